@@ -69,6 +69,12 @@ ScreenWindow::ScreenWindow(std::unique_ptr<Parts> parts) : parts_(std::move(part
 ScreenWindow::~ScreenWindow() = default;
 
 std::unique_ptr<ScreenWindow> ScreenWindow::open(gfx::Size points, const std::string& title, std::string* error) {
+    // The window's surface is the display's own framebuffer, sent rectangle by rectangle
+    // (shared memory where the display offers it), never a texture drawn through OpenGL: that
+    // path uploads, draws and presents the whole window for every rectangle changed, and in
+    // software (a display without a graphics card) costs a large share of a core at 30 frames
+    // a second.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

@@ -55,10 +55,18 @@ void PreviewLayer::setVideoGravity(VideoGravity gravity) {
     setContentsGravity(contentsGravityOf(gravity));
 }
 
-void PreviewLayer::showFrame(gfx::Bitmap frame) {
+const gfx::Bitmap& PreviewLayer::latestFrame() const {
+    static const gfx::Bitmap none;
+    return latest_ ? *latest_ : none;
+}
+
+void PreviewLayer::showFrame(gfx::Bitmap frame) { showFrame(std::make_shared<const gfx::Bitmap>(std::move(frame))); }
+
+void PreviewLayer::showFrame(std::shared_ptr<const gfx::Bitmap> frame) {
+    if (!frame) return;
     ++frameCount_;
     latest_ = frame;
-    setContents(std::move(frame));
+    setContents(layers::Contents(std::move(frame)));
 }
 
 std::optional<double> PreviewLayer::displayAspect() const {

@@ -54,12 +54,14 @@ public:
 
     // ---- Frames -------------------------------------------------------------------------------
     // The latest frame shown, as a bitmap (empty before the first), and how many have arrived.
-    const gfx::Bitmap& latestFrame() const { return latest_; }
+    const gfx::Bitmap& latestFrame() const;
     std::uint64_t frameCount() const { return frameCount_; }
 
     // For the session: the connection it made (or null), and a frame to show (main thread).
     void setConnection(std::shared_ptr<Connection> connection);
     void showFrame(gfx::Bitmap frame);
+    // As above, the frame shared with the layer's contents as it is (no copy of its pixels).
+    void showFrame(std::shared_ptr<const gfx::Bitmap> frame);
 
 private:
     // The displayed frame's aspect (width over height) after turning.
@@ -71,7 +73,8 @@ private:
     std::weak_ptr<Session> session_;
     std::shared_ptr<Connection> connection_;
     VideoGravity gravity_ = VideoGravity::resizeAspectFill;
-    gfx::Bitmap latest_;
+    // The layer's contents as the last frame set them.
+    std::shared_ptr<const gfx::Bitmap> latest_;
     std::uint64_t frameCount_ = 0;
 };
 

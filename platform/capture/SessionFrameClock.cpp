@@ -132,11 +132,11 @@ void SessionFrameClock::tick(std::uint64_t generation, double date) {
             if (auto depth = imaging::DepthData::make(map)) target.depth->deliver(depth, timestamp, connection);
         } else if (auto layer = target.layer.lock()) {
             auto buffer = frame(previewDimensions(sensor), connection->videoOrientation(), connection->isVideoMirrored());
-            auto bitmap = std::make_shared<gfx::Bitmap>(bitmapOf(*buffer));
+            std::shared_ptr<const gfx::Bitmap> bitmap = std::make_shared<const gfx::Bitmap>(bitmapOf(*buffer));
             std::weak_ptr<PreviewLayer> weakLayer = layer;
             layer.reset();
             dispatch::Queue::main()->async([weakLayer, bitmap] {
-                if (auto l = weakLayer.lock()) l->showFrame(std::move(*bitmap));
+                if (auto l = weakLayer.lock()) l->showFrame(bitmap);
             });
         }
     }

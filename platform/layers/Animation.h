@@ -25,7 +25,8 @@ class Layer;
 
 enum class FillMode { removed, forwards, backwards, both };
 
-// A frame-rate hint; recorded only, the renderer draws when asked.
+// A frame-rate hint. A renderer that keeps its picture (the window's, through DamageTracker)
+// draws a layer whose animations all give a maximum at no more than that many frames a second.
 struct FrameRateRange {
     double minimum = 0, maximum = 0, preferred = 0;
     friend bool operator==(const FrameRateRange&, const FrameRateRange&) = default;

@@ -1,8 +1,10 @@
 #include "platform/layers/DamageTracker.h"
 
+#include "platform/dispatch/Clock.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/layers/Animation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/LayerRenderer.h"
 
@@ -26,6 +28,20 @@ gfx::Rect join(const gfx::Rect& a, const gfx::Rect& b) {
 }
 
 double area(const gfx::Rect& r) { return none(r) ? 0 : r.width() * r.height(); }
+
+// The time between two frames of a layer's animations when every one of them asks for at most
+// so many frames a second (their preferred range's maximum); 0 when any wants every frame.
+double animationPace(const Layer& layer) {
+    double fastest = 0;
+    for (const auto& key : layer.animationKeys()) {
+        const auto animation = layer.animationForKey(key);
+        if (!animation) continue;
+        const double most = animation->preferredFrameRateRange.maximum;
+        if (!(most > 0) || !std::isfinite(most)) return 0;
+        fastest = std::max(fastest, most);
+    }
+    return fastest > 0 ? 1 / fastest : 0;
+}
 
 // How much a transform stretches lengths at most.
 double stretch(const gfx::AffineTransform& t) { return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)); }
@@ -71,10 +87,15 @@ struct DamageTracker::Walk {
     // where one reads draws it again whole, with all it reads.
     struct Whole {
         gfx::Rect reads, draws;
+        // A backdrop reader's picture changes with what it reads; a shadowed layer's changes
+        // only where what lies under it does.
+        bool readsBackdrop = false;
     };
     std::vector<Whole> wholes;
+    std::unordered_map<const Layer*, double> pacedDraws;
     bool moving = false;
     double scale = 1;
+    double now = 0;
 };
 
 gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, const Layer* superlayer,
@@ -84,9 +105,24 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
     layer.displayIfNeeded();
     const auto presentation = layer.hasAnimations() ? layer.presentation() : nullptr;
     const Layer& shown = presentation ? *presentation : layer;
-    const bool moving = layer.hasAnimationInProgress();
+    bool moving = layer.hasAnimationInProgress();
     state.moving = state.moving || moving;
     const auto before = seen_.find(&layer);
+    // Animations that ask for a few frames a second (a slow cross-fade) are drawn at that pace,
+    // not at every frame of the window.
+    bool paced = false;
+    if (moving && before != seen_.end() && before->second.stamp == layer.changeStamp()) {
+        if (const double pace = damage_tracker::animationPace(layer); pace > 0) {
+            const auto last = pacedDraws_.find(&layer);
+            if (last != pacedDraws_.end() && state.now - last->second < pace - 1e-6 && state.now >= last->second) {
+                paced = true;
+                moving = false;
+                state.pacedDraws[&layer] = last->second;
+            } else {
+                state.pacedDraws[&layer] = state.now;
+            }
+        }
+    }
     bool changed = moving || before == seen_.end() || before->second.stamp != layer.changeStamp();
     // A mask is no sublayer: its changes are its layer's.
     if (const auto mask = shown.mask()) {
@@ -150,10 +186,10 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
             if (const auto path = shown.shadowPath()) drawn = join(drawn, toRoot.applyToRect(path->bounds()));
             reach *= damage_tracker::stretch(toRoot);
             drawn = drawn.insetBy(-reach, -reach);
-            state.wholes.push_back({drawn, drawn});
+            state.wholes.push_back({drawn, drawn, false});
         }
         if (const double reach = shown.backdropReach(); reach >= 0 && !none(drawn))
-            state.wholes.push_back({toRoot.applyToRect(bounds.insetBy(-reach, -reach)), drawn});
+            state.wholes.push_back({toRoot.applyToRect(bounds.insetBy(-reach, -reach)), drawn, true});
     }
     if (changed) {
         // Placed as it was: its own drawing alone changed (its sublayers answer for theirs).
@@ -163,8 +199,9 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
         if (!none(was)) state.damage.push_back(was);
         if (!none(is)) state.damage.push_back(is);
     }
-    state.seen[&layer] = Seen{layer.changeStamp(), drawn, own, placing};
-    return drawn;
+    // A layer left for a later frame is remembered as it was last drawn.
+    state.seen[&layer] = paced && !changed ? before->second : Seen{layer.changeStamp(), drawn, own, placing};
+    return paced && !changed ? before->second.area : drawn;
 }
 
 std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
@@ -175,39 +212,63 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
 
     Walk state;
     state.scale = scale;
+    state.now = dispatch::Clock::now();
     state.seen.reserve(seen_.size() + 16);
     walk(root, gfx::AffineTransform::translation(0, 0), nullptr, 0, state);
     // A layer gone from the tree (or under a hidden one) leaves where it was drawn.
     for (const auto& [layer, seen] : seen_)
         if (!damage_tracker::none(seen.area) && !state.seen.contains(layer)) state.damage.push_back(seen.area);
-    // A layer drawn whole draws again, with all it reads, where something it reads changed (and
-    // that may reach another).
+    // Where the pixels change: the layers' own changes, and the whole picture of a backdrop
+    // reader that reads a change (which another may read in turn). A shadowed layer changes
+    // only where what lies under it does.
+    std::vector<gfx::Rect> changes = state.damage;
     for (bool again = true; again;) {
         again = false;
         for (auto& whole : state.wholes) {
-            if (damage_tracker::none(whole.reads)) continue;
-            const gfx::Rect all = damage_tracker::join(whole.reads, whole.draws);
-            const bool touched = std::any_of(state.damage.begin(), state.damage.end(),
-                                             [&](const gfx::Rect& r) { return r.intersects(all); });
+            if (!whole.readsBackdrop || damage_tracker::none(whole.reads)) continue;
+            const bool touched = std::any_of(changes.begin(), changes.end(),
+                                             [&](const gfx::Rect& r) { return r.intersects(whole.reads); });
             if (!touched) continue;
-            // One area with every change that touches it: no part of the layer is drawn alone.
-            gfx::Rect joined = all;
-            for (auto it = state.damage.begin(); it != state.damage.end();) {
-                if (it->intersects(all)) {
+            changes.push_back(whole.draws);
+            whole.reads = damage_tracker::join(whole.reads, whole.draws);
+            whole.readsBackdrop = false;
+            again = true;
+        }
+    }
+    for (auto& whole : state.wholes)
+        if (whole.readsBackdrop) whole.reads = damage_tracker::join(whole.reads, whole.draws);
+    // A layer drawn whole (a backdrop reader, a shadowed layer) is drawn in one area with all it
+    // reads wherever an area meets its picture: no part of it is drawn alone. An area that only
+    // reaches what it reads leaves it alone.
+    std::vector<bool> joinedWhole(state.wholes.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t w = 0; w < state.wholes.size(); ++w) {
+            if (joinedWhole[w]) continue;
+            const auto& whole = state.wholes[w];
+            if (damage_tracker::none(whole.draws)) continue;
+            const bool touched = std::any_of(changes.begin(), changes.end(),
+                                             [&](const gfx::Rect& r) { return r.intersects(whole.draws); });
+            if (!touched) continue;
+            gfx::Rect joined = whole.reads;
+            for (auto it = changes.begin(); it != changes.end();) {
+                if (it->intersects(whole.reads)) {
                     joined = damage_tracker::join(joined, *it);
-                    it = state.damage.erase(it);
+                    it = changes.erase(it);
                 } else {
                     ++it;
                 }
             }
-            state.damage.push_back(joined);
-            whole.reads = gfx::Rect::null();
+            changes.push_back(joined);
+            joinedWhole[w] = true;
             again = true;
         }
     }
+    state.damage = std::move(changes);
 
     seen_ = std::move(state.seen);
     maskStamps_ = std::move(state.maskStamps);
+    pacedDraws_ = std::move(state.pacedDraws);
     root_ = &root;
     rootAlive_ = root.weak_from_this();
     rootSize_ = bounds.size;
@@ -247,6 +308,7 @@ gfx::Bitmap DamageTracker::render(Layer& root, const gfx::Rect& area, double sca
 void DamageTracker::invalidate() {
     root_ = nullptr;
     seen_.clear();
+    pacedDraws_.clear();
     maskStamps_.clear();
 }
 

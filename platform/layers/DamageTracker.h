@@ -9,7 +9,10 @@
 // area it changed is where its tree was drawn at the last render and where it is drawn now: its
 // drawing bounds (with its shadow) and its sublayers', clipped to its bounds where it masks to
 // them, in the root's coordinates. A layer that reads
-// its backdrop changes, with all it reads, when anything there changes. The tree is drawn again
+// its backdrop changes, with all it reads, when anything there changes; a layer drawn whole (a
+// backdrop reader, a shadowed layer) is drawn in one area with all it reads wherever an area
+// meets its picture, while an area that only reaches what it reads leaves it alone. A layer
+// whose animations all ask for at most so many frames a second is drawn at that pace. The tree is drawn again
 // whole for a new root, size, scale or interface style, and after invalidate().
 //
 // Main thread only, as the layers are.
@@ -77,6 +80,8 @@ private:
     std::unordered_map<const Layer*, Seen> seen_;
     // The masks' stamps (a mask is drawn whenever its layer is).
     std::unordered_map<const Layer*, std::uint64_t> maskStamps_;
+    // When each layer moved by animations at a pace of their own was last drawn (clock seconds).
+    std::unordered_map<const Layer*, double> pacedDraws_;
 };
 
 }  // namespace layers

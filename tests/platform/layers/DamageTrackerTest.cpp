@@ -232,6 +232,76 @@ TEST(DamageTracker, ABackdropReaderDrawsWhenWhatItReadsChanges) {
     EXPECT_TRUE(covers(areas, {80, 80, 10, 10}));
 }
 
+// A shadowed layer over a changing one is drawn again whole, but its shadow, unchanged, does not
+// change what a backdrop reader reads beyond the change: the reader stays as it is (the camera
+// screen: the preview under a ruler's shadow, the blurred panel below them).
+TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 100, 210}, gfx::Color::white());
+    auto preview = box({0, 0, 100, 80}, gfx::Color(1, 0, 0));
+    auto ruler = box({5, 5, 10, 100}, gfx::Color(0, 0, 1));
+    ruler->setShadowOpacity(1);
+    ruler->setShadowRadius(3);
+    auto panel = std::make_shared<Backdrop>();
+    panel->setFrame({0, 145, 100, 60});  // it reads from 135 on, the shadow's reach
+    for (const auto& layer : {preview, ruler, std::static_pointer_cast<Layer>(panel)}) kept.root->addSublayer(layer);
+    Clock::advance(0);
+    kept.refresh();
+
+    change([&] { preview->setBackgroundColor(gfx::Color(0, 1, 0)); });
+    auto areas = kept.refresh();
+    EXPECT_TRUE(covers(areas, {0, 0, 100, 80}));
+    EXPECT_TRUE(covers(areas, {5, 5, 10, 100}));
+    EXPECT_FALSE(covers(areas, {0, 145, 100, 60}));
+    EXPECT_EQ(kept.differences(), 0);
+
+    // A change that the reader reads still draws it.
+    change([&] { ruler->setBackgroundColor(gfx::Color(1, 1, 0)); });
+    areas = kept.refresh();
+    EXPECT_TRUE(covers(areas, {0, 145, 100, 60}));
+    EXPECT_EQ(kept.differences(), 0);
+}
+
+// An animation that asks for at most ten frames a second is drawn ten times a second, however
+// often the window asks, and its last frame once it ends; one that names no pace, every frame.
+TEST(DamageTracker, AnAnimationIsDrawnAtThePaceItAsksFor) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 100, 40}, gfx::Color::white());
+    auto fading = box({10, 10, 20, 20}, gfx::Color(1, 0, 0));
+    auto moving = box({60, 10, 20, 20}, gfx::Color(0, 0, 1));
+    kept.root->addSublayer(fading);
+    kept.root->addSublayer(moving);
+    Clock::advance(0);
+    kept.refresh();
+    auto fade = layers::BasicAnimation::make("opacity");
+    fade->fromValue = 1.0;
+    fade->toValue = 0.2;
+    fade->duration = 1;
+    fade->preferredFrameRateRange = {5, 10, 0};
+    fading->add(fade, "fade");
+    int drawn = 0;
+    for (int frame = 0; frame < 27; ++frame) {
+        Clock::advance(1.0 / 30);
+        const auto areas = kept.refresh();
+        if (covers(areas, {10, 10, 20, 20})) ++drawn;
+    }
+    EXPECT_GE(drawn, 8);
+    EXPECT_LE(drawn, 10);
+    Clock::advance(0.2);
+    EXPECT_TRUE(covers(kept.refresh(), {10, 10, 20, 20}));
+    EXPECT_EQ(kept.differences(), 0);
+    EXPECT_TRUE(kept.refresh().empty());
+
+    auto move = layers::BasicAnimation::make("position.x");
+    move->toValue = 20.0;
+    move->duration = 1;
+    moving->add(move, "move");
+    for (int frame = 0; frame < 5; ++frame) {
+        Clock::advance(1.0 / 30);
+        EXPECT_FALSE(kept.refresh().empty());
+    }
+}
+
 // A new root, size or scale, or an invalidation, draws the whole tree.
 TEST(DamageTracker, ANewRootSizeOrScaleDrawsTheWholeTree) {
     DamageTracker tracker;
