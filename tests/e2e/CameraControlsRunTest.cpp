@@ -126,6 +126,41 @@ Places placesOn(const TempHome& home, const std::string& device) {
             picker.value_or(std::pair{0.0, 0.0})};
 }
 
+// The dark ink of a square of the window (in points) around a centre, as a grid of cells a
+// point wide: true where the cell's middle pixel is dark.
+std::vector<std::vector<bool>> inkAround(const gfx::Bitmap& image, std::pair<double, double> centre, int side,
+                                         double scale) {
+    std::vector<std::vector<bool>> ink(side, std::vector<bool>(side, false));
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            const int px = static_cast<int>((centre.first - side / 2.0 + column + 0.5) * scale);
+            const int py = static_cast<int>((centre.second - side / 2.0 + row + 0.5) * scale);
+            const auto p = image.pixel(px, py);
+            ink[row][column] = 0.299 * p.r + 0.587 * p.g + 0.114 * p.b < 80;
+        }
+    return ink;
+}
+
+// How alike two ink grids are once the second is turned by `quarters` quarter turns clockwise:
+// the share of inked cells in either that are inked in both.
+double likeness(const std::vector<std::vector<bool>>& a, const std::vector<std::vector<bool>>& b, int quarters) {
+    const int n = static_cast<int>(a.size());
+    int both = 0, either = 0;
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            int r = row, c = column;
+            for (int q = 0; q < quarters; ++q) {
+                const int turned = r;
+                r = n - 1 - c;
+                c = turned;
+            }
+            const bool x = a[row][column], y = b[r][c];
+            both += x && y;
+            either += x || y;
+        }
+    return either ? static_cast<double>(both) / either : 0;
+}
+
 }  // namespace
 
 TEST(CameraControlsRun, ATapOnTheShutterSavesOnePhotoAndTheCameraRollButtonShowsIt) {
@@ -281,6 +316,38 @@ TEST(CameraControlsRun, TheNotchBadgesRestThroughACountdown) {
         EXPECT_TRUE(rests) << label << "\n" << tapped.text();
     }
     EXPECT_TRUE(Dump(folder, "after.txt").has("[ShootingModeVC]"));
+}
+
+TEST(CameraControlsRun, TheCountdownReadsUprightHoweverTheInterfaceIsTurned) {
+    // The countdown's digits in a turned interface are the portrait run's digits, not turned: the
+    // label turns against the camera view as the controls do. A volume press starts the 30-second
+    // countdown wherever the shutter lies; the fixed wait is the countdown's own time.
+    TempHome home;
+    const auto digits = [&](const std::string& orientation) {
+        const auto folder = home.path / orientation;
+        const std::string turn = orientation == "portrait" ? "" : "orient " + orientation + "\nwait-until still 120\n";
+        const auto result = run(folder, "phone-notched",
+                                "wait-until camera-ready 120\n" + turn + "dump places.txt\nbutton volume-up\n"
+                                "wait 1.5\nsnapshot counting.png\n",
+                                "--setting SettingsShootingModeNumber=4");
+        EXPECT_EQ(result.status, 0) << result.errors;
+        const Dump places(folder, "places.txt");
+        const auto centre = places.centerOf("PreviewView");
+        const auto image = gfx::Bitmap::readPNG(folder / "counting.png");
+        EXPECT_TRUE(centre && image) << places.text();
+        keepForLooking(folder / "counting.png", "controls-countdown-" + orientation + ".png");
+        return centre && image ? inkAround(*image, *centre, 100, 3) : std::vector<std::vector<bool>>{};
+    };
+    const auto upright = digits("portrait");
+    ASSERT_FALSE(upright.empty());
+    for (const std::string orientation : {"landscape-left", "landscape-right"}) {
+        SCOPED_TRACE(orientation);
+        const auto turned = digits(orientation);
+        ASSERT_FALSE(turned.empty());
+        const double straight = likeness(upright, turned, 0);
+        EXPECT_GT(straight, 0.5);
+        for (int quarters = 1; quarters < 4; ++quarters) EXPECT_GT(straight, likeness(upright, turned, quarters) + 0.2);
+    }
 }
 
 TEST(CameraControlsRun, OpeningTheSettingsSheetDuringACountdownEndsItWithoutACapture) {
