@@ -9,6 +9,7 @@
 #include "capture/MainViewController.h"
 #include "common/SettingsKey.h"
 #include "capture/PhotoSettingsFormats.h"
+#include "capture/DeviceConfigurationLock.h"
 
 #include "common/ExternalRequestTable.h"
 #include "common/FeedbackGenerator+Haptics.h"
@@ -80,14 +81,8 @@ void onLockedVideoDevice(const Self& self, std::function<void(capture::Device&)>
     self->sessionQueue->async([self, work = std::move(work)] {
         const auto device = self->videoDevice;
         if (!device) return;
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            foundation::logMessage(foundation::LogLevel::Error,
-                                   "Could not lock device for configuration: " + error + ".");
-            return;
-        }
-        work(*device);
-        device->unlockForConfiguration();
+        const DeviceConfigurationLock lock(*device);
+        if (lock) work(*device);
     });
 }
 

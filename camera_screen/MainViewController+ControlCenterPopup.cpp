@@ -8,6 +8,7 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
 #include "capture/ManualDeviceSteps.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PhotoSettings.h"
@@ -146,17 +147,18 @@ void MainViewController::controlCenterPopupDidSelect(ControlCenterButtonType typ
 }
 
 void MainViewController::setTorch(float level) {
-    const auto device = videoDevice;
-    if (!device) return;
-    std::string error;
-    if (!device->lockForConfiguration(&error)) {
-        manual_device::logLockFailure(error);
-        return;
-    }
-    const float capped = std::min(level, capture::Device::maxAvailableTorchLevel);
-    if (!device->setTorchModeOn(capped, &error)) manual_device::logLockFailure(error);
-    // The device is unlocked whether or not the torch took the level.
-    device->unlockForConfiguration();
+    // On the session queue, as every device write is: a lock taken and given back here on the main
+    // queue would take away the lock a manual screen's drag holds there.
+    sessionQueue->async([self = weakSelf().lock(), level] {
+        const auto device = self->videoDevice;
+        if (!device) return;
+        // The device is unlocked whether or not the torch took the level.
+        const DeviceConfigurationLock lock(*device);
+        if (!lock) return;
+        std::string error;
+        const float capped = std::min(level, capture::Device::maxAvailableTorchLevel);
+        if (!device->setTorchModeOn(capped, &error)) manual_device::logLockFailure(error);
+    });
 }
 
 void MainViewController::controlCenterPopupSetTorchLevel(float level) {
@@ -228,16 +230,13 @@ void MainViewController::selectCameraInPicker(const std::string& deviceType, cap
 }
 
 void MainViewController::switchTorchOff() {
-    const auto device = videoDevice;
-    if (device && device->hasTorch() && device->isTorchActive()) {
-        std::string error;
-        if (device->lockForConfiguration(&error)) {
-            device->setTorchMode(capture::TorchMode::off);
-            device->unlockForConfiguration();
-        } else {
-            manual_device::logLockFailure(error);
-        }
-    }
+    // On the session queue, like setTorch().
+    sessionQueue->async([self = weakSelf().lock()] {
+        const auto device = self->videoDevice;
+        if (!device || !device->hasTorch() || !device->isTorchActive()) return;
+        const DeviceConfigurationLock lock(*device);
+        if (lock) device->setTorchMode(capture::TorchMode::off);
+    });
     controlCenterTorch_->torchLevel = 1.0f;
 }
 

@@ -1,4 +1,5 @@
 #include "capture/DepthFrameDuration.h"
+#include "capture/DeviceConfigurationLock.h"
 
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
@@ -9,11 +10,6 @@
 void adoptDepthFrameDuration(capture::Device& device, const capture::DeviceFormat& depthFormat) {
     const auto& ranges = depthFormat.videoSupportedFrameRateRanges();
     if (ranges.empty()) return;
-    std::string error;
-    if (device.lockForConfiguration(&error)) {
-        device.setActiveVideoMinFrameDuration(ranges.front().minFrameDuration());
-        device.unlockForConfiguration();
-    } else {
-        foundation::logDebug("Could not lock device for configuration: ", error, ".");
-    }
+    const DeviceConfigurationLock lock(device, DeviceConfigurationLock::FailureLog::debug);
+    if (lock) device.setActiveVideoMinFrameDuration(ranges.front().minFrameDuration());
 }

@@ -1,6 +1,7 @@
 // The camera back to its automatic state in one step: continuous automatic focus, exposure and
 // white balance, the points of interest at the centre, no exposure bias and no zoom above 1.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
@@ -38,23 +39,21 @@ void MainViewController::resetCurrentCamera() {
 void MainViewController::resetCurrentCameraDevice() {
     const auto device = videoDevice;
     if (!device) return;
-    std::string error;
-    if (!device->lockForConfiguration(&error)) {
-        foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
-        return;
+    {
+        const DeviceConfigurationLock lock(*device);
+        if (!lock) return;
+        // The modes first, then the points: each skipped where the camera cannot take it.
+        if (device->isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
+            device->setFocusMode(capture::FocusMode::continuousAutoFocus);
+        if (device->isExposureModeSupported(capture::ExposureMode::continuousAutoExposure))
+            device->setExposureMode(capture::ExposureMode::continuousAutoExposure);
+        if (device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::continuousAutoWhiteBalance))
+            device->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+        if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(kCentre);
+        if (device->isExposurePointOfInterestSupported()) device->setExposurePointOfInterest(kCentre);
+        device->setExposureTargetBias(0);
+        if (device->videoZoomFactor() > 1.0) device->rampToVideoZoomFactor(1.0, kZoomResetRate);
     }
-    // The modes first, then the points: each skipped where the camera cannot take it.
-    if (device->isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
-        device->setFocusMode(capture::FocusMode::continuousAutoFocus);
-    if (device->isExposureModeSupported(capture::ExposureMode::continuousAutoExposure))
-        device->setExposureMode(capture::ExposureMode::continuousAutoExposure);
-    if (device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::continuousAutoWhiteBalance))
-        device->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
-    if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(kCentre);
-    if (device->isExposurePointOfInterestSupported()) device->setExposurePointOfInterest(kCentre);
-    device->setExposureTargetBias(0);
-    if (device->videoZoomFactor() > 1.0) device->rampToVideoZoomFactor(1.0, kZoomResetRate);
-    device->unlockForConfiguration();
 
     std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {

@@ -7,6 +7,7 @@
 // screen the switch relies on: the flash button, the dual-photo frame, the notch badge and the
 // focus magnifier.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "capture/DepthFrameDuration.h"
 #include "capture/PhotoSettingsFormats.h"
 
@@ -64,10 +65,6 @@ constexpr double kSecondTelephotoZoom = 2.0;
 
 bool isBack(const std::shared_ptr<capture::Device>& device) {
     return device && device->position() == capture::DevicePosition::back;
-}
-
-void logLockFailure(const std::string& error) {
-    foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
 }
 
 using photo_settings_formats::heifOrJPG;
@@ -395,13 +392,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
 
     // A torch left on goes off with the camera it lights.
     if (videoDevice && videoDevice->isTorchActive()) {
-        std::string error;
-        if (videoDevice->lockForConfiguration(&error)) {
-            videoDevice->setTorchMode(capture::TorchMode::off);
-            videoDevice->unlockForConfiguration();
-        } else {
-            logLockFailure(error);
-        }
+        if (const DeviceConfigurationLock lock(*videoDevice); lock) videoDevice->setTorchMode(capture::TorchMode::off);
         onMain([](MainViewController& self) {
             self.flashModeButton->setButtonType(Type::flashModeButtonAutoOff);
             self.flashModeButton->updateIcon("fade");
@@ -440,13 +431,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     if (videoDevice) {
         const bool zoomDiffers = videoDevice->videoZoomFactor() != zoomFactor;
         if (zoomFactor != 1.0 || zoomDiffers) {
-            std::string error;
-            if (videoDevice->lockForConfiguration(&error)) {
-                videoDevice->setVideoZoomFactor(zoomFactor);
-                videoDevice->unlockForConfiguration();
-            } else {
-                logLockFailure(error);
-            }
+            if (const DeviceConfigurationLock lock(*videoDevice); lock) videoDevice->setVideoZoomFactor(zoomFactor);
         }
     }
     nativeZoomFactor = zoomFactor;

@@ -10,6 +10,7 @@
 // velocity, slowed by its resistance (a glide covers the velocity over the resistance), and a
 // boundary keeps its centre inside the container, with one soft haptic for each contact.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "capture/FocusMagnifier.h"
 
 #include "camera_screen/PreviewScreenButton.h"
@@ -482,13 +483,8 @@ void MainViewController::setFocusPeakingPreview(bool on) {
     const auto duration = format->videoSupportedFrameRateRanges().front().minFrameDuration();
     // The frame-rate restore goes through the session queue like every other device write.
     sessionQueue->async([device, duration] {
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            foundation::logDebug("Could not lock device for configuration: ", error, ".");
-            return;
-        }
-        device->setActiveVideoMinFrameDuration(duration);
-        device->unlockForConfiguration();
+        const DeviceConfigurationLock lock(*device, DeviceConfigurationLock::FailureLog::debug);
+        if (lock) device->setActiveVideoMinFrameDuration(duration);
     });
 }
 

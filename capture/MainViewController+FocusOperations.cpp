@@ -3,6 +3,7 @@
 // preview. Every block queued here locks, writes only what the device supports and unlocks, except
 // the drag's lens writes, which go to the device the drag locked (see +DeviceConfiguration).
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "capture/ManualDeviceLocks.h"
 #include "capture/FocusMagnifier.h"
 
@@ -38,25 +39,15 @@ constexpr gfx::Point kCentre{0.5, 0.5};
 constexpr float kResetZoomRampRate = 10000;
 
 // One block on the session queue that locks the current device, runs `write` and unlocks; a
-// failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The block keeps the controller until it has run.
+// failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The
+// block keeps the controller until it has run.
 void queueLockedWrite(MainViewController& camera, std::function<void(MainViewController&, capture::Device&)> write) {
     const auto self = camera.weakSelf().lock();
     camera.sessionQueue->async([self, write = std::move(write)] {
         const auto device = self->videoDevice;
         if (!device) return;
-        // During a drag or pinch the device is locked already; unlocking here would take the
-        // lock from under the drag's next write.
-        if (device == self->manualDeviceLocks().focusScreenLockedDevice) {
-            write(*self, *device);
-            return;
-        }
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
-            return;
-        }
-        write(*self, *device);
-        device->unlockForConfiguration();
+        const DeviceConfigurationLock lock(*device);
+        if (lock) write(*self, *device);
     });
 }
 

@@ -7,6 +7,7 @@
 // any state, hiding turns it off, the pausers elsewhere pause a running feed, and a restart
 // resumes only a paused one.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "capture/HistogramFeeds.h"
 
 #include "preview/HistogramDisplay.h"
@@ -104,17 +105,8 @@ void queueFrameRateReset(MainViewController& camera) {
         const auto format = device ? device->activeFormat() : nullptr;
         if (!format || format->videoSupportedFrameRateRanges().empty()) return;
         const auto minFrameDuration = format->videoSupportedFrameRateRanges().front().minFrameDuration();
-        if (device->isLockedForConfiguration()) {
-            device->setActiveVideoMinFrameDuration(minFrameDuration);
-            return;
-        }
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
-            return;
-        }
-        device->setActiveVideoMinFrameDuration(minFrameDuration);
-        device->unlockForConfiguration();
+        const DeviceConfigurationLock lock(*device);
+        if (lock) device->setActiveVideoMinFrameDuration(minFrameDuration);
     });
 }
 

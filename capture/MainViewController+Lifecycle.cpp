@@ -2,6 +2,7 @@
 // foreground, termination) and the continuation of the first launch once the permissions screen
 // is finished.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 
 #include "camera_screen/ControlCenterPopup.h"
 #include "capture/ApplicationLife.h"
@@ -130,13 +131,8 @@ void MainViewController::applicationDidEnterBackground() {
 void MainViewController::resetZoomToNative() {
     foundation::logDebug("REARRANGE ZOOM");
     if (!videoDevice) return;
-    std::string error;
-    if (!videoDevice->lockForConfiguration(&error)) {
-        foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
-        return;
-    }
-    videoDevice->setVideoZoomFactor(nativeZoomFactor);
-    videoDevice->unlockForConfiguration();
+    const DeviceConfigurationLock lock(*videoDevice);
+    if (lock) videoDevice->setVideoZoomFactor(nativeZoomFactor);
 }
 
 void MainViewController::applicationWillEnterForeground() {

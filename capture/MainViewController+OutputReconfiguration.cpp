@@ -9,6 +9,7 @@
 // output is written only where the output supports it and only when it changes, so nothing is
 // refused.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "capture/PhotoSettingsFormats.h"
 
 #include "common/AlertVC.h"
@@ -168,10 +169,6 @@ bool hasMicrophoneInput(const capture::Session& session) {
     return false;
 }
 
-void logLockFailure(const std::string& error) {
-    foundation::logDebug("Could not lock device for configuration: ", error, ".");
-}
-
 bool isVirtualCamera(const std::shared_ptr<capture::Device>& device) {
     if (!device) return false;
     const auto& type = device->deviceType();
@@ -235,13 +232,9 @@ void restoreOutputs(MainViewController& camera, bool restoresFrameDuration) {
             const bool fits = std::any_of(ranges.begin(), ranges.end(), [&](const capture::FrameRateRange& range) {
                 return range.minFrameDuration() <= duration && duration <= range.maxFrameDuration();
             });
-            std::string error;
-            if (!fits) {
-            } else if (device->lockForConfiguration(&error)) {
-                device->setActiveVideoMinFrameDuration(duration);
-                device->unlockForConfiguration();
-            } else {
-                logLockFailure(error);
+            if (fits) {
+                const DeviceConfigurationLock lock(*device, DeviceConfigurationLock::FailureLog::debug);
+                if (lock) device->setActiveVideoMinFrameDuration(duration);
             }
         }
     }
@@ -405,13 +398,8 @@ void MainViewController::configureOutputsForDualPhoto() {
     removeDepthDataOutput();
     startFrame(*this);
     if (const auto device = videoDevice) {
-        std::string error;
-        if (device->lockForConfiguration(&error)) {
-            device->setVideoZoomFactor(1.0);
-            device->unlockForConfiguration();
-        } else {
-            logLockFailure(error);
-        }
+        const DeviceConfigurationLock lock(*device, DeviceConfigurationLock::FailureLog::debug);
+        if (lock) device->setVideoZoomFactor(1.0);
     }
     onMainQueue(*this, [](MainViewController& self) {
         self.addDualPhotoOverlay();
@@ -461,13 +449,8 @@ void MainViewController::restoreOutputsWithoutPreviewRenderer() {
 void MainViewController::rampZoomBackToOne() {
     const auto device = videoDevice;
     if (!device || device->videoZoomFactor() <= 1) return;
-    std::string error;
-    if (!device->lockForConfiguration(&error)) {
-        logLockFailure(error);
-        return;
-    }
-    device->rampToVideoZoomFactor(1.0, kZoomRampRate);
-    device->unlockForConfiguration();
+    const DeviceConfigurationLock lock(*device, DeviceConfigurationLock::FailureLog::debug);
+    if (lock) device->rampToVideoZoomFactor(1.0, kZoomRampRate);
 }
 
 void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileValue == 1; }

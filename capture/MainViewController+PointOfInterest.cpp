@@ -6,6 +6,7 @@
 // isSubjectTracking and subjectTracker are written on the main queue and read on the bufferFrame
 // queue: both are read and written atomically here and in the frame delivery.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 
 #include "capture/ObjectTracker.h"
 #include "platform/capture/Connection.h"
@@ -80,15 +81,11 @@ void pointStep(MainViewController& camera, std::optional<int> focusMode, std::op
     const auto input = camera.videoDeviceInput;
     if (!input || !input->device()) return;
     capture::Device& device = *input->device();
-    std::string error;
-    if (!device.lockForConfiguration(&error)) {
-        foundation::logDebug(error);
-        return;
-    }
+    const DeviceConfigurationLock lock(device, DeviceConfigurationLock::FailureLog::debug);
+    if (!lock) return;
     applyFocus(device, focusMode, point, focusModeFirst);
     applyExposure(device, exposureMode, point);
     device.setSubjectAreaChangeMonitoringEnabled(monitor);
-    device.unlockForConfiguration();
 }
 
 void queuePointStep(MainViewController& camera, std::optional<int> focusMode, std::optional<int> exposureMode,

@@ -2,6 +2,7 @@
 // photo and video data outputs, the shooting mode's extras, the audio session, and the depth output
 // that feeds the depth preview.
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "common/SettingsKey.h"
 #include "capture/DepthFrameDuration.h"
 
@@ -199,13 +200,14 @@ void MainViewController::makeAudioSession() {
 void MainViewController::selectConfiguredCamera() {
     if (!videoDevice || !cameraPicker) return;
     if (nativeZoomFactor == 2.0) {
-        std::string error;
-        if (videoDevice->lockForConfiguration(&error)) {
-            videoDevice->setVideoZoomFactor(nativeZoomFactor);
-            videoDevice->unlockForConfiguration();
-        } else {
-            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
-        }
+        // Written on the session queue, as every device write is, so that it never takes the lock
+        // a manual screen's drag holds there.
+        sessionQueue->async([self = weakSelf().lock()] {
+            const auto device = self->videoDevice;
+            if (!device) return;
+            const DeviceConfigurationLock lock(*device);
+            if (lock) device->setVideoZoomFactor(self->nativeZoomFactor);
+        });
         cameraPicker->updateCameraList(builtInSecondTelePhoto().rawValue(), videoDevice->position(), false);
         return;
     }
@@ -253,16 +255,16 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
         return false;
     }
 
-    std::string error;
-    if (!videoDevice->lockForConfiguration(&error)) {
-        foundation::logDebug("Could not lock device for configuration: ", error, ".");
-        setupResult = SessionSetupResult::configurationFailed;
-        session->commitConfiguration();
-        return false;
+    {
+        const DeviceConfigurationLock lock(*videoDevice, DeviceConfigurationLock::FailureLog::debug);
+        if (!lock) {
+            setupResult = SessionSetupResult::configurationFailed;
+            session->commitConfiguration();
+            return false;
+        }
+        videoDevice->setActiveDepthDataFormat(chosen);
+        videoDevice->setActiveVideoMinFrameDuration(capture::MediaTime(1, 20));
     }
-    videoDevice->setActiveDepthDataFormat(chosen);
-    videoDevice->setActiveVideoMinFrameDuration(capture::MediaTime(1, 20));
-    videoDevice->unlockForConfiguration();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
 #include "capture/MainViewController.h"
+#include "capture/DeviceConfigurationLock.h"
 #include "manual_screens/RulerScale.h"
 #include "capture/SettingsPageAlert.h"
 
@@ -377,7 +378,10 @@ void MainViewController::subjectTrackerDidUpdate(gfx::Rect boundingBox) {
         if (!previewLayer) return;
         const auto rect = previewLayer->rectForMetadataOutputRectOfInterest(box);
         const gfx::Point centre{rect.midX(), rect.midY()};
-        const auto focusPoint = previewLayer->captureDevicePointOfInterestForPoint(centre);
+        // A box that reaches past the picture's edge (a subject leaving it) focuses at that edge:
+        // the camera takes no point outside 0...1.
+        const auto inPicture = previewLayer->captureDevicePointOfInterestForPoint(centre);
+        const gfx::Point focusPoint{std::clamp(inPicture.x, 0.0, 1.0), std::clamp(inPicture.y, 0.0, 1.0)};
 
         if (const auto mark = self.tapFocusExposeShapeLayer) {
             layers::Transaction::begin();
@@ -391,14 +395,8 @@ void MainViewController::subjectTrackerDidUpdate(gfx::Rect boundingBox) {
             if (!camera || !camera->videoDeviceInput) return;
             const auto device = camera->videoDeviceInput->device();
             if (!device) return;
-            std::string error;
-            if (!device->lockForConfiguration(&error)) {
-                foundation::logMessage(foundation::LogLevel::Error,
-                                       "Could not lock device for configuration: " + error + ".");
-                return;
-            }
-            if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(focusPoint);
-            device->unlockForConfiguration();
+            const DeviceConfigurationLock lock(*device);
+            if (lock && device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(focusPoint);
         });
     });
 }

@@ -6,6 +6,7 @@
 // controller's manual device locks (session queue only); a drag whose lock failed leaves that field empty, so its
 // writes and its unlock are skipped instead of being refused by an unlocked device.
 
+#include "capture/DeviceConfigurationLock.h"
 #include "capture/MainViewController.h"
 #include "capture/ManualDeviceLocks.h"
 #include "platform/capture/Device.h"
@@ -40,18 +41,12 @@ void queueOneShot(MainViewController& camera, Write write, Failed failed) {
             failed(*self);
             return;
         }
-        if (device->isLockedForConfiguration()) {
-            write(*self, *device);
-            return;
-        }
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            logLockFailure(error);
+        const DeviceConfigurationLock lock(*device);
+        if (!lock) {
             failed(*self);
             return;
         }
         write(*self, *device);
-        device->unlockForConfiguration();
     });
 }
 
@@ -84,9 +79,9 @@ inline void queueDragLock(MainViewController& camera, LockedDeviceField field, b
 }
 
 // A value of a drag, written to the device the drag holds locked; skipped when it holds none.
-// A device's lock is not counted: a step that locked and unlocked it meanwhile (a reset, a tap to
-// focus) has released the drag's lock too, so the drag takes it again before it writes; a lock
-// that fails then ends the drag's writes.
+// The other steps write under the drag's lock (DeviceConfigurationLock); should the lock have gone
+// all the same, the drag takes it again before it writes, and a lock that fails then ends the
+// drag's writes.
 template <typename Write>
 void queueDragWrite(MainViewController& camera, LockedDeviceField field, Write write) {
     camera.sessionQueue->async([self = camera.weakSelf().lock(), field, write = std::move(write)]() mutable {

@@ -85,11 +85,14 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
     openFlashPopup();
     camera->controlCenterPopupDidSelect(Type::flashModeButtonTorch, 1);
     EXPECT_TRUE(camera->controlCenterPopup) << "the torch row leaves the popup open";
+    // The torch is written on the session queue, as every device write is.
+    camera->sessionQueue->wait();
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 1.0f);
     EXPECT_EQ(camera->flashModeButton->buttonType(), Type::flashModeButtonTorch);
 
     camera->flashMode = capture::FlashMode::on;
     camera->controlCenterPopupSetTorchLevel(0.3f);
+    camera->sessionQueue->wait();
     EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
     EXPECT_EQ(camera->flashModeButton->buttonType(), Type::flashModeButtonTorch);
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 0.3f);
@@ -97,6 +100,7 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
 
     // Any flash change puts the torch out and forgets its level.
     camera->updateFlashModeButton();
+    camera->sessionQueue->wait();
     EXPECT_FALSE(camera->videoDevice->isTorchActive());
     EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, 1.0f);
     MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = 0.7f;
@@ -105,6 +109,7 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
 
 TEST_F(ControlCenterPopupHandlingTest, ARefusedTorchLevelStillUnlocksTheCamera) {
     camera->setTorch(0);  // a level the camera refuses
+    camera->sessionQueue->wait();
     EXPECT_FALSE(camera->videoDevice->isLockedForConfiguration());
     EXPECT_FALSE(camera->videoDevice->isTorchActive());
 }

@@ -119,6 +119,41 @@ TEST_F(FocusOperationsTest, EveryPathLocksOnceWritesInOrderAndUnlocksOnce) {
              c.focusScreenUnlockDevice();
          },
          {"lock", "lensPosition", "focusMode", "lensPosition", "unlock"}},
+        // So does a step of another part that locks the device for itself: a tap that focuses
+        // and exposes there, a tracked subject that moved, the camera's reset. Had it unlocked,
+        // the drag's next lens position would be refused.
+        {"tap to focus during a drag", 1,
+         [](MainViewController& c) {
+             c.focusScreenLockDevice();
+             c.setLensPosition(0.3);
+             c.focus(static_cast<int>(capture::FocusMode::autoFocus), static_cast<int>(capture::ExposureMode::autoExpose),
+                     {0.2, 0.2}, true);
+             c.setLensPosition(0.4);
+             c.focusScreenUnlockDevice();
+         },
+         {"lock", "lensPosition", "focusPointOfInterest", "focusMode", "exposurePointOfInterest", "exposureMode",
+          "subjectAreaChangeMonitoringEnabled", "lensPosition", "unlock"}},
+        {"tracked subject during a drag", 1,
+         [](MainViewController& c) {
+             c.focusScreenLockDevice();
+             c.setLensPosition(0.3);
+             c.subjectTrackerDidUpdate({0.4, 0.4, 0.2, 0.2});
+             dispatch::Clock::advance(0);
+             c.sessionQueue->wait();
+             c.setLensPosition(0.4);
+             c.focusScreenUnlockDevice();
+         },
+         {"lock", "lensPosition", "focusPointOfInterest", "lensPosition", "unlock"}},
+        {"camera reset during a drag", 3,
+         [](MainViewController& c) {
+             c.focusScreenLockDevice();
+             c.setLensPosition(0.3);
+             c.sessionQueue->async([&c] { c.resetCurrentCameraDevice(); });
+             c.setLensPosition(0.4);
+             c.focusScreenUnlockDevice();
+         },
+         {"lock", "lensPosition", "focusMode", "exposureMode", "whiteBalanceMode", "focusPointOfInterest",
+          "exposurePointOfInterest", "exposureTargetBias", "videoZoomFactor", "lensPosition", "unlock"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +166,30 @@ TEST_F(FocusOperationsTest, EveryPathLocksOnceWritesInOrderAndUnlocksOnce) {
         EXPECT_EQ(device->configurationCalls(), c.expected);
         EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
         EXPECT_FALSE(device->isLockedForConfiguration());
+    }
+}
+
+// A tracked subject leaving the picture reports a box past its edge: the focus point stays on
+// the edge it left by, never a point the camera refuses.
+TEST_F(FocusOperationsTest, ATrackedSubjectLeavingThePictureKeepsTheFocusPointAtItsEdge) {
+    const struct {
+        const char* name;
+        gfx::Rect box;
+    } boxes[] = {
+        {"past the right", {0.9, 0.4, 0.3, 0.2}},
+        {"past the left", {-0.3, 0.4, 0.3, 0.2}},
+        {"past the bottom", {0.4, 0.9, 0.2, 0.3}},
+        {"past a corner", {-0.4, -0.4, 0.3, 0.3}},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.name);
+        device->clearRefusedWrites();
+        camera->subjectTrackerDidUpdate(c.box);
+        settle();
+        EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+        const gfx::Point point = device->focusPointOfInterest();
+        EXPECT_TRUE(point.x >= 0 && point.x <= 1 && point.y >= 0 && point.y <= 1) << point.x << ", " << point.y;
+        EXPECT_TRUE(point.x == 0 || point.x == 1 || point.y == 0 || point.y == 1) << point.x << ", " << point.y;
     }
 }
 
