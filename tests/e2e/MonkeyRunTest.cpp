@@ -26,18 +26,20 @@ const std::vector<std::string> kDroppedRequests = {
     "Unable to satisfy a required constraint",
 };
 
-// A seed and its number of steps.
+// A seed, its number of steps and the device (the default one when empty).
 struct Walk {
     int seed;
     int steps;
+    std::string device = {};
 };
 
 class MonkeyRun : public e2e::OrvelaScriptTest, public ::testing::WithParamInterface<Walk> {};
 
 TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
-    const auto [seed, steps] = GetParam();
+    const auto& [seed, steps, device] = GetParam();
     const auto result = run("monkey", "wait-until camera-ready 120\nmonkey " + std::to_string(seed) + " " + std::to_string(steps) +
-                                          "\nwait-until idle 300\ndump " + at("end.txt") + "\n");
+                                          "\nwait-until idle 300\ndump " + at("end.txt") + "\n",
+                            device.empty() ? "" : "--device " + device);
     EXPECT_EQ(result.status, 0) << result.errors;
     for (const auto& warning : kDroppedRequests)
         EXPECT_EQ(result.errors.find(warning), std::string::npos) << warning << "\n" << result.errors;
@@ -47,8 +49,11 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 }
 
 // The third walk met the camera roll asked for by a request while the settings sheet was still
-// coming in (the drawer closed for the request, so the sheet was not dismissed first).
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}));
+// coming in (the drawer closed for the request, so the sheet was not dismissed first). The fourth
+// met a tap to focus during the focus ruler's glide, whose lock and unlock took the ruler's lock
+// away, so that its lens positions were refused.
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
+                         ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"}));
 
 }  // namespace
 }  // namespace monkey_run_tests
