@@ -179,12 +179,15 @@ void MainViewController::refreshControlCenterBackground() {
     foundation::logDebug("refreshControlCenterBackground");
     std::weak_ptr<MainViewController> weak = weakSelf();
     const auto frame = latestCameraBufferImage();
-    if (!frame) {
+    // No frame, or none since the last fade (the camera paused under a sheet or the camera roll):
+    // looked at again in two seconds, rather than fading the panel into the picture it shows.
+    if (!frame || frame == controlCenterBackgroundFrame_.lock()) {
         dispatch::Queue::main()->after(2.0, [weak] {
             if (const auto self = weak.lock()) self->refreshControlCenterBackground();
         });
         return;
     }
+    controlCenterBackgroundFrame_ = frame;
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame] {
         const auto bitmap = imaging::bitmapFromImage(*frame);
         if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return;

@@ -823,6 +823,8 @@ private:
     std::unique_ptr<QuickGuides> quickGuides_;  // main
     std::unique_ptr<ControlCenterTorch> controlCenterTorch_;  // main
     std::unique_ptr<PreviewOverlays> previewOverlays_;  // main
+    // The frame the control centre's background last faded to, not kept alive for it.
+    std::weak_ptr<imaging::Image> controlCenterBackgroundFrame_;  // main
     // The burst under way: its identifier, and whether the next shot goes on with it (set as a
     // processed shot fires the next one).
     std::string burstIdentifier_;  // main

@@ -11,6 +11,7 @@
 #include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
@@ -177,6 +178,40 @@ TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
     camera->addPreviewBlur();
     EXPECT_EQ(camera->previewBlurLayer, first);
     EXPECT_EQ(camera->previewBlurLayer->contents(), picture);
+}
+
+TEST_F(LifecycleHooksTest, TheControlCentresBackgroundFadesOnlyToAFrameItHasNotShown) {
+    camera->sessionQueue->sync([this] { camera->session->stopRunning(); });
+    drainCameraQueues(*camera);
+    const auto panel = camera->controlCenterContainerView->layer();
+    auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
+    const auto fading = [&] { return panel->animationForKey("contents") != nullptr; };
+    // The panel's picture is made on a background queue and shown on the main one.
+    const auto settle = [this] {
+        drainCameraQueues(*camera);
+        dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
+        dispatch::Clock::advance(0);
+    };
+    panel->removeAllAnimations();
+
+    delivery.cameraBufferImage = edgeFrame();
+    camera->refreshControlCenterBackground();
+    settle();
+    ASSERT_TRUE(fading());
+    // The fade is over and no frame came since (the camera paused under a sheet): the panel keeps
+    // its picture, looked at again every two seconds.
+    panel->removeAllAnimations();
+    camera->refreshControlCenterBackground();
+    settle();
+    EXPECT_FALSE(fading());
+    dispatch::Clock::advance(2.0);
+    settle();
+    EXPECT_FALSE(fading());
+    // A new frame is faded to at the next look.
+    delivery.cameraBufferImage = edgeFrame();
+    dispatch::Clock::advance(2.0);
+    settle();
+    EXPECT_TRUE(fading());
 }
 
 class FirstLaunchTest : public ::testing::Test {
