@@ -9,7 +9,6 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
-#include "camera_screen/NotchButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -82,9 +81,6 @@ std::vector<std::shared_ptr<ui::View>> MainViewController::selfTimerLockedContro
     std::vector<std::shared_ptr<ui::View>> controls{flashModeButton, focusButton,      quickSettingsButton,
                                                     exposureButton,  whiteBalanceButton, cameraRollButton,
                                                     cameraPicker};
-    // The notch badges open the quick-settings drawer as its button does: they rest with it.
-    controls.push_back(leftNotchedIcon);
-    controls.push_back(rightNotchedIcon);
     // On a notched phone the strip carries the open screen's buttons, among them the read-out that
     // opens the ISO and duration screen: it rests with the control centre.
     if (controlStripView) controls.push_back(controlStripView->viewIfLoaded());

@@ -290,34 +290,6 @@ TEST(CameraControlsRun, WithoutANotchTheExposureScreensButtonsRestThroughACountd
     keepForLooking(folder / "tapped.png", "controls-classic-countdown-exposure-screen.png");
 }
 
-TEST(CameraControlsRun, TheNotchBadgesRestThroughACountdown) {
-    // The badges beside the notch open the quick-settings drawer, as the control centre's button
-    // does; under a ten-second countdown they are dimmed and a tap on one leaves the drawer shut,
-    // and after the capture the same tap opens it. The fixed wait is a part of the countdown.
-    TempHome home;
-    const auto places = placesOn(home, "phone-notched");
-    const auto folder = home.path / "run";
-    const auto badge = Dump(home.path / "places-phone-notched", "places.txt").centerOf("label \"File Format Button\"");
-    ASSERT_TRUE(badge);
-    const auto result = run(folder, "phone-notched",
-                            "wait-until camera-ready 120\ntap " + at(places.shutter) + "\nwait 0.5\ntap " + at(*badge) +
-                                "\nwait 0.5\ndump tapped.txt\nwait-until library-count >= 1 120\nwait-until still 120\ntap " +
-                                at(*badge) + "\nwait-until still 120\ndump after.txt\n",
-                            "--setting SettingsShootingModeNumber=3");
-    ASSERT_EQ(result.status, 0) << result.errors;
-    const Dump tapped(folder, "tapped.txt");
-    EXPECT_EQ(tapped.photos(), 0) << "the countdown was over before the look";
-    EXPECT_FALSE(tapped.has("[ShootingModeVC]")) << tapped.text();
-    for (const char* label : {"File Format Button", "Shooting Mode Button"}) {
-        std::istringstream in(tapped.text());
-        bool rests = false;
-        for (std::string each; std::getline(in, each);)
-            if (each.find(label) != std::string::npos) rests = each.find("alpha 0.2 no-touches") != std::string::npos;
-        EXPECT_TRUE(rests) << label << "\n" << tapped.text();
-    }
-    EXPECT_TRUE(Dump(folder, "after.txt").has("[ShootingModeVC]"));
-}
-
 TEST(CameraControlsRun, TheCountdownReadsUprightHoweverTheInterfaceIsTurned) {
     // The countdown's digits in a turned interface are the portrait run's digits, not turned: the
     // label turns against the camera view as the controls do. A volume press starts the 30-second
