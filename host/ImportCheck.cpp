@@ -3,6 +3,7 @@
 #include "host/FormatEnd.h"
 
 #include "platform/foundation/URL.h"
+#include "platform/imaging/HeifBoxEditor.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PropertyKeys.h"
@@ -75,10 +76,22 @@ std::optional<std::string> badPlace(const foundation::ValueDictionary& propertie
     return std::nullopt;
 }
 
+Verdict tooLarge(std::int64_t width, std::int64_t height) {
+    return refuse("its picture is too large (" + std::to_string(width) + " × " + std::to_string(height) +
+                  " pixels; at most " + std::to_string(ImportCheck::kPixelBudget / 1'000'000) + " megapixels)");
+}
+
 Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) {
     // Only the file's own data is read and kept: bytes after the end of its format are nobody's.
     const std::size_t length = FormatEnd::of(type, file).value_or(file.size());
     const foundation::Bytes bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+    // A HEIF grid or overlay is decoded on the canvas it declares, whatever size its properties
+    // give: that canvas is held to the budget as well.
+    if (type == "public.heic" || type == "public.heif") {
+        if (const auto canvas = imaging::HeifBoxEditor::largestCanvas(bytes);
+            canvas && std::int64_t{canvas->first} * canvas->second > ImportCheck::kPixelBudget)
+            return tooLarge(canvas->first, canvas->second);
+    }
     std::string error;
     const auto source = imaging::ImageSource::create(bytes, &error);
     if (!source || source->count() == 0) return refuse("its picture is damaged (" + (error.empty() ? "no picture" : error) + ")");
@@ -91,10 +104,7 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     const std::int64_t width = side(imaging::property::pixelWidth);
     const std::int64_t height = side(imaging::property::pixelHeight);
     if (width <= 0 || height <= 0) return refuse("its picture has no size");
-    if (width * height > ImportCheck::kPixelBudget) {
-        return refuse("its picture is too large (" + std::to_string(width) + " × " + std::to_string(height) +
-                      " pixels; at most " + std::to_string(ImportCheck::kPixelBudget / 1'000'000) + " megapixels)");
-    }
+    if (width * height > ImportCheck::kPixelBudget) return tooLarge(width, height);
     if (auto place = badPlace(*properties)) return refuse(*place);
     // Every byte of the picture decoded at full size; a JPEG row by row, its decoder's warnings of
     // corrupt data counted as damage.

@@ -345,6 +345,94 @@ Box itemLocations(const Bytes& file) {
     throw Malformed("the metadata box has no item locations");
 }
 
+// The four-character type of each item the item information box lists, by item number.
+std::vector<std::pair<std::uint32_t, std::string>> itemTypes(const Bytes& data, const Box& iinf) {
+    std::vector<std::pair<std::uint32_t, std::string>> types;
+    const int version = static_cast<int>(readBig(data, iinf.body(), 1));
+    const std::size_t entries = iinf.body() + 4 + (version == 0 ? 2 : 4);
+    for (const Box& infe : children(data, entries, iinf.end())) {
+        if (infe.type != "infe") continue;
+        const int infeVersion = static_cast<int>(readBig(data, infe.body(), 1));
+        if (infeVersion < 2) continue;
+        const int idSize = infeVersion == 2 ? 2 : 4;
+        const auto id = static_cast<std::uint32_t>(readBig(data, infe.body() + 4, idSize));
+        const std::size_t typeAt = infe.body() + 4 + static_cast<std::size_t>(idSize) + 2;
+        if (typeAt + 4 > infe.end()) throw Malformed("an item information entry too short");
+        types.emplace_back(id, std::string(reinterpret_cast<const char*>(data.data() + typeAt), 4));
+    }
+    return types;
+}
+
+// The first `wanted` bytes (or fewer, where it is shorter) of an item's data, gathered from its
+// extents in the file or in the item data box.
+Bytes itemDataPrefix(const Bytes& data, const Box& iloc, const std::optional<Box>& idat, std::uint32_t item,
+                     std::size_t wanted) {
+    std::size_t at = iloc.body();
+    const int version = static_cast<int>(readBig(data, at, 1));
+    at += 4;
+    const int offsetSize = static_cast<int>(readBig(data, at, 1) >> 4);
+    const int lengthSize = static_cast<int>(readBig(data, at, 1) & 0x0F);
+    const int baseOffsetSize = static_cast<int>(readBig(data, at + 1, 1) >> 4);
+    const int indexSize = version >= 1 ? static_cast<int>(readBig(data, at + 1, 1) & 0x0F) : 0;
+    at += 2;
+    const int idSize = version < 2 ? 2 : 4;
+    const std::uint64_t items = readBig(data, at, idSize);
+    at += static_cast<std::size_t>(idSize);
+    for (std::uint64_t i = 0; i < items; ++i) {
+        const std::uint64_t id = readBig(data, at, idSize);
+        at += static_cast<std::size_t>(idSize);
+        int constructionMethod = 0;
+        if (version >= 1) {
+            constructionMethod = static_cast<int>(readBig(data, at, 2) & 0x0F);
+            at += 2;
+        }
+        const std::uint64_t dataReference = readBig(data, at, 2);
+        const std::uint64_t base = readBig(data, at + 2, baseOffsetSize);
+        at += 2 + static_cast<std::size_t>(baseOffsetSize);
+        const std::uint64_t extents = readBig(data, at, 2);
+        at += 2;
+        const std::size_t extentSize = static_cast<std::size_t>(indexSize + offsetSize + lengthSize);
+        if (id != item) {
+            at += static_cast<std::size_t>(extents) * extentSize;
+            continue;
+        }
+        // Data in this file only: in the file itself or in the item data box.
+        std::size_t from = 0, to = data.size();
+        if (constructionMethod == 1 && idat) {
+            from = idat->body();
+            to = idat->end();
+        } else if (constructionMethod != 0 || dataReference != 0) {
+            throw Malformed("an item's data is not in the file");
+        }
+        Bytes prefix;
+        for (std::uint64_t e = 0; e < extents && prefix.size() < wanted; ++e) {
+            at += static_cast<std::size_t>(indexSize);
+            const std::uint64_t offset = readBig(data, at, offsetSize);
+            const std::uint64_t length = readBig(data, at + static_cast<std::size_t>(offsetSize), lengthSize);
+            at += static_cast<std::size_t>(offsetSize + lengthSize);
+            if (base > to - from || offset > to - from - base) throw Malformed("an item's data lies outside the file");
+            const std::size_t start = from + static_cast<std::size_t>(base + offset);
+            const std::size_t available = to - start;
+            const std::size_t take = std::min<std::uint64_t>({length == 0 ? available : length, available, wanted - prefix.size()});
+            prefix.insert(prefix.end(), data.begin() + static_cast<std::ptrdiff_t>(start),
+                          data.begin() + static_cast<std::ptrdiff_t>(start + take));
+        }
+        return prefix;
+    }
+    throw Malformed("an item has no location");
+}
+
+// The canvas a grid or overlay item's data declares: its output width and height.
+std::optional<PictureSize> declaredCanvas(const Bytes& itemData, const std::string& type) {
+    if (itemData.size() < 2) return std::nullopt;
+    const int fieldSize = (itemData[1] & 0x01) != 0 ? 4 : 2;
+    // A grid: version, flags, rows and columns; an overlay: version, flags and four fill values.
+    const std::size_t sizeAt = type == "grid" ? 4 : 10;
+    if (itemData.size() < sizeAt + 2 * static_cast<std::size_t>(fieldSize)) return std::nullopt;
+    return PictureSize{static_cast<std::uint32_t>(readBig(itemData, sizeAt, fieldSize)),
+                       static_cast<std::uint32_t>(readBig(itemData, sizeAt + static_cast<std::size_t>(fieldSize), fieldSize))};
+}
+
 }  // namespace
 
 bool HeifBoxEditor::removeDuplicateBrands(Bytes& file, std::string* error) {
@@ -572,6 +660,36 @@ bool HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryIte
         if (error) *error = std::string("cannot attach the auxiliary image: ") + problem.what();
         return false;
     }
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(const Bytes& file) {
+    std::optional<PictureSize> largest;
+    try {
+        std::optional<Box> meta;
+        for (const Box& box : children(file, 0, file.size()))
+            if (box.type == "meta") meta = box;
+        if (!meta) return std::nullopt;
+        std::optional<Box> iinf, iloc, idat;
+        for (const Box& child : children(file, meta->body() + 4, meta->end())) {
+            if (child.type == "iinf") iinf = child;
+            if (child.type == "iloc") iloc = child;
+            if (child.type == "idat") idat = child;
+        }
+        if (!iinf || !iloc) return std::nullopt;
+        for (const auto& [item, type] : itemTypes(file, *iinf)) {
+            if (type != "grid" && type != "iovl") continue;
+            try {
+                const auto canvas = declaredCanvas(itemDataPrefix(file, *iloc, idat, item, 32), type);
+                const auto area = [](const PictureSize& size) { return std::uint64_t{size.width} * size.height; };
+                if (canvas && (!largest || area(*canvas) > area(*largest))) largest = canvas;
+            } catch (const Malformed&) {
+                // An item whose data cannot be found declares nothing; the decoder refuses it.
+            }
+        }
+    } catch (const Malformed&) {
+    }
+    if (!largest) return std::nullopt;
+    return std::make_pair(largest->width, largest->height);
 }
 
 }  // namespace imaging

@@ -1,4 +1,5 @@
-// Edits to the box structure of a HEIF file that libheif cannot make itself.
+// Edits to the box structure of a HEIF file that libheif cannot make itself, and what that
+// structure declares before anything is decoded.
 #pragma once
 
 #include "platform/foundation/Bytes.h"
@@ -34,6 +35,11 @@ public:
     // refuse), and moves the item data's offsets by what the box loses. False (with a message)
     // when the file's structure is not as expected; the file is then unchanged.
     static bool removeDuplicateBrands(foundation::Bytes& file, std::string* error);
+
+    // The largest canvas (by pixels) that a grid or overlay picture of the file declares: the size
+    // the decoder builds such a picture at before any crop, which need not be the size its
+    // properties give. None when the file has no such picture or its boxes cannot be read.
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> largestCanvas(const foundation::Bytes& file);
 
     // The width and height of the picture an HEVC decoder configuration (the body of an hvcC
     // box) codes, from its sequence parameter set; none when it has none or cannot be read.

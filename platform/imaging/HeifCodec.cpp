@@ -74,6 +74,18 @@ heif_error writeToBytes(heif_context*, const void* data, size_t size, void* user
 // The file read into a context, and the handle of its top-level picture at the index.
 bool open(const foundation::Bytes& data, std::size_t index, Context& context, Handle& handle, std::string* error) {
     heif_context_set_maximum_image_size_limit(context.context, PixelBuffer::kMaxSide);
+    // A grid or overlay picture is built on its declared canvas before its crop: a canvas no
+    // buffer may have would cost the decoder its whole size in time and memory for a picture
+    // that can only be refused afterwards, or cropped from it down to a few pixels.
+    if (const auto canvas = HeifBoxEditor::largestCanvas(data);
+        canvas && (canvas->first > static_cast<std::uint32_t>(PixelBuffer::kMaxSide) ||
+                   canvas->second > static_cast<std::uint32_t>(PixelBuffer::kMaxSide) ||
+                   std::int64_t{canvas->first} * canvas->second > PixelBuffer::kMaxPixels)) {
+        if (error)
+            *error = "the HEIF picture's canvas is too large (" + std::to_string(canvas->first) + " × " +
+                     std::to_string(canvas->second) + " pixels)";
+        return false;
+    }
     if (failed(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
                "damaged HEIF data", error))
         return false;

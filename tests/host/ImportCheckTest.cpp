@@ -1,6 +1,7 @@
 // The import's decision on a file's bytes: a picture with corrupt data is refused though it decodes
 // in part, a movie its demuxer calls invalid is refused, and bytes appended after a format's end
-// are left out of what is kept.
+// are left out of what is kept; a picture that declares more pixels than the library takes is
+// refused before it is decoded.
 #include "host/FormatEnd.h"
 #include "host/ImportCheck.h"
 
@@ -12,6 +13,7 @@
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "tests/support/DetailedPixels.h"
+#include "tests/support/HeifDerivedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,25 @@ TEST_F(ImportCheckTest, AMovieWithAZeroTimeScaleIsRefused) {
     const auto verdict = host::ImportCheck::check(write("zero.mov", mov));
     ASSERT_TRUE(verdict.refusal);
     EXPECT_NE(verdict.refusal->find("movie"), std::string::npos) << *verdict.refusal;
+}
+
+TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding) {
+    // Its properties say 64 × 48 pixels; the overlay it is built on declares a canvas of 81 or
+    // 649 million, which the decoder would fill whole.
+    struct Case {
+        std::uint32_t width, height;
+        const char* said;
+    };
+    for (const auto& c : {Case{9000, 9000, "9000 × 9000 pixels"}, Case{14079, 46095, "14079 × 46095 pixels"}}) {
+        SCOPED_TRACE(c.said);
+        const auto verdict =
+            host::ImportCheck::check(write("canvas.heic", heif_test::derivedPicture("iovl", c.width, c.height, true, false)));
+        ASSERT_TRUE(verdict.refusal);
+        EXPECT_NE(verdict.refusal->find(std::string("too large (") + c.said), std::string::npos) << *verdict.refusal;
+    }
+    // A canvas within the budget is decoded as before.
+    const auto small = host::ImportCheck::check(write("small.heic", heif_test::derivedPicture("iovl", 64, 48, false, true)));
+    EXPECT_FALSE(small.refusal) << *small.refusal;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The box edits made to the HEIF files libheif writes, on small files built by hand: the file type
-// box's brands listed once, with the item data found again where it moved.
+// box's brands listed once, with the item data found again where it moved; and the canvas a grid
+// or overlay picture declares, read before anything is decoded.
 #include "platform/imaging/HeifBoxEditor.h"
+#include "platform/imaging/ImageSource.h"
+#include "tests/support/HeifDerivedPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +155,40 @@ TEST(HeifBoxEditor, LeavesAFileWithoutRepeatsOrWithoutItsTypeBoxAsItIs) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(*file, before);
     }
+}
+
+TEST(HeifBoxEditor, ReadsTheCanvasAGridOrOverlayDeclares) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas;
+    };
+    const std::vector<Case> cases = {
+        {"a grid in the item data, 16-bit fields", heif_test::derivedPicture("grid", 4032, 3024, false, true), {{4032, 3024}}},
+        {"an overlay in the media data, 32-bit fields", heif_test::derivedPicture("iovl", 14079, 46095, true, false),
+         {{14079, 46095}}},
+        {"an overlay in the item data", heif_test::derivedPicture("iovl", 20000, 20000, true, true), {{20000, 20000}}},
+        {"a coded picture declares none", heif_test::derivedPicture("hvc1", 9000, 9000, true, true), std::nullopt},
+        {"an overlay whose data ends before its size", heif_test::derivedPicture("iovl", 9000, 9000, true, true, 12), std::nullopt},
+        {"no metadata at all", Bytes(64, 0), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HeifBoxEditor::largestCanvas(c.file), c.canvas);
+    }
+}
+
+TEST(HeifBoxEditor, AnOverlayCanvasNoBufferMayHoldIsRefusedBeforeDecoding) {
+    // The picture says 64 × 48; its canvas is 400 million pixels, which the decoder would fill
+    // before cropping anything.
+    const Bytes file = heif_test::derivedPicture("iovl", 20000, 20000, true, true);
+    std::string error;
+    const auto source = imaging::ImageSource::create(file, &error);
+    if (source) {
+        EXPECT_FALSE(source->properties(0, &error));
+        EXPECT_EQ(source->image(0, &error), nullptr);
+    }
+    EXPECT_NE(error.find("canvas is too large (20000 × 20000"), std::string::npos) << error;
 }
 
 }  // namespace
