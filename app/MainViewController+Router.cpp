@@ -215,7 +215,7 @@ void switchToDevice(const Self& self, const std::shared_ptr<capture::Device>& de
         playWarning();
         setCameraViewTakesTouches(*self, true);
     } else {
-        self->changeCamera(device, static_cast<int>(position), 1.0);
+        self->changeCamera(device, position, 1.0);
     }
     if (self->cameraPicker) self->cameraPicker->updateCameraList(pickerType.rawValue(), pickerPosition, true);
     giveTouchesBack(*self);

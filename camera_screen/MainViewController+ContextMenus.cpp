@@ -268,9 +268,9 @@ std::shared_ptr<ui::Menu> MainViewController::exposureContextMenu() {
     }
     const bool locked = mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom;
     auto automatic = controlAction(weak, "Auto Exposure", drawContextMenuAutoIcon, true,
-                                   [](MainViewController& self) { self.setExposureMode(static_cast<int>(capture::ExposureMode::continuousAutoExposure)); });
+                                   [](MainViewController& self) { self.setExposureMode(capture::ExposureMode::continuousAutoExposure); });
     auto lock = controlAction(weak, "Lock Exposure", drawContextMenuLockIcon, false,
-                              [](MainViewController& self) { self.setExposureMode(static_cast<int>(capture::ExposureMode::locked)); });
+                              [](MainViewController& self) { self.setExposureMode(capture::ExposureMode::locked); });
     return titledMenu(menuTitle("EXPOSURE"), std::move(group), markedIf(automatic, !locked), markedIf(lock, locked));
 }
 
@@ -302,11 +302,11 @@ std::shared_ptr<ui::Menu> MainViewController::whiteBalanceContextMenu() {
         }
     }
     auto automatic = controlAction(weak, "Auto White Balance", drawContextMenuAutoIcon, true, [](MainViewController& self) {
-        self.setWhiteBalanceMode(static_cast<int>(capture::WhiteBalanceMode::continuousAutoWhiteBalance));
+        self.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
         self.settings->removeObject(settings_key::whiteBalancePresetNumber.key);
     });
     auto lock = controlAction(weak, "Lock White Balance", drawContextMenuLockIcon, false,
-                              [](MainViewController& self) { self.setWhiteBalanceMode(static_cast<int>(capture::WhiteBalanceMode::locked)); });
+                              [](MainViewController& self) { self.setWhiteBalanceMode(capture::WhiteBalanceMode::locked); });
     return titledMenu(menuTitle("WHITE BALANCE"), std::move(group), markedIf(automatic, !locked), markedIf(lock, locked));
 }
 

@@ -287,7 +287,7 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
         donateShortcut("resetExposure", "Reset Exposure");
     } else if (button == whiteBalanceButton) {
         successHaptic();
-        applyWhiteBalanceMode(2);
+        applyWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
         pulse();
         donateShortcut("resetWhiteBalance", "Reset White Balance");
     } else if (button == flashModeButton) {
@@ -319,9 +319,9 @@ void MainViewController::resetExposureToContinuousAuto() {
     });
 }
 
-void MainViewController::applyWhiteBalanceMode(int whiteBalanceMode) {
+void MainViewController::applyWhiteBalanceMode(capture::WhiteBalanceMode whiteBalanceMode) {
     manual_device::queueOneShot(*this, [whiteBalanceMode](MainViewController&, capture::Device& device) {
-        device.setWhiteBalanceMode(static_cast<capture::WhiteBalanceMode>(whiteBalanceMode));
+        device.setWhiteBalanceMode(whiteBalanceMode);
     });
 }
 
@@ -367,7 +367,7 @@ void MainViewController::resetQuickSettings() {
             capture::MediaType::video, capture::DevicePosition::back);
         const auto devices = discovery.devices();
         if (!devices.empty() && devices.front() != videoDevice) {
-            changeCamera(devices.front(), static_cast<int>(capture::DevicePosition::back), 1.0);
+            changeCamera(devices.front(), capture::DevicePosition::back, 1.0);
             if (cameraPicker)
                 cameraPicker->updateCameraList(capture::DeviceType::builtInWideAngleCamera().rawValue(),
                                                capture::DevicePosition::back, true);

@@ -306,8 +306,9 @@ void MainViewController::prepareQuickSettingsOpening() {
         }
         self->settings->set(foundation::Value(deviceModelIdentifier()), settings_key::deviceID);
         if (self->photoOutput)
-            self->settings->set(foundation::Value(static_cast<int>(self->photoOutput->maxPhotoQualityPrioritization())),
-                                settings_key::photoQualityPriority);
+            self->settings->set(
+                foundation::Value(capture::photo_quality_prioritization::rawValue(self->photoOutput->maxPhotoQualityPrioritization())),
+                settings_key::photoQualityPriority);
         selectionHaptic();
         self->installQuickSettingsPan(false);
         state.quickSettingsAnimator.reset();

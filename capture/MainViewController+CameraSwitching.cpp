@@ -179,13 +179,13 @@ void closeAdjustment(MainViewController& camera) {
 // notched phone the control strip follows the camera's mode of that screen.
 void refreshManualScreen(MainViewController& camera) {
     const auto device = camera.videoDevice;
-    std::optional<int> stripMode;
+    std::function<void(ControlStripView&)> stripUpdate;
     switch (camera.activePreviewVC) {
         case ActivePreviewViewController::whiteBalanceVC:
             if (const auto& screen = camera.whiteBalanceScreenVC) {
                 if (device) {
                     screen->updateFromDevice(true);
-                    stripMode = static_cast<int>(device->whiteBalanceMode());
+                    stripUpdate = [mode = device->whiteBalanceMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
                 }
                 screen->setCanTakeStatusUpdates(true);
             }
@@ -194,7 +194,7 @@ void refreshManualScreen(MainViewController& camera) {
             if (const auto& screen = camera.isoDurationScreenVC) {
                 // The new camera's ranges and values; the rulers move there.
                 screen->updateFromDevice(true);
-                if (device) stripMode = static_cast<int>(device->exposureMode());
+                if (device) stripUpdate = [mode = device->exposureMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
                 screen->setCanTakeStatusUpdates(true);
             }
             break;
@@ -202,7 +202,7 @@ void refreshManualScreen(MainViewController& camera) {
             if (const auto& screen = camera.focusScreenVC) {
                 if (device) {
                     screen->updateFromDevice(true);
-                    stripMode = static_cast<int>(device->focusMode());
+                    stripUpdate = [mode = device->focusMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
                 }
                 screen->setCanTakeStatusUpdates(true);
             }
@@ -210,12 +210,12 @@ void refreshManualScreen(MainViewController& camera) {
         default:
             if (const auto& screen = camera.exposureScreenVC) {
                 screen->updateFromDevice(true);
-                if (device) stripMode = static_cast<int>(device->exposureMode());
+                if (device) stripUpdate = [mode = device->exposureMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
                 screen->setCanTakeStatusUpdates(true);
             }
             break;
     }
-    if (camera.isNotchedPhone && camera.controlStripView && stripMode) camera.controlStripView->updateButtonStates(*stripMode);
+    if (camera.isNotchedPhone && camera.controlStripView && stripUpdate) stripUpdate(*camera.controlStripView);
 }
 
 // ---- Lens choices -------------------------------------------------------------------------------
@@ -290,8 +290,7 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
     if (inUse) {
         view()->setUserInteractionEnabled(true);
     } else {
-        const int position = choice->position == capture::DevicePosition::front ? 2 : 0;
-        changeCamera(candidate, position, choice->zoomFactor);
+        changeCamera(candidate, choice->position, choice->zoomFactor);
     }
     if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), settings_key::depthModeCameraChoice);
     // The standard lenses offer their switch as a voice shortcut, whether or not a switch was needed.
@@ -313,7 +312,8 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
 
 // ---- Main-queue preparation -------------------------------------------------------------------------
 
-void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor) {
+void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, capture::DevicePosition position,
+                                      double zoomFactor) {
     if (!device) {
         // No camera to switch to: the interface stays as it is, and takes touches.
         playWarning();
@@ -357,7 +357,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, i
             formats.keep(fileFormatNumber, FormatCamera::back);
         }
         settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::shootingModeNumber);
-        const auto& chosen = position == 2 ? videoDevice : device;
+        const auto& chosen = position == capture::DevicePosition::front ? videoDevice : device;
         settings->set(foundation::Value(chosen->deviceType().rawValue()), settings_key::cameraChoice);
     } else if (videoDevice) {
         formats.keep(fileFormatNumber, FormatCamera::front);

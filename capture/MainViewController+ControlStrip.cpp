@@ -31,16 +31,16 @@ void MainViewController::showControlStrip(ActivePreviewViewController screen, bo
     if (const auto device = videoDevice) {
         switch (screen) {
             case ActivePreviewViewController::defaultVC:
-                strip->updateButtonStates(static_cast<int>(device->exposureMode()));
+                strip->updateButtonStates(device->exposureMode());
                 strip->updateISOLabel(device->ISO());
                 strip->updateDurationLabel(device->exposureDuration().seconds());
                 break;
             case ActivePreviewViewController::exposureVC:
-                strip->updateButtonStates(static_cast<int>(device->exposureMode()));
+                strip->updateButtonStates(device->exposureMode());
                 break;
-            case ActivePreviewViewController::focusVC: strip->updateButtonStates(static_cast<int>(device->focusMode())); break;
+            case ActivePreviewViewController::focusVC: strip->updateButtonStates(device->focusMode()); break;
             case ActivePreviewViewController::whiteBalanceVC:
-                strip->updateButtonStates(static_cast<int>(device->whiteBalanceMode()));
+                strip->updateButtonStates(device->whiteBalanceMode());
                 break;
             default: break;
         }

@@ -33,7 +33,7 @@ namespace {
 constexpr double kAlertIconSide = 64;
 constexpr double kAlertIconTopMargin = 16;
 // The back position's raw value for changeCamera().
-constexpr int kBackPosition = 1;
+constexpr capture::DevicePosition kBackPosition = capture::DevicePosition::back;
 
 // The camera-change icon of the current camera, for the alert.
 void drawCameraChangeIcon(const capture::Device* device) {

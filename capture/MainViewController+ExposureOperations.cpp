@@ -68,12 +68,11 @@ void MainViewController::exposureScreenZoomEnded() {
 
 // ---- Mode ----------------------------------------------------------------------------------------
 
-void MainViewController::exposureScreenSetExposureMode(int exposureMode) {
+void MainViewController::exposureScreenSetExposureMode(capture::ExposureMode exposureMode) {
     manual_device::queueOneShot(*this, [exposureMode](MainViewController& self, capture::Device& device) {
-        const auto mode = capture::exposure_mode::fromRaw(exposureMode);
-        if (!mode || !device.isExposureModeSupported(*mode)) return;
-        device.setExposureMode(*mode);
-        if (*mode == capture::ExposureMode::continuousAutoExposure && device.isExposurePointOfInterestSupported()) {
+        if (!device.isExposureModeSupported(exposureMode)) return;
+        device.setExposureMode(exposureMode);
+        if (exposureMode == capture::ExposureMode::continuousAutoExposure && device.isExposurePointOfInterestSupported()) {
             device.setExposurePointOfInterest(kCentre);
             dispatch::Queue::main()->async(
                 [self = self.weakSelf().lock()] { self->removeTapFocusShape(); });
@@ -93,7 +92,7 @@ void MainViewController::isoDurationScreenTapToExpose(gfx::Point point) { meterO
 void MainViewController::meterOnceAt(gfx::Point point, bool showMark) {
     if (!videoDevice || !videoDevice->isExposurePointOfInterestSupported()) return;
     const auto devicePoint = previewView->videoPreviewLayer()->captureDevicePointOfInterestForPoint(point);
-    expose(static_cast<int>(capture::ExposureMode::autoExpose), devicePoint, false);
+    expose(capture::ExposureMode::autoExpose, devicePoint, false);
     if (!showMark) return;
     if (const auto mark = tapFocusExposeShapeLayer) {
         // The mark jumps to the tap.

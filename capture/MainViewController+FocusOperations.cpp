@@ -132,7 +132,7 @@ void MainViewController::focusScreenTapToFocus(gfx::Point point) {
     const auto previewLayer = previewView->videoPreviewLayer();
     const gfx::Point devicePoint = previewLayer->captureDevicePointOfInterestForPoint(point);
     const auto mode = tracking ? capture::FocusMode::continuousAutoFocus : capture::FocusMode::autoFocus;
-    focus(static_cast<int>(mode), devicePoint, false);
+    focus(mode, devicePoint, false);
 
     if (const auto mark = tapFocusExposeShapeLayer) {
         layers::Transaction::begin();

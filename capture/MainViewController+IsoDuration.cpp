@@ -60,12 +60,12 @@ void MainViewController::setCustomExposure(float iso, double duration) {
     });
 }
 
-void MainViewController::setExposureMode(int exposureMode) {
+void MainViewController::setExposureMode(capture::ExposureMode exposureMode) {
     manual_device::queueOneShot(*this, [exposureMode](MainViewController& self, capture::Device& device) {
-        const auto mode = capture::exposure_mode::fromRaw(exposureMode);
-        if (!mode || !device.isExposureModeSupported(*mode)) return;
-        device.setExposureMode(*mode);
-        if (*mode != capture::ExposureMode::continuousAutoExposure && *mode != capture::ExposureMode::custom) return;
+        if (!device.isExposureModeSupported(exposureMode)) return;
+        device.setExposureMode(exposureMode);
+        if (exposureMode != capture::ExposureMode::continuousAutoExposure && exposureMode != capture::ExposureMode::custom)
+            return;
         if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
         dispatch::Queue::main()->async([self = self.weakSelf().lock()] { self->removeTapFocusShape(); });
     });

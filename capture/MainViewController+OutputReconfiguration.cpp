@@ -58,7 +58,7 @@ using Weak = std::weak_ptr<MainViewController>;
 constexpr double kModeFade = 0.3;
 constexpr double kLeaveFade = 0.2;
 constexpr float kZoomRampRate = 10000;
-constexpr int kBackPosition = static_cast<int>(capture::DevicePosition::back);
+constexpr capture::DevicePosition kBackPosition = capture::DevicePosition::back;
 
 // Runs `step` on the session queue, unless the controller has gone by then.
 void onSessionQueue(MainViewController& camera, void (MainViewController::*step)()) {
@@ -270,18 +270,17 @@ std::optional<HighQualityNotice> highQualityNotice(FileFormat fileFormat) {
 void MainViewController::updatePhotoQualityPrioritization() {
     const auto quality = storedQuality(*settings);
     if (quality && *quality != photoOutput->maxPhotoQualityPrioritization()) {
-        sessionQueue->async([weak = weakSelf(), raw = static_cast<int>(*quality)] {
-            if (const auto self = weak.lock()) self->applyPhotoQualityPrioritization(raw);
+        sessionQueue->async([weak = weakSelf(), quality = *quality] {
+            if (const auto self = weak.lock()) self->applyPhotoQualityPrioritization(quality);
         });
         return;
     }
     resume(*this);
 }
 
-void MainViewController::applyPhotoQualityPrioritization(int prioritization) {
+void MainViewController::applyPhotoQualityPrioritization(capture::PhotoQualityPrioritization prioritization) {
     session->beginConfiguration();
-    if (const auto quality = capture::photo_quality_prioritization::fromRaw(prioritization))
-        photoOutput->setMaxPhotoQualityPrioritization(*quality);
+    photoOutput->setMaxPhotoQualityPrioritization(prioritization);
     session->commitConfiguration();
     resume(*this);
 }
@@ -536,7 +535,7 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
                 const capture::DiscoverySession discovery({capture::DeviceType::builtInTrueDepthCamera()},
                                                           capture::MediaType::video, capture::DevicePosition::front);
                 if (!discovery.devices().empty() && discovery.devices().front() != device)
-                    changeCamera(discovery.devices().front(), static_cast<int>(capture::DevicePosition::front), 1.0);
+                    changeCamera(discovery.devices().front(), capture::DevicePosition::front, 1.0);
             }
         } else if (device && device->position() == capture::DevicePosition::back) {
             // The depth camera: the stored choice on a device with a triple camera (the dual camera

@@ -40,23 +40,21 @@ std::optional<gfx::Point> devicePoint(gfx::Point point) {
     return gfx::Point{std::clamp(point.x, 0.0, 1.0), std::clamp(point.y, 0.0, 1.0)};
 }
 
-std::optional<capture::FocusMode> supportedFocusMode(const capture::Device& device, int raw) {
-    const auto mode = capture::focus_mode::fromRaw(raw);
-    if (!mode || !device.isFocusModeSupported(*mode)) return std::nullopt;
+std::optional<capture::FocusMode> supportedFocusMode(const capture::Device& device, capture::FocusMode mode) {
+    if (!device.isFocusModeSupported(mode)) return std::nullopt;
     return mode;
 }
 
 // Custom exposure needs a duration and ISO; a point operation never asks for it.
-std::optional<capture::ExposureMode> supportedExposureMode(const capture::Device& device, int raw) {
-    const auto mode = capture::exposure_mode::fromRaw(raw);
-    if (!mode || *mode == capture::ExposureMode::custom || !device.isExposureModeSupported(*mode)) return std::nullopt;
+std::optional<capture::ExposureMode> supportedExposureMode(const capture::Device& device, capture::ExposureMode mode) {
+    if (mode == capture::ExposureMode::custom || !device.isExposureModeSupported(mode)) return std::nullopt;
     return mode;
 }
 
 // The focus pair: point, then mode (or mode, then point), when both are supported.
-void applyFocus(capture::Device& device, std::optional<int> rawMode, gfx::Point point, bool modeFirst) {
-    if (!rawMode) return;
-    const auto mode = supportedFocusMode(device, *rawMode);
+void applyFocus(capture::Device& device, std::optional<capture::FocusMode> wanted, gfx::Point point, bool modeFirst) {
+    if (!wanted) return;
+    const auto mode = supportedFocusMode(device, *wanted);
     const auto at = devicePoint(point);
     if (!mode || !at || !device.isFocusPointOfInterestSupported()) return;
     if (modeFirst) device.setFocusMode(*mode);
@@ -64,9 +62,9 @@ void applyFocus(capture::Device& device, std::optional<int> rawMode, gfx::Point 
     if (!modeFirst) device.setFocusMode(*mode);
 }
 
-void applyExposure(capture::Device& device, std::optional<int> rawMode, gfx::Point point) {
-    if (!rawMode) return;
-    const auto mode = supportedExposureMode(device, *rawMode);
+void applyExposure(capture::Device& device, std::optional<capture::ExposureMode> wanted, gfx::Point point) {
+    if (!wanted) return;
+    const auto mode = supportedExposureMode(device, *wanted);
     const auto at = devicePoint(point);
     if (!mode || !at || !device.isExposurePointOfInterestSupported()) return;
     device.setExposurePointOfInterest(*at);
@@ -76,7 +74,8 @@ void applyExposure(capture::Device& device, std::optional<int> rawMode, gfx::Poi
 // One device step: the focus pair, the exposure pair, the monitoring flag, under one lock of
 // the device of the controller's video input. A lock failure prints the error and changes
 // nothing; without an input nothing happens.
-void pointStep(MainViewController& camera, std::optional<int> focusMode, std::optional<int> exposureMode,
+void pointStep(MainViewController& camera, std::optional<capture::FocusMode> focusMode,
+               std::optional<capture::ExposureMode> exposureMode,
                gfx::Point point, bool monitor, bool focusModeFirst) {
     const auto input = camera.videoDeviceInput;
     if (!input || !input->device()) return;
@@ -88,7 +87,8 @@ void pointStep(MainViewController& camera, std::optional<int> focusMode, std::op
     device.setSubjectAreaChangeMonitoringEnabled(monitor);
 }
 
-void queuePointStep(MainViewController& camera, std::optional<int> focusMode, std::optional<int> exposureMode,
+void queuePointStep(MainViewController& camera, std::optional<capture::FocusMode> focusMode,
+                    std::optional<capture::ExposureMode> exposureMode,
                     gfx::Point point, bool monitor) {
     std::weak_ptr<MainViewController> weak = camera.weakSelf();
     camera.sessionQueue->async([weak, focusMode, exposureMode, point, monitor] {
@@ -102,15 +102,16 @@ std::atomic_ref<bool> trackingFlag(MainViewController& camera) { return std::ato
 
 // ---- Points of interest ----------------------------------------------------------------------
 
-void MainViewController::focus(int focusMode, gfx::Point point, bool monitorSubjectAreaChange) {
+void MainViewController::focus(capture::FocusMode focusMode, gfx::Point point, bool monitorSubjectAreaChange) {
     queuePointStep(*this, focusMode, std::nullopt, point, monitorSubjectAreaChange);
 }
 
-void MainViewController::expose(int exposureMode, gfx::Point point, bool monitorSubjectAreaChange) {
+void MainViewController::expose(capture::ExposureMode exposureMode, gfx::Point point, bool monitorSubjectAreaChange) {
     queuePointStep(*this, std::nullopt, exposureMode, point, monitorSubjectAreaChange);
 }
 
-void MainViewController::focus(int focusMode, int exposureMode, gfx::Point point, bool monitorSubjectAreaChange) {
+void MainViewController::focus(capture::FocusMode focusMode, capture::ExposureMode exposureMode, gfx::Point point,
+                               bool monitorSubjectAreaChange) {
     queuePointStep(*this, focusMode, exposureMode, point, monitorSubjectAreaChange);
 }
 
@@ -120,8 +121,8 @@ void MainViewController::subjectAreaDidChange(const foundation::Notification& /*
     const auto self = weakSelf().lock();
     if (!self) return;
     sessionQueue->async([self] {
-        pointStep(*self, static_cast<int>(capture::FocusMode::continuousAutoFocus),
-                  static_cast<int>(capture::ExposureMode::continuousAutoExposure), {0.5, 0.5}, false, true);
+        pointStep(*self, capture::FocusMode::continuousAutoFocus, capture::ExposureMode::continuousAutoExposure, {0.5, 0.5},
+                  false, true);
     });
     dispatch::Queue::main()->async([self] { self->removeTapFocusShape(); });
 }

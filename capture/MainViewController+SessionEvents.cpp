@@ -84,14 +84,9 @@ void retype(const std::shared_ptr<ControlCenterButton>& button, ControlCenterBut
     button->updateIcon(kFade);
 }
 
-void updateStripButtons(MainViewController& camera, int mode) {
-    if (camera.isNotchedPhone && camera.controlStripView) camera.controlStripView->updateButtonStates(mode);
-}
-
-// The raw integer of a mode the device reports.
 template <class Mode>
-int raw(Mode mode) {
-    return static_cast<int>(mode);
+void updateStripButtons(MainViewController& camera, Mode mode) {
+    if (camera.isNotchedPhone && camera.controlStripView) camera.controlStripView->updateButtonStates(mode);
 }
 
 // The ruler's place for a value between min and max: a quarter-power curve over twice the
@@ -194,7 +189,7 @@ void MainViewController::focusModeChanged(const capture::KeyValueChange& /*chang
     onMain(*this, [mode](MainViewController& self) {
         if (takesUpdates(self.focusScreenVC)) {
             self.focusScreenVC->updateControls(mode);
-            updateStripButtons(self, raw(mode));
+            updateStripButtons(self, mode);
         }
         retype(self.focusButton, mode == capture::FocusMode::locked ? ControlCenterButtonType::focusButtonLocked
                                                                    : ControlCenterButtonType::focusButtonAuto);
@@ -233,7 +228,7 @@ void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*ch
             if (self.isoDurationScreenVC->canTakeStatusUpdates()) self.isoDurationScreenVC->updateControls(mode);
         } else if (takesUpdates(self.exposureScreenVC)) {
             self.exposureScreenVC->updateControls(mode);
-            updateStripButtons(self, raw(mode));
+            updateStripButtons(self, mode);
         }
         retype(self.exposureButton, mode == capture::ExposureMode::locked   ? ControlCenterButtonType::exposureButtonLocked
                                     : mode == capture::ExposureMode::custom ? ControlCenterButtonType::exposureButtonCustom
@@ -324,7 +319,7 @@ void MainViewController::whiteBalanceModeChanged(const capture::KeyValueChange& 
     onMain(*this, [mode](MainViewController& self) {
         if (takesUpdates(self.whiteBalanceScreenVC)) {
             self.whiteBalanceScreenVC->updateControls(mode);
-            updateStripButtons(self, raw(mode));
+            updateStripButtons(self, mode);
         }
         retype(self.whiteBalanceButton, mode == capture::WhiteBalanceMode::locked
                                             ? ControlCenterButtonType::whiteBalanceButtonLocked

@@ -197,10 +197,9 @@ void MainViewController::setWhiteBalanceTemperature(float temperature) {
     });
 }
 
-void MainViewController::setWhiteBalanceMode(int whiteBalanceMode) {
+void MainViewController::setWhiteBalanceMode(capture::WhiteBalanceMode whiteBalanceMode) {
     manual_device::queueOneShot(*this, [whiteBalanceMode](MainViewController&, capture::Device& device) {
-        const auto mode = capture::white_balance_mode::fromRaw(whiteBalanceMode);
-        if (mode && device.isWhiteBalanceModeSupported(*mode)) device.setWhiteBalanceMode(*mode);
+        if (device.isWhiteBalanceModeSupported(whiteBalanceMode)) device.setWhiteBalanceMode(whiteBalanceMode);
     });
 }
 

@@ -26,9 +26,14 @@
 #include "onboarding/OnboardingViewControllerDelegate.h"
 #include "onboarding/PermissionsVCDelegate.h"
 #include "platform/capture/DeviceFormat.h"
+#include "platform/capture/DevicePosition.h"
+#include "platform/capture/ExposureMode.h"
 #include "platform/capture/FlashMode.h"
+#include "platform/capture/FocusMode.h"
+#include "platform/capture/PhotoQualityPrioritization.h"
 #include "platform/capture/VideoDataOutput.h"
 #include "platform/capture/VideoOrientation.h"
+#include "platform/capture/WhiteBalanceMode.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -356,7 +361,7 @@ public:
     virtual void addPreviewBlur();
     virtual void removePreviewBlur(double duration);
     virtual void refreshControlCenterBackground();
-    virtual void changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor);
+    virtual void changeCamera(std::shared_ptr<capture::Device> device, capture::DevicePosition position, double zoomFactor);
     virtual void resetCurrentCamera();
     virtual void showCameraPermissionsDenied();
     virtual void startLocationUpdates();
@@ -478,7 +483,7 @@ public:
     void embedManualScreen(const std::shared_ptr<ui::ViewController>& screen);
     void resetFocusToContinuousAuto();
     void resetExposureToContinuousAuto();
-    void applyWhiteBalanceMode(int whiteBalanceMode);
+    void applyWhiteBalanceMode(capture::WhiteBalanceMode whiteBalanceMode);
     void resetQuickSettings();
     void restoreSessionAfterQuickSettingsReset();
     void startQuickSettingsAnimator(bool opening);
@@ -611,7 +616,7 @@ public:
     // ---- Outputs: reconfiguration, points of interest, frame delivery ----
     virtual void updatePhotoQualityPrioritization();
     virtual void updatePortraitEffectsMatteDelivery();
-    virtual void applyPhotoQualityPrioritization(int prioritization);
+    virtual void applyPhotoQualityPrioritization(capture::PhotoQualityPrioritization prioritization);
     virtual void applyPortraitEffectsMatteDelivery(bool enabled);
     virtual void enableDepthPreviewOutputs();
     virtual void disableDepthPreviewOutputs();
@@ -633,9 +638,10 @@ public:
     void setGeoLocationOn(int tileValue);
     void setCameraPaused(bool pause, bool keepsPreview, bool keepsSession) override;
 
-    virtual void focus(int focusMode, gfx::Point point, bool monitorSubjectAreaChange);
-    virtual void expose(int exposureMode, gfx::Point point, bool monitorSubjectAreaChange);
-    virtual void focus(int focusMode, int exposureMode, gfx::Point point, bool monitorSubjectAreaChange);
+    virtual void focus(capture::FocusMode focusMode, gfx::Point point, bool monitorSubjectAreaChange);
+    virtual void expose(capture::ExposureMode exposureMode, gfx::Point point, bool monitorSubjectAreaChange);
+    virtual void focus(capture::FocusMode focusMode, capture::ExposureMode exposureMode, gfx::Point point,
+                       bool monitorSubjectAreaChange);
     virtual void startSubjectTracking(gfx::Point point);
     virtual void endFocusTracking(bool withRemovingTapFocusShape);
     std::shared_ptr<imaging::Image> latestCameraBufferImage() const;  // any thread
@@ -685,7 +691,7 @@ public:
     void setExposureTargetBiasWhileLocked(float bias);
     void exposureScreenUnlockDevice();
     void setExposureTargetBias(float bias);
-    void exposureScreenSetExposureMode(int exposureMode);
+    void exposureScreenSetExposureMode(capture::ExposureMode exposureMode) override;
     void exposureScreenTapToExpose(gfx::Point point);
     void isoDurationScreenTapToExpose(gfx::Point point) override;
     void resetExposure();
@@ -693,13 +699,13 @@ public:
     void setCustomExposureWhileLocked(float iso, double duration);
     void isoDurationScreenUnlockDevice();
     void setCustomExposure(float iso, double duration);
-    void setExposureMode(int exposureMode);
+    void setExposureMode(capture::ExposureMode exposureMode) override;
     void whiteBalanceScreenLockDevice();
     void setWhiteBalanceWhileLocked(float temperature, float tint);
     void whiteBalanceScreenUnlockDevice();
     void setWhiteBalance(float temperature, float tint);
     void setWhiteBalanceTemperature(float temperature);
-    void setWhiteBalanceMode(int whiteBalanceMode);
+    void setWhiteBalanceMode(capture::WhiteBalanceMode whiteBalanceMode) override;
     float currentWhiteBalanceTemperature();
     float currentWhiteBalanceTint();
     void setGrayWorldWhiteBalance();

@@ -241,11 +241,24 @@ void ControlStripView::traitCollectionDidChange(const std::optional<ui::TraitCol
 // ---- Device state --------------------------------------------------------------------------------
 
 void ControlStripView::updateButtonStates(int mode) {
-    const auto list = buttons();
-    if (list.empty()) return;
     const bool automatic = mode == 1 || mode == 2;
     const bool locked = mode == 0 || mode == 3;
-    if (!automatic && !locked) return;
+    if (automatic || locked) showAutomatic(automatic);
+}
+
+void ControlStripView::updateButtonStates(capture::FocusMode mode) { showAutomatic(mode != capture::FocusMode::locked); }
+
+void ControlStripView::updateButtonStates(capture::ExposureMode mode) {
+    showAutomatic(mode == capture::ExposureMode::autoExpose || mode == capture::ExposureMode::continuousAutoExposure);
+}
+
+void ControlStripView::updateButtonStates(capture::WhiteBalanceMode mode) {
+    showAutomatic(mode != capture::WhiteBalanceMode::locked);
+}
+
+void ControlStripView::showAutomatic(bool automatic) {
+    const auto list = buttons();
+    if (list.empty()) return;
     const auto& first = list.front();
     first->buttonType = automatic ? PreviewButtonType::exposureAutoButton : PreviewButtonType::expososureLockButton;
     first->setAccessibilityLabel(preview_button_type::name(first->buttonType));

@@ -7,6 +7,9 @@
 #include "capture/ActivePreviewViewController.h"
 #include "manual_screens/ControlStripButtonDelegate.h"
 #include "manual_screens/ControlStripViewDelegate.h"
+#include "platform/capture/ExposureMode.h"
+#include "platform/capture/FocusMode.h"
+#include "platform/capture/WhiteBalanceMode.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
@@ -52,6 +55,10 @@ public:
     // ---- Device state ----
     // A focus, exposure or white-balance mode number: 1 and 2 automatic, 0 and 3 locked.
     void updateButtonStates(int mode);
+    // The same from the camera's mode of the open screen.
+    void updateButtonStates(capture::FocusMode mode);
+    void updateButtonStates(capture::ExposureMode mode);
+    void updateButtonStates(capture::WhiteBalanceMode mode);
     void updateISOLabel(float iso);
     // Seconds.
     void updateDurationLabel(double duration);
@@ -91,6 +98,8 @@ public:
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
 private:
+    // The centre mode button and the read-outs for an automatic or a locked mode.
+    void showAutomatic(bool automatic);
     void addButton(PreviewButtonType type, const gfx::Rect& frame, bool reports = true);
     void chooseFonts();
     void rewriteLabels();

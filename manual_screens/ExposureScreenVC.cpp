@@ -791,7 +791,8 @@ void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             if (!owner) return;
             const bool automatic = exposureMode_ == capture::ExposureMode::autoExpose ||
                                    exposureMode_ == capture::ExposureMode::continuousAutoExposure;
-            owner->exposureScreenSetExposureMode(automatic ? 0 : 2);
+            owner->exposureScreenSetExposureMode(automatic ? capture::ExposureMode::locked
+                                                           : capture::ExposureMode::continuousAutoExposure);
             return;
         }
         case PreviewButtonType::expososureHistogramButton:

@@ -5,6 +5,7 @@
 
 #include "common/FileFormat.h"
 #include "common/ShootingMode.h"
+#include "platform/capture/ExposureMode.h"
 #include "platform/gfx/Geometry.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ public:
     // The long press: bias 0, continuous auto exposure at the centre and no zoom.
     virtual void resetExposure() {}
     // A mode's raw value (0 locked, 2 continuous auto).
-    virtual void exposureScreenSetExposureMode(int /*exposureMode*/) {}
+    virtual void exposureScreenSetExposureMode(capture::ExposureMode /*exposureMode*/) {}
     // A tap: automatic exposure at the point, given in the preview's coordinates.
     virtual void exposureScreenTapToExpose(gfx::Point /*point*/) {}
     // The pinch.

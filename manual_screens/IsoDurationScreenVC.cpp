@@ -784,14 +784,14 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             // A value made manual holds from where it is.
             seedReferences();
             if (continuous && owner) {
-                owner->setExposureMode(3);
+                owner->setExposureMode(capture::ExposureMode::custom);
             } else {
                 updateControls(capture::ExposureMode::custom);
             }
         } else {
             mine = true;
             if (partner && owner) {
-                owner->setExposureMode(2);
+                owner->setExposureMode(capture::ExposureMode::continuousAutoExposure);
             } else {
                 updateControls(capture::ExposureMode::custom);
             }
@@ -808,7 +808,7 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             if (continuous) {
                 isISOAuto_ = isDurationAuto_ = false;
                 seedReferences();
-                if (owner) owner->setExposureMode(0);
+                if (owner) owner->setExposureMode(capture::ExposureMode::locked);
                 if (settings()) {
                     settings()->set(foundation::Value(false), settings_key::isDurationAuto);
                     settings()->set(foundation::Value(false), settings_key::isISOAuto);
@@ -817,7 +817,7 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 isoPanGesture_->setEnabled(false);
                 durationPanGesture_->setEnabled(false);
                 isISOAuto_ = isDurationAuto_ = true;
-                if (owner) owner->setExposureMode(2);
+                if (owner) owner->setExposureMode(capture::ExposureMode::continuousAutoExposure);
                 if (settings()) {
                     settings()->set(foundation::Value(true), settings_key::isDurationAuto);
                     settings()->set(foundation::Value(true), settings_key::isISOAuto);
@@ -844,7 +844,7 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
     const bool partner = isoSide ? isDurationAuto_ : isISOAuto_;
     const auto owner = delegate_.lock();
     if (partner && owner) {
-        owner->setExposureMode(2);
+        owner->setExposureMode(capture::ExposureMode::continuousAutoExposure);
     } else {
         updateControls(capture::ExposureMode::custom);
     }

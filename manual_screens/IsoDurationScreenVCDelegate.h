@@ -29,7 +29,7 @@ public:
     virtual void isoDurationScreenUnlockDevice() {}
     virtual void setCustomExposure(float /*iso*/, double /*duration*/) {}
     // A mode's raw value (0 locked, 2 continuous auto, 3 custom).
-    virtual void setExposureMode(int /*exposureMode*/) {}
+    virtual void setExposureMode(capture::ExposureMode /*exposureMode*/) {}
     // The rulers, toggles and the unsupported-camera blocker by what the camera allows.
     virtual void configureIsoDurationScreenControls(IsoDurationScreenVC& /*screen*/) {}
     virtual void removeTapFocusShape() {}

@@ -877,7 +877,8 @@ void WhiteBalanceScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             if (!camera) return;
             const auto device = camera->screensVideoDevice();
             const bool locked = device && device->whiteBalanceMode() == capture::WhiteBalanceMode::locked;
-            camera->setWhiteBalanceMode(locked ? 2 : 0);
+            camera->setWhiteBalanceMode(locked ? capture::WhiteBalanceMode::continuousAutoWhiteBalance
+                                                : capture::WhiteBalanceMode::locked);
             return;
         }
         case PreviewButtonType::whiteBalancePresetsButton: openPresetPicker(); return;
@@ -1039,7 +1040,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
 void WhiteBalanceScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     const auto camera = delegate_.lock();
-    if (camera) camera->setWhiteBalanceMode(2);
+    if (camera) camera->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
     if (isNotchPhone()) {
         if (camera) {
             if (const auto strip = camera->screensControlStrip()) strip->hideHorizontalPicker();

@@ -4,6 +4,7 @@
 
 #include "common/FileFormat.h"
 #include "common/ShootingMode.h"
+#include "platform/capture/WhiteBalanceMode.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ public:
     virtual float currentWhiteBalanceTemperature() = 0;
     virtual float currentWhiteBalanceTint() = 0;
     // 0 locked, 2 continuous automatic.
-    virtual void setWhiteBalanceMode(int whiteBalanceMode) = 0;
+    virtual void setWhiteBalanceMode(capture::WhiteBalanceMode whiteBalanceMode) = 0;
     virtual void setGrayWorldWhiteBalance() = 0;
     virtual void presentManualWhiteBalanceOverlay() = 0;
     virtual void removeManualWhiteBalanceOverlay() = 0;

@@ -7,4 +7,6 @@ std::optional<PhotoQualityPrioritization> photo_quality_prioritization::fromRaw(
     return static_cast<PhotoQualityPrioritization>(raw);
 }
 
+int photo_quality_prioritization::rawValue(PhotoQualityPrioritization value) { return static_cast<int>(value); }
+
 }  // namespace capture

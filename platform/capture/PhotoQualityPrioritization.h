@@ -10,6 +10,8 @@ enum class PhotoQualityPrioritization : int { speed = 1, balanced = 2, quality =
 
 namespace photo_quality_prioritization {
 std::optional<PhotoQualityPrioritization> fromRaw(int raw);
+// The number a setting stores.
+int rawValue(PhotoQualityPrioritization value);
 }  // namespace photo_quality_prioritization
 
 }  // namespace capture

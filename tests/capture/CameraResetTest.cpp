@@ -154,7 +154,7 @@ TEST_F(CameraResetTest, EveryManualStateEndsAutomatic) {
 TEST_F(CameraResetTest, EveryCameraOfThePhoneEndsAutomatic) {
     for (const auto& device : capture::Device::allDevices()) {
         SCOPED_TRACE(device->uniqueID());
-        controller->changeCamera(device, device->position() == capture::DevicePosition::front ? 2 : 0, 1.0);
+        controller->changeCamera(device, device->position(), 1.0);
         for (int round = 0; round < 3; ++round) {
             controller->sessionQueue->wait();
             dispatch::Clock::advance(0);

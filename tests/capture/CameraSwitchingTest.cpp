@@ -111,8 +111,7 @@ protected:
     void switchTo(const std::shared_ptr<capture::Device>& device, double zoomFactor = 1.0) {
         starts = 0;
         stops = 0;
-        const int position = device->position() == capture::DevicePosition::front ? 2 : 0;
-        controller->changeCamera(device, position, zoomFactor);
+        controller->changeCamera(device, device->position(), zoomFactor);
         settle();
     }
 
@@ -315,7 +314,7 @@ TEST_F(CameraSwitchingTest, ALensTheDeviceLacksWarnsAndGivesTouchesBack) {
     }
     // A switch to no camera at all changes nothing either.
     window->rootViewController()->view()->setUserInteractionEnabled(false);
-    controller->changeCamera(nullptr, 0, 1.0);
+    controller->changeCamera(nullptr, capture::DevicePosition::back, 1.0);
     settle();
     EXPECT_EQ(controller->videoDevice, wide);
     EXPECT_TRUE(window->rootViewController()->view()->isUserInteractionEnabled());
@@ -450,7 +449,7 @@ TEST_F(CameraSwitchingTest, TheUltraWideKeepsItsOwnFormatWhileTheBackCameraTakes
     switchTo(camera("back-ultra-wide"));
     controller->fileFormatNumber = FileFormat::jpg;
     // Leaving the ultra-wide: its JPG is kept apart, the back camera's RAW stays.
-    controller->changeCamera(camera("back-wide"), 0, 1.0);
+    controller->changeCamera(camera("back-wide"), capture::DevicePosition::back, 1.0);
     EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 4);
     EXPECT_EQ(settings()->intValue("FileFormatNumberUltraWideCamera"), 0);
     settle();
@@ -533,7 +532,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
 TEST_F(CameraSwitchingTest, TheInterfaceIsFrozenUntilTheSwitchIsDone) {
     start();
     controller->shootingModeVC = std::make_shared<ShootingModeVC>();
-    controller->changeCamera(camera("back-telephoto"), 0, 1.0);
+    controller->changeCamera(camera("back-telephoto"), capture::DevicePosition::back, 1.0);
     // Between the preparation and the interface step.
     EXPECT_FALSE(controller->view()->isUserInteractionEnabled());
     EXPECT_FALSE(controller->previewContainerView->isUserInteractionEnabled());
@@ -557,7 +556,7 @@ TEST_F(CameraSwitchingTest, ThePreviewBlurMadeDuringASwitchReadsTheCameraSafely)
         SCOPED_TRACE(name);
         starts = 0;
         stops = 0;
-        controller->changeCamera(camera(name), std::string(name) == "front-wide" ? 2 : 0, 1.0);
+        controller->changeCamera(camera(name), camera(name)->position(), 1.0);
         // Blurs made while the switch runs.
         for (int blur = 0; blur < 4; ++blur) EXPECT_NE(controller->makePreviewBlurLayer(), nullptr);
         settle();

@@ -126,8 +126,7 @@ TEST_F(FocusOperationsTest, EveryPathLocksOnceWritesInOrderAndUnlocksOnce) {
          [](MainViewController& c) {
              c.focusScreenLockDevice();
              c.setLensPosition(0.3);
-             c.focus(static_cast<int>(capture::FocusMode::autoFocus), static_cast<int>(capture::ExposureMode::autoExpose),
-                     {0.2, 0.2}, true);
+             c.focus(capture::FocusMode::autoFocus, capture::ExposureMode::autoExpose, {0.2, 0.2}, true);
              c.setLensPosition(0.4);
              c.focusScreenUnlockDevice();
          },

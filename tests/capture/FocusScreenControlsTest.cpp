@@ -150,7 +150,7 @@ TEST_F(FocusAlertTest, TheFocusAndExposureAlertsOfferTheWideCameraOnlyFromTheBac
         SCOPED_TRACE(c.camera);
         const auto device = capture::Device::deviceWithUniqueID(c.camera);
         if (controller->videoDevice != device) {
-            controller->changeCamera(device, device->position() == capture::DevicePosition::front ? 2 : 1, 1.0);
+            controller->changeCamera(device, device->position(), 1.0);
             settleSwitch();
         }
         ASSERT_EQ(controller->videoDevice, device);

@@ -355,7 +355,7 @@ TEST_F(UnsupportedCameraAlertTest, TheWhiteBalanceAlertOffersTheWideCameraEvenFr
             dispatch::Clock::advance(0.5);
         }
     };
-    camera->changeCamera(capture::Device::deviceWithUniqueID("front-wide"), 2, 1.0);
+    camera->changeCamera(capture::Device::deviceWithUniqueID("front-wide"), capture::DevicePosition::front, 1.0);
     settle();
     ASSERT_EQ(camera->videoDevice->uniqueID(), "front-wide");
 

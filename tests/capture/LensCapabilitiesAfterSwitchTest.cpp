@@ -68,7 +68,7 @@ protected:
     void switchTo(const char* uniqueID, double zoomFactor = 1.0) {
         const auto device = capture::Device::deviceWithUniqueID(uniqueID);
         ASSERT_NE(device, nullptr);
-        controller->changeCamera(device, device->position() == capture::DevicePosition::front ? 2 : 0, zoomFactor);
+        controller->changeCamera(device, device->position(), zoomFactor);
         for (int round = 0; round < 3; ++round) {
             controller->sessionQueue->wait();
             dispatch::Clock::advance(0);

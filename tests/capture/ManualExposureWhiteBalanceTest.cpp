@@ -132,9 +132,9 @@ TEST_F(ManualExposureWhiteBalanceTest, EveryPathLocksOnceWritesAndUnlocksOnceWit
          {"lock", "subjectAreaChangeMonitoringEnabled", "exposureTargetBias", "exposureTargetBias", "unlock"}},
         {"bias", [](MainViewController& c) { c.setExposureTargetBias(1.0f); },
          {"lock", "subjectAreaChangeMonitoringEnabled", "exposureTargetBias", "unlock"}},
-        {"exposure lock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(0); },
+        {"exposure lock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(capture::ExposureMode::locked); },
          {"lock", "exposureMode", "unlock"}},
-        {"exposure unlock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(2); },
+        {"exposure unlock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(capture::ExposureMode::continuousAutoExposure); },
          {"lock", "exposureMode", "exposurePointOfInterest", "unlock"}},
         {"ISO or duration drag or crown",
          [](MainViewController& c) {
@@ -146,11 +146,11 @@ TEST_F(ManualExposureWhiteBalanceTest, EveryPathLocksOnceWritesAndUnlocksOnceWit
          {"lock", "exposureMode", "exposureMode", "unlock"}},
         {"custom exposure", [](MainViewController& c) { c.setCustomExposure(200, 1.0 / 125); },
          {"lock", "exposureMode", "unlock"}},
-        {"custom mode", [](MainViewController& c) { c.setExposureMode(3); },
+        {"custom mode", [](MainViewController& c) { c.setExposureMode(capture::ExposureMode::custom); },
          {"lock", "exposureMode", "exposurePointOfInterest", "unlock"}},
-        {"auto exposure", [](MainViewController& c) { c.setExposureMode(2); },
+        {"auto exposure", [](MainViewController& c) { c.setExposureMode(capture::ExposureMode::continuousAutoExposure); },
          {"lock", "exposureMode", "exposurePointOfInterest", "unlock"}},
-        {"locked exposure", [](MainViewController& c) { c.setExposureMode(0); }, {"lock", "exposureMode", "unlock"}},
+        {"locked exposure", [](MainViewController& c) { c.setExposureMode(capture::ExposureMode::locked); }, {"lock", "exposureMode", "unlock"}},
         {"white-balance drag or crown",
          [](MainViewController& c) {
              c.whiteBalanceScreenLockDevice();
@@ -163,7 +163,7 @@ TEST_F(ManualExposureWhiteBalanceTest, EveryPathLocksOnceWritesAndUnlocksOnceWit
          {"lock", "deviceWhiteBalanceGains", "unlock"}},
         {"preset", [](MainViewController& c) { c.setWhiteBalanceTemperature(3200); },
          {"lock", "deviceWhiteBalanceGains", "unlock"}},
-        {"auto white balance", [](MainViewController& c) { c.setWhiteBalanceMode(2); },
+        {"auto white balance", [](MainViewController& c) { c.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance); },
          {"lock", "whiteBalanceMode", "unlock"}},
         {"gray card", [](MainViewController& c) { c.setGrayWorldWhiteBalance(); },
          {"lock", "deviceWhiteBalanceGains", "unlock"}},
@@ -259,7 +259,7 @@ TEST_F(ManualExposureWhiteBalanceTest, ADragWhoseLockFailedWritesNothingAndAOneS
         // A button pressed during a drag: its write goes under the drag's lock, which stays.
         drag.lock(*camera);
         drag.write(*camera);
-        camera->setWhiteBalanceMode(2);
+        camera->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
         drag.write(*camera);
         drag.unlock(*camera);
         const Calls calls = takeCalls();
@@ -398,9 +398,9 @@ TEST_F(ManualExposureWhiteBalanceTest, ExposureModesCentreThePointAndDropTheTapM
         device->unlockForConfiguration();
         camera->tapMarkRemovals = 0;
         if (c.exposureScreen)
-            camera->exposureScreenSetExposureMode(c.mode);
+            camera->exposureScreenSetExposureMode(static_cast<capture::ExposureMode>(c.mode));
         else
-            camera->setExposureMode(c.mode);
+            camera->setExposureMode(static_cast<capture::ExposureMode>(c.mode));
         settle();
         EXPECT_EQ(static_cast<int>(device->exposureMode()), c.mode);
         EXPECT_EQ(device->exposurePointOfInterest(), (c.centred ? gfx::Point{0.5, 0.5} : gfx::Point{0.2, 0.7}));

@@ -61,8 +61,8 @@ public:
         calls_.clear();
     }
 
-    void changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor) override {
-        record("changeCamera " + device->uniqueID() + " " + std::to_string(position) + " " +
+    void changeCamera(std::shared_ptr<capture::Device> device, capture::DevicePosition position, double zoomFactor) override {
+        record("changeCamera " + device->uniqueID() + " " + std::to_string(static_cast<int>(position)) + " " +
                std::to_string(static_cast<int>(zoomFactor)));
         if (!intercepts) MainViewController::changeCamera(device, position, zoomFactor);
     }
@@ -71,8 +71,8 @@ public:
         MainViewController::setCameraPaused(pause, a, b);
     }
     void showMicrophoneWarning() override { record("showMicrophoneWarning"); }
-    void applyPhotoQualityPrioritization(int value) override {
-        record("applyPhotoQualityPrioritization " + std::to_string(value));
+    void applyPhotoQualityPrioritization(capture::PhotoQualityPrioritization value) override {
+        record("applyPhotoQualityPrioritization " + std::to_string(static_cast<int>(value)));
         MainViewController::applyPhotoQualityPrioritization(value);
     }
     void applyPortraitEffectsMatteDelivery(bool enabled) override {

@@ -120,9 +120,9 @@ TEST_F(PointOfInterestTest, APointOperationSetsWhatTheCameraTakesAndAlwaysTheMon
         ASSERT_TRUE(device->setSubjectAreaChangeMonitoringEnabled(!c.monitor));
         device->unlockForConfiguration();
         switch (c.call) {
-            case Call::focus: camera->focus(c.focusMode, c.point, c.monitor); break;
-            case Call::expose: camera->expose(c.exposureMode, c.point, c.monitor); break;
-            case Call::both: camera->focus(c.focusMode, c.exposureMode, c.point, c.monitor); break;
+            case Call::focus: camera->focus(F(c.focusMode), c.point, c.monitor); break;
+            case Call::expose: camera->expose(E(c.exposureMode), c.point, c.monitor); break;
+            case Call::both: camera->focus(F(c.focusMode), E(c.exposureMode), c.point, c.monitor); break;
         }
         camera->sessionQueue->wait();
         EXPECT_EQ(device->focusMode(), c.focusAfter);
@@ -138,11 +138,11 @@ TEST_F(PointOfInterestTest, APointOperationSetsWhatTheCameraTakesAndAlwaysTheMon
 TEST_F(PointOfInterestTest, ALockFailureOrNoInputChangesNothing) {
     lockOffCentre();
     device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
-    camera->focus(2, 2, {0.5, 0.5}, false);
+    camera->focus(capture::FocusMode::continuousAutoFocus, capture::ExposureMode::continuousAutoExposure, {0.5, 0.5}, false);
     camera->sessionQueue->wait();
     device->setLockFailure(std::nullopt);
     camera->videoDeviceInput.reset();
-    camera->focus(2, 2, {0.5, 0.5}, false);
+    camera->focus(capture::FocusMode::continuousAutoFocus, capture::ExposureMode::continuousAutoExposure, {0.5, 0.5}, false);
     camera->sessionQueue->wait();
 
     EXPECT_EQ(device->focusMode(), capture::FocusMode::locked);

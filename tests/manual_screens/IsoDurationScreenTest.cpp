@@ -35,7 +35,9 @@ public:
         writes.push_back({iso, duration});
     }
     void isoDurationScreenUnlockDevice() override { calls.push_back("unlock"); }
-    void setExposureMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
+    void setExposureMode(capture::ExposureMode mode) override {
+        calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
+    }
     void isoDurationScreenCrownDidHitEdge() override { calls.push_back("edge"); }
     struct Write {
         float iso;

@@ -40,7 +40,7 @@ public:
     void setWhiteBalanceTemperature(float t) override { last = {t, 0}; }
     float currentWhiteBalanceTemperature() override { return 5000; }
     float currentWhiteBalanceTint() override { return 0; }
-    void setWhiteBalanceMode(int) override {}
+    void setWhiteBalanceMode(capture::WhiteBalanceMode) override {}
     void setGrayWorldWhiteBalance() override {}
     void presentManualWhiteBalanceOverlay() override {}
     void removeManualWhiteBalanceOverlay() override {}

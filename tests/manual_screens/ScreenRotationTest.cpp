@@ -45,7 +45,7 @@ public:
     void setWhiteBalanceTemperature(float) override {}
     float currentWhiteBalanceTemperature() override { return 5000; }
     float currentWhiteBalanceTint() override { return 0; }
-    void setWhiteBalanceMode(int) override {}
+    void setWhiteBalanceMode(capture::WhiteBalanceMode) override {}
     void setGrayWorldWhiteBalance() override {}
     void presentManualWhiteBalanceOverlay() override {}
     void removeManualWhiteBalanceOverlay() override {}

@@ -44,9 +44,10 @@ void ActionRecordingCamera::cancelSubjectTracking() {
     MainViewController::cancelSubjectTracking();
 }
 
-void ActionRecordingCamera::changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor) {
+void ActionRecordingCamera::changeCamera(std::shared_ptr<capture::Device> device, capture::DevicePosition position,
+                                         double zoomFactor) {
     actions.push_back("changeCamera " + (device ? device->uniqueID() : std::string("none")) + " " +
-                      std::to_string(position) + foundation::CFormat::format(" %g", zoomFactor));
+                      std::to_string(static_cast<int>(position)) + foundation::CFormat::format(" %g", zoomFactor));
 }
 
 void ActionRecordingCamera::resetCurrentCamera() { actions.push_back("resetCurrentCamera"); }

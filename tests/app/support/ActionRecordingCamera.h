@@ -35,7 +35,8 @@ public:
     void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point) override;
     void removeTapFocusShape() override;
     void cancelSubjectTracking() override;
-    void changeCamera(std::shared_ptr<capture::Device> device, int position, double zoomFactor) override;
+    void changeCamera(std::shared_ptr<capture::Device> device, capture::DevicePosition position,
+                      double zoomFactor) override;
     void resetCurrentCamera() override;
     void capturePhoto() override;
     void startSelfTimer(int duration) override;
