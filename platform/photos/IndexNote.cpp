@@ -27,13 +27,18 @@ std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t mixName(std::uint64_t hash, std::string_view name) {
-    for (const char c : name) hash = mix(hash, static_cast<unsigned char>(c));
-    return mix(hash, name.size());
+// One step of folding a word into a running value: cheap, and every bit of the word reaches the
+// high bits, which the finishing mix spreads over all of them.
+constexpr std::uint64_t fold(std::uint64_t hash, std::uint64_t value) {
+    return (hash ^ value) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
 }
 
-// An entry as lstat finds it; a missing one is told apart from any that is there.
-std::uint64_t mixEntry(std::uint64_t hash, int status, const struct stat& info) {
+// An entry's name and what lstat finds of it (a missing one told apart from any that is there),
+// as one well-mixed word: the fields folded, then mixed once.
+std::uint64_t entryWord(std::string_view name, int status, const struct stat& info) {
+    std::uint64_t hash = 0x6f7276656c61ULL;
+    for (const char c : name) hash = fold(hash, static_cast<unsigned char>(c));
+    hash = fold(hash, name.size());
     if (status != 0) return mix(hash, 0xdeadULL);
     for (const std::uint64_t value :
          {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
@@ -41,39 +46,48 @@ std::uint64_t mixEntry(std::uint64_t hash, int status, const struct stat& info) 
           static_cast<std::uint64_t>(info.st_size), static_cast<std::uint64_t>(info.st_mtim.tv_sec),
           static_cast<std::uint64_t>(info.st_mtim.tv_nsec), static_cast<std::uint64_t>(info.st_ctim.tv_sec),
           static_cast<std::uint64_t>(info.st_ctim.tv_nsec)}) {
-        hash = mix(hash, value);
+        hash = fold(hash, value);
     }
-    return hash;
+    return mix(hash, 0);
 }
 
 std::filesystem::path notePath(const std::filesystem::path& folder) { return folder / kNoteFile; }
 
 }  // namespace index_note
 
-std::uint64_t IndexNote::fingerprintOf(const std::filesystem::path& folder) {
+std::uint64_t IndexNote::foldersOf(const std::filesystem::path& folder) {
     using index_note::mix;
-    std::uint64_t hash = 0x6f7276656c61ULL;
-    struct stat info {};
-    for (const char* name : index_note::kIndexFiles) {
-        hash = index_note::mixEntry(index_note::mixName(hash, name), ::lstat((folder / name).c_str(), &info), info);
-    }
     const std::filesystem::path originals = folder / "originals";
-    hash = index_note::mixEntry(hash, ::lstat(originals.c_str(), &info), info);
+    struct stat info {};
+    std::uint64_t hash = index_note::entryWord("originals", ::lstat(originals.c_str(), &info), info);
     // The shards in whatever order the folder lists them: their sum does not depend on it.
     std::uint64_t shards = 0;
     std::uint64_t count = 0;
     if (DIR* listing = ::opendir(originals.c_str())) {
         const int fd = ::dirfd(listing);
         while (const dirent* entry = ::readdir(listing)) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            const int status = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW);
-            shards += index_note::mixEntry(index_note::mixName(0, name), status, info);
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            const int status = ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW);
+            shards += index_note::entryWord(name, status, info);
             ++count;
         }
         ::closedir(listing);
     }
     return mix(mix(hash, shards), count);
+}
+
+std::uint64_t IndexNote::fingerprintOf(const std::filesystem::path& folder, std::uint64_t folders) {
+    using index_note::mix;
+    std::uint64_t hash = folders;
+    struct stat info {};
+    for (const char* name : index_note::kIndexFiles)
+        hash = mix(hash, index_note::entryWord(name, ::lstat((folder / name).c_str(), &info), info));
+    return hash;
+}
+
+std::uint64_t IndexNote::fingerprintOf(const std::filesystem::path& folder) {
+    return fingerprintOf(folder, foldersOf(folder));
 }
 
 std::optional<IndexNote> IndexNote::read(const std::filesystem::path& folder) {

@@ -28,6 +28,11 @@ public:
     // now. Reads the entries of `originals` (one per shard, so at most a few hundred), never the
     // asset folders in them.
     static std::uint64_t fingerprintOf(const std::filesystem::path& folder);
+    // The same with the folders of originals as foldersOf found them earlier, and the index's
+    // files as they are now: for a library that has changed only its index since it looked.
+    static std::uint64_t fingerprintOf(const std::filesystem::path& folder, std::uint64_t folders);
+    // What the folders of originals look like now: the part of the fingerprint that reads them.
+    static std::uint64_t foldersOf(const std::filesystem::path& folder);
 
     // The note beside the index, or nothing when there is none or it cannot be read whole.
     static std::optional<IndexNote> read(const std::filesystem::path& folder);

@@ -190,15 +190,20 @@ Library::~Library() {
     if (!store_ || readOnly_) return;
     // Closing the index folds its log into it and removes the log: the note says what that
     // leaves, unless another hand has changed the index or the folders since it was written.
+    // Closing touches only the index's files, so the folders are read once.
     std::optional<std::int64_t> count;
-    if (noteKept_ && !thoroughOpenWanted_ && IndexNote::fingerprintOf(folder_) == notedFingerprint_) {
-        try {
-            count = store_->changeCount();
-        } catch (const std::exception&) {
+    std::uint64_t folders = 0;
+    if (noteKept_ && !thoroughOpenWanted_) {
+        folders = IndexNote::foldersOf(folder_);
+        if (IndexNote::fingerprintOf(folder_, folders) == notedFingerprint_) {
+            try {
+                count = store_->changeCount();
+            } catch (const std::exception&) {
+            }
         }
     }
     store_.reset();
-    if (count) IndexNote{*count, IndexNote::fingerprintOf(folder_)}.write(folder_);
+    if (count) IndexNote{*count, IndexNote::fingerprintOf(folder_, folders)}.write(folder_);
 }
 
 void Library::open() {
@@ -215,7 +220,8 @@ void Library::open() {
     // What the note beside the index says against what is there, before opening the index
     // (which writes to it).
     const auto note = IndexNote::read(folder_);
-    const bool filesAsNoted = note && note->fingerprint == IndexNote::fingerprintOf(folder_);
+    const std::uint64_t folders = IndexNote::foldersOf(folder_);
+    const bool filesAsNoted = note && note->fingerprint == IndexNote::fingerprintOf(folder_, folders);
     const bool stagingLeft = hasEntries(folder_ / "staging");
     // Why this open reads the whole index and looks through the folders; empty for a normal
     // open, which reads only what it uses.
@@ -271,12 +277,15 @@ void Library::open() {
             foundation::logMessage(foundation::LogLevel::Debug,
                                    "photos: checking the index against the folders of originals: " + thorough);
         }
-        finishPendingRemovals();
+        const bool removed = finishPendingRemovals();
         if (!thorough.empty()) repairRows();
         correctShownSizes();
         if (!thorough.empty()) clearLeftovers();
         noteKept_ = true;
-        recordChangeCount();
+        // A normal open has changed only the index since it read the folders: the note takes
+        // what it read then. Had another hand changed them meanwhile, the note would not match
+        // them, and the next open would check everything, as it should.
+        recordChangeCount(thorough.empty() && !removed ? std::optional<std::uint64_t>(folders) : std::nullopt);
     } catch (const LibraryStore::StoreError& e) {
         store_.reset();
         openError_ = e.isDiskFull() ? kDiskFullMessage : e.what();
@@ -310,14 +319,15 @@ void Library::openReader(const fs::path& databaseFile) {
 
 // Written after the change's commit and not flushed: a note lost or torn by a crash differs from
 // the index and costs one thorough open, nothing more.
-void Library::recordChangeCount() {
+void Library::recordChangeCount(std::optional<std::uint64_t> folders) {
     if (!noteKept_ || !store_) return;
     if (thoroughOpenWanted_) {
         noteKept_ = false;
         return;
     }
     try {
-        const IndexNote note{store_->changeCount(), IndexNote::fingerprintOf(folder_)};
+        const IndexNote note{store_->changeCount(), folders ? IndexNote::fingerprintOf(folder_, *folders)
+                                                            : IndexNote::fingerprintOf(folder_)};
         if (note.write(folder_)) {
             notedFingerprint_ = note.fingerprint;
             return;
@@ -352,16 +362,17 @@ void Library::noteFailure(const std::exception& failure) const {
 }
 
 // Deletions whose index commit went through but whose folders did not all go: they go now.
-void Library::finishPendingRemovals() {
+bool Library::finishPendingRemovals() {
     try {
         const auto pending = store_->pendingRemovals();
-        if (pending.empty()) return;
+        if (pending.empty()) return false;
         finishRemovals(pending);
     } catch (const LibraryStore::StoreError& e) {
         noteFailure(e);
         // Still noted: the next open tries again.
         warn(std::string("cannot finish the deletions cut short (") + e.what() + ")");
     }
+    return true;
 }
 
 // Only an asset folder that no row names (nor is named after) is removed, and only one that is

@@ -157,7 +157,8 @@ private:
     void open();
     void openReader(const std::filesystem::path& databaseFile);
     void clearLeftovers();
-    void finishPendingRemovals();
+    // Whether there were any: their folders may have gone.
+    bool finishPendingRemovals();
     void finishRemovals(const std::vector<std::string>& pending);
     void repairRows();
     // Once per index: rows of stills saved with the picture's size before it was turned (HEIF,
@@ -166,8 +167,9 @@ private:
     // Notes beside the index what it and the folders of originals look like after a change of the
     // library's own (IndexNote), unless another hand changed them since the last note: then the
     // note is gone, and stays gone until the next open has checked everything. The index's lock
-    // is held, or the library is opening.
-    void recordChangeCount();
+    // is held, or the library is opening. With `folders`, the folders of originals as
+    // IndexNote::foldersOf read them since the library last changed them.
+    void recordChangeCount(std::optional<std::uint64_t> folders = std::nullopt);
     // Called before the library changes anything: finds whether another hand changed the index or
     // the folders since the last note, and if so drops the note. The index's lock is held.
     void noteOutsideChanges();

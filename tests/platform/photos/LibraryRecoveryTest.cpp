@@ -447,6 +447,14 @@ TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) 
          }, true, 7},
         {"a new index", [&] { fs::remove(index()); }, true, 7},
         {"and normal again", [] {}, false, 7},
+        // Another hand's folders: in a shard of photos, and a shard of its own.
+        {"a folder put into a shard", [&] {
+             const fs::path originals = index().parent_path() / "originals";
+             fs::create_directories(fs::directory_iterator(originals)->path() / "put-here");
+         }, true, 7},
+        {"normal after it", [] {}, false, 7},
+        {"a shard put beside the others", [&] { fs::create_directories(index().parent_path() / "originals" / "QQ"); }, true, 7},
+        {"normal at last", [] {}, false, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
