@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace imaging {
 
@@ -55,6 +60,63 @@ Spans spansFor(int count, int levelCount, int pictureCount, int step) {
     }
     return table;
 }
+
+// into[i] = (first ? 0 : into[i]) + weight · row[i], over `count` samples: one level row's share
+// of an output row, each sample on its own (so every way of running it gives the same sums).
+void addWeightedRowScalar(const std::uint8_t* row, float weight, float* into, std::size_t count, bool first) {
+    for (std::size_t i = 0; i < count; ++i) into[i] = (first ? 0.0f : into[i]) + weight * float(row[i]);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void addWeightedRowWide(const std::uint8_t* row, float weight, float* into, std::size_t count,
+                                                bool first) {
+    const __m256 w = _mm256_set1_ps(weight);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 samples =
+            _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i))));
+        const __m256 share = _mm256_mul_ps(w, samples);
+        _mm256_storeu_ps(into + i, first ? share : _mm256_add_ps(_mm256_loadu_ps(into + i), share));
+    }
+    addWeightedRowScalar(row + i, weight, into + i, count - i, first);
+}
+
+void addWeightedRowNarrow(const std::uint8_t* row, float weight, float* into, std::size_t count, bool first) {
+    const __m128 w = _mm_set1_ps(weight);
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+        const __m128i words[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                  _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+        for (int k = 0; k < 4; ++k) {
+            const __m128 share = _mm_mul_ps(w, _mm_cvtepi32_ps(words[k]));
+            float* at = into + i + std::size_t(k) * 4;
+            _mm_storeu_ps(at, first ? share : _mm_add_ps(_mm_loadu_ps(at), share));
+        }
+    }
+    addWeightedRowScalar(row + i, weight, into + i, count - i, first);
+}
+
+bool hasWideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+void addWeightedRow(const std::uint8_t* row, float weight, float* into, std::size_t count, bool first) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideVectors()) addWeightedRowWide(row, weight, into, count, first);
+    else addWeightedRowNarrow(row, weight, into, count, first);
+#else
+    addWeightedRowScalar(row, weight, into, count, first);
+#endif
+}
+
+// A pixel's four channels, summed and scaled together.
+using Channels = float __attribute__((vector_size(16)));
+using ChannelWords = std::int32_t __attribute__((vector_size(16)));
 
 }  // namespace
 }  // namespace pyramid
@@ -120,30 +182,30 @@ std::shared_ptr<const PixelBuffer> Pyramid::scaled(int width, int height) {
     const float scale = 1.0f / (across.length * down.length);
     const std::size_t samples = std::size_t(source->width()) * 4;
     const auto rows = [&](int begin, int end) {
-        // Each output row first adds its span's level rows, weighted, sample by sample (a loop the
-        // compiler vectorises), then each output pixel's span of that sum.
+        // Each output row first adds its span's level rows, weighted, sample by sample, then each
+        // output pixel's span of that sum, four channels at once.
         std::vector<float> sum(samples);
         for (int y = begin; y < end; ++y) {
             const pyramid::Span& span = down.spans[std::size_t(y)];
-            std::fill(sum.begin(), sum.end(), 0.0f);
             float* const total = sum.data();
             for (int j = 0; j < span.count; ++j) {
-                const float weight = down.weights[span.weights + std::size_t(j)];
-                const std::uint8_t* in = source->row(span.first + j);
-                for (std::size_t i = 0; i < samples; ++i) total[i] += weight * float(in[i]);
+                pyramid::addWeightedRow(source->row(span.first + j), down.weights[span.weights + std::size_t(j)], total,
+                                        samples, j == 0);
             }
             std::uint8_t* o = out->row(y);
             for (int x = 0; x < width; ++x) {
                 const pyramid::Span& columns = across.spans[std::size_t(x)];
-                float pixel[4] = {0, 0, 0, 0};
+                pyramid::Channels pixel = {0, 0, 0, 0};
                 for (int i = 0; i < columns.count; ++i) {
-                    const float weight = across.weights[columns.weights + std::size_t(i)];
-                    const float* at = total + std::size_t(columns.first + i) * 4;
-                    for (int c = 0; c < 4; ++c) pixel[c] += weight * at[c];
+                    pyramid::Channels at;
+                    std::memcpy(&at, total + std::size_t(columns.first + i) * 4, sizeof at);
+                    pixel += across.weights[columns.weights + std::size_t(i)] * at;
                 }
-                for (int c = 0; c < 4; ++c)
-                    o[std::size_t(x) * 4 + std::size_t(c)] =
-                        static_cast<std::uint8_t>(std::clamp(pixel[c] * scale + 0.5f, 0.0f, 255.0f));
+                pyramid::Channels value = pixel * scale + 0.5f;
+                value = value < 0.0f ? 0.0f : value;
+                value = value > 255.0f ? 255.0f : value;
+                const auto words = __builtin_convertvector(value, pyramid::ChannelWords);
+                for (int c = 0; c < 4; ++c) o[std::size_t(x) * 4 + std::size_t(c)] = static_cast<std::uint8_t>(words[c]);
             }
         }
     };
