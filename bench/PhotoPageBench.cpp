@@ -51,9 +51,10 @@ void BM_SettlePhotoPage(benchmark::State& state) {
         page->viewWillAppear(false);
         const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
         // Settled: the page's own picture shown (the metadata follows it, with the histogram's
-        // picture), and the panel's reader answered.
+        // picture), and the panel's reader answered. The limit leaves room for callgrind, under
+        // which a 12 MP HEIF decodes in more than a minute.
         const bool settled = dispatch::RunLoop::main().runUntil(
-            [&] { return page->exifImage() != nullptr && reader->read(asset, page->exifImage())->exifImage != nullptr; }, 60);
+            [&] { return page->exifImage() != nullptr && reader->read(asset, page->exifImage())->exifImage != nullptr; }, 900);
         if (!settled) throw std::runtime_error("the page did not settle");
         decodes += imaging::DecodeCounter::largeDecodes() - before;
     }

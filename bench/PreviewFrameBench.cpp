@@ -108,6 +108,9 @@ void BM_FirstFrameAtNewSettings(benchmark::State& state) {
     simulator.scene();
     auto settings = wideCamera();
     std::uint64_t index = 0;
+    // The frame before the first measured one (a single measured frame, as under callgrind, would
+    // otherwise be the preview's very first).
+    simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
     for (auto _ : bench::counted(state)) {
         settings.exposureDuration *= (index % 2 == 0) ? 1.001 : 1.0 / 1.001;
         auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
@@ -124,6 +127,7 @@ void BM_FirstFrameAtNewFocus(benchmark::State& state) {
     simulator.scene();
     auto settings = wideCamera();
     std::uint64_t index = 0;
+    simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
     for (auto _ : bench::counted(state)) {
         settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
         auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
