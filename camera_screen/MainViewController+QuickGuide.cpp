@@ -48,6 +48,15 @@ std::vector<std::shared_ptr<layers::Layer>> overlayLayers(const MainViewControll
 
 }  // namespace
 
+namespace main_view_controller_quick_guide {
+
+// The black wash over the blurred preview, and the further black wash laid on it when Reduce
+// Transparency turns the blur into a plain light tint.
+constexpr double kWashAlpha = 0.7;
+constexpr double kReducedTransparencyWashAlpha = 0.5;
+
+}  // namespace main_view_controller_quick_guide
+
 bool MainViewController::canShowQuickGuide(int screenNumber) {
     // A second guide would replace the first and leave its overlay behind.
     if (onboardingVC) return false;
@@ -79,13 +88,18 @@ void MainViewController::showQuickGuide(int screenNumber) {
     }
     // The black wash dims the blurred picture under the guide's white texts. A visual-effect
     // view paints its own background under the blur, where it never shows: the wash goes on the
-    // content view, over the blur.
+    // content view, over the blur. With Reduce Transparency on, the blur is a flat light tint and
+    // a second black wash (0.5) goes over the first, both in the one content view.
     const auto blur = quickGuides_->onboardingBlurView;
     const auto wash = blur->contentView();
+    const double washAlpha = ui::Screen::main()->isReduceTransparencyEnabled()
+                                 ? 1 - (1 - main_view_controller_quick_guide::kWashAlpha) *
+                                           (1 - main_view_controller_quick_guide::kReducedTransparencyWashAlpha)
+                                 : main_view_controller_quick_guide::kWashAlpha;
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
-                      [blur, wash] {
+                      [blur, wash, washAlpha] {
                           blur->setEffect(app::lightBlurEffect());
-                          wash->setBackgroundColor(gfx::Color::fromWhite(0, 0.7));
+                          wash->setBackgroundColor(gfx::Color::fromWhite(0, washAlpha));
                       });
 
     const double radius = focusButton ? focusButton->layer()->cornerRadius() : 0;

@@ -290,6 +290,21 @@ Command parseWords(std::string_view line) {
             throw Problem{"unknown orientation " + inQuotes(arguments[0]) +
                           " (portrait, upside-down, landscape-left, landscape-right)"};
         }
+    } else if (verb == "appearance") {
+        expectCount(arguments, 1, "light or dark");
+        command.kind = Command::Kind::appearance;
+        if (arguments[0] == "light") {
+            command.appearance = Command::Appearance::light;
+        } else if (arguments[0] == "dark") {
+            command.appearance = Command::Appearance::dark;
+        } else {
+            throw Problem{"unknown appearance " + inQuotes(arguments[0]) + " (light, dark)"};
+        }
+    } else if (verb == "reduce-transparency") {
+        expectCount(arguments, 1, "on or off");
+        command.kind = Command::Kind::reduceTransparency;
+        if (arguments[0] != "on" && arguments[0] != "off") throw Problem{"expected on or off, got " + inQuotes(arguments[0])};
+        command.enabled = arguments[0] == "on";
     } else if (verb == "wait") {
         expectCount(arguments, 1, "SECONDS");
         const auto values = numbers(arguments, "wait SECONDS");
@@ -372,7 +387,8 @@ Command parseWords(std::string_view line) {
         command.kind = Command::Kind::quit;
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
-                      " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, orient, wait, wait-until, snapshot, dump, quit, type)"};
+                      " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, orient, "
+                      "appearance, reduce-transparency, wait, wait-until, snapshot, dump, quit, type)"};
     }
     return command;
 }
@@ -423,6 +439,16 @@ const char* Command::name(Kind kind) {
     case Kind::holdShown: return "hold-shown";
     case Kind::orient: return "orient";
     case Kind::monkey: return "monkey";
+    case Kind::appearance: return "appearance";
+    case Kind::reduceTransparency: return "reduce-transparency";
+    }
+    return "?";
+}
+
+const char* Command::name(Appearance appearance) {
+    switch (appearance) {
+    case Appearance::light: return "light";
+    case Appearance::dark: return "dark";
     }
     return "?";
 }
@@ -500,6 +526,8 @@ std::string Command::description() const {
     case Kind::button: out << ' ' << name(button); break;
     case Kind::state: out << ' ' << name(state); break;
     case Kind::orient: out << ' ' << name(orientation); break;
+    case Kind::appearance: out << ' ' << name(appearance); break;
+    case Kind::reduceTransparency: out << ' ' << (enabled ? "on" : "off"); break;
     case Kind::monkey: out << ' ' << seed << ' ' << count; break;
     case Kind::wait: out << ' ' << seconds; break;
     case Kind::waitUntil:

@@ -33,11 +33,15 @@ public:
                       orient,
                       // A seeded random user: `count` steps of taps, drags, holds, pinches, turns,
                       // keys, buttons and trips to the background over whatever screen shows.
-                      monkey };
+                      monkey,
+                      // The system settings changed while the application runs: the light or dark
+                      // appearance, and the accessibility setting Reduce Transparency.
+                      appearance, reduceTransparency };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // The orientations `orient` names, as the interface orientations' raw values.
     enum class Orientation { portrait = 1, upsideDown = 2, landscapeRight = 3, landscapeLeft = 4 };
+    enum class Appearance { light, dark };
     // What `wait-until` waits for: the camera screen set up and showing frames, the session's
     // queues with nothing to do, a number of photos in the library, a controller of a class on top
     // of the presented ones, a text (a label's, a button's title, a text layer's string or an
@@ -87,6 +91,9 @@ public:
     HardwareButton button = HardwareButton::volumeUp;
     ApplicationState state = ApplicationState::active;
     Orientation orientation = Orientation::portrait;
+    Appearance appearance = Appearance::light;
+    // reduce-transparency: on (true) or off.
+    bool enabled = false;
 
     // Limits on what a line may ask: the longest drag, and how deep a watch message may nest.
     static constexpr double kMaxDragSeconds = 600;
@@ -109,6 +116,7 @@ public:
     //   watch MESSAGE               (a JSON object)
     //   state active|inactive|background
     //   orient portrait|upside-down|landscape-left|landscape-right
+    //   appearance light|dark       reduce-transparency on|off
     //   wait SECONDS                snapshot FILE.png          dump FILE      quit
     //   wait-until camera-ready SECONDS       wait-until idle SECONDS
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
@@ -128,6 +136,7 @@ public:
     static const char* name(HardwareButton button);
     static const char* name(ApplicationState state);
     static const char* name(Orientation orientation);
+    static const char* name(Appearance appearance);
     static const char* name(Condition condition);
     static const char* name(Comparison comparison);
 

@@ -597,6 +597,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
         ui::Screen::main()->setUserInterfaceStyle(*options_.darkAppearance ? ui::UserInterfaceStyle::dark
                                                                            : ui::UserInterfaceStyle::light);
     }
+    ui::Screen::main()->setReduceTransparencyEnabled(options_.reduceTransparency);
     if (options_.wantsWindow()) {
         std::string windowError;
         screenWindow_ = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName,
@@ -840,6 +841,12 @@ bool Host::execute(const Command& command, std::string* error) {
         }
         break;
     }
+    case Command::Kind::appearance:
+        ui::Screen::main()->setUserInterfaceStyle(command.appearance == Command::Appearance::dark
+                                                      ? ui::UserInterfaceStyle::dark
+                                                      : ui::UserInterfaceStyle::light);
+        break;
+    case Command::Kind::reduceTransparency: ui::Screen::main()->setReduceTransparencyEnabled(command.enabled); break;
     case Command::Kind::wait: runFor(command.seconds); return true;
     case Command::Kind::waitUntil: return waitUntil(command, error);
     case Command::Kind::snapshot: {

@@ -94,6 +94,7 @@ const char* HostOptions::usage() {
            "                        location authorisation at launch, and the answer when asked:\n"
            "                        whenInUse, always, denied, restricted or notDetermined\n"
            "  --appearance light|dark  the screen's interface style\n"
+           "  --reduce-transparency the accessibility setting Reduce Transparency is on\n"
            "  --text-size SIZE        the preferred text size: large, extraLarge, extraExtraLarge,\n"
            "                          accessibilityLarge\n"
            "  --mail-account        the device has a mail account (mail can be sent)\n"
@@ -111,6 +112,7 @@ const char* HostOptions::usage() {
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  orient portrait|upside-down|landscape-left|landscape-right (the device turned)\n"
+           "  appearance light|dark | reduce-transparency on|off (the system settings changed)\n"
            "  monkey SEED STEPS (a seeded random user over whatever screens show; --verbose logs its steps)\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
            "  wait-until presented CLASS SECONDS (OP: >=, <=, ==, >, <; SECONDS: the deadline)\n"
@@ -150,6 +152,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         } else if (argument == "--headless") {
             sawHeadless = true;
             options.window = false;
+        } else if (argument == "--reduce-transparency") {
+            options.reduceTransparency = true;
         } else if (argument == "--mail-account") {
             options.mailAccount = true;
         } else if (argument == "--outside-editor") {

@@ -27,6 +27,7 @@
 //                         asked: whenInUse, always, denied, restricted or notDetermined
 //   --appearance light|dark
 //                         the interface style of the screen
+//   --reduce-transparency the accessibility setting Reduce Transparency is on
 //   --text-size large|extraLarge|extraExtraLarge|accessibilityLarge
 //                         the user's preferred text size (the manual screens' two font tables)
 //   --mail-account        the device has a mail account (mail can be sent)
@@ -84,6 +85,8 @@ public:
     std::optional<Place> location;
     // --appearance: dark (true) or light (false); the profile's own when absent.
     std::optional<bool> darkAppearance;
+    // --reduce-transparency: the accessibility setting is on at launch.
+    bool reduceTransparency = false;
     // --text-size: the preferred content size category; the profile's own when absent.
     std::optional<ui::ContentSizeCategory> textSize;
     // --mail-account: the device has a mail account, so mail can be composed and sent.

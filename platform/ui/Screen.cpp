@@ -3,11 +3,23 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ui {
+
+namespace screen {
+
+// Marks every visual-effect view in a tree for drawing again.
+void redisplayEffects(View& view) {
+    if (auto* effectView = dynamic_cast<VisualEffectView*>(&view)) effectView->redrawEffect();
+    for (const auto& subview : view.subviews())
+        if (subview) redisplayEffects(*subview);
+}
+
+}  // namespace screen
 
 std::shared_ptr<Screen> Screen::main() {
     static const std::shared_ptr<Screen> screen = std::make_shared<Screen>();
@@ -19,6 +31,7 @@ void Screen::reset() {
     s->brightness_ = 0.5;
     s->style_ = UserInterfaceStyle::light;
     s->contentSize_ = ContentSizeCategory::large;
+    s->reduceTransparency_ = false;
     s->landscape_ = false;
 }
 
@@ -122,6 +135,14 @@ void Screen::setPreferredContentSizeCategory(ContentSizeCategory category) {
     if (contentSize_ == category) return;
     contentSize_ = category;
     traitsDidChange();
+}
+
+void Screen::setReduceTransparencyEnabled(bool enabled) {
+    if (reduceTransparency_ == enabled) return;
+    reduceTransparency_ = enabled;
+    for (auto& window : Application::shared()->windows())
+        if (window) screen::redisplayEffects(*window);
+    foundation::NotificationCenter::defaultCenter()->post(reduceTransparencyStatusDidChangeNotification);
 }
 
 void Screen::traitsDidChange() {

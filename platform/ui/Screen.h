@@ -1,5 +1,6 @@
 // The device's screen: its size in points (in the current interface orientation), its scale, its
-// brightness, and the system-wide appearance (light or dark style, preferred text size). The
+// brightness, and the system-wide appearance (light or dark style, preferred text size, reduced
+// transparency). The
 // geometry comes from the current device profile; a notched phone of 390 x 844 points at 3x is
 // assumed when no profile can be read.
 #pragma once
@@ -15,7 +16,8 @@ namespace ui {
 class Screen {
 public:
     static std::shared_ptr<Screen> main();
-    // Back to the state of a fresh screen: brightness 0.5, light style, large text, portrait.
+    // Back to the state of a fresh screen: brightness 0.5, light style, large text, transparency
+    // not reduced, portrait.
     static void reset();
 
     // The device profile the screen and the device describe: the process's current profile, or
@@ -29,6 +31,9 @@ public:
 
     // Posted on the default notification centre when the brightness changes.
     static constexpr const char* brightnessDidChangeNotification = "ScreenBrightnessDidChangeNotification";
+    // Posted on the default notification centre when Reduce Transparency is turned on or off.
+    static constexpr const char* reduceTransparencyStatusDidChangeNotification =
+        "ReduceTransparencyStatusDidChangeNotification";
 
     // The screen in points, origin 0, width and height swapped in the landscape orientations.
     gfx::Rect bounds() const;
@@ -54,6 +59,11 @@ public:
     void setUserInterfaceStyle(UserInterfaceStyle style);
     ContentSizeCategory preferredContentSizeCategory() const { return contentSize_; }
     void setPreferredContentSizeCategory(ContentSizeCategory category);
+    // The accessibility setting Reduce Transparency, as the host or a test sets it. While it is
+    // on, blur effects show their tint as a plain opaque colour in place of the blurred backdrop;
+    // a change redraws every blur shown.
+    bool isReduceTransparencyEnabled() const { return reduceTransparency_; }
+    void setReduceTransparencyEnabled(bool enabled);
 
     // Whether the interface is in a landscape orientation (kept by the application).
     bool isLandscape() const { return landscape_; }
@@ -71,6 +81,7 @@ private:
     double brightness_ = 0.5;
     UserInterfaceStyle style_ = UserInterfaceStyle::light;
     ContentSizeCategory contentSize_ = ContentSizeCategory::large;
+    bool reduceTransparency_ = false;
     bool landscape_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/LayerRenderer.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,9 +120,11 @@ public:
     std::shared_ptr<Layer> clone() const override { return std::make_shared<BackdropLayer>(*this); }
 
     // The blur reads what lies behind it, and as far again as the margins drawOwnContent takes.
+    // With transparency reduced it reads nothing: the tint stands alone.
     double backdropReach() const override {
         const auto blurEffect = owner ? std::dynamic_pointer_cast<BlurEffect>(owner->effect()) : nullptr;
-        return blurEffect ? std::ceil(2 * blurEffect->radius()) : -1;
+        if (!blurEffect || Screen::main()->isReduceTransparencyEnabled()) return -1;
+        return std::ceil(2 * blurEffect->radius());
     }
 
     void drawOwnContent(gfx::Context& ctx) const override {
@@ -130,6 +133,16 @@ public:
         if (!blurEffect) return;
         const gfx::Rect bounds = this->bounds();
         if (bounds.isEmpty()) return;
+        const auto style = owner->traitCollection().userInterfaceStyle == UserInterfaceStyle::dark
+                               ? gfx::InterfaceStyle::dark
+                               : gfx::InterfaceStyle::light;
+        const gfx::Color tint = blurEffect->tintColor().resolved(style);
+        if (Screen::main()->isReduceTransparencyEnabled()) {
+            // Nothing shows through: the tint, made opaque, in place of the blurred backdrop.
+            ctx.setFillColor(tint.withAlphaComponent(1));
+            ctx.fillRect(bounds);
+            return;
+        }
         // A presentation copy stands outside the tree: the model layer is the one in it.
         auto model = const_cast<BackdropLayer*>(this)->modelLayer();
         const layers::Layer& inTree = model ? *model : static_cast<const layers::Layer&>(*this);
@@ -152,12 +165,15 @@ public:
         ctx.saveGState();
         ctx.clipToRect(bounds);
         ctx.drawImage(backdrop, area);
-        const auto style = owner->traitCollection().userInterfaceStyle == UserInterfaceStyle::dark
-                               ? gfx::InterfaceStyle::dark
-                               : gfx::InterfaceStyle::light;
-        ctx.setFillColor(blurEffect->tintColor().resolved(style));
+        ctx.setFillColor(tint);
         ctx.fillRect(bounds);
         ctx.restoreGState();
+    }
+
+    // What it draws changed though no property of its own did: a render draws it again.
+    void noteEffectChanged() {
+        willChangeValue("effect");
+        didChangeValue("effect");
     }
 
     const VisualEffectView* owner = nullptr;
@@ -183,8 +199,10 @@ VisualEffectView::~VisualEffectView() {
 
 void VisualEffectView::setEffect(std::shared_ptr<VisualEffect> effect) {
     effect_ = std::move(effect);
-    setNeedsDisplay();
+    redrawEffect();
 }
+
+void VisualEffectView::redrawEffect() { backdrop_->noteEffectChanged(); }
 
 const std::shared_ptr<View>& VisualEffectView::contentView() {
     attachContentView();

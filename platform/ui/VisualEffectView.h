@@ -3,7 +3,7 @@
 // washed with the effect's tint; without an effect, nothing but its content. The blur is a real
 // one (three box passes, close to a Gaussian of the style's radius), computed at a reduced
 // resolution since the result is soft anyway, and again at every render, so it follows what
-// moves behind.
+// moves behind. With Reduce Transparency on (Screen), a blur shows its tint made opaque instead.
 //
 // Content goes into contentView, which fills the view and lies above the effect. The content
 // view becomes a subview once the effect view is owned by a shared pointer (make() does it).
@@ -32,6 +32,9 @@ public:
     void setEffect(std::shared_ptr<VisualEffect> effect);
 
     const std::shared_ptr<View>& contentView();
+    // The effect is drawn again at the next render (its look changed, as with Reduce
+    // Transparency turned on or off).
+    void redrawEffect();
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;

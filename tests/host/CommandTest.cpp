@@ -97,6 +97,18 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"state background", background},
         {"orient landscape-left", sideways},
         {"orient upside-down", upsideDown},
+        {"appearance dark", [] {
+             Command c = make(Command::Kind::appearance);
+             c.appearance = Command::Appearance::dark;
+             return c;
+         }()},
+        {"appearance light", make(Command::Kind::appearance)},
+        {"reduce-transparency on", [] {
+             Command c = make(Command::Kind::reduceTransparency);
+             c.enabled = true;
+             return c;
+         }()},
+        {"reduce-transparency off", make(Command::Kind::reduceTransparency)},
         {"wait 1.5", wait},
         {"wait-until camera-ready 20", until(Command::Condition::cameraReady, 20)},
         {"wait-until idle 2.5", until(Command::Condition::idle, 2.5)},
@@ -184,6 +196,9 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"state asleep", "line 12: state: unknown state \"asleep\""},
         {"orient sideways", "line 12: orient: unknown orientation \"sideways\" (portrait, upside-down, landscape-left, landscape-right)"},
         {"orient", "line 12: orient: expected portrait, upside-down, landscape-left or landscape-right, got 0 arguments"},
+        {"appearance dim", "line 12: appearance: unknown appearance \"dim\" (light, dark)"},
+        {"appearance", "line 12: appearance: expected light or dark, got 0 arguments"},
+        {"reduce-transparency yes", "line 12: reduce-transparency: expected on or off, got \"yes\""},
         {"open", "line 12: open: expected a URL"},
         {"open not a url", "line 12: open: expected an absolute URL"},
         {"open capturePhoto", "line 12: open: expected an absolute URL"},

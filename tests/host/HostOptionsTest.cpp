@@ -67,6 +67,8 @@ TEST(HostOptions, ReadsEveryOption) {
     // The appearance, and the photo library's answer under either of its names.
     EXPECT_EQ(parsed({"--appearance", "dark"}).darkAppearance, true);
     EXPECT_EQ(parsed({"--appearance", "light"}).darkAppearance, false);
+    EXPECT_TRUE(parsed({"--reduce-transparency"}).reduceTransparency);
+    EXPECT_FALSE(parsed({"--appearance", "dark"}).reduceTransparency);
     EXPECT_FALSE(parsed({}).darkAppearance.has_value());
     EXPECT_TRUE(parsed({"--mail-account"}).mailAccount);
     EXPECT_FALSE(parsed({}).mailAccount);

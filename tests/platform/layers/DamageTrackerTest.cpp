@@ -317,5 +317,28 @@ TEST(DamageTracker, ANewRootSizeOrScaleDrawsTheWholeTree) {
     EXPECT_EQ(tracker.collect(*other, 2).size(), 1u);
 }
 
+// A change of appearance changes no layer, yet every dynamic colour resolves anew: the kept
+// picture is drawn again whole, and then shows the other appearance's colours.
+TEST(DamageTracker, AChangeOfAppearanceDrawsTheTreeAgainInTheNewColours) {
+    struct StyleScope {
+        ~StyleScope() { gfx::Color::setCurrentStyle(gfx::InterfaceStyle::light); }
+    } restore;
+    const gfx::Color paper = gfx::Color::dynamic(gfx::Color::fromWhite(0.9, 1), gfx::Color::fromWhite(0.2, 1));
+    KeptPicture kept;
+    kept.root = box({0, 0, 60, 40}, gfx::Color::black());
+    kept.root->addSublayer(box({10, 10, 20, 20}, paper));
+    gfx::Color::setCurrentStyle(gfx::InterfaceStyle::light);
+    kept.refresh();
+    EXPECT_TRUE(kept.refresh().empty()) << "a still tree";
+    const auto before = kept.picture.pixelAtPoint({20, 20});
+
+    gfx::Color::setCurrentStyle(gfx::InterfaceStyle::dark);
+    const auto areas = kept.refresh();
+    EXPECT_TRUE(covers(areas, {0, 0, 60, 40}));
+    EXPECT_EQ(kept.differences(), 0);
+    EXPECT_NE(kept.picture.pixelAtPoint({20, 20}), before);
+    EXPECT_EQ(kept.picture.pixelAtPoint({20, 20}).r, 51) << "grey 0.2";
+}
+
 }  // namespace
 }  // namespace damage_tracker_tests

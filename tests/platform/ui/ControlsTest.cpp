@@ -1,7 +1,9 @@
 // Controls: touch tracking into control events, buttons, labels, image views and blur views.
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
+#include "platform/layers/DamageTracker.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
@@ -512,6 +514,58 @@ TEST(VisualEffectViewTest, ShowsABlurredTintedCopyOfWhatLiesBehind) {
     EXPECT_EQ(window->snapshot(1).pixelAtPoint({116, 100}), (gfx::RGBA8{255, 0, 0, 255})) << "no effect: see-through";
     EXPECT_EQ(ui::BlurEffect::styleFromRaw(2), ui::BlurEffect::Style::dark);
     EXPECT_EQ(ui::BlurEffect::styleFromRaw(1), ui::BlurEffect::Style::light);
+}
+
+// Reduce Transparency: a blur shows its tint made opaque, the same everywhere, and nothing of
+// what lies behind; its content stays above. Turning it on or off is posted, and a window that
+// keeps its picture draws the blur again; off, the blur is back.
+TEST(VisualEffectViewTest, WithTransparencyReducedABlurIsItsTintMadeOpaque) {
+    struct Restore {
+        ~Restore() { ui::Screen::main()->setReduceTransparencyEnabled(false); }
+    } restore;
+    auto window = ui::Window::make(gfx::Rect{0, 0, 200, 200});
+    window->makeKeyAndVisible();
+    for (int i = 0; i < 25; ++i) {
+        auto stripe = ui::View::make({i * 8.0, 0, 8, 200});
+        stripe->setBackgroundColor(i % 2 ? gfx::Color{0, 0, 1, 1} : gfx::Color{1, 0, 0, 1});
+        window->addSubview(stripe);
+    }
+    auto blur = ui::VisualEffectView::make(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::dark),
+                                           {100, 0, 100, 200});
+    window->addSubview(blur);
+    auto content = ui::View::make({20, 20, 20, 20});
+    content->setBackgroundColor(gfx::Color{0, 1, 0, 1});
+    blur->contentView()->addSubview(content);
+
+    int posted = 0;
+    const auto centre = foundation::NotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(ui::Screen::reduceTransparencyStatusDidChangeNotification,
+                                           [&](const foundation::Notification&) { ++posted; });
+    layers::DamageTracker kept;
+    window->layoutIfNeededForDisplay();
+    kept.collect(*window->layer(), 1);
+    ASSERT_TRUE(kept.collect(*window->layer(), 1).empty()) << "a still window";
+
+    ui::Screen::main()->setReduceTransparencyEnabled(true);
+    ui::Screen::main()->setReduceTransparencyEnabled(true);
+    EXPECT_EQ(posted, 1);
+    window->layoutIfNeededForDisplay();
+    bool blurDrawn = false;
+    for (const auto& area : kept.collect(*window->layer(), 1)) blurDrawn = blurDrawn || area.contains({150, 100});
+    EXPECT_TRUE(blurDrawn);
+    const gfx::Bitmap shot = window->snapshot(2);
+    ASSERT_TRUE(shot.writePNG(outputFolder() / "blur-reduced-transparency.png"));
+    // The dark style's tint, grey 0.11 (28), opaque over red and blue alike.
+    for (const gfx::Point at : {gfx::Point{104, 100}, gfx::Point{112, 100}, gfx::Point{190, 190}})
+        EXPECT_EQ(shot.pixelAtPoint(at), (gfx::RGBA8{28, 28, 28, 255})) << at.x << ", " << at.y;
+    EXPECT_EQ(shot.pixelAtPoint({130, 30}), (gfx::RGBA8{0, 255, 0, 255})) << "the content above";
+    EXPECT_EQ(shot.pixelAtPoint({4, 100}), (gfx::RGBA8{255, 0, 0, 255})) << "outside";
+
+    ui::Screen::main()->setReduceTransparencyEnabled(false);
+    EXPECT_EQ(posted, 2);
+    const gfx::Bitmap back = window->snapshot(2);
+    EXPECT_GT(back.pixelAtPoint({104, 100}).r, 40) << "red shows through the blur again";
+    centre->removeObserver(token);
 }
 
 TEST(LabelTest, DrawsItsText) {
