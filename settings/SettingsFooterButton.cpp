@@ -4,26 +4,31 @@
 #include "platform/gfx/Context.h"
 #include "platform/layers/Layer.h"
 
-SettingsFooterButton::SettingsFooterButton(int buttonNumber)
-    : ui::Button(ui::ButtonType::custom), buttonNumber_(buttonNumber) {
+SettingsFooterButton::SettingsFooterButton() : ui::Button(ui::ButtonType::custom) {
     setDrawsContent(true);
+    applyLook();
+}
+
+void SettingsFooterButton::applyLook() {
     layer()->setCornerRadius(10);
     setBackgroundColor(gfx::Color::fromWhite(1, 0));
     setExclusiveTouch(true);
 }
 
 void SettingsFooterButton::draw(const gfx::Rect& rect) {
-    const auto ctx = gfx::currentContext();
-    if (!ctx) return;
-    ctx->saveGState();
-    switch (buttonNumber_) {
-        case 1: drawSettingsFacebookIcon(rect); break;
-        case 2: drawSettingsInstagramIcon(rect); break;
-        case 3: drawSettingsTwitterIcon(rect); break;
-        case 4: drawSettingsYoutubeIcon(rect); break;
-        default: break;
+    ui::Button::draw(rect);
+    if (const auto ctx = gfx::currentContext()) {
+        ctx->saveGState();
+        switch (buttonNumber_) {
+            case 1: drawSettingsFacebookIcon(rect); break;
+            case 2: drawSettingsInstagramIcon(rect); break;
+            case 3: drawSettingsTwitterIcon(rect); break;
+            case 4: drawSettingsYoutubeIcon(rect); break;
+            default: break;
+        }
+        ctx->restoreGState();
     }
-    ctx->restoreGState();
+    applyLook();
 }
 
 void SettingsFooterButton::press(double duration, double wash, bool down) {

@@ -31,7 +31,8 @@ void SocialFooter::setUp() {
     hashTagLabel_->setTextColor(gfx::Color::secondaryLabel());
     const auto orange = gfx::Color::named("Orange");
     auto button = [](int number, std::optional<gfx::Color> tint) {
-        auto b = std::make_shared<SettingsFooterButton>(number);
+        auto b = std::make_shared<SettingsFooterButton>();
+        b->setButtonNumber(number);
         b->setTintColor(tint);
         b->setPointerInteractionEnabled(true);
         return b;
