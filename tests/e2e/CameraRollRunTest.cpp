@@ -176,20 +176,20 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
 }
 
 // The grid's close button draws its camera in the label colour of the roll's appearance: dark on
-// the light disc, light on the dark one, so that it reads in both.
+// the light disc, light on the dark one, so that it reads in both, and follows the system's
+// appearance when it turns dark while the roll is open.
 TEST_F(CameraRollRunTest, TheCloseButtonsCameraReadsInLightAndDark) {
-    const auto captured = run("capture", "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
-                              "--setting SettingsShootingModeNumber=1");
-    ASSERT_EQ(captured.status, 0) << captured.errors;
+    const auto result = run("close",
+                            "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\n"
+                            "key cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
+                            "tap 50 69\nwait-until still 120\nsnapshot " + at("close-light.png") +
+                                "\nappearance dark\nwait-until still 120\nsnapshot " + at("close-dark.png") + "\nquit\n",
+                            "--appearance light --setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
     const auto luma = [](const gfx::RGBA8& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; };
     for (const std::string appearance : {"light", "dark"}) {
         SCOPED_TRACE(appearance);
         const auto shot = at("close-" + appearance + ".png");
-        const auto result = run("close-" + appearance,
-                                "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
-                                "tap 50 69\nwait-until still 120\nsnapshot " + shot + "\nquit\n",
-                                "--appearance " + appearance);
-        ASSERT_EQ(result.status, 0) << result.errors;
         e2e::keepForLooking(shot, "camera-roll-close-" + appearance + ".png");
         const auto picture = gfx::Bitmap::readPNG(shot);
         ASSERT_TRUE(picture);
