@@ -7,6 +7,7 @@
 // the table, 0.5 s after single shot and the camera roll, 1.0 s after the other mode changes and
 // the manual screens. A mode change also keeps the camera view from taking touches until then.
 #include "capture/MainViewController.h"
+#include "common/CameraResetValues.h"
 #include "common/SettingsKey.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "capture/DeviceConfigurationLock.h"
@@ -44,14 +45,6 @@ constexpr double kSingleShotTouchDelay = 0.5;
 constexpr double kModeTouchDelay = 1.0;
 constexpr double kScreenTouchDelay = 1.0;
 constexpr double kCameraRollTouchDelay = 0.5;
-// The resets put the points of interest at the centre and ramp the zoom back at this rate.
-constexpr gfx::Point kCentre{0.5, 0.5};
-constexpr float kZoomResetRate = 10000;
-
-void playWarning() {
-    ui::NotificationFeedbackGenerator generator;
-    app::hapticWarning(generator);
-}
 
 void playSuccess() {
     ui::NotificationFeedbackGenerator generator;
@@ -98,7 +91,7 @@ void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
 void changeShootingMode(const Self& self, ShootingMode mode) {
     MainViewController& camera = *self;
     if (camera.shutterButton->shootingModeNumber() == mode) {
-        if (mode != ShootingMode::singleShot) playWarning();
+        if (mode != ShootingMode::singleShot) app::hapticWarning();
         giveTouchesBack(camera);
         return;
     }
@@ -132,7 +125,7 @@ void changeShootingMode(const Self& self, ShootingMode mode) {
 void openManualScreen(const Self& self, ActivePreviewViewController screen,
                       const std::shared_ptr<ControlCenterButton>& button) {
     if (self->activePreviewVC == screen) {
-        playWarning();
+        app::hapticWarning();
         giveTouchesBack(*self);
         return;
     }
@@ -156,8 +149,8 @@ void resetFocus(const Self& self) {
     onLockedVideoDevice(self, [](capture::Device& device) {
         if (device.isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
             device.setFocusMode(capture::FocusMode::continuousAutoFocus);
-        if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(kCentre);
-        if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, kZoomResetRate);
+        if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(app::kCentrePointOfInterest);
+        if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, app::kZoomResetRate);
     });
     pulse(*self, self->focusButton, self->controlCenterMiddleStackView);
     giveTouchesBack(*self);
@@ -169,7 +162,7 @@ void resetExposure(const Self& self) {
     onLockedVideoDevice(self, [](capture::Device& device) {
         device.setExposureMode(capture::ExposureMode::continuousAutoExposure);
         device.setExposureTargetBias(0, [](capture::MediaTime) {});
-        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(app::kCentrePointOfInterest);
     });
     if (const auto screen = self->exposureScreenVC) {
         const auto view = screen->viewIfLoaded();
@@ -207,12 +200,12 @@ void resetWholeCamera(const Self& self) {
 void switchToDevice(const Self& self, const std::shared_ptr<capture::Device>& device, capture::DevicePosition position,
                     const capture::DeviceType& pickerType, capture::DevicePosition pickerPosition) {
     if (!device) {
-        playWarning();
+        app::hapticWarning();
         giveTouchesBack(*self);
         return;
     }
     if (self->videoDevice == device) {
-        playWarning();
+        app::hapticWarning();
         setCameraViewTakesTouches(*self, true);
     } else {
         self->changeCamera(device, position, 1.0);

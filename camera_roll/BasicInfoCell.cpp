@@ -25,11 +25,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-void softImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
-
 void selectionTick() {
     ui::SelectionFeedbackGenerator generator;
     app::hapticSelection(generator);
@@ -174,12 +169,12 @@ bool BasicInfoCell::panelDragMayBeginAt(gfx::Point local) const {
 }
 
 void BasicInfoCell::depthButtonPressed() {
-    softImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     showDepthEditor();
 }
 
 void BasicInfoCell::depthMapsButtonPressed() {
-    softImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     send(1, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "camera_roll/CameraRollAlbumListCG.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollVC.h"
@@ -19,9 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 2.0; }
-bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
 
 gfx::Font labelFont() {
     const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
@@ -190,7 +188,7 @@ void CameraRollAlbumListCG::viewWillAppear(bool) {
     // when the list first appears sideways, which would ask for posters a third of the size shown.
     const double side = posterSide();
     const auto size = side > 0 ? gfx::Size{side, side + 64} : collectionViewLayout()->itemSize;
-    thumbnailSize_ = gfx::Size{size.width * screenScale(), size.height * screenScale()};
+    thumbnailSize_ = gfx::Size{size.width * app::screenScale(), size.height * app::screenScale()};
     if (const auto navigation = navigationController()) {
         navigation->prefersLargeTitles = true;
         navigation->setToolbarHidden(true, false);
@@ -212,8 +210,8 @@ int CameraRollAlbumListCG::numberOfItems(ui::CollectionView&, int) {
 double CameraRollAlbumListCG::posterSide() const {
     const auto b = viewIfLoaded() ? viewIfLoaded()->bounds() : gfx::Rect{};
     const double W = b.size.width, H = b.size.height;
-    if (W < H) return isPad() ? (W - 208) / 3 : (W - 60) * 0.5;
-    return isPad() ? (W - 260) * 0.25 : (H - 60) * 0.5;
+    if (W < H) return app::isPad() ? (W - 208) / 3 : (W - 60) * 0.5;
+    return app::isPad() ? (W - 260) * 0.25 : (H - 60) * 0.5;
 }
 
 std::optional<gfx::Size> CameraRollAlbumListCG::sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout& layout,
@@ -221,7 +219,7 @@ std::optional<gfx::Size> CameraRollAlbumListCG::sizeForItem(ui::CollectionView&,
     const auto view = viewIfLoaded();
     if (!view) return std::nullopt;
     const double s = posterSide();
-    if (view->bounds().size.width < view->bounds().size.height) thumbnailSize_ = gfx::Size{s * screenScale(), s * screenScale()};
+    if (view->bounds().size.width < view->bounds().size.height) thumbnailSize_ = gfx::Size{s * app::screenScale(), s * app::screenScale()};
     itemSize_ = gfx::Size{s, s + 64};
     layout.itemSize = *itemSize_;
     return itemSize_;
@@ -232,7 +230,7 @@ std::optional<ui::EdgeInsets> CameraRollAlbumListCG::insetForSection(ui::Collect
     if (!view) return std::nullopt;
     const auto b = view->bounds();
     double side = 20;
-    if (isPad()) {
+    if (app::isPad()) {
         side = 52;
     } else if (b.size.width >= b.size.height) {
         // Three columns spread evenly. The layout asks for the insets before the item sizes, so

@@ -1,5 +1,6 @@
 #include "camera_roll/CameraRollGC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGCell.h"
@@ -22,10 +23,6 @@
 #include <map>
 
 namespace {
-
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 2.0; }
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
 
 void fadeBadge(const std::shared_ptr<layers::Layer>& badge) {
     const auto fade = layers::Transition::make(layers::TransitionType::fade);
@@ -79,7 +76,7 @@ void CameraRollGC::viewDidLoad() {
 
 void CameraRollGC::viewWillAppear(bool) {
     const auto size = collectionViewLayout()->itemSize;
-    AssetGridThumbnailSize_ = gfx::Size{size.width * screenScale(), size.height * screenScale()};
+    AssetGridThumbnailSize_ = gfx::Size{size.width * app::screenScale(), size.height * app::screenScale()};
     if (const auto navigation = navigationController()) {
         navigation->setToolbarHidden(true, false);
         navigation->setNavigationBarHidden(false, false);
@@ -104,7 +101,7 @@ void CameraRollGC::followViewSize() {
     // The item size follows the view: the thumbnails are asked for at the size shown.
     if (const auto size = sizeForItem(*collectionView(), *collectionViewLayout(), {0, 0})) {
         collectionViewLayout()->itemSize = *size;
-        AssetGridThumbnailSize_ = gfx::Size{size->width * screenScale(), size->height * screenScale()};
+        AssetGridThumbnailSize_ = gfx::Size{size->width * app::screenScale(), size->height * app::screenScale()};
     }
 }
 
@@ -152,8 +149,8 @@ void CameraRollGC::countPhotosAndVideos() {
         const int items = numberOfItems(*collectionView(), 0);
         footer->label()->setText(items == 0 ? resources::localizedString("No Photos or Videos",
                                                                           "Label displayed when current album is empty.")
-                                            : footerText(items, photoCount_, videoCount_, isPhone()));
-        footer->line()->setOpacity(items > (isPhone() ? phoneFooterThreshold : otherFooterThreshold) ? 1 : 0);
+                                            : footerText(items, photoCount_, videoCount_, app::isPhone()));
+        footer->line()->setOpacity(items > (app::isPhone() ? phoneFooterThreshold : otherFooterThreshold) ? 1 : 0);
     }
 }
 
@@ -177,9 +174,9 @@ std::optional<gfx::Size> CameraRollGC::sizeForItem(ui::CollectionView&, ui::Coll
     const double W = view->frame().size.width;
     double side = 0;
     if (b.size.width < b.size.height) {
-        side = isPhone() ? W / 3 - 1 : W / 5 - 0.8;
+        side = app::isPhone() ? W / 3 - 1 : W / 5 - 0.8;
     } else {
-        side = isPad() ? W / 7 - 6.0 / 7 : W / 5 - 0.8;
+        side = app::isPad() ? W / 7 - 6.0 / 7 : W / 5 - 0.8;
     }
     return gfx::Size{side, side};
 }
@@ -232,7 +229,7 @@ std::shared_ptr<ui::CollectionViewCell> CameraRollGC::cellForItem(ui::Collection
     options.deliveryMode = photos::ImageRequestDeliveryMode::highQualityFormat;
     options.isNetworkAccessAllowed = true;
     options.allowSecondaryDegradedImage = true;
-    const auto thumbnailSize = AssetGridThumbnailSize_.value_or(gfx::Size{size.width * screenScale(), size.height * screenScale()});
+    const auto thumbnailSize = AssetGridThumbnailSize_.value_or(gfx::Size{size.width * app::screenScale(), size.height * app::screenScale()});
     cell->setRequestID(imageManager_->requestImage(
         asset, thumbnailSize, photos::ContentMode::aspectFill, options,
         [weakCell, identifier](std::optional<gfx::Bitmap> image, const photos::ImageRequestInfo& info) {
@@ -256,7 +253,7 @@ std::shared_ptr<ui::CollectionReusableView> CameraRollGC::viewForSupplementaryEl
                                                                                        const ui::IndexPath& indexPath) {
     const auto footer = std::static_pointer_cast<CameraRollGFooter>(view.dequeueReusableSupplementaryView(kind, "Footer", indexPath));
     const int items = numberOfItems(view, indexPath.section);
-    const bool phone = isPhone();
+    const bool phone = app::isPhone();
     if (items > (phone ? phoneFooterThreshold : otherFooterThreshold)) {
         footer->label()->setText(footerText(items, photoCount_, videoCount_, phone));
         footer->line()->setOpacity(1);
@@ -271,7 +268,7 @@ std::shared_ptr<ui::CollectionReusableView> CameraRollGC::viewForSupplementaryEl
 
 void CameraRollGC::updateVisibleBadges() {
     if (!assetsFetchResults_ || !isViewLoaded()) return;
-    const double scale = screenScale();
+    const double scale = app::screenScale();
     // The common pictures once per refresh, shared by the cells.
     std::map<CameraRollGBadge, std::shared_ptr<const gfx::Bitmap>> shared;
     for (const auto badge : {CameraRollGBadge::heic, CameraRollGBadge::jpeg, CameraRollGBadge::raw,

@@ -1,22 +1,17 @@
 #include "camera_roll/CameraRollGCell.h"
 
+#include "common/CurrentDevice.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
-namespace {
-
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 2.0; }
-
-}  // namespace
-
 CameraRollGCell::CameraRollGCell() : badge_(layers::Layer::make()), unavailableGlyph_(ui::ImageView::make()) {
     setClipsToBounds(true);
     badge_->setFrame({0, 0, 56, 28});
     badge_->setBackgroundColor(gfx::Color::clear());
-    badge_->setContentsScale(screenScale());
+    badge_->setContentsScale(app::screenScale());
     contentView()->layer()->addSublayer(badge_);
     contentView()->layer()->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
     unavailableGlyph_->setImage(ui::Image::systemImage("exclamationmark.triangle"));
@@ -68,7 +63,7 @@ CameraRollGFooter::CameraRollGFooter() : line_(layers::Layer::make()), label_(ui
     label_->setTextColor(gfx::Color::secondaryLabel());
     addSubview(label_);
     line_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
-    line_->setContentsScale(screenScale());
+    line_->setContentsScale(app::screenScale());
     layer()->addSublayer(line_);
 }
 

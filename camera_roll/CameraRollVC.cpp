@@ -1,5 +1,6 @@
 #include "camera_roll/CameraRollVC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "camera_roll/CameraRollGC.h"
@@ -30,8 +31,6 @@ constexpr double kDistanceLimit = 0.1;
 gfx::Font rollFont(double size) {
     return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
 }
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 
 }  // namespace
 
@@ -82,7 +81,7 @@ void CameraRollVC::viewDidLoad() {
     closeButton_->layer()->setBorderColor(gfx::Color::label().withAlphaComponent(0.1));
     closeButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(closeButton_);
-    const double margin = isPhone() ? 18 : 20;
+    const double margin = app::isPhone() ? 18 : 20;
     ui::LayoutConstraint::activate({
         closeButton_->widthAnchor().constraintEqualToConstant(56),
         closeButton_->heightAnchor().constraintEqualToConstant(56),

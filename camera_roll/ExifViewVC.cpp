@@ -1,5 +1,6 @@
 #include "camera_roll/ExifViewVC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/SharedBlurEffects.h"
 #include "artwork/ButtonGlyphs.h"
@@ -28,8 +29,6 @@ std::shared_ptr<ui::Image> glyph(double side, void (*draw)(const gfx::Rect&)) {
         ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
 }
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 gfx::Rect grown(const gfx::Rect& r, double dx, double dy) {
     return {r.origin.x - dx, r.origin.y - dy, r.size.width + 2 * dx, r.size.height + 2 * dy};
 }
@@ -55,7 +54,7 @@ void ExifViewVC::loadView() {
     view->setClipsToBounds(true);
     view->layer()->setCornerCurve(layers::CornerCurve::continuous);
     view->layer()->setCornerRadius(16);
-    if (isPhone()) view->layer()->setMaskedCorners(layers::minXMinYCorner | layers::maxXMinYCorner);
+    if (app::isPhone()) view->layer()->setMaskedCorners(layers::minXMinYCorner | layers::maxXMinYCorner);
     const auto windows = ui::Application::shared()->windows();
     const double bottom = windows.empty() ? 0 : windows.front()->safeAreaInsets().bottom;
     view->verticalScrollIndicatorInsets = {16, 0, bottom + 22, 0};
@@ -124,7 +123,7 @@ void ExifViewVC::setUpButtons() {
 }
 
 void ExifViewVC::layOutButtons() {
-    const double top = isPhone() ? 69 : 61;
+    const double top = app::isPhone() ? 69 : 61;
     const double w = view()->bounds().size.width;
     closeButton_->setFrame({19, top, 40, 40});
     deleteButton_->setFrame({w - 16 - 40, top, 40, 40});

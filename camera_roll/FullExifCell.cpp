@@ -12,16 +12,6 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
-
-void softImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
-
-
-}  // namespace
-
 FullExifCell::FullExifCell() : fullExifButton_(ExifButton::make()) {}
 
 std::shared_ptr<FullExifCell> FullExifCell::make() {
@@ -50,7 +40,7 @@ void FullExifCell::toggled(bool open) {
 }
 
 void FullExifCell::fullExifButtonPressed() {
-    softImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     if (tableView_) return;
     toggled(true);
     showFullExifTable();
@@ -109,7 +99,7 @@ void FullExifCell::closeFullExifIfOpen() {
 }
 
 void FullExifCell::tableViewCloseButtonPressed() {
-    softImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     toggled(false);
     removeFullExifTable();
     if (closeButtonAnimator_) {

@@ -1,5 +1,6 @@
 #include "camera_screen/CameraPicker.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ControlCenterButtonIcons.h"
 #include "common/OrientationMapping.h"
@@ -20,12 +21,10 @@
 
 namespace {
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 // The turn that keeps a new row upright on a phone, as the rows already made are turned; none for
 // an orientation that is none of the four.
 std::optional<double> rowAngle() {
-    if (!isPhone()) return 0.0;
+    if (!app::isPhone()) return 0.0;
     const auto app = ui::Application::shared();
     const auto windows = app->windows();
     const auto orientation =
@@ -73,7 +72,7 @@ void CameraPickerView::draw(const gfx::Rect& rect) {
 CameraPicker::CameraPicker(bool secondTelephoto)
     : ui::View(gfx::Rect{}),
       cameraPicker_(ui::PickerView::make()),
-      selectorHeight_(isPhone() ? 44 : 40),
+      selectorHeight_(app::isPhone() ? 44 : 40),
       longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
       longPressGesture2_(std::make_shared<ui::LongPressGestureRecognizer>()),
       isSecondTelephotoAvailable_(secondTelephoto) {
@@ -121,7 +120,7 @@ void CameraPicker::layoutSubviews() {
     const auto& sublayers = cameraPicker_->layer()->sublayers();
     if (sublayers.size() > 1) sublayers[1]->setOpacity(0);
     const auto area = bounds();
-    cameraPicker_->setFrame(isPhone() ? area
+    cameraPicker_->setFrame(app::isPhone() ? area
                                      : gfx::Rect{{area.origin.x, area.origin.y - 12},
                                                  {area.size.width, area.size.height + 24}});
 }

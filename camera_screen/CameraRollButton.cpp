@@ -29,8 +29,6 @@
 namespace {
 
 constexpr const char* kWaitingAnimationKey = "waitingAnimation";
-constexpr double kPi = std::numbers::pi;
-
 // The turn that shows a capture's preview (in the sensor's landscape orientation) upright in the
 // interface orientation of the first window.
 double thumbnailAngle() {
@@ -38,7 +36,7 @@ double thumbnailAngle() {
     const auto windows = app->windows();
     const auto orientation =
         !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-    return orientation_mapping::screenAngleOrZero(orientation) + kPi / 2;
+    return orientation_mapping::screenAngleOrZero(orientation) + std::numbers::pi / 2;
 }
 
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)); }

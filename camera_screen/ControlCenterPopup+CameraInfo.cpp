@@ -4,6 +4,7 @@
 // in from the right and closes with the close button.
 #include "camera_screen/ControlCenterPopup.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/SharedBlurEffects.h"
 #include "platform/layers/Layer.h"
@@ -24,8 +25,6 @@
 #include <cmath>
 
 namespace {
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 
 bool inWindow(const ui::ViewController& controller) {
     const auto shown = controller.viewIfLoaded();
@@ -54,7 +53,7 @@ void ControlCenterPopup::showCameraInfo() {
     const int count = static_cast<int>(buttonTypeArray_.size());
     const int firstPage = count - 1 - selectedButtonIndex_;
 
-    const bool phone = isPhone();
+    const bool phone = app::isPhone();
     const auto root = view();
     const auto frame = cameraInfoFrame(root->bounds(), phone);
     cameraInfoBlurView_ = ui::VisualEffectView::make(app::darkBlurEffect());
@@ -166,7 +165,7 @@ void ControlCenterPopup::closeCameraInfo() {
     };
     const double height = cameraInfoBlurView_->frame().size.height;
     const double width = cameraInfoBlurView_->frame().size.width;
-    if (isPhone()) {
+    if (app::isPhone()) {
         const auto animator = std::make_shared<ui::PropertyAnimator>(0.4, layers::MediaTimingFunction(0.75, -0.35, 1.0, 1.0), [self, height] {
             auto centre = self->cameraInfoBlurView_->center();
             centre.y += height;
@@ -288,7 +287,7 @@ void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocit
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
         // On a tablet the opening hid the control centre and the manual screen: both come back.
-        if (const auto owner = popup->delegate_.lock(); owner && !isPhone())
+        if (const auto owner = popup->delegate_.lock(); owner && !app::isPhone())
             owner->setControlsShownBesideCameraInformation(true);
         popup->isCameraInfoVisible_ = false;
         if (const auto owner = popup->delegate_.lock()) owner->removeControlCenterPopup(false);

@@ -1,6 +1,7 @@
 #include "camera_screen/ControlCenterPopup.h"
 
 #include "artwork/ControlCenterButtonIcons.h"
+#include "common/CurrentDevice.h"
 #include "common/OrientationMapping.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
@@ -22,16 +23,6 @@
 #include <numbers>
 
 namespace {
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
-
-ui::InterfaceOrientation firstSceneOrientation() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-}
 
 // The turn of a row (or of a tablet's whole popup) that keeps it upright, or none for an
 // orientation that is none of the four: the turn the interface made from portrait, so that what is
@@ -108,11 +99,11 @@ ControlCenterPopup::ControlCenterPopup(std::vector<ControlCenterButtonType> type
     if (buttonID_ != 1) return;
     pickerBlurView_->setClipsToBounds(true);
     pickerBlurView_->layer()->setCornerCurve(layers::CornerCurve::continuous);
-    pickerBlurView_->layer()->setCornerRadius(isPhone() ? 16 : 13);
+    pickerBlurView_->layer()->setCornerRadius(app::isPhone() ? 16 : 13);
     pickerBlurView_->setEffect(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemThinMaterialDark));
     pickerBlurView_->layer()->setBorderWidth(0.5);
     pickerBlurView_->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.1));
-    selectorLayer_->setContentsScale(screenScale());
+    selectorLayer_->setContentsScale(app::screenScale());
     selectorLayer_->setBackgroundColor(gfx::Color::fromWhite(1, 0.1));
     selectorLayer_->setBorderWidth(0.5);
     selectorLayer_->setBorderColor(gfx::Color::fromWhite(1, 0.1));
@@ -169,7 +160,7 @@ void ControlCenterPopup::loadView() {
     mainPicker_->reloadAllComponents();
     mainPicker_->selectRow(selectedButtonIndex_, 0, false);
 
-    if (!isPhone()) originLocation_ = {root->bounds().size.width - 57, root->bounds().midY() - 146};
+    if (!app::isPhone()) originLocation_ = {root->bounds().size.width - 57, root->bounds().midY() - 146};
     const auto [ox, oy] = originLocation_;
     const double h = selectorHeight_;
     const bool torchCurrent = hasTorch_ && selectedButtonIndex_ == static_cast<int>(buttonTypeArray_.size()) - 1;
@@ -215,8 +206,8 @@ void ControlCenterPopup::viewWillAppear(bool animated) {
         if (const auto owner = delegate_.lock()) level = owner->controlCenterPopupGetTorchLevel();
         if (const auto row = torchRowForLevel(level)) torchPicker_->selectRow(*row, 0, false);
     }
-    if (isPhone()) return;
-    const auto angle = orientationAngle(firstSceneOrientation());
+    if (app::isPhone()) return;
+    const auto angle = orientationAngle(orientation_mapping::firstWindowOrientation());
     if (!angle) return;
     const auto root = view();
     auto size = root->bounds().size;
@@ -241,10 +232,10 @@ void ControlCenterPopup::viewDidAppear(bool animated) {
     spring.options = ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState;
     ui::ViewAnimation::run(spring, [self] {
         const auto root = self->view();
-        root->setBackgroundColor(gfx::Color::fromWhite(0, isPhone() ? 0.6 : 0.9));
+        root->setBackgroundColor(gfx::Color::fromWhite(0, app::isPhone() ? 0.6 : 0.9));
         self->pickerBlurView_->setTransform(gfx::AffineTransform::identity());
         const auto frame = self->pickerBlurView_->frame();
-        if (isPhone())
+        if (app::isPhone())
             self->pickerBlurView_->setCenter({frame.size.width / 2 + 18, self->pickerBlurView_->center().y});
         else
             self->pickerBlurView_->setCenter({self->originLocation_.x - 58, self->originLocation_.y});
@@ -268,7 +259,7 @@ void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_pt
     const double angle = std::atan2(turn.b, turn.a);
     const auto self = sharedThis();
     const std::weak_ptr<ControlCenterPopup> weak = self;
-    if (isPhone()) {
+    if (app::isPhone()) {
         if (buttonArray_.empty()) return;
         const double base =
             buttonArray_.front()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
@@ -318,7 +309,7 @@ void ControlCenterPopup::viewWillTransition(gfx::Size size, const std::shared_pt
 
 void ControlCenterPopup::collapseToOrigin() {
     view()->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-    const double scale = isPhone() ? 0.3 : 0.5;
+    const double scale = app::isPhone() ? 0.3 : 0.5;
     pickerBlurView_->setTransform(gfx::AffineTransform::scaling(scale, scale));
     pickerBlurView_->setCenter(originLocation_);
 }
@@ -348,8 +339,8 @@ std::shared_ptr<ui::View> ControlCenterPopup::viewForRow(ui::PickerView& picker,
     const bool known = row >= 0 && row < static_cast<int>(buttonTypeArray_.size());
     const auto rowView = std::make_shared<MainPickerView>(gfx::Rect{0, 0, h, h},
                                                           known ? buttonTypeArray_[row] : ControlCenterButtonType::none);
-    if (isPhone()) {
-        if (const auto angle = orientationAngle(firstSceneOrientation()))
+    if (app::isPhone()) {
+        if (const auto angle = orientationAngle(orientation_mapping::firstWindowOrientation()))
             rowView->setTransform(gfx::AffineTransform::rotation(*angle));
     }
     buttonArray_.push_back(rowView);
@@ -401,6 +392,6 @@ void ControlCenterPopup::dismissTapGestureTapped(ui::GestureRecognizer& recogniz
 
 bool ControlCenterPopup::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
     if (cameraInfoPanGesture_ && &recognizer == cameraInfoPanGesture_.get())
-        return firstSceneOrientation() == ui::InterfaceOrientation::portrait;
+        return orientation_mapping::firstWindowOrientation() == ui::InterfaceOrientation::portrait;
     return true;
 }

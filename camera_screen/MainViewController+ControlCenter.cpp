@@ -4,6 +4,7 @@
 // manual controls, a voice-shortcut donation.
 #include "capture/MainViewController.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
@@ -45,12 +46,10 @@ namespace {
 using Type = ControlCenterButtonType;
 using Screen = ActivePreviewViewController;
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 // A button's centre in the controller's view: from the control-centre view on a tablet, from the
 // given phone container otherwise.
 gfx::Point buttonCentre(MainViewController& camera, const ControlCenterButton& button, const ui::View* phoneContainer) {
-    const ui::View* from = isPhone() ? phoneContainer : camera.controlCenterView.get();
+    const ui::View* from = app::isPhone() ? phoneContainer : camera.controlCenterView.get();
     if (!from) from = button.superview().get();
     return from->convertPointTo(button.center(), camera.view().get());
 }

@@ -4,6 +4,7 @@
 // when it has closed.
 #include "capture/MainViewController.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/PreviewScreenButton.h"
@@ -44,19 +45,6 @@
 namespace {
 
 using Screen = ActivePreviewViewController;
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-ui::InterfaceOrientation firstSceneOrientation() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-}
-
-void selectionHaptic() {
-    ui::SelectionFeedbackGenerator generator;
-    app::hapticSelection(generator);
-}
 
 std::shared_ptr<ui::View> stripView(MainViewController& camera) {
     return camera.controlStripView ? camera.controlStripView->viewIfLoaded() : nullptr;
@@ -153,7 +141,7 @@ void MainViewController::prepareQuickSettingsOpening() {
     const auto ccBounds = controlCenterView->bounds();
     const auto container = controlCenterContainerView;
     std::shared_ptr<ShootingModeVC> panel;
-    if (!isPhone()) {
+    if (!app::isPhone()) {
         panel = std::make_shared<ShootingModeVC>(gfx::Size{460, 200});
     } else {
         panel = std::make_shared<ShootingModeVC>(ccBounds.size);
@@ -184,7 +172,7 @@ void MainViewController::prepareQuickSettingsOpening() {
     panel->setGivenFileFormatNumber(fileFormatNumber);
 
     const auto panelView = panel->view();
-    if (!isPhone()) {
+    if (!app::isPhone()) {
         panelView->setBackgroundColor(gfx::Color::named("PSBBackground").value_or(gfx::Color::fromWhite(0.1)).withAlphaComponent(0.95));
         panelView->layer()->setCornerRadius(16);
         panelView->layer()->setCornerCurve(layers::CornerCurve::continuous);
@@ -206,8 +194,8 @@ void MainViewController::prepareQuickSettingsOpening() {
     const double w = bounds.size.width, h = bounds.size.height, midX = bounds.midX(), midY = bounds.midY();
     std::array<gfx::Point, 3> origins{};  // close, settings, caption
     std::optional<double> rotation;
-    const auto orientation = firstSceneOrientation();
-    if (!isPhone()) {
+    const auto orientation = orientation_mapping::firstWindowOrientation();
+    if (!app::isPhone()) {
         switch (orientation) {
             case ui::InterfaceOrientation::portrait:
                 origins = {gfx::Point{w - 280, midY - 20}, gfx::Point{w - 280, midY - 112}, gfx::Point{w - 280, midY + 72}};
@@ -309,7 +297,7 @@ void MainViewController::prepareQuickSettingsOpening() {
             self->settings->set(
                 foundation::Value(capture::photo_quality_prioritization::rawValue(self->photoOutput->maxPhotoQualityPrioritization())),
                 settings_key::photoQualityPriority);
-        selectionHaptic();
+        app::hapticSelection();
         self->installQuickSettingsPan(false);
         state.quickSettingsAnimator.reset();
         if (self->shootingModeVC) self->shootingModeVC->checkProRAWAvailability();
@@ -393,7 +381,7 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
         shootingModeVC.reset();
     }
     volumeSnapPossible = true;
-    selectionHaptic();
+    app::hapticSelection();
     installQuickSettingsPan(true);
     drawer.quickSettingsAnimator.reset();
     letActiveScreenTakeStatusUpdates();
@@ -475,7 +463,7 @@ bool MainViewController::quickSettingsPanShouldBegin(ui::GestureRecognizer& reco
     if (!pan || &recognizer != pan.get()) return true;
     const auto location = recognizer.location(controlCenterView.get());
     const auto holder = pan->view();
-    if (!isPhone()) {
+    if (!app::isPhone()) {
         if (!quickSettingsButton->frame().contains(location)) return true;
         return pan->translation(holder.get()).x < -1;
     }

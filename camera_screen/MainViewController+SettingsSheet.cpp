@@ -5,6 +5,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_screen/ShutterButton.h"
+#include "common/CurrentDevice.h"
 #include "manual_screens/ControlStripView.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -37,11 +38,9 @@ void setOverlaysOpacity(MainViewController& camera, float opacity) {
     if (camera.dualPhotoOverlayShapeLayer) camera.dualPhotoOverlayShapeLayer->setOpacity(opacity);
 }
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 // On a tablet the control centre dims while the sheet covers the camera.
 void setContainerDimmed(MainViewController& camera, bool dimmed) {
-    if (isPhone()) return;
+    if (app::isPhone()) return;
     camera.controlCenterContainerView->contentView()->setAlpha(dimmed ? 0.1 : 1);
 }
 

@@ -1,6 +1,7 @@
 #include "camera_screen/ShootingModeVC.h"
 
 #include "common/AlertVC.h"
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/OrientationMapping.h"
 #include "artwork/QuickSettingsGeoGridLevelTiles.h"
@@ -46,15 +47,6 @@ constexpr double kTileSize = 56;
 
 // The modes that take the dual (or depth) camera.
 bool takesDualCamera(ShootingMode mode) { return mode == ShootingMode::depth || mode == ShootingMode::dualPhoto; }
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
-
-ui::InterfaceOrientation firstSceneOrientation() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-}
 
 bool locationGranted() {
     const auto status = location::LocationManager::make()->authorizationStatus();
@@ -294,7 +286,7 @@ void ShootingModeVC::rebuildFileFormatRows(ShootingMode mode) { fileFormatRowLis
 
 void ShootingModeVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransition(size, coordinator);
-    if (!isPhone() || pickerSubviewArray_.empty() || !coordinator) return;
+    if (!app::isPhone() || pickerSubviewArray_.empty() || !coordinator) return;
     const auto root = viewIfLoaded();
     if (root) root->setUserInteractionEnabled(false);
     const auto turn = coordinator->targetTransform();
@@ -343,7 +335,7 @@ void ShootingModeVC::loadView() {
         pickers[k]->reloadAllComponents();
     }
     const double m = picker1_->frame().midY();
-    const double s = screenScale();
+    const double s = app::screenScale();
     const double H = viewSize_->height;
     for (int k = 0; k < 5; ++k) {
         const auto tile = std::make_shared<layers::Layer>();
@@ -404,7 +396,7 @@ void ShootingModeVC::viewWillAppear(bool animated) {
             });
     if (isBackCamera_) {
         const bool before = isDepthSupported_;
-        if (isPhone()) {
+        if (app::isPhone()) {
             if (isDualCameraDevice_) isDepthSupported_ = true;
         } else {
             isDepthSupported_ = false;
@@ -492,12 +484,12 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
     if (row >= 0 && row < static_cast<int>(rows.size())) tile->setViewType(rows[row]);
     tile->setShowLabel(showLabels());
     double angle = 0;
-    if (!isPhone()) {
+    if (!app::isPhone()) {
         angle = std::numbers::pi / 2;
     } else {
         // The turn the interface makes from portrait, so that a tile made in landscape stands as
         // one turned there alongside the interface (and as the drawer's buttons) does.
-        angle = orientation_mapping::screenAngleOrZero(firstSceneOrientation());
+        angle = orientation_mapping::screenAngleOrZero(orientation_mapping::firstWindowOrientation());
     }
     if (angle != 0) tile->setTransform(gfx::AffineTransform::rotation(angle));
     pickerSubviewArray_.push_back(tile);
@@ -581,7 +573,7 @@ void ShootingModeVC::geoLocationSelected(int row) {
 void ShootingModeVC::showLocationDeniedAlert() {
     ui::NotificationFeedbackGenerator generator;
     app::hapticError(generator);
-    auto picture = gfx::renderImage({56, 56}, screenScale(), false,
+    auto picture = gfx::renderImage({56, 56}, app::screenScale(), false,
                                     [] { drawQuickSettingsGeoLocationOffIcon(false, {0, 0, 56, 56}, 8); });
     const auto alert = app::AlertVC::make(
         ui::Image::withBitmap(std::move(picture)),

@@ -3,6 +3,7 @@
 #include "capture/MainViewController.h"
 #include "capture/DeviceConfigurationLock.h"
 
+#include "common/CameraResetValues.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Queue.h"
@@ -13,14 +14,6 @@
 
 #include <memory>
 #include <string>
-
-namespace {
-
-constexpr gfx::Point kCentre{0.5, 0.5};
-// Doublings per second: the zoom is back at 1 at once.
-constexpr float kZoomResetRate = 10000;
-
-}  // namespace
 
 void MainViewController::resetAllCameraSettings() { resetCurrentCamera(); }
 
@@ -49,10 +42,10 @@ void MainViewController::resetCurrentCameraDevice() {
             device->setExposureMode(capture::ExposureMode::continuousAutoExposure);
         if (device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::continuousAutoWhiteBalance))
             device->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
-        if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(kCentre);
-        if (device->isExposurePointOfInterestSupported()) device->setExposurePointOfInterest(kCentre);
+        if (device->isFocusPointOfInterestSupported()) device->setFocusPointOfInterest(app::kCentrePointOfInterest);
+        if (device->isExposurePointOfInterestSupported()) device->setExposurePointOfInterest(app::kCentrePointOfInterest);
         device->setExposureTargetBias(0);
-        if (device->videoZoomFactor() > 1.0) device->rampToVideoZoomFactor(1.0, kZoomResetRate);
+        if (device->videoZoomFactor() > 1.0) device->rampToVideoZoomFactor(1.0, app::kZoomResetRate);
     }
 
     std::weak_ptr<MainViewController> weak = weakSelf();

@@ -259,11 +259,6 @@ std::optional<LensChoice> lensChoice(Type type) {
     }
 }
 
-void playWarning() {
-    ui::NotificationFeedbackGenerator generator;
-    app::hapticWarning(generator);
-}
-
 // The camera view and the root view (which an outside request leaves without touches) take
 // touches again.
 void giveTouchesBack(MainViewController& camera) {
@@ -282,7 +277,7 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
     const auto candidate = discovery.devices().empty() ? nullptr : discovery.devices().front();
     if (!candidate) {
         // A lens this device does not have: nothing to switch to.
-        playWarning();
+        app::hapticWarning();
         giveTouchesBack(*this);
         return;
     }
@@ -316,7 +311,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
                                       double zoomFactor) {
     if (!device) {
         // No camera to switch to: the interface stays as it is, and takes touches.
-        playWarning();
+        app::hapticWarning();
         giveTouchesBack(*this);
         return;
     }
@@ -686,5 +681,4 @@ void MainViewController::updateInterfaceAfterCameraChange() {
 }
 
 // ---- Services of the camera screen the switch relies on ----------------------------------------------
-
 

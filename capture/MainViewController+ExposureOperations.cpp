@@ -7,6 +7,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "capture/ManualDeviceSteps.h"
 #include "capture/ManualScreenControls.h"
+#include "common/CameraResetValues.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PreviewLayer.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr gfx::Point kCentre{0.5, 0.5};
-// Doublings per second: the zoom is back at 1 within a frame.
-constexpr float kZoomResetRate = 10000;
 // The control strip's lock button and clipping button.
 constexpr std::size_t kStripLockButton = 0;
 constexpr std::size_t kStripClippingButton = 1;
@@ -73,7 +71,7 @@ void MainViewController::exposureScreenSetExposureMode(capture::ExposureMode exp
         if (!device.isExposureModeSupported(exposureMode)) return;
         device.setExposureMode(exposureMode);
         if (exposureMode == capture::ExposureMode::continuousAutoExposure && device.isExposurePointOfInterestSupported()) {
-            device.setExposurePointOfInterest(kCentre);
+            device.setExposurePointOfInterest(app::kCentrePointOfInterest);
             dispatch::Queue::main()->async(
                 [self = self.weakSelf().lock()] { self->removeTapFocusShape(); });
         }
@@ -112,8 +110,8 @@ void MainViewController::resetExposure() {
         device.setExposureTargetBias(0);
         if (device.isExposureModeSupported(capture::ExposureMode::continuousAutoExposure))
             device.setExposureMode(capture::ExposureMode::continuousAutoExposure);
-        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
-        if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, kZoomResetRate);
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(app::kCentrePointOfInterest);
+        if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, app::kZoomResetRate);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "capture/FocusMagnifier.h"
 
 #include "camera_screen/PreviewScreenButton.h"
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/PreviewButtonType.h"
 #include "common/SettingsKey.h"
@@ -80,17 +81,10 @@ public:
     bool shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
 };
 
-bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
-
-void softHaptic() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
-
 // The magnifier meeting the edge of the preview container: a soft haptic, once per contact.
 class MagnifierContacts : public ui::CollisionBehaviorDelegate {
 public:
-    void beganContact(ui::CollisionBehavior&, ui::View&, const std::string&, gfx::Point) override { softHaptic(); }
+    void beganContact(ui::CollisionBehavior&, ui::View&, const std::string&, gfx::Point) override { app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft); }
 };
 
 // Whether a point of the magnifier's own space lies inside the oval inscribed in its bounds.
@@ -165,7 +159,7 @@ void MainViewController::showMagnifier() {
                                    containerBounds.origin.y + containerBounds.size.height / 2};
     const gfx::Point centre = focusMagnifier_->magnifierCenterLocation;
 
-    const bool pad = isPad();
+    const bool pad = app::isPad();
     const auto viewBounds = view()->bounds();
     const double side =
         pad ? kPadSide : kPhoneSideFraction * std::min(viewBounds.size.width, viewBounds.size.height);
@@ -368,7 +362,7 @@ void MainViewController::magnifierTapped(ui::TapGestureRecognizer& recognizer) {
     // Cyan when peaking has just come on, white when it has just gone off; it rests at faint white.
     const gfx::Color flash = focusMagnifier_->magnifierShowFilter ? gfx::Color(0, 1, 1, 1) : gfx::Color(1, 1, 1, 1);
     animateHeld(*magnifier->layer(), "borderColor", flash, gfx::Color::fromWhite(1, 0.1), 0.5);
-    softHaptic();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
 }
 
 void MainViewController::magnifierTouched(ui::LongPressGestureRecognizer& recognizer) {

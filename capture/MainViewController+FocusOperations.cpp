@@ -7,6 +7,7 @@
 #include "capture/ManualDeviceLocks.h"
 #include "capture/FocusMagnifier.h"
 
+#include "common/CameraResetValues.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
@@ -34,10 +35,6 @@
 
 namespace {
 
-constexpr gfx::Point kCentre{0.5, 0.5};
-// The reset's zoom ramp: fast enough to be immediate.
-constexpr float kResetZoomRampRate = 10000;
-
 // One block on the session queue that locks the current device, runs `write` and unlocks; a
 // failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The
 // block keeps the controller until it has run.
@@ -55,7 +52,7 @@ void queueLockedWrite(MainViewController& camera, std::function<void(MainViewCon
 void continuousAutoFocusAtCentre(capture::Device& device) {
     if (device.isFocusModeSupported(capture::FocusMode::continuousAutoFocus))
         device.setFocusMode(capture::FocusMode::continuousAutoFocus);
-    if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(kCentre);
+    if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(app::kCentrePointOfInterest);
 }
 
 // The lens locked at an end of its travel; once it is there the focus screen's ruler follows.
@@ -120,7 +117,7 @@ void MainViewController::resetFocus() {
     endFocusTracking(true);
     queueLockedWrite(*this, [](MainViewController&, capture::Device& device) {
         continuousAutoFocusAtCentre(device);
-        if (device.videoZoomFactor() > 1) device.rampToVideoZoomFactor(1.0, kResetZoomRampRate);
+        if (device.videoZoomFactor() > 1) device.rampToVideoZoomFactor(1.0, app::kZoomResetRate);
     });
 }
 

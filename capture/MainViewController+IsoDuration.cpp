@@ -6,6 +6,7 @@
 
 #include "capture/ManualDeviceSteps.h"
 #include "capture/ManualScreenControls.h"
+#include "common/CameraResetValues.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr gfx::Point kCentre{0.5, 0.5};
 constexpr std::int32_t kNanoseconds = 1'000'000'000;
 // The control strip's buttons of this screen: the first and the four after it.
 constexpr std::size_t kStripFirstButton = 0;
@@ -66,7 +66,7 @@ void MainViewController::setExposureMode(capture::ExposureMode exposureMode) {
         device.setExposureMode(exposureMode);
         if (exposureMode != capture::ExposureMode::continuousAutoExposure && exposureMode != capture::ExposureMode::custom)
             return;
-        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(kCentre);
+        if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(app::kCentrePointOfInterest);
         dispatch::Queue::main()->async([self = self.weakSelf().lock()] { self->removeTapFocusShape(); });
     });
 }

@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 ui::InterfaceOrientation sceneOrientation() {
     const auto app = ui::Application::shared();
     const auto windows = app->windows();
@@ -128,7 +126,7 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         }
         if (const auto strip = orientation_mapping::sideStripAngle(orientation)) rotate(controlCenterContainerView, *strip);
         root->layoutIfNeeded();
-        const double quarter = kPi / 2;
+        const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
             rotate(button, quarter);
         rotate(shutterButton, quarter);

@@ -10,6 +10,7 @@
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "capture/SessionObservers.h"
+#include "common/CurrentDevice.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "onboarding/PermissionsVC.h"
 #include "common/OrientationMapping.h"
@@ -48,22 +49,10 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-// The interface orientation of the application's first window (the scene's).
-ui::InterfaceOrientation firstWindowOrientation() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    if (!windows.empty() && windows.front()) return windows.front()->interfaceOrientation();
-    return app->interfaceOrientation();
-}
-
 // The still orientation with the interface orientation's raw value.
 capture::VideoOrientation stillOrientationFor(ui::InterfaceOrientation orientation) {
     return static_cast<capture::VideoOrientation>(static_cast<int>(orientation));
 }
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
 
 template <typename ViewType>
 void rotate(const std::shared_ptr<ViewType>& view, double angle) {
@@ -188,13 +177,13 @@ void MainViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     foundation::logDebug("viewDidAppear");
 
-    const auto orientation = firstWindowOrientation();
+    const auto orientation = orientation_mapping::firstWindowOrientation();
     const auto root = view();
     const double width = root->bounds().size.width;
     const double height = root->bounds().size.height;
 
-    if (!isPhone()) {
-        const double quarter = kPi / 2;
+    if (!app::isPhone()) {
+        const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, quickSettingsButton, focusButton, exposureButton, whiteBalanceButton})
             rotate(button, quarter);
         rotate(shutterButton, quarter);

@@ -7,6 +7,7 @@
 #include "artwork/LensIcons.h"
 #include "capture/ManualDeviceSteps.h"
 #include "capture/ManualScreenControls.h"
+#include "common/CurrentDevice.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Device.h"
@@ -65,14 +66,10 @@ constexpr std::size_t kStripLockButton = 0;
 constexpr std::size_t kStripPresetButton = 1;
 constexpr std::size_t kStripGrayCardButton = 3;
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-bool isPad() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
-bool asksFrameRates() { return ui::Device::current()->isSystemVersionAtLeast(15); }
-
 // F: the reference rectangle (the controller's view off the phone, the preview container on it)
 // grown by 2 points on every side.
 gfx::Rect overlayFrame(MainViewController& camera) {
-    const gfx::Rect b = isPhone() ? camera.previewContainerView->bounds() : camera.view()->bounds();
+    const gfx::Rect b = app::isPhone() ? camera.previewContainerView->bounds() : camera.view()->bounds();
     return {b.origin.x - 2, b.origin.y - 2, b.size.width + 4, b.size.height + 4};
 }
 
@@ -97,12 +94,12 @@ std::shared_ptr<layers::BasicAnimation> animation(const char* keyPath, layers::A
     a->fromValue = std::move(from);
     a->toValue = std::move(to);
     a->timingFunction = timing;
-    if (asksFrameRates()) a->preferredFrameRateRange = kOverlayFrameRates;
+    if (app::takesFrameRateHints()) a->preferredFrameRateRange = kOverlayFrameRates;
     return a;
 }
 
 void fadeControlCentre(MainViewController& camera, double alpha) {
-    if (!isPad()) return;
+    if (!app::isPad()) return;
     const auto container = camera.controlCenterContainerView;
     if (container) ui::View::animate(kControlCentreFade, [container, alpha] { container->setAlpha(alpha); });
 }
@@ -293,7 +290,7 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
     overlay->setFillRule(gfx::FillRule::evenOdd);
     // The rounded outer rectangle and F itself fill next to nothing.
     overlay->setPath(pair(gfx::Path::roundedRect(outerRect(f), 1), gfx::Path::rect(f)));
-    if (isPhone())
+    if (app::isPhone())
         previewContainerView->layer()->insertSublayer(overlay, 0);
     else
         view()->layer()->insertSublayerAbove(overlay, previewView->layer());
@@ -316,7 +313,7 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
     group->animations = {toP1, toP2, fadeIn};
     group->duration = kOpenToP1 + kOpenToP2;
     setAnimationDelegate(*group, "MWBOverlayPresent", overlay);
-    if (asksFrameRates()) group->preferredFrameRateRange = kOverlayFrameRates;
+    if (app::takesFrameRateHints()) group->preferredFrameRateRange = kOverlayFrameRates;
     overlay->add(group);
     overlay->setPath(p2);
 
@@ -338,7 +335,7 @@ void MainViewController::removeManualWhiteBalanceOverlay() {
         setAnimationDelegate(*group, "manualWBRemove", overlay);
         group->fillMode = layers::FillMode::forwards;
         group->isRemovedOnCompletion = false;
-        if (asksFrameRates()) group->preferredFrameRateRange = kOverlayFrameRates;
+        if (app::takesFrameRateHints()) group->preferredFrameRateRange = kOverlayFrameRates;
         // Once closed the layer goes (an overlay presented since then stays).
         overlay->add(group, "opacity");
         layers::Transaction::begin();

@@ -41,4 +41,19 @@ void hapticError(ui::NotificationFeedbackGenerator& generator) {
     hapticNotification(generator, ui::NotificationFeedbackGenerator::FeedbackType::error);
 }
 
+void hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle style) {
+    ui::ImpactFeedbackGenerator generator(style);
+    hapticImpact(generator);
+}
+
+void hapticSelection() {
+    ui::SelectionFeedbackGenerator generator;
+    hapticSelection(generator);
+}
+
+void hapticWarning() {
+    ui::NotificationFeedbackGenerator generator;
+    hapticWarning(generator);
+}
+
 }  // namespace app

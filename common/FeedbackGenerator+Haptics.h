@@ -34,4 +34,10 @@ void hapticSuccess(ui::NotificationFeedbackGenerator& generator);
 void hapticWarning(ui::NotificationFeedbackGenerator& generator);
 void hapticError(ui::NotificationFeedbackGenerator& generator);
 
+// The same from a generator made for the one feedback, where no generator is kept for the next:
+// an impact of the given style, a selection tick, the warning pattern.
+void hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle style);
+void hapticSelection();
+void hapticWarning();
+
 }  // namespace app

@@ -32,6 +32,12 @@ ui::InterfaceOrientation currentInterfaceOrientation() {
     return windows.front()->interfaceOrientation();
 }
 
+ui::InterfaceOrientation firstWindowOrientation() {
+    const auto app = ui::Application::shared();
+    const auto windows = app->windows();
+    return !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
+}
+
 std::optional<double> screenAngle(ui::InterfaceOrientation orientation) {
     switch (orientation) {
         case ui::InterfaceOrientation::portrait: return 0.0;

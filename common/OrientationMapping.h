@@ -35,6 +35,8 @@ gfx::Point pointForCurrentInterfaceOrientation(gfx::Point point, gfx::Size size)
 
 // The interface orientation of the application's first window; portrait without a window.
 ui::InterfaceOrientation currentInterfaceOrientation();
+// The same, the application's own interface orientation without a window.
+ui::InterfaceOrientation firstWindowOrientation();
 
 // The angle that keeps a view inside the portrait camera screen upright: portrait 0, upside down
 // π, landscape right π/2, landscape left −π/2 (the camera screen's own controls turn the same

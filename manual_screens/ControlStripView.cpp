@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // The angle that keeps a button upright in the portrait camera screen, by the orientation of the
 // application's first window (the camera screen's own controls turn the same way).
 double interfaceAngle() {
@@ -155,7 +153,7 @@ void ControlStripView::viewDidLoad() {
             const auto self = sharedThis();
             horizontalPicker->setDelegate(std::dynamic_pointer_cast<ui::PickerViewDelegate>(self));
             horizontalPicker->setDataSource(std::dynamic_pointer_cast<ui::PickerViewDataSource>(self));
-            horizontalPicker->setTransform(gfx::AffineTransform::rotation(-kPi / 2));
+            horizontalPicker->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
             horizontalPicker->setAccessibilityLabel("White Balance Presets");
             strip->addSubview(horizontalPicker);
             horizontalPicker->reloadAllComponents();
@@ -342,7 +340,7 @@ std::shared_ptr<ui::View> ControlStripView::viewForRow(ui::PickerView&, int row,
         PreviewButtonType::whiteBalanceShadeButton};
     auto rowView = PreviewScreenButton::make();
     if (row >= 0 && row <= 4) rowView->buttonType = kinds[row];
-    rowView->setTransform(gfx::AffineTransform::rotation(interfaceAngle() + kPi / 2));
+    rowView->setTransform(gfx::AffineTransform::rotation(interfaceAngle() + std::numbers::pi / 2));
     rowView->setBackgroundColor(gfx::Color(0, 0, 0, 0));
     pickerSubviewArray.push_back(rowView);
     return rowView;
@@ -435,7 +433,7 @@ void ControlStripView::viewWillAppear(bool animated) {
             last->setTransform(turnedAndScaled(angleOf(*last), 0.7));
             last->setAlpha(0);
         }
-        for (const auto& row : pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + kPi / 2));
+        for (const auto& row : pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + std::numbers::pi / 2));
         return;
     }
     const auto button = std::dynamic_pointer_cast<ControlStripButton>(last);
@@ -466,7 +464,7 @@ void ControlStripView::viewWillTransition(gfx::Size size, const std::shared_ptr<
         for (std::size_t i = 0; i + 1 < views.size(); ++i) setRotation(views[i]->layer(), angle);
         if (self->horizontalPicker) {
             // The picker itself stays across the strip; its rows keep their icons upright.
-            for (const auto& row : self->pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + kPi / 2));
+            for (const auto& row : self->pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + std::numbers::pi / 2));
             return;
         }
         const auto& last = views.back();

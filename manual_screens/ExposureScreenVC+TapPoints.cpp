@@ -51,11 +51,6 @@ constexpr double kNeighbourOffset = 60;
 constexpr const char* kAnimationIdKey = "id";
 constexpr const char* kPointsRemovalId = "topToExpososeIconsRemoval";
 
-void lightImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
-    app::hapticImpact(generator);
-}
-
 // 80 to 120 frames a second, 120 preferred, for the points' entrance.
 constexpr layers::FrameRateRange kFastFrames{80, 120, 120};
 
@@ -91,7 +86,7 @@ void ExposureScreenVC::tapToExposeTapped(ui::TapGestureRecognizer& tap) {
             owner->exposureScreenTapToExpose(mappedPoint(p));
         }
     }
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
 }
 
 void ExposureScreenVC::placeBracketPoints(gfx::Point p) {

@@ -1,6 +1,7 @@
 #include "manual_screens/ManualScreenVC.h"
 
 #include "camera_screen/PreviewScreenButton.h"
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/OrientationMapping.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
@@ -210,15 +211,9 @@ std::string ManualScreenVC::textOf(const std::shared_ptr<layers::TextLayer>& lay
     return layer && layer->attributedString() ? layer->attributedString()->string() : std::string();
 }
 
-void ManualScreenVC::selectionHaptic() {
-    ui::SelectionFeedbackGenerator generator;
-    app::hapticSelection(generator);
-}
+void ManualScreenVC::selectionHaptic() { app::hapticSelection(); }
 
-void ManualScreenVC::softImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
-    app::hapticImpact(generator);
-}
+void ManualScreenVC::softImpact() { app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft); }
 
 void ManualScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlighted) {
     if (isNotchPhone_) {
@@ -228,7 +223,7 @@ void ManualScreenVC::setButtonHighlighted(PreviewButtonType type, bool highlight
     highlightButton(ownButton(type), highlighted);
 }
 
-bool ManualScreenVC::isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+bool ManualScreenVC::isPhone() { return app::isPhone(); }
 
 gfx::Color ManualScreenVC::asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
 

@@ -1,6 +1,7 @@
 #include "manual_screens/ManualWBScreenVC.h"
 
 #include "camera_screen/PreviewScreenButton.h"
+#include "common/CurrentDevice.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -14,12 +15,6 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-
-namespace {
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-}  // namespace
 
 ManualWBScreenVC::ManualWBScreenVC(bool notchPhone)
     : manualWBLabel(ui::Label::make()),
@@ -71,7 +66,7 @@ void ManualWBScreenVC::loadView() {
         ui::View::animate(0.2, [button] { button->setNormalBackground(); });
         root->addSubview(button);
     }
-    if (isPhone()) {
+    if (app::isPhone()) {
         manualWBLabel->setFrame({0, 0, 316, 72});
         for (const auto& button : {manualWBSetButton, manualWBCancelButton}) button->setFrame({0, 0, 80, 40});
     } else {
@@ -100,7 +95,7 @@ void ManualWBScreenVC::viewWillLayoutSubviews() {
     const double c = centerCutoutWidth.value_or(0);
     const double q = (v.size.height - c) / 4;
     manualWBLabel->setCenter({v.midX(), q});
-    if (!isPhone()) {
+    if (!app::isPhone()) {
         manualWBSetButton->setCenter({(v.size.width - c) / 4, v.midY() - 40});
         manualWBCancelButton->setCenter({(v.size.width - c) / 4, v.midY() + 40});
         return;

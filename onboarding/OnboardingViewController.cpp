@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingViewController.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/OrientationMapping.h"
 #include "artwork/QuickGuideButtons.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-bool isPadExactly() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad; }
-
 // The interface's turn from portrait: none for portrait (and unknown), half a turn upside down,
 // a quarter turn either way in landscape.
 double orientationAngle() { return orientation_mapping::screenAngleOrZero(ui::Application::shared()->interfaceOrientation()); }
@@ -47,11 +45,6 @@ std::shared_ptr<ui::Image> drawn(gfx::Size size, const std::function<void(const 
     if (size.width <= 0 || size.height <= 0) return nullptr;
     const double scale = ui::Screen::main()->scale();
     return ui::Image::withBitmap(gfx::renderImage(size, scale, false, [&] { draw({0, 0, size.width, size.height}); }));
-}
-
-void lightImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
-    app::hapticImpact(generator);
 }
 
 // The overlay's buttons sink under the finger and come back, keeping the turn they were given.
@@ -109,7 +102,7 @@ OnboardingViewController::OnboardingViewController(std::int64_t screen, bool not
       cornerRadius_(cornerRadius) {
     screenNumber_ = screen;
     isNotchPhone_ = notchPhone;
-    if (isPhone()) {
+    if (app::isPhone()) {
         highlightButton_->layer()->setCornerRadius(cornerRadius);
         for (const auto& button : {prevButton_, closeButton_, nextButton_}) button->layer()->setCornerRadius(cornerRadius + 2);
         buttonBackgroundColor_ = gfx::Color::fromWhite(1, 0.1);
@@ -195,7 +188,7 @@ void OnboardingViewController::loadView() {
     closeButton_->addTarget(action(&OnboardingViewController::closeButtonPressed), ui::ControlEvent::touchUpInside);
     nextButton_->addTarget(action(&OnboardingViewController::nextButtonPressed), ui::ControlEvent::touchUpInside);
 
-    if (!isPhone()) {
+    if (!app::isPhone()) {
         // Tablets: the marked button's picture at 60 x 60, and its frame beside the panel.
         highlightButton_->setImage(
             drawn({60, 60}, [this](const gfx::Rect& frame) { drawOnboardingHighlightButton(static_cast<int>(screenNumber_), frame); }));
@@ -303,7 +296,7 @@ void OnboardingViewController::viewDidLoad() {
 
 void OnboardingViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (isPadExactly()) {
+    if (app::isPad()) {
         view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
         view()->setBounds(ui::Screen::main()->bounds());
     }
@@ -311,19 +304,19 @@ void OnboardingViewController::viewWillAppear(bool animated) {
 
 void OnboardingViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (isPhone()) {
+    if (app::isPhone()) {
         layOutPhone();
     } else {
         layOutPad();
     }
     double angle = 0;
-    if (isPhone() && !isPortrait()) {
+    if (app::isPhone() && !isPortrait()) {
         for (const auto& button : {prevButton_, closeButton_, nextButton_}) button->setHidden(true);
         angle = orientationAngle();
     }
     if (rotateMessageView_) rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(angle));
     if (currentPageNumber_ != 2)
-        highlightButton_->layer()->setAffineTransform(gfx::AffineTransform::rotation(isPhone() ? angle : 0));
+        highlightButton_->layer()->setAffineTransform(gfx::AffineTransform::rotation(app::isPhone() ? angle : 0));
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     const auto highlight = highlightButton_;
     const auto next = nextButton_;
@@ -360,7 +353,7 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
             const auto self = weak.lock();
             if (!self || !self->viewIfLoaded()) return;
             const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
-            if (!isPhone()) {
+            if (!app::isPhone()) {
                 self->view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
                 self->view()->setBounds(ui::Screen::main()->bounds());
                 return;
@@ -377,7 +370,7 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
             const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
-            if (!isPhone()) {
+            if (!app::isPhone()) {
                 if (self->currentViewController_) self->currentViewController_->redrawLines();
                 return;
             }
@@ -401,7 +394,7 @@ void OnboardingViewController::loadPage() {
     containerView_->addSubview(page->view());
     page->didMove(sharedThis());
     if (screenNumber_ >= 0 && screenNumber_ <= 4) page->setBottomButton(screenButtonFrame());
-    if (isPhone() && !isPortrait()) {
+    if (app::isPhone() && !isPortrait()) {
         if (rotateMessageView_) {
             rotateMessageView_->setHidden(false);
             rotateMessageView_->setAlpha(1);
@@ -441,7 +434,7 @@ void OnboardingViewController::setButtonEnabled(ui::Button& button, std::shared_
         const auto shared = std::static_pointer_cast<ui::Button>(button.sharedView());
         ui::View::animate(0.2, [shared] { shared->setAlpha(1); });
         button.setEnabled(true);
-        if (isPadExactly()) {
+        if (app::isPad()) {
             if (!pointer) pointer = ui::PointerInteraction::make(sharedOverlay());
             pointer->setView(button.sharedView());
         }
@@ -449,7 +442,7 @@ void OnboardingViewController::setButtonEnabled(ui::Button& button, std::shared_
         button.setEnabled(false);
         button.setAlpha(0.2);
         // Kept for the next time the button is enabled.
-        if (isPadExactly() && pointer) pointer->setView(nullptr);
+        if (app::isPad() && pointer) pointer->setView(nullptr);
     }
 }
 
@@ -462,7 +455,7 @@ void OnboardingViewController::stepOneExit() {
 }
 
 void OnboardingViewController::nextButtonPressed() {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     const auto host = delegate_.lock();
     const auto page = currentViewController_;
@@ -512,7 +505,7 @@ void OnboardingViewController::nextButtonPressed() {
 }
 
 void OnboardingViewController::prevButtonPressed() {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     const auto host = delegate_.lock();
     const auto page = currentViewController_;
@@ -562,7 +555,7 @@ void OnboardingViewController::prevButtonPressed() {
 }
 
 void OnboardingViewController::closeButtonPressed() {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     prevButton_->setEnabled(false);
     nextButton_->setEnabled(false);
     closeButton_->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "onboarding/PermissionsVC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "onboarding/IconView.h"
 #include "onboarding/PermissionsButton.h"
@@ -36,13 +37,6 @@ gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Col
 
 gfx::Font appFont(const char* name, double size) {
     return gfx::Font::named(name, size).value_or(gfx::Font::systemFont(size));
-}
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
-void impact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::medium);
-    app::hapticImpact(generator);
 }
 
 int photoStatus() {
@@ -150,7 +144,7 @@ void PermissionsVC::loadView() {
     root->setTintColor(gfx::Color::white());
     root->setMultipleTouchEnabled(false);
     root->setBackgroundColor(gfx::Color::black());
-    const bool phone = isPhone();
+    const bool phone = app::isPhone();
     const double spacing = phone ? 8 : 20;
     const double bottomOffset = phone ? 8 : 20;
 
@@ -295,7 +289,7 @@ void PermissionsVC::viewDidLayoutSubviews() {
 void PermissionsVC::cameraPermissionPressed() {
     cameraPermissionButton_->setUserInteractionEnabled(false);
     ui::View::animate(0.5, [row = cameraPermissionButton_] { row->setBackgroundColor(gfx::Color::clear()); });
-    impact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::medium);
     // The answer holds the screen weakly: the screen stays until the question is answered.
     std::weak_ptr<PermissionsVC> weak = std::static_pointer_cast<PermissionsVC>(sharedThis());
     capture::Authorization::requestAccess(capture::MediaType::video, [weak](bool granted) {
@@ -308,7 +302,7 @@ void PermissionsVC::cameraPermissionPressed() {
 void PermissionsVC::photosPermissionPressed() {
     photoPermissionButton_->setUserInteractionEnabled(false);
     ui::View::animate(0.5, [row = photoPermissionButton_] { row->setBackgroundColor(gfx::Color::clear()); });
-    impact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::medium);
     const auto self = std::static_pointer_cast<PermissionsVC>(sharedThis());
     photos::Library::shared()->requestAuthorization(photos::AccessLevel::readWrite, [self](photos::AuthorizationStatus status) {
         dispatch::Queue::main()->async([self, status] { self->applyPhotoAnswer(static_cast<int>(status)); });
@@ -318,7 +312,7 @@ void PermissionsVC::photosPermissionPressed() {
 void PermissionsVC::locationPermissionPressed() {
     locationPermissionButton_->setUserInteractionEnabled(false);
     ui::View::animate(0.5, [row = locationPermissionButton_] { row->setBackgroundColor(gfx::Color::clear()); });
-    impact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::medium);
     locationAsked_ = true;
     // The answer comes back through the camera controller, the manager's delegate. When there is
     // no manager, or the question stays open, the question counts as asked.

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Gravity along the screen's normal beyond which the device counts as lying face up or down.
 constexpr double kFaceUpGravity = 0.95;
 
@@ -24,8 +23,8 @@ std::optional<LevelGuide::LevelReading> LevelGuide::levelReading(const motion::D
         if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
         LevelReading reading;
         reading.upright = true;
-        reading.tilt = std::atan2(g.x, g.y) + kPi;
-        const double theta = std::acos(std::clamp(g.z / length, -1.0, 1.0)) * 180 / kPi;
+        reading.tilt = std::atan2(g.x, g.y) + std::numbers::pi;
+        const double theta = std::acos(std::clamp(g.z / length, -1.0, 1.0)) * 180 / std::numbers::pi;
         // Negated: the bar rises as the top of the device leans back.
         reading.pitch = -(theta - 90);
         return reading;
@@ -33,8 +32,8 @@ std::optional<LevelGuide::LevelReading> LevelGuide::levelReading(const motion::D
     if (!std::isfinite(g.z)) return std::nullopt;
     double roll = motion.attitude.roll;
     // Face down, the roll is read from the nearer side.
-    if (roll > kPi / 2) roll = kPi - roll;
-    if (roll < -kPi / 2) roll = -kPi - roll;
+    if (roll > std::numbers::pi / 2) roll = std::numbers::pi - roll;
+    if (roll < -std::numbers::pi / 2) roll = -std::numbers::pi - roll;
     LevelReading reading;
     reading.upright = false;
     reading.roll = roll * 100;

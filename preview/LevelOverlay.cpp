@@ -1,5 +1,6 @@
 #include "preview/LevelOverlay.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/AnimationGroup.h"
@@ -30,8 +31,6 @@ constexpr unsigned kRight = gfx::topRight | gfx::bottomRight;
 gfx::Color gridColour() { return gfx::Color::named("Grid Color").value_or(gfx::Color::fromWhite(1, 0.5)); }
 gfx::Color green() { return gfx::Color::named("Green").value_or(gfx::Color{0.2, 0.78, 0.35, 1}); }
 
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 void addRounded(gfx::Path& path, const gfx::Rect& r, unsigned corners) {
     path.append(gfx::Path::roundedRect(r, corners, kRadii));
 }
@@ -39,11 +38,6 @@ void addRounded(gfx::Path& path, const gfx::Rect& r, unsigned corners) {
 void addRing(gfx::Path& path, double w) {
     path.append(gfx::Path::oval({0, 0, w, w}));
     path.append(gfx::Path::oval({1, 1, w - 2, w - 2}));
-}
-
-void selectionHaptic() {
-    ui::SelectionFeedbackGenerator generator;
-    app::hapticSelection(generator);
 }
 
 // The layer's path becomes the new one over 0.3 s (ease-out), from the one it has now.
@@ -79,8 +73,8 @@ std::shared_ptr<LevelOverlay> LevelOverlay::make() {
 
 void LevelOverlay::configureLayers() {
     const double scale = ui::Screen::main()->scale();
-    const double ring = isPhone() ? kPhoneRing : kOtherRing;
-    const double marks = isPhone() ? kPhoneMarks : kOtherMarks;
+    const double ring = app::isPhone() ? kPhoneRing : kOtherRing;
+    const double marks = app::isPhone() ? kPhoneMarks : kOtherMarks;
 
     setBounds({0, 0, ring, ring});
     setContentsScale(scale);
@@ -232,7 +226,7 @@ void LevelOverlay::setFaceUp(bool faceUp) {
         morph(*tiltLevel, uprightTiltPath(tiltLevel->bounds()));
         inTransaction(0.2, [&] { pitchLevel->setFillColor(gridColour()); });
     }
-    selectionHaptic();
+    app::hapticSelection();
 }
 
 void LevelOverlay::updateColors() {
@@ -244,7 +238,7 @@ void LevelOverlay::updateColors() {
 void LevelOverlay::markTiltLevel() {
     layers::Transaction::flush();
     inTransaction(0.2, [&] { tiltLevel->setFillColor(green()); });
-    selectionHaptic();
+    app::hapticSelection();
 }
 
 void LevelOverlay::markTiltUnlevel() {
@@ -279,7 +273,7 @@ void changePitchColour(layers::ShapeLayer& bar, std::optional<gfx::Color> from, 
 
 void LevelOverlay::markPitchLevel() {
     changePitchColour(*pitchLevel, pitchLevel->fillColor(), green(), 0.1, layers::MediaTimingFunction::easeOut());
-    selectionHaptic();
+    app::hapticSelection();
 }
 
 void LevelOverlay::markPitchUnlevel() {

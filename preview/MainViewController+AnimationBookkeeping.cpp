@@ -4,6 +4,7 @@
 // and leaves alone whatever has taken that layer's place since: a newer tap mark presentation, a
 // dual-photo frame or gray-card overlay laid again, a level guide chosen again.
 #include "capture/MainViewController.h"
+#include "common/CurrentDevice.h"
 #include "preview/OverlayAnimations.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
@@ -52,8 +53,6 @@ private:
     std::weak_ptr<MainViewController> owner_;
 };
 
-bool isPhoneIdiom() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-
 void takeAway(layers::Layer& layer) {
     layer.removeAllAnimations();
     layer.removeFromSuperlayer();
@@ -63,7 +62,7 @@ void takeAway(layers::Layer& layer) {
 // a slightly larger square with a pale edge.
 void pulseGrayCardWindow(MainViewController& camera) {
     const auto overlay = camera.mwbOverlayShapeLayer;
-    const gfx::Rect b = isPhoneIdiom() ? camera.previewContainerView->bounds() : camera.view()->bounds();
+    const gfx::Rect b = app::isPhone() ? camera.previewContainerView->bounds() : camera.view()->bounds();
     const gfx::Rect grown{b.origin.x - 2, b.origin.y - 2, b.size.width + 4, b.size.height + 4};
     const double w = camera.previewView->bounds().size.width;
     const double side = w / 2 + 8;

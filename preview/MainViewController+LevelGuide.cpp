@@ -29,13 +29,6 @@ namespace {
 constexpr double kMotionInterval = 0.1;
 constexpr double kScaleDuration = 0.2;
 
-ui::InterfaceOrientation firstWindowOrientation() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    if (!windows.empty() && windows.front()) return windows.front()->interfaceOrientation();
-    return app->interfaceOrientation();
-}
-
 // The tilt's level window for the interface orientation, ±0.02 rad about the tilt that reads
 // level; none for an orientation without one.
 void setLevelWindow(LevelOverlay& overlay, ui::InterfaceOrientation orientation) {
@@ -68,7 +61,7 @@ void MainViewController::addLevelGuide(bool animated) {
         overlay->setPosition({area.midX(), area.midY()});
         previewContainerView->layer()->insertSublayerAbove(overlay, gridOverlayShapeLayer);
 
-        const auto orientation = firstWindowOrientation();
+        const auto orientation = orientation_mapping::firstWindowOrientation();
         setLevelWindow(*overlay, orientation);
         if (orientation == ui::InterfaceOrientation::portrait) {
             layers::Transaction::begin();

@@ -1,6 +1,7 @@
 // The two passive overlays over the live preview: the composition grid, whose four lines slide
 // between the kinds, and the dual-photo frame, which fades in, pulses orange and fades out.
 #include "capture/MainViewController.h"
+#include "common/CurrentDevice.h"
 #include "common/SettingsKey.h"
 #include "preview/PreviewOverlays.h"
 
@@ -29,9 +30,6 @@ constexpr double kDualPhotoFadeOut = 0.3;
 constexpr double kDualPhotoPulseDelay = 2.0;
 constexpr double kDualPhotoPulseDuration = 0.5;
 constexpr layers::FrameRateRange kGridFrameRates{80, 120, 120};
-
-bool isPhoneIdiom() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-bool takesFrameRateHints() { return ui::Device::current()->isSystemVersionAtLeast(15); }
 
 gfx::Color gridColor() { return gfx::Color::named("Grid Color").value_or(gfx::Color::fromWhite(1, 0.5)); }
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color{1.0, 0.584, 0.0, 1.0}); }
@@ -109,7 +107,7 @@ void setWithoutActions(const std::function<void()>& change) {
 // ---- Grid ---------------------------------------------------------------------------------------
 
 gfx::Path MainViewController::gridOverlayPath(int kind, const gfx::Rect& viewBounds, const gfx::Rect& containerBounds) {
-    const Lines lines = isPhoneIdiom() ? phoneLines(kind, containerBounds) : otherIdiomLines(kind, viewBounds, containerBounds);
+    const Lines lines = app::isPhone() ? phoneLines(kind, containerBounds) : otherIdiomLines(kind, viewBounds, containerBounds);
     gfx::Path path;
     for (const gfx::Rect& line : lines) path.append(gfx::Path::rect(line));
     path.usesEvenOddFillRule = true;
@@ -147,7 +145,7 @@ void MainViewController::changeGridOverlay(int to) {
     slide->fillMode = layers::FillMode::forwards;
     slide->isRemovedOnCompletion = false;
     slide->setValue(foundation::Value("changeGridOverlay"), "id");
-    if (takesFrameRateHints()) slide->preferredFrameRateRange = kGridFrameRates;
+    if (app::takesFrameRateHints()) slide->preferredFrameRateRange = kGridFrameRates;
     grid->add(slide, "path");
     setWithoutActions([&] { grid->setPath(std::move(path)); });
 }

@@ -1,5 +1,6 @@
 #include "preview/TapToFocusLayer.h"
 
+#include "common/CurrentDevice.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
@@ -20,8 +21,6 @@ constexpr double kInset = 2;
 // The frame-rate ranges the ring's animations ask for where the system takes hints.
 constexpr layers::FrameRateRange kShowFrameRates{80, 120, 120};
 constexpr layers::FrameRateRange kPulseFrameRates{60, 120, 0};
-
-bool takesFrameRateHints() { return ui::Device::current()->isSystemVersionAtLeast(15); }
 
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color{1.0, 0.584, 0.0, 1.0}); }
 
@@ -107,7 +106,7 @@ void TapToFocusLayer::showTouchRing() {
         touchInLayer = makeTouchRing();
         addSublayer(touchInLayer);
     }
-    const bool hints = takesFrameRateHints();
+    const bool hints = app::takesFrameRateHints();
     auto scale = animation("transform.scale", 0.8, 1.0);
     auto fade = animation("opacity", 0, 1, 0, 0.2);
     auto group = layers::AnimationGroup::make();
@@ -154,7 +153,7 @@ void TapToFocusLayer::pulseTouchRing() {
     group->duration = 0.5;
     group->timingFunction = layers::MediaTimingFunction::easeOut();
     group->fillMode = layers::FillMode::both;
-    if (takesFrameRateHints()) grow->preferredFrameRateRange = shrink->preferredFrameRateRange = group->preferredFrameRateRange = kPulseFrameRates;
+    if (app::takesFrameRateHints()) grow->preferredFrameRateRange = shrink->preferredFrameRateRange = group->preferredFrameRateRange = kPulseFrameRates;
     touchInLayer->add(group);
     setRingOpacity(*touchInLayer, 0);
 }

@@ -1,5 +1,6 @@
 #include "settings/CameraProfilePC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"
@@ -28,9 +29,6 @@
 namespace {
 
 using D = capture::DeviceType;
-
-bool isPhone() { return ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
 
 bool storedTrue(const SettingsKey& key) {
     const auto store = defaults::UserDefaults::standard();
@@ -119,14 +117,14 @@ void CameraProfilePC::setUp() {
 
     pageController_->setBounds({0, 0, count * 20.0, 12});
     pageController_->setBackgroundColor(gfx::Color::clear());
-    pageController_->setContentsScale(screenScale());
+    pageController_->setContentsScale(app::screenScale());
     for (int i = 0; i < count; ++i) {
         const auto dot = std::make_shared<layers::Layer>();
         dot->setBounds({0, 0, 8, 8});
         dot->setPosition({10 + 20.0 * i, 6});
         dot->setBackgroundColor(gfx::Color::white());
         dot->setOpacity(0.2f);
-        dot->setContentsScale(screenScale());
+        dot->setContentsScale(app::screenScale());
         // The first dot is a rounded square, the others circles.
         dot->setCornerRadius(i == 0 ? 2 : 4);
         if (i == 0) dot->setCornerCurve(layers::CornerCurve::continuous);
@@ -179,7 +177,7 @@ void CameraProfilePC::viewWillAppear(bool animated) {
 
 void CameraProfilePC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::PageViewController::viewWillTransition(size, coordinator);
-    if (!coordinator || !isPhone()) return;
+    if (!coordinator || !app::isPhone()) return;
     std::weak_ptr<CameraProfilePC> weak = std::static_pointer_cast<CameraProfilePC>(sharedThis());
     // Alongside the turn the window already has its new orientation.
     coordinator->animate([weak](ui::TransitionCoordinator&) {
@@ -190,7 +188,7 @@ void CameraProfilePC::viewWillTransition(gfx::Size size, const std::shared_ptr<u
 void CameraProfilePC::turnWithInterface() {
     const auto area = selfBounds_.value_or(gfx::Rect{}).size;
     // On a tablet the camera-information panel around the pager turns instead.
-    const auto orientation = isPhone() ? orientation_mapping::currentInterfaceOrientation() : ui::InterfaceOrientation::portrait;
+    const auto orientation = app::isPhone() ? orientation_mapping::currentInterfaceOrientation() : ui::InterfaceOrientation::portrait;
     const auto bounds = orientation_mapping::turnedBounds(area, orientation);
     const auto root = view();
     root->setTransform(orientation_mapping::screenRotation(orientation));
@@ -203,7 +201,7 @@ void CameraProfilePC::updatePageIndicatorPosition() {
     if (!viewIfLoaded()) return;
     const auto root = view();
     const double height = root->bounds().size.height;
-    const double inset = isPhone() && height > 358 ? 44 : 24;
+    const double inset = app::isPhone() && height > 358 ? 44 : 24;
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
     pageController_->setPosition({root->frame().size.width / 2, height - inset});

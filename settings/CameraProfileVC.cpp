@@ -1,5 +1,6 @@
 #include "settings/CameraProfileVC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/Font+Features.h"
 #include "artwork/LensIcons.h"
 #include "artwork/QuickSettingsFileFormatTiles.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr const char* kNoBreakSpace = "\u00a0";
 using D = capture::DeviceType;
-
-double screenScale() { return ui::Screen::main() ? ui::Screen::main()->scale() : 1.0; }
 
 gfx::Font namedFont(const char* name, double size) {
     return gfx::Font::named(name, size).value_or(gfx::Font::systemFont(size));
@@ -97,7 +96,7 @@ CameraProfileVC::CameraProfileVC(std::shared_ptr<capture::Device> camera, int in
     // The digits the duration texts use; filling in the content starts the formatter afresh.
     numberFormatter_.setMinimumFractionDigits(1);
     numberFormatter_.setMaximumFractionDigits(2);
-    const double scale = screenScale();
+    const double scale = app::screenScale();
     for (const auto& layer : {cameraIcon_, rawImage_, proRawImage_, dividerLine_}) {
         layer->setContentsScale(scale);
         layer->setContentsGravity(layers::ContentsGravity::resizeAspect);
@@ -212,7 +211,7 @@ void CameraProfileVC::fillContent() {
         icon = drawControlCenterCameraChangeFrontIcon;
     }
     if (icon) {
-        cameraIcon_->setContents(gfx::renderImage({64, 64}, screenScale(), false, [icon] { icon({0, 0, 64, 64}, true); }));
+        cameraIcon_->setContents(gfx::renderImage({64, 64}, app::screenScale(), false, [icon] { icon({0, 0, 64, 64}, true); }));
     }
     cameraTitle_->setText(name);
 
@@ -341,7 +340,7 @@ void CameraProfileVC::placeBadges() {
 void CameraProfileVC::setRAWAvailability(bool rawAvailable, bool proRAWAvailable) {
     isRAWAvailable_ = rawAvailable;
     isProRAWAvailable_ = proRAWAvailable;
-    const double scale = screenScale();
+    const double scale = app::screenScale();
     const auto show = [scale](const std::shared_ptr<layers::Layer>& layer, bool on, void (*draw)(bool, const gfx::Rect&, double)) {
         // A badge that is not shown stays as it is; one that was shown fades out.
         if (!on && layer->opacity() == 0) return;

@@ -1,5 +1,6 @@
 #include "settings/SettingsTC.h"
 
+#include "common/OrientationMapping.h"
 #include "settings/SettingsPageInsets.h"
 
 #include "common/AlertVC.h"
@@ -54,12 +55,6 @@ Row switchRow(const char* text, Icon icon, const SettingsKey& key, bool defaultV
 Row normalRow(const char* text, Icon icon, const char* action, bool infoButton = true) {
     return Row{rowTitle(text), static_cast<int>(icon), std::nullopt, std::nullopt, std::nullopt, std::string(action),
                false, infoButton, std::string("NormalCell")};
-}
-
-// The first window's interface orientation.
-ui::InterfaceOrientation firstWindowOrientation() {
-    const auto windows = ui::Application::shared()->windows();
-    return windows.empty() ? ui::InterfaceOrientation::portrait : windows.front()->interfaceOrientation();
 }
 
 }  // namespace
@@ -250,7 +245,7 @@ std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, 
 double SettingsTC::heightForHeader(ui::TableView&, int section) {
     if (section != 0) return 0;
     if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) return 20;
-    return ui::isLandscape(firstWindowOrientation()) ? 0 : 20;
+    return ui::isLandscape(orientation_mapping::currentInterfaceOrientation()) ? 0 : 20;
 }
 
 double SettingsTC::heightForFooter(ui::TableView&, int section) { return section == 0 ? SocialFooter::kHeight : 0; }

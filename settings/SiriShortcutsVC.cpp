@@ -37,11 +37,6 @@ namespace {
 
 using Icon = SettingsIconViewIconType;
 
-void lightImpact() {
-    ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
-    app::hapticImpact(generator);
-}
-
 std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
     return ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
 }
@@ -264,7 +259,7 @@ void SiriShortcutsVC::styleSheet(ui::ViewController& sheet) {
 }
 
 void SiriShortcutsVC::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     const auto* entry = row(indexPath);
     if (!entry || !entry->title || !entry->identifier) return;
     // At most one sheet at a time.
@@ -331,7 +326,7 @@ void SiriShortcutsVC::dismissSiriControllers() {
 }
 
 void SiriShortcutsVC::closeSiriController(ui::ViewController& controller) {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     const bool adding = &controller == siriNewVC_.get();
     const auto weak = weakSelf();
     controller.dismiss(true, [weak, adding] {
@@ -350,7 +345,7 @@ void SiriShortcutsVC::addVoiceShortcutViewControllerDidFinish(intents::AddVoiceS
     // Marked added only when the sheet stored a voice shortcut: a failed add leaves the row open
     // to another try.
     if (!voiceShortcut) {
-        lightImpact();
+        app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
         selectedIndex_.reset();
         return;
     }
@@ -381,7 +376,7 @@ void SiriShortcutsVC::editVoiceShortcutViewControllerDidCancel(intents::EditVoic
 
 void SiriShortcutsVC::editVoiceShortcutViewControllerDidDelete(intents::EditVoiceShortcutViewController& controller,
                                                                 const foundation::UUID&) {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     const auto weak = weakSelf();
     controller.dismiss(true, [weak] {
         if (const auto self = weak.lock()) self->siriEditVC_.reset();
@@ -438,12 +433,12 @@ void SiriShortcutsVC::updateShortcutUUIDs(const std::vector<intents::VoiceShortc
 }
 
 void SiriShortcutsVC::privacyButtonPressed() {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     if (const auto url = foundation::URL::parse(ui::Application::openSettingsURLString)) ui::Application::shared()->open(*url);
 }
 
 void SiriShortcutsVC::suggestButtonPressed() {
-    lightImpact();
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     if (const auto sheet = std::dynamic_pointer_cast<SettingsNC>(navigationController()))
         sheet->showMailComposerWith(resources::localizedString("Suggest a Siri Shortcut", "Email subject title label."));
 }

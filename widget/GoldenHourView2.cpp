@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,10 @@ using namespace widgets;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The sun at the top of its circle: where it stands when no sun times are known.
 constexpr double kDefaultAngle = 90;
 
-double radians(double degrees) { return degrees * kPi / 180; }
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // Degrees a sun that stays up or down keeps from the horizon, so that its dot shows whole on its
 // side.

@@ -2,18 +2,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 namespace widget {
 
 namespace {
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kPi = 3.141592653589793;
 constexpr double kSecondsPerDay = 86400;
 
 double sinDegrees(double degrees) { return std::sin(degrees * kDegreesToRadians); }
 double tanDegrees(double degrees) { return std::tan(degrees * kDegreesToRadians); }
-double degrees(double radians) { return radians * 180 / kPi; }
+double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 // The UTC calendar day of a moment.
 std::chrono::sys_days utcDay(foundation::Date date) {
