@@ -210,15 +210,19 @@ struct OpenGrid {
     ~OpenGrid() { window->setHidden(true); }
 };
 
+// Answers still on their way are let in before the next opening (untimed).
+void letAnswersIn(benchmark::State& state) {
+    state.PauseTiming();
+    dispatch::RunLoop::main().runUntil([] { return false; }, 0.05);
+    state.ResumeTiming();
+}
+
 void BM_OpenGridFirstFrame(benchmark::State& state) {
     setUpDevice();
     const auto library = libraryOf(static_cast<int>(state.range(0)));
     for (auto _ : bench::counted(state)) {
         OpenGrid open;
-        state.PauseTiming();
-        // Answers still on their way are let in before the next opening.
-        dispatch::RunLoop::main().runUntil([] { return false; }, 0.05);
-        state.ResumeTiming();
+        letAnswersIn(state);
     }
     state.counters["photos"] = static_cast<double>(state.range(0));
 }
@@ -250,43 +254,40 @@ void BM_ScrollGridOneScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollGridOneScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
-// The grid opened on full-size photos of every format: every visible cell shows its picture, and
-// no original is decoded for it.
-void BM_OpenGridFullSize(benchmark::State& state) {
+// Whether the full-size library keeps its grid pictures, or loses them before each opening as
+// a library whose photos were saved without them.
+enum class GridPictures { kept, removedBeforeEachOpening };
+
+// The grid opened on the full-size photos once an iteration, counting the originals each opening
+// decodes.
+void openFullSizeGrid(benchmark::State& state, GridPictures pictures) {
     setUpDevice();
     const auto library = fullSizeLibrary();
     std::uint64_t decodes = 0;
     for (auto _ : bench::counted(state)) {
+        if (pictures == GridPictures::removedBeforeEachOpening) {
+            state.PauseTiming();
+            fs::remove_all(library->folder() / "thumbnails");
+            state.ResumeTiming();
+        }
         const auto before = imaging::DecodeCounter::largeDecodes();
         OpenGrid open;
         decodes += imaging::DecodeCounter::largeDecodes() - before;
-        state.PauseTiming();
-        dispatch::RunLoop::main().runUntil([] { return false; }, 0.05);
-        state.ResumeTiming();
+        letAnswersIn(state);
     }
     state.counters["full_decodes"] = static_cast<double>(decodes) / static_cast<double>(state.iterations());
 }
+
+// The grid opened on full-size photos of every format: every visible cell shows its picture, and
+// no original is decoded for it.
+void BM_OpenGridFullSize(benchmark::State& state) { openFullSizeGrid(state, GridPictures::kept); }
 BENCHMARK(BM_OpenGridFullSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The same grid as an older library opens it, whose photos were saved without their grid picture:
 // each visible cell decodes its original (and keeps the picture made from it), as every opening
 // did before the library kept them. The pictures are removed before each opening (untimed).
 void BM_OpenGridOlderLibrary(benchmark::State& state) {
-    setUpDevice();
-    const auto library = fullSizeLibrary();
-    std::uint64_t decodes = 0;
-    for (auto _ : bench::counted(state)) {
-        state.PauseTiming();
-        fs::remove_all(library->folder() / "thumbnails");
-        state.ResumeTiming();
-        const auto before = imaging::DecodeCounter::largeDecodes();
-        OpenGrid open;
-        decodes += imaging::DecodeCounter::largeDecodes() - before;
-        state.PauseTiming();
-        dispatch::RunLoop::main().runUntil([] { return false; }, 0.05);
-        state.ResumeTiming();
-    }
-    state.counters["full_decodes"] = static_cast<double>(decodes) / static_cast<double>(state.iterations());
+    openFullSizeGrid(state, GridPictures::removedBeforeEachOpening);
 }
 BENCHMARK(BM_OpenGridOlderLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -80,12 +80,14 @@ ValueDictionary captureProperties() {
     };
 }
 
-void throughDestination(benchmark::State& state, const char* type, std::shared_ptr<const Image> image) {
-    const ValueDictionary properties = captureProperties();
+// The picture `next` gives for each iteration written through a destination of the type with the
+// properties; the file's size as "MB".
+template <typename Next>
+void writeEach(benchmark::State& state, const char* type, const ValueDictionary& properties, Next next) {
     std::size_t size = 0;
     for (auto _ : bench::counted(state)) {
         auto destination = ImageDestination::createWithData(type);
-        if (!destination->addImage(image, properties) || !destination->finalize()) {
+        if (!destination->addImage(next(), properties) || !destination->finalize()) {
             state.SkipWithError(destination->error().c_str());
             return;
         }
@@ -93,6 +95,10 @@ void throughDestination(benchmark::State& state, const char* type, std::shared_p
         benchmark::DoNotOptimize(destination->data().data());
     }
     state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
+void throughDestination(benchmark::State& state, const char* type, std::shared_ptr<const Image> image) {
+    writeEach(state, type, captureProperties(), [&image] { return image; });
 }
 
 // --- The bare libraries (bench/BareCodecs.h) -----------------------------------------------------
@@ -146,19 +152,11 @@ void dngDestination(benchmark::State& state) { throughDestination(state, type::d
 void jpegCaptureSave(benchmark::State& state) {
     ValueDictionary properties = captureProperties();
     properties.set(property::thumbnailMaxPixelSize, std::int64_t(320));
-    std::size_t size = 0;
-    for (auto _ : bench::counted(state)) {
+    writeEach(state, type::jpeg, properties, [] {
         const auto photo = Image::make(picture()->sharedPixelBuffer());
         benchmark::DoNotOptimize(photo->pyramid().fitting(144));
-        auto destination = ImageDestination::createWithData(type::jpeg);
-        if (!destination->addImage(photo, properties) || !destination->finalize()) {
-            state.SkipWithError(destination->error().c_str());
-            return;
-        }
-        size = destination->data().size();
-        benchmark::DoNotOptimize(destination->data().data());
-    }
-    state.counters["MB"] = static_cast<double>(size) / 1e6;
+        return photo;
+    });
 }
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({

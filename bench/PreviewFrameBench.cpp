@@ -53,29 +53,59 @@ double processSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// Frames at the benchmark's size (its two arguments) through the wide camera, portrait, each with
+// the next index; the scene is built before the measurement.
+struct FrameRun {
+    explicit FrameRun(const benchmark::State& state)
+        : width(static_cast<int>(state.range(0))), height(static_cast<int>(state.range(1))) {
+        simulator.scene();
+    }
+    std::shared_ptr<imaging::PixelBuffer> render() {
+        return simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
+    }
+    std::shared_ptr<imaging::PixelBuffer> renderLive() {
+        return simulator.renderLive(settings, width, height, capture::VideoOrientation::portrait, false, index++);
+    }
+
+    const int width, height;
+    capture::SceneSimulator& simulator = capture::SceneSimulator::shared();
+    capture::FrameSettings settings = wideCamera();
+    std::uint64_t index = 0;
+};
+
+// The process's CPU time per iteration since it was made, as the state's "cpu_ms/frame".
+class CpuPerFrame {
+public:
+    explicit CpuPerFrame(benchmark::State& state) : state_(state) {}
+    ~CpuPerFrame() { state_.counters["cpu_ms/frame"] = (processSeconds() - before_) * 1e3 / double(state_.iterations()); }
+    CpuPerFrame(const CpuPerFrame&) = delete;
+    CpuPerFrame& operator=(const CpuPerFrame&) = delete;
+
+private:
+    benchmark::State& state_;
+    const double before_ = processSeconds();
+};
+
 void BM_ProduceAndDeliverFrame(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    auto& simulator = capture::SceneSimulator::shared();
-    simulator.scene();  // the scene is built once, outside the measurement
+    FrameRun run(state);
     auto output = std::make_shared<capture::VideoDataOutput>();
     auto delegate = std::make_shared<CountingDelegate>();
     auto queue = dispatch::Queue::serial("bench.frames");
     output->setSampleBufferDelegate(delegate, queue);
     auto connection = std::make_shared<capture::Connection>(capture::MediaType::video, nullptr,
                                                             capture::VideoOrientation::portrait);
-    const auto settings = wideCamera();
-    std::uint64_t index = 0;
     // A running preview: a frame at these settings came before (the settings' first frame costs
     // more, see BM_FirstFrameAtNewSettings).
-    simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-    const double cpuBefore = processSeconds();
-    for (auto _ : bench::counted(state)) {
-        auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-        output->deliver(std::make_shared<capture::SampleBuffer>(frame, capture::MediaTime(std::int64_t(index), 30)),
-                        connection);
-        queue->wait();
+    run.render();
+    {
+        CpuPerFrame cpu(state);
+        for (auto _ : bench::counted(state)) {
+            auto frame = run.render();
+            output->deliver(std::make_shared<capture::SampleBuffer>(frame, capture::MediaTime(std::int64_t(run.index), 30)),
+                            connection);
+            queue->wait();
+        }
     }
-    state.counters["cpu_ms/frame"] = (processSeconds() - cpuBefore) * 1e3 / double(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(delegate->bytes.load()));
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -84,55 +114,43 @@ BENCHMARK(BM_ProduceAndDeliverFrame)->Args({1440, 1920})->Args({480, 640})->Unit
 // A live frame (the session's preview or video data) after one at the same settings and view:
 // only its noise, white balance, tone curve and packing are its own.
 void BM_LiveFrameAtSameSettings(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    auto& simulator = capture::SceneSimulator::shared();
-    simulator.scene();
-    const auto settings = wideCamera();
-    std::uint64_t index = 0;
-    simulator.renderLive(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-    const double cpuBefore = processSeconds();
-    for (auto _ : bench::counted(state)) {
-        auto frame = simulator.renderLive(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-        benchmark::DoNotOptimize(frame->data());
-    }
-    state.counters["cpu_ms/frame"] = (processSeconds() - cpuBefore) * 1e3 / double(state.iterations());
+    FrameRun run(state);
+    run.renderLive();
+    CpuPerFrame cpu(state);
+    for (auto _ : bench::counted(state)) benchmark::DoNotOptimize(run.renderLive()->data());
 }
 BENCHMARK(BM_LiveFrameAtSameSettings)->Args({1440, 1920})->Args({480, 640})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames each of whose settings differ from the frame before's as `change` moves them (given the
+// frame's index).
+template <typename Change>
+void renderChangingFrames(benchmark::State& state, Change change) {
+    FrameRun run(state);
+    // The frame before the first measured one (a single measured frame, as under callgrind, would
+    // otherwise be the preview's very first).
+    run.render();
+    for (auto _ : bench::counted(state)) {
+        change(run.settings, run.index);
+        benchmark::DoNotOptimize(run.render()->data());
+    }
+}
 
 // A preview frame whose settings differ from the frame before it (the exposure moves a little on
 // every frame, as while the automatic exposure settles): the scene's light and its blur pyramid,
 // which do not depend on the exposure, are the frame before's; the rest is its own.
 void BM_FirstFrameAtNewSettings(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    auto& simulator = capture::SceneSimulator::shared();
-    simulator.scene();
-    auto settings = wideCamera();
-    std::uint64_t index = 0;
-    // The frame before the first measured one (a single measured frame, as under callgrind, would
-    // otherwise be the preview's very first).
-    simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-    for (auto _ : bench::counted(state)) {
+    renderChangingFrames(state, [](capture::FrameSettings& settings, std::uint64_t index) {
         settings.exposureDuration *= (index % 2 == 0) ? 1.001 : 1.0 / 1.001;
-        auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-        benchmark::DoNotOptimize(frame->data());
-    }
+    });
 }
 BENCHMARK(BM_FirstFrameAtNewSettings)->Args({1440, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A preview frame whose focus differs from the frame before it (the lens moves a little on every
 // frame, as while the automatic focus settles): nothing of the frame before is shared.
 void BM_FirstFrameAtNewFocus(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    auto& simulator = capture::SceneSimulator::shared();
-    simulator.scene();
-    auto settings = wideCamera();
-    std::uint64_t index = 0;
-    simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-    for (auto _ : bench::counted(state)) {
+    renderChangingFrames(state, [](capture::FrameSettings& settings, std::uint64_t index) {
         settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
-        auto frame = simulator.render(settings, width, height, capture::VideoOrientation::portrait, false, index++);
-        benchmark::DoNotOptimize(frame->data());
-    }
+    });
 }
 BENCHMARK(BM_FirstFrameAtNewFocus)->Args({1440, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -143,15 +161,16 @@ void BM_RenderStill(benchmark::State& state) {
     simulator.scene();  // the scene is built once, outside the measurement
     auto settings = wideCamera();
     std::uint64_t index = 0;
-    const double cpuBefore = processSeconds();
-    for (auto _ : bench::counted(state)) {
-        // A still of its own: the focus moves a little, so nothing of the still before is shared
-        // (a burst at a steady focus shares its pyramid, and costs less).
-        settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
-        auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
-        benchmark::DoNotOptimize(frame->data());
+    {
+        CpuPerFrame cpu(state);
+        for (auto _ : bench::counted(state)) {
+            // A still of its own: the focus moves a little, so nothing of the still before is
+            // shared (a burst at a steady focus shares its pyramid, and costs less).
+            settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
+            auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
+            benchmark::DoNotOptimize(frame->data());
+        }
     }
-    state.counters["cpu_ms/frame"] = (processSeconds() - cpuBefore) * 1e3 / double(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4032 * 3024 * 4);
 }
 BENCHMARK(BM_RenderStill)->Unit(benchmark::kMillisecond)->UseRealTime();
