@@ -4,8 +4,6 @@
 // empty album, an album of a small photo, an album whose photo cannot be decoded.
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/imaging/ImageDestination.h"
-#include "platform/imaging/PixelBuffer.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/ui/Application.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/Window.h"
 
 #include "tests/camera_roll/AlbumListWindowTest.h"
+#include "tests/support/GreyJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +27,6 @@
 
 namespace album_list_loading_tests {
 namespace {
-
-foundation::Bytes smallJpeg(int side) {
-    auto buffer = imaging::PixelBuffer::make(side, side, imaging::PixelFormat::bgra8);
-    for (int y = 0; y < side; ++y) std::fill(buffer->row(y), buffer->row(y) + 4 * side, std::uint8_t{128});
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
-    EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
-    EXPECT_TRUE(destination->finalize());
-    return destination->data();
-}
 
 class AlbumListLoadingTest : public test_support::AlbumListWindowTest {
 protected:
@@ -111,7 +101,7 @@ TEST_F(AlbumListLoadingTest, TheScreenIsNotAtRestUntilEveryCellShowsItsNameAndCo
 
 TEST_F(AlbumListLoadingTest, EveryAlbumShowsItsNameAndCountAndAPosterOnlyWhenItHasOne) {
     // A photo small enough that its poster is drawn larger than the photo itself.
-    addAlbum("Trip", smallJpeg(24));
+    addAlbum("Trip", test_support::greyJpeg(24));
     addAlbum("Nothing yet", std::nullopt);
     addAlbum("Broken", foundation::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
     show();

@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/GreyJpeg.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,6 @@ using namespace photos;
 
 namespace photo_grid_tests {
 namespace {
-
-foundation::Bytes jpeg(int side = 32) {
-    auto buffer = imaging::PixelBuffer::make(side, side, imaging::PixelFormat::bgra8);
-    for (int y = 0; y < side; ++y) std::fill(buffer->row(y), buffer->row(y) + 4 * side, std::uint8_t{128});
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
-    EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
-    EXPECT_TRUE(destination->finalize());
-    return destination->data();
-}
 
 const foundation::Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
 
@@ -67,7 +59,7 @@ protected:
             for (const auto& r : resources) {
                 ResourceCreationOptions options;
                 if (!r.typeIdentifier.empty()) options.uniformTypeIdentifier = r.typeIdentifier;
-                request->addResource(r.type, r.movie ? kMovie : jpeg(), options);
+                request->addResource(r.type, r.movie ? kMovie : test_support::greyJpeg(32), options);
             }
             request->setCreationDate(foundation::Date(date));
             id = request->placeholderLocalIdentifier();
@@ -141,7 +133,7 @@ TEST_F(PhotoGridTest, FooterCountsPhotosAndVideosPastTheThreshold) {
 // the oldest are never read, however many there are, and the footer counts all of them.
 TEST_F(PhotoGridTest, OpeningReadsOnlyTheAssetsOfTheCellsShown) {
     constexpr int kCount = 200;
-    const auto photo = jpeg();
+    const auto photo = test_support::greyJpeg(32);
     ASSERT_FALSE(library->performChangesAndWait([&] {
         for (int i = 0; i < kCount; ++i) {
             auto request = AssetCreationRequest::creationRequestForAsset();

@@ -58,6 +58,18 @@ void rotate(const std::shared_ptr<ui::ViewController>& controller, const std::sh
     dispatch::Clock::advance(midway);
 }
 
+// Each orientation the interface stands in, and the turn that keeps a view made there upright.
+struct Upright {
+    ui::InterfaceOrientation orientation;
+    double angle;
+};
+const Upright kUpright[] = {
+    {ui::InterfaceOrientation::portrait, 0},
+    {ui::InterfaceOrientation::portraitUpsideDown, pi},
+    {ui::InterfaceOrientation::landscapeLeft, -pi / 2},
+    {ui::InterfaceOrientation::landscapeRight, pi / 2},
+};
+
 class PanelRotationTest : public ::testing::Test {
 protected:
     void SetUp() override { capture::Authorization::reset(); }
@@ -139,16 +151,7 @@ TEST_F(PanelRotationTest, TheFlashPopupsRowsTurnAndSettleOnAQuarterTurn) {
 // Made while the interface stands in an orientation, a tile or a row stands as one turned there
 // alongside the interface does (and as the drawer's buttons do): upright for the viewer.
 TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere) {
-    const struct {
-        ui::InterfaceOrientation orientation;
-        double angle;
-    } table[] = {
-        {ui::InterfaceOrientation::portrait, 0},
-        {ui::InterfaceOrientation::portraitUpsideDown, pi},
-        {ui::InterfaceOrientation::landscapeLeft, -pi / 2},
-        {ui::InterfaceOrientation::landscapeRight, pi / 2},
-    };
-    for (const auto& row : table) {
+    for (const auto& row : kUpright) {
         SCOPED_TRACE(static_cast<int>(row.orientation));
         CameraScreenHarness harness(loadProfile("phone-notched"));
         const auto camera = std::make_shared<MainViewController>();
@@ -170,17 +173,9 @@ TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere
 
 // A lens row made while the interface stands sideways (the wheel refilled for another camera) and
 // a self-timer label shown then stand as the camera screen's controls stand there: upright, not
-// upside down.
+// upside down (and in portrait as ever).
 TEST_F(PanelRotationTest, LensRowsAndTheSelfTimerLabelMadeSidewaysStandAsTheControlsDo) {
-    const struct {
-        ui::InterfaceOrientation orientation;
-        double angle;
-    } table[] = {
-        {ui::InterfaceOrientation::portraitUpsideDown, pi},
-        {ui::InterfaceOrientation::landscapeLeft, -pi / 2},
-        {ui::InterfaceOrientation::landscapeRight, pi / 2},
-    };
-    for (const auto& row : table) {
+    for (const auto& row : kUpright) {
         SCOPED_TRACE(static_cast<int>(row.orientation));
         CameraScreenHarness harness(loadProfile("phone-notched"));
         const auto camera = std::make_shared<MainViewController>();

@@ -11,9 +11,9 @@
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
-#include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/photos/Library.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/support/DetailedMovie.h"
 #include "tests/support/DetailedPixels.h"
 
 #include <gtest/gtest.h>
@@ -193,15 +193,7 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
     const Bytes tiff = encode(imaging::type::tiff, picture(320, 240));
     const Bytes raw = dng();
     const fs::path movie = files / "good.mov";
-    {
-        media::LivePhotoMovieWriter::Settings settings;
-        settings.duration = 0.5;
-        settings.frameRate = 10;
-        settings.stillDisplayTime = 0.1;
-        std::vector<media::LivePhotoMovieWriter::Frame> frames;
-        for (int i = 0; i < 5; ++i) frames.push_back(test_support::detailedPixels(64, 48));
-        ASSERT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(movie), frames).ok());
-    }
+    ASSERT_TRUE(test_support::writeDetailedMovie(movie));
     const Bytes mov = readBytes(movie);
 
     // A JPEG whose header claims 60000 x 60000 pixels.

@@ -11,7 +11,7 @@
 #include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/TypeIdentifier.h"
-#include "platform/media/LivePhotoMovieWriter.h"
+#include "tests/support/DetailedMovie.h"
 #include "tests/support/DetailedPixels.h"
 #include "tests/support/HeifDerivedPicture.h"
 
@@ -58,14 +58,8 @@ protected:
     }
 
     Bytes movie() const {
-        media::LivePhotoMovieWriter::Settings settings;
-        settings.duration = 0.5;
-        settings.frameRate = 10;
-        settings.stillDisplayTime = 0.1;
-        std::vector<media::LivePhotoMovieWriter::Frame> frames;
-        for (int i = 0; i < 5; ++i) frames.push_back(test_support::detailedPixels(64, 48));
         const auto file = folder / "made.mov";
-        EXPECT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(file), frames).ok());
+        EXPECT_TRUE(test_support::writeDetailedMovie(file));
         return readBytes(file);
     }
 };
