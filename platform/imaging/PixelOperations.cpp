@@ -80,26 +80,26 @@ void halveRowNarrow(const std::uint8_t* top, const std::uint8_t* bottom, std::ui
     halveRowScalar(top, bottom, out, x, count);
 }
 
-// The same eight output pixels at a time, for processors with AVX2.
+// The same eight output pixels at a time, for processors with AVX2: each pair of neighbouring
+// pixels' channels put side by side (B0 B1 G0 G1 R0 R1 A0 A1), so that one multiply-add of the
+// bytes by ones gives the pair's 16-bit sums.
+[[gnu::target("avx2")]] inline __m256i pairSums(const std::uint8_t* at, __m256i pairs, __m256i ones) {
+    return _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), pairs), ones);
+}
+
 [[gnu::target("avx2")]] void halveRowWide(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* out,
                                           int count) {
-    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi16(2);
+    const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                           0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         const std::size_t in = std::size_t(x) * 8;
-        const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + in));
-        const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + in + 32));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + in));
-        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + in + 32));
-        // In each 128-bit lane, as halveFour does: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 (then 8...15).
-        const __m256i s0 = _mm256_add_epi16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(b0, zero));
-        const __m256i s1 = _mm256_add_epi16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(b0, zero));
-        const __m256i s2 = _mm256_add_epi16(_mm256_unpacklo_epi8(t1, zero), _mm256_unpacklo_epi8(b1, zero));
-        const __m256i s3 = _mm256_add_epi16(_mm256_unpackhi_epi8(t1, zero), _mm256_unpackhi_epi8(b1, zero));
+        // Output pixels 0, 1 | 2, 3 and 4, 5 | 6, 7, a 128-bit lane each pair.
         const __m256i q0 =
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1)), two);
-        const __m256i q1 =
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3)), two);
+            _mm256_add_epi16(_mm256_add_epi16(pairSums(top + in, pairs, ones), pairSums(bottom + in, pairs, ones)), two);
+        const __m256i q1 = _mm256_add_epi16(
+            _mm256_add_epi16(pairSums(top + in + 32, pairs, ones), pairSums(bottom + in + 32, pairs, ones)), two);
         // Packed lane by lane: output pixels 0, 1, 4, 5 | 2, 3, 6, 7, put in order.
         const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(q0, 2), _mm256_srli_epi16(q1, 2));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + std::size_t(x) * 4),
@@ -265,7 +265,9 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
     const double factor = static_cast<double>(maxPixelSize) / std::max(w, h);
     const int ow = std::max(1, static_cast<int>(std::lround(w * factor)));
     const int oh = std::max(1, static_cast<int>(std::lround(h * factor)));
-    auto out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
+    // Every byte is written below.
+    std::shared_ptr<PixelBuffer> out = PixelBuffer::makeForOverwrite(ow, oh, PixelFormat::bgra8);
+    if (!out) out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
     std::vector<int> x0(ow + 1);
     for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
     // Each output row reads its own band of the picture: bands of rows run on the row workers
@@ -274,27 +276,36 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
         oh,
         [&](int firstRow, int endRow) {
             // Each output row first adds its band's source rows column by column (a loop the
-            // compiler vectorises), then adds each output pixel's columns: the same sums as
-            // adding every block's pixels one by one.
+            // compiler vectorises; the first row sets the sums), then adds each output pixel's
+            // columns: the same sums as adding every block's pixels one by one.
             std::vector<std::uint32_t> columns(static_cast<std::size_t>(w) * 4);
             for (int y = firstRow; y < endRow; ++y) {
                 const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
                 const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
-                std::fill(columns.begin(), columns.end(), 0u);
                 std::uint32_t* const column = columns.data();
                 const int samples = w * 4;
-                for (int sy = ya; sy < yb; ++sy) {
+                {
+                    const std::uint8_t* in = buffer->row(ya);
+                    for (int i = 0; i < samples; ++i) column[i] = in[i];
+                }
+                for (int sy = ya + 1; sy < yb; ++sy) {
                     const std::uint8_t* in = buffer->row(sy);
                     for (int i = 0; i < samples; ++i) column[i] += in[i];
                 }
                 std::uint8_t* o = out->row(y);
                 for (int x = 0; x < ow; ++x) {
                     const int xb = std::max(x0[x] + 1, x0[x + 1]);
-                    std::uint32_t sum[4] = {0, 0, 0, 0};
-                    for (int sx = x0[x]; sx < xb; ++sx)
-                        for (int c = 0; c < 4; ++c) sum[c] += column[sx * 4 + c];
+                    // A pixel's four channels summed and divided together.
+                    using Sums = std::uint32_t __attribute__((vector_size(16)));
+                    Sums sum = {0, 0, 0, 0};
+                    for (int sx = x0[x]; sx < xb; ++sx) {
+                        Sums at;
+                        std::memcpy(&at, column + std::size_t(sx) * 4, sizeof at);
+                        sum += at;
+                    }
                     const std::uint32_t n = static_cast<std::uint32_t>((xb - x0[x]) * (yb - ya));
-                    for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+                    const Sums mean = (sum + n / 2) / n;
+                    for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>(mean[c]);
                 }
             }
         },
