@@ -345,6 +345,20 @@ Box itemLocations(const Bytes& file) {
     throw Malformed("the metadata box has no item locations");
 }
 
+// The boxes from `from` on, up to the first that cannot be read (bytes after a file's last box,
+// say), as a reader that stops there sees them.
+std::vector<Box> leadingChildren(const Bytes& data, std::size_t from, std::size_t to) {
+    std::vector<Box> boxes;
+    try {
+        while (from + 8 <= to) {
+            boxes.push_back(readBox(data, from, to));
+            from = boxes.back().end();
+        }
+    } catch (const Malformed&) {
+    }
+    return boxes;
+}
+
 // The four-character type of each item the item information box lists, by item number.
 std::vector<std::pair<std::uint32_t, std::string>> itemTypes(const Bytes& data, const Box& iinf) {
     std::vector<std::pair<std::uint32_t, std::string>> types;
@@ -666,11 +680,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCan
     std::optional<PictureSize> largest;
     try {
         std::optional<Box> meta;
-        for (const Box& box : children(file, 0, file.size()))
+        for (const Box& box : leadingChildren(file, 0, file.size()))
             if (box.type == "meta") meta = box;
         if (!meta) return std::nullopt;
         std::optional<Box> iinf, iloc, idat;
-        for (const Box& child : children(file, meta->body() + 4, meta->end())) {
+        for (const Box& child : leadingChildren(file, meta->body() + 4, meta->end())) {
             if (child.type == "iinf") iinf = child;
             if (child.type == "iloc") iloc = child;
             if (child.type == "idat") idat = child;

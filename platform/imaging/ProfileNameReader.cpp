@@ -7,6 +7,7 @@
 #include <lcms2.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
@@ -223,11 +224,31 @@ std::optional<std::string> fromHeif(const Bytes& data) {
 
 void quietLcms(cmsContext, cmsUInt32Number, const char*) {}
 
+// Whether each description tag of a multi-localised text type holds the records it counts. The
+// colour library sizes its table of records by that count before it reads any, so a count of
+// millions in a tag of a few bytes would cost it a table of hundreds of megabytes zero-filled.
+bool descriptionsHoldTheirRecords(const unsigned char* profile, std::size_t size) {
+    constexpr std::size_t tableAt = 128, entrySize = 12, headerSize = 16, recordSize = 12;
+    const std::size_t listed = readBE32(profile + tableAt);
+    const std::size_t tags = std::min(listed, (size - tableAt - 4) / entrySize);
+    for (std::size_t i = 0; i < tags; ++i) {
+        const unsigned char* entry = profile + tableAt + 4 + i * entrySize;
+        if (std::memcmp(entry, "desc", 4) != 0 && std::memcmp(entry, "dscm", 4) != 0) continue;
+        const std::uint64_t offset = readBE32(entry + 4), length = readBE32(entry + 8);
+        if (offset + length > size || length < headerSize) continue;  // refused by the library itself
+        const unsigned char* tag = profile + offset;
+        if (std::memcmp(tag, "mluc", 4) != 0 || readBE32(tag + 12) != recordSize) continue;
+        if (readBE32(tag + 8) > (length - headerSize) / recordSize) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ProfileNameReader::iccDescription(const unsigned char* profile, std::size_t size) {
     // A profile's header alone is 128 bytes, and it states its own size.
     if (!profile || size < 132 || size > maxProfileBytes || readBE32(profile) > size) return std::nullopt;
+    if (!descriptionsHoldTheirRecords(profile, size)) return std::nullopt;
     std::unique_ptr<std::remove_pointer_t<cmsContext>, decltype(&cmsDeleteContext)> context(cmsCreateContext(nullptr, nullptr), cmsDeleteContext);
     if (!context) return std::nullopt;
     cmsSetLogErrorHandlerTHR(context.get(), quietLcms);

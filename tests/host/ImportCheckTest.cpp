@@ -161,14 +161,20 @@ TEST_F(ImportCheckTest, AMovieWithAZeroTimeScaleIsRefused) {
 TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding) {
     // Its properties say 64 × 48 pixels; the overlay it is built on declares a canvas of 81 or
     // 649 million, which the decoder would fill whole.
+    // Bytes after its last box that are no box at all do not hide the canvas.
     struct Case {
         std::uint32_t width, height;
         const char* said;
+        Bytes after;
     };
-    for (const auto& c : {Case{9000, 9000, "9000 × 9000 pixels"}, Case{14079, 46095, "14079 × 46095 pixels"}}) {
+    const std::vector<Case> cases = {{9000, 9000, "9000 × 9000 pixels", {}},
+                                     {14079, 46095, "14079 × 46095 pixels", {}},
+                                     {14079, 46095, "14079 × 46095 pixels", {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0, 7, 0}}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        const auto verdict =
-            host::ImportCheck::check(write("canvas.heic", heif_test::derivedPicture("iovl", c.width, c.height, true, false)));
+        Bytes file = heif_test::derivedPicture("iovl", c.width, c.height, true, false);
+        file.insert(file.end(), c.after.begin(), c.after.end());
+        const auto verdict = host::ImportCheck::check(write("canvas.heic", file));
         ASSERT_TRUE(verdict.refusal);
         EXPECT_NE(verdict.refusal->find(std::string("too large (") + c.said), std::string::npos) << *verdict.refusal;
     }

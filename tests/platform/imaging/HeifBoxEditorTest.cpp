@@ -163,6 +163,8 @@ TEST(HeifBoxEditor, ReadsTheCanvasAGridOrOverlayDeclares) {
         Bytes file;
         std::optional<std::pair<std::uint32_t, std::uint32_t>> canvas;
     };
+    Bytes withJunk = heif_test::derivedPicture("iovl", 14079, 46095, false, false);
+    withJunk.insert(withJunk.end(), {0x49, 0x49, 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00, 0x07, 0x00, 0x0F, 0x01});
     const std::vector<Case> cases = {
         {"a grid in the item data, 16-bit fields", heif_test::derivedPicture("grid", 4032, 3024, false, true), {{4032, 3024}}},
         {"an overlay in the media data, 32-bit fields", heif_test::derivedPicture("iovl", 14079, 46095, true, false),
@@ -170,6 +172,7 @@ TEST(HeifBoxEditor, ReadsTheCanvasAGridOrOverlayDeclares) {
         {"an overlay in the item data", heif_test::derivedPicture("iovl", 20000, 20000, true, true), {{20000, 20000}}},
         {"a coded picture declares none", heif_test::derivedPicture("hvc1", 9000, 9000, true, true), std::nullopt},
         {"an overlay whose data ends before its size", heif_test::derivedPicture("iovl", 9000, 9000, true, true, 12), std::nullopt},
+        {"bytes after the last box that are no box", withJunk, {{14079, 46095}}},
         {"no metadata at all", Bytes(64, 0), std::nullopt},
     };
     for (const auto& c : cases) {

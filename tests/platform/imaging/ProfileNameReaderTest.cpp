@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
+#include <sys/resource.h>
 
 #include <string_view>
 
@@ -132,7 +133,39 @@ TEST(ProfileNameReader, JoinsProfilePiecesAndRefusesDamage) {
         EXPECT_TRUE(MetadataReader::read(c.file).properties) << c.what << ": the rest is still read";
     }
     EXPECT_EQ(ProfileNameReader::iccDescription(nullptr, 0), std::nullopt);
+    EXPECT_EQ(ProfileNameReader::iccDescription(p3.data(), p3.size()), "Display P3");
     EXPECT_EQ(ProfileNameReader::iccDescription(p3.data(), 100), std::nullopt) << "shorter than a header";
+}
+
+// The description's text tag counts its records; a count far beyond what the tag holds is
+// damage, found before the colour library builds a table of that many records.
+TEST(ProfileNameReader, ADescriptionCountingMoreRecordsThanItHoldsIsDamage) {
+    const Bytes p3 = displayP3Profile("Display P3");
+    const auto be32 = [&](std::size_t at) {
+        return std::uint32_t{p3.at(at)} << 24 | std::uint32_t{p3.at(at + 1)} << 16 | std::uint32_t{p3.at(at + 2)} << 8 |
+               p3.at(at + 3);
+    };
+    // The description tag, found in the tag table after the 128-byte header.
+    std::size_t description = 0;
+    for (std::size_t i = 0; i < be32(128); ++i)
+        if (std::string_view(reinterpret_cast<const char*>(p3.data()) + 132 + 12 * i, 4) == "desc") description = be32(132 + 12 * i + 4);
+    ASSERT_GT(description, 0u);
+    ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(p3.data()) + description, 4), "mluc");
+    // Nearly nine million records in a tag of a few dozen bytes.
+    Bytes lying = p3;
+    const std::uint32_t count = 0x00877301;
+    for (std::size_t b = 0; b < 4; ++b) lying[description + 8 + b] = static_cast<std::uint8_t>(count >> (8 * (3 - b)));
+    // The table would be zero-filled: the pages it touches show as the process's page faults.
+    const auto pageFaults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    const auto before = pageFaults();
+    EXPECT_EQ(ProfileNameReader::iccDescription(lying.data(), lying.size()), std::nullopt);
+    EXPECT_LT(pageFaults() - before, 4096) << "pages of 4 KB touched reading a damaged profile";
+    EXPECT_EQ(ProfileNameReader::read(jpegWithProfile(lying, 60000), type::jpeg), std::nullopt);
+    EXPECT_TRUE(MetadataReader::read(jpegWithProfile(lying, 60000)).properties) << "the rest is still read";
 }
 
 TEST(ProfileNameReader, NamesTheColourSpacesOfNclxBoxes) {
