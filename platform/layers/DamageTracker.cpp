@@ -53,14 +53,35 @@ gfx::Rect onPixels(const gfx::Rect& r, double scale) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Areas that overlap, or whose joint rectangle wastes little, become one; past kMostAreas, all do.
+// The parts of `r` outside `hole`, as up to four rectangles: the bands above and below it, and
+// beside it between them.
+void appendOutside(const gfx::Rect& r, const gfx::Rect& hole, std::vector<gfx::Rect>& out) {
+    const gfx::Rect inside = r.intersection(hole);
+    if (none(inside)) {
+        out.push_back(r);
+        return;
+    }
+    const auto keep = [&](double x0, double y0, double x1, double y1) {
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    keep(r.minX(), r.minY(), r.maxX(), inside.minY());
+    keep(r.minX(), inside.maxY(), r.maxX(), r.maxY());
+    keep(r.minX(), inside.minY(), inside.minX(), inside.maxY());
+    keep(inside.maxX(), inside.minY(), r.maxX(), inside.maxY());
+}
+
+// Areas that overlap, or whose joint rectangle wastes little (a twentieth, or a few points'
+// square), become one; past kMostAreas, all do. A frame of the preview beside a shadowed ruler
+// thus stays two areas, rather than one that takes in the labels about them both.
 std::vector<gfx::Rect> merged(std::vector<gfx::Rect> areas) {
+    constexpr double kLittleWaste = 16 * 16;
     for (bool again = true; again;) {
         again = false;
         for (std::size_t i = 0; i < areas.size() && !again; ++i)
             for (std::size_t j = i + 1; j < areas.size() && !again; ++j) {
                 const gfx::Rect both = areas[i].unionWith(areas[j]);
-                if (areas[i].intersects(areas[j]) || area(both) <= 1.25 * (area(areas[i]) + area(areas[j]))) {
+                const double parts = area(areas[i]) + area(areas[j]);
+                if (areas[i].intersects(areas[j]) || area(both) <= std::max(1.05 * parts, parts + kLittleWaste)) {
                     areas[i] = both;
                     areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
                     again = true;
@@ -237,9 +258,30 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     }
     for (auto& whole : state.wholes)
         if (whole.readsBackdrop) whole.reads = damage_tracker::join(whole.reads, whole.draws);
+
+    // From here on, on whole pixels: each change with a pixel more all round (antialiased edges
+    // touch the pixels just past their shapes), and what each layer drawn whole reads and draws,
+    // so that the parts cut from an area below meet without a gap or an overlap.
+    const double margin = 1 / scale;
+    const auto onPixels = [&](const gfx::Rect& r) {
+        return damage_tracker::none(r) ? r
+                                       : damage_tracker::onPixels(r.insetBy(-margin, -margin), scale).intersection(bounds);
+    };
+    struct Change {
+        gfx::Rect area;
+        bool whole = false;  // holds the picture of a layer drawn whole: never cut
+    };
+    std::vector<Change> pending;
+    for (const auto& r : changes)
+        if (const gfx::Rect snapped = onPixels(r); !damage_tracker::none(snapped)) pending.push_back({snapped, false});
+    for (auto& whole : state.wholes) {
+        whole.reads = onPixels(whole.reads);
+        whole.draws = onPixels(whole.draws);
+    }
     // A layer drawn whole (a backdrop reader, a shadowed layer) is drawn in one area with all it
-    // reads wherever an area meets its picture: no part of it is drawn alone. An area that only
-    // reaches what it reads leaves it alone.
+    // reads wherever an area meets its picture: no part of it is drawn alone. What a change
+    // covers beyond it stays an area of its own, unless it holds another such picture, which
+    // joins whole. An area that only reaches what it reads leaves it alone.
     std::vector<bool> joinedWhole(state.wholes.size(), false);
     for (bool again = true; again;) {
         again = false;
@@ -247,24 +289,30 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
             if (joinedWhole[w]) continue;
             const auto& whole = state.wholes[w];
             if (damage_tracker::none(whole.draws)) continue;
-            const bool touched = std::any_of(changes.begin(), changes.end(),
-                                             [&](const gfx::Rect& r) { return r.intersects(whole.draws); });
+            const bool touched = std::any_of(pending.begin(), pending.end(),
+                                             [&](const Change& c) { return c.area.intersects(whole.draws); });
             if (!touched) continue;
             gfx::Rect joined = whole.reads;
-            for (auto it = changes.begin(); it != changes.end();) {
-                if (it->intersects(whole.reads)) {
-                    joined = damage_tracker::join(joined, *it);
-                    it = changes.erase(it);
+            std::vector<Change> rest;
+            for (const auto& c : pending) {
+                if (!c.area.intersects(whole.reads)) {
+                    rest.push_back(c);
+                } else if (c.whole) {
+                    joined = damage_tracker::join(joined, c.area);
                 } else {
-                    ++it;
+                    std::vector<gfx::Rect> outside;
+                    damage_tracker::appendOutside(c.area, whole.reads, outside);
+                    for (const auto& r : outside) rest.push_back({r, false});
                 }
             }
-            changes.push_back(joined);
+            rest.push_back({joined, true});
+            pending = std::move(rest);
             joinedWhole[w] = true;
             again = true;
         }
     }
-    state.damage = std::move(changes);
+    state.damage.clear();
+    for (const auto& c : pending) state.damage.push_back(c.area);
 
     seen_ = std::move(state.seen);
     maskStamps_ = std::move(state.maskStamps);
@@ -282,12 +330,8 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
         areas.push_back(bounds);
         return areas;
     }
-    for (const auto& r : state.damage) {
-        // A pixel more all round: antialiased edges touch the pixels just past their shapes.
-        const double margin = 1 / scale;
-        const gfx::Rect inside = damage_tracker::onPixels(r.insetBy(-margin, -margin), scale).intersection(bounds);
-        if (!damage_tracker::none(inside)) areas.push_back(damage_tracker::onPixels(inside, scale));
-    }
+    for (const auto& r : state.damage)
+        if (!damage_tracker::none(r)) areas.push_back(damage_tracker::onPixels(r, scale));
     return damage_tracker::merged(std::move(areas));
 }
 

@@ -262,6 +262,43 @@ TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone)
     EXPECT_EQ(kept.differences(), 0);
 }
 
+// A change under part of a shadow draws the shadowed layer whole, yet the rest of the change
+// stays an area of its own: the labels in the band the shadowed layers span, above and below the
+// change, are not drawn again (the camera screen: a preview frame, the ruler over its edge, the
+// notch's and the control strip's labels).
+TEST(DamageTracker, AChangeUnderPartOfAShadowLeavesTheLabelsBesideTheShadowAlone) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 200, 140}, gfx::Color::white());
+    auto preview = box({0, 20, 200, 80}, gfx::Color(1, 0, 0));
+    auto top = box({150, 2, 40, 10}, gfx::Color(0.2, 0.2, 0.2));
+    auto bottom = box({150, 115, 40, 10}, gfx::Color(0.2, 0.2, 0.2));
+    kept.root->addSublayer(preview);
+    kept.root->addSublayer(top);
+    kept.root->addSublayer(bottom);
+    std::vector<std::shared_ptr<Layer>> rulers;
+    for (double x : {5.0, 95.0}) {  // at the preview's edge and across its middle
+        auto ruler = box({x, 5, 10, 130}, gfx::Color(0, 0, 1));
+        ruler->setShadowOpacity(1);
+        ruler->setShadowRadius(3);
+        kept.root->addSublayer(ruler);
+        rulers.push_back(ruler);
+    }
+    Clock::advance(0);
+    kept.refresh();
+
+    for (const auto& color : {gfx::Color(0, 1, 0), gfx::Color(0, 0.5, 0.5)}) {
+        change([&] { preview->setBackgroundColor(color); });
+        const auto areas = kept.refresh();
+        EXPECT_TRUE(covers(areas, {0, 20, 200, 80}));
+        for (const auto& ruler : rulers) EXPECT_TRUE(covers(areas, ruler->frame()));
+        EXPECT_FALSE(covers(areas, top->frame()));
+        EXPECT_FALSE(covers(areas, bottom->frame()));
+        EXPECT_LT(total(areas), 200.0 * 140 * 0.85);
+        EXPECT_EQ(kept.differences(), 0);
+        EXPECT_TRUE(kept.refresh().empty());
+    }
+}
+
 // An animation that asks for at most ten frames a second is drawn ten times a second, however
 // often the window asks, and its last frame once it ends; one that names no pace, every frame.
 TEST(DamageTracker, AnAnimationIsDrawnAtThePaceItAsksFor) {

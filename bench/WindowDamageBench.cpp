@@ -1,0 +1,181 @@
+// What the window's picture costs from one frame to the next on a camera-like screen in a window
+// at one pixel a point (a display without a graphics card): a notch row of labels, the preview
+// (a 480 x 640 frame filled into 390 x 520 points), an exposure ruler with a shadow and its read-out
+// over the preview's edge, a control strip of labels under it and a blurred panel at the bottom.
+//
+//  - stillScreen: nothing changes; what the window does to find that out. Its reference is
+//    copying one preview frame, the least a frame could cost.
+//  - previewOnlyFrame: a new preview frame and nothing else; the areas found and drawn. Its
+//    reference is drawing the frame alone into a picture of the preview's size: the frame drawn
+//    once, as the window must.
+#include "bench/CountedLoop.h"
+#include "bench/RatioReporter.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/DamageTracker.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/VisualEffectView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace window_damage_bench {
+namespace {
+
+constexpr gfx::Size kScreen{390, 844};
+constexpr double kScale = 1;
+const gfx::Rect kPreview{0, 49, 390, 520};
+constexpr int kFrameWidth = 480, kFrameHeight = 640;
+
+// A frame of the preview with some detail, different for each `seed`.
+gfx::Bitmap makeFrame(int seed) {
+    gfx::Bitmap frame(kFrameWidth, kFrameHeight);
+    for (int y = 0; y < kFrameHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(frame.data()) +
+                                                     std::size_t(y) * frame.stride());
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const auto v = static_cast<std::uint32_t>((x * 3 + y * 5 + seed * 17) & 0xFF);
+            row[x] = 0xFF000000u | (v << 16) | (((v + 64) & 0xFF) << 8) | ((v * 7) & 0xFF);
+        }
+    }
+    return frame;
+}
+
+std::shared_ptr<layers::TextLayer> label(const std::string& text, const gfx::Rect& frame) {
+    auto layer = layers::TextLayer::make();
+    layer->setString(text);
+    layer->setFontSize(15);
+    layer->setForegroundColor(gfx::Color::white());
+    layer->setFrame(frame);
+    return layer;
+}
+
+struct Screen {
+    std::shared_ptr<layers::Layer> root;
+    std::shared_ptr<layers::Layer> preview;
+    std::shared_ptr<ui::VisualEffectView> panel;
+};
+
+Screen makeScreen() {
+    Screen screen;
+    screen.root = layers::Layer::make();
+    screen.root->setFrame({{0, 0}, kScreen});
+    screen.root->setBackgroundColor(gfx::Color::black());
+    screen.root->addSublayer(label("HEIF", {20, 12, 50, 24}));
+    screen.root->addSublayer(label("Mode", {310, 12, 60, 24}));
+
+    screen.preview = layers::Layer::make();
+    screen.preview->setFrame(kPreview);
+    screen.preview->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    screen.preview->setMasksToBounds(true);
+    screen.preview->setContents(makeFrame(0));
+    screen.root->addSublayer(screen.preview);
+
+    // The exposure ruler: a tall thin bar with a shadow and its read-out beside it.
+    auto ruler = layers::Layer::make();
+    ruler->setFrame({8, 164, 8, 290});
+    auto bar = layers::Layer::make();
+    bar->setFrame({0, -145, 10, 580});
+    bar->setBackgroundColor(gfx::Color::fromWhite(1, 0.6));
+    ruler->addSublayer(bar);
+    ruler->addSublayer(label("0.0", {40, 130, 40, 20}));
+    ruler->addSublayer(label("EV", {40, 150, 40, 16}));
+    ruler->setShadowColor(gfx::Color::black());
+    ruler->setShadowOpacity(0.5);
+    ruler->setShadowRadius(4);
+    screen.root->addSublayer(ruler);
+
+    // The control strip under the preview.
+    const char* strip[] = {"A", "36", "ISO", "1/60", "SEC"};
+    for (int i = 0; i < 5; ++i) screen.root->addSublayer(label(strip[i], {20.0 + 75 * i, 580, 60, 20}));
+
+    screen.panel = ui::VisualEffectView::make(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemMaterialDark),
+                                              {0, 625, kScreen.width, 219});
+    screen.root->addSublayer(screen.panel->layer());
+    return screen;
+}
+
+// The window's work for one frame: the areas found, each drawn.
+std::size_t drawChanges(layers::DamageTracker& tracker, layers::Layer& root) {
+    std::size_t pixels = 0;
+    for (const auto& area : tracker.collect(root, kScale)) {
+        const gfx::Bitmap part = tracker.render(root, area, kScale);
+        benchmark::DoNotOptimize(part.data());
+        pixels += std::size_t(part.pixelWidth()) * std::size_t(part.pixelHeight());
+    }
+    return pixels;
+}
+
+void copyPreviewFrame(benchmark::State& state) {
+    const gfx::Bitmap frame = makeFrame(1);
+    std::vector<std::uint8_t> copy(std::size_t(frame.stride()) * kFrameHeight);
+    for (auto _ : bench::counted(state)) {
+        std::memcpy(copy.data(), frame.data(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("480 x 640 BGRA");
+}
+BENCHMARK(copyPreviewFrame)->Unit(benchmark::kMicrosecond);
+
+void stillScreen(benchmark::State& state) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeScreen();
+    layers::DamageTracker tracker;
+    drawChanges(tracker, *screen.root);
+    std::size_t pixels = 0;
+    for (auto _ : bench::counted(state)) pixels += drawChanges(tracker, *screen.root);
+    if (pixels != 0) state.SkipWithError("a still screen drew pixels");
+    state.SetLabel("nothing drawn");
+}
+BENCHMARK(stillScreen)->Unit(benchmark::kMicrosecond);
+
+void drawPreviewFrameAlone(benchmark::State& state) {
+    const gfx::Bitmap frames[] = {makeFrame(1), makeFrame(2)};
+    int next = 0;
+    for (auto _ : bench::counted(state)) {
+        gfx::ImageContext image(kPreview.size, kScale);
+        // Aspect fill: the frame's 3:4 fills the preview's width and overflows its height.
+        const double height = kPreview.width() * kFrameHeight / kFrameWidth;
+        image.context()->drawImage(frames[next], {0, (kPreview.height() - height) / 2, kPreview.width(), height});
+        benchmark::DoNotOptimize(image.takeImage().data());
+        next ^= 1;
+    }
+    state.SetLabel("390 x 520 pixels");
+}
+BENCHMARK(drawPreviewFrameAlone)->Unit(benchmark::kMicrosecond);
+
+void previewOnlyFrame(benchmark::State& state) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeScreen();
+    layers::DamageTracker tracker;
+    drawChanges(tracker, *screen.root);
+    const gfx::Bitmap frames[] = {makeFrame(1), makeFrame(2)};
+    int next = 0;
+    std::size_t pixels = 0, iterations = 0;
+    for (auto _ : bench::counted(state)) {
+        screen.preview->setContents(frames[next]);
+        pixels += drawChanges(tracker, *screen.root);
+        ++iterations;
+        next ^= 1;
+    }
+    state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a frame");
+}
+BENCHMARK(previewOnlyFrame)->Unit(benchmark::kMicrosecond);
+
+[[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"stillScreen", "copyPreviewFrame"},
+    {"previewOnlyFrame", "drawPreviewFrameAlone"},
+});
+
+}  // namespace
+}  // namespace window_damage_bench
