@@ -76,24 +76,48 @@ int blurRadius(double sigma) {
 }
 
 // Three box blurs in a row approximate a Gaussian. Pixels beyond the edges count as clear.
+// Each pass keeps running sums: along a row over a copy of it padded with clear pixels, and down
+// the columns a row at a time over a copy of the block, so that memory is read in order. A sum
+// is divided by the box with a multiplication by its reciprocal, exact for sums this small.
 void blurAlpha(unsigned char* data, int width, int height, int stride, int radius) {
     if (radius <= 0 || width <= 0 || height <= 0) return;
-    std::vector<unsigned char> line(static_cast<std::size_t>(std::max(width, height)));
-    auto pass = [&](unsigned char* base, int count, int step) {
-        // Running-sum box blur of one row or column.
-        int sum = 0;
-        const int window = 2 * radius + 1;
-        auto at = [&](int i) -> int { return i < 0 || i >= count ? 0 : base[static_cast<std::ptrdiff_t>(i) * step]; };
-        for (int i = -radius; i <= radius; ++i) sum += at(i);
-        for (int i = 0; i < count; ++i) {
-            line[static_cast<std::size_t>(i)] = static_cast<unsigned char>((sum + window / 2) / window);
-            sum += at(i + radius + 1) - at(i - radius);
-        }
-        for (int i = 0; i < count; ++i) base[static_cast<std::ptrdiff_t>(i) * step] = line[static_cast<std::size_t>(i)];
+    const int window = 2 * radius + 1;
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + std::uint64_t(window) - 1) / std::uint64_t(window);
+    const auto divided = [&](int sum) {
+        return static_cast<unsigned char>((std::uint64_t(sum + window / 2) * reciprocal) >> 32);
     };
+    const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    const auto r = static_cast<std::size_t>(radius);
+    std::vector<unsigned char> padded(w + 2 * r + 1, 0);
+    std::vector<unsigned char> block(w * h);
+    std::vector<int> sums(w);
     for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < height; ++y) pass(data + static_cast<std::ptrdiff_t>(y) * stride, width, 1);
-        for (int x = 0; x < width; ++x) pass(data + x, height, stride);
+        for (std::size_t y = 0; y < h; ++y) {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            std::memcpy(padded.data() + r, row, w);
+            int sum = 0;
+            for (std::size_t i = 0; i < 2 * r + 1; ++i) sum += padded[i];
+            for (std::size_t i = 0; i < w; ++i) {
+                row[i] = divided(sum);
+                sum += padded[i + 2 * r + 1] - padded[i];
+            }
+        }
+        for (std::size_t y = 0; y < h; ++y) std::memcpy(block.data() + y * w, data + static_cast<std::ptrdiff_t>(y) * stride, w);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::size_t y = 0; y <= r && y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x) sums[x] += block[y * w + x];
+        for (std::size_t y = 0; y < h; ++y) {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (std::size_t x = 0; x < w; ++x) row[x] = divided(sums[x]);
+            if (y + r + 1 < h) {
+                const unsigned char* entering = block.data() + (y + r + 1) * w;
+                for (std::size_t x = 0; x < w; ++x) sums[x] += entering[x];
+            }
+            if (y >= r) {
+                const unsigned char* leaving = block.data() + (y - r) * w;
+                for (std::size_t x = 0; x < w; ++x) sums[x] -= leaving[x];
+            }
+        }
     }
 }
 

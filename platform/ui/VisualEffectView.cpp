@@ -229,31 +229,65 @@ void VisualEffectView::layoutSubviews() {
 void VisualEffectView::blur(gfx::Bitmap& bitmap, double sigma) {
     const int w = bitmap.pixelWidth(), h = bitmap.pixelHeight();
     if (w == 0 || h == 0 || !(sigma > 0.3)) return;
-    // Three passes of a box of 2r+1 pixels have the variance of the Gaussian.
+    // Three passes of a box of 2r+1 pixels have the variance of the Gaussian. Beyond the edges
+    // the edge pixels repeat. Each pass keeps running sums per channel: along a row over a copy
+    // of it padded with its edge pixels, and down the columns a row at a time over a copy of the
+    // picture, so that memory is read in order. A sum is divided by the box with a
+    // multiplication by its reciprocal, exact for sums this small.
     const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const std::uint32_t size = static_cast<std::uint32_t>(2 * r + 1);
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + size - 1) / size;
+    const auto divided = [&](std::uint32_t sum) {
+        return static_cast<std::uint32_t>((std::uint64_t(sum + size / 2) * reciprocal) >> 32);
+    };
+    const auto width = static_cast<std::size_t>(w), height = static_cast<std::size_t>(h);
+    const auto reach = static_cast<std::size_t>(r);
     std::uint32_t* px = bitmap.data();
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(std::max(w, h)));
-    // One pass along a line of n pixels `step` apart, with running sums per channel.
-    auto pass = [&](std::uint32_t* start, int n, int step) {
-        for (int i = 0; i < n; ++i) line[static_cast<std::size_t>(i)] = start[static_cast<std::ptrdiff_t>(i) * step];
-        auto at = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, n - 1))]; };
-        std::uint32_t sum[4] = {0, 0, 0, 0};
-        for (int i = -r; i <= r; ++i) {
-            const std::uint32_t p = at(i);
-            for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
-        }
-        const std::uint32_t size = static_cast<std::uint32_t>(2 * r + 1);
-        for (int i = 0; i < n; ++i) {
-            std::uint32_t out = 0;
-            for (int c = 0; c < 4; ++c) out |= ((sum[c] + size / 2) / size) << (8 * c);
-            start[static_cast<std::ptrdiff_t>(i) * step] = out;
-            const std::uint32_t add = at(i + r + 1), drop = at(i - r);
-            for (int c = 0; c < 4; ++c) sum[c] = sum[c] + ((add >> (8 * c)) & 0xFF) - ((drop >> (8 * c)) & 0xFF);
-        }
+    std::vector<std::uint32_t> padded(width + 2 * reach + 1);
+    std::vector<std::uint32_t> picture(width * height);
+    std::vector<std::uint32_t> sums(4 * width);
+    const auto add = [](std::uint32_t* sum, std::uint32_t p) {
+        for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+    };
+    const auto subtract = [](std::uint32_t* sum, std::uint32_t p) {
+        for (int c = 0; c < 4; ++c) sum[c] -= (p >> (8 * c)) & 0xFF;
     };
     for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < h; ++y) pass(px + static_cast<std::ptrdiff_t>(y) * w, w, 1);
-        for (int x = 0; x < w; ++x) pass(px + x, h, w);
+        for (std::size_t y = 0; y < height; ++y) {
+            std::uint32_t* row = px + y * width;
+            std::fill(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(reach), row[0]);
+            std::copy(row, row + width, padded.begin() + static_cast<std::ptrdiff_t>(reach));
+            std::fill(padded.begin() + static_cast<std::ptrdiff_t>(reach + width), padded.end(), row[width - 1]);
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < 2 * reach + 1; ++i) add(sum, padded[i]);
+            for (std::size_t i = 0; i < width; ++i) {
+                row[i] = divided(sum[0]) | divided(sum[1]) << 8 | divided(sum[2]) << 16 | divided(sum[3]) << 24;
+                add(sum, padded[i + 2 * reach + 1]);
+                subtract(sum, padded[i]);
+            }
+        }
+        std::copy(px, px + width * height, picture.begin());
+        const auto rowOf = [&](std::ptrdiff_t y) {
+            return picture.data() + static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(y, 0, h - 1)) * width;
+        };
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::ptrdiff_t y = -r; y <= r; ++y) {
+            const std::uint32_t* in = rowOf(y);
+            for (std::size_t x = 0; x < width; ++x) add(&sums[4 * x], in[x]);
+        }
+        for (std::size_t y = 0; y < height; ++y) {
+            std::uint32_t* row = px + y * width;
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t* sum = &sums[4 * x];
+                row[x] = divided(sum[0]) | divided(sum[1]) << 8 | divided(sum[2]) << 16 | divided(sum[3]) << 24;
+            }
+            const std::uint32_t* entering = rowOf(static_cast<std::ptrdiff_t>(y) + r + 1);
+            const std::uint32_t* leaving = rowOf(static_cast<std::ptrdiff_t>(y) - r);
+            for (std::size_t x = 0; x < width; ++x) {
+                add(&sums[4 * x], entering[x]);
+                subtract(&sums[4 * x], leaving[x]);
+            }
+        }
     }
 }
 
