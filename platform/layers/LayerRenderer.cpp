@@ -324,6 +324,73 @@ void LayerRenderer::renderInParent(Layer& layer, gfx::Context& ctx) {
     ctx.restoreGState();
 }
 
+namespace layer_renderer {
+namespace {
+
+// How far a layer's shadow reaches past what it shadows, in its own coordinates: generously, as
+// the blur is measured in the pixels of the context.
+double shadowReach(const Layer& shown, double scale) {
+    if (shown.shadowOpacity() <= 0 || !shown.shadowColor()) return 0;
+    const gfx::Size offset = shown.shadowOffset();
+    return (3 * shown.shadowRadius() + 2 * std::max(std::fabs(offset.width), std::fabs(offset.height))) *
+               std::max(1.0, scale) +
+           2;
+}
+
+// Where a layer's tree draws, in its own coordinates: its own drawing, its sublayers' with their
+// shadows, within its bounds where it clips to them. Null when it draws nothing.
+gfx::Rect treeExtent(Layer& model, const Layer& shown, double scale) {
+    gfx::Rect area = shown.drawingBounds().standardized();
+    const gfx::Rect bounds = shown.bounds().standardized();
+    gfx::AffineTransform inner;
+    if (const Transform3D sublayer = shown.sublayerTransform(); !sublayer.isIdentity()) {
+        const gfx::Point anchor{bounds.minX() + shown.anchorPoint().x * bounds.width(),
+                                bounds.minY() + shown.anchorPoint().y * bounds.height()};
+        inner = gfx::AffineTransform::translation(-anchor.x, -anchor.y)
+                    .concatenating(sublayer.affine())
+                    .concatenating(gfx::AffineTransform::translation(anchor.x, anchor.y));
+    }
+    for (const auto& sub : model.sublayers()) {
+        if (!sub) continue;
+        const auto presentation = presentationIfAnimated(*sub);
+        const Layer& subShown = presentation ? *presentation : *sub;
+        if (subShown.isHidden() || subShown.opacity() <= 0) continue;
+        gfx::Rect extent = treeExtent(*sub, subShown, scale);
+        if (extent.isNull() || extent.isEmpty()) continue;
+        if (const double reach = shadowReach(subShown, scale); reach > 0) extent = extent.insetBy(-reach, -reach);
+        const gfx::Rect placed = subShown.transformToSuperlayer().concatenating(inner).applyToRect(extent);
+        area = area.isNull() || area.isEmpty() ? placed : area.unionWith(placed);
+    }
+    if (shown.masksToBounds()) area = area.intersection(bounds);
+    return area;
+}
+
+// Keeps a transparency layer to what the layer's tree draws, on whole pixels of the device and a
+// few more (antialiased edges): the layer's picture is made, and composited, over that part of
+// the target alone rather than over all of it. Pixels are the same either way.
+void clipToTree(gfx::Context& ctx, Layer& model, const Layer& shown) {
+    if (ctx.blendMode() != gfx::BlendMode::normal) return;  // an unbounded blend reaches the whole clip
+    const double scale = ctx.scale() > 0 ? ctx.scale() : 1;
+    gfx::Rect extent = treeExtent(model, shown, scale);
+    if (!std::isfinite(extent.minX()) || !std::isfinite(extent.minY()) || !std::isfinite(extent.width()) ||
+        !std::isfinite(extent.height()))
+        return;
+    if (extent.isEmpty()) extent = {shown.bounds().midX(), shown.bounds().midY(), 0, 0};
+    // The shadow of what the layer draws is painted under the same clip.
+    if (const double reach = shadowReach(shown, scale); reach > 0) extent = extent.insetBy(-reach, -reach);
+    const gfx::AffineTransform ctm = ctx.ctm();
+    const auto fromBase = ctm.inverted();
+    if (!fromBase) return;
+    const gfx::Rect base = ctm.applyToRect(extent);
+    constexpr double kMarginPixels = 2;
+    const double x0 = std::floor(base.minX() * scale) - kMarginPixels, y0 = std::floor(base.minY() * scale) - kMarginPixels;
+    const double x1 = std::ceil(base.maxX() * scale) + kMarginPixels, y1 = std::ceil(base.maxY() * scale) + kMarginPixels;
+    ctx.clipToRect(fromBase->applyToRect({x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale}));
+}
+
+}  // namespace
+}  // namespace layer_renderer
+
 void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx, bool withOpacityAndShadow) {
     const double opacity = withOpacityAndShadow ? shown.opacity() : 1.0;
     if (opacity <= 0) return;
@@ -338,6 +405,7 @@ void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx,
     if (opacity < 1) ctx.setAlpha(ctx.alpha() * opacity);
     if (shadow && shadowPath && withOpacityAndShadow) drawPathShadow(ctx, *shadowPath, shown);
     if (shadowOfContent) ctx.setShadow(shadow->offset, shadow->blur, shadow->color);
+    if (group && transitions.empty()) layer_renderer::clipToTree(ctx, model, shown);
     if (group) ctx.beginTransparencyLayer();
 
     const auto body = [&] { renderBody(model, shown, ctx); };

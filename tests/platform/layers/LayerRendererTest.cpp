@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <optional>
+#include <string>
 
 using namespace layers;
 using dispatch::Clock;
@@ -475,6 +477,68 @@ TEST(TextLayer, AlignsAnAttributedStringByItsModeUnlessTheStringSaysOtherwise) {
         const auto texts = recording.operations(gfx::RecordingContext::Op::text);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NEAR(texts[0].rect.minX() + w / 2, c.middle, 0.5);
+    }
+}
+// A layer drawn as a group (below full opacity, shadowed) is composited over what its tree draws
+// alone; whatever its tree draws outside its bounds still shows: a sublayer past its edge, a
+// sublayer's shadow, a turned sublayer, a sublayer transform, a shape drawn past its bounds and
+// the layer's own shadow. Each picture is the one drawn without a group, but for the opacity.
+TEST(LayerRenderer, AGroupShowsAllItsTreeDrawsOutsideItsBounds) {
+    struct Case {
+        const char* name;
+        std::function<void(Layer& container)> make;
+        gfx::Point probe;  // a point its tree draws outside the container's bounds
+    };
+    const Case cases[] = {
+        {"a sublayer past the edge", [](Layer& c) { c.addSublayer(box({50, 5, 30, 10}, gfx::Color(1, 0, 0))); }, {70, 10}},
+        {"a sublayer's shadow", [](Layer& c) {
+             auto shadowed = box({30, 5, 10, 10}, gfx::Color(1, 0, 0));
+             shadowed->setShadowOpacity(1);
+             shadowed->setShadowOffset({15, 0});
+             shadowed->setShadowRadius(1);
+             c.addSublayer(shadowed);
+         }, {50, 10}},
+        {"a turned sublayer", [](Layer& c) {
+             auto turned = box({20, 8, 50, 4}, gfx::Color(1, 0, 0));
+             turned->setAffineTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+             c.addSublayer(turned);
+         }, {45, 30}},
+        {"a sublayer transform", [](Layer& c) {
+             c.addSublayer(box({25, 8, 10, 4}, gfx::Color(1, 0, 0)));
+             c.setSublayerTransform(Transform3D::scaling(4, 1, 1));
+         }, {55, 10}},
+        {"a shape past its bounds", [](Layer& c) {
+             auto shape = ShapeLayer::make();
+             shape->setFrame({0, 0, 40, 20});
+             shape->setPath(gfx::Path::rect({30, 5, 40, 10}));
+             shape->setFillColor(gfx::Color(1, 0, 0));
+             c.addSublayer(shape);
+         }, {65, 10}},
+    };
+    for (const Case& test : cases) {
+        for (const bool ownShadow : {false, true}) {
+            SCOPED_TRACE(std::string(test.name) + (ownShadow ? ", shadowed" : ""));
+            gfx::Bitmap pictures[2];
+            for (const double opacity : {1.0, 0.98}) {
+                auto root = box({0, 0, 100, 60}, gfx::Color::white());
+                auto container = box({0, 0, 40, 20}, std::nullopt);
+                test.make(*container);
+                container->setOpacity(opacity);
+                if (ownShadow) {
+                    container->setShadowOpacity(1);
+                    container->setShadowOffset({0, 30});
+                    container->setShadowRadius(0.5);
+                }
+                root->addSublayer(container);
+                pictures[opacity < 1] = LayerRenderer::renderToBitmap(root, 2);
+            }
+            const gfx::RGBA8 plain = pictures[0].pixelAtPoint(test.probe), grouped = pictures[1].pixelAtPoint(test.probe);
+            EXPECT_NEAR(plain.g, grouped.g, 8) << "the tree's drawing outside the bounds";
+            if (ownShadow) {
+                const gfx::Point shadow{test.probe.x, test.probe.y + 30};
+                EXPECT_NEAR(pictures[0].pixelAtPoint(shadow).r, pictures[1].pixelAtPoint(shadow).r, 8) << "its shadow";
+            }
+        }
     }
 }
 }  // namespace layer_renderer_tests
