@@ -63,16 +63,23 @@ std::uint64_t IndexNote::foldersOf(const std::filesystem::path& folder) {
     // The shards in whatever order the folder lists them: their sum does not depend on it.
     std::uint64_t shards = 0;
     std::uint64_t count = 0;
-    if (DIR* listing = ::opendir(originals.c_str())) {
-        const int fd = ::dirfd(listing);
-        while (const dirent* entry = ::readdir(listing)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-            const int status = ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW);
-            shards += index_note::entryWord(name, status, info);
-            ++count;
+    // The entries are read straight from the kernel, a buffer at a time: a few hundred of them
+    // fill one or two.
+    const int fd = ::open(originals.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        alignas(dirent64) char buffer[16384];
+        for (ssize_t got; (got = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+                const int status = ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW);
+                shards += index_note::entryWord(name, status, info);
+                ++count;
+            }
         }
-        ::closedir(listing);
+        ::close(fd);
     }
     return mix(mix(hash, shards), count);
 }
