@@ -76,10 +76,14 @@ std::optional<std::string> badPlace(const foundation::ValueDictionary& propertie
     return std::nullopt;
 }
 
+namespace import_check {
+
 Verdict tooLarge(std::int64_t width, std::int64_t height) {
     return refuse("its picture is too large (" + std::to_string(width) + " × " + std::to_string(height) +
                   " pixels; at most " + std::to_string(ImportCheck::kPixelBudget / 1'000'000) + " megapixels)");
 }
+
+}  // namespace import_check
 
 Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) {
     // Only the file's own data is read and kept: bytes after the end of its format are nobody's.
@@ -90,7 +94,7 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     if (type == "public.heic" || type == "public.heif") {
         if (const auto canvas = imaging::HeifBoxEditor::largestCanvas(bytes);
             canvas && std::int64_t{canvas->first} * canvas->second > ImportCheck::kPixelBudget)
-            return tooLarge(canvas->first, canvas->second);
+            return import_check::tooLarge(canvas->first, canvas->second);
     }
     std::string error;
     const auto source = imaging::ImageSource::create(bytes, &error);
@@ -104,7 +108,7 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     const std::int64_t width = side(imaging::property::pixelWidth);
     const std::int64_t height = side(imaging::property::pixelHeight);
     if (width <= 0 || height <= 0) return refuse("its picture has no size");
-    if (width * height > ImportCheck::kPixelBudget) return tooLarge(width, height);
+    if (width * height > ImportCheck::kPixelBudget) return import_check::tooLarge(width, height);
     if (auto place = badPlace(*properties)) return refuse(*place);
     // Every byte of the picture decoded at full size; a JPEG row by row, its decoder's warnings of
     // corrupt data counted as damage.

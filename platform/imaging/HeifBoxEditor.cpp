@@ -345,6 +345,8 @@ Box itemLocations(const Bytes& file) {
     throw Malformed("the metadata box has no item locations");
 }
 
+namespace heif_box_editor {
+
 // The boxes from `from` on, up to the first that cannot be read (bytes after a file's last box,
 // say), as a reader that stops there sees them.
 std::vector<Box> leadingChildren(const Bytes& data, std::size_t from, std::size_t to) {
@@ -446,6 +448,8 @@ std::optional<PictureSize> declaredCanvas(const Bytes& itemData, const std::stri
     return PictureSize{static_cast<std::uint32_t>(readBig(itemData, sizeAt, fieldSize)),
                        static_cast<std::uint32_t>(readBig(itemData, sizeAt + static_cast<std::size_t>(fieldSize), fieldSize))};
 }
+
+}  // namespace heif_box_editor
 
 }  // namespace
 
@@ -680,20 +684,21 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCan
     std::optional<PictureSize> largest;
     try {
         std::optional<Box> meta;
-        for (const Box& box : leadingChildren(file, 0, file.size()))
+        for (const Box& box : heif_box_editor::leadingChildren(file, 0, file.size()))
             if (box.type == "meta") meta = box;
         if (!meta) return std::nullopt;
         std::optional<Box> iinf, iloc, idat;
-        for (const Box& child : leadingChildren(file, meta->body() + 4, meta->end())) {
+        for (const Box& child : heif_box_editor::leadingChildren(file, meta->body() + 4, meta->end())) {
             if (child.type == "iinf") iinf = child;
             if (child.type == "iloc") iloc = child;
             if (child.type == "idat") idat = child;
         }
         if (!iinf || !iloc) return std::nullopt;
-        for (const auto& [item, type] : itemTypes(file, *iinf)) {
+        for (const auto& [item, type] : heif_box_editor::itemTypes(file, *iinf)) {
             if (type != "grid" && type != "iovl") continue;
             try {
-                const auto canvas = declaredCanvas(itemDataPrefix(file, *iloc, idat, item, 32), type);
+                const auto canvas =
+                    heif_box_editor::declaredCanvas(heif_box_editor::itemDataPrefix(file, *iloc, idat, item, 32), type);
                 const auto area = [](const PictureSize& size) { return std::uint64_t{size.width} * size.height; };
                 if (canvas && (!largest || area(*canvas) > area(*largest))) largest = canvas;
             } catch (const Malformed&) {

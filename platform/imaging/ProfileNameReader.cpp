@@ -224,6 +224,8 @@ std::optional<std::string> fromHeif(const Bytes& data) {
 
 void quietLcms(cmsContext, cmsUInt32Number, const char*) {}
 
+namespace profile_name_reader {
+
 // Whether each description tag of a multi-localised text type holds the records it counts. The
 // colour library sizes its table of records by that count before it reads any, so a count of
 // millions in a tag of a few bytes would cost it a table of hundreds of megabytes zero-filled.
@@ -243,12 +245,14 @@ bool descriptionsHoldTheirRecords(const unsigned char* profile, std::size_t size
     return true;
 }
 
+}  // namespace profile_name_reader
+
 }  // namespace
 
 std::optional<std::string> ProfileNameReader::iccDescription(const unsigned char* profile, std::size_t size) {
     // A profile's header alone is 128 bytes, and it states its own size.
     if (!profile || size < 132 || size > maxProfileBytes || readBE32(profile) > size) return std::nullopt;
-    if (!descriptionsHoldTheirRecords(profile, size)) return std::nullopt;
+    if (!profile_name_reader::descriptionsHoldTheirRecords(profile, size)) return std::nullopt;
     std::unique_ptr<std::remove_pointer_t<cmsContext>, decltype(&cmsDeleteContext)> context(cmsCreateContext(nullptr, nullptr), cmsDeleteContext);
     if (!context) return std::nullopt;
     cmsSetLogErrorHandlerTHR(context.get(), quietLcms);
