@@ -67,59 +67,66 @@ int rowOfSheet(const TempHome& home, const std::string& arguments, const std::st
 }
 
 TEST(SettingsPagesRunTest, TheAboutRowOpensThePageAndALongPressFlipsATeamName) {
-    // Each appearance in a home of its own, side by side.
+    // Each page looked at light, then dark (the system's appearance turned while it shows), then
+    // light again, in one launch.
     const std::vector<std::string> appearances = {"light", "dark"};
-    e2e::runAtOnce(appearances.size(), 2, [&](std::size_t i) {
-        const std::string& appearance = appearances[i];
-        SCOPED_TRACE(appearance);
-        TempHome home;
-        const auto at = [&](const std::string& name) { return (home.path / name).string(); };
-        const std::string arguments = std::string(kGuidesSeen) + " --headless --appearance " + appearance + " --home " +
-                                      (home.path / "home").string();
-        const int rowY = rowOfSheet(home, arguments, "About Orvela");
-        ASSERT_GT(rowY, 0);
+    TempHome home;
+    const auto at = [&](const std::string& name) { return (home.path / name).string(); };
+    const auto lookInBoth = [&](const std::string& page) {
+        std::string out;
+        for (const auto& appearance : appearances)
+            out += "appearance " + appearance + "\nwait-until still 120\nsnapshot " + at(page + "-" + appearance + ".png") +
+                   "\ndump " + at(page + "-" + appearance + ".txt") + "\n";
+        return out + "appearance light\nwait-until still 120\n";
+    };
+    const std::string arguments = std::string(kGuidesSeen) + " --headless --appearance light --home " +
+                                  (home.path / "home").string();
+    const int rowY = rowOfSheet(home, arguments, "About Orvela");
+    ASSERT_GT(rowY, 0);
 
-        const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown About Orvela 120\ntap 150 " + std::to_string(rowY) +
-                                   "\nwait-until shown DEVELOPMENT 120\nwait-until still 120\nsnapshot " + at("about.png") + "\ndump " +
-                                   at("about.txt") + "\ndrag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 120\nwait-until still 120\n"
-                                   "snapshot " + at("team.png") + "\ndump " + at("team.txt") + "\n";
-        const auto script = home.write("about.txt", toPage + "quit\n");
-        auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
-        ASSERT_EQ(result.status, 0) << result.errors;
-        keepForLooking(at("about.png"), "settings-about-" + appearance + ".png");
-        keepForLooking(at("team.png"), "settings-about-team-" + appearance + ".png");
-        const auto about = e2e::readFile(at("about.txt"));
+    const std::string toPage = std::string(kOpenSheetToItsEnd) + "wait-until shown About Orvela 120\ntap 150 " + std::to_string(rowY) +
+                               "\nwait-until shown DEVELOPMENT 120\nwait-until still 120\n";
+    const std::string toTeam = "drag 200 700 200 200 0.5\nwait-until shown DEVELOPMENT TEAM 120\nwait-until still 120\n";
+    const auto script = home.write("about.txt", toPage + lookInBoth("about") + toTeam + lookInBoth("team") + "quit\n");
+    auto result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + script.string(), home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    std::string team;
+    for (const auto& appearance : appearances) {
+        SCOPED_TRACE(appearance);
+        keepForLooking(at("about-" + appearance + ".png"), "settings-about-" + appearance + ".png");
+        keepForLooking(at("team-" + appearance + ".png"), "settings-about-team-" + appearance + ".png");
+        const auto about = e2e::readFile(at("about-" + appearance + ".txt"));
         EXPECT_NE(about.find("label \"Version 0.1.0\""), std::string::npos) << about;
         EXPECT_NE(about.find("label \"DEVELOPMENT\""), std::string::npos) << about;
         EXPECT_NE(about.find("IconView (131, 165, 128, 128)"), std::string::npos) << "64 points below the content's top\n" << about;
-        const auto team = e2e::readFile(at("team.txt"));
+        team = e2e::readFile(at("team-" + appearance + ".txt"));
         EXPECT_NE(team.find("label \"UI/UX\""), std::string::npos) << team;
         EXPECT_NE(team.find("label \"Code/UX\""), std::string::npos) << team;
-        if (appearance == "dark") return;
+    }
+    team = e2e::readFile(at("team-light.txt"));
 
-        // A long press on the first team entry flips its name into the row, with a light tap;
-        // a second long press on it changes nothing more.
-        const auto entry = lineWith(team, "SettingsTeamCell");
-        ASSERT_FALSE(entry.empty()) << team;
-        const int entryY = static_cast<int>(centreY(entry));
-        const auto flip = home.write("flip.txt", toPage + "hold 150 " + std::to_string(entryY) + " 1\nwait-until still 120\nsnapshot " +
-                                                     at("flipped.png") + "\ndump " + at("flipped.txt") + "\nhold 150 " +
-                                                     std::to_string(entryY) + " 1\nwait-until still 120\ndump " + at("again.txt") + "\nquit\n");
-        result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + flip.string(), home.path);
-        ASSERT_EQ(result.status, 0) << result.errors;
-        keepForLooking(at("flipped.png"), "settings-about-flipped.png");
-        const auto flipped = e2e::readFile(at("flipped.txt"));
-        EXPECT_NE(lineWith(flipped, "feedback ").find("impact"), std::string::npos) << lineWith(flipped, "feedback ");
-        // The name shows twice: in the title and, flipped in, in the row's own label.
-        const auto count = [](const std::string& text, const std::string& part) {
-            int n = 0;
-            for (auto found = text.find(part); found != std::string::npos; found = text.find(part, found + 1)) ++n;
-            return n;
-        };
-        EXPECT_EQ(count(team, "label \"Mira Lindqvist\""), 1);
-        EXPECT_EQ(count(flipped, "label \"Mira Lindqvist\""), 2) << flipped;
-        EXPECT_EQ(lineWith(e2e::readFile(at("again.txt")), "feedback "), "feedback ") << "the second press plays nothing";
-    });
+    // A long press on the first team entry flips its name into the row, with a light tap;
+    // a second long press on it changes nothing more.
+    const auto entry = lineWith(team, "SettingsTeamCell");
+    ASSERT_FALSE(entry.empty()) << team;
+    const int entryY = static_cast<int>(centreY(entry));
+    const auto flip = home.write("flip.txt", toPage + toTeam + "hold 150 " + std::to_string(entryY) + " 1\nwait-until still 120\nsnapshot " +
+                                                 at("flipped.png") + "\ndump " + at("flipped.txt") + "\nhold 150 " +
+                                                 std::to_string(entryY) + " 1\nwait-until still 120\ndump " + at("again.txt") + "\nquit\n");
+    result = e2e::runProgram(ORVELA_EXECUTABLE, arguments + " --script " + flip.string(), home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(at("flipped.png"), "settings-about-flipped.png");
+    const auto flipped = e2e::readFile(at("flipped.txt"));
+    EXPECT_NE(lineWith(flipped, "feedback ").find("impact"), std::string::npos) << lineWith(flipped, "feedback ");
+    // The name shows twice: in the title and, flipped in, in the row's own label.
+    const auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (auto found = text.find(part); found != std::string::npos; found = text.find(part, found + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(team, "label \"Mira Lindqvist\""), 1);
+    EXPECT_EQ(count(flipped, "label \"Mira Lindqvist\""), 2) << flipped;
+    EXPECT_EQ(lineWith(e2e::readFile(at("again.txt")), "feedback "), "feedback ") << "the second press plays nothing";
 }
 
 TEST(SettingsPagesRunTest, AVoiceShortcutAddedFromItsRowStaysAndItsActivityTakesAPhoto) {
