@@ -1,9 +1,12 @@
 #include "platform/media/FfmpegSupport.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libswscale/swscale.h>
 }
 
 #include "platform/foundation/Log.h"
@@ -94,5 +97,12 @@ int orientationOfDisplayMatrix(const std::int32_t* matrix) {
     }
     return 1;
 }
+
+void FormatContextDeleter::operator()(AVFormatContext* context) const { avformat_free_context(context); }
+void InputCloser::operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+void CodecContextDeleter::operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+void FrameDeleter::operator()(AVFrame* frame) const { av_frame_free(&frame); }
+void PacketDeleter::operator()(AVPacket* packet) const { av_packet_free(&packet); }
+void ScaleDeleter::operator()(SwsContext* context) const { sws_freeContext(context); }
 
 }  // namespace media::ffmpeg

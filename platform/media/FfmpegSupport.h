@@ -6,7 +6,34 @@
 #include <string>
 #include <vector>
 
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
 namespace media::ffmpeg {
+
+// Deleters for `std::unique_ptr`s of the libraries' objects, each freeing its object as the
+// libraries ask.
+struct FormatContextDeleter {  // a container made for writing
+    void operator()(AVFormatContext* context) const;
+};
+struct InputCloser {  // a container opened for reading
+    void operator()(AVFormatContext* context) const;
+};
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const;
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const;
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const;
+};
+struct ScaleDeleter {
+    void operator()(SwsContext* context) const;
+};
 
 // Keeps the libraries' own console output to errors; done once per process.
 void configureLogging();

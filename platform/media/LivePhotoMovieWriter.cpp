@@ -202,30 +202,18 @@ private:
     int errno_ = 0;
 };
 
-struct FormatContextDeleter {
-    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
-};
 struct IOContextDeleter {
     void operator()(AVIOContext* io) const {
         av_freep(&io->buffer);
         avio_context_free(&io);
     }
 };
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 // The silent sound track: AAC, mono, 48 kHz.
 struct SilentAudio {
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> context;
-    std::unique_ptr<AVFrame, FrameDeleter> frame;
-    std::unique_ptr<AVPacket, PacketDeleter> packet;
+    std::unique_ptr<AVCodecContext, ffmpeg::CodecContextDeleter> context;
+    std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> frame;
+    std::unique_ptr<AVPacket, ffmpeg::PacketDeleter> packet;
     AVStream* stream = nullptr;
     std::int64_t samplesWritten = 0;
     std::int64_t totalSamples = 0;
@@ -288,7 +276,7 @@ private:
     fs::path destination_;
     TemporaryFile file_;
     std::unique_ptr<AVIOContext, IOContextDeleter> io_;
-    std::unique_ptr<AVFormatContext, FormatContextDeleter> format_;
+    std::unique_ptr<AVFormatContext, ffmpeg::FormatContextDeleter> format_;
     std::unique_ptr<VideoEncoder> video_;
     AVStream* videoStream_ = nullptr;
     AVRational videoTimeBase_{1, 30};
@@ -297,7 +285,7 @@ private:
 };
 
 bool Muxing::writeVideoPacket(const VideoEncoder::Packet& encoded) {
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    std::unique_ptr<AVPacket, ffmpeg::PacketDeleter> packet(av_packet_alloc());
     if (!packet || av_new_packet(packet.get(), static_cast<int>(encoded.data.size())) < 0) {
         muxError_ = AVERROR(ENOMEM);
         return false;

@@ -17,32 +17,12 @@ extern "C" {
 
 namespace media {
 
-namespace {
-
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerCloser {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-
-}  // namespace
-
 struct MovieFrameReader::State {
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecCloser> decoder;
-    std::unique_ptr<AVFrame, FrameCloser> frame{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketCloser> packet{av_packet_alloc()};
-    std::unique_ptr<SwsContext, ScalerCloser> scaler;
+    std::unique_ptr<AVFormatContext, ffmpeg::InputCloser> format;
+    std::unique_ptr<AVCodecContext, ffmpeg::CodecContextDeleter> decoder;
+    std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> frame{av_frame_alloc()};
+    std::unique_ptr<AVPacket, ffmpeg::PacketDeleter> packet{av_packet_alloc()};
+    std::unique_ptr<SwsContext, ffmpeg::ScaleDeleter> scaler;
     int stream = -1;
     double timeBase = 0;
     double frameDuration = 1.0 / 30;

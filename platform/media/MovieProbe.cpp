@@ -28,10 +28,6 @@ std::optional<AudioChannelLayoutTag> audioChannelLayoutTagFromRaw(std::uint32_t 
 
 namespace {
 
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-
 std::string formatNameOf(AVCodecID id) {
     switch (id) {
         case AV_CODEC_ID_HEVC: return "HEVC";
@@ -94,7 +90,7 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
     if (const int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); status < 0) {
         return failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }
-    std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
+    std::unique_ptr<AVFormatContext, ffmpeg::InputCloser> format(opened);
     if (const int status = avformat_find_stream_info(format.get(), nullptr); status < 0) {
         return failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }

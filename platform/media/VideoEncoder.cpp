@@ -38,26 +38,13 @@ std::optional<AVPixelFormat> sourceFormat(imaging::PixelFormat format) {
     }
 }
 
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScaleDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-
 }  // namespace
 
 struct VideoEncoder::State {
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> context;
-    std::unique_ptr<AVFrame, FrameDeleter> frame;
-    std::unique_ptr<AVPacket, PacketDeleter> packet;
-    std::unique_ptr<SwsContext, ScaleDeleter> scaler;
+    std::unique_ptr<AVCodecContext, ffmpeg::CodecContextDeleter> context;
+    std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> frame;
+    std::unique_ptr<AVPacket, ffmpeg::PacketDeleter> packet;
+    std::unique_ptr<SwsContext, ffmpeg::ScaleDeleter> scaler;
     // The source the scaler was made for.
     int sourceWidth = 0;
     int sourceHeight = 0;
