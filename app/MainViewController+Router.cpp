@@ -7,6 +7,8 @@
 // the table, 0.5 s after single shot and the camera roll, 1.0 s after the other mode changes and
 // the manual screens. A mode change also keeps the camera view from taking touches until then.
 #include "capture/MainViewController.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "common/CameraResetValues.h"
 #include "common/SettingsKey.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -90,7 +92,7 @@ void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
 
 void changeShootingMode(const Self& self, ShootingMode mode) {
     MainViewController& camera = *self;
-    if (camera.shutterButton->shootingModeNumber() == mode) {
+    if (camera.shootingModeNumber() == mode) {
         if (mode != ShootingMode::singleShot) app::hapticWarning();
         giveTouchesBack(camera);
         return;
@@ -107,8 +109,8 @@ void changeShootingMode(const Self& self, ShootingMode mode) {
 
     const auto format = app::fileFormatForShootingModeRequest(
         mode, *camera.settings, photoOutputOffersHEVC(camera.photoOutput), photoOutputOffersRAW(camera.photoOutput));
-    if (format) camera.picker2ValueChanged(*format);
-    camera.picker3ValueChanged(mode);
+    if (format) camera.fileFormatModel().choose(*format);
+    camera.shootingModeModel().choose(mode);
 
     if (!storesFirst) storeMode();
     if (mode == ShootingMode::livePhoto) {

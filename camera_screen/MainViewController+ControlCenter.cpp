@@ -3,6 +3,8 @@
 // quick-settings drawer; a long press resets what the button controls, with a pulse and, for the
 // manual controls, a voice-shortcut donation.
 #include "capture/MainViewController.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 
 #include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
@@ -341,11 +343,11 @@ void MainViewController::resetQuickSettings() {
     settings->set(foundation::Value(0), settings_key::gridNumber);
     changeGridOverlay(0);
 
-    fileFormatNumber = photoOutput ? photo_settings_formats::heifOrJPG(*photoOutput) : FileFormat::jpg;
+    fileFormats_->set(photoOutput ? photo_settings_formats::heifOrJPG(*photoOutput) : FileFormat::jpg);
     const bool back = videoDevice && videoDevice->position() == capture::DevicePosition::back;
-    CameraFileFormats(*settings).keep(fileFormatNumber, back ? FormatCamera::back : FormatCamera::front);
+    CameraFileFormats(*settings).keep(fileFormatNumber(), back ? FormatCamera::back : FormatCamera::front);
     if (isNotchedPhone) {
-        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), true);
+        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), true);
     } else {
         quickSettingsButton->setButtonType(Type::quickSettings);
         quickSettingsButton->updateIcon("fade");
@@ -353,11 +355,9 @@ void MainViewController::resetQuickSettings() {
 
     settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)),
                   back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
-    const auto shutter = shutterButton;
-    const bool notched = isNotchedPhone;
-    ui::View::transition(shutter, 0.2,
+    ui::View::transition(shutterButton, 0.2,
                          ui::ViewAnimationOptions::transitionCrossDissolve | ui::ViewAnimationOptions::beginFromCurrentState,
-                         [shutter, notched] { shutter->setShootingMode(ShootingMode::singleShot, true, notched); });
+                         [modes = shootingModes_] { modes->set(ShootingMode::singleShot, true); });
 
     if (videoDevice && videoDevice->isVirtualDevice()) {
         const capture::DiscoverySession discovery(

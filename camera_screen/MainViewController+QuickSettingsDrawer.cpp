@@ -169,7 +169,7 @@ void MainViewController::prepareQuickSettingsOpening() {
     }
     capabilities.isBackCamera = videoDevice && videoDevice->position() == capture::DevicePosition::back;
     panel->setCapabilities(capabilities);
-    panel->setGivenFileFormatNumber(fileFormatNumber);
+    panel->setChoiceModels(shootingModes_, fileFormats_);
 
     const auto panelView = panel->view();
     if (!app::isPhone()) {

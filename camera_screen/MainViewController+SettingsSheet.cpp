@@ -3,6 +3,8 @@
 // while it shows, and when the sheet goes brings the camera screen back and applies the settings
 // that may have changed.
 #include "capture/MainViewController.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 
 #include "camera_screen/ShutterButton.h"
 #include "common/CurrentDevice.h"
@@ -99,7 +101,7 @@ void MainViewController::fullSettingsWillDismiss() {
         screen->setAlpha(0);
     }
     controlCenterContainerView->setHidden(false);
-    if (shutterButton->shootingModeNumber() != ShootingMode::depth) {
+    if (shootingModeNumber() != ShootingMode::depth) {
         updatePhotoQualityPrioritization();
         return;
     }
@@ -154,13 +156,13 @@ void MainViewController::fullSettingsDidDismiss() {
 
     // The RAW preview setting applies to the current format.
     if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
-        FileFormat format = fileFormatNumber;
+        FileFormat format = fileFormatNumber();
         if (format == FileFormat::rawPlus && !*withPreview) format = FileFormat::raw;
         else if (format == FileFormat::raw && *withPreview) format = FileFormat::rawPlus;
         else if (format == FileFormat::proRawPlus && !*withPreview) format = FileFormat::proRaw;
         else if (format == FileFormat::proRaw && *withPreview) format = FileFormat::proRawPlus;
-        if (format != fileFormatNumber) {
-            fileFormatNumber = format;
+        if (format != fileFormatNumber()) {
+            fileFormats_->set(format);
             const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
             CameraFileFormats(*settings).keep(format, front ? FormatCamera::front : FormatCamera::back);
         }

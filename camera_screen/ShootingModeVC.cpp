@@ -592,13 +592,20 @@ void ShootingModeVC::showLocationDeniedAlert() {
     present(alert, true);
 }
 
+void ShootingModeVC::setChoiceModels(std::shared_ptr<ShootingModeModel> shootingModes,
+                                     std::shared_ptr<FileFormatModel> fileFormats) {
+    shootingModes_ = std::move(shootingModes);
+    fileFormats_ = std::move(fileFormats);
+    givenFileFormatNumber_ = fileFormats_->fileFormatNumber();
+}
+
 void ShootingModeVC::fileFormatSelected(int row) {
     if (row > 7 || row >= static_cast<int>(fileFormatRowList_.size())) return;
     const auto format = fileFormat(fileFormatRowList_[row], currentShootingMode_, capabilities(), rawJPEG());
     if (!format) return;
     picker2SelectedRow_ = row;
     givenFileFormatNumber_ = *format;
-    if (const auto owner = delegate_.lock()) owner->picker2ValueChanged(*format);
+    fileFormats_->choose(*format);
     const auto modeRow = picker3_->selectedRowInComponent(0);
     if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
         if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
@@ -644,7 +651,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
     settings_->set(foundation::Value(shooting_mode::rawValue(*mode)),
                   isBackCamera_ ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
     settings_->synchronize();
-    if (const auto owner = delegate_.lock()) owner->picker3ValueChanged(*mode);
+    shootingModes_->choose(*mode);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
     dispatch::Queue::main()->after(0.5, [weak] {
         if (const auto self = weak.lock()) self->view()->setUserInteractionEnabled(true);
@@ -654,7 +661,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
 void ShootingModeVC::animateFileFormatChange(int row, FileFormat format) {
     picker2_->setUserInteractionEnabled(false);
     givenFileFormatNumber_ = format;
-    if (const auto owner = delegate_.lock()) owner->picker2ValueChanged(format);
+    fileFormats_->choose(format);
     const auto self = sharedThis();
     ui::ViewAnimation::Parameters fade;
     fade.duration = 0.2;

@@ -7,6 +7,8 @@
 // whenever the application becomes active. Main queue.
 
 #include "common/QuickSettingsTileViewType.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "camera_screen/ShootingModeVCDelegate.h"
 #include "platform/foundation/ObserverToken.h"
 #include "platform/gfx/Geometry.h"
@@ -82,7 +84,8 @@ public:
     // What the current camera and photo output can do, and the format in use, given before the
     // panel shows.
     void setCapabilities(const Capabilities& capabilities);
-    void setGivenFileFormatNumber(FileFormat fileFormat) { givenFileFormatNumber_ = fileFormat; }
+    // Where the wheel's choices go, and the format it starts from (the model's at that moment).
+    void setChoiceModels(std::shared_ptr<ShootingModeModel> shootingModes, std::shared_ptr<FileFormatModel> fileFormats);
     // The five wheels, left to right, and the tiles they have made.
     const std::shared_ptr<ui::PickerView>& picker1() const { return picker1_; }
     const std::shared_ptr<ui::PickerView>& picker2() const { return picker2_; }
@@ -150,6 +153,9 @@ private:
     std::weak_ptr<foundation::NotificationCenter> notificationCenter_;
 
     std::weak_ptr<ShootingModeVCDelegate> delegate_;
+    // A wheel made alone chooses into models of its own.
+    std::shared_ptr<ShootingModeModel> shootingModes_ = std::make_shared<ShootingModeModel>();
+    std::shared_ptr<FileFormatModel> fileFormats_ = std::make_shared<FileFormatModel>();
     bool isDualCameraDevice_ = false;
     bool isDepthSupported_ = false;
     bool isDualPhotoSupported_ = false;

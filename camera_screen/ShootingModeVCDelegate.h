@@ -11,8 +11,6 @@ public:
 
     // The geotagging row: 1 on, 0 off.
     virtual void geoLocationChanged(int row) = 0;
-    virtual void picker2ValueChanged(FileFormat fileFormat) = 0;
-    virtual void picker3ValueChanged(ShootingMode shootingMode) = 0;
     // Grid 0 off, 1 thirds, 2 golden, 3 quadrant, 4 square.
     virtual void gridNumberChanged(int to) = 0;
     // Level 0 off, 1 level, 2 pitch.

@@ -67,7 +67,7 @@ void ShotModeInfoLayer::drawInContext(gfx::Context& ctx) {
     if (bounds().isEmpty()) return;
     gfx::ContextScope scope(ctx.shared_from_this());
     ctx.saveGState();
-    drawShotModeInfoLayerIcon(shootingModeNumber_, bounds());
+    drawShotModeInfoLayerIcon(shootingModeNumber(), bounds());
     ctx.restoreGState();
 }
 
@@ -80,6 +80,7 @@ ShutterButton::ShutterButton()
       shotModeInfoLayer_(std::make_shared<ShotModeInfoLayer>()),
       centerGradientLayer_(std::make_shared<layers::GradientLayer>()),
       longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()) {
+    setShootingModeModel(std::make_shared<ShootingModeModel>());
     setExclusiveTouch(true);
     setMultipleTouchEnabled(false);
     setBackgroundColor(gfx::Color::fromWhite(0, 0));
@@ -138,13 +139,16 @@ void ShutterButton::setUpContainerForiPad() {
     setNeedsLayout();
 }
 
-void ShutterButton::setShootingMode(ShootingMode mode, bool animated, bool inNotch) {
-    // A value that names no mode (cast from a damaged number) is the single shot: a press in such
-    // a mode would switch the shutter off while no capture runs to switch it on again.
-    if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) mode = ShootingMode::singleShot;
-    shootingModeNumber_ = mode;
-    if (inNotch) {
-        if (const auto owner = delegate_.lock()) owner->setRightNotchIcon(mode, animated);
+void ShutterButton::setShootingModeModel(std::shared_ptr<ShootingModeModel> model) {
+    shootingModes_ = std::move(model);
+    // The button holds the observation, so the model never calls a button that is gone.
+    shootingModeObservation_ =
+        shootingModes_->observe([this](ShootingMode mode, bool animated) { showShootingMode(mode, animated); });
+}
+
+void ShutterButton::showShootingMode(ShootingMode mode, bool animated) {
+    if (const auto owner = delegate_.lock(); owner && owner->showsShootingModeInNotch()) {
+        owner->setRightNotchIcon(mode, animated);
         return;
     }
     shotModeInfoLayer_->setShootingMode(mode);
@@ -423,7 +427,7 @@ void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
     group->animations = {pressIn};
     group->duration = 0.1;
     keep(*group);
-    if (shootingModeNumber_ == ShootingMode::burst) {
+    if (shootingModeNumber() == ShootingMode::burst) {
         if (const auto owner = delegate_.lock()) owner->capturePhoto();
         centerShapeLayer_->add(group, kPressKey);
     } else {
@@ -470,7 +474,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             longPressActivated_ = true;
             addToSquare(0.3, false);
             addCountdownRing(3, true);
-        } else if (shooting_mode::isTimer(shootingModeNumber_)) {
+        } else if (shooting_mode::isTimer(shootingModeNumber())) {
             setDrawFadedRing(true);
             dashRing();
             if (inTimer_) {
@@ -482,14 +486,14 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
                 addBackToCircleCancel(0.9, 0.2, false, false);
                 addRingCancel(0.2, false);
             } else {
-                const int seconds = shooting_mode::timerSeconds(shootingModeNumber_);
+                const int seconds = shooting_mode::timerSeconds(shootingModeNumber());
                 if (owner) owner->startSelfTimer(seconds);
                 inTimer_ = true;
                 addToSquare(0.4, false);
                 addCountdownRing(seconds, false);
             }
         } else {
-            if (shootingModeNumber_ != ShootingMode::burst) {
+            if (shootingModeNumber() != ShootingMode::burst) {
                 if (owner) owner->capturePhoto();
                 centerShapeLayer_->setOpacity(0.6);
             }
@@ -502,7 +506,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             group->timingFunction = layers::MediaTimingFunction::easeIn();
             keep(*group);
             centerShapeLayer_->add(group, kPressKey);
-            if (shootingModeNumber_ != ShootingMode::burst) showMark();
+            if (shootingModeNumber() != ShootingMode::burst) showMark();
         }
         ringShapeLayer_->setTransform(layers::Transform3D::identity());
         return;
@@ -578,7 +582,7 @@ void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Even
 
 void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
-    const ShootingMode mode = shootingModeNumber_;
+    const ShootingMode mode = shootingModeNumber();
     const bool counts = (mode == ShootingMode::singleShot && !inTimer_) || mode == ShootingMode::bracket ||
                         mode == ShootingMode::livePhoto || mode == ShootingMode::depth || mode == ShootingMode::dualPhoto;
     if (!counts) return;
@@ -605,7 +609,7 @@ void ShutterButton::triggerShutter() {
     flash->autoreverses = true;
     centerShapeLayer_->add(flash);
 
-    switch (shootingModeNumber_) {
+    switch (shootingModeNumber()) {
     case ShootingMode::timer5:
     case ShootingMode::timer10:
     case ShootingMode::timer30:
@@ -619,7 +623,7 @@ void ShutterButton::triggerShutter() {
             addBackToCircleCancel(0.95, 0.2, false, true);
             addRingCancel(0.2, true);
         } else {
-            const int seconds = shooting_mode::timerSeconds(shootingModeNumber_);
+            const int seconds = shooting_mode::timerSeconds(shootingModeNumber());
             dashRing();
             if (owner) owner->startSelfTimer(seconds);
             inTimer_ = true;

@@ -7,6 +7,7 @@
 // finger lifts inside. A countdown drains the ring around a rounded square; when the ring has
 // drained the capture is asked for. Requests that are not touches enter through triggerShutter().
 
+#include "camera_screen/ShootingModeModel.h"
 #include "camera_screen/ShutterButtonDelegate.h"
 #include "platform/layers/AnimationDelegate.h"
 #include "platform/layers/Layer.h"
@@ -44,8 +45,11 @@ public:
 
     // The camera controller, told of presses and releases.
     void setDelegate(std::weak_ptr<ShutterButtonDelegate> delegate) { delegate_ = std::move(delegate); }
-    // The shooting mode the button acts on.
-    ShootingMode shootingModeNumber() const { return shootingModeNumber_; }
+    // The shooting mode the button acts on and shows: the model's, which it follows from then on.
+    // A button made alone keeps a model of its own.
+    ShootingMode shootingModeNumber() const { return shootingModes_->shootingModeNumber(); }
+    void setShootingModeModel(std::shared_ptr<ShootingModeModel> model);
+    const std::shared_ptr<ShootingModeModel>& shootingModeModel() const { return shootingModes_; }
     // A finger is on the button (from its press until it lifts or is cancelled); the capture side
     // repeats a burst while it is set.
     bool isShutterButtonPressed() const { return isShutterButtonPressed_; }
@@ -67,9 +71,6 @@ public:
 
     // Tablets: a black backing at alpha 0.4 at the screen's scale, below everything else.
     void setUpContainerForiPad();
-    // Takes the shooting mode; on a notched phone the right notch badge shows it instead of the
-    // centre.
-    void setShootingMode(ShootingMode mode, bool animated, bool inNotch);
     // The shutter for requests that are not touches: the per-mode rules at once. Dropped while
     // `enabled` is off.
     void triggerShutter();
@@ -93,7 +94,8 @@ public:
     void animationDidStop(const layers::Animation& animation, bool finished) override;
 
 private:
-    friend class ShutterButtonPeer;  // the tests' way to a mode no setter lets through
+    // Shows the model's mode in the centre, or on the right notch badge.
+    void showShootingMode(ShootingMode mode, bool animated);
     gfx::Path ringPath() const;
     gfx::Path circlePath() const;
     gfx::Path squarePath() const;
@@ -129,8 +131,8 @@ private:
     // Tablets: the dark round backing behind the ring.
     std::shared_ptr<layers::Layer> containerForiPad_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
-    // The shooting mode the button acts on.
-    ShootingMode shootingModeNumber_ = ShootingMode::singleShot;
+    std::shared_ptr<ShootingModeModel> shootingModes_;
+    std::shared_ptr<const void> shootingModeObservation_;
     // A countdown of either kind runs.
     bool inTimer_ = false;
     // A long press was recognised: its countdown is armed or running.

@@ -26,6 +26,8 @@ public:
     virtual void showQuickTimerTip() {}
     // The right notch badge shows the icon number.
     virtual void setRightNotchIcon(ShootingMode mode, bool animated) = 0;
+    // The shooting mode shows on the right notch badge instead of the shutter's centre.
+    virtual bool showsShootingModeInNotch() { return false; }
 
 protected:
     ShutterButtonDelegate() = default;

@@ -80,7 +80,7 @@ CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const cap
                            Steps steps) {
     CaptureRequest request;
     request.settings = std::move(settings);
-    request.fileFormatNumber = camera.fileFormatNumber;
+    request.fileFormatNumber = camera.fileFormatNumber();
     request.softwareKeyForTiff = softwareText();
     request.copyrightKeyForTiff = copyrightText(camera);
     request.gpsDictionary = gpsDictionary(camera);

@@ -164,7 +164,7 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
     }
 
     const bool processedRaw = ui::Device::current()->isSystemVersionAtLeast(14, 3);
-    const auto format = bracketFormat(fileFormatNumber, *photoOutput, processedRaw);
+    const auto format = bracketFormat(fileFormatNumber(), *photoOutput, processedRaw);
     if (format.trace) foundation::logDebug(format.trace);
     std::uint32_t rawPixelFormat = 0;
     if (format.raw) {
@@ -190,7 +190,7 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
 void MainViewController::captureBracket() {
     capture_request::orientPhotoConnection(*this);
     const auto photoSettings = bracketPhotoSettings();
-    if (!file_format::isBayerRaw(fileFormatNumber))
+    if (!file_format::isBayerRaw(fileFormatNumber()))
         photoSettings->setPhotoQualityPrioritization(photoOutput->maxPhotoQualityPrioritization());
     if (maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         photoSettings->setMaxPhotoDimensions(*maxPhotoResolution);

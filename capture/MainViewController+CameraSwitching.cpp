@@ -7,6 +7,8 @@
 // screen the switch relies on: the flash button, the dual-photo frame, the notch badge and the
 // focus magnifier.
 #include "capture/MainViewController.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "capture/DeviceConfigurationLock.h"
 #include "capture/DepthFrameDuration.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -335,7 +337,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
     settings->removeObject(settings_key::whiteBalancePresetNumber);
 
     // What belongs to the camera being left.
-    const ShootingMode shootingMode = shutterButton->shootingModeNumber();
+    const ShootingMode shootingMode = shootingModeNumber();
     CameraFileFormats formats(*settings);
     if (isBack(videoDevice)) {
         const bool ultraWideLike =
@@ -345,17 +347,17 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
             // cannot take; the back camera's stays as it is.
             const auto backFormat = formats.kept(FormatCamera::back);
             if (backFormat && file_format::isBayerRaw(*backFormat)) {
-                if (!file_format::isBayerRaw(fileFormatNumber)) formats.keep(fileFormatNumber, FormatCamera::ultraWide);
+                if (!file_format::isBayerRaw(fileFormatNumber())) formats.keep(fileFormatNumber(), FormatCamera::ultraWide);
                 if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(*backFormat), true);
             }
         } else {
-            formats.keep(fileFormatNumber, FormatCamera::back);
+            formats.keep(fileFormatNumber(), FormatCamera::back);
         }
         settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::shootingModeNumber);
         const auto& chosen = position == capture::DevicePosition::front ? videoDevice : device;
         settings->set(foundation::Value(chosen->deviceType().rawValue()), settings_key::cameraChoice);
     } else if (videoDevice) {
-        formats.keep(fileFormatNumber, FormatCamera::front);
+        formats.keep(fileFormatNumber(), FormatCamera::front);
         settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::frontShootingModeNumber);
     }
 
@@ -394,7 +396,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         });
     }
 
-    const ShootingMode previousMode = shutterButton->shootingModeNumber();
+    const ShootingMode previousMode = shootingModeNumber();
     if (depthDataOutput && previousMode != ShootingMode::depth) {
         session->removeOutput(depthDataOutput);
         depthDataOutput.reset();
@@ -468,7 +470,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         mode = *stored;
     }
     dispatch::Queue::main()->async([weak, mode] {
-        if (const auto self = weak.lock()) self->shutterButton->setShootingMode(mode, true, self->isNotchedPhone);
+        if (const auto self = weak.lock()) self->shootingModes_->set(mode, true);
     });
     // Depth mode left for a camera that cannot keep it: its depth output and preview go too.
     if (mode != ShootingMode::depth && (depthDataOutput || previousMode == ShootingMode::depth)) removeDepthDataOutput();
@@ -476,10 +478,10 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     // The new camera's file format, and the notch badge's number preset so that the interface
     // step's badge update pulses only where the number changes.
     const auto storedFormat = CameraFileFormats(*settings).kept(back ? FormatCamera::back : FormatCamera::front);
-    fileFormatNumber = storedFormat ? *storedFormat : heifOrJPG(output);
+    fileFormats_->set(storedFormat ? *storedFormat : heifOrJPG(output));
     int presetBadge = 0;
     if (back)
-        presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? fileFormatNumber : FileFormat::jpg);
+        presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? fileFormatNumber() : FileFormat::jpg);
     dispatch::Queue::main()->async([weak, presetBadge] {
         const auto self = weak.lock();
         if (self && self->leftNotchedIcon) self->leftNotchedIcon->setIconNumber(presetBadge);
@@ -600,7 +602,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
     const bool secondTelephoto = nativeZoomFactor == kSecondTelephotoZoom;
 
     // A RAW format the new camera cannot take gives way.
-    if (file_format::isBayerRaw(fileFormatNumber)) {
+    if (file_format::isBayerRaw(fileFormatNumber())) {
         enum class Outcome { keep, ultraWideFormat, ultraWideFormatSaved, heifOrJPGSaved };
         Outcome outcome = Outcome::keep;
         if (isSystemAtLeast(14, 3)) {
@@ -624,21 +626,21 @@ void MainViewController::updateInterfaceAfterCameraChange() {
                 // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
                 // taken otherwise), else JPG.
                 const auto kept = formats.kept(FormatCamera::ultraWide);
-                fileFormatNumber = kept ? *kept : heifOrJPG(output);
-                if (outcome == Outcome::ultraWideFormatSaved) formats.keep(fileFormatNumber, position);
+                fileFormats_->set(kept ? *kept : heifOrJPG(output));
+                if (outcome == Outcome::ultraWideFormatSaved) formats.keep(fileFormatNumber(), position);
                 break;
             }
             case Outcome::heifOrJPGSaved:
-                fileFormatNumber = heifOrJPG(output);
-                formats.keep(fileFormatNumber, position);
+                fileFormats_->set(heifOrJPG(output));
+                formats.keep(fileFormatNumber(), position);
                 break;
         }
     }
 
     if (isNotchedPhone) {
-        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), true);
+        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), true);
     } else {
-        quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC(output)));
+        quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber(), offersHEVC(output)));
         quickSettingsButton->updateIcon("fade");
     }
 
@@ -659,7 +661,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
 
     refreshManualScreen(*this);
 
-    if (shutterButton->shootingModeNumber() == ShootingMode::dualPhoto)
+    if (shootingModeNumber() == ShootingMode::dualPhoto)
         addDualPhotoOverlay();
     else
         removeDualPhotoOverlay();

@@ -56,7 +56,7 @@ std::shared_ptr<const gfx::Bitmap> bitmapOf(const Thumbnail& thumbnail) {
 
 // What the burst and single-shot requests add to the built settings.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings, bool burst) {
-    const bool bayerRaw = file_format::isBayerRaw(camera.fileFormatNumber);
+    const bool bayerRaw = file_format::isBayerRaw(camera.fileFormatNumber());
     if (!bayerRaw) {
         settings.setPhotoQualityPrioritization(burst ? capture::PhotoQualityPrioritization::speed
                                                      : camera.photoOutput->maxPhotoQualityPrioritization());
@@ -71,7 +71,7 @@ void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& set
 // ---- The shutter entry ------------------------------------------------------------------------
 
 void MainViewController::capturePhoto() {
-    const ShootingMode mode = shutterButton->shootingModeNumber();
+    const ShootingMode mode = shootingModeNumber();
     // A value that names no mode has no request and leaves the preview as it is.
     if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) {
         foundation::logDebug("No capture request for shooting mode ", shooting_mode::rawValue(mode), ".");
@@ -278,7 +278,7 @@ void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
 }
 
 void MainViewController::handleSecondaryCaptureEvent(const CaptureEvent& event) {
-    const bool burst = shutterButton->shootingModeNumber() == ShootingMode::burst;
+    const bool burst = shootingModeNumber() == ShootingMode::burst;
     if (event.phase == CaptureEvent::Phase::began) {
         volumeCapture_->volumeUpEvent = std::make_shared<CaptureEvent>(event);
         if (burst) shutterButton->triggerShutter();

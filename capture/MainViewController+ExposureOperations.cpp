@@ -82,7 +82,7 @@ void MainViewController::exposureScreenSetExposureMode(capture::ExposureMode exp
 
 void MainViewController::exposureScreenTapToExpose(gfx::Point point) {
     // In the bracket mode the exposure screen shows its own metering points instead of the mark.
-    meterOnceAt(point, shutterButton->shootingModeNumber() != ShootingMode::bracket);
+    meterOnceAt(point, shootingModeNumber() != ShootingMode::bracket);
 }
 
 void MainViewController::isoDurationScreenTapToExpose(gfx::Point point) { meterOnceAt(point, true); }
@@ -123,7 +123,7 @@ void MainViewController::configureExposureScreenControls(ExposureScreenVC& scree
     const bool backCamera = device && device->position() == capture::DevicePosition::back;
     // The shooting mode has the last word on the clipping button, for either camera; the depth
     // mode offers no clipping preview.
-    const bool clippingOffered = shutterButton->shootingModeNumber() != ShootingMode::depth;
+    const bool clippingOffered = shootingModeNumber() != ShootingMode::depth;
     if (isNotchedPhone) {
         manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
         manual_controls::setStripButtonAvailable(*this, kStripClippingButton, backCamera);

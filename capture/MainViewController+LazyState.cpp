@@ -42,11 +42,11 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     if (!isUltraResolutionCapable) return;
 
     const auto maxResolutionEnabled = settings->boolValue(settings_key::maxResolutionEnabled);
-    const ShootingMode shootingMode = shutterButton->shootingModeNumber();
+    const ShootingMode shootingMode = shootingModeNumber();
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||
         videoDevice->deviceType() != capture::DeviceType::builtInWideAngleCamera() || nativeZoomFactor != 1.0 ||
-        (shootingMode != ShootingMode::singleShot && !shooting_mode::isTimer(shootingMode)) || file_format::isBayerRaw(fileFormatNumber) ||
+        (shootingMode != ShootingMode::singleShot && !shooting_mode::isTimer(shootingMode)) || file_format::isBayerRaw(fileFormatNumber()) ||
         !*maxResolutionEnabled) {
         opacity = 0.0f;
     } else if (videoDevice->exposureMode() == capture::ExposureMode::custom ||

@@ -120,7 +120,7 @@ void MainViewController::applicationDidEnterBackground() {
         previewBlurLayer = blurred;
     }
 
-    if (videoDevice && videoDevice->videoZoomFactor() != nativeZoomFactor && shutterButton->shootingModeNumber() != ShootingMode::depth) {
+    if (videoDevice && videoDevice->videoZoomFactor() != nativeZoomFactor && shootingModeNumber() != ShootingMode::depth) {
         std::weak_ptr<MainViewController> weak = weakSelf();
         sessionQueue->async([weak] {
             if (const auto self = weak.lock()) self->resetZoomToNative();

@@ -9,6 +9,8 @@
 // output is written only where the output supports it and only when it changes, so nothing is
 // refused.
 #include "capture/MainViewController.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "capture/DeviceConfigurationLock.h"
 #include "capture/PhotoSettingsFormats.h"
 
@@ -458,7 +460,7 @@ void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileV
 
 void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
     foundation::logDebug("picker2ValueChanged : ", file_format::rawValue(fileFormat));
-    fileFormatNumber = fileFormat;
+    fileFormats_->set(fileFormat);
 
     if (isNotchedPhone) {
         setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormat), true);
@@ -505,7 +507,7 @@ void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
 
 void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
     foundation::logDebug("picker3ValueChanged ", shooting_mode::rawValue(shootingMode));
-    if (shutterButton) shutterButton->setShootingMode(shootingMode, true, isNotchedPhone);
+    shootingModes_->set(shootingMode, true);
     const auto device = videoDevice;
     const auto wideType = capture::DeviceType::builtInWideAngleCamera();
 

@@ -95,7 +95,7 @@ struct BuildContext {
     }
 
     std::shared_ptr<PhotoSettings> build() const {
-        const FileFormat format = camera.fileFormatNumber;
+        const FileFormat format = camera.fileFormatNumber();
         foundation::logDebug(formats::builderTraceLine(format));
         // Without a camera nothing below can be asked for; the platform's default photo is safe.
         if (!camera.videoDevice || !camera.photoOutput) return PhotoSettings::make();

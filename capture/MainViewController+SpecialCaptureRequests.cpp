@@ -41,7 +41,7 @@ constexpr double kIndicatorSide = 128;
 
 // The quality and size that the depth and dual-photo requests ask for.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings) {
-    if (!file_format::isBayerRaw(camera.fileFormatNumber))
+    if (!file_format::isBayerRaw(camera.fileFormatNumber()))
         settings.setPhotoQualityPrioritization(camera.photoOutput->maxPhotoQualityPrioritization());
     if (camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
         settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
@@ -76,7 +76,7 @@ void MainViewController::captureLivePhoto() {
     capture_request::orientPhotoConnection(*this);
 
     // HEIF takes HEVC; every other format, RAW ones included, takes JPEG.
-    const bool hevc = fileFormatNumber == FileFormat::heif && photo_settings_formats::offersHEVC(*photoOutput);
+    const bool hevc = fileFormatNumber() == FileFormat::heif && photo_settings_formats::offersHEVC(*photoOutput);
     auto photoSettings = capture::PhotoSettings::withFormat(
         photo_settings_formats::codecFormat(hevc ? capture::codec_type::hevc : capture::codec_type::jpeg));
     const auto previewFormats = photoSettings->availablePreviewPhotoPixelFormatTypes();

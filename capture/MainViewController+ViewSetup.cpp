@@ -2,6 +2,8 @@
 // over the preview, the controls set from the stored settings and the camera's abilities, the
 // quick-settings drag and the maximum-resolution badge.
 #include "capture/MainViewController.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "capture/FrameDelivery.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "capture/VolumeCapture.h"
@@ -52,8 +54,7 @@ void MainViewController::setupViews() {
 
     if (const auto shootingMode = settings->integerValue<int>(settings_key::shootingModeNumber)) {
         // A stored number that names no mode is the single shot.
-        shutterButton->setShootingMode(shooting_mode::fromNumber(*shootingMode).value_or(ShootingMode::singleShot), false,
-                                       isNotchedPhone);
+        shootingModes_->set(shooting_mode::fromNumber(*shootingMode).value_or(ShootingMode::singleShot), false);
     } else if (rightNotchedIcon) {
         rightNotchedIcon->setIconNumber(1);
         rightNotchedIcon->setNeedsDisplay();
@@ -62,7 +63,7 @@ void MainViewController::setupViews() {
     // The overlays over the preview: the tap mark, the grid, the dual-photo frame in its mode.
     setUpTapFocusShapeLayer();
     setUpGridOverlay();
-    if (shutterButton->shootingModeNumber() == ShootingMode::dualPhoto) addDualPhotoOverlay();
+    if (shootingModeNumber() == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
     if (const auto level = settings->integerValue<int>(settings_key::levelNumber)) {
         levelNumber = *level;
@@ -80,16 +81,16 @@ void MainViewController::setupViews() {
                                 nativeZoomFactor == 2.0;
         if (secondLens)
             if (const auto ultraWide = formats.kept(FormatCamera::ultraWide)) format = ultraWide;
-        fileFormatNumber = *format;
+        fileFormats_->set(*format);
         if (isNotchedPhone) {
-            setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), false);
+            setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), false);
         } else {
-            quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber, offersHEVC));
+            quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber(), offersHEVC));
             quickSettingsButton->setNeedsDisplay();
         }
     } else {
-        if (offersHEVC) fileFormatNumber = FileFormat::heif;
-        if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber), false);
+        if (offersHEVC) fileFormats_->set(FileFormat::heif);
+        if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), false);
     }
 
     if (videoDevice && videoDevice->hasFlash()) {

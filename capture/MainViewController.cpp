@@ -7,6 +7,8 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "capture/FocusMagnifier.h"
 #include "preview/LevelGuide.h"
 #include "camera_screen/SelfTimer.h"
@@ -87,9 +89,24 @@ MainViewController::MainViewController()
       applicationLife_(std::make_unique<ApplicationLife>()),
       quickGuides_(std::make_unique<QuickGuides>()),
       controlCenterTorch_(std::make_unique<ControlCenterTorch>()),
-      previewOverlays_(std::make_unique<PreviewOverlays>()) {}
+      previewOverlays_(std::make_unique<PreviewOverlays>()),
+      shootingModes_(std::make_shared<ShootingModeModel>()),
+      fileFormats_(std::make_shared<FileFormatModel>()) {
+    shutterButton->setShootingModeModel(shootingModes_);
+    // A choice is applied here; the models live as long as the controller's views, so they let
+    // go of it when it goes.
+    shootingModes_->setChooser([this](ShootingMode mode) { picker3ValueChanged(mode); });
+    fileFormats_->setChooser([this](FileFormat format) { picker2ValueChanged(format); });
+}
 
-MainViewController::~MainViewController() = default;
+MainViewController::~MainViewController() {
+    shootingModes_->setChooser({});
+    fileFormats_->setChooser({});
+}
+
+ShootingMode MainViewController::shootingModeNumber() const { return shootingModes_->shootingModeNumber(); }
+
+FileFormat MainViewController::fileFormatNumber() const { return fileFormats_->fileFormatNumber(); }
 
 std::weak_ptr<MainViewController> MainViewController::weakSelf() {
     return std::static_pointer_cast<MainViewController>(shared_from_this());

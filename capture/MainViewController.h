@@ -152,6 +152,7 @@ class ApplicationLife;
 class BracketExposures;
 class CameraScreenLayout;
 class ControlCenterTorch;
+class FileFormatModel;
 class FocusMagnifier;
 class FrameDelivery;
 class HistogramFeeds;
@@ -165,6 +166,7 @@ class QuickGuides;
 class QuickSettingsDrawer;
 class SelfTimer;
 class SessionObservers;
+class ShootingModeModel;
 class TapMarks;
 class VolumeCapture;
 
@@ -210,6 +212,12 @@ public:
     std::weak_ptr<MainViewController> weakSelf();
     // The parts reached from helpers outside the controller's own files.
     ManualDeviceLocks& manualDeviceLocks() { return *manualDeviceLocks_; }
+    // The shooting mode and the file format: the wheel and the external requests choose them
+    // there, the shutter button and the wheel follow them.
+    ShootingModeModel& shootingModeModel() { return *shootingModes_; }
+    FileFormatModel& fileFormatModel() { return *fileFormats_; }
+    ShootingMode shootingModeNumber() const;
+    FileFormat fileFormatNumber() const;
     HistogramFeeds& histogramFeeds() { return *histogramFeeds_; }
 
     // ---- Shared fields, by the queue that owns them ----------------------------------------
@@ -274,7 +282,6 @@ public:
     // Main queue: the quick-settings choices. The store is safe on any thread; the session queue
     // reads the numbers only in the blocks each change queues after its write.
     std::shared_ptr<defaults::UserDefaults> settings;
-    FileFormat fileFormatNumber = FileFormat::jpg;
     int levelNumber = 0;
     bool geoLocationOn = true;
     capture::FlashMode flashMode = capture::FlashMode::automatic;
@@ -423,6 +430,7 @@ public:
     void cancelSelfTimer() override;
     void stopSubjectTracking() override;
     void setRightNotchIcon(ShootingMode mode, bool animated) override;
+    bool showsShootingModeInNotch() override { return isNotchedPhone; }
     void switchCamera(ControlCenterButtonType to) override;
     void showControlCenterPopup(std::vector<ControlCenterButtonType> buttonTypes, int selectedIndex,
                                 bool hasTorch, int buttonID, gfx::Point origin) override;
@@ -454,8 +462,10 @@ public:
     void setCameraViewScale(double scale);
     void showCameraRollEmptyAlert();
     void showPermissionsDeniedAlert();
-    void picker2ValueChanged(FileFormat fileFormat) override;
-    void picker3ValueChanged(ShootingMode shootingMode) override;
+    // A format or a shooting mode chosen (the models' choosers): applied to the screen and the
+    // capture set-up, and set in the model.
+    virtual void picker2ValueChanged(FileFormat fileFormat);
+    virtual void picker3ValueChanged(ShootingMode shootingMode);
     virtual void showPulseAnimation(const std::shared_ptr<ui::View>& view, gfx::Point point);
     virtual void removeTapFocusShape();
     virtual void cancelSubjectTracking();
@@ -829,6 +839,10 @@ private:
     std::unique_ptr<QuickGuides> quickGuides_;  // main
     std::unique_ptr<ControlCenterTorch> controlCenterTorch_;  // main
     std::unique_ptr<PreviewOverlays> previewOverlays_;  // main
+    // Shared with the shutter button and the wheel, which follow them.
+    std::shared_ptr<ShootingModeModel> shootingModes_;  // main
+    // Main; the session queue reads the format only in blocks queued after its write.
+    std::shared_ptr<FileFormatModel> fileFormats_;
     // The frame the control centre's background last faded to, not kept alive for it.
     std::weak_ptr<imaging::Image> controlCenterBackgroundFrame_;  // main
     // The burst under way: its identifier, and whether the next shot goes on with it (set as a

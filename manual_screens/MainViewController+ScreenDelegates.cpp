@@ -7,8 +7,8 @@ std::shared_ptr<capture::Device> MainViewController::screensVideoDevice() { retu
 
 std::shared_ptr<ControlStripView> MainViewController::screensControlStrip() { return controlStripView; }
 
-FileFormat MainViewController::screensFileFormatNumber() { return fileFormatNumber; }
+FileFormat MainViewController::screensFileFormatNumber() { return fileFormatNumber(); }
 
 ShootingMode MainViewController::screensShootingModeNumber() {
-    return shutterButton ? shutterButton->shootingModeNumber() : ShootingMode::singleShot;
+    return shutterButton ? shootingModeNumber() : ShootingMode::singleShot;
 }

@@ -1,6 +1,8 @@
 // The router on the camera: what each kind of request does to the camera, when touches come
 // back (on the virtual clock), what it stores, and how requests wait while the application is not
 // active.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "tests/app/support/RequestHarness.h"
 
 #include "app/SuperViewController.h"
@@ -117,7 +119,7 @@ TEST_F(RouterTest, AModeChangeSetsTheKeptFormatAndModeStoresItAndGivesTouchesBac
         SCOPED_TRACE(c.request);
         app_test::RequestHarness fresh;
         fresh.useDevice(c.device);
-        fresh.camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.from), false, false);
+        fresh.camera->shootingModeModel().set(*shooting_mode::fromNumber(c.from), false);
         if (c.kept) settings()->set(foundation::Value(c.kept->second), c.kept->first);
 
         fresh.route(c.request);
@@ -144,12 +146,12 @@ TEST_F(RouterTest, AModeChangeSetsTheKeptFormatAndModeStoresItAndGivesTouchesBac
 
 TEST_F(RouterTest, TheModeAlreadySetGivesTouchesBackAtOnceWithAWarningSaveForSingleShot) {
     h.useDevice("back-wide");
-    h.camera->shutterButton->setShootingMode(ShootingMode::burst, false, false);
+    h.camera->shootingModeModel().set(ShootingMode::burst, false);
     h.route("orvela://burst");
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), ElementsAre("notification warning"));
 
-    h.camera->shutterButton->setShootingMode(ShootingMode::singleShot, false, false);
+    h.camera->shootingModeModel().set(ShootingMode::singleShot, false);
     h.route("orvela://singleShot");
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), ElementsAre("notification warning"));
@@ -162,7 +164,7 @@ TEST_F(RouterTest, TheModeAlreadySetGivesTouchesBackAtOnceWithAWarningSaveForSin
 
 TEST_F(RouterTest, TheWarningIsSilentWhenTheUserSwitchedHapticsOff) {
     settings()->set(foundation::Value(false), "settingHapticFeedback");
-    h.camera->shutterButton->setShootingMode(ShootingMode::depth, false, false);
+    h.camera->shootingModeModel().set(ShootingMode::depth, false);
     h.route("orvela://depth");
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), IsEmpty());
@@ -177,7 +179,7 @@ TEST_F(RouterTest, ALivePhotoRequestSaysWhetherAFormatWasKept) {
     });
     h.route("orvela://livePhoto");
     h.camera->sessionQueue->wait();
-    h.camera->shutterButton->setShootingMode(ShootingMode::singleShot, false, false);
+    h.camera->shootingModeModel().set(ShootingMode::singleShot, false);
     settings()->set(foundation::Value(4), "fileFormatShootingMode6");
     h.route("orvela://livePhoto");
     h.camera->sessionQueue->wait();
@@ -268,7 +270,7 @@ TEST_F(RouterTest, TheShutterFiresOnlyWhenTheCameraIsFreeAndTouchesComeBackEithe
         h.camera->actions.clear();
         h.camera->volumeSnapPossible = c.free;
         h.camera->shutterButton->setEnabled(c.enabled);
-        h.camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.mode), false, false);
+        h.camera->shootingModeModel().set(*shooting_mode::fromNumber(c.mode), false);
         h.route(c.mode == 0 ? "orvela://capturePhoto" : "com.zulk.orvela.capturePhoto");
         EXPECT_EQ(actionsAfterRouting(), c.actions);
         EXPECT_TRUE(h.rootTakesTouches());

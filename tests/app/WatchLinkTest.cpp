@@ -1,6 +1,8 @@
 // The camera's link to the companion watch, against the scripted watch: the ready context, the
 // answers to the watch's questions, captures when the camera is free, and crown turns that reach
 // the open manual screen or come back as "crownDidHitEdge".
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "tests/app/support/RequestHarness.h"
 
 #include "app/SuperViewController.h"
@@ -158,7 +160,7 @@ TEST_F(WatchLinkTest, ACaptureIsTakenOnlyWhenTheCameraIsFree) {
 
     // Free (a settings sheet that has gone counts as gone): the reply, then the shutter.
     h.camera->volumeSnapPossible = true;
-    h.camera->shutterButton->setShootingMode(ShootingMode::timer5, false, false);
+    h.camera->shootingModeModel().set(ShootingMode::timer5, false);
     EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", false}}), ElementsAre(ValueDictionary{{"captureSucessfull", true}}));
     EXPECT_THAT(h.camera->actions, ElementsAre("startSelfTimer 5"));
 }

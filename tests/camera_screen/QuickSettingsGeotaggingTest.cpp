@@ -20,8 +20,6 @@ class RecordingOwner : public ShootingModeVCDelegate {
 public:
     std::vector<int> geo;
     void geoLocationChanged(int row) override { geo.push_back(row); }
-    void picker2ValueChanged(FileFormat) override {}
-    void picker3ValueChanged(ShootingMode) override {}
     void gridNumberChanged(int) override {}
     void levelNumberChanged(int) override {}
     void setShowLabelButtonHighlighted(bool) override {}

@@ -1,5 +1,7 @@
 // The shutter's touch state machine: what presses, releases, long presses, triggers and cancels
 // ask of the camera controller in each shooting mode, with the countdown ring as the clock.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Touch.h"
@@ -46,6 +48,8 @@ public:
         labelShown = false;
     }
     void stopSubjectTracking() override { calls.push_back("stopTracking"); }
+    bool showsShootingModeInNotch() override { return notched; }
+    bool notched = false;
     void setRightNotchIcon(ShootingMode mode, bool) override {
         calls.push_back("notch " + std::to_string(shooting_mode::rawValue(mode)));
     }
@@ -66,7 +70,7 @@ public:
         Clock::advance(0);
     }
     // The mode of a stored number, as it is, whether or not it names a mode.
-    void mode(int number) { button->setShootingMode(static_cast<ShootingMode>(number), false, false); }
+    void mode(int number) { button->shootingModeModel()->set(static_cast<ShootingMode>(number), false); }
     void press() { touch = window->touchBegan(kInside); }
     void release(gfx::Point at = kInside) {
         if (at.x != kInside.x || at.y != kInside.y) window->touchMoved(at, touch);
@@ -244,11 +248,13 @@ TEST_F(ShutterButtonTest, TriggersFollowTheModeAndAreDroppedWhileDisabled) {
 }
 
 TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
-    button->setShootingMode(ShootingMode::livePhoto, true, true);
+    controller->notched = true;
+    button->shootingModeModel()->set(ShootingMode::livePhoto, true);
     EXPECT_EQ(button->shootingModeNumber(), ShootingMode::livePhoto);
     EXPECT_EQ(button->shotModeInfoLayer()->shootingModeNumber(), ShootingMode::singleShot);
     EXPECT_EQ(controller->calls, Calls{"notch 6"});
-    button->setShootingMode(ShootingMode::livePhoto, false, false);
+    controller->notched = false;
+    button->shootingModeModel()->set(ShootingMode::livePhoto, false);
     EXPECT_EQ(button->shotModeInfoLayer()->shootingModeNumber(), ShootingMode::livePhoto);
 }
 

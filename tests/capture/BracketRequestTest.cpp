@@ -1,6 +1,8 @@
 // The exposure bracket: the list of exposures (from the picked values, from bias steps in auto
 // exposure, from ISO steps in custom exposure, every manual value within the camera's ranges),
 // the settings of each file format, the picked values themselves, and a whole bracket capture.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CaptureRequestFixture.h"
@@ -201,7 +203,7 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
     camera.flashMode = capture::FlashMode::on;  // brackets never fire it
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "file format " << c.format);
-        camera.fileFormatNumber = file_format::fromNumber(c.format);
+        camera.fileFormatModel().set(file_format::fromNumber(c.format));
         testsupport::LogCapture::begin();
         const auto settings = buildBracket(camera);
         const auto printed = testsupport::LogCapture::end();
@@ -233,14 +235,14 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
 
     // Without a ProRAW format, and with RAW+ on a camera without HEVC.
     camera.photoOutput->setProRAWEnabled(false);
-    camera.fileFormatNumber = FileFormat::proRaw;
+    camera.fileFormatModel().set(FileFormat::proRaw);
     testsupport::LogCapture::begin();
     std::shared_ptr<capture::PhotoSettings> fallback;
     camera.sessionQueue->sync([&] { fallback = camera.bracketPhotoSettings(); });
     testsupport::LogCapture::end();
     EXPECT_FALSE(std::dynamic_pointer_cast<capture::PhotoBracketSettings>(fallback)) << "the platform's default photo";
     camera.photoOutput->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
-    camera.fileFormatNumber = FileFormat::rawPlus;
+    camera.fileFormatModel().set(FileFormat::rawPlus);
     testsupport::LogCapture::begin();
     const auto rawPlus = buildBracket(camera);
     testsupport::LogCapture::end();
@@ -254,7 +256,7 @@ TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
     CaptureRig rig(smallStillProfile(), [] { defaults::UserDefaults::standard()->set(5, "SettingsShootingModeNumber"); });
     auto& camera = rig.camera();
     ASSERT_EQ(camera.shutterButton->shootingModeNumber(), ShootingMode::bracket);
-    camera.fileFormatNumber = FileFormat::jpg;
+    camera.fileFormatModel().set(FileFormat::jpg);
     MainViewControllerPeer::bracketExposures(camera).bracketingTappedValues = {0.01f, 100, 0.02f, 200, 0.04f, 400};
 
     camera.shutterButton->triggerShutter();

@@ -1,5 +1,7 @@
 // The camera controller before its view loads, the view of the active screen, the lens power and
 // the maximum-resolution badge.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 
@@ -127,8 +129,8 @@ protected:
         controller->maxResIndicator = std::make_shared<MaxResIndicator>();
         controller->isUltraResolutionCapable = true;
         controller->videoDevice = wide();
-        controller->shutterButton->setShootingMode(ShootingMode::singleShot, false, false);
-        controller->fileFormatNumber = FileFormat::jpg;
+        controller->shootingModeModel().set(ShootingMode::singleShot, false);
+        controller->fileFormatModel().set(FileFormat::jpg);
         controller->flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOff);
         defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
     }
@@ -156,8 +158,8 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
     const auto setFlash = [](ControlCenterButtonType type) {
         return [type](MainViewController& c) { c.flashModeButton->setButtonType(type); };
     };
-    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), false, false); }; };
-    const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatNumber = file_format::fromNumber(format); }; };
+    const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shootingModeModel().set(*shooting_mode::fromNumber(mode), false); }; };
+    const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatModel().set(file_format::fromNumber(format)); }; };
     const Case cases[] = {
         {"all conditions met", [](MainViewController&) {}, 1.0},
         {"flash automatic, not firing", setFlash(ControlCenterButtonType::flashModeButtonAutoOff), 1.0},

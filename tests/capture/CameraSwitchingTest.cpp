@@ -2,6 +2,8 @@
 // side of the phone keeps (shooting mode, file format, zoom, flash), the modes that need certain
 // cameras, lenses the device lacks, and a session that runs again after every switch without a
 // single refused write.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
@@ -165,8 +167,8 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.camera);
         // The back camera's state: ten-second timer, PNG.
-        controller->shutterButton->setShootingMode(ShootingMode::timer10, false, controller->isNotchedPhone);
-        controller->fileFormatNumber = FileFormat::png;
+        controller->shootingModeModel().set(ShootingMode::timer10, false);
+        controller->fileFormatModel().set(FileFormat::png);
         settings()->removeObject("FileFormatNumberFrontCamera");
         settings()->removeObject("SettingsFrontShootingModeNumber");
 
@@ -176,16 +178,16 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         if (c.front) {
             // The front camera starts from its own (absent) state; the back camera's choice stays.
             EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::singleShot);
-            EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
+            EXPECT_EQ(controller->fileFormatNumber(), heifOrJPG());
             EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
             // No flash at the front, whatever is stored.
             EXPECT_EQ(controller->flashMode, capture::FlashMode::off);
             EXPECT_EQ(controller->flashModeButton->alpha(), 0);
             EXPECT_FALSE(controller->flashModeButton->isUserInteractionEnabled());
-            EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber));
+            EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber()));
         } else {
             EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
-            EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
+            EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
             EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
             EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
             EXPECT_EQ(controller->flashModeButton->alpha(), 1);
@@ -201,13 +203,13 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
 
         // The front camera's own state: burst, JPEG HI.
         if (c.front) {
-            controller->shutterButton->setShootingMode(ShootingMode::burst, false, controller->isNotchedPhone);
-            controller->fileFormatNumber = FileFormat::jpgHigh;
+            controller->shootingModeModel().set(ShootingMode::burst, false);
+            controller->fileFormatModel().set(FileFormat::jpgHigh);
         }
         switchTo(wide);
         expectRunningOn(wide);
         EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
-        EXPECT_EQ(controller->fileFormatNumber, FileFormat::png);
+        EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
         EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
         EXPECT_EQ(controller->flashModeButton->alpha(), 1);
         EXPECT_TRUE(controller->flashModeButton->isUserInteractionEnabled());
@@ -219,7 +221,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             switchTo(other);
             expectRunningOn(other);
             EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::burst);
-            EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpgHigh);
+            EXPECT_EQ(controller->fileFormatNumber(), FileFormat::jpgHigh);
             switchTo(wide);
         }
     }
@@ -228,19 +230,19 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
 TEST_F(CameraSwitchingTest, WithoutANotchTheQuickSettingsButtonShowsTheFormat) {
     start("phone-classic");
     ASSERT_FALSE(controller->isNotchedPhone);
-    controller->fileFormatNumber = FileFormat::tiff;
+    controller->fileFormatModel().set(FileFormat::tiff);
     switchTo(camera("front-wide"));
     expectRunningOn(camera("front-wide"));
     const bool hevc = heifOrJPG() == FileFormat::heif;
     // Nothing kept for the front camera: HEIF, or JPG without HEVC; both show the plain badge.
-    EXPECT_EQ(controller->fileFormatNumber, heifOrJPG());
+    EXPECT_EQ(controller->fileFormatNumber(), heifOrJPG());
     EXPECT_EQ(controller->quickSettingsButton->buttonType(), Type::quickSettings);
-    controller->fileFormatNumber = FileFormat::jpg;
+    controller->fileFormatModel().set(FileFormat::jpg);
     switchTo(camera("back-wide"));
-    EXPECT_EQ(controller->fileFormatNumber, FileFormat::tiff);
+    EXPECT_EQ(controller->fileFormatNumber(), FileFormat::tiff);
     EXPECT_EQ(controller->quickSettingsButton->buttonType(), Type::quickSettingsTIFF);
     switchTo(camera("front-wide"));
-    EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpg);
+    EXPECT_EQ(controller->fileFormatNumber(), FileFormat::jpg);
     EXPECT_EQ(controller->quickSettingsButton->buttonType(), hevc ? Type::quickSettingsJPEG : Type::quickSettings);
 }
 
@@ -336,7 +338,7 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.camera) + " mode " + std::to_string(mode));
             switchTo(camera("back-wide"));
-            controller->shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), false, controller->isNotchedPhone);
+            controller->shootingModeModel().set(*shooting_mode::fromNumber(mode), false);
             switchTo(camera(c.camera));
             // Past the frame's fade-out.
             dispatch::Clock::advance(0.5);
@@ -349,7 +351,7 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
         }
     }
     // Depth on the single wide-angle camera follows the photo output's depth support there.
-    controller->shutterButton->setShootingMode(ShootingMode::depth, false, controller->isNotchedPhone);
+    controller->shootingModeModel().set(ShootingMode::depth, false);
     switchTo(camera("back-wide"));
     EXPECT_EQ(controller->shutterButton->shootingModeNumber(),
               controller->photoOutput->isDepthDataDeliverySupported() ? ShootingMode::depth : ShootingMode::singleShot);
@@ -377,7 +379,7 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
         // The mode the new camera takes, from the key of its side (the side being left writes its own).
         settings()->set(foundation::Value(c.mode), "SettingsFrontShootingModeNumber");
         settings()->set(foundation::Value(c.mode), "SettingsShootingModeNumber");
-        controller->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.mode), false, controller->isNotchedPhone);
+        controller->shootingModeModel().set(*shooting_mode::fromNumber(c.mode), false);
         switchTo(camera(c.camera));
         ASSERT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber()), c.mode);
         const bool plain = c.mode <= 5;
@@ -417,7 +419,7 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
 TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDepthMode) {
     start();
     settings()->set(foundation::Value(7), "SettingsShootingModeNumber");
-    controller->shutterButton->setShootingMode(ShootingMode::depth, false, controller->isNotchedPhone);
+    controller->shootingModeModel().set(ShootingMode::depth, false);
     switchTo(camera("back-dual-wide"));
     ASSERT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::depth);
     const auto renderer = controller->metalObject;
@@ -445,9 +447,9 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
 TEST_F(CameraSwitchingTest, TheUltraWideKeepsItsOwnFormatWhileTheBackCameraTakesRAW) {
     start();
     settings()->set(foundation::Value(4), "FileFormatNumberBackCamera");
-    controller->fileFormatNumber = FileFormat::raw;
+    controller->fileFormatModel().set(FileFormat::raw);
     switchTo(camera("back-ultra-wide"));
-    controller->fileFormatNumber = FileFormat::jpg;
+    controller->fileFormatModel().set(FileFormat::jpg);
     // Leaving the ultra-wide: its JPG is kept apart, the back camera's RAW stays.
     controller->changeCamera(camera("back-wide"), capture::DevicePosition::back, 1.0);
     EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 4);
@@ -455,9 +457,9 @@ TEST_F(CameraSwitchingTest, TheUltraWideKeepsItsOwnFormatWhileTheBackCameraTakes
     settle();
     // The second telephoto cannot take RAW either: with RAW as the current format it takes the
     // ultra-wide's format.
-    controller->fileFormatNumber = FileFormat::raw;
+    controller->fileFormatModel().set(FileFormat::raw);
     switchTo(camera("back-wide"), 2.0);
-    EXPECT_EQ(controller->fileFormatNumber, FileFormat::jpg);
+    EXPECT_EQ(controller->fileFormatNumber(), FileFormat::jpg);
     EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
 }
 
@@ -472,9 +474,9 @@ TEST_F(CameraSwitchingTest, ARAWFormatWithoutAKeptUltraWideFormatBecomesHEIFOnly
         start();
         controller->photoOutput->setSimulatedPhotoCodecTypes(c.codecs);
         settings()->set(foundation::Value(5), "FileFormatNumberBackCamera");
-        controller->fileFormatNumber = FileFormat::rawPlus;
+        controller->fileFormatModel().set(FileFormat::rawPlus);
         switchTo(camera("back-wide"), 2.0);
-        EXPECT_EQ(controller->fileFormatNumber, c.format);
+        EXPECT_EQ(controller->fileFormatNumber(), c.format);
         TearDown();
         SetUp();
     }
@@ -502,7 +504,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         SCOPED_TRACE(static_cast<int>(c.microphone));
         start();
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
-        controller->shutterButton->setShootingMode(ShootingMode::livePhoto, false, controller->isNotchedPhone);
+        controller->shootingModeModel().set(ShootingMode::livePhoto, false);
         switchTo(camera("back-telephoto"));
         EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
         const auto inputs = controller->session->inputs();
@@ -519,7 +521,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         dispatch::Clock::advance(1.0);
         EXPECT_EQ(controller->presentedViewController(), nullptr);
         // Leaving Live Photo takes the microphone away.
-        controller->shutterButton->setShootingMode(ShootingMode::singleShot, false, controller->isNotchedPhone);
+        controller->shootingModeModel().set(ShootingMode::singleShot, false);
         switchTo(camera("back-wide"));
         const auto after = controller->session->inputs();
         EXPECT_TRUE(std::none_of(after.begin(), after.end(),

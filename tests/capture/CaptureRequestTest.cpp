@@ -2,9 +2,11 @@
 // burst that goes on while the shutter is held, the self-timer countdown on the virtual clock,
 // Live Photo with its indicator, depth and dual photo, the capture steps, the hardware capture
 // buttons, a refused capture, and a shooting mode without a request.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainViewControllerPeer.h"
-#include "tests/support/ShutterButtonPeer.h"
+#include "tests/support/ShootingModeModelPeer.h"
 #include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraRollButton.h"
@@ -81,7 +83,7 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         CaptureRig rig(smallStillProfile(), storeMode(c.mode));
         auto& camera = rig.camera();
         ASSERT_EQ(shooting_mode::rawValue(camera.shutterButton->shootingModeNumber()), c.mode);
-        camera.fileFormatNumber = FileFormat::jpg;
+        camera.fileFormatModel().set(FileFormat::jpg);
         camera.settings->set("© Someone", "settingCopyright");
         const int shotsBefore = rig.shotCount();
 
@@ -134,7 +136,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
     CaptureRig rig;
     auto& camera = rig.camera();
     for (const int mode : {9, 42, -1}) {
-        ShutterButtonPeer::forceShootingModeNumber(*camera.shutterButton, static_cast<ShootingMode>(mode));
+        ShootingModeModelPeer::forceShootingModeNumber(camera.shootingModeModel(), static_cast<ShootingMode>(mode));
         camera.capturePhoto();
         EXPECT_EQ(previewOpacity(camera), 1) << mode;
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << mode;
@@ -148,7 +150,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
 TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
     CaptureRig rig(smallStillProfile(), storeMode(1));
     auto& camera = rig.camera();
-    camera.fileFormatNumber = FileFormat::jpg;
+    camera.fileFormatModel().set(FileFormat::jpg);
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
     camera.settings->set(foundation::Value(kLargest), "settingShotCount");
     camera.capturePhoto();
@@ -161,7 +163,7 @@ TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
 TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {
     CaptureRig rig(smallStillProfile(), storeMode(0));
     auto& camera = rig.camera();
-    camera.fileFormatNumber = FileFormat::heif;
+    camera.fileFormatModel().set(FileFormat::heif);
     camera.shutterButton->setShutterButtonPressed(true);
     camera.shutterButton->triggerShutter();
     EXPECT_TRUE(camera.shutterButton->enabled()) << "a burst shutter stays usable";
@@ -183,7 +185,7 @@ TEST(CaptureRequestTest, ABurstOfRawKeepsTheDefaultQualityAndTheOthersAskForSpee
         SCOPED_TRACE(format);
         CaptureRig rig(smallStillProfile(), storeMode(0));
         auto& camera = rig.camera();
-        camera.fileFormatNumber = file_format::fromNumber(format);
+        camera.fileFormatModel().set(file_format::fromNumber(format));
         camera.capturePhoto();
         camera.sessionQueue->wait();
         const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());

@@ -3,6 +3,8 @@
 // drag whose lock failed, a one-shot in the middle of a drag, what the frames show of ISO,
 // duration and presets, the gain clamp and the temperature and tint read back, tap to expose and
 // the reset of exposure.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "tests/support/LogCapture.h"
 #include "support/CameraScreenHarness.h"
@@ -415,7 +417,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TapToExposeMovesTheTapMarkExceptInTheBrac
     dispatch::Clock::advance(0);
     for (int shootingMode : {5, 1}) {
         SCOPED_TRACE(shootingMode);
-        camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(shootingMode), false, false);
+        camera->shootingModeModel().set(*shooting_mode::fromNumber(shootingMode), false);
         const gfx::Point tap{shootingMode == 5 ? 60.0 : 240.0, 100};
         camera->exposureScreenTapToExpose(tap);
         camera->sessionQueue->wait();
@@ -548,7 +550,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheShootingModeDecidesTheClippingButtonOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         camera->videoDevice = c.camera;
-        camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(c.shootingMode), false, false);
+        camera->shootingModeModel().set(*shooting_mode::fromNumber(c.shootingMode), false);
         ExposureScreenVC screen(false, false);
         camera->isNotchedPhone = false;
         camera->configureExposureScreenControls(screen);

@@ -1,5 +1,7 @@
 // The two badges beside the notch: the file format on the left, the shooting mode on the right, the
 // pulse that shows a change and the redraw at its middle.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
@@ -46,7 +48,7 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
     for (int mode = 0; mode <= 8; ++mode) {
         if (camera->rightNotchedIcon->iconNumber() == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
         camera->rightNotchedIcon->layer()->removeAllAnimations();
-        camera->shutterButton->setShootingMode(*shooting_mode::fromNumber(mode), true, camera->isNotchedPhone);
+        camera->shootingModeModel().set(*shooting_mode::fromNumber(mode), true);
         EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), mode);
         EXPECT_NE(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
         dispatch::Clock::advance(0.6);

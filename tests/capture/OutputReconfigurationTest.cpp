@@ -356,7 +356,7 @@ TEST_F(OutputReconfigurationTest, RAWRampsTheZoomBackToOne) {
         device->setLockFailure(std::nullopt);
         EXPECT_DOUBLE_EQ(device->videoZoomFactor(), c.after);
         EXPECT_EQ(printed.find("Could not lock"), std::string::npos);
-        EXPECT_EQ(file_format::rawValue(camera->fileFormatNumber), c.format);
+        EXPECT_EQ(file_format::rawValue(camera->fileFormatNumber()), c.format);
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), c.format);
     }
     expectNothingRefused();

@@ -2,6 +2,8 @@
 // bracket, the RAW kind, the processed codec and quality, the flash, and the preview and RAW
 // thumbnail formats; the state is the exposure mode, the flash (and whether the scene needs it),
 // what the output offers (HEVC, ProRAW) and the system version.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "tests/support/LogCapture.h"
 #include "support/CaptureRequestFixture.h"
 
@@ -162,7 +164,7 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
         for (const auto& c : cases) {
             if (&c.state != state) continue;
             SCOPED_TRACE(testing::Message() << "file format " << c.format << ", " << c.state.name);
-            camera.fileFormatNumber = file_format::fromNumber(c.format);
+            camera.fileFormatModel().set(file_format::fromNumber(c.format));
 
             testsupport::LogCapture::begin();
             std::shared_ptr<capture::PhotoSettings> settings;
@@ -244,7 +246,7 @@ TEST(PhotoSettingsBuilderTest, ThePhotoOutputTakesWhatTheBuilderMakes) {
         if (custom) customExposure(camera);
         for (int format = 0; format <= 9; ++format) {
             SCOPED_TRACE(testing::Message() << "file format " << format << (custom ? ", custom exposure" : ""));
-            camera.fileFormatNumber = file_format::fromNumber(format);
+            camera.fileFormatModel().set(file_format::fromNumber(format));
             camera.sessionQueue->sync([&] {
                 const auto settings = camera.makePhotoSettings();
                 settings->setMaxPhotoDimensions(*camera.maxPhotoResolution);

@@ -1,5 +1,7 @@
 // The quick-settings drawer: the drag's fraction and end decision, and the drawer built on
 // demand, opened, closed and torn down, also when an opening drag is reversed.
+#include "camera_screen/FileFormatModel.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 #include "tests/support/MainViewControllerPeer.h"
@@ -203,7 +205,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     };
 
     // The exposure screen in the bracket mode, with its three points placed.
-    camera->shutterButton->setShootingMode(ShootingMode::bracket, false, false);
+    camera->shootingModeModel().set(ShootingMode::bracket, false);
     const auto exposure = camera->exposureScreenVC;
     ASSERT_TRUE(exposure);
     tap({195, 300});

@@ -64,7 +64,7 @@ TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
         defaults::UserDefaults::standard()->set(c.stored, "FileFormatNumberBackCamera");
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        EXPECT_EQ(camera->fileFormatNumber, c.format);
+        EXPECT_EQ(camera->fileFormatNumber(), c.format);
         EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType()), c.badge);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(ViewSetupTest, TheUltraWideCamerasOwnFileFormatWins) {
     settings->set(5, "FileFormatNumberUltraWideCamera");
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    EXPECT_EQ(camera->fileFormatNumber, FileFormat::rawPlus);
+    EXPECT_EQ(camera->fileFormatNumber(), FileFormat::rawPlus);
 }
 
 TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
