@@ -406,12 +406,18 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
         countPhotosAndVideos();
         return;
     }
-    assetsFetchResults_ = details.fetchResultAfterChanges();
-    if (!isViewLoaded()) return;
+    if (!isViewLoaded()) {
+        assetsFetchResults_ = details.fetchResultAfterChanges();
+        return;
+    }
+    // The new fetch is taken only with the update (below): until then the collection view counts
+    // the items it had from the fetch the change was worked out against, also when a reload it
+    // was asked for (the grid just opened or turned) lays it out first.
     const auto view = collectionView();
     if (view->visibleCells().empty()) {
         // With no cell on screen the grid has nothing to move: it shows the new fetch whole.
         foundation::logMessage(foundation::LogLevel::Debug, "grid: a library change reloads the grid (no cell shown)");
+        assetsFetchResults_ = details.fetchResultAfterChanges();
         view->reloadData();
         countPhotosAndVideos();
         return;
@@ -429,6 +435,7 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
                                    std::to_string(details.moves().size()) + " moved");
         try {
             view->performBatchUpdates([&] {
+                assetsFetchResults_ = details.fetchResultAfterChanges();
                 if (!details.removedIndexes().empty()) view->deleteItems(paths(details.removedIndexes()));
                 if (!details.insertedIndexes().empty()) view->insertItems(paths(details.insertedIndexes()));
                 if (!details.changedIndexes().empty()) view->reloadItems(paths(details.changedIndexes()));
@@ -439,10 +446,12 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
         } catch (const std::logic_error& e) {
             // The update did not add up (a change the details missed): show the fetch whole.
             foundation::logMessage(foundation::LogLevel::Warning, std::string("grid: ") + e.what());
+            assetsFetchResults_ = details.fetchResultAfterChanges();
             view->reloadData();
         }
     } else {
         foundation::logMessage(foundation::LogLevel::Debug, "grid: a library change reloads the grid (not incremental)");
+        assetsFetchResults_ = details.fetchResultAfterChanges();
         view->reloadData();
     }
     countPhotosAndVideos();

@@ -310,4 +310,32 @@ TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfAppl
         EXPECT_EQ(warnings, "") << "no batch update that does not add up";
     }
 }
+
+TEST_F(PhotoGridTest, AChangeArrivingBeforeAPendingReloadIsLaidOutAddsUp) {
+    // The grid asked to reload (just opened, or turned) and not yet laid out when a photo is
+    // saved: the collection view counts its items before the update from the fetch the change
+    // was worked out against, not from the one it brings.
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto view = grid->collectionView();
+    ASSERT_EQ(view->numberOfItems(0), 3);
+    const auto held = *grid->assetsFetchResults();
+    save({{ResourceType::photo, ""}}, 1010);
+    const auto details = FetchResultChangeDetails::between(held, *held.refetched());
+    ASSERT_EQ(details.insertedIndexes().size(), 1u);
+
+    view->reloadData();
+    std::string warnings;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+        if (level >= foundation::LogLevel::Warning) warnings += text + "\n";
+    });
+    grid->applyLibraryChanges(details);
+    foundation::setLogSink(previous);
+    EXPECT_EQ(warnings, "") << "no batch update that does not add up";
+    view->layoutIfNeeded();
+    EXPECT_EQ(grid->assetsFetchResults()->count(), 4u);
+    EXPECT_EQ(view->numberOfItems(0), 4);
+    EXPECT_EQ(view->visibleCells().size(), 4u);
+}
 }  // namespace photo_grid_tests
