@@ -5,6 +5,7 @@
 #include "host/Host.h"
 #include "host/HostOptions.h"
 #include "host/IconSheet.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/foundation/ProcessHeap.h"
 
@@ -55,6 +56,10 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
     termination.sa_handler = [](int) { host::Host::requestTermination(); };
     sigemptyset(&termination.sa_mask);
     sigaction(SIGTERM, &termination, nullptr);
+
+    // On the virtual clock the run starts at the wall clock's time and then moves only as the
+    // script does.
+    if (options->virtualClock && !dispatch::Clock::isVirtual()) dispatch::Clock::useVirtualTime(dispatch::Clock::now());
 
     host::Host deviceHost(*options);
     if (!deviceHost.start(makeDelegate, &error)) {

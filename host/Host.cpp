@@ -1164,12 +1164,39 @@ double Host::sweep(double seconds, const std::function<void(double, double)>& mo
 void Host::runFor(double seconds) {
     auto& loop = dispatch::RunLoop::main();
     const double end = dispatch::Clock::now() + std::max(0.0, seconds);
+    const bool virtualTime = dispatch::Clock::isVirtual();
     do {
         pollWindow();
-        const double slice = screenWindow_ ? std::min(end, dispatch::Clock::now() + kFrameInterval) : end;
+        // On the virtual clock the time moves a frame at a time, each after the workers' catching up.
+        const double slice = screenWindow_ || virtualTime ? std::min(end, dispatch::Clock::now() + kFrameInterval) : end;
+        if (virtualTime) letWorkersCatchUp();
         loop.runUntilDate(slice);
         drawWindow();
     } while (dispatch::Clock::now() < end && !windowClosed_ && !terminationRequested);
+}
+
+void Host::letWorkersCatchUp() {
+    // A frame passes in no real time on the virtual clock, while what the workers do (a photo
+    // processed, the library writing, a thumbnail drawn) takes real time: before the clock moves
+    // on they finish what they have in hand, as a device would within a frame, with the main
+    // queue served meanwhile (a worker may wait on it). A worker that stays busy (one that waits
+    // for the clock itself) is given up on after kWorkerCatchUp of real time.
+    auto& loop = dispatch::RunLoop::main();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWorkerCatchUp);
+    while (workersBusy() && std::chrono::steady_clock::now() < giveUp && !terminationRequested) {
+        loop.runDue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool Host::workersBusy() {
+    for (const auto& label : dispatch::SerialQueue::busyLabels())
+        if (isSessionQueue(label)) return true;
+    for (const auto qos : kGlobalQueues) {
+        const auto global = std::dynamic_pointer_cast<dispatch::ConcurrentQueue>(dispatch::Queue::global(qos));
+        if (global && global->isBusy()) return true;
+    }
+    return false;
 }
 
 void Host::finish() {
@@ -1185,6 +1212,13 @@ void Host::finish() {
     if (started_ && application_ && !application_->isTerminated()) {
         application_->setState(ui::ApplicationState::background);
         dispatch::RunLoop::main().runDue();
+        // On the virtual clock the steps of a capture wait on a clock that only the host moves:
+        // it moves on, a frame at a time, while the work runs (for the grace at most).
+        if (dispatch::Clock::isVirtual()) {
+            const double until = dispatch::Clock::now() + kBackgroundGrace;
+            while (ui::BackgroundTask::count() > 0 && dispatch::Clock::now() < until && !terminationRequested)
+                runFor(kFrameInterval);
+        }
         // A deletion question still up goes with the application, unanswered: not allowed.
         DeletionAnswer::declineOpen();
         finishBackgroundWork();

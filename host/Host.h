@@ -6,7 +6,8 @@
 // deliver: URLs, activities, quick actions, key commands, touches, hardware buttons, watch
 // messages, changes of the run state, the passing of time, and pictures of the screen.
 //
-// Main thread only. Time passes on the dispatch clock: real in the executable, virtual in tests.
+// Main thread only. Time passes on the dispatch clock: real in the executable (virtual with
+// --virtual-clock), virtual in tests.
 
 #include "host/Command.h"
 #include "host/HostOptions.h"
@@ -121,6 +122,11 @@ private:
     // reported and counted).
     void settleSnapshots();
     void finishBackgroundWork();
+    // On the virtual clock, before a frame: waits (in real time, at most kWorkerCatchUp) until
+    // the session's queues and the global queues have finished what they hold.
+    void letWorkersCatchUp();
+    static bool workersBusy();
+    static constexpr double kWorkerCatchUp = 0.25 * foundation::kBuildSlowdown;
 
     HostOptions options_;
     std::shared_ptr<ui::Application> application_;

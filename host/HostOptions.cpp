@@ -100,6 +100,9 @@ const char* HostOptions::usage() {
            "  --mail-account        the device has a mail account (mail can be sent)\n"
            "  --outside-editor      the outside photo editor is installed (its URL scheme opens)\n"
            "  --trace-touches       print the view that each touch lands on\n"
+           "  --virtual-clock       time passes only as the script moves it (waits take no real\n"
+           "                        time; workers finish what they do before a frame moves on);\n"
+           "                        headless\n"
            "  --verbose             show the application's own log lines (or set ORVELA_VERBOSE=1)\n"
            "  --icon-sheets DIR     write the icon sheets into DIR and end\n"
            "commands, one a line ('#' starts a comment):\n"
@@ -160,6 +163,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.outsideEditor = true;
         } else if (argument == "--trace-touches") {
             options.traceTouches = true;
+        } else if (argument == "--virtual-clock") {
+            options.virtualClock = true;
         } else if (argument == "--verbose") {
             options.verbose = true;
         } else if (argument == "--device" || argument == "--home" || argument == "--script" ||
@@ -247,10 +252,13 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         }
     }
     if (sawWindow && sawHeadless) return fail("--window and --headless exclude each other");
+    // A window follows the wall clock: a person at it would see the run race ahead.
+    if (sawWindow && options.virtualClock) return fail("--window and --virtual-clock exclude each other");
     return options;
 }
 
 bool HostOptions::wantsWindow() const {
+    if (virtualClock) return false;
     if (window) return *window;
     const char* display = std::getenv("DISPLAY");
     return display && *display;

@@ -94,6 +94,9 @@ public:
     // --outside-editor: the outside photo editor is installed, so its URL scheme can be opened.
     bool outsideEditor = false;
     bool traceTouches = false;
+    // --virtual-clock: time passes only as the run moves it (its waits, pauses and frames), not
+    // with the wall clock; headless only. For long scripted runs such as the monkey's.
+    bool virtualClock = false;
     // Every log line on stderr, not only warnings and errors (so does ORVELA_VERBOSE=1).
     bool verbose = false;
     std::filesystem::path iconSheets;
@@ -106,7 +109,8 @@ public:
 
     static const char* usage();
 
-    // Whether to show a window: --window or --headless, else whether DISPLAY is set.
+    // Whether to show a window: --window or --headless, else whether DISPLAY is set (never on
+    // the virtual clock).
     bool wantsWindow() const;
     // The settings folder: DIR/config under --home, else $XDG_CONFIG_HOME/orvela, else
     // ~/.config/orvela. XDG variables that are not absolute paths are ignored.

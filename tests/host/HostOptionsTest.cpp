@@ -61,6 +61,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_TRUE(options.traceTouches);
     EXPECT_TRUE(options.verbose);
     EXPECT_FALSE(parsed({}).verbose);
+    EXPECT_TRUE(parsed({"--virtual-clock"}).virtualClock);
+    EXPECT_FALSE(parsed({}).virtualClock);
     EXPECT_TRUE(options.iconSheets.empty());
     EXPECT_EQ(parsed({"--icon-sheets", "out"}).iconSheets, "out");
     EXPECT_TRUE(parsed({"-h"}).help);
@@ -87,6 +89,8 @@ TEST(HostOptions, WindowFollowsTheFlagsElseTheDisplay) {
         {":0", {}, true},
         {":0", {"--headless"}, false},
         {nullptr, {"--window"}, true},
+        // The virtual clock runs ahead of the wall clock: never in a window.
+        {":0", {"--virtual-clock"}, false},
     };
     for (const auto& c : cases) {
         ScopedVariable display("DISPLAY", c.display);
@@ -132,6 +136,7 @@ TEST(HostOptions, BadArgumentsSayWhatIsWrong) {
         {{"--home", "/tmp", "--quick-action"}, "option --quick-action needs a value"},
         {{"--open", "capturePhoto"}, "option --open needs an absolute URL, got \"capturePhoto\""},
         {{"--window", "--headless"}, "--window and --headless exclude each other"},
+        {{"--virtual-clock", "--window"}, "--window and --virtual-clock exclude each other"},
         {{"--appearance", "Dark"}, "option --appearance needs light or dark, got \"Dark\""},
         {{"--photos-access", "yes"},
          "option --photos-access needs granted, limited, denied, restricted or notDetermined, got \"yes\""},
