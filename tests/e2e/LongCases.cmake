@@ -8,6 +8,7 @@ set(orvela_long_cases
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/0" 100
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/1" 100
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/2" 40
+    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/4" 60
     "CameraRequestsRun.EveryRequestAndKeyCommandHasItsEffect" 80
     "TurnedCaptureRun.EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown" 60
     "CameraScreenGuides.EachQuickGuideOnTheNotchedPhone" 45

@@ -26,20 +26,22 @@ const std::vector<std::string> kDroppedRequests = {
     "Unable to satisfy a required constraint",
 };
 
-// A seed, its number of steps and the device (the default one when empty).
+// A seed, its number of steps, the device (the default one when empty) and whether the walk runs
+// on the virtual clock, as the soak's walks do (the same seed then takes the same steps every time).
 struct Walk {
     int seed;
     int steps;
     std::string device = {};
+    bool virtualClock = false;
 };
 
 class MonkeyRun : public e2e::OrvelaScriptTest, public ::testing::WithParamInterface<Walk> {};
 
 TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
-    const auto& [seed, steps, device] = GetParam();
+    const auto& [seed, steps, device, virtualClock] = GetParam();
     const auto result = run("monkey", "wait-until camera-ready 120\nmonkey " + std::to_string(seed) + " " + std::to_string(steps) +
                                           "\nwait-until idle 300\ndump " + at("end.txt") + "\n",
-                            device.empty() ? "" : "--device " + device);
+                            (device.empty() ? "" : "--device " + device) + (virtualClock ? " --virtual-clock" : ""));
     EXPECT_EQ(result.status, 0) << result.errors;
     for (const auto& warning : kDroppedRequests)
         EXPECT_EQ(result.errors.find(warning), std::string::npos) << warning << "\n" << result.errors;
@@ -51,9 +53,12 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 // The third walk met the camera roll asked for by a request while the settings sheet was still
 // coming in (the drawer closed for the request, so the sheet was not dismissed first). The fourth
 // met a tap to focus during the focus ruler's glide, whose lock and unlock took the ruler's lock
-// away, so that its lens positions were refused.
+// away, so that its lens positions were refused. The fifth, on the virtual clock, met a photo
+// saved while the camera roll's grid, just opened, had not yet laid out: the grid's batch update
+// counted the new photo twice.
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
-                         ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"}));
+                         ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"},
+                                           Walk{2, 160, "", true}));
 
 }  // namespace
 }  // namespace monkey_run_tests
