@@ -93,7 +93,7 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     // give: that canvas is held to the budget as well.
     if (type == "public.heic" || type == "public.heif") {
         if (const auto canvas = imaging::HeifBoxEditor::largestCanvas(bytes);
-            canvas && std::int64_t{canvas->first} * canvas->second > ImportCheck::kPixelBudget)
+            canvas && std::uint64_t{canvas->first} * canvas->second > std::uint64_t{ImportCheck::kPixelBudget})
             return import_check::tooLarge(canvas->first, canvas->second);
     }
     std::string error;

@@ -169,14 +169,15 @@ TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding
     };
     const std::vector<Case> cases = {{9000, 9000, "9000 × 9000 pixels", {}},
                                      {14079, 46095, "14079 × 46095 pixels", {}},
-                                     {14079, 46095, "14079 × 46095 pixels", {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0, 7, 0}}};
+                                     {14079, 46095, "14079 × 46095 pixels", {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0, 7, 0}},
+                                     {0xFFFFFFFF, 0xFFFFFFFF, "4294967295 × 4294967295 pixels", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         Bytes file = heif_test::derivedPicture("iovl", c.width, c.height, true, false);
         file.insert(file.end(), c.after.begin(), c.after.end());
         const auto verdict = host::ImportCheck::check(write("canvas.heic", file));
         ASSERT_TRUE(verdict.refusal);
-        EXPECT_NE(verdict.refusal->find(std::string("too large (") + c.said), std::string::npos) << *verdict.refusal;
+        EXPECT_EQ(verdict.refusal->rfind(std::string("its picture is too large (") + c.said, 0), 0u) << *verdict.refusal;
     }
     // A canvas within the budget is decoded as before.
     const auto small = host::ImportCheck::check(write("small.heic", heif_test::derivedPicture("iovl", 64, 48, false, true)));
