@@ -50,6 +50,8 @@ namespace {
 
 // The latest change stamp given (main thread only, as layers are).
 std::uint64_t lastLayerChangeStamp = 0;
+// Moves with every request for layout (main thread only, as layers are).
+std::uint64_t lastLayerLayoutRequest = 0;
 
 std::uint64_t nextEntryId() {
     static std::uint64_t counter = 0;
@@ -213,7 +215,7 @@ void Layer::detachSublayer(const Layer* layer) {
     keep->noteShownChange();
     sublayers_.erase(it);
     keep->superlayer_.reset();
-    needsLayout_ = true;
+    markNeedsLayout();
     Transaction::noteChange();
 }
 
@@ -224,7 +226,7 @@ void Layer::insertAt(const std::shared_ptr<Layer>& layer, std::size_t index) {
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superlayer_ = weak_from_this();
-    needsLayout_ = true;
+    markNeedsLayout();
     // It shows where it goes in (and in front of what it now covers).
     keep->noteShownChange();
     Transaction::noteChange();
@@ -237,7 +239,7 @@ void Layer::setSublayers(std::vector<std::shared_ptr<Layer>> layers) {
     for (auto& sub : old)
         if (sub && sub->superlayer_.expired()) sub->superlayer_.reset();
     for (auto& layer : layers) insertAt(layer, sublayers_.size());
-    needsLayout_ = true;
+    markNeedsLayout();
     Transaction::noteChange();
 }
 
@@ -311,7 +313,7 @@ void Layer::setBounds(const gfx::Rect& r) {
     const bool resized = bounds_.size != r.size;
     setProperty(bounds_, r, "bounds");
     if (resized && !isPresentation_) {
-        needsLayout_ = true;
+        markNeedsLayout();
         if (needsDisplayOnBoundsChange_) setNeedsDisplay();
     }
 }
@@ -532,9 +534,16 @@ void Layer::drawInContext(gfx::Context& ctx) {
 
 void Layer::setNeedsLayout() {
     if (isPresentation_) return;
-    needsLayout_ = true;
+    markNeedsLayout();
     Transaction::noteChange();
 }
+
+void Layer::markNeedsLayout() {
+    needsLayout_ = true;
+    ++lastLayerLayoutRequest;
+}
+
+std::uint64_t Layer::lastLayoutRequest() { return lastLayerLayoutRequest; }
 
 void Layer::layoutIfNeeded() {
     if (isPresentation_) return;

@@ -203,6 +203,10 @@ public:
     // then its sublayers, top down.
     void layoutIfNeeded();
     virtual void layoutSublayers() {}
+    // A stamp that moves whenever any layer is marked for layout (setNeedsLayout, a sublayer put
+    // in or taken out, a new size), and so whenever a view is. A tree walked for layout since it
+    // last moved has nothing left to lay out.
+    static std::uint64_t lastLayoutRequest();
 
     // ---- Key paths ---------------------------------------------------------------------------
     // Reads and writes of properties by name: the property names above ("position", "bounds",
@@ -337,6 +341,8 @@ private:
     void notifyObservers(std::string_view key);
     // Gives the layer a new change stamp.
     void noteShownChange();
+    // Marks the layer for layout and moves lastLayoutRequest().
+    void markNeedsLayout();
     bool writeKeyPath(const AnimationValue& value, std::string_view keyPath);
 
     // Tree.

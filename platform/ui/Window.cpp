@@ -382,11 +382,24 @@ void Window::scheduleLayout() {
 }
 
 void Window::layoutIfNeededForDisplay() {
+    // Every mark for layout, on a view or a layer, moves the request stamp; a walk that began
+    // after the last move found every mark in the tree and cleared it. A request made during
+    // the walk (a layout that marks another view) leaves the stamp moved, so the next pass walks
+    // again. A pass asked for from inside a walk (a layout that snapshots) walks as well: the
+    // outer one has not reached all of the tree yet.
+    const std::uint64_t requested = layers::Layer::lastLayoutRequest();
+    if (layoutWalkDepth_ == 0) {
+        if (laidOutAt_ == requested) return;
+        laidOutAt_ = requested;
+    }
+    ++layoutWalks_;
+    ++layoutWalkDepth_;
     layoutIfNeeded();
     // Then the layers, as a commit does before drawing: a layer that backs no view (and so is
     // not reached by the views' pass) gets its layoutSublayers when its size or sublayers have
     // changed. A view's layer hands its turn to the view, which has just been laid out.
     layer()->layoutIfNeeded();
+    --layoutWalkDepth_;
 }
 
 void Window::render(gfx::Context& ctx) {

@@ -14,7 +14,9 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -90,8 +92,11 @@ public:
 
     // ---- Display -----------------------------------------------------------------------------
     // Lays out what needs it (the root controller's layout callbacks included), views first, then
-    // the layers that back no view.
+    // the layers that back no view. When nothing was marked for layout since the last pass, the
+    // tree is not walked at all: a still window costs nothing here.
     void layoutIfNeededForDisplay();
+    // How many of those passes walked the tree.
+    int layoutWalks() const { return layoutWalks_; }
     // Lays out, then renders the window's tree into ctx in window coordinates (points).
     void render(gfx::Context& ctx);
     // The window at `scale` pixels per point (the screen's scale when 0 or less).
@@ -123,6 +128,10 @@ private:
     double lastTapTime_ = -1;
     int lastTapCount_ = 0;
     bool layoutScheduled_ = false;
+    // The layout request stamp as it was when the last walk began (none before the first).
+    std::optional<std::uint64_t> laidOutAt_;
+    int layoutWalks_ = 0;
+    int layoutWalkDepth_ = 0;
 };
 
 }  // namespace ui

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -98,16 +99,30 @@ public:
     void layoutSublayers() override {
         ++layouts;
         setNeedsDisplay();
+        if (duringLayout) duringLayout();
     }
     void drawInContext(gfx::Context&) override {
         color_.setFill();
         gfx::Path::oval(bounds()).fill();
     }
     int layouts = 0;
+    // Run by each layout (a layer that asks its view for room).
+    std::function<void()> duringLayout;
 
 private:
     DiscLayer(const DiscLayer& other) : layers::Layer(other), color_(other.color_) {}
     gfx::Color color_;
+};
+
+// Counts its layouts.
+class CountingView : public View {
+public:
+    explicit CountingView(const gfx::Rect& frame) : View(frame) {}
+    void layoutSubviews() override {
+        ++layouts;
+        View::layoutSubviews();
+    }
+    int layouts = 0;
 };
 
 class WindowTest : public ::testing::Test {
@@ -424,6 +439,69 @@ TEST_F(WindowTest, LayersOfNoViewAreLaidOutBeforeTheyAreDrawn) {
     red->setPosition({60, 60});
     window->snapshot(1);
     EXPECT_EQ(red->layouts, 2) << "a move alone needs no layout";
+}
+
+TEST_F(WindowTest, AStillWindowIsNotWalkedForLayoutYetEveryRequestIsLaidOut) {
+    auto window = Window::make({0, 0, 200, 200});
+    auto outer = std::make_shared<CountingView>(gfx::Rect{0, 0, 200, 200});
+    window->addSubview(outer);
+    auto inner = std::make_shared<CountingView>(gfx::Rect{10, 10, 100, 100});
+    outer->addSubview(inner);
+    auto plain = layers::Layer::make();
+    inner->layer()->addSublayer(plain);
+    auto disc = std::make_shared<DiscLayer>(gfx::Color(1, 0, 0));
+    disc->setFrame({0, 0, 40, 40});
+    plain->addSublayer(disc);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    ASSERT_EQ(inner->layouts, 1);
+    ASSERT_EQ(disc->layouts, 1);
+
+    // Nothing asked for a layout: the passes of a still screen do not walk the tree.
+    const int walks = window->layoutWalks();
+    for (int frame = 0; frame < 5; ++frame) window->layoutIfNeededForDisplay();
+    EXPECT_EQ(window->layoutWalks(), walks);
+
+    // Each kind of request, however deep, is laid out by the next pass, and then all is still again.
+    std::shared_ptr<CountingView> added;
+    const struct {
+        const char* request;
+        std::function<void()> make;
+        std::function<int()> layouts;
+    } requests[] = {
+        {"a view marked", [&] { inner->setNeedsLayout(); }, [&] { return inner->layouts; }},
+        {"a layer of no view resized", [&] { disc->setFrame({0, 0, 60, 60}); }, [&] { return disc->layouts; }},
+        {"a layer put into a layer of no view", [&] { disc->addSublayer(layers::Layer::make()); },
+         [&] { return disc->layouts; }},
+        {"a view added",
+         [&] {
+             added = std::make_shared<CountingView>(gfx::Rect{0, 0, 20, 20});
+             inner->addSubview(added);
+         },
+         [&] { return added ? added->layouts : 0; }},
+    };
+    for (const auto& each : requests) {
+        SCOPED_TRACE(each.request);
+        const int before = each.layouts();
+        each.make();
+        window->layoutIfNeededForDisplay();
+        EXPECT_EQ(each.layouts(), before + 1);
+        const int settled = window->layoutWalks();
+        window->layoutIfNeededForDisplay();
+        EXPECT_EQ(window->layoutWalks(), settled);
+    }
+
+    // A layout that marks a view both walks have already passed: the next pass lays that one out.
+    disc->duringLayout = [&] { outer->setNeedsLayout(); };
+    disc->setNeedsLayout();
+    const int outerBefore = outer->layouts;
+    window->layoutIfNeededForDisplay();
+    disc->duringLayout = nullptr;
+    EXPECT_EQ(outer->layouts, outerBefore);
+    EXPECT_TRUE(outer->needsLayout());
+    window->layoutIfNeededForDisplay();
+    EXPECT_EQ(outer->layouts, outerBefore + 1);
+    EXPECT_FALSE(outer->needsLayout());
 }
 
 TEST_F(WindowTest, LayerColoursResolveInTheWindowsAppearance) {
