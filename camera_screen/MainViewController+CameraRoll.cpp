@@ -158,6 +158,7 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
         // A disabled connection holds the last frame.
         if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(!keepsPreview);
         if (renderer && renderer->metalView) renderer->metalView->setHidden(true);
+        pauseControlCenterBackground();
         if (keepsSession) {
             // A countdown cannot end in a capture once the session stops: it ends now, as when
             // the application resigns active, rather than in a capture the camera refuses.
@@ -185,6 +186,7 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
         gpsLocationManager->startUpdatingHeading();
     }
     if (levelGuide_->motionManager) startLevelMotionUpdates();
+    resumeControlCenterBackground();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // jumps, and the notched phones' control-centre background made from the latest frame.
 #include "capture/MainViewController.h"
 
+#include "capture/ControlCenterBackground.h"
+
 #include "platform/foundation/DebugLog.h"
 #include "preview/MetalObject.h"
 #include "platform/capture/Connection.h"
@@ -177,24 +179,33 @@ void MainViewController::previewBlurRemoveDidStop() {
 
 void MainViewController::refreshControlCenterBackground() {
     foundation::logDebug("refreshControlCenterBackground");
+    auto& background = *controlCenterBackground_;
+    // Under a paused camera (the settings sheet, the camera roll) the panel keeps its picture;
+    // the resume starts the cycle again.
+    if (background.stoppedByPause) return;
     std::weak_ptr<MainViewController> weak = weakSelf();
+    const std::uint64_t generation = background.generation;
+    const auto current = [generation](const MainViewController& self) {
+        return self.controlCenterBackground_->generation == generation;
+    };
     const auto frame = latestCameraBufferImage();
-    // No frame, or none since the last fade (the camera paused under a sheet or the camera roll):
-    // looked at again in two seconds, rather than fading the panel into the picture it shows.
-    if (!frame || frame == controlCenterBackgroundFrame_.lock()) {
-        dispatch::Queue::main()->after(2.0, [weak] {
-            if (const auto self = weak.lock()) self->refreshControlCenterBackground();
+    // No frame, or none since the last fade: looked at again in two seconds, rather than fading
+    // the panel into the picture it shows.
+    if (!frame || frame == background.lastFrame.lock()) {
+        dispatch::Queue::main()->after(2.0, [weak, current] {
+            if (const auto self = weak.lock(); self && current(*self)) self->refreshControlCenterBackground();
         });
         return;
     }
-    controlCenterBackgroundFrame_ = frame;
-    dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame] {
+    background.lastFrame = frame;
+    dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame, current] {
         const auto bitmap = imaging::bitmapFromImage(*frame);
         if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return;
         auto strip = std::make_shared<gfx::Bitmap>(backgroundStrip(*bitmap));
-        dispatch::Queue::main()->async([weak, strip] {
+        dispatch::Queue::main()->async([weak, strip, current] {
             const auto self = weak.lock();
-            if (!self) return;
+            // A pause since the picture was asked for: the cycle stands still.
+            if (!self || !current(*self)) return;
             const auto& panel = self->controlCenterContainerView->layer();
             auto crossFade = layers::BasicAnimation::make("contents");
             crossFade->fromValue = panel->contents();
@@ -215,4 +226,24 @@ void MainViewController::controlCenterBackgroundDidStop(bool finished) {
         return;
     }
     controlCenterContainerView->layer()->removeAllAnimations();
+}
+
+void MainViewController::pauseControlCenterBackground() {
+    // The cycle runs on notched phones only.
+    if (!isNotchedPhone || !controlCenterContainerView) return;
+    auto& background = *controlCenterBackground_;
+    background.stoppedByPause = true;
+    ++background.generation;
+    // A picture asked for and not yet shown is dropped with the generation.
+    background.lastFrame.reset();
+    // A fade under way is interrupted: the panel shows the picture it was fading to (its
+    // contents already), and nothing redraws what covers it ten times a second.
+    controlCenterContainerView->layer()->removeAnimation("contents");
+}
+
+void MainViewController::resumeControlCenterBackground() {
+    auto& background = *controlCenterBackground_;
+    if (!background.stoppedByPause) return;
+    background.stoppedByPause = false;
+    refreshControlCenterBackground();
 }

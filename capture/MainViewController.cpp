@@ -22,6 +22,7 @@
 #include "preview/TapMarks.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ControlCenterTorch.h"
+#include "capture/ControlCenterBackground.h"
 #include "camera_screen/QuickGuides.h"
 #include "capture/ApplicationLife.h"
 #include "capture/FrameDelivery.h"
@@ -91,7 +92,8 @@ MainViewController::MainViewController()
       controlCenterTorch_(std::make_unique<ControlCenterTorch>()),
       previewOverlays_(std::make_unique<PreviewOverlays>()),
       shootingModes_(std::make_shared<ShootingModeModel>()),
-      fileFormats_(std::make_shared<FileFormatModel>()) {
+      fileFormats_(std::make_shared<FileFormatModel>()),
+      controlCenterBackground_(std::make_unique<ControlCenterBackground>()) {
     shutterButton->setShootingModeModel(shootingModes_);
     // A choice is applied here; the models live as long as the controller's views, so they let
     // go of it when it goes.

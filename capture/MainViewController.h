@@ -151,6 +151,7 @@ class Session;
 class ApplicationLife;
 class BracketExposures;
 class CameraScreenLayout;
+class ControlCenterBackground;
 class ControlCenterTorch;
 class FileFormatModel;
 class FocusMagnifier;
@@ -393,6 +394,9 @@ public:
     std::shared_ptr<layers::Layer> makePreviewBlurLayer();
     void previewBlurRemoveDidStop();
     void controlCenterBackgroundDidStop(bool finished);
+    // The camera paused or resumed: the background cycle stops with it and starts again after.
+    void pauseControlCenterBackground();
+    void resumeControlCenterBackground();
 
     // ---- Rotation and traits -----------------------------------------------------------------
     void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
@@ -843,8 +847,7 @@ private:
     std::shared_ptr<ShootingModeModel> shootingModes_;  // main
     // Main; the session queue reads the format only in blocks queued after its write.
     std::shared_ptr<FileFormatModel> fileFormats_;
-    // The frame the control centre's background last faded to, not kept alive for it.
-    std::weak_ptr<imaging::Image> controlCenterBackgroundFrame_;  // main
+    std::unique_ptr<ControlCenterBackground> controlCenterBackground_;  // main
     // The burst under way: its identifier, and whether the next shot goes on with it (set as a
     // processed shot fires the next one).
     std::string burstIdentifier_;  // main

@@ -214,6 +214,60 @@ TEST_F(LifecycleHooksTest, TheControlCentresBackgroundFadesOnlyToAFrameItHasNotS
     EXPECT_TRUE(fading());
 }
 
+TEST_F(LifecycleHooksTest, TheControlCentresCrossFadeStopsWhileTheCameraIsPausedAndStartsAgainOnResume) {
+    ASSERT_TRUE(camera->isNotchedPhone);
+    const auto panel = camera->controlCenterContainerView->layer();
+    auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
+    const auto fading = [&] { return panel->animationForKey("contents") != nullptr; };
+    const auto settle = [this] {
+        drainCameraQueues(*camera);
+        dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
+        dispatch::Clock::advance(0);
+    };
+    panel->removeAllAnimations();
+    delivery.cameraBufferImage = edgeFrame();
+    camera->refreshControlCenterBackground();
+    settle();
+    ASSERT_TRUE(fading());
+    const auto fadedTo = panel->contents();
+
+    // The sheet pauses the camera: the fade under way ends on the picture it was fading to, and
+    // no new frame (one still in hand as the session stops) starts another, however long it stays.
+    camera->setCameraPaused(true, false, true);
+    settle();
+    EXPECT_FALSE(fading());
+    EXPECT_EQ(panel->contents(), fadedTo);
+    for (int look = 0; look < 6; ++look) {
+        delivery.cameraBufferImage = edgeFrame();
+        dispatch::Clock::advance(2.5);
+        settle();
+        EXPECT_FALSE(fading()) << "look " << look;
+    }
+    // Nor does a return to the foreground under the sheet, nor a picture asked for just before a pause.
+    camera->applicationWillEnterForeground();
+    settle();
+    EXPECT_FALSE(fading());
+    camera->setCameraPaused(false, false, false);
+    camera->setCameraPaused(true, false, true);
+    settle();
+    dispatch::Clock::advance(5);
+    settle();
+    EXPECT_FALSE(fading());
+
+    // The camera resumes: the cycle follows the live frames again, and only once.
+    camera->setCameraPaused(false, false, false);
+    settle();
+    EXPECT_TRUE(fading());
+    camera->setCameraPaused(false, false, false);
+    settle();
+    const auto fade = panel->animationForKey("contents");
+    delivery.cameraBufferImage = edgeFrame();
+    dispatch::Clock::advance(5.1);
+    settle();
+    EXPECT_TRUE(fading()) << "the next fade after the first ended";
+    EXPECT_NE(panel->animationForKey("contents"), fade);
+}
+
 class FirstLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,6 @@
+#include "capture/ControlCenterBackground.h"
+
+#include "platform/imaging/Image.h"
+
+ControlCenterBackground::ControlCenterBackground() = default;
+ControlCenterBackground::~ControlCenterBackground() = default;

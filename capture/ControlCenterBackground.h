@@ -1,0 +1,28 @@
+#pragma once
+// The control centre's background cycle on notched phones (a cross-fade to the latest frame every
+// five seconds): the frame it last faded to, and whether a camera pause has stopped it. The
+// controller owns one; the preview blur's part and the camera's pause and resume reach it. Main
+// queue.
+
+#include <cstdint>
+#include <memory>
+
+namespace imaging {
+class Image;
+}
+
+class ControlCenterBackground {
+public:
+    ControlCenterBackground();
+    ~ControlCenterBackground();
+    ControlCenterBackground(const ControlCenterBackground&) = delete;
+    ControlCenterBackground& operator=(const ControlCenterBackground&) = delete;
+
+    // The frame the background last faded to, not kept alive for it.
+    std::weak_ptr<imaging::Image> lastFrame;
+    // While the camera is paused under another screen the cycle stands still; the resume starts
+    // it again.
+    bool stoppedByPause = false;
+    // Moves at each pause, so that a look or a fade queued before it is dropped.
+    std::uint64_t generation = 0;
+};
