@@ -10,6 +10,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -41,22 +43,30 @@ void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
     foundation::logDebug("getExifData");
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     if (asset_.mediaType() == photos::MediaType::image) {
-        photos::ImageManager(photos::Library::shared()).requestImageData(asset_, [self, shown, asset = asset_](std::optional<foundation::Bytes> data) {
-            if (!data) return;
-            // Read off the main queue; the fields are written on it.
-            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, shown, asset, data = std::move(*data)]() mutable {
-                const auto source = imaging::ImageSource::create(std::move(data));
-                if (!source || source->count() == 0) return;
-                auto properties = source->properties(0);
-                if (!properties) return;
-                // The picture for the histogram card: the one at hand (the grid's, the page's), not
-                // the original decoded once more.
-                auto image = HistogramPicture::atHand(asset, shown);
-                if (!image) image = HistogramPicture::decoded(*source);
-                const bool depth = source->depthData(0) != nullptr;
-                dispatch::Queue::main()->async([self, properties = std::move(*properties), image, depth]() mutable {
-                    self->readPhotoMetadata(std::move(properties), image, depth);
-                });
+        const auto manager = std::make_shared<photos::ImageManager>(photos::Library::shared());
+        const auto file = manager->imageDataFileURL(asset_);
+        if (!file) return;
+        // Read off the main queue; the fields are written on it.
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, shown, asset = asset_, manager, path = file->path()] {
+            // The header read in place: the pixels were decoded once already, for the page.
+            std::string type;
+            auto properties = imaging::ImageSource::propertiesOfFile(path, 0, &type);
+            if (!properties) return;
+            // The picture for the histogram card: the one at hand (the grid's, the page's), not
+            // the original decoded once more.
+            auto image = HistogramPicture::atHand(asset, shown);
+            bool depth = false;
+            // Only a JPEG or a HEIF can keep depth data, and only the whole file says whether it does.
+            if (!image || imaging::type::holdsDepthData(type)) {
+                std::optional<foundation::Bytes> data;
+                manager->requestImageData(asset, [&data](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
+                if (const auto source = data ? imaging::ImageSource::create(std::move(*data)) : nullptr) {
+                    if (!image) image = HistogramPicture::decoded(*source);
+                    depth = source->depthData(0) != nullptr;
+                }
+            }
+            dispatch::Queue::main()->async([self, properties = std::move(*properties), image, depth]() mutable {
+                self->readPhotoMetadata(std::move(properties), image, depth);
             });
         });
     } else if (asset_.mediaType() == photos::MediaType::video) {
@@ -77,14 +87,13 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
         if (type.find("+RAW") == std::string::npos) type += "+RAW";
         // The RAW file's own dictionary replaces the first; read off the main queue, written on it.
         dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, resource] {
-            foundation::Bytes bytes;
+            std::filesystem::path file;
             try {
-                bytes = photos::Library::shared()->resourceData(resource);
+                file = photos::Library::shared()->resourceFileURL(resource).path();
             } catch (const photos::Error&) {
                 return;
             }
-            const auto source = imaging::ImageSource::create(std::move(bytes));
-            auto raw = source && source->count() > 0 ? source->properties(0) : std::nullopt;
+            auto raw = imaging::ImageSource::propertiesOfFile(file, 0);
             if (!raw) return;
             dispatch::Queue::main()->async([self, raw = std::move(*raw)]() mutable { self->exifDictionary_ = std::move(raw); });
         });

@@ -7,8 +7,12 @@
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MetadataReader.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
+
+#include <filesystem>
+#include <system_error>
 
 std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std::shared_ptr<imaging::Image> pagePicture) {
     if (cachedPage_ && cachedAsset_ == asset.localIdentifier()) return cachedPage_;
@@ -16,22 +20,32 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std
     info.isPhoto = asset.mediaType() != photos::MediaType::video;
     info.creationDate = asset.creationDate();
     if (*info.isPhoto) {
-        std::optional<foundation::Bytes> file;
-        photos::ImageManager::defaultManager()->requestImageData(asset, [&file](std::optional<foundation::Bytes> data) {
-            file = std::move(data);
-        });
-        if (file) {
-            info.assetFileSize = static_cast<std::int64_t>(file->size());
-            info.exifDictionary = imaging::MetadataReader::read(*file).properties;
+        // The metadata comes from the file's header, read in place: a TIFF's, a PNG's or a DNG's
+        // tens of megabytes of pixels are not loaded for it.
+        const auto manager = photos::ImageManager::defaultManager();
+        const auto file = manager->imageDataFileURL(asset);
+        std::error_code sizeError;
+        const auto size = file ? std::filesystem::file_size(file->path(), sizeError) : 0;
+        if (file && !sizeError) {
+            info.assetFileSize = static_cast<std::int64_t>(size);
+            const auto metadata = imaging::MetadataReader::readFile(file->path());
+            info.exifDictionary = metadata.properties;
+            // Only a JPEG or a HEIF can keep depth data, and only the file itself can say whether
+            // it does.
+            const bool mayHoldDepth = metadata.type.empty() || imaging::type::holdsDepthData(metadata.type);
             std::weak_ptr<ExifPageReader> weak = weak_from_this();
             const std::string id = asset.localIdentifier();
-            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, asset, pagePicture, data = std::move(*file)]() mutable {
+            dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, asset, pagePicture, manager, mayHoldDepth] {
                 std::shared_ptr<imaging::Image> picture = HistogramPicture::atHand(asset, std::nullopt);
                 if (!picture) picture = pagePicture;
                 bool depth = false;
-                if (auto source = imaging::ImageSource::create(std::move(data))) {
-                    if (!picture) picture = HistogramPicture::decoded(*source);
-                    depth = source->depthData(0) != nullptr;
+                if (!picture || mayHoldDepth) {
+                    std::optional<foundation::Bytes> data;
+                    manager->requestImageData(asset, [&data](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
+                    if (auto source = data ? imaging::ImageSource::create(std::move(*data)) : nullptr) {
+                        if (!picture) picture = HistogramPicture::decoded(*source);
+                        depth = source->depthData(0) != nullptr;
+                    }
                 }
                 dispatch::Queue::main()->async([weak, id, picture, depth] {
                     const auto self = weak.lock();

@@ -35,7 +35,7 @@ const Codec* Codec::forType(std::string_view typeIdentifier) {
     return nullptr;
 }
 
-std::optional<std::size_t> Codec::imageCount(const foundation::Bytes&, std::string*) const { return 1; }
+std::optional<std::size_t> Codec::imageCount(std::span<const std::uint8_t>, std::string*) const { return 1; }
 
 std::shared_ptr<const PixelBuffer> Codec::thumbnail(const foundation::Bytes& data, std::size_t index,
                                                     int maxPixelSize, std::string* error) const {

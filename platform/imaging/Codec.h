@@ -8,6 +8,7 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/MatteType.h"
 
+#include <span>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -47,8 +48,8 @@ public:
     virtual bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const;
 
     // Reading. The data is known to be of this codec's type; it may still be damaged.
-    virtual std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const;
-    virtual std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+    virtual std::optional<std::size_t> imageCount(std::span<const std::uint8_t> data, std::string* error) const;
+    virtual std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
                                                                   std::string* error) const = 0;
     virtual std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
                                                 std::string* error) const = 0;

@@ -317,7 +317,7 @@ bool DngCodec::encodeToFile(const Item& item, FileOutput& file, std::string* err
     return stream && writeRaw(item, plan, *stream, error);
 }
 
-std::optional<foundation::ValueDictionary> DngCodec::properties(const foundation::Bytes& data, std::size_t,
+std::optional<foundation::ValueDictionary> DngCodec::properties(std::span<const std::uint8_t> data, std::size_t,
                                                                 std::string* error) const {
     auto stream = TiffStream::openForReading(data, error);
     if (!stream) {

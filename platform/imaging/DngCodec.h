@@ -15,7 +15,7 @@ public:
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
     // Written as it is encoded: no copy of the file in memory.
     bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
                                                           std::string* error) const override;
     // The Bayer picture (uncompressed 16-bit DNGs; the raw picture may sit in a sub-directory).
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,

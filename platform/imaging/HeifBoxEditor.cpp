@@ -17,7 +17,7 @@ struct Malformed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::uint64_t readBig(const Bytes& data, std::size_t at, int size) {
+std::uint64_t readBig(std::span<const std::uint8_t> data, std::size_t at, int size) {
     if (size < 0 || at + static_cast<std::size_t>(size) > data.size()) throw Malformed("the file ends inside a box");
     std::uint64_t value = 0;
     for (int i = 0; i < size; ++i) value = (value << 8) | data[at + static_cast<std::size_t>(i)];
@@ -43,7 +43,7 @@ struct Box {
     std::size_t body() const { return start + header; }
 };
 
-Box readBox(const Bytes& data, std::size_t at, std::size_t limit) {
+Box readBox(std::span<const std::uint8_t> data, std::size_t at, std::size_t limit) {
     Box box;
     box.start = at;
     std::uint64_t size = readBig(data, at, 4);
@@ -60,7 +60,7 @@ Box readBox(const Bytes& data, std::size_t at, std::size_t limit) {
     return box;
 }
 
-std::vector<Box> children(const Bytes& data, std::size_t from, std::size_t to) {
+std::vector<Box> children(std::span<const std::uint8_t> data, std::size_t from, std::size_t to) {
     std::vector<Box> boxes;
     while (from + 8 <= to) {
         boxes.push_back(readBox(data, from, to));
@@ -69,7 +69,7 @@ std::vector<Box> children(const Bytes& data, std::size_t from, std::size_t to) {
     return boxes;
 }
 
-Bytes copyOf(const Bytes& data, const Box& box) {
+Bytes copyOf(std::span<const std::uint8_t> data, const Box& box) {
     return Bytes(data.begin() + static_cast<std::ptrdiff_t>(box.start), data.begin() + static_cast<std::ptrdiff_t>(box.end()));
 }
 
@@ -83,7 +83,7 @@ Bytes makeBox(const char* type, const Bytes& body) {
 }
 
 // The item information box with the item's infe marked hidden.
-Bytes hideItem(const Bytes& data, const Box& iinf, std::uint32_t item) {
+Bytes hideItem(std::span<const std::uint8_t> data, const Box& iinf, std::uint32_t item) {
     Bytes out = copyOf(data, iinf);
     const int version = data[iinf.body()];
     const std::size_t entries = iinf.body() + 4 + (version == 0 ? 2 : 4);
@@ -102,7 +102,7 @@ Bytes hideItem(const Bytes& data, const Box& iinf, std::uint32_t item) {
 }
 
 // The properties box with auxC added to the container and associated with the item.
-Bytes addAuxiliaryProperty(const Bytes& data, const Box& iprp, std::uint32_t item, const std::string& auxType) {
+Bytes addAuxiliaryProperty(std::span<const std::uint8_t> data, const Box& iprp, std::uint32_t item, const std::string& auxType) {
     Bytes body;
     std::optional<std::size_t> propertyIndex;
     for (const Box& child : children(data, iprp.body(), iprp.end())) {
@@ -224,7 +224,7 @@ class BitReader {
 public:
     explicit BitReader(Bytes rbsp) : data_(std::move(rbsp)) {}
 
-    static BitReader fromNalUnit(const Bytes& data, std::size_t at, std::size_t length) {
+    static BitReader fromNalUnit(std::span<const std::uint8_t> data, std::size_t at, std::size_t length) {
         Bytes rbsp;
         int zeros = 0;
         for (std::size_t i = 0; i < length; ++i) {
@@ -306,7 +306,7 @@ PictureSize spsPictureSize(BitReader sps) {
 }
 
 // The coded size an HEVC configuration box's sequence parameter set gives; none without one.
-std::optional<PictureSize> configuredSize(const Bytes& data, const Box& hvcC) {
+std::optional<PictureSize> configuredSize(std::span<const std::uint8_t> data, const Box& hvcC) {
     std::size_t at = hvcC.body() + 22;
     const std::uint64_t arrays = readBig(data, at, 1);
     ++at;
@@ -349,7 +349,7 @@ namespace heif_box_editor {
 
 // The boxes from `from` on, up to the first that cannot be read (bytes after a file's last box,
 // say), as a reader that stops there sees them.
-std::vector<Box> leadingChildren(const Bytes& data, std::size_t from, std::size_t to) {
+std::vector<Box> leadingChildren(std::span<const std::uint8_t> data, std::size_t from, std::size_t to) {
     std::vector<Box> boxes;
     try {
         while (from + 8 <= to) {
@@ -362,7 +362,7 @@ std::vector<Box> leadingChildren(const Bytes& data, std::size_t from, std::size_
 }
 
 // The four-character type of each item the item information box lists, by item number.
-std::vector<std::pair<std::uint32_t, std::string>> itemTypes(const Bytes& data, const Box& iinf) {
+std::vector<std::pair<std::uint32_t, std::string>> itemTypes(std::span<const std::uint8_t> data, const Box& iinf) {
     std::vector<std::pair<std::uint32_t, std::string>> types;
     const int version = static_cast<int>(readBig(data, iinf.body(), 1));
     const std::size_t entries = iinf.body() + 4 + (version == 0 ? 2 : 4);
@@ -381,7 +381,7 @@ std::vector<std::pair<std::uint32_t, std::string>> itemTypes(const Bytes& data, 
 
 // The first `wanted` bytes (or fewer, where it is shorter) of an item's data, gathered from its
 // extents in the file or in the item data box.
-Bytes itemDataPrefix(const Bytes& data, const Box& iloc, const std::optional<Box>& idat, std::uint32_t item,
+Bytes itemDataPrefix(std::span<const std::uint8_t> data, const Box& iloc, const std::optional<Box>& idat, std::uint32_t item,
                      std::size_t wanted) {
     std::size_t at = iloc.body();
     const int version = static_cast<int>(readBig(data, at, 1));
@@ -680,7 +680,7 @@ bool HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryIte
     }
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(const Bytes& file) {
+std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(std::span<const std::uint8_t> file) {
     std::optional<PictureSize> largest;
     try {
         std::optional<Box> meta;

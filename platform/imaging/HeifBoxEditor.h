@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Bytes.h"
 
+#include <span>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -39,7 +40,7 @@ public:
     // The largest canvas (by pixels) that a grid or overlay picture of the file declares: the size
     // the decoder builds such a picture at before any crop, which need not be the size its
     // properties give. None when the file has no such picture or its boxes cannot be read.
-    static std::optional<std::pair<std::uint32_t, std::uint32_t>> largestCanvas(const foundation::Bytes& file);
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> largestCanvas(std::span<const std::uint8_t> file);
 
     // The width and height of the picture an HEVC decoder configuration (the body of an hvcC
     // box) codes, from its sequence parameter set; none when it has none or cannot be read.

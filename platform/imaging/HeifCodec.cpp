@@ -72,7 +72,7 @@ heif_error writeToBytes(heif_context*, const void* data, size_t size, void* user
 }
 
 // The file read into a context, and the handle of its top-level picture at the index.
-bool open(const foundation::Bytes& data, std::size_t index, Context& context, Handle& handle, std::string* error) {
+bool open(std::span<const std::uint8_t> data, std::size_t index, Context& context, Handle& handle, std::string* error) {
     heif_context_set_maximum_image_size_limit(context.context, PixelBuffer::kMaxSide);
     // A grid or overlay picture is built on its declared canvas before its crop: a canvas no
     // buffer may have would cost the decoder its whole size in time and memory for a picture
@@ -457,7 +457,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     return output;
 }
 
-std::optional<std::size_t> HeifCodec::imageCount(const foundation::Bytes& data, std::string* error) const {
+std::optional<std::size_t> HeifCodec::imageCount(std::span<const std::uint8_t> data, std::string* error) const {
     Context context;
     if (failed(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
                "damaged HEIF data", error))
@@ -470,7 +470,7 @@ std::optional<std::size_t> HeifCodec::imageCount(const foundation::Bytes& data, 
     return static_cast<std::size_t>(count);
 }
 
-std::optional<foundation::ValueDictionary> HeifCodec::properties(const foundation::Bytes& data, std::size_t index,
+std::optional<foundation::ValueDictionary> HeifCodec::properties(std::span<const std::uint8_t> data, std::size_t index,
                                                                  std::string* error) const {
     Context context;
     Handle handle;

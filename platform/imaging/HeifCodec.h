@@ -21,8 +21,8 @@ public:
     // The smallest embedded thumbnail at least as large as asked for, else the picture reduced.
     std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
                                                  std::string* error) const override;
-    std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+    std::optional<std::size_t> imageCount(std::span<const std::uint8_t> data, std::string* error) const override;
+    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
                                                           std::string* error) const override;
     // BGRA8 as stored, before the rotation and mirroring that display applies.
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,

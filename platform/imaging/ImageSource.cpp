@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/imaging/Codec.h"
+#include "platform/imaging/MappedFile.h"
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
@@ -33,6 +34,34 @@ std::shared_ptr<ImageSource> ImageSource::createWithFile(const std::filesystem::
     auto source = create(std::move(*data), &problem);
     if (!source && error) *error = path.string() + ": " + problem;
     return source;
+}
+
+std::optional<foundation::ValueDictionary> ImageSource::propertiesOfFile(const std::filesystem::path& path,
+                                                                         std::size_t index, std::string* type,
+                                                                         std::string* error) {
+    std::string problem;
+    const auto file = MappedFile::open(path, &problem);
+    if (!file) {
+        if (error) *error = path.string() + ": " + problem;
+        return std::nullopt;
+    }
+    const auto data = file->bytes();
+    const auto sniffed = type::sniff(data);
+    const Codec* codec = sniffed ? Codec::forType(*sniffed) : nullptr;
+    if (!codec) {
+        if (error) *error = path.string() + ": the data is no image of a supported type";
+        return std::nullopt;
+    }
+    if (type) *type = *sniffed;
+    const auto count = codec->imageCount(data, &problem);
+    std::optional<foundation::ValueDictionary> properties;
+    if (count && index < *count) {
+        properties = codec->properties(data, index, &problem);
+    } else if (count) {
+        problem = "the file has no picture " + std::to_string(index) + " (it holds " + std::to_string(*count) + ")";
+    }
+    if (!properties && error) *error = path.string() + ": " + problem;
+    return properties;
 }
 
 ImageSource::ImageSource(std::string type, foundation::Bytes data, std::size_t count, const Codec* codec)

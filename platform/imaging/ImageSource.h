@@ -28,6 +28,12 @@ public:
     static std::shared_ptr<ImageSource> create(foundation::Bytes data, std::string* error = nullptr);
     static std::shared_ptr<ImageSource> createWithFile(const std::filesystem::path& path,
                                                        std::string* error = nullptr);
+    // The properties createWithFile(path)->properties(index) gives, read in place: the file's
+    // pixels are not loaded. Nothing, with a message, where either would fail. `type`: the file's
+    // type identifier, when it is of a supported type.
+    static std::optional<foundation::ValueDictionary> propertiesOfFile(const std::filesystem::path& path, std::size_t index,
+                                                                       std::string* type = nullptr,
+                                                                       std::string* error = nullptr);
 
     // "public.jpeg", "public.heic", "public.png", "public.tiff" or "com.adobe.raw-image".
     const std::string& type() const { return type_; }

@@ -86,7 +86,7 @@ struct Header {
 };
 
 // Reads the header and the metadata segments; false on damaged data.
-bool readHeader(const foundation::Bytes& data, Header& header, std::string* error) {
+bool readHeader(std::span<const std::uint8_t> data, Header& header, std::string* error) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     installErrors(errors);
@@ -585,7 +585,7 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
     return JpegAuxiliaryImages::join(*picture, auxiliaries, error);
 }
 
-std::optional<foundation::ValueDictionary> JpegCodec::properties(const foundation::Bytes& data, std::size_t,
+std::optional<foundation::ValueDictionary> JpegCodec::properties(std::span<const std::uint8_t> data, std::size_t,
                                                                  std::string* error) const {
     Header header;
     if (!readHeader(data, header, error)) return std::nullopt;

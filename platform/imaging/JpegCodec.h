@@ -19,7 +19,7 @@ public:
     bool supportsDepthData() const override { return true; }
     bool canEncode(PixelFormat format, std::string* error) const override;
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
                                                           std::string* error) const override;
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
                                         std::string* error) const override;

@@ -849,7 +849,7 @@ MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const ValueDictionary& 
     return metadata;
 }
 
-void MetadataCodec::readFromTiff(const foundation::Bytes& file, ValueDictionary& properties) {
+void MetadataCodec::readFromTiff(std::span<const std::uint8_t> file, ValueDictionary& properties) {
     initialize();
     try {
         auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));

@@ -9,6 +9,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/ValueDictionary.h"
 
+#include <span>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,7 +60,7 @@ public:
     // encode.
     static TiffMetadata encodeForTiff(const foundation::ValueDictionary& properties, int width, int height);
     // Adds the metadata of a TIFF or DNG file (its first directory) to the dictionary.
-    static void readFromTiff(const foundation::Bytes& file, foundation::ValueDictionary& properties);
+    static void readFromTiff(std::span<const std::uint8_t> file, foundation::ValueDictionary& properties);
 
     // Whether the properties hold anything that encode would write.
     static bool hasMetadata(const foundation::ValueDictionary& properties);

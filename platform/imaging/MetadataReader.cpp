@@ -1,6 +1,7 @@
 #include "platform/imaging/MetadataReader.h"
 
-#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/Codec.h"
+#include "platform/imaging/MappedFile.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/ProfileNameReader.h"
 #include "platform/imaging/PropertyKeys.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kRenderedRawProfileName = "sRGB IEC61966-2.1";
 
 using foundation::Bytes;
+using Data = std::span<const std::uint8_t>;
 
 // A region of the file: where a metadata block starts and how long it is.
 struct Span {
@@ -140,11 +141,11 @@ private:
 constexpr std::string_view kExifHeader{"Exif\0\0", 6};
 constexpr std::string_view kXmpHeader{"http://ns.adobe.com/xap/1.0/\0", 29};
 
-bool startsWith(const Bytes& data, std::size_t at, std::size_t size, std::string_view prefix) {
+bool startsWith(Data data, std::size_t at, std::size_t size, std::string_view prefix) {
     return size >= prefix.size() && std::memcmp(data.data() + at, prefix.data(), prefix.size()) == 0;
 }
 
-Structure walkJpeg(const Bytes& data) {
+Structure walkJpeg(Data data) {
     Structure found;
     std::size_t pos = 2;
     while (true) {
@@ -192,7 +193,7 @@ Structure walkJpeg(const Bytes& data) {
     }
 }
 
-Structure walkPng(const Bytes& data) {
+Structure walkPng(Data data) {
     Structure found;
     std::size_t pos = 8;
     while (true) {
@@ -233,7 +234,7 @@ Structure walkPng(const Bytes& data) {
 }
 
 // The top-level boxes of a HEIF file: each within the data, a file type first, a meta box present.
-Structure walkHeif(const Bytes& data) {
+Structure walkHeif(Data data) {
     Structure found;
     std::size_t pos = 0;
     bool meta = false;
@@ -274,7 +275,7 @@ Structure walkHeif(const Bytes& data) {
     return found;
 }
 
-Structure walkTiff(const Bytes& data, const MetadataReader::Limits& limits) {
+Structure walkTiff(Data data, const MetadataReader::Limits& limits) {
     Structure found;
     found.damage = TiffChecker(data.data(), data.size(), limits.maxDirectories).check();
     return found;
@@ -320,7 +321,7 @@ void describeRenderedRaw(foundation::ValueDictionary& properties) {
 
 }  // namespace
 
-MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& limits) {
+MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, const Limits& limits) {
     Result result;
     if (data.empty()) {
         result.error = "the file is empty";
@@ -363,7 +364,7 @@ MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& lim
         }
     }
     if (found.xmp.size() > limits.maxBlockBytes) found.xmp.clear();
-    const Bytes* readable = &data;
+    Data readable = data;
     Bytes withoutExif;
     if (!blockDamage.empty()) {
         withoutExif.reserve(data.size() - found.exifSegment.size);
@@ -371,23 +372,29 @@ MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& lim
         withoutExif.insert(withoutExif.end(),
                            data.begin() + static_cast<std::ptrdiff_t>(found.exifSegment.offset + found.exifSegment.size),
                            data.end());
-        readable = &withoutExif;
+        readable = withoutExif;
         found.exif = {};
     }
 
     if (found.damage.empty()) {
         std::string error;
         std::optional<foundation::ValueDictionary> properties;
+        // The codec reads the header in place: the file is neither copied nor decoded.
         const bool ran = guarded(error, [&] {
-            auto source = ImageSource::create(*readable, &error);
-            if (source) properties = source->properties(0, &error);
+            const Codec* codec = Codec::forType(result.type);
+            if (!codec) {
+                error = "the data is no image of a supported type";
+                return;
+            }
+            const auto count = codec->imageCount(readable, &error);
+            if (count && *count > 0) properties = codec->properties(readable, 0, &error);
         });
         if (ran && properties) {
             if (result.type == type::dng) describeRenderedRaw(*properties);
             // The colour profile's name, as the file gives it; damage there only leaves it out.
             std::string ignored;
             guarded(ignored, [&] {
-                if (auto name = ProfileNameReader::read(*readable, result.type)) properties->set(property::profileName, *name);
+                if (auto name = ProfileNameReader::read(readable, result.type)) properties->set(property::profileName, *name);
             });
             result.properties = std::move(properties);
             if (!blockDamage.empty()) {
@@ -421,23 +428,15 @@ MetadataReader::Result MetadataReader::read(const Bytes& data, const Limits& lim
 
 MetadataReader::Result MetadataReader::readFile(const std::filesystem::path& path, const Limits& limits) {
     Result result;
-    std::error_code code;
-    const auto size = std::filesystem::file_size(path, code);
-    if (code) {
-        result.error = "the file cannot be read: " + code.message();
+    std::string error;
+    // Mapped, not read: only the pages the structure and the metadata lie on are loaded, which
+    // for a TIFF, a DNG or a PNG is a few kilobytes of tens of megabytes.
+    const auto file = MappedFile::open(path, &error);
+    if (!file) {
+        result.error = "the file cannot be read: " + error;
         return result;
     }
-    if (size > limits.maxFileBytes) {
-        result.error = "the file is larger than " + std::to_string(limits.maxFileBytes >> 20) + " MB";
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    Bytes data(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        result.error = "the file cannot be read";
-        return result;
-    }
-    return read(data, limits);
+    return read(file->bytes(), limits);
 }
 
 }  // namespace imaging

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace imaging {
@@ -37,8 +38,10 @@ public:
         std::string type;      // the file's type identifier, empty when unknown
     };
 
-    static Result read(const foundation::Bytes& data) { return read(data, Limits()); }
-    static Result read(const foundation::Bytes& data, const Limits& limits);
+    static Result read(std::span<const std::uint8_t> data) { return read(data, Limits()); }
+    static Result read(std::span<const std::uint8_t> data, const Limits& limits);
+    // The file read in place: only the parts its structure and metadata lie in are loaded. The
+    // file must not be shortened meanwhile (the library replaces its files, never rewrites them).
     static Result readFile(const std::filesystem::path& path) { return readFile(path, Limits()); }
     static Result readFile(const std::filesystem::path& path, const Limits& limits);
 };

@@ -25,7 +25,7 @@ constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
 // everything C++ lives in the frames above it.
 struct Session {
     std::string message;
-    const foundation::Bytes* input = nullptr;
+    std::span<const std::uint8_t> input;
     std::size_t offset = 0;
     foundation::Bytes* output = nullptr;
 };
@@ -40,8 +40,8 @@ void onWarning(png_structp, png_const_charp) {}
 
 void readData(png_structp png, png_bytep out, png_size_t length) {
     auto* session = static_cast<Session*>(png_get_io_ptr(png));
-    if (session->input->size() - session->offset < length) png_error(png, "the data ends early");
-    std::memcpy(out, session->input->data() + session->offset, length);
+    if (session->input.size() - session->offset < length) png_error(png, "the data ends early");
+    std::memcpy(out, session->input.data() + session->offset, length);
     session->offset += length;
 }
 
@@ -238,10 +238,10 @@ std::optional<foundation::Bytes> PngCodec::encode(const Item& item, std::string*
     return output;
 }
 
-std::optional<foundation::ValueDictionary> PngCodec::properties(const foundation::Bytes& data, std::size_t,
+std::optional<foundation::ValueDictionary> PngCodec::properties(std::span<const std::uint8_t> data, std::size_t,
                                                                 std::string* error) const {
     Session session;
-    session.input = &data;
+    session.input = data;
     Header header;
     std::vector<png_bytep> rows;
     if (!read(session, header, nullptr, rows)) {
@@ -262,7 +262,7 @@ std::optional<foundation::ValueDictionary> PngCodec::properties(const foundation
 
 std::shared_ptr<PixelBuffer> PngCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
     Session session;
-    session.input = &data;
+    session.input = data;
     Header header;
     std::shared_ptr<PixelBuffer> pixels;
     std::vector<png_bytep> rows;

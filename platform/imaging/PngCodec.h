@@ -12,7 +12,7 @@ public:
     const char* typeIdentifier() const override;
     bool canEncode(PixelFormat format, std::string* error) const override;
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
                                                           std::string* error) const override;
     // BGRA8 for 8-bit files, RGBA16 for 16-bit ones.
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -51,7 +52,7 @@ void appendUTF8(std::string& out, std::uint32_t c) {
 
 // JPEG: the profile is cut into APP2 segments "ICC_PROFILE\0", each with its number (from 1)
 // and the count; all of them make the profile, in order.
-std::optional<std::string> fromJpeg(const Bytes& data) {
+std::optional<std::string> fromJpeg(std::span<const std::uint8_t> data) {
     constexpr std::string_view kTag{"ICC_PROFILE\0", 12};
     std::vector<std::pair<const std::uint8_t*, std::size_t>> pieces;
     std::size_t total = 0;
@@ -97,7 +98,7 @@ std::optional<std::string> fromJpeg(const Bytes& data) {
 }
 
 // TIFF and DNG: the profile is the InterColorProfile field (34675) of the first directory.
-std::optional<std::string> fromTiff(const Bytes& data) {
+std::optional<std::string> fromTiff(std::span<const std::uint8_t> data) {
     if (data.size() < 8) return std::nullopt;
     const bool little = data[0] == 'I' && data[1] == 'I';
     if (!little && !(data[0] == 'M' && data[1] == 'M')) return std::nullopt;
@@ -131,7 +132,7 @@ std::optional<std::string> fromTiff(const Bytes& data) {
 // PNG: libpng reads the chunks before the picture's data, inflating an iCCP profile within the
 // size allowed; its errors jump back here, where nothing of C++ needs unwinding.
 struct PngSession {
-    const Bytes* input = nullptr;
+    std::span<const std::uint8_t> input;
     std::size_t offset = 0;
 };
 
@@ -139,14 +140,14 @@ void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngWarning(png_structp, png_const_charp) {}
 void pngRead(png_structp png, png_bytep out, png_size_t length) {
     auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
-    if (session->input->size() - session->offset < length) png_error(png, "the data ends early");
-    std::memcpy(out, session->input->data() + session->offset, length);
+    if (session->input.size() - session->offset < length) png_error(png, "the data ends early");
+    std::memcpy(out, session->input.data() + session->offset, length);
     session->offset += length;
 }
 
 // 0 none, 1 sRGB chunk, 2 profile copied into `profile`.
-int pngProfile(const Bytes& data, Bytes& profile) {
-    PngSession session{&data, 0};
+int pngProfile(std::span<const std::uint8_t> data, Bytes& profile) {
+    PngSession session{data, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return 0;
     png_infop info = png_create_info_struct(png);
@@ -177,7 +178,7 @@ int pngProfile(const Bytes& data, Bytes& profile) {
     return found;
 }
 
-std::optional<std::string> fromPng(const Bytes& data) {
+std::optional<std::string> fromPng(std::span<const std::uint8_t> data) {
     Bytes profile;
     switch (pngProfile(data, profile)) {
         case 1: return kSRGBName;
@@ -187,7 +188,7 @@ std::optional<std::string> fromPng(const Bytes& data) {
 }
 
 // HEIF: the primary picture's colour box, an nclx set or an ICC profile.
-std::optional<std::string> fromHeif(const Bytes& data) {
+std::optional<std::string> fromHeif(std::span<const std::uint8_t> data) {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
     if (!context) return std::nullopt;
     // The same bound on a picture's size as the HEIF codec sets before it reads.
@@ -285,7 +286,7 @@ std::optional<std::string> ProfileNameReader::nclxName(int colorPrimaries, int t
     return std::nullopt;
 }
 
-std::optional<std::string> ProfileNameReader::read(const Bytes& data, const std::string& type) {
+std::optional<std::string> ProfileNameReader::read(std::span<const std::uint8_t> data, const std::string& type) {
     if (data.empty()) return std::nullopt;
     if (type == type::jpeg) return fromJpeg(data);
     if (type == type::png) return fromPng(data);

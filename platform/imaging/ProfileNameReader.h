@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Bytes.h"
 
+#include <span>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ public:
     static constexpr std::size_t maxProfileBytes = std::size_t{4} << 20;
 
     // The name, for data of the sniffed type (TypeIdentifier.h); nothing when the file has none.
-    static std::optional<std::string> read(const foundation::Bytes& data, const std::string& type);
+    static std::optional<std::string> read(std::span<const std::uint8_t> data, const std::string& type);
 
     // The description held by an ICC profile; nothing for data that is not a readable profile.
     static std::optional<std::string> iccDescription(const unsigned char* profile, std::size_t size);

@@ -48,7 +48,7 @@ Directory readDirectory(TIFF* tiff) {
     return d;
 }
 
-std::unique_ptr<TiffStream> openDirectory(const foundation::Bytes& data, std::size_t index, std::string* error) {
+std::unique_ptr<TiffStream> openDirectory(std::span<const std::uint8_t> data, std::size_t index, std::string* error) {
     auto stream = TiffStream::openForReading(data, error);
     if (!stream) {
         if (error) *error = "damaged TIFF data: " + *error;
@@ -154,7 +154,7 @@ bool TiffCodec::encodeToFile(const Item& item, FileOutput& file, std::string* er
     return stream && writePicture(item, *stream, error);
 }
 
-std::optional<std::size_t> TiffCodec::imageCount(const foundation::Bytes& data, std::string* error) const {
+std::optional<std::size_t> TiffCodec::imageCount(std::span<const std::uint8_t> data, std::string* error) const {
     auto stream = TiffStream::openForReading(data, error);
     if (!stream) {
         if (error) *error = "damaged TIFF data: " + *error;
@@ -165,7 +165,7 @@ std::optional<std::size_t> TiffCodec::imageCount(const foundation::Bytes& data, 
     return count;
 }
 
-std::optional<foundation::ValueDictionary> TiffCodec::properties(const foundation::Bytes& data, std::size_t index,
+std::optional<foundation::ValueDictionary> TiffCodec::properties(std::span<const std::uint8_t> data, std::size_t index,
                                                                  std::string* error) const {
     auto stream = openDirectory(data, index, error);
     if (!stream) return std::nullopt;

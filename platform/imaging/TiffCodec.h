@@ -15,8 +15,8 @@ public:
     std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
     // Written as it is encoded: no copy of the file in memory.
     bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const override;
-    std::optional<std::size_t> imageCount(const foundation::Bytes& data, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(const foundation::Bytes& data, std::size_t index,
+    std::optional<std::size_t> imageCount(std::span<const std::uint8_t> data, std::string* error) const override;
+    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
                                                           std::string* error) const override;
     // RGBA16 for 16-bit RGB files, BGRA8 for everything else.
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,

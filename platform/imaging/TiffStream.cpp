@@ -19,12 +19,16 @@ using Memory = TiffStream::Memory;
 Memory& memoryOf(thandle_t handle) { return *static_cast<Memory*>(handle); }
 
 // The stream's bytes, in memory or in a file being written.
-std::uint64_t lengthOf(const Memory& memory) { return memory.file ? memory.file->size() : memory.bytes->size(); }
+std::uint64_t lengthOf(const Memory& memory) {
+    if (memory.file) return memory.file->size();
+    return memory.bytes ? memory.bytes->size() : memory.input.size();
+}
 
 bool readAt(Memory& memory, std::uint64_t offset, void* data, std::size_t size) {
     if (memory.file) return memory.file->read(offset, data, size);
-    if (offset > memory.bytes->size() || size > memory.bytes->size() - offset) return false;
-    std::memcpy(data, memory.bytes->data() + offset, size);
+    const std::span<const std::uint8_t> bytes = memory.bytes ? std::span<const std::uint8_t>(*memory.bytes) : memory.input;
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+    std::memcpy(data, bytes.data() + offset, size);
     return true;
 }
 
@@ -237,10 +241,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutput* file, bool writable,
-                                             std::string* error) {
+std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutput* file,
+                                             std::span<const std::uint8_t> input, bool writable, std::string* error) {
     auto stream = std::make_unique<TiffStream>();
     stream->memory_.bytes = bytes;
+    stream->memory_.input = input;
     stream->memory_.file = file;
     stream->memory_.writable = writable;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -258,18 +263,17 @@ std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutpu
     return stream;
 }
 
-std::unique_ptr<TiffStream> TiffStream::openForReading(const foundation::Bytes& data, std::string* error) {
-    // Never written through: the handle is opened for reading.
-    return open(const_cast<foundation::Bytes*>(&data), nullptr, false, error);
+std::unique_ptr<TiffStream> TiffStream::openForReading(std::span<const std::uint8_t> data, std::string* error) {
+    return open(nullptr, nullptr, data, false, error);
 }
 
 std::unique_ptr<TiffStream> TiffStream::openForWriting(foundation::Bytes& output, std::string* error) {
     output.clear();
-    return open(&output, nullptr, true, error);
+    return open(&output, nullptr, {}, true, error);
 }
 
 std::unique_ptr<TiffStream> TiffStream::openForWriting(FileOutput& output, std::string* error) {
-    return open(nullptr, &output, true, error);
+    return open(nullptr, &output, {}, true, error);
 }
 
 TiffStream::~TiffStream() {

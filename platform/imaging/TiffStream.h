@@ -12,6 +12,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/imaging/MetadataCodec.h"
 
+#include <span>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ class TiffStream {
 public:
     // Reads the data, which must outlive the stream; nothing (with libtiff's message) when it is
     // no TIFF.
-    static std::unique_ptr<TiffStream> openForReading(const foundation::Bytes& data, std::string* error);
+    static std::unique_ptr<TiffStream> openForReading(std::span<const std::uint8_t> data, std::string* error);
     // Writes into `output`, which must outlive the stream; the file is complete after finish().
     static std::unique_ptr<TiffStream> openForWriting(foundation::Bytes& output, std::string* error);
     // Writes into the file, which must outlive the stream; the caller finishes the file after
@@ -61,7 +62,8 @@ public:
 
     // The stream's state, shared with libtiff's callbacks.
     struct Memory {
-        foundation::Bytes* bytes = nullptr;
+        foundation::Bytes* bytes = nullptr;  // written into
+        std::span<const std::uint8_t> input;  // read from
         FileOutput* file = nullptr;
         bool writable = false;
         std::uint64_t position = 0;
@@ -72,8 +74,8 @@ public:
     TiffStream() = default;
 
 private:
-    static std::unique_ptr<TiffStream> open(foundation::Bytes* bytes, FileOutput* file, bool writable,
-                                            std::string* error);
+    static std::unique_ptr<TiffStream> open(foundation::Bytes* bytes, FileOutput* file,
+                                            std::span<const std::uint8_t> input, bool writable, std::string* error);
 
     bool completeMetadata();
 

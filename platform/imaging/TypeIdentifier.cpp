@@ -1,5 +1,7 @@
 #include "platform/imaging/TypeIdentifier.h"
 
+#include "platform/imaging/Codec.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,12 +10,12 @@ namespace imaging::type {
 
 namespace {
 
-bool startsWith(const foundation::Bytes& data, std::string_view magic) {
+bool startsWith(std::span<const std::uint8_t> data, std::string_view magic) {
     return data.size() >= magic.size() && std::memcmp(data.data(), magic.data(), magic.size()) == 0;
 }
 
 // A TIFF whose first directory holds the DNGVersion tag.
-bool hasDngVersion(const foundation::Bytes& data) {
+bool hasDngVersion(std::span<const std::uint8_t> data) {
     const bool little = data[0] == 'I';
     auto read16 = [&](std::size_t at) -> std::uint32_t {
         return little ? data[at] | (data[at + 1] << 8) : (data[at] << 8) | data[at + 1];
@@ -33,7 +35,7 @@ bool hasDngVersion(const foundation::Bytes& data) {
 }
 
 // An ISO base media file whose brands name HEIF pictures coded with HEVC.
-bool isHeif(const foundation::Bytes& data) {
+bool isHeif(std::span<const std::uint8_t> data) {
     if (data.size() < 16 || std::memcmp(data.data() + 4, "ftyp", 4) != 0) return false;
     const std::size_t boxSize =
         std::min<std::size_t>(data.size(), (std::size_t{data[0]} << 24) | (data[1] << 16) | (data[2] << 8) | data[3]);
@@ -61,7 +63,7 @@ bool isSupported(std::string_view typeIdentifier) {
     return std::find(types.begin(), types.end(), typeIdentifier) != types.end();
 }
 
-std::optional<std::string> sniff(const foundation::Bytes& data) {
+std::optional<std::string> sniff(std::span<const std::uint8_t> data) {
     if (startsWith(data, "\xFF\xD8\xFF")) return std::string(jpeg);
     if (startsWith(data, "\x89PNG\r\n\x1A\n")) return std::string(png);
     if (data.size() >= 8 && (startsWith(data, std::string_view("II*\0", 4)) ||
@@ -69,6 +71,11 @@ std::optional<std::string> sniff(const foundation::Bytes& data) {
         return std::string(hasDngVersion(data) ? dng : tiff);
     if (isHeif(data)) return std::string(heic);
     return std::nullopt;
+}
+
+bool holdsDepthData(std::string_view typeIdentifier) {
+    const Codec* codec = Codec::forType(typeIdentifier);
+    return codec && codec->supportsDepthData();
 }
 
 }  // namespace imaging::type

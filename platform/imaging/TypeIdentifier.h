@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Bytes.h"
 
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ bool isSupported(std::string_view typeIdentifier);
 
 // The type of a file's contents, from its first bytes (a TIFF with DNG tags is a DNG); nothing
 // when they are none of the five.
-std::optional<std::string> sniff(const foundation::Bytes& data);
+std::optional<std::string> sniff(std::span<const std::uint8_t> data);
+
+// Whether files of the type can keep depth data beside their picture (JPEG and HEIF).
+bool holdsDepthData(std::string_view typeIdentifier);
 
 }  // namespace imaging::type

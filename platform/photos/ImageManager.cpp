@@ -78,17 +78,19 @@ std::optional<gfx::Size> ImageManager::scaledSize(int width, int height, gfx::Si
     return gfx::Size{std::max(1.0, std::round(width * scale)), std::max(1.0, std::round(height * scale))};
 }
 
-std::optional<foundation::Bytes> ImageManager::stillData(const std::shared_ptr<Library>& library, const Asset& asset) {
-    if (!library) return std::nullopt;
+const AssetResource* ImageManager::stillResource(const Asset& asset) {
     // The finished photo wins over a proxy that came before it.
     const AssetResource* chosen = nullptr;
     for (const auto& resource : asset.resources()) {
-        if (resource.type() == ResourceType::photo) {
-            chosen = &resource;
-            break;
-        }
+        if (resource.type() == ResourceType::photo) return &resource;
         if (!chosen && isStill(resource.type())) chosen = &resource;
     }
+    return chosen;
+}
+
+std::optional<foundation::Bytes> ImageManager::stillData(const std::shared_ptr<Library>& library, const Asset& asset) {
+    if (!library) return std::nullopt;
+    const AssetResource* chosen = stillResource(asset);
     if (!chosen) return std::nullopt;
     try {
         return library->resourceData(*chosen);
@@ -347,6 +349,16 @@ void ImageManager::cancelImageRequest(ImageRequestID requestID) {
 void ImageManager::requestImageData(const Asset& asset, const DataHandler& handler) const {
     auto data = stillData(library_, asset);
     if (handler) handler(std::move(data));
+}
+
+std::optional<foundation::URL> ImageManager::imageDataFileURL(const Asset& asset) const {
+    const AssetResource* chosen = library_ ? stillResource(asset) : nullptr;
+    if (!chosen) return std::nullopt;
+    try {
+        return library_->resourceFileURL(*chosen);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 // ---- Caching ----------------------------------------------------------------------------------

@@ -72,6 +72,10 @@ public:
     // The file bytes of the asset's still (its photo, or its proxy while that is all it has);
     // nothing for a video or when the file cannot be read.
     void requestImageData(const Asset& asset, const DataHandler& handler) const;
+    // Where the library keeps those bytes, to read them in place and only in part (a picture's
+    // metadata without its pixels); nothing where requestImageData() would give nothing for want
+    // of access or of the file. The file is never rewritten: a new version replaces it.
+    std::optional<foundation::URL> imageDataFileURL(const Asset& asset) const;
 
     // A Live Photo: the still made as requestImage() makes it and the paired movie, answered once
     // (nothing for an asset without both) off the caller's thread, or on it when synchronous.
@@ -119,6 +123,8 @@ private:
         std::vector<std::function<void()>> waiting;
     };
     static std::optional<foundation::Bytes> stillData(const std::shared_ptr<Library>& library, const Asset& asset);
+    // The resource stillData() reads: the finished photo, else a proxy; nothing without either.
+    static const AssetResource* stillResource(const Asset& asset);
     static std::optional<gfx::Bitmap> makeDegradedImage(const std::shared_ptr<Library>& library, const Asset& asset,
                                                         gfx::Size targetSize);
     // The largest picture of the asset that any live caching manager holds, at whatever size.

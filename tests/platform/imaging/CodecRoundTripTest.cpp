@@ -378,5 +378,37 @@ TEST(DngRoundTrip, EveryPatternSurvives) {
     }
 }
 
+
+// The properties read in place from a file are those its source gives, for every format; a file
+// its source refuses gives none.
+TEST(ImageSourceFile, PropertiesReadInPlaceAreTheSourcesOwn) {
+    const foundation::ValueDictionary metadata{
+        {property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::model, "Simulated Phone"}}},
+        {property::exif::dictionary, foundation::ValueDictionary{{property::exif::fNumber, 1.8}}},
+    };
+    for (const char* type : {type::jpeg, type::heic, type::png, type::tiff, type::dng}) {
+        SCOPED_TRACE(type);
+        const bool dng = std::string_view(type) == type::dng;
+        const foundation::Bytes whole = encode(type, dng ? bayerPicture(64, 48, BayerLayout{}) : blockPicture(64, 48), metadata);
+        const auto path = outputDir() / (std::string("properties-in-place.") + type);
+        writeFile(path, whole);
+        std::string found;
+        const auto inPlace = ImageSource::propertiesOfFile(path, 0, &found);
+        const auto source = ImageSource::create(whole);
+        ASSERT_TRUE(source && inPlace);
+        EXPECT_TRUE(*inPlace == *source->properties(0));
+        EXPECT_EQ(found, type);
+
+        const foundation::Bytes cut(whole.begin(), whole.begin() + 24);
+        writeFile(path, cut);
+        std::string error;
+        EXPECT_EQ(ImageSource::propertiesOfFile(path, 0, nullptr, &error).has_value(), ImageSource::create(cut) != nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(ImageSource::propertiesOfFile(outputDir() / "absent.tiff", 0, nullptr, &error));
+    EXPECT_NE(error.find("absent.tiff"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace codec_round_trip_tests

@@ -245,4 +245,35 @@ TEST(MetadataReader, RefusesFilesAboveTheLimitBeforeReadingThem) {
     EXPECT_FALSE(missing.properties);
     EXPECT_FALSE(missing.error.empty());
 }
+
+TEST(MetadataReader, AFileReadInPlaceGivesWhatItsWholeBytesGive) {
+    // readFile maps the file and reads only its header: every answer must be the one read()
+    // gives on the same bytes, sound or damaged.
+    for (const char* type : {type::jpeg, type::heic, type::png, type::tiff, type::dng}) {
+        const Bytes whole = encode(type);
+        const std::vector<std::pair<std::string, Bytes>> files = {
+            {"whole", whole},
+            {"cut at three quarters", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4))},
+            {"cut after its first bytes", Bytes(whole.begin(), whole.begin() + 16)},
+            {"empty", Bytes{}},
+        };
+        for (const auto& [what, bytes] : files) {
+            const auto path = outputDir() / (std::string("in-place.") + type);
+            writeFile(path, bytes);
+            const auto inPlace = MetadataReader::readFile(path);
+            const auto read = MetadataReader::read(bytes);
+            EXPECT_EQ(inPlace.properties.has_value(), read.properties.has_value()) << type << ", " << what;
+            if (inPlace.properties && read.properties) {
+                EXPECT_TRUE(*inPlace.properties == *read.properties) << type << ", " << what;
+            }
+            EXPECT_EQ(inPlace.error, read.error) << type << ", " << what;
+            EXPECT_EQ(inPlace.partial, read.partial) << type << ", " << what;
+            EXPECT_EQ(inPlace.type, read.type) << type << ", " << what;
+        }
+    }
+    // Not a file to read: a clear message, no table.
+    const auto folder = MetadataReader::readFile(outputDir());
+    EXPECT_FALSE(folder.properties);
+    EXPECT_NE(folder.error.find("cannot be read"), std::string::npos) << folder.error;
+}
 }  // namespace metadata_reader_tests

@@ -1,0 +1,33 @@
+// A file's bytes mapped read-only into memory: reading a part of them loads only the pages that
+// part lies on, so a picture's header and metadata are read without its pixels. The file must not
+// be shortened while it is mapped (the photo library replaces its files, never rewrites them).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace imaging {
+
+class MappedFile {
+public:
+    // Nothing, with the reason ("No such file or directory", "Is a directory", ...), for a path
+    // that is no regular file or cannot be read. An empty file maps to no bytes.
+    static std::unique_ptr<MappedFile> open(const std::filesystem::path& path, std::string* error = nullptr);
+
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+private:
+    MappedFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+}  // namespace imaging
