@@ -10,8 +10,32 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+namespace library_open_fuzzer {
+
+std::size_t threadCount() {
+    std::error_code ignored;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator task("/proc/self/task", ignored), end; task != end; task.increment(ignored))
+        ++count;
+    return count;
+}
+
+// A library's queue lets its thread end on its own once the library is gone, and the queue's state
+// is freed only when the thread has let it go and the next queue made prunes it from the list of
+// queues. Waited for after each library, so that each input frees as many states as it makes
+// (the previous input's reader's and its own library's): were the thread slower than the next
+// queue, the fuzzer would see more allocations than frees, run the input again and look for a
+// leak that is not there.
+void awaitThreads(std::size_t count) {
+    for (int tries = 0; tries < 1'000'000 && threadCount() > count; ++tries) std::this_thread::yield();
+}
+
+}  // namespace library_open_fuzzer
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::size_t threads = library_open_fuzzer::threadCount();
     static const std::filesystem::path home = [] {
         foundation::setLogSink([](foundation::LogLevel, const std::string&) {});
         const std::filesystem::path shared = "/dev/shm";
@@ -33,11 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < assets.count(); ++i) (void)assets.at(i).resources();
     }
     photos::Library::resetShared();
+    library_open_fuzzer::awaitThreads(threads);
     // The same folder as another process reads it.
     {
         const auto reader = photos::Library::openForReading();
         reader->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
         (void)reader->fetchAssets().count();
     }
+    library_open_fuzzer::awaitThreads(threads);
     return 0;
 }
