@@ -458,9 +458,12 @@ TEST_F(ApplicationMainTest, DumpShowsTextsOpenedURLsAndTheIdleTimer) {
     EXPECT_EQ(text.find("\ncamera "), std::string::npos) << text;
 }
 
+// On the virtual clock the host gives a busy worker a moment of real time before each frame (see
+// Host::letWorkersCatchUp): a queue held until the clock lets it go costs that moment every frame,
+// so the holds below last a few frames, not seconds.
 TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadlinePasses) {
-    journal_->presentAfter = 1.5;
-    journal_->sessionBusyFor = 3;
+    journal_->presentAfter = 0.05;
+    journal_->sessionBusyFor = 0.15;
     const int status = run(withScript("wait-until presented SheetController 5\n"
                                       "key cmd+r\n"
                                       "wait-until idle 5\n"
@@ -484,8 +487,9 @@ TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadl
 }
 
 TEST_F(ApplicationMainTest, IdleWaitsForTheGlobalQueuesAndLocatedForAFixDelivered) {
-    journal_->globalBusyFor = 1;
-    journal_->locateAfter = 2.5;
+    // The global queue is still held when the first wait gives up.
+    journal_->globalBusyFor = 0.3;
+    journal_->locateAfter = 0.5;
     const int status = run(withScript("wait-until located 0.25\n"
                                       "wait-until idle 5\n"
                                       "activity after.idle\n"
