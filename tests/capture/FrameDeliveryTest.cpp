@@ -167,10 +167,19 @@ TEST_F(FrameDeliveryTest, DepthMapsGoToTheRendererAndADropClearsIt) {
 
 TEST_F(FrameDeliveryTest, TheRunningCameraKeepsAHalfScaleStillOfWhatItSees) {
     const auto window = startCamera(camera);
-    dispatch::Clock::advance(0.5);
-    camera->bufferFrameQueue->wait();
-    const auto still = camera->latestCameraBufferImage();
-    ASSERT_NE(still, nullptr);
+    const auto first = testing_support::runUntilAStillIsKept(*camera);
+    ASSERT_NE(first, nullptr);
+    // The session links the output at its commit, sideways as the sensor gives it: the first
+    // delivery turns the connection upright, so the frames after it show what the screen shows.
+    // On a busy machine every frame but the first may have been dropped while it was delivered:
+    // the clock moves on a frame at a time until a still of a later frame is kept.
+    auto still = first;
+    for (int frame = 0; frame < 30 && still == first; ++frame) {
+        dispatch::Clock::advance(1.0 / 30);
+        camera->bufferFrameQueue->wait();
+        still = camera->latestCameraBufferImage();
+    }
+    ASSERT_NE(still, first) << "no frame after the first was delivered";
     EXPECT_EQ(still->width(), capture::VideoDataOutput::kDefaultLongSide * 3 / 8);
     EXPECT_EQ(still->height(), capture::VideoDataOutput::kDefaultLongSide / 2);
     const auto bitmap = imaging::bitmapFromImage(*still);

@@ -124,8 +124,9 @@ protected:
         if (!cameraChoice.empty()) settings()->set(foundation::Value(cameraChoice), "CameraChoice");
         camera = std::make_shared<ReconfiguringCamera>();
         window = startCamera(camera);
-        // A few frames, for the preview blur's still.
+        // A few frames, and a still kept of them for the preview blur.
         dispatch::Clock::advance(0.2);
+        EXPECT_NE(testing_support::runUntilAStillIsKept(*camera), nullptr) << "no frame reached the camera";
         camera->clearCalls();
         stops = 0;
         stopObserver = foundation::NotificationCenter::defaultCenter()->addObserver(

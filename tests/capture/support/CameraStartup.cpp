@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/imaging/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -11,6 +12,17 @@ void drainCameraQueues(MainViewController& controller) {
     for (int round = 0; round < 2; ++round) {
         controller.sessionQueue->wait();
         dispatch::Clock::advance(0);
+    }
+}
+
+std::shared_ptr<imaging::Image> runUntilAStillIsKept(MainViewController& controller) {
+    constexpr double kFrame = 1.0 / 30;
+    for (int frame = 0;; ++frame) {
+        controller.bufferFrameQueue->wait();
+        if (auto still = controller.latestCameraBufferImage()) return still;
+        if (frame == 60) return nullptr;
+        controller.sessionQueue->wait();
+        dispatch::Clock::advance(kFrame);
     }
 }
 
