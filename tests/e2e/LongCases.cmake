@@ -1,22 +1,26 @@
 # Read by ctest after it has listed the end-to-end cases: the cases that take longest, with about
-# how many seconds each takes on two cores, as hints for its order on a fresh build (once it has
-# measured the tests, it orders by its own measures). Most of them are paced by the application's
+# how many seconds each took in a whole run on two cores, as hints for its order on a fresh build
+# (once it has measured the tests, it orders by its own measures). Most of them are paced by the application's
 # clock (the seeded monkeys, the walk through the request table, the quick guides) and use well
 # under a core: started first, they wait beside the costly captures instead of alone at the end,
 # and the short unit tests fill the cores last. A name that is no longer a test is passed over.
 set(orvela_long_cases
-    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/0" 100
-    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/1" 100
-    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/2" 40
-    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/4" 60
+    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/0" 125
+    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/1" 125
     "CameraRequestsRun.EveryRequestAndKeyCommandHasItsEffect" 80
-    "TurnedCaptureRun.EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown" 60
+    "CameraRollWalkRunTest.GridShowsBadgesWhenThePagerReturnsAndTheTappedPhotoItsPanel" 45
     "CameraScreenGuides.EachQuickGuideOnTheNotchedPhone" 45
     "CameraScreenGuides.EachQuickGuideOnTheClassicPhone" 45
-    "DepthViewsRunTest.DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto" 42
-    "CameraRollWalkRunTest.GridShowsBadgesWhenThePagerReturnsAndTheTappedPhotoItsPanel" 35
-    "AppearanceContrastRunTest.MenusAlbumsAndTheFlashBadgeReadInBothAppearances" 35
-    "BurstMemoryRun.TwentyHeifPressesPeakWithinTheBudgetAndEndWithinTwentyMegabytesOfTheStart" 35)
+    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/2" 42
+    "CameraRollRunTest.ABurstAndADepthPhotoShowInTheBurstsAndPortraitAlbums" 42
+    "CameraRollRunTest.OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag" 33
+    "BurstMemoryRun.TwentyHeifPressesPeakWithinTheBudgetAndEndWithinTwentyMegabytesOfTheStart" 33
+    "TurnedCaptureRun.EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown" 33
+    "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/3" 33
+    "PhotoPagerRunTest.PagesBetweenPhotosAndZoomsByDoubleTapAndPinch" 27
+    "CameraControlsRun.AShutterHeldInBurstModeSavesEveryPhotoItTookWhole" 25
+    "HalvoExifRunTest.TheWidgetShowsTheCamerasNewestPhoto" 24
+    "DepthViewsRunTest.DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto" 23)
 list(LENGTH orvela_long_cases count)
 math(EXPR last "${count} - 1")
 foreach(index RANGE 0 ${last} 2)
