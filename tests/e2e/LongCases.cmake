@@ -2,8 +2,9 @@
 # how many seconds each took in a whole run on two cores, as hints for its order on a fresh build
 # (once it has measured the tests, it orders by its own measures). Most of them are paced by the
 # application's clock (the seeded monkeys, the walk through the request table, the quick guides)
-# and use well under a core: started first, they wait beside the costly captures instead of alone at the end,
-# and the short unit tests fill the cores last. A name that is no longer a test is passed over.
+# and use well under a core: started first, they wait beside the costly captures instead of alone
+# at the end, and the short unit tests fill the cores last. A name that is no longer a test is
+# passed over.
 set(orvela_long_cases
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/0" 125
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/1" 125
