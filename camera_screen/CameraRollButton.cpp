@@ -14,6 +14,7 @@
 #include "platform/photos/FetchOptions.h"
 #include "platform/photos/FetchResult.h"
 #include "platform/photos/ImageManager.h"
+#include "platform/photos/ImageRequestOptions.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
@@ -55,6 +56,36 @@ void setWithoutAnimation(const std::function<void()>& change) {
 }
 
 }  // namespace
+
+namespace camera_roll_button {
+
+// Whether the picture fills a square of `side` without being enlarged.
+bool covers(const gfx::Bitmap& picture, gfx::Size side) {
+    return picture.pixelWidth() >= side.width && picture.pixelHeight() >= side.height;
+}
+
+// Shows the newest photo's picture on the main queue; nothing (a file that no longer decodes)
+// shows a warning glyph, not a blank square.
+void show(const std::shared_ptr<layers::Layer>& layer, std::shared_ptr<const gfx::Bitmap> picture, double scale) {
+    const std::weak_ptr<layers::Layer> weakImage = layer;
+    dispatch::Queue::main()->async([weakImage, picture = std::move(picture), scale] {
+        const auto shown = weakImage.lock();
+        if (!shown) return;
+        shown->setBackgroundColor(gfx::Color::fromWhite(1, 0.8));
+        if (picture) {
+            shown->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+            shown->setContents(picture);
+            return;
+        }
+        const auto glyph = ui::Image::systemImage("exclamationmark.triangle",
+                                                  ui::Image::SymbolConfiguration{20, gfx::FontWeight::regular});
+        shown->setContentsGravity(layers::ContentsGravity::center);
+        shown->setContentsScale(scale);
+        shown->setContents(std::make_shared<const gfx::Bitmap>(glyph->rendered(gfx::Color::fromWhite(0.35), scale)));
+    });
+}
+
+}  // namespace camera_roll_button
 
 // ---- Badge -------------------------------------------------------------------------------------------
 
@@ -111,28 +142,29 @@ void CameraRollButton::loadLastPhotoThumbnail() {
         const auto assets = photos::Library::shared()->fetchAssets(options);
         if (const auto newest = assets.firstObject()) {
             const double scale = ui::Screen::main()->scale();
-            const std::weak_ptr<layers::Layer> weakImage = imageLayer_;
-            photos::ImageManager::defaultManager()->requestImage(
-                *newest, {64 * scale, 64 * scale}, photos::ContentMode::aspectFill,
-                [weakImage, scale](std::optional<gfx::Bitmap> image) {
-                    auto picture = image ? std::make_shared<const gfx::Bitmap>(std::move(*image)) : nullptr;
-                    dispatch::Queue::main()->async([weakImage, picture, scale] {
-                        const auto shown = weakImage.lock();
-                        if (!shown) return;
-                        shown->setBackgroundColor(gfx::Color::fromWhite(1, 0.8));
-                        if (picture) {
-                            shown->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-                            shown->setContents(picture);
-                            return;
-                        }
-                        // The newest photo's file no longer decodes: a warning glyph, not a blank square.
-                        const auto glyph = ui::Image::systemImage("exclamationmark.triangle",
-                                                                  ui::Image::SymbolConfiguration{20, gfx::FontWeight::regular});
-                        shown->setContentsGravity(layers::ContentsGravity::center);
-                        shown->setContentsScale(scale);
-                        shown->setContents(std::make_shared<const gfx::Bitmap>(glyph->rendered(gfx::Color::fromWhite(0.35), scale)));
-                    });
-                });
+            const gfx::Size side{64 * scale, 64 * scale};
+            const auto manager = photos::ImageManager::defaultManager();
+            // The picture at hand first (the grid's kept picture, else the thumbnail the file
+            // stores), so that a return to the camera does not decode a whole photo for a square of
+            // 64 points; only when there is none is the picture made from the photo.
+            photos::ImageRequestOptions quick;
+            quick.deliveryMode = photos::ImageRequestDeliveryMode::fastFormat;
+            quick.isSynchronous = true;
+            std::optional<gfx::Bitmap> image;
+            manager->requestImage(*newest, side, photos::ContentMode::aspectFill, quick,
+                                  [&image](std::optional<gfx::Bitmap> made, const photos::ImageRequestInfo&) {
+                                      image = std::move(made);
+                                  });
+            // A stored thumbnail smaller than the button (an imported photo's) gives way to a
+            // picture made to the button's size.
+            if (image && !camera_roll_button::covers(*image, side)) {
+                manager->requestImage(*newest, side, photos::ContentMode::aspectFill,
+                                      [&image](std::optional<gfx::Bitmap> made) {
+                                          if (made) image = std::move(made);
+                                      });
+            }
+            camera_roll_button::show(imageLayer_, image ? std::make_shared<const gfx::Bitmap>(std::move(*image)) : nullptr,
+                                     scale);
         }
     } else {
         setBackgroundColor(grey());

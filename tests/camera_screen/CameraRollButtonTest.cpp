@@ -1,0 +1,139 @@
+// The camera-roll button's picture of the newest photo: from what the library and the file keep
+// beside the photo, without decoding the photo itself, and made from the photo only when nothing
+// kept covers the button.
+#include "camera_screen/CameraRollButton.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/imaging/DecodeCounter.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/AssetThumbnail.h"
+#include "platform/photos/Library.h"
+#include "platform/ui/Screen.h"
+
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace camera_roll_button_tests {
+namespace {
+
+using foundation::Bytes;
+
+// More than a megapixel, so that decoding it whole counts as a large decode.
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1200;
+
+// A green photo of the type, with a stored thumbnail of that longer side (none for 0).
+Bytes greenPhoto(const char* type, int thumbnailSide) {
+    auto pixels = imaging::PixelBuffer::make(kWidth, kHeight, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < kHeight; ++y) {
+        std::uint8_t* row = pixels->row(y);
+        for (int x = 0; x < kWidth; ++x) {
+            row[4 * x + 0] = 0;
+            row[4 * x + 1] = 200;
+            row[4 * x + 2] = 0;
+            row[4 * x + 3] = 255;
+        }
+    }
+    auto destination = imaging::ImageDestination::createWithData(type);
+    foundation::ValueDictionary properties;
+    if (thumbnailSide > 0) properties.set(imaging::property::thumbnailMaxPixelSize, thumbnailSide);
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels), properties)) << destination->error();
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+class CameraRollButtonTest : public test_support::PhotoLibraryTest {
+protected:
+    // Saves the photo without the grid's kept picture, as a library written before it had them.
+    std::string save(const Bytes& bytes) {
+        std::string identifier;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, bytes);
+            identifier = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error);
+        return identifier;
+    }
+
+    bool keptPictureExists(const std::string& identifier) const {
+        return std::filesystem::exists(photos::AssetThumbnail::fileFor(library->folder(), identifier));
+    }
+
+    // The picture the button shows once the main queue has run.
+    static layers::Contents shownPicture(CameraRollButton& button) {
+        dispatch::RunLoop::main().runDue();
+        const auto& layers = button.layer()->sublayers();
+        return layers.empty() ? nullptr : layers.front()->contents();
+    }
+};
+
+TEST_F(CameraRollButtonTest, ShowsTheStoredThumbnailWithoutDecodingThePhoto) {
+    // A HEIF photo saved without the grid's picture (a JPEG gets one at its save): a button of 64
+    // points wants at most 64 × 3 pixels a side, which the stored thumbnail of 320 covers.
+    const auto identifier = save(greenPhoto("public.heic", 320));
+    ASSERT_FALSE(keptPictureExists(identifier));
+    const auto before = imaging::DecodeCounter::largeDecodes();
+    const auto button = CameraRollButton::make();
+    button->loadLastPhotoThumbnail();
+    EXPECT_EQ(imaging::DecodeCounter::largeDecodes(), before);
+    // Nor is the grid's picture made behind the button's back.
+    EXPECT_FALSE(keptPictureExists(identifier));
+    const auto picture = shownPicture(*button);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 320);
+    EXPECT_EQ(picture->pixelHeight(), 240);
+}
+
+TEST_F(CameraRollButtonTest, PrefersTheGridsKeptPicture) {
+    const auto identifier = save(greenPhoto("public.heic", 320));
+    const auto kept = photos::AssetThumbnail::make(*imaging::ImageSource::create(greenPhoto("public.jpeg", 0)));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(photos::AssetThumbnail::keep(photos::AssetThumbnail::fileFor(library->folder(), identifier), *kept));
+
+    const auto before = imaging::DecodeCounter::largeDecodes();
+    const auto button = CameraRollButton::make();
+    EXPECT_EQ(imaging::DecodeCounter::largeDecodes(), before);
+    const auto picture = shownPicture(*button);
+    ASSERT_TRUE(picture);
+    // The kept picture's shorter side is 512.
+    EXPECT_EQ(picture->pixelHeight(), 512);
+}
+
+TEST_F(CameraRollButtonTest, MakesThePictureFromThePhotoWhenNothingKeptCoversTheButton) {
+    // No stored thumbnail, and one too small for the button: both are made from the photo, filling
+    // the button without being enlarged.
+    const double side = 64 * ui::Screen::main()->scale();
+    for (const int thumbnailSide : {0, 80}) {
+        SCOPED_TRACE(thumbnailSide);
+        save(greenPhoto("public.heic", thumbnailSide));
+        const auto button = CameraRollButton::make();
+        const auto picture = shownPicture(*button);
+        ASSERT_TRUE(picture);
+        EXPECT_GE(picture->pixelHeight(), side);
+        EXPECT_GE(picture->pixelWidth(), side);
+    }
+}
+
+TEST_F(CameraRollButtonTest, APhotoThatNoLongerDecodesShowsAGlyph) {
+    save(greenPhoto("public.heic", 320));
+    // The newest photo's file cut short: neither its thumbnail nor the photo decodes.
+    auto broken = greenPhoto("public.jpeg", 0);
+    broken.resize(64);
+    save(broken);
+    const auto button = CameraRollButton::make();
+    const auto picture = shownPicture(*button);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(button->layer()->sublayers().front()->contentsGravity(), layers::ContentsGravity::center);
+}
+
+}  // namespace
+}  // namespace camera_roll_button_tests
