@@ -35,6 +35,11 @@ std::unique_ptr<MappedFile> MappedFile::open(const std::filesystem::path& path, 
     return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const std::uint8_t*>(mapped), size));
 }
 
+void MappedFile::prefetchAll() const {
+    // Only a hint: a kernel without it reads the pages as they are touched.
+    if (size_ > 0) ::madvise(const_cast<std::uint8_t*>(data_), size_, MADV_POPULATE_READ);
+}
+
 MappedFile::~MappedFile() {
     if (size_ > 0) ::munmap(const_cast<std::uint8_t*>(data_), size_);
 }

@@ -22,6 +22,9 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    // Maps every page at once, for a reader about to visit pages all over the file (a PNG's chunk
+    // headers lie every few kilobytes): one call instead of a fault every few pages.
+    void prefetchAll() const;
 
 private:
     MappedFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}

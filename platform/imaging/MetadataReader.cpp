@@ -436,6 +436,8 @@ MetadataReader::Result MetadataReader::readFile(const std::filesystem::path& pat
         result.error = "the file cannot be read: " + error;
         return result;
     }
+    // A PNG's structure is checked to its last chunk, whose headers lie all over the file.
+    if (type::sniff(file->bytes()) == std::optional<std::string>(type::png)) file->prefetchAll();
     return read(file->bytes(), limits);
 }
 
