@@ -682,30 +682,42 @@ bool HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryIte
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(std::span<const std::uint8_t> file) {
     std::optional<PictureSize> largest;
-    try {
-        std::optional<Box> meta;
-        for (const Box& box : heif_box_editor::leadingChildren(file, 0, file.size()))
-            if (box.type == "meta") meta = box;
-        if (!meta) return std::nullopt;
-        std::optional<Box> iinf, iloc, idat;
-        for (const Box& child : heif_box_editor::leadingChildren(file, meta->body() + 4, meta->end())) {
-            if (child.type == "iinf") iinf = child;
-            if (child.type == "iloc") iloc = child;
-            if (child.type == "idat") idat = child;
+    const auto area = [](const PictureSize& size) { return std::uint64_t{size.width} * size.height; };
+    // A file may hold a box twice where it should hold it once, and one reader takes the first
+    // while another takes the last: every metadata box counts, and every item information and
+    // location box in it, so that no copy hides a canvas from this check that the decoder builds.
+    for (const Box& meta : heif_box_editor::leadingChildren(file, 0, file.size())) {
+        if (meta.type != "meta") continue;
+        std::vector<Box> iinfs, ilocs;
+        std::vector<std::optional<Box>> idats;
+        for (const Box& child : heif_box_editor::leadingChildren(file, meta.body() + 4, meta.end())) {
+            if (child.type == "iinf") iinfs.push_back(child);
+            if (child.type == "iloc") ilocs.push_back(child);
+            if (child.type == "idat") idats.emplace_back(child);
         }
-        if (!iinf || !iloc) return std::nullopt;
-        for (const auto& [item, type] : heif_box_editor::itemTypes(file, *iinf)) {
-            if (type != "grid" && type != "iovl") continue;
+        if (idats.empty()) idats.emplace_back(std::nullopt);
+        for (const Box& iinf : iinfs) {
+            std::vector<std::pair<std::uint32_t, std::string>> items;
             try {
-                const auto canvas =
-                    heif_box_editor::declaredCanvas(heif_box_editor::itemDataPrefix(file, *iloc, idat, item, 32), type);
-                const auto area = [](const PictureSize& size) { return std::uint64_t{size.width} * size.height; };
-                if (canvas && (!largest || area(*canvas) > area(*largest))) largest = canvas;
+                items = heif_box_editor::itemTypes(file, iinf);
             } catch (const Malformed&) {
-                // An item whose data cannot be found declares nothing; the decoder refuses it.
+                continue;
+            }
+            for (const auto& [item, type] : items) {
+                if (type != "grid" && type != "iovl") continue;
+                for (const Box& iloc : ilocs) {
+                    for (const auto& idat : idats) {
+                        try {
+                            const auto canvas = heif_box_editor::declaredCanvas(
+                                heif_box_editor::itemDataPrefix(file, iloc, idat, item, 32), type);
+                            if (canvas && (!largest || area(*canvas) > area(*largest))) largest = canvas;
+                        } catch (const Malformed&) {
+                            // An item whose data cannot be found declares nothing; the decoder refuses it.
+                        }
+                    }
+                }
             }
         }
-    } catch (const Malformed&) {
     }
     if (!largest) return std::nullopt;
     return std::make_pair(largest->width, largest->height);

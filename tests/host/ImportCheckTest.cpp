@@ -161,7 +161,8 @@ TEST_F(ImportCheckTest, AMovieWithAZeroTimeScaleIsRefused) {
 TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding) {
     // Its properties say 64 × 48 pixels; the overlay it is built on declares a canvas of 81 or
     // 649 million, which the decoder would fill whole.
-    // Bytes after its last box that are no box at all do not hide the canvas.
+    // Bytes after its last box that are no box at all do not hide the canvas, nor does a second
+    // metadata box after it that the decoder cannot read and passes over.
     struct Case {
         std::uint32_t width, height;
         const char* said;
@@ -170,6 +171,7 @@ TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding
     const std::vector<Case> cases = {{9000, 9000, "9000 × 9000 pixels", {}},
                                      {14079, 46095, "14079 × 46095 pixels", {}},
                                      {14079, 46095, "14079 × 46095 pixels", {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0, 7, 0}},
+                                     {9000, 9000, "9000 × 9000 pixels", {0, 0, 0, 20, 'm', 'e', 't', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 'f', 'r', 'e', 'e'}},
                                      {0xFFFFFFFF, 0xFFFFFFFF, "4294967295 × 4294967295 pixels", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
