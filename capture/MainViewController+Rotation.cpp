@@ -150,12 +150,16 @@ void MainViewController::finishRotation() {
 
 void MainViewController::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
     ui::ViewController::traitCollectionDidChange(previous);
-    if (levelOverlay) levelOverlay->updateColors();
-    // The colours depend only on the contrast setting, which the display traits do not vary yet:
-    // they are applied with the first collection.
-    if (previous) return;
+    // The overlays' colours are looked up in the contrast in force, so they are looked up again
+    // when it changes; any other change (a turn, the appearance, the text size) leaves them, and
+    // leaves a level mark that shows green.
+    const auto contrast = traitCollection().accessibilityContrast;
+    if (previous && previous->accessibilityContrast == contrast) return;
     gridOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color"));
     if (dualPhotoOverlayShapeLayer) dualPhotoOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color"));
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad)
-        controlCenterContainerView->contentView()->setBackgroundColor(gfx::Color::fromWhite(0.08, 0.8));
+    if (levelOverlay) levelOverlay->updateColors();
+    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
+        const double alpha = contrast == ui::AccessibilityContrast::normal ? 0.8 : 0.99;
+        controlCenterContainerView->contentView()->setBackgroundColor(gfx::Color::fromWhite(0.08, alpha));
+    }
 }

@@ -300,9 +300,9 @@ Command parseWords(std::string_view line) {
         } else {
             throw Problem{"unknown appearance " + inQuotes(arguments[0]) + " (light, dark)"};
         }
-    } else if (verb == "reduce-transparency") {
+    } else if (verb == "reduce-transparency" || verb == "increase-contrast") {
         expectCount(arguments, 1, "on or off");
-        command.kind = Command::Kind::reduceTransparency;
+        command.kind = verb == "reduce-transparency" ? Command::Kind::reduceTransparency : Command::Kind::increaseContrast;
         if (arguments[0] != "on" && arguments[0] != "off") throw Problem{"expected on or off, got " + inQuotes(arguments[0])};
         command.enabled = arguments[0] == "on";
     } else if (verb == "wait") {
@@ -388,7 +388,7 @@ Command parseWords(std::string_view line) {
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
                       " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, orient, "
-                      "appearance, reduce-transparency, wait, wait-until, snapshot, dump, quit, type)"};
+                      "appearance, reduce-transparency, increase-contrast, wait, wait-until, snapshot, dump, quit, type)"};
     }
     return command;
 }
@@ -441,6 +441,7 @@ const char* Command::name(Kind kind) {
     case Kind::monkey: return "monkey";
     case Kind::appearance: return "appearance";
     case Kind::reduceTransparency: return "reduce-transparency";
+    case Kind::increaseContrast: return "increase-contrast";
     }
     return "?";
 }
@@ -527,7 +528,8 @@ std::string Command::description() const {
     case Kind::state: out << ' ' << name(state); break;
     case Kind::orient: out << ' ' << name(orientation); break;
     case Kind::appearance: out << ' ' << name(appearance); break;
-    case Kind::reduceTransparency: out << ' ' << (enabled ? "on" : "off"); break;
+    case Kind::reduceTransparency:
+    case Kind::increaseContrast: out << ' ' << (enabled ? "on" : "off"); break;
     case Kind::monkey: out << ' ' << seed << ' ' << count; break;
     case Kind::wait: out << ' ' << seconds; break;
     case Kind::waitUntil:

@@ -35,8 +35,9 @@ public:
                       // keys, buttons and trips to the background over whatever screen shows.
                       monkey,
                       // The system settings changed while the application runs: the light or dark
-                      // appearance, and the accessibility setting Reduce Transparency.
-                      appearance, reduceTransparency };
+                      // appearance, and the accessibility settings Reduce Transparency and
+                      // Increase Contrast.
+                      appearance, reduceTransparency, increaseContrast };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // The orientations `orient` names, as the interface orientations' raw values.
@@ -92,7 +93,7 @@ public:
     ApplicationState state = ApplicationState::active;
     Orientation orientation = Orientation::portrait;
     Appearance appearance = Appearance::light;
-    // reduce-transparency: on (true) or off.
+    // reduce-transparency, increase-contrast: on (true) or off.
     bool enabled = false;
 
     // Limits on what a line may ask: the longest drag, and how deep a watch message may nest.
@@ -116,7 +117,7 @@ public:
     //   watch MESSAGE               (a JSON object)
     //   state active|inactive|background
     //   orient portrait|upside-down|landscape-left|landscape-right
-    //   appearance light|dark       reduce-transparency on|off
+    //   appearance light|dark       reduce-transparency on|off     increase-contrast on|off
     //   wait SECONDS                snapshot FILE.png          dump FILE      quit
     //   wait-until camera-ready SECONDS       wait-until idle SECONDS
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)

@@ -598,6 +598,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
                                                                            : ui::UserInterfaceStyle::light);
     }
     ui::Screen::main()->setReduceTransparencyEnabled(options_.reduceTransparency);
+    ui::Screen::main()->setIncreaseContrastEnabled(options_.increaseContrast);
     if (options_.wantsWindow()) {
         std::string windowError;
         screenWindow_ = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName,
@@ -847,6 +848,7 @@ bool Host::execute(const Command& command, std::string* error) {
                                                       : ui::UserInterfaceStyle::light);
         break;
     case Command::Kind::reduceTransparency: ui::Screen::main()->setReduceTransparencyEnabled(command.enabled); break;
+    case Command::Kind::increaseContrast: ui::Screen::main()->setIncreaseContrastEnabled(command.enabled); break;
     case Command::Kind::wait: runFor(command.seconds); return true;
     case Command::Kind::waitUntil: return waitUntil(command, error);
     case Command::Kind::snapshot: {

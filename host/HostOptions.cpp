@@ -95,6 +95,7 @@ const char* HostOptions::usage() {
            "                        whenInUse, always, denied, restricted or notDetermined\n"
            "  --appearance light|dark  the screen's interface style\n"
            "  --reduce-transparency the accessibility setting Reduce Transparency is on\n"
+           "  --increase-contrast   the accessibility setting Increase Contrast is on\n"
            "  --text-size SIZE        the preferred text size: large, extraLarge, extraExtraLarge,\n"
            "                          accessibilityLarge\n"
            "  --mail-account        the device has a mail account (mail can be sent)\n"
@@ -115,7 +116,8 @@ const char* HostOptions::usage() {
            "  button volume-up|volume-down|capture-primary|capture-secondary\n"
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  orient portrait|upside-down|landscape-left|landscape-right (the device turned)\n"
-           "  appearance light|dark | reduce-transparency on|off (the system settings changed)\n"
+           "  appearance light|dark | reduce-transparency on|off | increase-contrast on|off\n"
+           "                        (the system settings changed)\n"
            "  monkey SEED STEPS (a seeded random user over whatever screens show; --verbose logs its steps)\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
            "  wait-until presented CLASS SECONDS (OP: >=, <=, ==, >, <; SECONDS: the deadline)\n"
@@ -157,6 +159,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.window = false;
         } else if (argument == "--reduce-transparency") {
             options.reduceTransparency = true;
+        } else if (argument == "--increase-contrast") {
+            options.increaseContrast = true;
         } else if (argument == "--mail-account") {
             options.mailAccount = true;
         } else if (argument == "--outside-editor") {

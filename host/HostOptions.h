@@ -28,6 +28,7 @@
 //   --appearance light|dark
 //                         the interface style of the screen
 //   --reduce-transparency the accessibility setting Reduce Transparency is on
+//   --increase-contrast   the accessibility setting Increase Contrast is on
 //   --text-size large|extraLarge|extraExtraLarge|accessibilityLarge
 //                         the user's preferred text size (the manual screens' two font tables)
 //   --mail-account        the device has a mail account (mail can be sent)
@@ -87,6 +88,8 @@ public:
     std::optional<bool> darkAppearance;
     // --reduce-transparency: the accessibility setting is on at launch.
     bool reduceTransparency = false;
+    // --increase-contrast: the accessibility setting is on at launch.
+    bool increaseContrast = false;
     // --text-size: the preferred content size category; the profile's own when absent.
     std::optional<ui::ContentSizeCategory> textSize;
     // --mail-account: the device has a mail account, so mail can be composed and sent.

@@ -234,6 +234,8 @@ void ControlStripView::traitCollectionDidChange(const std::optional<ui::TraitCol
         chooseFonts();
         rewriteLabels();
     }
+    if (!previous || previous->accessibilityContrast != view()->traitCollection().accessibilityContrast)
+        view()->setNeedsDisplay();
 }
 
 // ---- Device state --------------------------------------------------------------------------------

@@ -23,6 +23,12 @@ void ExposureScreenVC::viewWillLayoutSubviews() {
     if (const auto root = viewIfLoaded()) orientation_mapping::keepTurnedBounds(*root);
 }
 
+void ExposureScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    if (!viewIfLoaded()) return;
+    if (!previous || previous->accessibilityContrast != traitCollection().accessibilityContrast) postLabel_->setNeedsDisplay();
+}
+
 void ExposureScreenVC::turnAlongside(bool quarter) {
     const auto shown = view();
     shown->setNeedsLayout();

@@ -87,6 +87,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
+    // The unit label draws again when the contrast changes.
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
     // ---- State the camera controller reads and sets ----
     float exposureBias() const { return exposureBias_; }

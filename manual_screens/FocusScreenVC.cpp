@@ -195,6 +195,8 @@ void FocusScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollec
         setMainLabelText();
         postLabelLayer_->setNeedsDisplay();
     }
+    if (!previous || previous->accessibilityContrast != traitCollection().accessibilityContrast)
+        postLabelLayer_->setNeedsDisplay();
 }
 
 void FocusScreenVC::viewDidLayoutSubviews() {

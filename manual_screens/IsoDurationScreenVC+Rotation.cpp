@@ -121,4 +121,8 @@ void IsoDurationScreenVC::traitCollectionDidChange(const std::optional<ui::Trait
     ui::ViewController::traitCollectionDidChange(previous);
     if (!viewIfLoaded()) return;
     if (!previous || previous->preferredContentSizeCategory != traitCollection().preferredContentSizeCategory) applyTextSize();
+    if (!previous || previous->accessibilityContrast != traitCollection().accessibilityContrast) {
+        postLabel1_->setNeedsDisplay();
+        postLabel2_->setNeedsDisplay();
+    }
 }

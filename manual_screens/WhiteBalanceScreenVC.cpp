@@ -252,6 +252,7 @@ void WhiteBalanceScreenVC::traitCollectionDidChange(const std::optional<ui::Trai
         applyFonts();
         setLabelTexts();
     }
+    if (!previous || previous->accessibilityContrast != traitCollection().accessibilityContrast) postLabel_->setNeedsDisplay();
 }
 
 void WhiteBalanceScreenVC::viewDidLayoutSubviews() {

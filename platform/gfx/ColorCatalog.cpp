@@ -35,9 +35,12 @@ std::optional<Color> ColorCatalog::parseHex(std::string_view text) {
     return Color(c[0], c[1], c[2], c[3]);
 }
 
-namespace {
+namespace color_catalog {
 
-std::optional<Color> parseEntry(const nlohmann::json& value, std::string* why) {
+thread_local ColorContrast currentContrast = ColorContrast::normal;
+
+// A colour string, or {"light", "dark"}: the colour of one contrast.
+std::optional<Color> parsePair(const nlohmann::json& value, std::string* why) {
     if (value.is_string()) {
         auto c = ColorCatalog::parseHex(value.get<std::string>());
         if (!c) *why = "not a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
@@ -66,15 +69,26 @@ std::optional<Color> parseEntry(const nlohmann::json& value, std::string* why) {
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace color_catalog
 
 bool ColorCatalog::parseFile(const std::filesystem::path& path, Map* out, std::string* error) {
-    return JsonObjectFile::readTable<Color>(
+    return JsonObjectFile::readTable<Entry>(
         path, "expected an object of colour names",
-        [](const std::string& name, const nlohmann::json& value, std::string* why) {
-            auto c = parseEntry(value, why);
-            if (!c) *why = "colour \"" + name + "\": " + *why;
-            return c;
+        [](const std::string& name, const nlohmann::json& value, std::string* why) -> std::optional<Entry> {
+            auto c = color_catalog::parsePair(value, why);
+            if (!c) {
+                *why = "colour \"" + name + "\": " + *why;
+                return std::nullopt;
+            }
+            Entry entry{*c, std::nullopt};
+            if (value.is_object() && value.contains("highContrast")) {
+                entry.highContrast = color_catalog::parsePair(value["highContrast"], why);
+                if (!entry.highContrast) {
+                    *why = "colour \"" + name + "\": its high-contrast value: " + *why;
+                    return std::nullopt;
+                }
+            }
+            return entry;
         },
         out, error);
 }
@@ -84,11 +98,26 @@ bool ColorCatalog::load(const std::filesystem::path& path, std::string* error) {
 }
 
 std::optional<Color> ColorCatalog::find(std::string_view name) {
-    return colors_.find(name);
+    auto entry = colors_.find(name);
+    if (!entry) return std::nullopt;
+    if (entry->highContrast && color_catalog::currentContrast == ColorContrast::high) return entry->highContrast;
+    return entry->color;
 }
 
 void ColorCatalog::set(std::string_view name, const Color& color) {
-    colors_.set(name, color);
+    colors_.set(name, Entry{color, std::nullopt});
+}
+
+void ColorCatalog::set(std::string_view name, const Color& color, const Color& highContrast) {
+    colors_.set(name, Entry{color, highContrast});
+}
+
+ColorContrast ColorCatalog::currentContrast() {
+    return color_catalog::currentContrast;
+}
+
+void ColorCatalog::setCurrentContrast(ColorContrast contrast) {
+    color_catalog::currentContrast = contrast;
 }
 
 bool ColorCatalog::remove(std::string_view name) {

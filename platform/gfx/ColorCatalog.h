@@ -1,11 +1,18 @@
 #pragma once
-// The application's named colours: a light and a dark value per name, read from colors.json in
-// the resource folder the first time a name is asked for. Thread-safe. Tests may add, replace and
-// remove entries, and reload the file to undo their changes.
+// The application's named colours: a light and a dark value per name, and for some names another
+// pair for high contrast, read from colors.json in the resource folder the first time a name is
+// asked for. Thread-safe. Tests may add, replace and remove entries, and reload the file to undo
+// their changes.
 //
 // The file is one JSON object from name to value, a value being either a colour string used in
-// both styles or an object {"light": colour, "dark": colour} ("dark" may be left out). A colour
-// string is "#RRGGBB" or "#RRGGBBAA".
+// both styles or an object {"light": colour, "dark": colour} ("dark" may be left out). The object
+// may add "highContrast", itself a colour string or a {"light", "dark"} object, shown in place of
+// the others while the contrast is high. A colour string is "#RRGGBB" or "#RRGGBBAA".
+//
+// The contrast is chosen when a colour is looked up, in the contrast in force on the calling thread
+// (the view's traits while the toolkit lays out, draws or tells of a trait change); the light or
+// dark style is chosen later, when the colour is drawn. A colour kept from before a change of
+// contrast is therefore looked up again by whoever keeps it.
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/NamedCatalog.h"
@@ -18,6 +25,8 @@
 
 namespace gfx {
 
+enum class ColorContrast { normal = 0, high = 1 };
+
 class ColorCatalog {
 public:
     // The catalogue Color::named reads, loaded lazily from defaultPath().
@@ -25,9 +34,12 @@ public:
     // ORVELA_RESOURCE_DIR "/colors.json".
     static std::filesystem::path defaultPath();
 
-    // The colour of that name (dynamic when its light and dark values differ), or nothing.
+    // The colour of that name (dynamic when its light and dark values differ) in the current
+    // contrast, or nothing.
     std::optional<Color> find(std::string_view name);
+    // An entry that looks the same in both contrasts, or one with its own high-contrast colour.
     void set(std::string_view name, const Color& color);
+    void set(std::string_view name, const Color& color, const Color& highContrast);
     // Returns whether there was such an entry.
     bool remove(std::string_view name);
     std::vector<std::string> names();
@@ -41,10 +53,18 @@ public:
     // Parses "#RRGGBB" or "#RRGGBBAA".
     static std::optional<Color> parseHex(std::string_view text);
 
+    // The contrast that find() and Color::named look colours up in, per thread; normal by default.
+    static ColorContrast currentContrast();
+    static void setCurrentContrast(ColorContrast contrast);
+
 private:
-    using Map = NamedCatalog<Color>::Map;
+    struct Entry {
+        Color color;
+        std::optional<Color> highContrast;
+    };
+    using Map = NamedCatalog<Entry>::Map;
     static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
-    NamedCatalog<Color> colors_{defaultPath(), &ColorCatalog::parseFile, "gfx.colors.load",
+    NamedCatalog<Entry> colors_{defaultPath(), &ColorCatalog::parseFile, "gfx.colors.load",
                                 "Colour catalogue not loaded: "};
 };
 

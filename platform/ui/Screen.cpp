@@ -32,6 +32,7 @@ void Screen::reset() {
     s->style_ = UserInterfaceStyle::light;
     s->contentSize_ = ContentSizeCategory::large;
     s->reduceTransparency_ = false;
+    s->increaseContrast_ = false;
     s->landscape_ = false;
 }
 
@@ -108,6 +109,7 @@ TraitCollection Screen::traitCollection() const {
     t.displayScale = scale();
     t.userInterfaceStyle = style_;
     t.preferredContentSizeCategory = contentSize_;
+    t.accessibilityContrast = increaseContrast_ ? AccessibilityContrast::high : AccessibilityContrast::normal;
     if (t.userInterfaceIdiom == UserInterfaceIdiom::pad) {
         t.horizontalSizeClass = UserInterfaceSizeClass::regular;
         t.verticalSizeClass = UserInterfaceSizeClass::regular;
@@ -143,6 +145,12 @@ void Screen::setReduceTransparencyEnabled(bool enabled) {
     for (auto& window : Application::shared()->windows())
         if (window) screen::redisplayEffects(*window);
     foundation::NotificationCenter::defaultCenter()->post(reduceTransparencyStatusDidChangeNotification);
+}
+
+void Screen::setIncreaseContrastEnabled(bool enabled) {
+    if (increaseContrast_ == enabled) return;
+    increaseContrast_ = enabled;
+    traitsDidChange();
 }
 
 void Screen::traitsDidChange() {

@@ -1,6 +1,6 @@
 // The device's screen: its size in points (in the current interface orientation), its scale, its
 // brightness, and the system-wide appearance (light or dark style, preferred text size, reduced
-// transparency). The
+// transparency, increased contrast). The
 // geometry comes from the current device profile; a notched phone of 390 x 844 points at 3x is
 // assumed when no profile can be read.
 #pragma once
@@ -17,7 +17,7 @@ class Screen {
 public:
     static std::shared_ptr<Screen> main();
     // Back to the state of a fresh screen: brightness 0.5, light style, large text, transparency
-    // not reduced, portrait.
+    // not reduced, normal contrast, portrait.
     static void reset();
 
     // The device profile the screen and the device describe: the process's current profile, or
@@ -49,8 +49,8 @@ public:
     double brightness() const { return brightness_; }
     void setBrightness(double brightness);
 
-    // The screen's own traits: idiom, scale, style, size classes of the current orientation and
-    // the preferred text size.
+    // The screen's own traits: idiom, scale, style, size classes of the current orientation, the
+    // preferred text size and the contrast.
     TraitCollection traitCollection() const;
 
     // The system appearance, as the host or a test sets it. Changes reach every window's views
@@ -64,6 +64,10 @@ public:
     // a change redraws every blur shown.
     bool isReduceTransparencyEnabled() const { return reduceTransparency_; }
     void setReduceTransparencyEnabled(bool enabled);
+    // The accessibility setting Increase Contrast, as the host or a test sets it: the screen's
+    // traits carry high contrast while it is on, and a change reaches the views as a trait change.
+    bool isIncreaseContrastEnabled() const { return increaseContrast_; }
+    void setIncreaseContrastEnabled(bool enabled);
 
     // Whether the interface is in a landscape orientation (kept by the application).
     bool isLandscape() const { return landscape_; }
@@ -82,6 +86,7 @@ private:
     UserInterfaceStyle style_ = UserInterfaceStyle::light;
     ContentSizeCategory contentSize_ = ContentSizeCategory::large;
     bool reduceTransparency_ = false;
+    bool increaseContrast_ = false;
     bool landscape_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/TraitCollection.h"
 
 #include "platform/gfx/Color.h"
+#include "platform/gfx/ColorCatalog.h"
 
 namespace ui {
 
@@ -11,6 +12,7 @@ TraitCollection& currentTraits() {
         TraitCollection t;
         t.userInterfaceStyle = UserInterfaceStyle::light;
         t.preferredContentSizeCategory = ContentSizeCategory::large;
+        t.accessibilityContrast = AccessibilityContrast::normal;
         return t;
     }();
     return traits;
@@ -46,8 +48,13 @@ std::optional<UserInterfaceSizeClass> userInterfaceSizeClassFromRaw(int raw) {
     return static_cast<UserInterfaceSizeClass>(raw);
 }
 
+std::optional<AccessibilityContrast> accessibilityContrastFromRaw(int raw) {
+    if (raw < -1 || raw > 1) return std::nullopt;
+    return static_cast<AccessibilityContrast>(raw);
+}
+
 bool TraitCollection::hasDifferentColorAppearance(const TraitCollection& other) const {
-    return userInterfaceStyle != other.userInterfaceStyle;
+    return userInterfaceStyle != other.userInterfaceStyle || accessibilityContrast != other.accessibilityContrast;
 }
 
 TraitCollection TraitCollection::current() { return currentTraits(); }
@@ -57,6 +64,9 @@ void TraitCollection::setCurrent(const TraitCollection& traits) {
     // Dynamic colours resolve against the style in force.
     gfx::Color::setCurrentStyle(traits.userInterfaceStyle == UserInterfaceStyle::dark ? gfx::InterfaceStyle::dark
                                                                                        : gfx::InterfaceStyle::light);
+    gfx::ColorCatalog::setCurrentContrast(traits.accessibilityContrast == AccessibilityContrast::high
+                                              ? gfx::ColorContrast::high
+                                              : gfx::ColorContrast::normal);
 }
 
 bool isAccessibilityCategory(ContentSizeCategory category) {
@@ -67,7 +77,8 @@ std::ostream& operator<<(std::ostream& os, const TraitCollection& t) {
     return os << "TraitCollection(idiom " << static_cast<int>(t.userInterfaceIdiom) << ", scale " << t.displayScale
               << ", style " << static_cast<int>(t.userInterfaceStyle) << ", size classes "
               << static_cast<int>(t.horizontalSizeClass) << "/" << static_cast<int>(t.verticalSizeClass)
-              << ", text size " << static_cast<int>(t.preferredContentSizeCategory) << ")";
+              << ", text size " << static_cast<int>(t.preferredContentSizeCategory) << ", contrast "
+              << static_cast<int>(t.accessibilityContrast) << ")";
 }
 
 }  // namespace ui

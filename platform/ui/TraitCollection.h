@@ -1,5 +1,5 @@
-// The traits of an interface environment: idiom, display scale, light or dark style, size classes
-// and the preferred text size. Windows take them from the screen and the device; views and view
+// The traits of an interface environment: idiom, display scale, light or dark style, size classes,
+// the preferred text size and the display contrast. Windows take them from the screen and the device; views and view
 // controllers inherit them from their window, with their overrides applied.
 #pragma once
 
@@ -11,6 +11,9 @@ namespace ui {
 enum class UserInterfaceIdiom { unspecified = -1, phone = 0, pad = 1 };
 enum class UserInterfaceStyle { unspecified = 0, light = 1, dark = 2 };
 enum class UserInterfaceSizeClass { unspecified = 0, compact = 1, regular = 2 };
+// The contrast the interface is shown in: high while the accessibility setting Increase Contrast
+// is on.
+enum class AccessibilityContrast { unspecified = -1, normal = 0, high = 1 };
 
 // The orientation of the interface, by raw value.
 enum class InterfaceOrientation { unknown = 0, portrait = 1, portraitUpsideDown = 2, landscapeRight = 3, landscapeLeft = 4 };
@@ -33,6 +36,7 @@ bool orientationMaskContains(unsigned mask, InterfaceOrientation orientation);
 std::optional<UserInterfaceIdiom> userInterfaceIdiomFromRaw(int raw);
 std::optional<UserInterfaceStyle> userInterfaceStyleFromRaw(int raw);
 std::optional<UserInterfaceSizeClass> userInterfaceSizeClassFromRaw(int raw);
+std::optional<AccessibilityContrast> accessibilityContrastFromRaw(int raw);
 
 // Text size categories, in increasing order.
 enum class ContentSizeCategory {
@@ -59,12 +63,14 @@ public:
     UserInterfaceSizeClass horizontalSizeClass = UserInterfaceSizeClass::unspecified;
     UserInterfaceSizeClass verticalSizeClass = UserInterfaceSizeClass::unspecified;
     ContentSizeCategory preferredContentSizeCategory = ContentSizeCategory::unspecified;
+    AccessibilityContrast accessibilityContrast = AccessibilityContrast::unspecified;
 
-    // Whether dynamic colours could resolve differently under the two collections.
+    // Whether colours could resolve differently under the two collections (style or contrast).
     bool hasDifferentColorAppearance(const TraitCollection& other) const;
 
     // The collection in force while the toolkit lays out, draws or calls trait callbacks of a view
-    // (light style, large text outside of that).
+    // (light style, large text, normal contrast outside of that). Named colours are looked up in
+    // its contrast.
     static TraitCollection current();
     static void setCurrent(const TraitCollection& traits);
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ContextTransitioning.h"
+#include "platform/ui/CurrentTraits.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -164,7 +165,11 @@ void ViewController::rootViewWillMoveToWindow(const std::shared_ptr<Window>& win
 void ViewController::rootViewDidMoveToWindow() {
     auto keep = sharedThis();
     const bool inWindow = view_ && view_->window();
-    if (inWindow && !wasInWindow_) traitCollectionDidChange(std::nullopt);
+    if (inWindow && !wasInWindow_) {
+        // Told in the traits it now has, as every trait change is.
+        const CurrentTraits traits(view_->traitCollection());
+        traitCollectionDidChange(std::nullopt);
+    }
     wasInWindow_ = wasInWindow_ || inWindow;
     auto parent = parent_.lock();
     if (!parent || !parent->shouldAutomaticallyForwardAppearanceMethods()) return;

@@ -1,5 +1,6 @@
 // Keeping the camera's controls upright: phones turn the controls by the interface's turn, tablets
-// lay the control centre out for the orientation at every appearance and rotation.
+// lay the control centre out for the orientation at every appearance and rotation. And the colours
+// that follow the contrast, looked up again when it changes.
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
@@ -13,17 +14,23 @@
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/CurrentTraits.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "platform/gfx/AffineTransform.h"
+#include "preview/LevelOverlay.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 
 namespace rotation_tests {
 namespace {
@@ -36,6 +43,12 @@ constexpr double kPi = std::numbers::pi;
 
 double angleOf(const std::shared_ptr<ui::View>& view) {
     return view->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(NAN);
+}
+
+// The controller told of traits without previous ones, as the platform tells it: in its traits.
+void tellFirstTraits(MainViewController& camera) {
+    const ui::CurrentTraits traits(camera.traitCollection());
+    camera.traitCollectionDidChange(std::nullopt);
 }
 
 // The angle folded into (-pi, pi].
@@ -110,6 +123,84 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     EXPECT_DOUBLE_EQ(camera->controlCenterMidXConstraint->constant(), bounds.size.width * 0.5 - 86 - 12);
     EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);
     EXPECT_NEAR(folded(angleOf(camera->activePreviewScreenView())), kPi / 2, 1e-9);
+}
+
+// Each change in turn, on the phone and the tablet: the grid, the level guide and the tablet's
+// control-centre background are painted red before it, and either keep red (nothing re-applied:
+// a level mark showing green would stay green) or take the colours of the contrast in force.
+TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTraitsOrANewContrast) {
+    struct Case {
+        const char* change;
+        std::function<void(MainViewController&)> apply;
+        bool reapplied;
+        bool high;  // the contrast in force after the change
+    };
+    const auto screen = [] { return ui::Screen::main(); };
+    const Case cases[] = {
+        {"no previous traits", tellFirstTraits, true, false},
+        // The phone's size classes change with the turn; the tablet's traits stay as they were.
+        {"a quarter turn",
+         [](MainViewController& c) { c.view()->window()->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, false); },
+         false, false},
+        {"the dark appearance", [&](MainViewController&) { screen()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark); },
+         false, false},
+        {"a larger text size",
+         [&](MainViewController&) { screen()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge); },
+         false, false},
+        {"Increase Contrast on", [&](MainViewController&) { screen()->setIncreaseContrastEnabled(true); }, true, true},
+        {"the light appearance under high contrast",
+         [&](MainViewController&) { screen()->setUserInterfaceStyle(ui::UserInterfaceStyle::light); }, false, true},
+        {"no previous traits under high contrast", tellFirstTraits,
+         true, true},
+        {"Increase Contrast off", [&](MainViewController&) { screen()->setIncreaseContrastEnabled(false); }, true, false},
+    };
+    const gfx::Color red(1, 0, 0, 1);
+    for (const char* device : {"phone-notched", "tablet"}) {
+        CameraScreenHarness harness(loadProfile(device));
+        const bool tablet = std::string(device) == "tablet";
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        camera->levelNumber = 2;
+        camera->addLevelGuide(false);
+        ASSERT_TRUE(camera->levelOverlay);
+        camera->addDualPhotoOverlay();
+        ASSERT_TRUE(camera->dualPhotoOverlayShapeLayer);
+        const auto background = camera->controlCenterContainerView->contentView();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(device) + ", " + c.change);
+            camera->gridOverlayShapeLayer->setFillColor(red);
+            camera->dualPhotoOverlayShapeLayer->setFillColor(red);
+            camera->levelOverlay->setFillColor(red);
+            camera->levelOverlay->tiltLevel->setFillColor(red);
+            background->setBackgroundColor(red);
+            c.apply(*camera);
+
+            const auto grid = camera->gridOverlayShapeLayer->fillColor();
+            ASSERT_TRUE(grid);
+            const auto tilt = camera->levelOverlay->tiltLevel->fillColor();
+            ASSERT_TRUE(tilt);
+            const auto dual = camera->dualPhotoOverlayShapeLayer->fillColor();
+            ASSERT_TRUE(dual);
+            if (!c.reapplied) {
+                EXPECT_EQ(*grid, red);
+                EXPECT_EQ(*dual, red);
+                EXPECT_EQ(*tilt, red);
+                EXPECT_EQ(background->backgroundColor(), red);
+                continue;
+            }
+            // "Grid Color": white at half strength, nearly opaque under high contrast.
+            const double gridAlpha = c.high ? 0xD9 / 255.0 : 0x80 / 255.0;
+            EXPECT_EQ(*grid, gfx::Color::fromWhite(1, gridAlpha));
+            EXPECT_EQ(*dual, gfx::Color::fromWhite(1, gridAlpha));
+            EXPECT_EQ(*tilt, gfx::Color::fromWhite(1, gridAlpha));
+            EXPECT_EQ(camera->levelOverlay->fillColor(), gfx::Color::fromWhite(1, gridAlpha));
+            if (tablet) {
+                EXPECT_EQ(background->backgroundColor(), gfx::Color::fromWhite(0.08, c.high ? 0.99 : 0.8));
+            } else {
+                EXPECT_EQ(background->backgroundColor(), red);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -109,6 +109,12 @@ TEST(Command, ReadsEveryKindOfLine) {
              return c;
          }()},
         {"reduce-transparency off", make(Command::Kind::reduceTransparency)},
+        {"increase-contrast on", [] {
+             Command c = make(Command::Kind::increaseContrast);
+             c.enabled = true;
+             return c;
+         }()},
+        {"increase-contrast off", make(Command::Kind::increaseContrast)},
         {"wait 1.5", wait},
         {"wait-until camera-ready 20", until(Command::Condition::cameraReady, 20)},
         {"wait-until idle 2.5", until(Command::Condition::idle, 2.5)},
@@ -199,6 +205,7 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"appearance dim", "line 12: appearance: unknown appearance \"dim\" (light, dark)"},
         {"appearance", "line 12: appearance: expected light or dark, got 0 arguments"},
         {"reduce-transparency yes", "line 12: reduce-transparency: expected on or off, got \"yes\""},
+        {"increase-contrast", "line 12: increase-contrast: expected on or off, got 0 arguments"},
         {"open", "line 12: open: expected a URL"},
         {"open not a url", "line 12: open: expected an absolute URL"},
         {"open capturePhoto", "line 12: open: expected an absolute URL"},

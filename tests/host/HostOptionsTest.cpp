@@ -71,6 +71,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(parsed({"--appearance", "light"}).darkAppearance, false);
     EXPECT_TRUE(parsed({"--reduce-transparency"}).reduceTransparency);
     EXPECT_FALSE(parsed({"--appearance", "dark"}).reduceTransparency);
+    EXPECT_TRUE(parsed({"--increase-contrast"}).increaseContrast);
+    EXPECT_FALSE(parsed({"--reduce-transparency"}).increaseContrast);
     EXPECT_FALSE(parsed({}).darkAppearance.has_value());
     EXPECT_TRUE(parsed({"--mail-account"}).mailAccount);
     EXPECT_FALSE(parsed({}).mailAccount);

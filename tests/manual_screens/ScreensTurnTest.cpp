@@ -35,6 +35,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace screens_turn_tests {
@@ -567,6 +568,39 @@ TEST_F(ScreensTurnTest, ThePresetPickerKeepsItsPlaceAndTurnsItsRows) {
     // A row made now takes the interface's angle too.
     const auto row = strip->viewForRow(*strip->horizontalPicker, 1, 0, nullptr);
     expectAngle(angleOf(*row), kPi);
+}
+
+// The first layer under `root` (itself included) that shows the text.
+std::shared_ptr<layers::TextLayer> textLayerShowing(const std::shared_ptr<layers::Layer>& root, const std::string& text) {
+    if (const auto shown = std::dynamic_pointer_cast<layers::TextLayer>(root)) {
+        const auto& attributed = shown->attributedString();
+        if ((attributed ? attributed->string() : shown->string()) == text) return shown;
+    }
+    for (const auto& sub : root->sublayers())
+        if (auto found = textLayerShowing(sub, text)) return found;
+    return nullptr;
+}
+
+// The unit labels over the picture are drawn again when the contrast changes, and not for a
+// change of appearance (which draws views again, not these layers).
+TEST_F(ScreensTurnTest, TheUnitLabelsDrawAgainWhenTheContrastChanges) {
+    const auto exposure = openExposure();
+    const auto iso = openIso();
+    const std::vector<std::shared_ptr<layers::Layer>> labels = {
+        textLayerShowing(exposure->view()->layer(), "ev"), iso->postLabel2()};
+    for (const auto& label : labels) ASSERT_TRUE(label);
+    const auto drawn = [&] {
+        for (const auto& label : labels) label->displayIfNeeded();
+    };
+    drawn();
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    for (const auto& label : labels) EXPECT_FALSE(label->needsDisplay());
+    drawn();
+    ui::Screen::main()->setIncreaseContrastEnabled(true);
+    for (const auto& label : labels) EXPECT_TRUE(label->needsDisplay());
+    drawn();
+    ui::Screen::main()->setIncreaseContrastEnabled(true);
+    for (const auto& label : labels) EXPECT_FALSE(label->needsDisplay());
 }
 
 }  // namespace

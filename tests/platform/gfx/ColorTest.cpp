@@ -24,6 +24,7 @@ protected:
         foundation::setLogSink(previous_);
         ColorCatalog::shared().reset();
         Color::setCurrentStyle(InterfaceStyle::light);
+        ColorCatalog::setCurrentContrast(ColorContrast::normal);
     }
     std::vector<std::string> log_;
     foundation::LogSink previous_;
@@ -137,7 +138,8 @@ TEST_F(ColorTest, BadCatalogueFilesAreRefusedAndLeaveTheCatalogueAsItWas) {
     const Case cases[] = {{"notjson.json", "{ not json"},
                           {"array.json", "[1, 2]"},
                           {"badcolour.json", R"({"A": "#12"})"},
-                          {"baddark.json", R"({"A": {"light": "#FFFFFF", "dark": 3}})"}};
+                          {"baddark.json", R"({"A": {"light": "#FFFFFF", "dark": 3}})"},
+                          {"badcontrast.json", R"({"A": {"light": "#FFFFFF", "highContrast": {"dark": "#000000"}}})"}};
     auto& catalog = ColorCatalog::shared();
     for (const Case& c : cases) {
         std::ofstream(dir / c.name) << c.content;
@@ -149,10 +151,32 @@ TEST_F(ColorTest, BadCatalogueFilesAreRefusedAndLeaveTheCatalogueAsItWas) {
     std::string error;
     EXPECT_FALSE(catalog.load(dir / "missing.json", &error));
 
-    std::ofstream(dir / "good.json") << R"({"A": "#FF0000", "B": {"light": "#000000", "dark": "#FFFFFF"}})";
+    std::ofstream(dir / "good.json") << R"({"A": "#FF0000", "B": {"light": "#000000", "dark": "#FFFFFF"},
+        "C": {"light": "#00000080", "highContrast": {"light": "#000000", "dark": "#FFFFFF"}}})";
     ASSERT_TRUE(catalog.load(dir / "good.json", &error)) << error;
     EXPECT_FALSE(catalog.find("Orange").has_value());
     EXPECT_FALSE(catalog.find("A")->isDynamic());
     EXPECT_TRUE(catalog.find("B")->isDynamic());
+    EXPECT_EQ(*catalog.find("C"), Color(0, 0, 0, 128 / 255.0));
+    ColorCatalog::setCurrentContrast(ColorContrast::high);
+    EXPECT_EQ(*catalog.find("C"), Color::dynamic(Color::black(), Color::white()));
+}
+
+// A name with a high-contrast value gives it while the thread's contrast is high; the others give
+// their one value in both, and a colour already looked up stays as it was.
+TEST_F(ColorTest, NamedColoursAreLookedUpInTheCurrentContrast) {
+    const auto normalGrid = Color::named("Grid Color");
+    const auto orange = Color::named("Orange");
+    ASSERT_TRUE(normalGrid && orange);
+    ColorCatalog::setCurrentContrast(ColorContrast::high);
+    const auto highGrid = Color::named("Grid Color");
+    ASSERT_TRUE(highGrid);
+    EXPECT_GT(highGrid->alpha(), normalGrid->alpha());
+    EXPECT_EQ(Color::named("Orange"), orange);
+    ColorCatalog::shared().set("Orange", Color::white(), Color::black());
+    EXPECT_EQ(Color::named("Orange"), Color::black());
+    ColorCatalog::setCurrentContrast(ColorContrast::normal);
+    EXPECT_EQ(Color::named("Orange"), Color::white());
+    EXPECT_EQ(Color::named("Grid Color"), normalGrid);
 }
 }  // namespace color_tests

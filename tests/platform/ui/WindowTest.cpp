@@ -1,6 +1,7 @@
 // Windows: root view controller, key window, orientation and safe area, traits, touch delivery to
 // views and gesture recognisers, key commands up the responder chain, and the window's picture.
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/Layer.h"
@@ -18,6 +19,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -279,6 +282,54 @@ TEST_F(WindowTest, StyleChangesReachTheViews) {
     // The same style again changes nothing.
     Screen::main()->setUserInterfaceStyle(UserInterfaceStyle::dark);
     EXPECT_EQ(view->seen.size(), 2u);
+}
+
+// Increase Contrast reaches views and view controllers as a trait change, told (like every trait
+// change, the first one included) in the new traits: named colours are looked up in its contrast.
+TEST_F(WindowTest, ContrastChangesReachTheViewsWithNamedColoursInTheNewContrast) {
+    using Seen = std::vector<std::pair<std::optional<AccessibilityContrast>, double>>;
+    const auto gridAlpha = [] { return gfx::Color::named("Grid Color").value_or(gfx::Color::clear()).alpha(); };
+    struct ContrastView : View {
+        Seen* seen = nullptr;
+        std::function<double()> alpha;
+        void traitCollectionDidChange(const TraitCollection& previous) override {
+            seen->push_back({previous.accessibilityContrast, alpha()});
+        }
+    };
+    struct ContrastController : ViewController {
+        Seen seen;
+        std::function<double()> alpha;
+        void traitCollectionDidChange(const std::optional<TraitCollection>& previous) override {
+            seen.push_back({previous ? std::optional(previous->accessibilityContrast) : std::nullopt, alpha()});
+        }
+    };
+    const double normal = gridAlpha();
+    Screen::main()->setIncreaseContrastEnabled(true);
+    EXPECT_EQ(Screen::main()->traitCollection().accessibilityContrast, AccessibilityContrast::high);
+    const auto controller = std::make_shared<ContrastController>();
+    controller->alpha = gridAlpha;
+    auto window = Window::make();
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    Seen viewSeen;
+    auto view = std::make_shared<ContrastView>();
+    view->seen = &viewSeen;
+    view->alpha = gridAlpha;
+    controller->view()->addSubview(view);
+    // Shown under high contrast: no previous traits, and the high-contrast colour.
+    ASSERT_EQ(controller->seen.size(), 1u);
+    EXPECT_EQ(controller->seen[0].first, std::nullopt);
+    const double high = controller->seen[0].second;
+    EXPECT_GT(high, normal);
+
+    Screen::main()->setIncreaseContrastEnabled(false);
+    EXPECT_EQ(controller->seen, (Seen{{std::nullopt, high}, {AccessibilityContrast::high, normal}}));
+    EXPECT_EQ(viewSeen, (Seen{{AccessibilityContrast::high, normal}}));
+    EXPECT_EQ(controller->traitCollection().accessibilityContrast, AccessibilityContrast::normal);
+    // The same setting again changes nothing; outside the calls the thread's contrast is normal.
+    Screen::main()->setIncreaseContrastEnabled(false);
+    EXPECT_EQ(viewSeen.size(), 1u);
+    EXPECT_EQ(gridAlpha(), normal);
 }
 
 TEST_F(WindowTest, TouchesGoToTheHitViewAndTheRecognisersAboveIt) {
