@@ -35,5 +35,5 @@ void MainViewController::handleExternalRequest(const std::string& request) {
         performExternalRequest(request);
     }
     // ---- White-balance screen: an open gray card closes after any request ----
-    if (const auto screen = whiteBalanceScreenVC; screen && screen->manualWBVC()) screen->manualWBVC()->close();
+    if (const auto screen = whiteBalanceScreenVC) screen->closeGrayCard();
 }

@@ -309,6 +309,12 @@ void ControlCenterPopup::lowerCameraPreview() {
     if (const auto owner = delegate_.lock()) owner->setPreviewRaisedForCameraInformation(false);
 }
 
+void ControlCenterPopup::setCameraInfoRAWAvailability(bool rawAvailable, bool proRAWAvailable) {
+    if (!cameraInfoPC_ || cameraInfoPC_->children().empty()) return;
+    if (const auto page = std::dynamic_pointer_cast<CameraProfileVC>(cameraInfoPC_->children().front()))
+        page->setRAWAvailability(rawAvailable, proRAWAvailable);
+}
+
 void ControlCenterPopup::removeCameraInfo() {
     if (cameraInfoPC_) {
         if (const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(cameraInfoPC_)) {

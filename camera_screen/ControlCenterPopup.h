@@ -96,6 +96,9 @@ public:
     void collapseToOrigin();
     // The camera-information panel and its pager go at once.
     void removeCameraInfo();
+    // The camera-information panel's first page shows whether the camera takes RAW and ProRAW
+    // photos now (nothing happens while the panel is closed).
+    void setCameraInfoRAWAvailability(bool rawAvailable, bool proRAWAvailable);
 
     // ---- Camera-information panel ----
     void showCameraInfo();

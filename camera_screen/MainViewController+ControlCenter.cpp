@@ -270,18 +270,7 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
         if (exposureScreenVC && exposureScreenVC->viewIfLoaded() && exposureScreenVC->view()->window()) {
             const auto screen = exposureScreenVC;
             screen->setExposureBias(0);
-            if (screen->adjusterView() && screen->adjusterContainerView()) {
-                ui::ViewAnimation::Parameters parameters;
-                parameters.duration = 0.2;
-                parameters.options = ui::ViewAnimationOptions::curveEaseOut;
-                ui::ViewAnimation::run(parameters, [screen] {
-                    auto centre = screen->adjusterView()->center();
-                    centre.y = screen->adjusterContainerView()->bounds().size.height / 2;
-                    screen->adjusterView()->setCenter(centre);
-                }, [screen](bool) {
-                    if (screen->viewIfLoaded() && screen->view()->window()) screen->moveBiasAdjusterOut();
-                });
-            }
+            screen->recentreBiasRuler();
         }
         resetExposureToContinuousAuto();
         pulse();

@@ -61,16 +61,7 @@ void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
     if (!screen) return;
     screen->setCanTakeStatusUpdates(false);
     screen->setListenToScroll(false);
-    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(screen->panGesture()),
-                                   std::static_pointer_cast<ui::GestureRecognizer>(screen->pinchGesture())}) {
-        if (!recognizer) continue;
-        recognizer->setEnabled(false);
-        recognizer->setEnabled(true);
-    }
-}
-
-std::vector<std::shared_ptr<ui::PickerView>> pickers(const ShootingModeVC& panel) {
-    return {panel.picker1(), panel.picker2(), panel.picker3(), panel.picker4(), panel.picker5()};
+    screen->endTouchesInProgress();
 }
 
 }  // namespace
@@ -183,7 +174,7 @@ void MainViewController::prepareQuickSettingsOpening() {
                              ccBounds.size.height});
     }
     panelView->setAlpha(0);
-    for (const auto& picker : pickers(*panel)) picker->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+    panel->setWheelsShrunk(true);
     addChild(panel);
     content->insertSubviewBelow(panelView, controlCenterView);
     panel->didMove(sharedThis());
@@ -252,7 +243,7 @@ void MainViewController::prepareQuickSettingsOpening() {
     drawer.quickSettingsAnimator->addAnimations([weak] {
         const auto self = weak.lock();
         if (!self || !self->shootingModeVC) return;
-        for (const auto& picker : pickers(*self->shootingModeVC)) picker->setTransform(gfx::AffineTransform::identity());
+        self->shootingModeVC->setWheelsShrunk(false);
         for (const auto& button : self->quickSettingsDrawer_->buttons()) {
             if (!button) continue;
             button->setTransform(gfx::AffineTransform::identity());
@@ -318,7 +309,7 @@ void MainViewController::prepareQuickSettingsClosing() {
     drawer.quickSettingsAnimator = std::make_shared<ui::PropertyAnimator>(0.4, 0.95, [weak] {
         const auto self = weak.lock();
         if (!self || !self->shootingModeVC) return;
-        for (const auto& picker : pickers(*self->shootingModeVC)) picker->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+        self->shootingModeVC->setWheelsShrunk(true);
         const auto panelView = self->shootingModeVC->view();
         panelView->setTransform(gfx::AffineTransform::identity());
         self->controlCenterView->setTransform(gfx::AffineTransform::identity());

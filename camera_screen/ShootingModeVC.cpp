@@ -237,6 +237,16 @@ ShootingModeVC::ShootingModeVC(gfx::Size size)
       longPressGesture_(std::make_shared<ui::LongPressGestureRecognizer>()),
       settings_(defaults::UserDefaults::standard()) {}
 
+void ShootingModeVC::setWheelsShrunk(bool shrunk) {
+    const auto transform = shrunk ? gfx::AffineTransform::scaling(0.8, 0.8) : gfx::AffineTransform::identity();
+    for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_})
+        if (picker) picker->setTransform(transform);
+}
+
+void ShootingModeVC::setShootingModeWheelDimmed(bool dimmed) {
+    if (picker3_) picker3_->setAlpha(dimmed ? 0.5 : 1.0);
+}
+
 ShootingModeVC::~ShootingModeVC() {
     delegate_.reset();
     for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_}) {

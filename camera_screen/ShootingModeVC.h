@@ -93,6 +93,12 @@ public:
     const std::shared_ptr<ui::PickerView>& picker4() const { return picker4_; }
     const std::shared_ptr<ui::PickerView>& picker5() const { return picker5_; }
     const std::vector<std::shared_ptr<QuickSettingsTileView>>& pickerSubviewArray() const { return pickerSubviewArray_; }
+    // ---- What the camera controller has the panel do ----
+    // The wheels shrink to 80 % while the drawer is closed and grow to full size as it opens
+    // (inside the drawer's animation).
+    void setWheelsShrunk(bool shrunk);
+    // The shooting-mode wheel dims to half while a camera switch runs.
+    void setShootingModeWheelDimmed(bool dimmed);
     // The mode chosen now, and the rows the location and shooting-mode wheels stand at.
     ShootingMode currentShootingMode() const { return currentShootingMode_; }
     int picker1SelectedRow() const { return picker1SelectedRow_; }

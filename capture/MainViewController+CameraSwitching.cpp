@@ -142,13 +142,8 @@ void closeAdjustment(MainViewController& camera) {
                 screen->setCanTakeStatusUpdates(false);
                 screen->setListenToScroll(false);
                 // A drag or pinch in progress ends, and an open gray card closes.
-                for (const auto& recognizer : std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{
-                         screen->panGesture(), screen->pinchGesture()}) {
-                    const bool enabled = recognizer->isEnabled();
-                    recognizer->setEnabled(false);
-                    recognizer->setEnabled(enabled);
-                }
-                if (screen->manualWBVC()) screen->manualWBVC()->close();
+                screen->endTouchesInProgress();
+                screen->closeGrayCard();
             }
             break;
         case ActivePreviewViewController::exposureVC:
@@ -369,7 +364,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
         // The frame queue reads it.
         std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
     }
-    if (shootingModeVC && shootingModeVC->picker3()) shootingModeVC->picker3()->setAlpha(0.5);
+    if (shootingModeVC) shootingModeVC->setShootingModeWheelDimmed(true);
 
     std::weak_ptr<MainViewController> weak = weakSelf();
     sessionQueue->async([weak, device, zoomFactor] {
@@ -669,7 +664,7 @@ void MainViewController::updateInterfaceAfterCameraChange() {
     view()->setUserInteractionEnabled(true);
     previewContainerView->setUserInteractionEnabled(true);
     volumeSnapPossible = true;
-    if (shootingModeVC && shootingModeVC->picker3()) shootingModeVC->picker3()->setAlpha(1.0);
+    if (shootingModeVC) shootingModeVC->setShootingModeWheelDimmed(false);
 
     std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::main()->async([weak] {

@@ -130,8 +130,8 @@ void MainViewController::configureExposureScreenControls(ExposureScreenVC& scree
         manual_controls::setStripButtonAvailable(*this, kStripClippingButton, clippingOffered);
         return;
     }
-    manual_controls::setAvailable(screen.lockUnlockButton(), canLock);
-    manual_controls::setAvailable(screen.highlightAlertButton(), backCamera);
-    manual_controls::setAvailable(screen.highlightAlertButton(), clippingOffered);
+    screen.setLockButtonAvailable(canLock);
+    screen.setHighlightAlertButtonAvailable(backCamera);
+    screen.setHighlightAlertButtonAvailable(clippingOffered);
     screen.setShouldDisplayHighlightAlertButton(clippingOffered);
 }

@@ -110,8 +110,7 @@ void animateHeld(layers::Layer& layer, const char* keyPath, layers::AnimationVal
 }
 
 void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
-    if (camera.focusScreenVC && camera.focusScreenVC->magnifierButton())
-        camera.focusScreenVC->magnifierButton()->setUserInteractionEnabled(enabled);
+    if (camera.focusScreenVC) camera.focusScreenVC->setMagnifierButtonEnabled(enabled);
 }
 
 // The magnifier's button shows whether the magnifier is up: the control strip's button on a
@@ -131,13 +130,7 @@ void markMagnifierButton(MainViewController& camera, bool highlighted, ui::ViewA
         });
         return;
     }
-    const auto button = camera.focusScreenVC ? camera.focusScreenVC->magnifierButton() : nullptr;
-    if (!button) return;
-    button->isHighlighted = highlighted;
-    ui::View::animate(kMarkDuration, 0, options, [button, highlighted] {
-        if (highlighted) button->setHighlightedBackground();
-        else button->setNormalBackground();
-    });
+    if (camera.focusScreenVC) camera.focusScreenVC->markMagnifierButton(highlighted, kMarkDuration, options);
 }
 
 }  // namespace

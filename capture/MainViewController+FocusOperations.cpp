@@ -71,13 +71,6 @@ void lockFocusAtEnd(MainViewController& camera, float lensPosition) {
     });
 }
 
-// A button shown (alpha 1, touchable) or hidden (alpha 0, not touchable).
-void showButton(const std::shared_ptr<ui::View>& button, bool shown) {
-    if (!button) return;
-    button->setAlpha(shown ? 1 : 0);
-    button->setUserInteractionEnabled(shown);
-}
-
 // The control strip's button at an index among its subviews.
 void showStripButton(const MainViewController& camera, std::size_t index, bool shown) {
     const auto strip = camera.controlStripView ? camera.controlStripView->viewIfLoaded() : nullptr;
@@ -147,15 +140,12 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     const auto device = videoDevice;
     const bool lensSettable = device && device->isLockingFocusWithCustomLensPositionSupported();
     const bool front = device && device->position() == capture::DevicePosition::front;
-    if (screen.panGesture()) screen.panGesture()->setEnabled(lensSettable);
     // A back camera that cannot set its lens still shows the ruler (the pan explains why).
-    if (screen.adjusterContainerView()) screen.adjusterContainerView()->setHidden(!lensSettable && front);
+    screen.setLensRulerAvailable(lensSettable, lensSettable || !front);
     if (isNotchedPhone) {
         for (std::size_t index : {3u, 4u, 1u, 2u}) showStripButton(*this, index, lensSettable);
     } else {
-        for (const auto& button : {screen.focusPeakingButton(), screen.magnifierButton(), screen.focusNearButton(),
-                                   screen.focusFarButton()})
-            showButton(button, lensSettable);
+        screen.setLensButtonsAvailable(lensSettable);
     }
     if (lensSettable) {
         screen.adjusterRestrictionPop(false);
@@ -168,5 +158,5 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     if (isNotchedPhone)
         showStripButton(*this, 0, lockable);
     else
-        showButton(screen.lockUnlockButton(), lockable);
+        screen.setLockButtonAvailable(lockable);
 }

@@ -70,8 +70,7 @@ void restartHistogramTimer(MainViewController& camera, Tick tick) {
 // The screen's display gets the latest half-scale frame (none clears its curves).
 template <typename Screen>
 void handLatestFrame(MainViewController& camera, const std::shared_ptr<Screen>& screen) {
-    if (!screen || !screen->histogramView()) return;
-    screen->histogramView()->setImageRef(camera.latestCameraBufferImage());
+    if (screen) screen->showHistogramFrame(camera.latestCameraBufferImage());
 }
 
 std::shared_ptr<capture::Connection> previewConnection(MainViewController& camera) {

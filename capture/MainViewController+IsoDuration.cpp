@@ -85,16 +85,13 @@ void MainViewController::configureIsoDurationScreenControls(IsoDurationScreenVC&
     const auto view = screen.view();
     view->setUserInteractionEnabled(false);
     view->setUserInteractionEnabled(true);
-    if (screen.isoPanGesture()) screen.isoPanGesture()->setEnabled(custom);
-    if (screen.durationPanGesture()) screen.durationPanGesture()->setEnabled(custom);
+    screen.setRulerDragsEnabled(custom);
     if (isNotchedPhone) {
         // Without custom exposure the first button (back to automatic) stays.
         for (std::size_t i = custom ? kStripFirstButton : kStripFirstButton + 1; i <= kStripLastButton; ++i)
             manual_controls::setStripButtonAvailable(*this, i, custom);
     } else {
-        manual_controls::setAvailable(screen.isoAutoLockButton(), custom);
-        manual_controls::setAvailable(screen.durationAutoLockButton(), custom);
-        if (custom) manual_controls::setAvailable(screen.allAutoButton(), true);
+        screen.setLockButtonsAvailable(custom);
     }
     if (!custom) {
         screen.setRestrictionAction(

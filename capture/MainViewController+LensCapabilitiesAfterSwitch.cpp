@@ -26,7 +26,6 @@
 #include "platform/ui/View.h"
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
-#include "settings/CameraProfileVC.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,9 +86,7 @@ void MainViewController::updateLensCapabilities() {
         } else {
             rawAvailable = !raw.empty() && nativeZoomFactor != 2.0;
         }
-        if (const auto& pages = controlCenterPopup->cameraInfoPC(); pages && !pages->children().empty())
-            if (const auto page = std::dynamic_pointer_cast<CameraProfileVC>(pages->children().front()))
-                page->setRAWAvailability(rawAvailable, proRAWAvailable);
+        controlCenterPopup->setCameraInfoRAWAvailability(rawAvailable, proRAWAvailable);
         return;
     }
 

@@ -246,7 +246,7 @@ void MainViewController::exposureDurationChanged() {
             // In custom exposure the rulers are the user's: the camera's reports leave them be.
             if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
             screen->setDuration(duration);
-            const double y = rulerPosition(screen->adjusterContainerView1()->bounds().height(), duration,
+            const double y = rulerPosition(screen->rulerColumnHeight(), duration,
                                            screen->durationMin(), screen->durationMax());
             animateRuler([screen, y] { screen->moveDurationRuler(y); },
                          [screen, duration](bool) { screen->durationRulerMoveFinished(false, false, duration); });
@@ -269,7 +269,7 @@ void MainViewController::isoChanged() {
             if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
             screen->setIso(iso);
             const double y =
-                rulerPosition(screen->adjusterContainerView1()->bounds().height(), iso, screen->isoMin(), screen->isoMax());
+                rulerPosition(screen->rulerColumnHeight(), iso, screen->isoMin(), screen->isoMax());
             animateRuler([screen, y] { screen->moveIsoRuler(y); },
                          [screen, iso](bool) { screen->isoRulerMoveFinished(true, false, iso); });
         } else if (takesUpdates(self.exposureScreenVC)) {
@@ -294,11 +294,11 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
         if (const auto screen = self.exposureScreenVC; onScreen(screen)) {
             if (!screen->canTakeStatusUpdates()) return;
             screen->setExposureOffset(static_cast<float>(shown));
-            width = screen->adjusterBarContainerView2()->bounds().width();
+            width = screen->offsetBarWidth();
             screen->setAdjusterBar2Width(width);
             layout = [screen](double end, double centre) { screen->setOffsetFillFrame(end, centre); };
         } else if (const auto isoScreen = self.isoDurationScreenVC; takesUpdates(isoScreen)) {
-            width = isoScreen->horizontalBarContainerView()->bounds().width();
+            width = isoScreen->offsetBarWidth();
             layout = [isoScreen](double end, double centre) { isoScreen->setOffsetFillFrame(end, centre); };
         } else {
             return;

@@ -113,7 +113,7 @@ void setStripTransform(MainViewController& camera, const gfx::AffineTransform& t
 void closeGrayCard(const std::shared_ptr<MainViewController>& camera, bool failed) {
     const auto screen = camera->whiteBalanceScreenVC;
     if (!screen) return;
-    if (failed && screen->manualWBVC()) screen->manualWBVC()->view()->setUserInteractionEnabled(true);
+    if (failed) screen->setGrayCardTakesTouches(true);
     screen->closeManualWBScreen();
     camera->removeManualWhiteBalanceOverlay();
 }
@@ -256,8 +256,7 @@ float MainViewController::currentWhiteBalanceTint() {
 // ---- Gray card -----------------------------------------------------------------------------------
 
 void MainViewController::setGrayWorldWhiteBalance() {
-    if (const auto screen = whiteBalanceScreenVC; screen && screen->manualWBVC())
-        screen->manualWBVC()->view()->setUserInteractionEnabled(false);
+    if (const auto screen = whiteBalanceScreenVC) screen->setGrayCardTakesTouches(false);
     // Without a lock or custom gains no completion comes: the gray-card screen closes at once.
     const auto recover = [](MainViewController& self) {
         dispatch::Queue::main()->async([self = self.weakSelf().lock()] { closeGrayCard(self, true); });
@@ -354,13 +353,12 @@ void MainViewController::removeManualWhiteBalanceOverlay() {
 void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenVC& screen) {
     const auto device = videoDevice;
     const bool customGains = device && device->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
-    if (screen.panGesture()) screen.panGesture()->setEnabled(customGains);
+    screen.setTemperatureDragsEnabled(customGains);
     if (isNotchedPhone) {
         manual_controls::setStripButtonAvailable(*this, kStripPresetButton, customGains);
         manual_controls::setStripButtonAvailable(*this, kStripGrayCardButton, customGains);
     } else {
-        manual_controls::setAvailable(screen.horizontalPickerButton(), customGains);
-        manual_controls::setAvailable(screen.wbManualButton(), customGains);
+        screen.setPresetButtonsAvailable(customGains);
     }
     if (!customGains) {
         screen.setRestrictionAction(
@@ -373,5 +371,5 @@ void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenV
     if (isNotchedPhone)
         manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
     else
-        manual_controls::setAvailable(screen.lockUnlockButton(), canLock);
+        screen.setLockButtonAvailable(canLock);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Showing or hiding a manual screen's controls by what the camera can do: on a notched phone the
-// buttons are the control strip's subviews, found by their place; elsewhere they are the
-// screen's own buttons, shown with alpha 1 and touches or hidden with alpha 0 and none. A drag on
-// rulers the camera cannot serve warns and explains why.
+// buttons are the control strip's subviews, found by their place; elsewhere the screen shows or
+// hides its own buttons when asked. A drag on rulers the camera cannot serve warns and explains
+// why.
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "capture/MainViewController.h"
@@ -18,12 +18,6 @@
 #include <string>
 
 namespace manual_controls {
-
-inline void setAvailable(const std::shared_ptr<ui::View>& button, bool available) {
-    if (!button) return;
-    button->setAlpha(available ? 1 : 0);
-    button->setUserInteractionEnabled(available);
-}
 
 // The strip's subview at `index` shown or hidden; a strip with fewer subviews is left alone.
 inline void setStripButtonAvailable(MainViewController& camera, std::size_t index, bool available) {

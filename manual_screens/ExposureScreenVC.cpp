@@ -38,6 +38,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewAnimation.h"
 #include "preview/HistogramDisplay.h"
 #include "preview/TapToFocusLayer.h"
 
@@ -85,6 +86,37 @@ ExposureScreenVC::ExposureScreenVC(bool notchPhone, bool barsAnimateIn)
 ExposureScreenVC::~ExposureScreenVC() {
     if (flickAnimator_) flickAnimator_->stopAnimation(true);
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
+}
+
+void ExposureScreenVC::setLockButtonAvailable(bool available) { setButtonAvailable(lockUnlockButton_, available); }
+
+void ExposureScreenVC::setHighlightAlertButtonAvailable(bool available) {
+    setButtonAvailable(highlightAlertButton_, available);
+}
+
+void ExposureScreenVC::recentreBiasRuler() {
+    if (!adjusterView_ || !adjusterContainerView_) return;
+    const auto screen = selfAs<ExposureScreenVC>();
+    ui::ViewAnimation::Parameters parameters;
+    parameters.duration = 0.2;
+    parameters.options = ui::ViewAnimationOptions::curveEaseOut;
+    ui::ViewAnimation::run(parameters, [screen] {
+        auto centre = screen->adjusterView_->center();
+        centre.y = screen->adjusterContainerView_->bounds().size.height / 2;
+        screen->adjusterView_->setCenter(centre);
+    }, [screen](bool) {
+        if (screen->viewIfLoaded() && screen->view()->window()) screen->moveBiasAdjusterOut();
+    });
+}
+
+double ExposureScreenVC::offsetBarWidth() const { return adjusterBarContainerView2_->bounds().width(); }
+
+void ExposureScreenVC::showHistogramFrame(std::shared_ptr<imaging::Image> frame) {
+    if (histogramView_) histogramView_->setImageRef(std::move(frame));
+}
+
+std::vector<std::shared_ptr<ui::GestureRecognizer>> ExposureScreenVC::adjustingGestures() const {
+    return {panGesture_, pinchGesture_};
 }
 
 double ExposureScreenVC::columnHeight() const { return adjusterContainerView_->bounds().height(); }

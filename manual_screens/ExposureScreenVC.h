@@ -10,6 +10,9 @@
 #include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
 
+namespace imaging {
+class Image;
+}
 class AdjuterBar;
 class BiasRulerBar;
 class HistogramDisplay;
@@ -121,7 +124,21 @@ public:
     const std::weak_ptr<ExposureScreenVCDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<ExposureScreenVCDelegate> value) { delegate_ = std::move(value); }
 
+    // ---- What the camera controller has the screen do ----
+    // The lock and clipping buttons shown with their touches or hidden without them (on a notched
+    // phone the control strip carries them instead).
+    void setLockButtonAvailable(bool available);
+    void setHighlightAlertButtonAvailable(bool available);
+    // The exposure reset: the bias ruler glides back to the column's middle (0.2 s), then the
+    // column hides if the screen is still shown.
+    void recentreBiasRuler();
+    // The offset bar's width as laid out now.
+    double offsetBarWidth() const;
+    // The histogram takes this frame (none clears its curves).
+    void showHistogramFrame(std::shared_ptr<imaging::Image> frame);
+
 protected:
+    std::vector<std::shared_ptr<ui::GestureRecognizer>> adjustingGestures() const override;
     void willTurn() override { fadeOutTapToExposeLayers(); }
     void turnAlongside(bool quarterTurn) override;
     // After a turn: the ruler, the offset fill and the histogram where the device and the new

@@ -83,6 +83,36 @@ FocusScreenVC::FocusScreenVC(bool notchPhone)
 
 FocusScreenVC::~FocusScreenVC() { foundation::logMessage(foundation::LogLevel::Debug, "Focus De init Called"); }
 
+void FocusScreenVC::setLensRulerAvailable(bool dragsEnabled, bool shown) {
+    if (panGesture_) panGesture_->setEnabled(dragsEnabled);
+    if (adjusterContainerView_) adjusterContainerView_->setHidden(!shown);
+}
+
+void FocusScreenVC::setLensButtonsAvailable(bool available) {
+    for (const auto& button : {focusPeakingButton_, magnifierButton_, focusNearButton_, focusFarButton_})
+        setButtonAvailable(button, available);
+}
+
+void FocusScreenVC::setLockButtonAvailable(bool available) { setButtonAvailable(lockUnlockButton_, available); }
+
+void FocusScreenVC::setMagnifierButtonEnabled(bool enabled) {
+    if (magnifierButton_) magnifierButton_->setUserInteractionEnabled(enabled);
+}
+
+void FocusScreenVC::markMagnifierButton(bool highlighted, double duration, ui::ViewAnimationOptions options) {
+    const auto button = magnifierButton_;
+    if (!button) return;
+    button->isHighlighted = highlighted;
+    ui::View::animate(duration, 0, options, [button, highlighted] {
+        if (highlighted) button->setHighlightedBackground();
+        else button->setNormalBackground();
+    });
+}
+
+std::vector<std::shared_ptr<ui::GestureRecognizer>> FocusScreenVC::adjustingGestures() const {
+    return {panGesture_, pinchGesture_};
+}
+
 double FocusScreenVC::columnHeight() const { return adjusterContainerView_->bounds().size.height; }
 
 double FocusScreenVC::lensPosition(double c, double h) {

@@ -101,7 +101,20 @@ public:
     bool isMagnifierPresent() const { return isMagnifierPresent_; }
     void setIsMagnifierPresent(bool value) { isMagnifierPresent_ = value; }
 
+    // ---- What the camera controller has the screen do ----
+    // The ruler takes drags only where the camera sets its lens; `shown` false hides its column.
+    void setLensRulerAvailable(bool dragsEnabled, bool shown);
+    // The peaking, magnifier, near and far buttons, and the lock button, shown with their touches
+    // or hidden without them (on a notched phone the control strip carries them instead).
+    void setLensButtonsAvailable(bool available);
+    void setLockButtonAvailable(bool available);
+    // The magnifier's button takes touches or not, and shows whether the magnifier is up: its
+    // background changes over `duration`.
+    void setMagnifierButtonEnabled(bool enabled);
+    void markMagnifierButton(bool highlighted, double duration, ui::ViewAnimationOptions options);
+
 protected:
+    std::vector<std::shared_ptr<ui::GestureRecognizer>> adjustingGestures() const override;
     const char* restrictionMessage() const override { return kRestrictionMessage; }
     void restrictedWithoutAction() override;
     void turnAlongside(bool quarterTurn) override;

@@ -109,6 +109,25 @@ IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
     }
 }
 
+void IsoDurationScreenVC::setRulerDragsEnabled(bool enabled) {
+    if (isoPanGesture_) isoPanGesture_->setEnabled(enabled);
+    if (durationPanGesture_) durationPanGesture_->setEnabled(enabled);
+}
+
+void IsoDurationScreenVC::setLockButtonsAvailable(bool custom) {
+    setButtonAvailable(isoAutoLockButton_, custom);
+    setButtonAvailable(durationAutoLockButton_, custom);
+    if (custom) setButtonAvailable(allAutoButton_, true);
+}
+
+double IsoDurationScreenVC::rulerColumnHeight() const { return adjusterContainerView1_->bounds().height(); }
+
+double IsoDurationScreenVC::offsetBarWidth() const { return horizontalBarContainerView_->bounds().width(); }
+
+void IsoDurationScreenVC::showHistogramFrame(std::shared_ptr<imaging::Image> frame) {
+    if (histogramView_) histogramView_->setImageRef(std::move(frame));
+}
+
 IsoDurationScreenVC::~IsoDurationScreenVC() {
     for (const auto& flick : {isoFlick_, durationFlick_})
         if (flick) flick->stopAnimation(true);

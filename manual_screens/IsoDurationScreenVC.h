@@ -8,6 +8,9 @@
 #include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
 
+namespace imaging {
+class Image;
+}
 class AdjuterBar;
 class DurationRulerBar;
 class HistogramDisplay;
@@ -131,6 +134,18 @@ public:
     const std::shared_ptr<PreviewScreenButton>& allAutoButton() const { return allAutoButton_; }
     const std::weak_ptr<IsoDurationScreenVCDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<IsoDurationScreenVCDelegate> value) { delegate_ = std::move(value); }
+
+    // ---- What the camera controller has the screen do ----
+    // The ISO and duration rulers take drags only where the camera sets a custom exposure.
+    void setRulerDragsEnabled(bool enabled);
+    // The ISO and duration lock buttons follow custom exposure; the all-auto button is only ever
+    // shown by it (on a notched phone the control strip carries them instead).
+    void setLockButtonsAvailable(bool custom);
+    // The rulers' column height and the offset bar's width, as laid out now.
+    double rulerColumnHeight() const;
+    double offsetBarWidth() const;
+    // The histogram takes this frame (none clears its curves).
+    void showHistogramFrame(std::shared_ptr<imaging::Image> frame);
 
 protected:
     const char* restrictionMessage() const override { return kRestrictionMessage; }

@@ -108,6 +108,21 @@ void ManualScreenVC::restButtonsForCountdown(bool resting) {
 
 // ---- Restriction ---------------------------------------------------------------------------------
 
+void ManualScreenVC::endTouchesInProgress() {
+    for (const auto& recognizer : adjustingGestures()) {
+        if (!recognizer) continue;
+        const bool enabled = recognizer->isEnabled();
+        recognizer->setEnabled(false);
+        recognizer->setEnabled(enabled);
+    }
+}
+
+void ManualScreenVC::setButtonAvailable(const std::shared_ptr<ui::View>& button, bool available) {
+    if (!button) return;
+    button->setAlpha(available ? 1 : 0);
+    button->setUserInteractionEnabled(available);
+}
+
 void ManualScreenVC::adjusterRestrictionPop(bool adding) {
     if (!adding) {
         manual_screens::removeRestrictionPan(adjusterRestrictPanGesture_, viewIfLoaded().get());

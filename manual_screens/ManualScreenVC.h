@@ -43,6 +43,7 @@ class Layer;
 class TextLayer;
 }  // namespace layers
 namespace ui {
+class GestureRecognizer;
 class Label;
 class LongPressGestureRecognizer;
 class PanGestureRecognizer;
@@ -104,8 +105,18 @@ public:
     const std::function<void(const std::string& message)>& restrictionAction() const { return restrictionAction_; }
     void setRestrictionAction(std::function<void(const std::string& message)> action) { restrictionAction_ = std::move(action); }
 
+    // ---- What the camera controller has the screen do ----
+    // A drag or pinch in progress on the rulers ends (turning a recogniser off and on again ends
+    // its touch); each recogniser stays as enabled as it was.
+    void endTouchesInProgress();
+
 protected:
     ManualScreenVC(bool isNotchPhone, bool canTakeStatusUpdates);
+
+    // The ruler drags and the zoom pinch that endTouchesInProgress() ends.
+    virtual std::vector<std::shared_ptr<ui::GestureRecognizer>> adjustingGestures() const { return {}; }
+    // A button of the screen shown with its touches (alpha 1), or hidden without them (alpha 0).
+    static void setButtonAvailable(const std::shared_ptr<ui::View>& button, bool available);
 
     bool isInWindow() const;
     template <class Screen>

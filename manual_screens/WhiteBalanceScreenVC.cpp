@@ -119,6 +119,33 @@ WhiteBalanceScreenVC::WhiteBalanceScreenVC(bool notchPhone)
 
 WhiteBalanceScreenVC::~WhiteBalanceScreenVC() = default;
 
+void WhiteBalanceScreenVC::setTemperatureDragsEnabled(bool enabled) {
+    if (panGesture_) panGesture_->setEnabled(enabled);
+}
+
+void WhiteBalanceScreenVC::setPresetButtonsAvailable(bool available) {
+    setButtonAvailable(horizontalPickerButton_, available);
+    setButtonAvailable(wbManualButton_, available);
+}
+
+void WhiteBalanceScreenVC::setLockButtonAvailable(bool available) { setButtonAvailable(lockUnlockButton_, available); }
+
+void WhiteBalanceScreenVC::closeGrayCard() {
+    if (manualWBVC_) manualWBVC_->close();
+}
+
+void WhiteBalanceScreenVC::setGrayCardTakesTouches(bool takes) {
+    if (manualWBVC_) manualWBVC_->view()->setUserInteractionEnabled(takes);
+}
+
+void WhiteBalanceScreenVC::showHistogramFrame(std::shared_ptr<imaging::Image> frame) {
+    if (histogramView_) histogramView_->setImageRef(std::move(frame));
+}
+
+std::vector<std::shared_ptr<ui::GestureRecognizer>> WhiteBalanceScreenVC::adjustingGestures() const {
+    return {panGesture_, pinchGesture_};
+}
+
 double WhiteBalanceScreenVC::containerHeight() const { return adjusterContainerView_->bounds().size.height; }
 double WhiteBalanceScreenVC::containerWidth() const { return adjusterContainerView2_->bounds().size.width; }
 

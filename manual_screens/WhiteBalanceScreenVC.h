@@ -138,7 +138,22 @@ public:
     int snappedScrollTimerCounter() const { return snappedScrollTimerCounter_; }
     capture::WhiteBalanceMode whiteBalanceMode() const { return whiteBalanceMode_; }
 
+    // ---- What the camera controller has the screen do ----
+    // The temperature ruler takes drags only where the camera takes custom gains.
+    void setTemperatureDragsEnabled(bool enabled);
+    // The preset and gray-card buttons, and the lock button, shown with their touches or hidden
+    // without them (on a notched phone the control strip carries them instead).
+    void setPresetButtonsAvailable(bool available);
+    void setLockButtonAvailable(bool available);
+    // The open gray card closes (nothing happens without one), or takes touches or not while
+    // the camera sets its gains.
+    void closeGrayCard();
+    void setGrayCardTakesTouches(bool takes);
+    // The histogram takes this frame (none clears its curves).
+    void showHistogramFrame(std::shared_ptr<imaging::Image> frame);
+
 protected:
+    std::vector<std::shared_ptr<ui::GestureRecognizer>> adjustingGestures() const override;
     const char* restrictionMessage() const override { return kRestrictionMessage; }
     void restrictedWithoutAction() override;
     // Touches and the rulers' edge haptics are off while the interface turns; the histogram stays

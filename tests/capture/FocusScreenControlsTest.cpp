@@ -7,12 +7,14 @@
 #include "common/AlertButton.h"
 #include "common/AlertVC.h"
 #include "manual_screens/ControlStripView.h"
+#include "camera_screen/ShootingModeVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -173,6 +175,38 @@ TEST_F(FocusAlertTest, TheFocusAndExposureAlertsOfferTheWideCameraOnlyFromTheBac
         settleSwitch();
         EXPECT_EQ(controller->videoDevice->uniqueID(), c.cameraAfterButton1);
         EXPECT_EQ(controller->presentedViewController(), nullptr);
+    }
+}
+
+// The quick-settings drawer cancels a drag on the focus screen under it, and leaves the ruler
+// taking drags exactly where the camera can drive its lens.
+TEST_F(FocusAlertTest, TheDrawerOverTheFocusScreenLeavesTheRulersDragsAsTheCameraAllows) {
+    for (const char* camera : {"back-dual", "back-wide"}) {
+        SCOPED_TRACE(camera);
+        const auto device = capture::Device::deviceWithUniqueID(camera);
+        if (controller->videoDevice != device) {
+            controller->changeCamera(device, device->position(), 1.0);
+            settleSwitch();
+        }
+        ASSERT_EQ(controller->videoDevice, device);
+        const bool lensSettable = device->isLockingFocusWithCustomLensPositionSupported();
+        controller->controlCenterButtonPressed(controller->focusButton);
+        dispatch::Clock::advance(1);
+        const auto screen = controller->focusScreenVC;
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->panGesture()->isEnabled(), lensSettable);
+
+        controller->openQuickSettings();
+        dispatch::Clock::advance(1);
+        ASSERT_TRUE(controller->shootingModeVC);
+        EXPECT_EQ(screen->panGesture()->isEnabled(), lensSettable);
+        EXPECT_TRUE(screen->pinchGesture()->isEnabled());
+
+        controller->closeQuickSettings();
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(screen->panGesture()->isEnabled(), lensSettable);
+        controller->controlCenterButtonPressed(controller->focusButton);  // closes the screen again
+        dispatch::Clock::advance(1);
     }
 }
 
