@@ -203,7 +203,7 @@ void BM_ControllerFrameWork(benchmark::State& state) {
         if (tracking && index % frames == 0) {
             // A new subject at each pass over the frames: the square of 120 points around the middle.
             state.PauseTiming();
-            camera->subjectTracker = std::make_shared<ObjectTracker>(
+            MainViewControllerPeer::subjectTracker(*camera) = std::make_shared<ObjectTracker>(
                 ObjectTracker::DetectedObjectObservation{gfx::Rect(0.4, 0.38, 0.19, 0.25), 1.0f},
                 [](double, double, double, double) {}, [] {});
             std::atomic_ref<bool>(camera->isSubjectTracking).store(true);  // as the main queue writes it

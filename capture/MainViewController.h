@@ -2,7 +2,8 @@
 // The application's one camera controller, a hub made of parts. The root controller makes exactly
 // one and keeps it for the life of the process. Each subsystem defines its part in its own folder
 // (MainViewController+<Part>.cpp); the state one part alone uses lives in that part's class, owned
-// privately below, and the fields several parts share are public, grouped by the queue that owns them.
+// privately below. The fields several parts share are grouped by the queue that owns them: public
+// where objects other than the controller read them, private otherwise.
 
 #include "camera_roll/CameraRollVCDelegate.h"
 #include "camera_screen/CameraPickerDelegate.h"
@@ -231,7 +232,6 @@ public:
     std::shared_ptr<ui::VisualEffectView> controlCenterContainerView;
     std::shared_ptr<ui::View> controlCenterView;
     std::shared_ptr<ui::StackView> controlCenterMiddleStackView;
-    std::shared_ptr<ui::StackView> controlCenterBottomStackView;
     std::shared_ptr<ControlStripView> controlStripView;
     std::shared_ptr<ShutterButton> shutterButton;
     std::shared_ptr<ControlCenterButton> focusButton;
@@ -243,22 +243,13 @@ public:
     std::shared_ptr<CameraPicker> cameraPicker;
     std::shared_ptr<NotchButton> leftNotchedIcon;
     std::shared_ptr<NotchButton> rightNotchedIcon;
-    std::shared_ptr<MaxResIndicator> maxResIndicator;
-    // Tablets: laid by the view tree, moved by the rotation.
-    std::shared_ptr<ui::LayoutConstraint> controlCenterMidXConstraint;
-    std::shared_ptr<ui::LayoutConstraint> controlCenterMidYConstraint;
-    std::shared_ptr<ui::LayoutConstraint> controlCenterWidthConstraint;
     std::shared_ptr<ControlCenterPopup> controlCenterPopup;
-    std::shared_ptr<DefaultScreenVC> defaultScreenVC;  // never assigned
     std::shared_ptr<FocusScreenVC> focusScreenVC;
     std::shared_ptr<ExposureScreenVC> exposureScreenVC;
     std::shared_ptr<IsoDurationScreenVC> isoDurationScreenVC;
     std::shared_ptr<WhiteBalanceScreenVC> whiteBalanceScreenVC;
     ActivePreviewViewController activePreviewVC = ActivePreviewViewController::none;
-    std::shared_ptr<PermissionsVC> permissionsVC;
-    std::shared_ptr<CameraPermissionsDeniedVC> cameraPermissionsDeniedVC;
     std::shared_ptr<layers::ShapeLayer> gridOverlayShapeLayer;
-    std::shared_ptr<layers::ShapeLayer> tapFocusExposeShapeLayer;
     std::shared_ptr<layers::ShapeLayer> mwbOverlayShapeLayer;
     std::shared_ptr<LevelOverlay> levelOverlay;
     std::shared_ptr<layers::ShapeLayer> dualPhotoOverlayShapeLayer;
@@ -272,58 +263,39 @@ public:
     bool isMagnifierUp = false;
     bool cameraRollPresenting = false;
     bool volumeSnapPossible = false;
-    double topSafeArea = 0;  // phones: the window's largest safe-area inset
     gfx::Size previewThumbnailSize{240, 240};
-    std::shared_ptr<location::LocationManager> gpsLocationManager;
     // Device traits, settled by the view construction before the session starts; other queues
     // read them only in blocks queued after that.
     bool isNotchedPhone = false;
-    bool isUltraResolutionCapable = false;  // the wide camera takes photos wider than 8000 pixels
 
     // Main queue: the quick-settings choices. The store is safe on any thread; the session queue
     // reads the numbers only in the blocks each change queues after its write.
     std::shared_ptr<defaults::UserDefaults> settings;
-    int levelNumber = 0;
     bool geoLocationOn = true;
     capture::FlashMode flashMode = capture::FlashMode::automatic;
     // Set after a rotation; the capture requests queued after it read it on the session queue.
     capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
 
-    // "session queue", "bufferFrame queue", "depth data queue": made by the construction, never replaced.
+    // "session queue": made by the construction, never replaced.
     std::shared_ptr<dispatch::Queue> sessionQueue;
-    std::shared_ptr<dispatch::Queue> bufferFrameQueue;
-    std::shared_ptr<dispatch::Queue> depthDataQueue;
 
     // Session queue: the capture session, its inputs and outputs and the current camera.
     std::shared_ptr<capture::Session> session;
     std::shared_ptr<capture::DeviceInput> videoDeviceInput;
     std::shared_ptr<capture::Device> videoDevice;
     std::shared_ptr<capture::PhotoOutput> photoOutput;
-    // Made on the main queue before the session queue is asked to configure (makeAudioSession()),
-    // never replaced: the main queue's volume capture and the session queue both read it.
-    std::shared_ptr<capture::AudioSession> audioSession;
-    std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
-    std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
-    bool isSessionRunning = false;
     std::optional<capture::VideoDimensions> maxPhotoResolution;
     bool isDualCameraDevice = false;
-    double nativeZoomFactor = 1.0;  // the zoom at which the current camera was chosen
-    SessionSetupResult setupResult = SessionSetupResult::success;
-    std::atomic<bool> isSessionCurrentlyRunning{false};  // written on the session's notification thread
     // Capture delegates in flight by unique identifier: the session queue adds, the capture
     // callbacks remove, both under the mutex.
     std::map<std::int64_t, std::shared_ptr<capture::PhotoCaptureDelegate>> inProgressPhotoCaptureDelegates;
     std::mutex inProgressPhotoCaptureDelegatesMutex;
 
     // bufferFrame queue: the renderer's colour space (made by the view set-up before the session
-    // starts), the subject tracker (made on the main queue) and its flag (written on the main
-    // queue, read here through std::atomic_ref).
+    // starts) and the subject tracker's flag (written on the main queue, read here through
+    // std::atomic_ref).
     std::shared_ptr<imaging::ColorSpace> colorspace;
-    std::shared_ptr<ObjectTracker> subjectTracker;
     bool isSubjectTracking = false;
-
-    // The watch session: made by the view set-up (main), reports on its own queue.
-    std::shared_ptr<watch::Session> watchSession;
 
     // ---- View tree ---------------------------------------------------------------------------
     void loadView() override;
@@ -822,6 +794,42 @@ public:
 
 private:
     friend class MainViewControllerPeer;  // the tests' one way to the internals
+
+    // ---- State several parts share that no other object reads, by the queue that owns it ----
+    // Main queue: the view tree's rows, badge and constraints (tablets: laid by the view tree,
+    // moved by the rotation), the permission screens and the tap mark.
+    std::shared_ptr<ui::StackView> controlCenterBottomStackView;
+    std::shared_ptr<MaxResIndicator> maxResIndicator;
+    std::shared_ptr<ui::LayoutConstraint> controlCenterMidXConstraint;
+    std::shared_ptr<ui::LayoutConstraint> controlCenterMidYConstraint;
+    std::shared_ptr<ui::LayoutConstraint> controlCenterWidthConstraint;
+    std::shared_ptr<DefaultScreenVC> defaultScreenVC;  // never assigned
+    std::shared_ptr<PermissionsVC> permissionsVC;
+    std::shared_ptr<CameraPermissionsDeniedVC> cameraPermissionsDeniedVC;
+    std::shared_ptr<layers::ShapeLayer> tapFocusExposeShapeLayer;
+    double topSafeArea = 0;  // phones: the window's largest safe-area inset
+    std::shared_ptr<location::LocationManager> gpsLocationManager;
+    // A device trait, settled by the view construction before the session starts; other queues
+    // read it only in blocks queued after that.
+    bool isUltraResolutionCapable = false;  // the wide camera takes photos wider than 8000 pixels
+    int levelNumber = 0;  // the quick-settings level choice
+    // "bufferFrame queue", "depth data queue": made by the construction, never replaced.
+    std::shared_ptr<dispatch::Queue> bufferFrameQueue;
+    std::shared_ptr<dispatch::Queue> depthDataQueue;
+    // Made on the main queue before the session queue is asked to configure (makeAudioSession()),
+    // never replaced: the main queue's volume capture and the session queue both read it.
+    std::shared_ptr<capture::AudioSession> audioSession;
+    // Session queue.
+    std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
+    std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
+    bool isSessionRunning = false;
+    double nativeZoomFactor = 1.0;  // the zoom at which the current camera was chosen
+    SessionSetupResult setupResult = SessionSetupResult::success;
+    std::atomic<bool> isSessionCurrentlyRunning{false};  // written on the session's notification thread
+    // bufferFrame queue: the subject tracker (made on the main queue).
+    std::shared_ptr<ObjectTracker> subjectTracker;
+    // The watch session: made by the view set-up (main), reports on its own queue.
+    std::shared_ptr<watch::Session> watchSession;
 
     // ---- The parts' own state, each reached through the part's files, on the queue named ----
     std::unique_ptr<FocusMagnifier> focusMagnifier_;  // main

@@ -2,6 +2,7 @@
 // answers to the watch's questions, captures when the camera is free, and crown turns that reach
 // the open manual screen or come back as "crownDidHitEdge".
 #include "camera_screen/FileFormatModel.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "tests/app/support/RequestHarness.h"
 
@@ -54,7 +55,7 @@ protected:
         resetWatch();
         session = watch::Session::defaultSession();
         session->setDelegate(h.camera);
-        h.camera->watchSession = session;
+        MainViewControllerPeer::watchSession(*h.camera) = session;
         session->activate();
         session->queue()->wait();
     }
@@ -105,7 +106,7 @@ TEST_F(WatchLinkTest, WithoutTheWatchAppActivationPublishesNothing) {
     WatchPeer::setWatchAppInstalled(false);
     session = watch::Session::defaultSession();
     session->setDelegate(h.camera);
-    h.camera->watchSession = session;
+    MainViewControllerPeer::watchSession(*h.camera) = session;
     session->activate();
     session->queue()->wait();
     EXPECT_EQ(session->activationState(), watch::ActivationState::activated);
@@ -245,7 +246,7 @@ TEST_F(WatchLinkTest, MessagesWithoutACrownNumberAreIgnored) {
 }
 
 TEST_F(WatchLinkTest, WithoutAWatchSessionNothingIsSent) {
-    h.camera->watchSession.reset();
+    MainViewControllerPeer::watchSession(*h.camera).reset();
     h.camera->sendCrownDidHitEdge();
     h.camera->sendWatchApplicationContext();
     EXPECT_THAT(WatchPeer::receivedMessages(), IsEmpty());

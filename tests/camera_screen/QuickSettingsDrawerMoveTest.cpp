@@ -91,7 +91,7 @@ protected:
         const std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views{
             {"control centre", camera.controlCenterView},
             {"button row", camera.controlCenterMiddleStackView},
-            {"bottom row", camera.controlCenterBottomStackView},
+            {"bottom row", MainViewControllerPeer::controlCenterBottomStackView(camera)},
             {"shutter", std::static_pointer_cast<ui::View>(camera.shutterButton)},
             {"lens picker", std::static_pointer_cast<ui::View>(camera.cameraPicker)},
             {"camera-roll button", std::static_pointer_cast<ui::View>(camera.cameraRollButton)},

@@ -34,16 +34,16 @@ protected:
 TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     const auto c = std::make_shared<MainViewController>();
     EXPECT_FALSE(c->isViewLoaded());
-    EXPECT_EQ(c->setupResult, SessionSetupResult::success);
+    EXPECT_EQ(MainViewControllerPeer::setupResult(*c), SessionSetupResult::success);
     EXPECT_EQ(c->flashMode, capture::FlashMode::automatic);
     EXPECT_EQ(c->activePreviewVC, ActivePreviewViewController::none);
     EXPECT_EQ(c->stillImageOrientation, capture::VideoOrientation::portrait);
-    EXPECT_EQ(c->defaultScreenVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::defaultScreenVC(*c), nullptr);
     EXPECT_EQ(c->exposureScreenVC, nullptr);
     EXPECT_EQ(c->isoDurationScreenVC, nullptr);
     EXPECT_EQ(c->focusScreenVC, nullptr);
     EXPECT_EQ(c->whiteBalanceScreenVC, nullptr);
-    EXPECT_EQ(c->cameraPermissionsDeniedVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*c), nullptr);
     EXPECT_EQ(c->cameraPicker, nullptr);
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
 
@@ -54,9 +54,9 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::applicationLife(*c).screenBrightnessInitial, 0.5);
     EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*c).torchLevel, 1.0f);
     EXPECT_TRUE(MainViewControllerPeer::magnifier(*c).magnifierShowFilter);
-    EXPECT_DOUBLE_EQ(c->nativeZoomFactor, 1.0);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::nativeZoomFactor(*c), 1.0);
     EXPECT_FALSE(c->volumeSnapPossible);
-    EXPECT_FALSE(c->isSessionCurrentlyRunning);
+    EXPECT_FALSE(MainViewControllerPeer::isSessionCurrentlyRunning(*c));
 
     // The five buttons with their first kinds, the three serial queues by label.
     EXPECT_EQ(c->focusButton->buttonType(), ControlCenterButtonType::focusButtonAuto);
@@ -65,8 +65,8 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_EQ(c->flashModeButton->buttonType(), ControlCenterButtonType::flashModeButtonAutoOff);
     EXPECT_EQ(c->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettings);
     EXPECT_EQ(c->sessionQueue->label(), "session queue");
-    EXPECT_EQ(c->bufferFrameQueue->label(), "bufferFrame queue");
-    EXPECT_EQ(c->depthDataQueue->label(), "depth data queue");
+    EXPECT_EQ(MainViewControllerPeer::bufferFrameQueue(*c)->label(), "bufferFrame queue");
+    EXPECT_EQ(MainViewControllerPeer::depthDataQueue(*c)->label(), "depth data queue");
     EXPECT_NE(c->session, nullptr);
     EXPECT_NE(c->photoOutput, nullptr);
     EXPECT_EQ(c->settings, defaults::UserDefaults::standard());
@@ -126,8 +126,8 @@ protected:
     void SetUp() override {
         ui::Screen::configure(loadProfile("phone-notched"));
         controller = std::make_shared<MainViewController>();
-        controller->maxResIndicator = std::make_shared<MaxResIndicator>();
-        controller->isUltraResolutionCapable = true;
+        MainViewControllerPeer::maxResIndicator(*controller) = std::make_shared<MaxResIndicator>();
+        MainViewControllerPeer::isUltraResolutionCapable(*controller) = true;
         controller->videoDevice = wide();
         controller->shootingModeModel().set(ShootingMode::singleShot, false);
         controller->fileFormatModel().set(FileFormat::jpg);
@@ -141,9 +141,9 @@ protected:
     }
 
     double opacityAfterUpdate() {
-        controller->maxResIndicator->layers::Layer::setOpacity(0.42);
+        MainViewControllerPeer::maxResIndicator(*controller)->layers::Layer::setOpacity(0.42);
         controller->updateMaxResIndicator(false);
-        return controller->maxResIndicator->opacity();
+        return MainViewControllerPeer::maxResIndicator(*controller)->opacity();
     }
 
     std::shared_ptr<MainViewController> controller;
@@ -179,7 +179,7 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
         {"RAW", setFormat(4), 0.0},
         {"RAW+", setFormat(5), 0.0},
         {"HEIF", setFormat(6), 1.0},
-        {"second telephoto zoom", [](MainViewController& c) { c.nativeZoomFactor = 2.0; }, 0.0},
+        {"second telephoto zoom", [](MainViewController& c) { MainViewControllerPeer::nativeZoomFactor(c) = 2.0; }, 0.0},
         {"no camera", [](MainViewController& c) { c.videoDevice = nullptr; }, 0.0},
         {"ultra-wide camera",
          [](MainViewController& c) {
@@ -194,7 +194,7 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
          [](MainViewController&) { defaults::UserDefaults::standard()->removeObject("maxResolutionEnabled"); },
          0.0},
         // Without the capability the badge is left alone.
-        {"camera not capable", [](MainViewController& c) { c.isUltraResolutionCapable = false; }, 0.42},
+        {"camera not capable", [](MainViewController& c) { MainViewControllerPeer::isUltraResolutionCapable(c) = false; }, 0.42},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);

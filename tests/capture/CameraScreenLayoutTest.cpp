@@ -50,7 +50,7 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     const auto& c = *harness.controller();
 
     EXPECT_TRUE(c.isNotchedPhone);
-    EXPECT_DOUBLE_EQ(c.topSafeArea, 47);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), 47);
     // The preview sits 2 points below the inset, 4:3, and the panel 56 points under it.
     expectRect(harness.frameOf(c.previewView), {{0, 49}, {390, 520}}, "preview");
     expectRect(harness.frameOf(c.previewContainerView), {{0, 49}, {390, 520}}, "overlay host");
@@ -80,7 +80,7 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     EXPECT_NEAR(picker.size.width, 105.6, kTolerance);
     EXPECT_NEAR(picker.size.height, 105.6, kTolerance);
     // The shutter row sits 4 below the buttons and 28 above the panel's bottom.
-    const auto row = harness.frameOf(c.controlCenterBottomStackView);
+    const auto row = harness.frameOf(MainViewControllerPeer::controlCenterBottomStackView(c));
     EXPECT_NEAR(row.origin.y, 637 + 64 + 4, kTolerance);
     EXPECT_NEAR(row.origin.y + row.size.height, 844.25 - 28, kTolerance);
     EXPECT_NEAR(row.origin.x, -0.25 + 24, kTolerance);
@@ -107,7 +107,7 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 11);
 
     // The tablet fields stay empty.
-    EXPECT_EQ(c.controlCenterMidXConstraint, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::controlCenterMidXConstraint(c), nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).controlCenterHeightConstraint, nullptr);
     harness.writeSnapshot("phone-notched");
 }
@@ -118,14 +118,14 @@ TEST(CameraScreenLayoutTest, PlainPhone) {
     const auto& c = *harness.controller();
 
     EXPECT_FALSE(c.isNotchedPhone);
-    EXPECT_DOUBLE_EQ(c.topSafeArea, 20);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), 20);
     EXPECT_EQ(c.leftNotchedIcon, nullptr);
     EXPECT_EQ(c.rightNotchedIcon, nullptr);
     expectRect(harness.frameOf(c.previewView), {{0, 0}, {414, 552}}, "preview");
     expectRect(harness.frameOf(c.previewContainerView), {{0, 0}, {414, 552}}, "overlay host");
     expectRect(harness.frameOf(c.controlCenterContainerView), {{-0.25, 552}, {414.5, 184.25}}, "panel");
     expectRect(harness.frameOf(c.controlCenterMiddleStackView), {{31, 564}, {352, 64}}, "button row");
-    const auto row = harness.frameOf(c.controlCenterBottomStackView);
+    const auto row = harness.frameOf(MainViewControllerPeer::controlCenterBottomStackView(c));
     EXPECT_NEAR(row.origin.y, 564 + 64, kTolerance);
     EXPECT_NEAR(row.origin.y + row.size.height, 736.25, kTolerance);
     const auto shutter = harness.frameOf(c.shutterButton);
@@ -145,7 +145,7 @@ TEST(CameraScreenLayoutTest, Tablet) {
 
     // Tablets are never notched phones, whatever their insets.
     EXPECT_FALSE(c.isNotchedPhone);
-    EXPECT_DOUBLE_EQ(c.topSafeArea, 0);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), 0);
     EXPECT_EQ(c.leftNotchedIcon, nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewTopConstraint, nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).centerStackYConstraint, nullptr);
@@ -171,9 +171,9 @@ TEST(CameraScreenLayoutTest, Tablet) {
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
     EXPECT_DOUBLE_EQ(c.cameraPicker->layer()->cornerRadius(), 10);
     EXPECT_NE(c.shutterButton->containerForiPad(), nullptr);
-    ASSERT_NE(c.controlCenterMidYConstraint, nullptr);
-    EXPECT_DOUBLE_EQ(c.controlCenterMidYConstraint->constant(), 600);
-    EXPECT_DOUBLE_EQ(c.controlCenterWidthConstraint->constant(), 720);
+    ASSERT_NE(MainViewControllerPeer::controlCenterMidYConstraint(c), nullptr);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidYConstraint(c)->constant(), 600);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterWidthConstraint(c)->constant(), 720);
 
     harness.show();
     harness.writeSnapshot("tablet");
@@ -198,7 +198,7 @@ TEST(CameraScreenLayoutTest, SafeAreaEdges) {
         harness.show();
         const auto& c = *harness.controller();
         EXPECT_EQ(c.isNotchedPhone, testCase.notched);
-        EXPECT_DOUBLE_EQ(c.topSafeArea, testCase.inset);
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), testCase.inset);
         EXPECT_NEAR(harness.frameOf(c.previewView).origin.y, testCase.previewTop, kTolerance);
         EXPECT_NEAR(harness.frameOf(c.previewContainerView).origin.y, testCase.previewTop, kTolerance);
         EXPECT_EQ(c.leftNotchedIcon != nullptr, testCase.notched);
@@ -235,7 +235,7 @@ TEST(CameraScreenLayoutTest, ShortSideEdges) {
         EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).shutterButtonBottomConstraint->constant(), testCase.shutterBottom);
         const auto panel = harness.frameOf(c.controlCenterContainerView);
         const auto buttons = harness.frameOf(c.controlCenterMiddleStackView);
-        const auto row = harness.frameOf(c.controlCenterBottomStackView);
+        const auto row = harness.frameOf(MainViewControllerPeer::controlCenterBottomStackView(c));
         EXPECT_NEAR(row.origin.y - (buttons.origin.y + buttons.size.height), testCase.gap, kTolerance);
         EXPECT_NEAR(row.origin.y + row.size.height, panel.origin.y + panel.size.height + testCase.shutterBottom,
                     kTolerance);

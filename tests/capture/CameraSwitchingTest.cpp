@@ -268,7 +268,7 @@ TEST_F(CameraSwitchingTest, TheSecondTelephotoIsTheWideCameraAtTwiceTheZoom) {
         controller->switchCamera(step.lens);
         settle();
         EXPECT_EQ(controller->videoDevice->videoZoomFactor(), step.zoom);
-        EXPECT_EQ(controller->nativeZoomFactor, step.zoom);
+        EXPECT_EQ(MainViewControllerPeer::nativeZoomFactor(*controller), step.zoom);
         EXPECT_EQ(settings()->doubleValue("NativeZoomFactor").has_value(), step.keyStored);
         if (step.keyStored) {
             EXPECT_EQ(settings()->doubleValue("NativeZoomFactor"), 2.0);
@@ -428,7 +428,7 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     // Set up hidden under the switch's blur (the plain preview keeps drawing until the blur goes);
     // with no blur laid (no frame to blur yet) nothing would show it later, so it shows at once.
     EXPECT_EQ(renderer->metalView->isHidden(), controller->previewBlurLayer != nullptr);
-    EXPECT_NE(controller->depthDataOutput, nullptr);
+    EXPECT_NE(MainViewControllerPeer::depthDataOutput(*controller), nullptr);
 
     switchTo(camera("back-dual"));
     EXPECT_EQ(controller->metalObject, renderer);
@@ -438,7 +438,7 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     switchTo(camera("back-telephoto"));
     EXPECT_EQ(controller->metalObject, nullptr);
     EXPECT_EQ(renderer->metalView->superview(), nullptr);
-    EXPECT_EQ(controller->depthDataOutput, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*controller), nullptr);
     ASSERT_NE(controller->previewView->videoPreviewLayer()->connection(), nullptr);
     EXPECT_TRUE(controller->previewView->videoPreviewLayer()->connection()->isEnabled());
     EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
@@ -551,7 +551,7 @@ TEST_F(CameraSwitchingTest, ThePreviewBlurMadeDuringASwitchReadsTheCameraSafely)
     start();
     for (int frame = 0; frame < 10 && !controller->latestCameraBufferImage(); ++frame) {
         dispatch::Clock::advance(0.1);
-        controller->bufferFrameQueue->wait();
+        MainViewControllerPeer::bufferFrameQueue(*controller)->wait();
     }
     ASSERT_NE(controller->latestCameraBufferImage(), nullptr);
     for (const char* name : {"front-wide", "back-wide"}) {

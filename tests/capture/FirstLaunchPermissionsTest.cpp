@@ -1,6 +1,7 @@
 // The first launch from the permissions screen to what follows it: each combination of answers to
 // the camera, photo-library and location questions, CONTINUE, and the screen it leads to.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "common/SettingsKey.h"
@@ -57,7 +58,7 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
         camera = std::make_shared<MainViewController>();
         window = startCamera(camera);
-        ASSERT_NE(camera->permissionsVC, nullptr);
+        ASSERT_NE(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     }
     void TearDown() override {
         window.reset();
@@ -92,7 +93,7 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
     capture::Authorization::setRequestAccessAnswer(capture::MediaType::video, answers.camera);
     photos::Library::shared()->setRequestAnswer(answers.photos);
     location::SimulatedLocationSource::shared().setRequestAnswer(answers.location);
-    const auto screen = camera->permissionsVC;
+    const auto screen = MainViewControllerPeer::permissionsVC(*camera);
 
     // Nothing answered: every row open, CONTINUE out of sight.
     EXPECT_EQ(screen->nextButton()->alpha(), 0);
@@ -110,13 +111,13 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
 
     screen->nextButton()->sendActions(ui::ControlEvent::touchUpInside);
     settle();
-    EXPECT_EQ(camera->permissionsVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     if (answers.live) {
-        EXPECT_EQ(camera->cameraPermissionsDeniedVC, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera), nullptr);
         EXPECT_TRUE(camera->session->isRunning());
         EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
     } else {
-        ASSERT_NE(camera->cameraPermissionsDeniedVC, nullptr);
+        ASSERT_NE(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera), nullptr);
         EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
         EXPECT_FALSE(camera->session->isRunning());
     }
@@ -153,9 +154,9 @@ TEST(FirstLaunchPermissionsLayout, OnANarrowPhoneTheRowsKeepTheirMargins) {
         loadProfile("phone-notched", [](device::DeviceProfile& profile) { profile.screenSize = {375, 812}; }));
     auto camera = std::make_shared<MainViewController>();
     auto window = startCamera(camera);
-    ASSERT_NE(camera->permissionsVC, nullptr);
+    ASSERT_NE(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     dispatch::Clock::advance(0.1);
-    const auto screen = camera->permissionsVC;
+    const auto screen = MainViewControllerPeer::permissionsVC(*camera);
     for (const auto& row : {screen->cameraPermissionButton(), screen->photoPermissionButton(), screen->locationPermissionButton()}) {
         const auto frame = row->convertRectTo(row->bounds(), window.get());
         EXPECT_DOUBLE_EQ(frame.width(), 311);

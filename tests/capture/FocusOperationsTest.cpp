@@ -48,7 +48,7 @@ protected:
         camera->videoDeviceInput = capture::DeviceInput::make(device);
         camera->focusScreenVC = std::make_shared<FocusScreenVC>();
         camera->previewView->setFrame({0, 0, 390, 520});
-        camera->tapFocusExposeShapeLayer = layers::ShapeLayer::make();
+        MainViewControllerPeer::tapFocusExposeShapeLayer(*camera) = layers::ShapeLayer::make();
     }
     void TearDown() override {
         settle();
@@ -309,8 +309,8 @@ TEST_F(FocusOperationsTest, ATapFocusesThereAndTracksBySetting) {
         EXPECT_EQ(device->focusMode() == capture::FocusMode::locked ? capture::FocusMode::autoFocus : device->focusMode(),
                   c.mode);
         EXPECT_EQ(camera->isSubjectTracking, c.tracks);
-        EXPECT_EQ(camera->subjectTracker != nullptr, c.tracks);
-        EXPECT_EQ(camera->tapFocusExposeShapeLayer->position(), tap);
+        EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera) != nullptr, c.tracks);
+        EXPECT_EQ(MainViewControllerPeer::tapFocusExposeShapeLayer(*camera)->position(), tap);
         EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierCenterLocation, tap);
         EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
     }

@@ -3,6 +3,7 @@
 // reach the renderer's depth blur, and a dropped one clears it. Also the running camera, whose
 // frames arrive by themselves.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "capture/ObjectTracker.h"
@@ -130,7 +131,7 @@ TEST_F(FrameDeliveryTest, TheTrackerIsFedOnlyWhileTrackingRuns) {
     const auto tracker = std::make_shared<ObjectTracker>(
         ObjectTracker::DetectedObjectObservation{gfx::Rect(0.4, 0.4, 0.2, 0.2), 1.0f},
         [&updates](double, double, double, double) { ++updates; }, [] {});
-    camera->subjectTracker = tracker;
+    MainViewControllerPeer::subjectTracker(*camera) = tracker;
 
     deliver(frame(480, 640, 0));
     EXPECT_EQ(updates, 0);
@@ -176,7 +177,7 @@ TEST_F(FrameDeliveryTest, TheRunningCameraKeepsAHalfScaleStillOfWhatItSees) {
     auto still = first;
     for (int frame = 0; frame < 30 && still == first; ++frame) {
         dispatch::Clock::advance(1.0 / 30);
-        camera->bufferFrameQueue->wait();
+        MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
         still = camera->latestCameraBufferImage();
     }
     ASSERT_NE(still, first) << "no frame after the first was delivered";

@@ -1,6 +1,7 @@
 // Key commands on the whole camera, routed for real: the manual screens they open over the
 // preview, the reset of the screen shown with its pulse, and the hooks those requests reach.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "camera_roll/CameraRollVC.h"
@@ -145,7 +146,7 @@ TEST_F(KeyCommandsScreensTest, TheResetOfTheFocusScreenPulsesOnTheFocusButton) {
 
 TEST_F(KeyCommandsScreensTest, TheTapFocusMarkFadesOnlyWhenShown) {
     const auto mark = std::make_shared<layers::ShapeLayer>();
-    camera->tapFocusExposeShapeLayer = mark;
+    MainViewControllerPeer::tapFocusExposeShapeLayer(*camera) = mark;
     mark->setHidden(true);
     camera->removeTapFocusShape();
     EXPECT_EQ(mark->animationForKey("opacity"), nullptr);

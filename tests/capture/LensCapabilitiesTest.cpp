@@ -53,7 +53,7 @@ TEST(LensCapabilitiesTest, DetectedFromTheWideCameraAndStored) {
         store()->removeObject("SecondTelephotoAvailable");
         CameraScreenHarness harness(phoneWithWideStill(testCase.width, testCase.secondaryZoom));
         harness.show();
-        EXPECT_EQ(harness.controller()->isUltraResolutionCapable, testCase.ultra);
+        EXPECT_EQ(MainViewControllerPeer::isUltraResolutionCapable(*harness.controller()), testCase.ultra);
         EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable, testCase.secondTelephoto);
         EXPECT_EQ(store()->boolValue("UltraResolutionCapable"), testCase.ultra);
         EXPECT_EQ(store()->boolValue("SecondTelephotoAvailable"), testCase.secondTelephoto);
@@ -66,7 +66,7 @@ TEST(LensCapabilitiesTest, StoredAnswersAreTakenWithoutDetecting) {
     {
         CameraScreenHarness harness(phoneWithWideStill(8064, true));
         harness.show();
-        EXPECT_TRUE(harness.controller()->isUltraResolutionCapable);
+        EXPECT_TRUE(MainViewControllerPeer::isUltraResolutionCapable(*harness.controller()));
         EXPECT_FALSE(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable);
         EXPECT_FALSE(store()->object("SecondTelephotoAvailable").has_value());
     }
@@ -76,7 +76,7 @@ TEST(LensCapabilitiesTest, StoredAnswersAreTakenWithoutDetecting) {
     {
         CameraScreenHarness harness(phoneWithWideStill(8064, true));
         harness.show();
-        EXPECT_FALSE(harness.controller()->isUltraResolutionCapable);
+        EXPECT_FALSE(MainViewControllerPeer::isUltraResolutionCapable(*harness.controller()));
         EXPECT_TRUE(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable);
     }
     // A stored value of another type is no answer: the camera is asked and the Bools written.
@@ -85,7 +85,7 @@ TEST(LensCapabilitiesTest, StoredAnswersAreTakenWithoutDetecting) {
     {
         CameraScreenHarness harness(phoneWithWideStill(8064, true));
         harness.show();
-        EXPECT_TRUE(harness.controller()->isUltraResolutionCapable);
+        EXPECT_TRUE(MainViewControllerPeer::isUltraResolutionCapable(*harness.controller()));
         EXPECT_EQ(store()->boolValue("UltraResolutionCapable"), true);
         EXPECT_EQ(store()->boolValue("SecondTelephotoAvailable"), true);
     }
@@ -97,7 +97,7 @@ TEST(LensCapabilitiesTest, OlderSystemsNeitherReadNorWrite) {
         profile.systemVersion = device::SystemVersion(15, 8, 2);
     }));
     harness.show();
-    EXPECT_FALSE(harness.controller()->isUltraResolutionCapable);
+    EXPECT_FALSE(MainViewControllerPeer::isUltraResolutionCapable(*harness.controller()));
     EXPECT_FALSE(MainViewControllerPeer::cameraScreenLayout(*harness.controller()).isSecondTelephotoAvailable);
     EXPECT_FALSE(store()->object("UltraResolutionCapable").has_value());
 }
@@ -109,7 +109,7 @@ TEST(LensCapabilitiesTest, WithoutAWideCameraNothingIsStored) {
         });
     }));
     harness.show();
-    EXPECT_FALSE(harness.controller()->isUltraResolutionCapable);
+    EXPECT_FALSE(MainViewControllerPeer::isUltraResolutionCapable(*harness.controller()));
     EXPECT_FALSE(store()->object("UltraResolutionCapable").has_value());
     EXPECT_FALSE(store()->object("SecondTelephotoAvailable").has_value());
 }
@@ -118,12 +118,12 @@ TEST(LensCapabilitiesTest, NativeZoomFactorFromTheStore) {
     {
         CameraScreenHarness harness(loadProfile("phone-notched"));
         harness.show();
-        EXPECT_DOUBLE_EQ(harness.controller()->nativeZoomFactor, 1.0);
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::nativeZoomFactor(*harness.controller()), 1.0);
     }
     store()->set(foundation::Value(2.0), "NativeZoomFactor");
     CameraScreenHarness harness(loadProfile("phone-notched"));
     harness.show();
-    EXPECT_DOUBLE_EQ(harness.controller()->nativeZoomFactor, 2.0);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::nativeZoomFactor(*harness.controller()), 2.0);
 }
 
 // "FlashMode" holds the flash mode: 0 off, 1 on; any other stored number shows automatic.

@@ -128,7 +128,7 @@ TEST_F(LevelGuideTest, TheWindowOfLevelFollowsTheInterfaceOrientation) {
         {ui::InterfaceOrientation::landscapeRight, 1.5507963267948965, 1.5907963267948966},
         {ui::InterfaceOrientation::landscapeLeft, 4.69238898038469, 4.732388980384689},
     };
-    camera->levelNumber = 1;
+    MainViewControllerPeer::levelNumber(*camera) = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.orientation));
         harness->window()->setInterfaceOrientation(c.orientation);
@@ -142,7 +142,7 @@ TEST_F(LevelGuideTest, TheWindowOfLevelFollowsTheInterfaceOrientation) {
 }
 
 TEST_F(LevelGuideTest, AddedAtOnceTheGuideSitsAboveTheGridAndFollowsTheDevice) {
-    camera->levelNumber = 2;
+    MainViewControllerPeer::levelNumber(*camera) = 2;
     camera->addLevelGuide(false);
     const auto overlay = camera->levelOverlay;
     ASSERT_TRUE(overlay);
@@ -177,7 +177,7 @@ TEST_F(LevelGuideTest, AddedAtOnceTheGuideSitsAboveTheGridAndFollowsTheDevice) {
     EXPECT_TRUE(overlay->isTiltStraight);
 
     // Level 1 hides the pitch bar of the same overlay; level 2 shows it again.
-    camera->levelNumber = 1;
+    MainViewControllerPeer::levelNumber(*camera) = 1;
     camera->addLevelGuide(true);
     EXPECT_EQ(camera->levelOverlay, overlay);
     EXPECT_TRUE(overlay->pitchLevel->isHidden());
@@ -190,7 +190,7 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
     camera->levelNumberChanged(1);
     const auto overlay = camera->levelOverlay;
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(camera->levelNumber, 1);
+    EXPECT_EQ(MainViewControllerPeer::levelNumber(*camera), 1);
     EXPECT_TRUE(overlay->pitchLevel->isHidden());
     const auto grow = overlay->animationForKey("transform.scale");
     ASSERT_TRUE(grow);
@@ -216,7 +216,7 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
 }
 
 TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIsANewGuide) {
-    camera->levelNumber = 2;
+    MainViewControllerPeer::levelNumber(*camera) = 2;
     camera->addLevelGuide(false);
     const auto old = camera->levelOverlay;
     run(0.1);
@@ -260,7 +260,7 @@ TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIs
 
 TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBackAtSetUp) {
     motion::SimulatedMotionSource::shared().setDeviceMotionAvailable(false);
-    camera->levelNumber = 1;
+    MainViewControllerPeer::levelNumber(*camera) = 1;
     camera->addLevelGuide(false);
     ASSERT_TRUE(camera->levelOverlay);
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
@@ -278,7 +278,7 @@ TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBa
     harness->show();
     camera = harness->controller();
     testing_support::drainCameraQueues(*camera);
-    EXPECT_EQ(camera->levelNumber, 2);
+    EXPECT_EQ(MainViewControllerPeer::levelNumber(*camera), 2);
     ASSERT_TRUE(camera->levelOverlay);
     EXPECT_FALSE(camera->levelOverlay->pitchLevel->isHidden());
     EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager);

@@ -277,7 +277,7 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
         camera = std::make_shared<MainViewController>();
         window = startCamera(camera);
-        ASSERT_NE(camera->permissionsVC, nullptr);
+        ASSERT_NE(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     }
     void TearDown() override {
         window.reset();
@@ -298,11 +298,11 @@ TEST_F(FirstLaunchTest, GrantedAccessConfiguresStartsAndSetsUpTheScreen) {
     drainCameraQueues(*camera);
     dispatch::Clock::advance(1.0);
 
-    EXPECT_EQ(camera->setupResult, SessionSetupResult::success);
+    EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
     EXPECT_TRUE(camera->session->isRunning());
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
     EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);  // eight device key paths and the flash scene
-    EXPECT_EQ(camera->permissionsVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
 }
 
@@ -314,7 +314,7 @@ TEST_F(FirstLaunchTest, RefusedAccessShowsTheDeniedScreenAndQueuesNoSessionWork)
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
     EXPECT_TRUE(camera->session->inputs().empty());
     EXPECT_FALSE(camera->session->isRunning());
-    EXPECT_EQ(camera->permissionsVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
 }
 

@@ -3,6 +3,7 @@
 // colour, a lens position far from the subject blurs it, a tap moves the focus point there, and
 // tracking keeps the focus point on a subject that moves.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "platform/capture/Authorization.h"
@@ -67,7 +68,7 @@ protected:
         for (double t = 0; t < seconds; t += 0.25) {
             camera->sessionQueue->wait();
             dispatch::Clock::advance(0.25);
-            camera->bufferFrameQueue->wait();
+            MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
         }
         dispatch::Clock::advance(0);
     }
@@ -210,9 +211,9 @@ TEST_F(ManualControlSnapshotTest, ATapMovesTheFocusPointAndTrackingFollowsTheSub
     settle(0.5);
     const gfx::Point moved = cardCentre(snapshot("card-tracked"));
     EXPECT_GT(moved.x, card.x + 20);
-    ASSERT_TRUE(camera->tapFocusExposeShapeLayer);
+    ASSERT_TRUE(MainViewControllerPeer::tapFocusExposeShapeLayer(*camera));
     const gfx::Point mark =
-        camera->previewView->convertPointTo(camera->tapFocusExposeShapeLayer->position(), nullptr);
+        camera->previewView->convertPointTo(MainViewControllerPeer::tapFocusExposeShapeLayer(*camera)->position(), nullptr);
     EXPECT_NEAR(mark.x, moved.x, 20);
     EXPECT_NEAR(mark.y, moved.y, 20);
     const auto followed = previewLayer->captureDevicePointOfInterestForPoint(

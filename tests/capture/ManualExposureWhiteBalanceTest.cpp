@@ -4,6 +4,7 @@
 // duration and presets, the gain clamp and the temperature and tint read back, tap to expose and
 // the reset of exposure.
 #include "camera_screen/FileFormatModel.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "tests/support/LogCapture.h"
@@ -412,8 +413,8 @@ TEST_F(ManualExposureWhiteBalanceTest, ExposureModesCentreThePointAndDropTheTapM
 
 TEST_F(ManualExposureWhiteBalanceTest, TapToExposeMovesTheTapMarkExceptInTheBracketMode) {
     camera->previewView->setFrame({0, 0, 300, 400});
-    camera->tapFocusExposeShapeLayer = layers::ShapeLayer::make();
-    camera->tapFocusExposeShapeLayer->setPosition({10, 10});
+    MainViewControllerPeer::tapFocusExposeShapeLayer(*camera) = layers::ShapeLayer::make();
+    MainViewControllerPeer::tapFocusExposeShapeLayer(*camera)->setPosition({10, 10});
     dispatch::Clock::advance(0);
     for (int shootingMode : {5, 1}) {
         SCOPED_TRACE(shootingMode);
@@ -424,7 +425,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TapToExposeMovesTheTapMarkExceptInTheBrac
         const auto expectedPoint = camera->previewView->videoPreviewLayer()->captureDevicePointOfInterestForPoint(tap);
         EXPECT_EQ(device->exposurePointOfInterest(), expectedPoint);
         EXPECT_FALSE(device->isSubjectAreaChangeMonitoringEnabled());
-        EXPECT_EQ(camera->tapFocusExposeShapeLayer->position(), (shootingMode == 5 ? gfx::Point{10, 10} : tap));
+        EXPECT_EQ(MainViewControllerPeer::tapFocusExposeShapeLayer(*camera)->position(), (shootingMode == 5 ? gfx::Point{10, 10} : tap));
     }
 }
 

@@ -4,6 +4,7 @@
 // storage and notice, and the location tile. No path writes anything the camera or the photo
 // output refuses.
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
@@ -239,7 +240,7 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
         EXPECT_FALSE(output().isDepthDataDeliveryEnabled());
         EXPECT_FALSE(output().isPortraitEffectsMatteDeliveryEnabled());
         EXPECT_FALSE(output().isProRAWEnabled());
-        EXPECT_EQ(camera->depthDataOutput, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
         EXPECT_TRUE(camera->session->isRunning());
         EXPECT_EQ(stops.load(), 1);
 
@@ -445,7 +446,7 @@ TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingP
         EXPECT_TRUE(output().isDualCameraDualPhotoDeliveryEnabled());
         EXPECT_FALSE(output().isLivePhotoCaptureEnabled());
         EXPECT_FALSE(output().isProRAWEnabled());
-        EXPECT_NE(camera->depthDataOutput, nullptr);
+        EXPECT_NE(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
         EXPECT_TRUE(camera->session->isRunning());
         expectNothingRefused();
     }
@@ -470,7 +471,7 @@ TEST_F(OutputReconfigurationTest, DualPhotoEndsAtZoomOneWheneverTheCameraCanBeLo
         EXPECT_FALSE(output().isDepthDataDeliveryEnabled());
         EXPECT_FALSE(output().isLivePhotoCaptureEnabled());
         EXPECT_FALSE(hasMicrophone(*camera->session));
-        EXPECT_EQ(camera->depthDataOutput, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
         EXPECT_THAT(camera->calls(), ElementsAre("reconfigureForDualPhoto", "addDualPhotoOverlay"));
         EXPECT_TRUE(camera->session->isRunning());
         expectNothingRefused();

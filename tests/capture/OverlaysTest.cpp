@@ -197,11 +197,11 @@ TEST_F(OverlaysTest, TheViewSetUpShowsTheStoredGridAndTheOverlaysAtOnce) {
                                                                  controller->previewContainerView->bounds()));
     EXPECT_EQ(grid->animationForKey("path"), nullptr) << "shown without a slide";
     const auto& overlays = controller->previewContainerView->layer()->sublayers();
-    ASSERT_NE(controller->tapFocusExposeShapeLayer, nullptr);
-    EXPECT_TRUE(controller->tapFocusExposeShapeLayer->isHidden());
+    ASSERT_NE(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller), nullptr);
+    EXPECT_TRUE(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller)->isHidden());
     ASSERT_NE(controller->dualPhotoOverlayShapeLayer, nullptr);
     for (const auto& overlay : {std::static_pointer_cast<layers::Layer>(grid),
-                                std::static_pointer_cast<layers::Layer>(controller->tapFocusExposeShapeLayer),
+                                std::static_pointer_cast<layers::Layer>(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller)),
                                 std::static_pointer_cast<layers::Layer>(controller->dualPhotoOverlayShapeLayer)})
         EXPECT_NE(std::find(overlays.begin(), overlays.end(), overlay), overlays.end());
     controller->changeGridOverlay(1);
@@ -344,7 +344,7 @@ TEST_F(OverlaysTest, TheGrayCardWindowBreathesOnlyOnTheOverlayItsOpeningBelongsT
 
 TEST_F(OverlaysTest, ALevelGuideScalingOutLeavesTheGuideChosenAgainMeanwhileRunning) {
     build("phone-notched");
-    camera->levelNumber = 1;
+    MainViewControllerPeer::levelNumber(*camera) = 1;
     camera->addLevelGuide(true);
     const auto first = camera->levelOverlay;
     ASSERT_NE(first, nullptr);

@@ -2,6 +2,7 @@
 // the camera's subject-area report sending both back to the centre; starting, replacing and
 // ending subject tracking, and a tracked subject that stays where it was tapped.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
 #include "capture/ObjectTracker.h"
@@ -179,7 +180,7 @@ TEST_F(PointOfInterestTest, TrackingStartsOnTheTappedSquareAndOnlyTheLatestTrack
     const gfx::Point tap{120, 300};
 
     camera->startSubjectTracking(tap);
-    const auto first = camera->subjectTracker;
+    const auto first = MainViewControllerPeer::subjectTracker(*camera);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(camera->isSubjectTracking);
     // The tracker's box has its origin at the bottom left of the tapped 120-point square.
@@ -193,14 +194,14 @@ TEST_F(PointOfInterestTest, TrackingStartsOnTheTappedSquareAndOnlyTheLatestTrack
 
     // A second start replaces the tracker; the first one's reports have no further effect.
     camera->startSubjectTracking({200, 200});
-    const auto second = camera->subjectTracker;
+    const auto second = MainViewControllerPeer::subjectTracker(*camera);
     ASSERT_NE(second, first);
     first->didUpdate(0.1, 0.1, 0.2, 0.2);
     first->didFinish();
     dispatch::Clock::advance(0);
     EXPECT_TRUE(camera->updates().empty());
     EXPECT_TRUE(camera->isSubjectTracking);
-    EXPECT_EQ(camera->subjectTracker, second);
+    EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera), second);
 
     second->didUpdate(0.3, 0.4, 0.2, 0.2);
     EXPECT_EQ(camera->updates(), (std::vector<gfx::Rect>{{0.3, 0.4, 0.2, 0.2}}));
@@ -210,7 +211,7 @@ TEST_F(PointOfInterestTest, TrackingStartsOnTheTappedSquareAndOnlyTheLatestTrack
     EXPECT_TRUE(camera->isSubjectTracking);
     dispatch::Clock::advance(0);
     EXPECT_FALSE(camera->isSubjectTracking);
-    EXPECT_EQ(camera->subjectTracker, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera), nullptr);
     EXPECT_EQ(camera->tapShapeRemovals, removals + 1);
 }
 
@@ -233,7 +234,7 @@ TEST_F(PointOfInterestTest, EndingTrackingRemovesTheMarkOnlyWhenAsked) {
         camera->tapShapeRemovals = 0;
         c.end(*camera);
         EXPECT_FALSE(camera->isSubjectTracking);
-        EXPECT_EQ(camera->subjectTracker, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera), nullptr);
         EXPECT_EQ(camera->tapShapeRemovals, c.removals);
     }
 }
@@ -250,7 +251,7 @@ TEST_F(PointOfInterestTest, ATrackedSubjectThatStaysStaysUnderTheMark) {
     // the frame queue still busy would be dropped as late, however slow the machine.
     for (int step = 0; step < 60; ++step) {
         dispatch::Clock::advance(1.0 / 60);
-        camera->bufferFrameQueue->wait();
+        MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
     }
     dispatch::Clock::advance(0);
     const auto updates = camera->updates();
@@ -265,7 +266,7 @@ TEST_F(PointOfInterestTest, ATrackedSubjectThatStaysStaysUnderTheMark) {
     // Once tracking ends, the next frames are not handed to the tracker.
     camera->endFocusTracking(false);
     dispatch::Clock::advance(0.5);
-    camera->bufferFrameQueue->wait();
+    MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
     EXPECT_EQ(camera->updates().size(), updates.size());
 }
 
@@ -300,13 +301,13 @@ TEST_F(PointOfInterestTest, TrackingEndedByTheScreenWhileFramesArriveStopsTheFra
         // A frame is on its way to the tracker while the screen ends tracking.
         dispatch::Clock::advance(0.1);
         c.end(*camera);
-        camera->bufferFrameQueue->wait();
+        MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
         EXPECT_FALSE(camera->isSubjectTracking);
-        EXPECT_EQ(camera->subjectTracker, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera), nullptr);
 
         const auto seen = camera->updates().size();
         dispatch::Clock::advance(0.5);
-        camera->bufferFrameQueue->wait();
+        MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
         dispatch::Clock::advance(0);
         EXPECT_EQ(camera->updates().size(), seen);
     }

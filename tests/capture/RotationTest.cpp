@@ -108,10 +108,10 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     const auto window = startCamera(camera);
     const auto bounds = camera->view()->bounds();
 
-    ASSERT_NE(camera->controlCenterWidthConstraint, nullptr);
-    ASSERT_NE(camera->controlCenterMidXConstraint, nullptr);
-    EXPECT_DOUBLE_EQ(camera->controlCenterWidthConstraint->constant(), bounds.size.height);
-    EXPECT_DOUBLE_EQ(camera->controlCenterMidXConstraint->constant(), bounds.size.width * 0.5 - 86);
+    ASSERT_NE(MainViewControllerPeer::controlCenterWidthConstraint(*camera), nullptr);
+    ASSERT_NE(MainViewControllerPeer::controlCenterMidXConstraint(*camera), nullptr);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterWidthConstraint(*camera)->constant(), bounds.size.height);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidXConstraint(*camera)->constant(), bounds.size.width * 0.5 - 86);
     EXPECT_NEAR(angleOf(camera->controlCenterContainerView), -kPi / 2, 1e-9);
     EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);
     // Portrait leaves the still orientation as it was.
@@ -120,7 +120,7 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     // A rotation re-lays the centre with the tablet's offset and keeps the buttons at a quarter turn.
     MainViewControllerPeer::cameraScreenLayout(*camera).controlCenterMidOffsetIpad = 12;
     rotateInterface(*camera, kPi / 2);
-    EXPECT_DOUBLE_EQ(camera->controlCenterMidXConstraint->constant(), bounds.size.width * 0.5 - 86 - 12);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidXConstraint(*camera)->constant(), bounds.size.width * 0.5 - 86 - 12);
     EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);
     EXPECT_NEAR(folded(angleOf(camera->activePreviewScreenView())), kPi / 2, 1e-9);
 }

@@ -148,7 +148,7 @@ TEST_F(SessionEventsTest, TheLaunchRequestIsRoutedByTheFirstStartOnly) {
     const auto settings = defaults::UserDefaults::standard();
     // The start of the camera found no request.
     EXPECT_TRUE(camera->handled.empty());
-    EXPECT_TRUE(camera->isSessionCurrentlyRunning);
+    EXPECT_TRUE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
 
     settings->set("orvela://burst", kLaunchKey);
     for (int start = 0; start < 2; ++start) {
@@ -176,13 +176,13 @@ TEST_F(SessionEventsTest, StoppingLaysTheBlurAndStartingLiftsIt) {
     LogRecorder log;
     camera->sessionQueue->async([session = camera->session] { session->stopRunning(); });
     drainCameraQueues(*camera);
-    EXPECT_FALSE(camera->isSessionCurrentlyRunning);
+    EXPECT_FALSE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
     EXPECT_TRUE(log.contains("sessionDidStop"));
     ASSERT_NE(camera->previewBlurLayer, nullptr);
 
     camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
     drainCameraQueues(*camera);
-    EXPECT_TRUE(camera->isSessionCurrentlyRunning);
+    EXPECT_TRUE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(camera->previewBlurLayer, nullptr);
 }
@@ -202,7 +202,7 @@ TEST_F(SessionEventsTest, OnlyAMediaServicesResetOfARunningSessionRestartsIt) {
         SCOPED_TRACE(std::to_string(c.code) + (c.wasRunning ? " running" : " stopped"));
         camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
         drainCameraQueues(*camera);
-        camera->isSessionRunning = c.wasRunning;
+        MainViewControllerPeer::isSessionRunning(*camera) = c.wasRunning;
 
         LogRecorder log;
         const capture::Error error(c.code, "The media went away");
@@ -210,9 +210,9 @@ TEST_F(SessionEventsTest, OnlyAMediaServicesResetOfARunningSessionRestartsIt) {
         drainCameraQueues(*camera);
         EXPECT_TRUE(log.contains("Capture session runtime error: " + error.description() + "."));
         EXPECT_EQ(camera->session->isRunning(), c.restarted);
-        EXPECT_EQ(camera->isSessionCurrentlyRunning, c.restarted);
+        EXPECT_EQ(MainViewControllerPeer::isSessionCurrentlyRunning(*camera), c.restarted);
         // The flag follows the session only where it was restarted.
-        EXPECT_EQ(camera->isSessionRunning, c.wasRunning);
+        EXPECT_EQ(MainViewControllerPeer::isSessionRunning(*camera), c.wasRunning);
     }
 }
 
@@ -223,15 +223,15 @@ TEST_F(SessionEventsTest, AnInterruptionIsLoggedWithItsReason) {
     drainCameraQueues(*camera);
     EXPECT_TRUE(log.contains("Capture session was interrupted with reason 3."));
     // Nothing else changes: the session still counts as running.
-    EXPECT_TRUE(camera->isSessionCurrentlyRunning);
+    EXPECT_TRUE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
 }
 
 TEST_F(SessionEventsTest, TheAudioSessionIsTakenBackWhenAnInterruptionEnds) {
     // Only systems without the capture-event interaction keep an audio session.
     TearDown();
     start("phone-classic");
-    ASSERT_NE(camera->audioSession, nullptr);
-    const auto audio = camera->audioSession;
+    ASSERT_NE(MainViewControllerPeer::audioSession(*camera), nullptr);
+    const auto audio = MainViewControllerPeer::audioSession(*camera);
 
     audio->simulateInterruption(capture::AudioSessionInterruptionType::began);
     EXPECT_FALSE(audio->isActive());
@@ -542,7 +542,7 @@ TEST_F(SessionEventsTest, TheDualPhotoOverlayTurnsRedWhenTheLensComesCloserThanP
 TEST_F(SessionEventsTest, TheTrackedSubjectMovesTheMarkAndTheFocusPoint) {
     const auto mark = std::make_shared<layers::ShapeLayer>();
     mark->setPosition({5, 5});
-    camera->tapFocusExposeShapeLayer = mark;
+    MainViewControllerPeer::tapFocusExposeShapeLayer(*camera) = mark;
     const auto previewLayer = camera->previewView->videoPreviewLayer();
     auto& device = *camera->videoDevice;
     const auto before = device.focusPointOfInterest();

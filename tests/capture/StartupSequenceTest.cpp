@@ -71,8 +71,8 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
         const auto window = startCamera(camera);
         window->layoutIfNeededForDisplay();
 
-        EXPECT_EQ(camera->setupResult, c.result);
-        EXPECT_EQ(camera->isSessionRunning, c.running);
+        EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), c.result);
+        EXPECT_EQ(MainViewControllerPeer::isSessionRunning(*camera), c.running);
         EXPECT_EQ(camera->session->isRunning(), c.running);
         EXPECT_EQ(camera->activePreviewVC, c.screen);
         // Only an authorised camera is configured at load.
@@ -86,10 +86,10 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
         if (c.result == SessionSetupResult::notAuthorized) {
             // The denied screen fills the preview container; the capture controls are dimmed and
             // deaf, the quick-settings button hidden.
-            ASSERT_NE(camera->cameraPermissionsDeniedVC, nullptr);
-            EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->frame(), camera->previewContainerView->bounds());
-            EXPECT_EQ(camera->cameraPermissionsDeniedVC->view()->superview(), camera->previewContainerView);
-            EXPECT_EQ(camera->cameraPermissionsDeniedVC->titleLabel()->text(), "Camera Access Denied");
+            ASSERT_NE(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera), nullptr);
+            EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera)->view()->frame(), camera->previewContainerView->bounds());
+            EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera)->view()->superview(), camera->previewContainerView);
+            EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera)->titleLabel()->text(), "Camera Access Denied");
             EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->focusButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->quickSettingsButton->alpha(), 0.0);
@@ -97,18 +97,18 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             EXPECT_FALSE(camera->quickSettingsButton->isUserInteractionEnabled());
         }
         if (c.permissionsShown) {
-            ASSERT_NE(camera->gpsLocationManager, nullptr);
-            EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 10.0);
-            EXPECT_DOUBLE_EQ(camera->gpsLocationManager->headingFilter(), 45.0);
-            EXPECT_EQ(presented->locationManager(), camera->gpsLocationManager);
+            ASSERT_NE(MainViewControllerPeer::gpsLocationManager(*camera), nullptr);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::gpsLocationManager(*camera)->distanceFilter(), 10.0);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::gpsLocationManager(*camera)->headingFilter(), 45.0);
+            EXPECT_EQ(presented->locationManager(), MainViewControllerPeer::gpsLocationManager(*camera));
             EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
         }
         if (c.running) {
             // Eight device observations and the flash scene (no audio session on this system) and seven registrations.
             EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);
             EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.size(), 7u);
-            ASSERT_NE(camera->gpsLocationManager, nullptr);
-            EXPECT_DOUBLE_EQ(camera->gpsLocationManager->distanceFilter(), 2.0);
+            ASSERT_NE(MainViewControllerPeer::gpsLocationManager(*camera), nullptr);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::gpsLocationManager(*camera)->distanceFilter(), 2.0);
             // The preview shows what the camera sees.
             const auto preview = camera->previewView->videoPreviewLayer();
             EXPECT_EQ(preview->session(), camera->session);
@@ -126,9 +126,9 @@ TEST_F(StartupSequenceTest, AFailedConfigurationShowsTheAlertAndStartsNothing) {
     ASSERT_TRUE(otherSession->addOutput(camera->photoOutput));
     const auto window = startCamera(camera);
 
-    EXPECT_EQ(camera->setupResult, SessionSetupResult::configurationFailed);
+    EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::configurationFailed);
     EXPECT_FALSE(camera->session->isRunning());
-    EXPECT_FALSE(camera->isSessionRunning);
+    EXPECT_FALSE(MainViewControllerPeer::isSessionRunning(*camera));
     EXPECT_FALSE(camera->session->isConfiguring());
     EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty());
     EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.empty());
@@ -169,7 +169,7 @@ TEST_F(StartupSequenceTest, AFailedDepthSetUpCommitsTheConfigurationOnce) {
 
     ASSERT_NE(camera->videoDevice, nullptr);
     EXPECT_EQ(camera->videoDevice->deviceType().rawValue(), "builtInTelephotoCamera");
-    EXPECT_EQ(camera->setupResult, SessionSetupResult::configurationFailed);
+    EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::configurationFailed);
     EXPECT_FALSE(camera->session->isConfiguring());
     EXPECT_FALSE(camera->session->isRunning());
     for (const auto& text : warnings) EXPECT_EQ(text.find("without beginConfiguration"), std::string::npos) << text;

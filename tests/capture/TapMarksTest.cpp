@@ -55,7 +55,7 @@ public:
         dispatch::Clock::advance(0);
         camera->videoDevice = capture::Device::deviceWithUniqueID("back-wide");
         camera->setUpTapFocusShapeLayer();
-        mark = camera->tapFocusExposeShapeLayer;
+        mark = MainViewControllerPeer::tapFocusExposeShapeLayer(*camera);
         dispatch::Clock::advance(0);
         ui::FeedbackLog::shared().clear();
     }
@@ -260,7 +260,7 @@ TEST(TapMarkPictureTest, TheSettledMarkShowsRoundTheTappedPoint) {
         const auto window = testing_support::startCamera(controller);
         controller->activePreviewVC = c.screen;
         const gfx::Point point{120, 200};
-        controller->tapFocusExposeShapeLayer->setPosition(point);
+        MainViewControllerPeer::tapFocusExposeShapeLayer(*controller)->setPosition(point);
         controller->presentTapFocusShape();
         dispatch::Clock::advance(2);
         const gfx::Bitmap picture = window->snapshot();

@@ -65,7 +65,7 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-classic"));
         camera = std::make_shared<CountingCamera>();
         window = startCamera(camera);
-        ASSERT_NE(camera->audioSession, nullptr);
+        ASSERT_NE(MainViewControllerPeer::audioSession(*camera), nullptr);
         ASSERT_NE(MainViewControllerPeer::volumeCapture(*camera).volumeView, nullptr);
         camera->prepareVolumeCapture();
         dispatch::Clock::advance(0);

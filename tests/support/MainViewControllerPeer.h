@@ -3,6 +3,7 @@
 // Production code never includes this.
 
 #include "camera_screen/ControlCenterTorch.h"
+#include "tests/support/MainViewControllerPeer.h"
 #include "camera_screen/QuickGuides.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/SelfTimer.h"
@@ -53,4 +54,52 @@ public:
     static QuickGuides& quickGuides(MainViewController& camera) { return *camera.quickGuides_; }
     static ControlCenterTorch& controlCenterTorch(MainViewController& camera) { return *camera.controlCenterTorch_; }
     static PreviewOverlays& previewOverlays(MainViewController& camera) { return *camera.previewOverlays_; }
+    static decltype(MainViewController::controlCenterBottomStackView)& controlCenterBottomStackView(MainViewController& camera) { return camera.controlCenterBottomStackView; }
+    static const decltype(MainViewController::controlCenterBottomStackView)& controlCenterBottomStackView(const MainViewController& camera) { return camera.controlCenterBottomStackView; }
+    static decltype(MainViewController::maxResIndicator)& maxResIndicator(MainViewController& camera) { return camera.maxResIndicator; }
+    static const decltype(MainViewController::maxResIndicator)& maxResIndicator(const MainViewController& camera) { return camera.maxResIndicator; }
+    static decltype(MainViewController::controlCenterMidXConstraint)& controlCenterMidXConstraint(MainViewController& camera) { return camera.controlCenterMidXConstraint; }
+    static const decltype(MainViewController::controlCenterMidXConstraint)& controlCenterMidXConstraint(const MainViewController& camera) { return camera.controlCenterMidXConstraint; }
+    static decltype(MainViewController::controlCenterMidYConstraint)& controlCenterMidYConstraint(MainViewController& camera) { return camera.controlCenterMidYConstraint; }
+    static const decltype(MainViewController::controlCenterMidYConstraint)& controlCenterMidYConstraint(const MainViewController& camera) { return camera.controlCenterMidYConstraint; }
+    static decltype(MainViewController::controlCenterWidthConstraint)& controlCenterWidthConstraint(MainViewController& camera) { return camera.controlCenterWidthConstraint; }
+    static const decltype(MainViewController::controlCenterWidthConstraint)& controlCenterWidthConstraint(const MainViewController& camera) { return camera.controlCenterWidthConstraint; }
+    static decltype(MainViewController::defaultScreenVC)& defaultScreenVC(MainViewController& camera) { return camera.defaultScreenVC; }
+    static const decltype(MainViewController::defaultScreenVC)& defaultScreenVC(const MainViewController& camera) { return camera.defaultScreenVC; }
+    static decltype(MainViewController::permissionsVC)& permissionsVC(MainViewController& camera) { return camera.permissionsVC; }
+    static const decltype(MainViewController::permissionsVC)& permissionsVC(const MainViewController& camera) { return camera.permissionsVC; }
+    static decltype(MainViewController::cameraPermissionsDeniedVC)& cameraPermissionsDeniedVC(MainViewController& camera) { return camera.cameraPermissionsDeniedVC; }
+    static const decltype(MainViewController::cameraPermissionsDeniedVC)& cameraPermissionsDeniedVC(const MainViewController& camera) { return camera.cameraPermissionsDeniedVC; }
+    static decltype(MainViewController::tapFocusExposeShapeLayer)& tapFocusExposeShapeLayer(MainViewController& camera) { return camera.tapFocusExposeShapeLayer; }
+    static const decltype(MainViewController::tapFocusExposeShapeLayer)& tapFocusExposeShapeLayer(const MainViewController& camera) { return camera.tapFocusExposeShapeLayer; }
+    static decltype(MainViewController::topSafeArea)& topSafeArea(MainViewController& camera) { return camera.topSafeArea; }
+    static const decltype(MainViewController::topSafeArea)& topSafeArea(const MainViewController& camera) { return camera.topSafeArea; }
+    static decltype(MainViewController::gpsLocationManager)& gpsLocationManager(MainViewController& camera) { return camera.gpsLocationManager; }
+    static const decltype(MainViewController::gpsLocationManager)& gpsLocationManager(const MainViewController& camera) { return camera.gpsLocationManager; }
+    static decltype(MainViewController::isUltraResolutionCapable)& isUltraResolutionCapable(MainViewController& camera) { return camera.isUltraResolutionCapable; }
+    static const decltype(MainViewController::isUltraResolutionCapable)& isUltraResolutionCapable(const MainViewController& camera) { return camera.isUltraResolutionCapable; }
+    static decltype(MainViewController::levelNumber)& levelNumber(MainViewController& camera) { return camera.levelNumber; }
+    static const decltype(MainViewController::levelNumber)& levelNumber(const MainViewController& camera) { return camera.levelNumber; }
+    static decltype(MainViewController::bufferFrameQueue)& bufferFrameQueue(MainViewController& camera) { return camera.bufferFrameQueue; }
+    static const decltype(MainViewController::bufferFrameQueue)& bufferFrameQueue(const MainViewController& camera) { return camera.bufferFrameQueue; }
+    static decltype(MainViewController::depthDataQueue)& depthDataQueue(MainViewController& camera) { return camera.depthDataQueue; }
+    static const decltype(MainViewController::depthDataQueue)& depthDataQueue(const MainViewController& camera) { return camera.depthDataQueue; }
+    static decltype(MainViewController::audioSession)& audioSession(MainViewController& camera) { return camera.audioSession; }
+    static const decltype(MainViewController::audioSession)& audioSession(const MainViewController& camera) { return camera.audioSession; }
+    static decltype(MainViewController::videoDataOutput)& videoDataOutput(MainViewController& camera) { return camera.videoDataOutput; }
+    static const decltype(MainViewController::videoDataOutput)& videoDataOutput(const MainViewController& camera) { return camera.videoDataOutput; }
+    static decltype(MainViewController::depthDataOutput)& depthDataOutput(MainViewController& camera) { return camera.depthDataOutput; }
+    static const decltype(MainViewController::depthDataOutput)& depthDataOutput(const MainViewController& camera) { return camera.depthDataOutput; }
+    static decltype(MainViewController::isSessionRunning)& isSessionRunning(MainViewController& camera) { return camera.isSessionRunning; }
+    static const decltype(MainViewController::isSessionRunning)& isSessionRunning(const MainViewController& camera) { return camera.isSessionRunning; }
+    static decltype(MainViewController::nativeZoomFactor)& nativeZoomFactor(MainViewController& camera) { return camera.nativeZoomFactor; }
+    static const decltype(MainViewController::nativeZoomFactor)& nativeZoomFactor(const MainViewController& camera) { return camera.nativeZoomFactor; }
+    static decltype(MainViewController::setupResult)& setupResult(MainViewController& camera) { return camera.setupResult; }
+    static const decltype(MainViewController::setupResult)& setupResult(const MainViewController& camera) { return camera.setupResult; }
+    static decltype(MainViewController::isSessionCurrentlyRunning)& isSessionCurrentlyRunning(MainViewController& camera) { return camera.isSessionCurrentlyRunning; }
+    static const decltype(MainViewController::isSessionCurrentlyRunning)& isSessionCurrentlyRunning(const MainViewController& camera) { return camera.isSessionCurrentlyRunning; }
+    static decltype(MainViewController::subjectTracker)& subjectTracker(MainViewController& camera) { return camera.subjectTracker; }
+    static const decltype(MainViewController::subjectTracker)& subjectTracker(const MainViewController& camera) { return camera.subjectTracker; }
+    static decltype(MainViewController::watchSession)& watchSession(MainViewController& camera) { return camera.watchSession; }
+    static const decltype(MainViewController::watchSession)& watchSession(const MainViewController& camera) { return camera.watchSession; }
 };
