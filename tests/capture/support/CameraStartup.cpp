@@ -1,3 +1,4 @@
+#include "tests/support/MainViewControllerPeer.h"
 #include "CameraStartup.h"
 
 #include "platform/dispatch/Clock.h"
@@ -18,7 +19,7 @@ void drainCameraQueues(MainViewController& controller) {
 std::shared_ptr<imaging::Image> runUntilAStillIsKept(MainViewController& controller) {
     constexpr double kFrame = 1.0 / 30;
     for (int frame = 0;; ++frame) {
-        controller.bufferFrameQueue->wait();
+        MainViewControllerPeer::bufferFrameQueue(controller)->wait();
         if (auto still = controller.latestCameraBufferImage()) return still;
         if (frame == 60) return nullptr;
         controller.sessionQueue->wait();
