@@ -160,7 +160,7 @@ TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTrai
         const bool tablet = std::string(device) == "tablet";
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        camera->levelNumber = 2;
+        MainViewControllerPeer::levelNumber(*camera) = 2;
         camera->addLevelGuide(false);
         ASSERT_TRUE(camera->levelOverlay);
         camera->addDualPhotoOverlay();
