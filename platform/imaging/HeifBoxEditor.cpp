@@ -402,7 +402,6 @@ Bytes itemDataPrefix(std::span<const std::uint8_t> data, const Box& iloc, const 
             constructionMethod = static_cast<int>(readBig(data, at, 2) & 0x0F);
             at += 2;
         }
-        const std::uint64_t dataReference = readBig(data, at, 2);
         const std::uint64_t base = readBig(data, at + 2, baseOffsetSize);
         at += 2 + static_cast<std::size_t>(baseOffsetSize);
         const std::uint64_t extents = readBig(data, at, 2);
@@ -412,12 +411,14 @@ Bytes itemDataPrefix(std::span<const std::uint8_t> data, const Box& iloc, const 
             at += static_cast<std::size_t>(extents) * extentSize;
             continue;
         }
-        // Data in this file only: in the file itself or in the item data box.
+        // Data in this file: in the file itself or in the item data box. The decoder reads data
+        // that a data reference places in another file from this one all the same, and so does
+        // this reader.
         std::size_t from = 0, to = data.size();
         if (constructionMethod == 1 && idat) {
             from = idat->body();
             to = idat->end();
-        } else if (constructionMethod != 0 || dataReference != 0) {
+        } else if (constructionMethod != 0) {
             throw Malformed("an item's data is not in the file");
         }
         Bytes prefix;

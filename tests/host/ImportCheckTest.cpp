@@ -181,6 +181,17 @@ TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding
         ASSERT_TRUE(verdict.refusal);
         EXPECT_EQ(verdict.refusal->rfind(std::string("its picture is too large (") + c.said, 0), 0u) << *verdict.refusal;
     }
+    // An overlay whose item data a data reference places in another file: the decoder reads it
+    // from this file all the same.
+    Bytes elsewhere = heif_test::derivedPicture("iovl", 9000, 9000, false, false);
+    const std::string iloc = "iloc";
+    const auto box = std::search(elsewhere.begin(), elsewhere.end(), iloc.begin(), iloc.end());
+    ASSERT_NE(box, elsewhere.end());
+    // After the type: version and flags, field sizes, item count, item number, construction method.
+    *(box + 4 + 4 + 2 + 2 + 2 + 2 + 1) = 1;
+    const auto referenced = host::ImportCheck::check(write("referenced.heic", elsewhere));
+    ASSERT_TRUE(referenced.refusal);
+    EXPECT_EQ(referenced.refusal->rfind("its picture is too large (9000 × 9000 pixels", 0), 0u) << *referenced.refusal;
     // A canvas within the budget is decoded as before.
     const auto small = host::ImportCheck::check(write("small.heic", heif_test::derivedPicture("iovl", 64, 48, false, true)));
     EXPECT_FALSE(small.refusal) << *small.refusal;
