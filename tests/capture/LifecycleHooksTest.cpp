@@ -74,6 +74,17 @@ protected:
     // The blur's opacity as shown now.
     double shownBlurOpacity() const { return camera->previewBlurLayer->presentation()->opacity(); }
 
+    // Whether the control centre's panel is fading to a new picture.
+    bool controlCenterFading() const {
+        return camera->controlCenterContainerView->layer()->animationForKey("contents") != nullptr;
+    }
+    // The panel's picture is made on a background queue and shown on the main one.
+    void settleControlCenter() {
+        drainCameraQueues(*camera);
+        dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
+        dispatch::Clock::advance(0);
+    }
+
     std::unique_ptr<CameraScreenHarness> harness;
     std::shared_ptr<RecordingCamera> camera;
     std::shared_ptr<ui::Window> window;
@@ -185,13 +196,8 @@ TEST_F(LifecycleHooksTest, TheControlCentresBackgroundFadesOnlyToAFrameItHasNotS
     drainCameraQueues(*camera);
     const auto panel = camera->controlCenterContainerView->layer();
     auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
-    const auto fading = [&] { return panel->animationForKey("contents") != nullptr; };
-    // The panel's picture is made on a background queue and shown on the main one.
-    const auto settle = [this] {
-        drainCameraQueues(*camera);
-        dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
-        dispatch::Clock::advance(0);
-    };
+    const auto fading = [this] { return controlCenterFading(); };
+    const auto settle = [this] { settleControlCenter(); };
     panel->removeAllAnimations();
 
     delivery.cameraBufferImage = edgeFrame();
@@ -218,12 +224,8 @@ TEST_F(LifecycleHooksTest, TheControlCentresCrossFadeStopsWhileTheCameraIsPaused
     ASSERT_TRUE(camera->isNotchedPhone);
     const auto panel = camera->controlCenterContainerView->layer();
     auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
-    const auto fading = [&] { return panel->animationForKey("contents") != nullptr; };
-    const auto settle = [this] {
-        drainCameraQueues(*camera);
-        dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
-        dispatch::Clock::advance(0);
-    };
+    const auto fading = [this] { return controlCenterFading(); };
+    const auto settle = [this] { settleControlCenter(); };
     panel->removeAllAnimations();
     delivery.cameraBufferImage = edgeFrame();
     camera->refreshControlCenterBackground();
