@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace {
+namespace auto_lock_icons {
 
 using namespace artwork::outline_steps;
 
@@ -65,17 +65,17 @@ void paintPadlock(const gfx::Rect& body, const gfx::Rect& shackle, const gfx::Co
     artwork::padlockShackle(shackle).stroke();
 }
 
-}  // namespace
+}  // namespace auto_lock_icons
 
 // The strip set draws the letter and the open padlock in "GreyBright", the preview set in white.
 void drawControlStripAutoIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(true))
-        paintAutoLetter(*canvas->ctx, frame, canvas->color);
+        auto_lock_icons::paintAutoLetter(*canvas->ctx, frame, canvas->color);
 }
 
 void drawPreviewButtonAutoIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(false))
-        paintAutoLetter(*canvas->ctx, frame, canvas->color);
+        auto_lock_icons::paintAutoLetter(*canvas->ctx, frame, canvas->color);
 }
 
 // The strip and preview padlocks are the same picture in the same colour.
@@ -84,9 +84,10 @@ void drawControlStripLockIcon(const gfx::Rect& frame) {
     if (!canvas) return;
     const gfx::Color& orange = canvas->color;
 
-    const gfx::Rect group = artwork::snappedBox(frame, kLockGroup);
+    const gfx::Rect group = artwork::snappedBox(frame, auto_lock_icons::kLockGroup);
     artwork::scaleThenTranslate(*canvas->ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.width());
-    paintPadlock(artwork::snappedBox(group, kLockBody), artwork::snappedBox(group, kLockShackle),
+    auto_lock_icons::paintPadlock(artwork::snappedBox(group, auto_lock_icons::kLockBody),
+                                  artwork::snappedBox(group, auto_lock_icons::kLockShackle),
                  orange);
 }
 
@@ -94,12 +95,12 @@ void drawPreviewButtonLockIcon(const gfx::Rect& frame) { drawControlStripLockIco
 
 void drawControlStripUnlockIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(true))
-        paintUnlock(*canvas->ctx, frame, canvas->color);
+        auto_lock_icons::paintUnlock(*canvas->ctx, frame, canvas->color);
 }
 
 void drawPreviewButtonUnlockIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(false))
-        paintUnlock(*canvas->ctx, frame, canvas->color);
+        auto_lock_icons::paintUnlock(*canvas->ctx, frame, canvas->color);
 }
 
 namespace artwork {
@@ -118,8 +119,9 @@ void drawOpenPadlock(const gfx::Rect& group, const gfx::Color& color) {
 
     // The body is painted outside the layer, so the gap erased below leaves it whole.
     color.setFill();
-    padlockBody(snappedBox(group, kPadlockBody)).fill();
-    strokeShackleWithGap(*ctx, padlockShackle(snappedBox(group, kPadlockShackle)), group, kGap,
+    padlockBody(snappedBox(group, auto_lock_icons::kPadlockBody)).fill();
+    strokeShackleWithGap(*ctx, padlockShackle(snappedBox(group, auto_lock_icons::kPadlockShackle)),
+                         group, auto_lock_icons::kGap,
                          color);
 }
 
@@ -147,7 +149,8 @@ void strokeShackleWithGap(gfx::Context& ctx, const gfx::Path& shackle, const gfx
 }
 
 void drawSidePadlock(const gfx::Rect& group, const gfx::Color& color) {
-    paintPadlock(snappedBox(group, kPadlockBody), snappedBox(group, kPadlockShackle), color);
+    auto_lock_icons::paintPadlock(snappedBox(group, auto_lock_icons::kPadlockBody),
+                                  snappedBox(group, auto_lock_icons::kPadlockShackle), color);
 }
 
 std::vector<IconEntry> autoLockIcons() {

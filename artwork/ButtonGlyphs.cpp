@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace {
+namespace button_glyphs {
 
 // Outlines are kept as outline tables of fractions of the frame (in design units for the
 // editor's mark), boxes as fractions of the frame with each edge of its own kind.
@@ -132,7 +132,7 @@ constexpr OutlineRow kPeaks[] = {
     {Z},
 };
 
-}  // namespace
+}  // namespace button_glyphs
 
 gfx::Rect aspectFitRect(const gfx::Rect& rect, const gfx::Rect& target) {
     if (rect.standardized() == target.standardized()) return rect;
@@ -152,22 +152,22 @@ void drawCloseButtonIcon(const gfx::Rect& frame) {
     const gfx::Color label = gfx::Color::label();
     label.setFill();
 
-    gfx::Path body = gfx::Path::oval(kWindow.in(frame)).reversed();
-    body.append(gfx::Path::oval(kLensOpening.in(frame)).reversed());
-    appendOutline(body, frame, kCameraBody);
+    gfx::Path body = gfx::Path::oval(button_glyphs::kWindow.in(frame)).reversed();
+    body.append(gfx::Path::oval(button_glyphs::kLensOpening.in(frame)).reversed());
+    artwork::appendOutline(body, frame, button_glyphs::kCameraBody);
     body.fill();
 
-    gfx::Path::roundedRect(kBar.in(frame), kBarRadius).fill();
-    gfx::Path::oval(kLensDisc.in(frame)).fill();
+    gfx::Path::roundedRect(button_glyphs::kBar.in(frame), button_glyphs::kBarRadius).fill();
+    gfx::Path::oval(button_glyphs::kLensDisc.in(frame)).fill();
 }
 
 void drawDeleteButtonIcon(const gfx::Rect& frame) {
     if (!artwork::iconContext()) return;
     gfx::Color::white().setFill();
 
-    outlinePath(frame, kBin).fill();
-    gfx::Path::roundedRect(kLid.in(frame), kBinRadius).fill();
-    gfx::Path::roundedRect(kHandle.in(frame), kBinRadius).fill();
+    artwork::outlinePath(frame, button_glyphs::kBin).fill();
+    gfx::Path::roundedRect(button_glyphs::kLid.in(frame), button_glyphs::kBinRadius).fill();
+    gfx::Path::roundedRect(button_glyphs::kHandle.in(frame), button_glyphs::kBinRadius).fill();
 }
 
 void drawMapLocationIcon(const gfx::Rect& frame) {
@@ -177,26 +177,26 @@ void drawMapLocationIcon(const gfx::Rect& frame) {
     const gfx::Color grey(0.565, 0.596, 0.627, 1);
     const gfx::Color translucentGrey = grey.withAlphaComponent(0.2);
 
-    gfx::Path pieces = outlinePath(frame, kMapPieces);
+    gfx::Path pieces = artwork::outlinePath(frame, button_glyphs::kMapPieces);
     translucentGrey.setFill();
     pieces.fill();
     grey.setStroke();
-    pieces.lineWidth = kMapLineWidth;
+    pieces.lineWidth = button_glyphs::kMapLineWidth;
     pieces.stroke();
 
-    gfx::Path rim = gfx::Path::oval(kRim.in(frame));
-    rim.lineWidth = kMapLineWidth;
+    gfx::Path rim = gfx::Path::oval(button_glyphs::kRim.in(frame));
+    rim.lineWidth = button_glyphs::kMapLineWidth;
     rim.stroke();
 
     blue.setFill();
-    gfx::Path::oval(kMapDisc.in(frame)).fill();
+    gfx::Path::oval(button_glyphs::kMapDisc.in(frame)).fill();
 
-    gfx::Path arrow = outlinePath(frame, kArrow);
+    gfx::Path arrow = artwork::outlinePath(frame, button_glyphs::kArrow);
     arrow.usesEvenOddFillRule = true;
     white.setFill();
     arrow.fill();
     white.setStroke();
-    arrow.lineWidth = kArrowLineWidth;
+    arrow.lineWidth = button_glyphs::kArrowLineWidth;
     arrow.lineJoinStyle = gfx::LineJoin::round;
     arrow.stroke();
 }
@@ -204,8 +204,9 @@ void drawMapLocationIcon(const gfx::Rect& frame) {
 void drawRederezoIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::iconContext();
     if (!ctx) return;
-    const gfx::Rect fitted = aspectFitRect({0, 0, kDesignSide, kDesignSide}, frame);
-    const double sx = fitted.width() / kDesignSide, sy = fitted.height() / kDesignSide;
+    const gfx::Rect fitted = aspectFitRect({0, 0, button_glyphs::kDesignSide,
+                                            button_glyphs::kDesignSide}, frame);
+    const double sx = fitted.width() / button_glyphs::kDesignSide, sy = fitted.height() / button_glyphs::kDesignSide;
     // A zero or NaN scale (a frame with no area, or NaN in it) leaves nothing to draw.
     if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy) ||
         !std::isfinite(fitted.minX()) || !std::isfinite(fitted.minY()))
@@ -214,7 +215,7 @@ void drawRederezoIcon(const gfx::Rect& frame) {
     ctx->saveGState();
     ctx->translateCTM(fitted.minX(), fitted.minY());
     ctx->scaleCTM(sx, sy);
-    gfx::Path peaks = outlinePath(artwork::kPointUnits, kPeaks);
+    gfx::Path peaks = artwork::outlinePath(artwork::kPointUnits, button_glyphs::kPeaks);
     peaks.usesEvenOddFillRule = true;
     gfx::Color::white().setFill();
     peaks.fill();

@@ -14,12 +14,12 @@
 #include <memory>
 #include <optional>
 
+namespace context_menu_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -148,46 +148,59 @@ constexpr auto kBulbGlass = std::to_array<OutlineRow>({
     {Z},
 });
 
-}  // namespace
+}  // namespace context_menu_icons
 
-void drawContextMenuAutoIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kAutoPlacement, true);
+void drawContextMenuAutoIcon(const gfx::Rect& frame) {
+    const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                  context_menu_icons::kAutoPlacement, true);
     if (!canvas) return;
-    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kLetterA), 2, canvas->ink);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame,
+        context_menu_icons::kLetterA), 2, canvas->ink);
 }
 
-void drawContextMenuLockIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kLockPlacement);
+void drawContextMenuLockIcon(const gfx::Rect& frame) {
+    const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                  context_menu_icons::kLockPlacement);
     if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.325, 0.275, 0.675, 0.75);
-    artwork::fillIn(ctx, Path::roundedRect(artwork::snappedBox(g, 0, 0.42105, 1, 1), 2.25), canvas->ink);
-    Path shackle = Path::roundedRect(artwork::snappedBox(g, 0.21429, 0, 0.78571, 0.84211), 4);
+    gfx::Context& ctx = *canvas->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.325, 0.275, 0.675, 0.75);
+    artwork::fillIn(ctx, gfx::Path::roundedRect(artwork::snappedBox(g, 0, 0.42105, 1, 1), 2.25),
+                    canvas->ink);
+    gfx::Path shackle = gfx::Path::roundedRect(artwork::snappedBox(g, 0.21429, 0, 0.78571, 0.84211),
+                                               4);
     shackle.lineWidth = 2;
     artwork::strokeIn(ctx, shackle, canvas->ink);
 }
 
-void drawContextMenuSceneIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kScenePlacement);
+void drawContextMenuSceneIcon(const gfx::Rect& frame) {
+    const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                  context_menu_icons::kScenePlacement);
     if (!canvas) return;
-    const Rect g = artwork::snappedBox(frame, 0.17496, 0.25, 0.82504, 0.7);
-    artwork::fillIn(*canvas->ctx, artwork::outlinePath(g, kLargePeak), canvas->ink);
-    artwork::fillIn(*canvas->ctx, artwork::outlinePath(g, kSmallPeak), canvas->ink);
+    const gfx::Rect g = artwork::snappedBox(frame, 0.17496, 0.25, 0.82504, 0.7);
+    artwork::fillIn(*canvas->ctx, artwork::outlinePath(g, context_menu_icons::kLargePeak),
+                    canvas->ink);
+    artwork::fillIn(*canvas->ctx, artwork::outlinePath(g, context_menu_icons::kSmallPeak),
+                    canvas->ink);
 }
 
-void drawContextMenuMacroIcon(const Rect& frame) {
-    const auto canvas = begin(__func__, frame, kMacroPlacement);
+void drawContextMenuMacroIcon(const gfx::Rect& frame) {
+    const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                  context_menu_icons::kMacroPlacement);
     if (!canvas) return;
-    Context& ctx = *canvas->ctx;
-    fillThenStrokeIn(ctx, artwork::outlinePath(frame, kLeftLeaf), 1.5, canvas->ink);
-    fillThenStrokeIn(ctx, artwork::outlinePath(frame, kLeftLeaf, true), 1.5, canvas->ink);
-    fillThenStrokeIn(ctx, Path::oval(kFlowerHead.in(frame)), 1.5, canvas->ink);
+    gfx::Context& ctx = *canvas->ctx;
+    context_menu_icons::fillThenStrokeIn(ctx, artwork::outlinePath(frame,
+        context_menu_icons::kLeftLeaf), 1.5, canvas->ink);
+    context_menu_icons::fillThenStrokeIn(ctx, artwork::outlinePath(frame,
+        context_menu_icons::kLeftLeaf, true), 1.5, canvas->ink);
+    context_menu_icons::fillThenStrokeIn(ctx,
+                                         gfx::Path::oval(context_menu_icons::kFlowerHead.in(frame)),
+                                         1.5, canvas->ink);
 }
 
-void drawContextMenuResetBiasIcon(const Rect& frame) {
+void drawContextMenuResetBiasIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const Color ink = artwork::interfaceInk();
+    const gfx::Color ink = artwork::interfaceInk();
     ctx->setShouldSmoothFonts(true);
     // A large zero, then a no-break space and "EV" smaller and heavier.
     const gfx::Font zeroFont = gfx::Font::systemFont(27, gfx::FontWeight::semibold);
@@ -203,29 +216,34 @@ void drawContextMenuResetBiasIcon(const Rect& frame) {
     ctx->drawText(label, {0, (frame.height() - zeroFont.lineHeight()) / 2, frame.width(), 36});
 }
 
-void drawContextMenuShadeIcon(const Rect& frame) {
-    if (const auto canvas = begin(__func__, frame, kShadePlacement))
+void drawContextMenuShadeIcon(const gfx::Rect& frame) {
+    if (const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                      context_menu_icons::kShadePlacement))
         artwork::paintShadePicture(*canvas->ctx, frame, canvas->ink);
 }
 
-void drawContextMenuCloudyIcon(const Rect& frame) {
-    if (const auto canvas = begin(__func__, frame, kCloudyPlacement))
+void drawContextMenuCloudyIcon(const gfx::Rect& frame) {
+    if (const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                      context_menu_icons::kCloudyPlacement))
         artwork::paintCloudPicture(*canvas->ctx, frame, canvas->ink);
 }
 
-void drawContextMenuDaylightIcon(const Rect& frame) {
-    if (const auto canvas = begin(__func__, frame, kLampPlacement))
+void drawContextMenuDaylightIcon(const gfx::Rect& frame) {
+    if (const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                      context_menu_icons::kLampPlacement))
         artwork::paintSunPicture(*canvas->ctx, frame, canvas->ink);
 }
 
-void drawContextMenuFluorescentIcon(const Rect& frame) {
-    if (const auto canvas = begin(__func__, frame, kLampPlacement))
+void drawContextMenuFluorescentIcon(const gfx::Rect& frame) {
+    if (const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                      context_menu_icons::kLampPlacement))
         artwork::paintTubePicture(*canvas->ctx, frame, canvas->ink);
 }
 
-void drawContextMenuTungstenIcon(const Rect& frame) {
-    if (const auto canvas = begin(__func__, frame, kLampPlacement))
-        artwork::paintBulbPicture(*canvas->ctx, frame, kBulbGlass, canvas->ink);
+void drawContextMenuTungstenIcon(const gfx::Rect& frame) {
+    if (const auto canvas = context_menu_icons::begin(__func__, frame,
+                                                      context_menu_icons::kLampPlacement))
+        artwork::paintBulbPicture(*canvas->ctx, frame, context_menu_icons::kBulbGlass, canvas->ink);
 }
 
 namespace artwork {

@@ -8,7 +8,7 @@
 #include "artwork/QuickSettingsBadgeIcons.h"
 #include "artwork/SmallLensIcons.h"
 
-namespace {
+namespace control_center_button_icons {
 
 using T = ControlCenterButtonType;
 
@@ -31,115 +31,115 @@ bool drawFlashModeIcon(ControlCenterButtonType type, const gfx::Rect& frame) {
     }
 }
 
-}  // namespace
+}  // namespace control_center_button_icons
 
 void drawControlCenterButtonIcon(ControlCenterButtonType type, const gfx::Rect& frame,
                                  bool isHighlighted) {
-    if (!isKnown(__func__, type)) return;
+    if (!control_center_button_icons::isKnown(__func__, type)) return;
     switch (type) {
-    case T::none:
-    case T::shutterButton:
-    case T::quickSettingsLivePhotoActive:
-    case T::quickSettingsDepth:
-    case T::quickSettingsDepthActive:
-    case T::maxResolution12:
-    case T::maxResolution48: return;
-    case T::cameraRollButton: drawControlCenterCameraRollIcon(frame); return;
-    case T::cameraChangeButton: drawControlCenterCameraChangeIcon(frame); return;
-    case T::cameraChangeButtonWide: drawControlCenterCameraChangeWideIcon(frame, isHighlighted); return;
-    case T::cameraChangeButtonTele: drawControlCenterCameraChangeTeleIcon(frame, isHighlighted); return;
-    case T::cameraChangeButtonFront: drawControlCenterCameraChangeFrontIcon(frame, isHighlighted); return;
-    case T::cameraChangeButtonDual: drawControlCenterCameraChangeDualIcon(frame); return;
-    case T::cameraChangeButtonUltraWide:
+    case control_center_button_icons::T::none:
+    case control_center_button_icons::T::shutterButton:
+    case control_center_button_icons::T::quickSettingsLivePhotoActive:
+    case control_center_button_icons::T::quickSettingsDepth:
+    case control_center_button_icons::T::quickSettingsDepthActive:
+    case control_center_button_icons::T::maxResolution12:
+    case control_center_button_icons::T::maxResolution48: return;
+    case control_center_button_icons::T::cameraRollButton: drawControlCenterCameraRollIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButton: drawControlCenterCameraChangeIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonWide: drawControlCenterCameraChangeWideIcon(frame, isHighlighted); return;
+    case control_center_button_icons::T::cameraChangeButtonTele: drawControlCenterCameraChangeTeleIcon(frame, isHighlighted); return;
+    case control_center_button_icons::T::cameraChangeButtonFront: drawControlCenterCameraChangeFrontIcon(frame, isHighlighted); return;
+    case control_center_button_icons::T::cameraChangeButtonDual: drawControlCenterCameraChangeDualIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonUltraWide:
         drawControlCenterCameraChangeUltraWideIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonDualWide: drawControlCenterCameraChangeDualWideIcon(frame); return;
-    case T::cameraChangeButtonTriple: drawControlCenterCameraChangeTripleIcon(frame); return;
-    case T::cameraChangeButtonSecondTele:
+    case control_center_button_icons::T::cameraChangeButtonDualWide: drawControlCenterCameraChangeDualWideIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonTriple: drawControlCenterCameraChangeTripleIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonSecondTele:
         drawControlCenterCameraChangeSecondTeleIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonWideSmall:
+    case control_center_button_icons::T::cameraChangeButtonWideSmall:
         drawControlCenterCameraChangeWideSmallIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonTeleSmall:
+    case control_center_button_icons::T::cameraChangeButtonTeleSmall:
         drawControlCenterCameraChangeTeleSmallIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonUltraWideSmall:
+    case control_center_button_icons::T::cameraChangeButtonUltraWideSmall:
         drawControlCenterCameraChangeUltraWideSmallIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonDualSmall:
+    case control_center_button_icons::T::cameraChangeButtonDualSmall:
         drawControlCenterCameraChangeDualSmallIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonDualWideSmall:
+    case control_center_button_icons::T::cameraChangeButtonDualWideSmall:
         drawControlCenterCameraChangeDualWideSmallIcon(frame, isHighlighted);
         return;
-    case T::cameraChangeButtonSecondTeleSmall:
+    case control_center_button_icons::T::cameraChangeButtonSecondTeleSmall:
         drawControlCenterCameraChangeSecondTeleSmallIcon(frame, isHighlighted);
         return;
-    case T::flashModeButtonOff:
-    case T::flashModeButtonOn:
-    case T::flashModeButtonAutoOff:
-    case T::flashModeButtonAutoOn:
-    case T::flashModeButtonTorch: drawFlashModeIcon(type, frame); return;
-    case T::focusButtonAuto: drawControlCenterFocusAutoIcon(frame); return;
-    case T::focusButtonLocked: drawControlCenterFocusLockedIcon(frame); return;
-    case T::exposureButtonAuto: drawControlCenterExposureAutoIcon(frame); return;
+    case control_center_button_icons::T::flashModeButtonOff:
+    case control_center_button_icons::T::flashModeButtonOn:
+    case control_center_button_icons::T::flashModeButtonAutoOff:
+    case control_center_button_icons::T::flashModeButtonAutoOn:
+    case control_center_button_icons::T::flashModeButtonTorch: control_center_button_icons::drawFlashModeIcon(type, frame); return;
+    case control_center_button_icons::T::focusButtonAuto: drawControlCenterFocusAutoIcon(frame); return;
+    case control_center_button_icons::T::focusButtonLocked: drawControlCenterFocusLockedIcon(frame); return;
+    case control_center_button_icons::T::exposureButtonAuto: drawControlCenterExposureAutoIcon(frame); return;
     // The custom exposure shows the locked picture.
-    case T::exposureButtonLocked:
-    case T::exposureButtonCustom: drawControlCenterExposureLockedIcon(frame); return;
-    case T::whiteBalanceButtonAuto: drawControlCenterWhiteBalanceAutoIcon(frame); return;
-    case T::whiteBalanceButtonLocked: drawControlCenterWhiteBalanceLockedIcon(frame); return;
+    case control_center_button_icons::T::exposureButtonLocked:
+    case control_center_button_icons::T::exposureButtonCustom: drawControlCenterExposureLockedIcon(frame); return;
+    case control_center_button_icons::T::whiteBalanceButtonAuto: drawControlCenterWhiteBalanceAutoIcon(frame); return;
+    case control_center_button_icons::T::whiteBalanceButtonLocked: drawControlCenterWhiteBalanceLockedIcon(frame); return;
     // ProRAW shows the plain grabber; Live Photo the ProRAW+ badge.
-    case T::quickSettings:
-    case T::quickSettingsProRAW: drawControlCenterQuickSettingsIcon(frame); return;
-    case T::quickSettingsJPEGHI: drawControlCenterQuickSettingsJPEGHIIcon(frame); return;
-    case T::quickSettingsTIFF: drawControlCenterQuickSettingsTIFFIcon(frame); return;
-    case T::quickSettingsPNG: drawControlCenterQuickSettingsPNGIcon(frame); return;
-    case T::quickSettingsJPEG: drawControlCenterQuickSettingsJPEGIcon(frame); return;
-    case T::quickSettingsRAW: drawControlCenterQuickSettingsRAWIcon(frame); return;
-    case T::quickSettingsRAWPLUS: drawControlCenterQuickSettingsRAWPLUSIcon(frame); return;
-    case T::quickSettingsHEIF: drawControlCenterQuickSettingsHEIFIcon(frame); return;
-    case T::quickSettingsHEIFHI: drawControlCenterQuickSettingsHEIFHIIcon(frame); return;
-    case T::quickSettingsProRAWplus:
-    case T::quickSettingsLivePhoto: drawControlCenterQuickSettingsProRAWplusIcon(frame); return;
-    case T::quickSettingsClose: drawControlCenterQuickSettingsCloseIcon(frame); return;
-    case T::fullSettings: drawControlCenterFullSettingsIcon(frame); return;
-    case T::questionMark: drawControlCenterQuestionMarkIcon(frame); return;
+    case control_center_button_icons::T::quickSettings:
+    case control_center_button_icons::T::quickSettingsProRAW: drawControlCenterQuickSettingsIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsJPEGHI: drawControlCenterQuickSettingsJPEGHIIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsTIFF: drawControlCenterQuickSettingsTIFFIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsPNG: drawControlCenterQuickSettingsPNGIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsJPEG: drawControlCenterQuickSettingsJPEGIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsRAW: drawControlCenterQuickSettingsRAWIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsRAWPLUS: drawControlCenterQuickSettingsRAWPLUSIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsHEIF: drawControlCenterQuickSettingsHEIFIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsHEIFHI: drawControlCenterQuickSettingsHEIFHIIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsProRAWplus:
+    case control_center_button_icons::T::quickSettingsLivePhoto: drawControlCenterQuickSettingsProRAWplusIcon(frame); return;
+    case control_center_button_icons::T::quickSettingsClose: drawControlCenterQuickSettingsCloseIcon(frame); return;
+    case control_center_button_icons::T::fullSettings: drawControlCenterFullSettingsIcon(frame); return;
+    case control_center_button_icons::T::questionMark: drawControlCenterQuestionMarkIcon(frame); return;
     }
 }
 
 void drawMainPickerViewIcon(ControlCenterButtonType type, const gfx::Rect& frame) {
-    if (!isKnown(__func__, type)) return;
-    if (drawFlashModeIcon(type, frame)) return;
+    if (!control_center_button_icons::isKnown(__func__, type)) return;
+    if (control_center_button_icons::drawFlashModeIcon(type, frame)) return;
     switch (type) {
-    case T::cameraChangeButton: drawControlCenterCameraChangeIcon(frame); return;
-    case T::cameraChangeButtonWide: drawControlCenterCameraChangeWideIcon(frame, false); return;
-    case T::cameraChangeButtonTele: drawControlCenterCameraChangeTeleIcon(frame, false); return;
-    case T::cameraChangeButtonFront: drawControlCenterCameraChangeFrontIcon(frame, false); return;
-    case T::cameraChangeButtonUltraWide: drawControlCenterCameraChangeUltraWideIcon(frame, false); return;
-    case T::cameraChangeButtonSecondTele: drawControlCenterCameraChangeSecondTeleIcon(frame, false); return;
-    case T::maxResolution12: drawControlCenterMaxResolution12Icon(frame); return;
-    case T::maxResolution48: drawControlCenterMaxResolution48Icon(frame); return;
+    case control_center_button_icons::T::cameraChangeButton: drawControlCenterCameraChangeIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonWide: drawControlCenterCameraChangeWideIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonTele: drawControlCenterCameraChangeTeleIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonFront: drawControlCenterCameraChangeFrontIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonUltraWide: drawControlCenterCameraChangeUltraWideIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonSecondTele: drawControlCenterCameraChangeSecondTeleIcon(frame, false); return;
+    case control_center_button_icons::T::maxResolution12: drawControlCenterMaxResolution12Icon(frame); return;
+    case control_center_button_icons::T::maxResolution48: drawControlCenterMaxResolution48Icon(frame); return;
     default: return;
     }
 }
 
 void drawCameraPickerViewIcon(ControlCenterButtonType type, const gfx::Rect& frame) {
-    if (!isKnown(__func__, type)) return;
+    if (!control_center_button_icons::isKnown(__func__, type)) return;
     switch (type) {
-    case T::cameraChangeButton: drawControlCenterCameraChangeIcon(frame); return;
-    case T::cameraChangeButtonFront: drawControlCenterCameraChangeFrontIcon(frame, false); return;
-    case T::cameraChangeButtonTriple: drawControlCenterCameraChangeTripleIcon(frame); return;
-    case T::cameraChangeButtonWideSmall: drawControlCenterCameraChangeWideIcon(frame, false); return;
-    case T::cameraChangeButtonTeleSmall: drawControlCenterCameraChangeTeleIcon(frame, false); return;
-    case T::cameraChangeButtonUltraWideSmall:
+    case control_center_button_icons::T::cameraChangeButton: drawControlCenterCameraChangeIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonFront: drawControlCenterCameraChangeFrontIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonTriple: drawControlCenterCameraChangeTripleIcon(frame); return;
+    case control_center_button_icons::T::cameraChangeButtonWideSmall: drawControlCenterCameraChangeWideIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonTeleSmall: drawControlCenterCameraChangeTeleIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonUltraWideSmall:
         drawControlCenterCameraChangeUltraWideIcon(frame, false);
         return;
-    case T::cameraChangeButtonSecondTeleSmall:
+    case control_center_button_icons::T::cameraChangeButtonSecondTeleSmall:
         drawControlCenterCameraChangeSecondTeleIcon(frame, false);
         return;
-    case T::cameraChangeButtonDualSmall: drawControlCenterCameraChangeDualSmallIcon(frame, false); return;
-    case T::cameraChangeButtonDualWideSmall:
+    case control_center_button_icons::T::cameraChangeButtonDualSmall: drawControlCenterCameraChangeDualSmallIcon(frame, false); return;
+    case control_center_button_icons::T::cameraChangeButtonDualWideSmall:
         drawControlCenterCameraChangeDualWideSmallIcon(frame, false);
         return;
     default: return;

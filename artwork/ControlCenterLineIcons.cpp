@@ -13,11 +13,11 @@
 #include <numbers>
 #include <vector>
 
+namespace control_center_line_icons {
+
 using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -70,7 +70,7 @@ const std::vector<OutlineRow>& flowerOutline() {
     return rows;
 }
 
-}  // namespace
+}  // namespace control_center_line_icons
 
 namespace artwork {
 
@@ -80,40 +80,41 @@ gfx::Rect closeCrossGroup(const gfx::Rect& frame) {
 
 gfx::Rect fullSettingsGroup(const gfx::Rect& frame) {
     const double w = frame.width(), h = frame.height();
-    const double left = rounded(w * 0.29688), top = roundedDown(h * 0.29687);
-    return {frame.minX() + left, frame.minY() + top, rounded(w * 0.70313) - left,
-            rounded(h * 0.70312) - top};
+    const double left = control_center_line_icons::rounded(w * 0.29688), top = control_center_line_icons::roundedDown(h * 0.29687);
+    return {frame.minX() + left, frame.minY() + top,
+            control_center_line_icons::rounded(w * 0.70313) - left,
+            control_center_line_icons::rounded(h * 0.70312) - top};
 }
 
 gfx::Rect questionMarkGroup(const gfx::Rect& frame) {
     const double w = frame.width(), h = frame.height();
     const double left = std::floor(w * 0.44531), top = std::floor(h * 0.36719);
     return {frame.minX() + left + 0.5, frame.minY() + top + 0.5, std::floor(w * 0.57031) - left,
-            rounded(h * 0.64062) - top - 0.5};
+            control_center_line_icons::rounded(h * 0.64062) - top - 0.5};
 }
 
 }  // namespace artwork
 
-void drawControlCenterCameraRollIcon(const Rect& frame) {
+void drawControlCenterCameraRollIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    Path flower = artwork::outlinePath(frame, flowerOutline());
+    gfx::Path flower = artwork::outlinePath(frame, control_center_line_icons::flowerOutline());
     flower.lineWidth = 1.5;
     artwork::strokeIn(*ctx, flower, artwork::controlCenterGreyBlue());
 }
 
-void drawControlCenterQuickSettingsCloseIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsCloseIcon(const gfx::Rect& frame) {
     if (const auto ctx = artwork::beginIcon(__func__, frame))
         artwork::strokeCrossIn(*ctx, artwork::closeCrossGroup(frame), 2, artwork::controlCenterGreyBlue());
 }
 
-void drawControlCenterFullSettingsIcon(const Rect& frame) {
+void drawControlCenterFullSettingsIcon(const gfx::Rect& frame) {
     if (const auto ctx = artwork::beginIcon(__func__, frame))
         artwork::paintCogWheel(*ctx, artwork::fullSettingsGroup(frame), artwork::centredCircleOutline(0.34615), 2,
                                artwork::controlCenterGreyBlue());
 }
 
-void drawControlCenterQuestionMarkIcon(const Rect& frame) {
+void drawControlCenterQuestionMarkIcon(const gfx::Rect& frame) {
     if (const auto ctx = artwork::beginIcon(__func__, frame))
         artwork::paintQuestionMark(*ctx, artwork::questionMarkGroup(frame), 2, artwork::controlCenterGreyBlue());
 }

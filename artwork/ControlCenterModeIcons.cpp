@@ -12,13 +12,13 @@
 #include <numbers>
 #include <optional>
 
+namespace control_center_mode_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -246,30 +246,36 @@ void drawModeIcon(const char* routine, const Rect& frame, bool locked, Paint pai
     paint(*ctx, artwork::glyphGroup(frame), colours);
 }
 
-}  // namespace
+}  // namespace control_center_mode_icons
 
-void drawControlCenterFocusAutoIcon(const Rect& frame) {
-    drawModeIcon(__func__, frame, false, paintFocusFrame);
+void drawControlCenterFocusAutoIcon(const gfx::Rect& frame) {
+    control_center_mode_icons::drawModeIcon(__func__, frame, false,
+                                            control_center_mode_icons::paintFocusFrame);
 }
 
-void drawControlCenterFocusLockedIcon(const Rect& frame) {
-    drawModeIcon(__func__, frame, true, paintFocusFrame);
+void drawControlCenterFocusLockedIcon(const gfx::Rect& frame) {
+    control_center_mode_icons::drawModeIcon(__func__, frame, true,
+                                            control_center_mode_icons::paintFocusFrame);
 }
 
-void drawControlCenterExposureAutoIcon(const Rect& frame) {
-    drawModeIcon(__func__, frame, false, paintAperture);
+void drawControlCenterExposureAutoIcon(const gfx::Rect& frame) {
+    control_center_mode_icons::drawModeIcon(__func__, frame, false,
+                                            control_center_mode_icons::paintAperture);
 }
 
-void drawControlCenterExposureLockedIcon(const Rect& frame) {
-    drawModeIcon(__func__, frame, true, paintAperture);
+void drawControlCenterExposureLockedIcon(const gfx::Rect& frame) {
+    control_center_mode_icons::drawModeIcon(__func__, frame, true,
+                                            control_center_mode_icons::paintAperture);
 }
 
-void drawControlCenterWhiteBalanceAutoIcon(const Rect& frame) {
-    drawModeIcon(__func__, frame, false, paintThermometer);
+void drawControlCenterWhiteBalanceAutoIcon(const gfx::Rect& frame) {
+    control_center_mode_icons::drawModeIcon(__func__, frame, false,
+                                            control_center_mode_icons::paintThermometer);
 }
 
-void drawControlCenterWhiteBalanceLockedIcon(const Rect& frame) {
-    drawModeIcon(__func__, frame, true, paintThermometer);
+void drawControlCenterWhiteBalanceLockedIcon(const gfx::Rect& frame) {
+    control_center_mode_icons::drawModeIcon(__func__, frame, true,
+                                            control_center_mode_icons::paintThermometer);
 }
 
 namespace artwork {

@@ -10,12 +10,12 @@
 #include <array>
 #include <span>
 
+namespace device_info_camera_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -92,26 +92,28 @@ constexpr auto kShoulders = std::to_array<OutlineRow>({
 // The head: on half points across, snapped down.
 constexpr artwork::EdgeBox kHead{0.28947, 0.15789, 0.71053, 0.57895, H, S, H, S};
 
-}  // namespace
+}  // namespace device_info_camera_icons
 
-void drawSettingsDeviceInfoWidAngleCameraIcon(const Rect& frame) {
-    drawLensCamera(__func__, frame, kLetterW);
+void drawSettingsDeviceInfoWidAngleCameraIcon(const gfx::Rect& frame) {
+    device_info_camera_icons::drawLensCamera(__func__, frame, device_info_camera_icons::kLetterW);
 }
 
-void drawSettingsDeviceInfoTelephotoCameraIcon(const Rect& frame) {
-    drawLensCamera(__func__, frame, kLetterT);
+void drawSettingsDeviceInfoTelephotoCameraIcon(const gfx::Rect& frame) {
+    device_info_camera_icons::drawLensCamera(__func__, frame, device_info_camera_icons::kLetterT);
 }
 
-void drawSettingsDeviceInfoFrontCameraIcon(const Rect& frame, double lineWidth) {
+void drawSettingsDeviceInfoFrontCameraIcon(const gfx::Rect& frame, double lineWidth) {
     const auto start = artwork::beginShadedIcon(__func__, frame, "Orange",
-                                                [](const Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
+                                                [](const gfx::Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
     if (!start) return;
-    const Color faint = start->color.withAlphaComponent(0.2);
+    const gfx::Color faint = start->color.withAlphaComponent(0.2);
 
-    const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::fillThenStroke(*start->ctx, artwork::outlinePath(b, kShoulders), faint, lineWidth, start->color);
-    artwork::fillThenStroke(*start->ctx, Path::oval(kHead.in(b)), faint, 1, start->color);
-    Path square = Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4);
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    artwork::fillThenStroke(*start->ctx, artwork::outlinePath(b,
+        device_info_camera_icons::kShoulders), faint, lineWidth, start->color);
+    artwork::fillThenStroke(*start->ctx, gfx::Path::oval(device_info_camera_icons::kHead.in(b)),
+                            faint, 1, start->color);
+    gfx::Path square = gfx::Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4);
     square.lineWidth = 1;
     artwork::strokeIn(*start->ctx, square, start->shade);
 }

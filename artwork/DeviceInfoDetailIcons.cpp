@@ -15,12 +15,12 @@
 #include <memory>
 #include <optional>
 
+namespace device_info_detail_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -61,11 +61,11 @@ std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& f
                                     [](const Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
 }
 
-}  // namespace
+}  // namespace device_info_detail_icons
 
 namespace artwork {
 
-Rect torchBox(const Rect& frame) {
+gfx::Rect torchBox(const gfx::Rect& frame) {
     const double w = frame.width(), h = frame.height();
     const double left = std::floor(w * 0.33132 - 0.1), top = std::floor(h * 0.26798 - 0.08);
     return {frame.minX() + left + 0.6, frame.minY() + top + 0.58,
@@ -74,46 +74,46 @@ Rect torchBox(const Rect& frame) {
 
 }  // namespace artwork
 
-void drawSettingsDeviceInfoWhiteBalanceIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsDeviceInfoWhiteBalanceIcon(const gfx::Rect& frame) {
+    const auto start = device_info_detail_icons::begin(__func__, frame);
     if (!start) return;
-    const Rect r = artwork::snappedBox(frame, 0.34375, 0.18749, 0.65625, 0.8125);
+    const gfx::Rect r = artwork::snappedBox(frame, 0.34375, 0.18749, 0.65625, 0.8125);
     artwork::paintThermometer(*start->ctx, r, start->shade, start->color);
 }
 
-void drawSettingsDeviceInfoFocusIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsDeviceInfoFocusIcon(const gfx::Rect& frame) {
+    const auto start = device_info_detail_icons::begin(__func__, frame);
     if (!start) return;
-    const Rect r = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    const gfx::Rect r = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
     artwork::paintFocusSquare(*start->ctx, r, start->shade, start->color, false);
 }
 
-void drawSettingsDeviceInfoFlashIcon(const Rect& frame) {
+void drawSettingsDeviceInfoFlashIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
-    Path bolt = artwork::outlinePath(frame, kBolt);
+    gfx::Path bolt = artwork::outlinePath(frame, device_info_detail_icons::kBolt);
     bolt.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(*canvas->ctx, bolt, canvas->color, 1, canvas->color);
 }
 
-void drawSettingsDeviceInfoFlashTorchIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsDeviceInfoFlashTorchIcon(const gfx::Rect& frame) {
+    const auto start = device_info_detail_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect r = artwork::torchBox(frame);
-    Path handle = artwork::outlinePath(r, kTorchHandle);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect r = artwork::torchBox(frame);
+    gfx::Path handle = artwork::outlinePath(r, device_info_detail_icons::kTorchHandle);
     handle.lineWidth = 1;
     artwork::strokeIn(ctx, handle, start->shade);
-    Path head = artwork::outlinePath(r, kTorchHead);
+    gfx::Path head = artwork::outlinePath(r, device_info_detail_icons::kTorchHead);
     head.miterLimit = 10;
     head.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(ctx, head, start->color, 1, start->shade);
 }
 
-void drawDeviceInfoPDFIcon(const Rect& frame) {
+void drawDeviceInfoPDFIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Red");
     if (!canvas) return;
-    artwork::fillThenStroke(*canvas->ctx, Path::roundedRect(frame.insetBy(3, 3), 5),
+    artwork::fillThenStroke(*canvas->ctx, gfx::Path::roundedRect(frame.insetBy(3, 3), 5),
                             canvas->color.withAlphaComponent(0.2), 1, canvas->color);
     gfx::TextAttributes attributes;
     attributes.font = gfx::Font::systemFont(10, gfx::FontWeight::semibold);

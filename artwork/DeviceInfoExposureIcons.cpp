@@ -12,12 +12,12 @@
 #include <memory>
 #include <optional>
 
+namespace device_info_exposure_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -87,43 +87,52 @@ std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& f
                                     [](const Color& c) { return artwork::shadeWithBrightness(c, 0.5); });
 }
 
-}  // namespace
+}  // namespace device_info_exposure_icons
 
-void drawSettingsDeviceInfoExposureIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsDeviceInfoExposureIcon(const gfx::Rect& frame) {
+    const auto start = device_info_exposure_icons::begin(__func__, frame);
     if (!start) return;
-    const Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
     artwork::paintAperture(*start->ctx, b, start->shade, start->color);
 }
 
-void drawSettingsDeviceInfoISOIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsDeviceInfoISOIcon(const gfx::Rect& frame) {
+    const auto start = device_info_exposure_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Color faint = start->color.withAlphaComponent(0.4);
-    const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::fillIn(ctx, dotColumn(b, kDotColumns[0]), faint);
-    artwork::fillIn(ctx, dotColumn(b, kDotColumns[1]), start->shade);
-    artwork::fillIn(ctx, dotColumn(b, kDotColumns[2]), start->color);
-    stroke(ctx, artwork::outlinePath(b, kRule), start->shade);
-    stroke(ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4), start->shade);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Color faint = start->color.withAlphaComponent(0.4);
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    artwork::fillIn(ctx, device_info_exposure_icons::dotColumn(b,
+        device_info_exposure_icons::kDotColumns[0]), faint);
+    artwork::fillIn(ctx, device_info_exposure_icons::dotColumn(b,
+        device_info_exposure_icons::kDotColumns[1]), start->shade);
+    artwork::fillIn(ctx, device_info_exposure_icons::dotColumn(b,
+        device_info_exposure_icons::kDotColumns[2]), start->color);
+    device_info_exposure_icons::stroke(ctx, artwork::outlinePath(b,
+        device_info_exposure_icons::kRule), start->shade);
+    device_info_exposure_icons::stroke(ctx, gfx::Path::roundedRect(artwork::snappedBox(b, 0, 0, 1,
+        1), 4), start->shade);
 }
 
-void drawSettingsDeviceInfoDurationIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsDeviceInfoDurationIcon(const gfx::Rect& frame) {
+    const auto start = device_info_exposure_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Color faint = start->color.withAlphaComponent(0.2);
-    const Rect b = artwork::snappedBox(frame, 0.1875, 0.125, 0.8125, 0.8125);
-    for (const auto& bar : {artwork::outlinePath(b, kCrownStem), artwork::outlinePath(b, kSideButton),
-                            artwork::outlinePath(b, kButtonCap)})
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Color faint = start->color.withAlphaComponent(0.2);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.1875, 0.125, 0.8125, 0.8125);
+    for (const auto& bar : {artwork::outlinePath(b, device_info_exposure_icons::kCrownStem),
+                            artwork::outlinePath(b, device_info_exposure_icons::kSideButton),
+                            artwork::outlinePath(b, device_info_exposure_icons::kButtonCap)})
         artwork::strokeRoundJoined(ctx, bar, 1, start->shade);
-    Path elapsed = artwork::outlinePath(b, kElapsedHalf);
+    gfx::Path elapsed = artwork::outlinePath(b, device_info_exposure_icons::kElapsedHalf);
     elapsed.usesEvenOddFillRule = true;
     artwork::fillIn(ctx, elapsed, faint);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kHand), 1, start->color);
-    stroke(ctx, Path::oval(artwork::snappedBox(b, 0, 0.09091, 1, 1)), start->shade);
-    artwork::fillIn(ctx, Path::oval(artwork::snappedBox(b, 0.4, 0.45455, 0.6, 0.63636)), start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, device_info_exposure_icons::kHand), 1,
+                               start->color);
+    device_info_exposure_icons::stroke(ctx, gfx::Path::oval(artwork::snappedBox(b, 0, 0.09091, 1,
+        1)), start->shade);
+    artwork::fillIn(ctx, gfx::Path::oval(artwork::snappedBox(b, 0.4, 0.45455, 0.6, 0.63636)),
+                    start->color);
 }
 
 namespace artwork {

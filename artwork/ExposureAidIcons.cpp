@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace {
+namespace exposure_aid_icons {
 
 using artwork::OutlineRow;
 using Step = artwork::OutlineStep;
@@ -155,15 +155,15 @@ void drawHighlightShadow(const gfx::Rect& frame) {
     artwork::fillThenStroke(ctx, artwork::outlinePath(group, kUpperTile), redShadow, 2, red);
 }
 
-}  // namespace
+}  // namespace exposure_aid_icons
 
-void drawControlStripHistogramIcon(const gfx::Rect& frame) { drawHistogram(frame, true); }
+void drawControlStripHistogramIcon(const gfx::Rect& frame) { exposure_aid_icons::drawHistogram(frame, true); }
 
-void drawPreviewButtonHistogramIcon(const gfx::Rect& frame) { drawHistogram(frame, false); }
+void drawPreviewButtonHistogramIcon(const gfx::Rect& frame) { exposure_aid_icons::drawHistogram(frame, false); }
 
-void drawControlStripHighlightShadowIcon(const gfx::Rect& frame) { drawHighlightShadow(frame); }
+void drawControlStripHighlightShadowIcon(const gfx::Rect& frame) { exposure_aid_icons::drawHighlightShadow(frame); }
 
-void drawPreviewButtonHighlightShadowIcon(const gfx::Rect& frame) { drawHighlightShadow(frame); }
+void drawPreviewButtonHighlightShadowIcon(const gfx::Rect& frame) { exposure_aid_icons::drawHighlightShadow(frame); }
 
 namespace artwork {
 

@@ -11,12 +11,12 @@
 #include <numbers>
 #include <vector>
 
+namespace flash_mode_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -175,39 +175,39 @@ void drawAutoGlyph(const char* routine, const Rect& frame, bool fires) {
     artwork::strokeRoundJoined(*ctx, artwork::outlinePath(group, kLetterA), 1.5, letter);
 }
 
-}  // namespace
+}  // namespace flash_mode_icons
 
-void drawControlCenterFlashModeOnIcon(const Rect& frame) {
+void drawControlCenterFlashModeOnIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
     artwork::applyGlyphInset(*ctx, frame);
-    paintBolt(*ctx, artwork::outlinePath(frame, kBolt));
+    flash_mode_icons::paintBolt(*ctx, artwork::outlinePath(frame, flash_mode_icons::kBolt));
 }
 
-void drawControlCenterFlashModeOffIcon(const Rect& frame) {
+void drawControlCenterFlashModeOffIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const Color white = Color::white();
+    const gfx::Color white = gfx::Color::white();
     artwork::applyGlyphInset(*ctx, frame);
 
-    artwork::fillIn(*ctx, artwork::outlinePath(frame, kCutBolt), white);
-    Path slash;
-    artwork::appendBar(slash, frame, kSlash);
+    artwork::fillIn(*ctx, artwork::outlinePath(frame, flash_mode_icons::kCutBolt), white);
+    gfx::Path slash;
+    artwork::appendBar(slash, frame, flash_mode_icons::kSlash);
     artwork::strokeRoundJoined(*ctx, slash, 2, white);
 }
 
-void drawControlCenterFlashModeAutoOffIcon(const Rect& frame) {
-    drawAutoGlyph(__func__, frame, false);
+void drawControlCenterFlashModeAutoOffIcon(const gfx::Rect& frame) {
+    flash_mode_icons::drawAutoGlyph(__func__, frame, false);
 }
 
-void drawControlCenterFlashModeAutoOnIcon(const Rect& frame) {
-    drawAutoGlyph(__func__, frame, true);
+void drawControlCenterFlashModeAutoOnIcon(const gfx::Rect& frame) {
+    flash_mode_icons::drawAutoGlyph(__func__, frame, true);
 }
 
-void drawControlCenterFlashModeTorchIcon(const Rect& frame) {
+void drawControlCenterFlashModeTorchIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const Color white = Color::white();
+    const gfx::Color white = gfx::Color::white();
     artwork::applyGlyphInset(*ctx, frame);
 
     // Head to the upper right: a clockwise eighth of a turn on screen, then 90 %.
@@ -216,11 +216,11 @@ void drawControlCenterFlashModeTorchIcon(const Rect& frame) {
     ctx->rotateCTM(std::numbers::pi / 4);
     ctx->scaleCTM(0.9, 0.9);
 
-    Path body = artwork::outlinePath(artwork::kPointUnits, kTorchBody);
+    gfx::Path body = artwork::outlinePath(artwork::kPointUnits, flash_mode_icons::kTorchBody);
     artwork::fillIn(*ctx, body, white);
     artwork::strokeRoundJoined(*ctx, body, 2, white);
 
-    Path beam = artwork::outlinePath(artwork::kPointUnits, kTorchBeam);
+    gfx::Path beam = artwork::outlinePath(artwork::kPointUnits, flash_mode_icons::kTorchBeam);
     beam.lineWidth = 1.5;
     beam.lineCapStyle = gfx::LineCap::round;
     artwork::strokeIn(*ctx, beam, artwork::controlCenterGreyBlue());

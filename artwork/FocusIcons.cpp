@@ -5,7 +5,7 @@
 #include "artwork/IconGeometry.h"
 #include "artwork/OutlineTable.h"
 
-namespace {
+namespace focus_icons {
 
 using artwork::OutlineRow;
 using Step = artwork::OutlineStep;
@@ -175,44 +175,50 @@ void drawFocusPeaking(const gfx::Rect& frame) {
         ctx, gfx::Path::oval(artwork::snappedBox(group, 0.33333, 0.31818, 0.66667, 0.68182)), dark);
 }
 
-}  // namespace
+}  // namespace focus_icons
 
 // The strip set paints in "GreyBright", the preview set in white.
 void drawControlStripFocusNearIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(true))
-        paintFocusNear(*canvas->ctx, frame, canvas->color, stripTranslation(frame));
+        focus_icons::paintFocusNear(*canvas->ctx, frame, canvas->color,
+                                    focus_icons::stripTranslation(frame));
 }
 
 void drawPreviewButtonFocusNearIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(false))
-        paintFocusNear(*canvas->ctx, frame, canvas->color, widthTranslation(frame));
+        focus_icons::paintFocusNear(*canvas->ctx, frame, canvas->color,
+                                    focus_icons::widthTranslation(frame));
 }
 
 void drawControlStripFocusFarIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(true))
-        paintFocusFar(*canvas->ctx, frame, canvas->color, stripTranslation(frame));
+        focus_icons::paintFocusFar(*canvas->ctx, frame, canvas->color,
+                                   focus_icons::stripTranslation(frame));
 }
 
 void drawPreviewButtonFocusFarIcon(const gfx::Rect& frame) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(false))
-        paintFocusFar(*canvas->ctx, frame, canvas->color, widthTranslation(frame));
+        focus_icons::paintFocusFar(*canvas->ctx, frame, canvas->color,
+                                   focus_icons::widthTranslation(frame));
 }
 
 void drawControlStripFocusMagnifierIcon(const gfx::Rect& frame, double lineWidth,
                                         double secondLineWidth) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(true))
-        paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth, secondLineWidth);
+        focus_icons::paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth,
+                                         secondLineWidth);
 }
 
 void drawPreviewButtonFocusMagnifierIcon(const gfx::Rect& frame, double lineWidth,
                                          double secondLineWidth) {
     if (const auto canvas = artwork::IconCanvas::forIconSet(false))
-        paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth, secondLineWidth);
+        focus_icons::paintFocusMagnifier(*canvas->ctx, frame, canvas->color, lineWidth,
+                                         secondLineWidth);
 }
 
-void drawControlStripFocusPeakingIcon(const gfx::Rect& frame) { drawFocusPeaking(frame); }
+void drawControlStripFocusPeakingIcon(const gfx::Rect& frame) { focus_icons::drawFocusPeaking(frame); }
 
-void drawPreviewButtonFocusPeakingIcon(const gfx::Rect& frame) { drawFocusPeaking(frame); }
+void drawPreviewButtonFocusPeakingIcon(const gfx::Rect& frame) { focus_icons::drawFocusPeaking(frame); }
 
 namespace artwork {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-namespace {
+namespace format_badges {
 
 // ---------------------------------------------------------------------------------------------
 // The badge alphabet.
@@ -363,34 +363,34 @@ void drawBadge(const gfx::Rect& frame, double lineWidth, double cornerRadius,
     letters.stroke();
 }
 
-}  // namespace
+}  // namespace format_badges
 
 void drawFormatBadgeRAW(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordRAW);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordRAW);
 }
 
 void drawFormatBadgeHEIC(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordHEIF);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordHEIF);
 }
 
 void drawFormatBadgeJPEG(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordJPEG);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordJPEG);
 }
 
 void drawFormatBadgePNG(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordPNG);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordPNG);
 }
 
 void drawFormatBadgeTIFF(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordTIFF);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordTIFF);
 }
 
 void drawFormatBadgeHDR(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordHDR);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordHDR);
 }
 
 void drawFormatBadgeGIF(const gfx::Rect& frame, double lineWidth, double cornerRadius) {
-    drawBadge(frame, lineWidth, cornerRadius, kWordGIF);
+    format_badges::drawBadge(frame, lineWidth, cornerRadius, format_badges::kWordGIF);
 }
 
 namespace artwork {

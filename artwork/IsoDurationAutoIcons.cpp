@@ -4,7 +4,7 @@
 #include "artwork/IsoDurationValueIcons.h"
 #include "platform/gfx/Context.h"
 
-namespace {
+namespace iso_duration_auto_icons {
 
 using Quantity = artwork::IsoDurationQuantity;
 
@@ -15,22 +15,26 @@ void paintAutoIcon(const gfx::Rect& frame, double lineWidth, Quantity quantity, 
                                         artwork::drawOpenPadlock, gfx::Color::white());
 }
 
-}  // namespace
+}  // namespace iso_duration_auto_icons
 
 void drawControlStripIsoAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintAutoIcon(frame, lineWidth, Quantity::iso, true);
+    iso_duration_auto_icons::paintAutoIcon(frame, lineWidth, iso_duration_auto_icons::Quantity::iso,
+                                           true);
 }
 
 void drawPreviewButtonIsoAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintAutoIcon(frame, lineWidth, Quantity::iso, false);
+    iso_duration_auto_icons::paintAutoIcon(frame, lineWidth, iso_duration_auto_icons::Quantity::iso,
+                                           false);
 }
 
 void drawControlStripDurationAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintAutoIcon(frame, lineWidth, Quantity::duration, true);
+    iso_duration_auto_icons::paintAutoIcon(frame, lineWidth,
+                                           iso_duration_auto_icons::Quantity::duration, true);
 }
 
 void drawPreviewButtonDurationAutoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintAutoIcon(frame, lineWidth, Quantity::duration, false);
+    iso_duration_auto_icons::paintAutoIcon(frame, lineWidth,
+                                           iso_duration_auto_icons::Quantity::duration, false);
 }
 
 namespace artwork {

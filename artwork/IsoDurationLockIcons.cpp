@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace {
+namespace iso_duration_lock_icons {
 
 using Quantity = artwork::IsoDurationQuantity;
 
@@ -30,22 +30,26 @@ void paintLockIcon(const gfx::Rect& frame, double lineWidth, Quantity quantity, 
                                     artwork::drawSidePadlock, canvas->color);
 }
 
-}  // namespace
+}  // namespace iso_duration_lock_icons
 
 void drawControlStripIsoLockIcon(const gfx::Rect& frame, double lineWidth) {
-    paintLockIcon(frame, lineWidth, Quantity::iso, true);
+    iso_duration_lock_icons::paintLockIcon(frame, lineWidth, iso_duration_lock_icons::Quantity::iso,
+                                           true);
 }
 
 void drawPreviewButtonIsoLockIcon(const gfx::Rect& frame, double lineWidth) {
-    paintLockIcon(frame, lineWidth, Quantity::iso, false);
+    iso_duration_lock_icons::paintLockIcon(frame, lineWidth, iso_duration_lock_icons::Quantity::iso,
+                                           false);
 }
 
 void drawControlStripDurationLockIcon(const gfx::Rect& frame, double lineWidth) {
-    paintLockIcon(frame, lineWidth, Quantity::duration, true);
+    iso_duration_lock_icons::paintLockIcon(frame, lineWidth,
+                                           iso_duration_lock_icons::Quantity::duration, true);
 }
 
 void drawPreviewButtonDurationLockIcon(const gfx::Rect& frame, double lineWidth) {
-    paintLockIcon(frame, lineWidth, Quantity::duration, false);
+    iso_duration_lock_icons::paintLockIcon(frame, lineWidth,
+                                           iso_duration_lock_icons::Quantity::duration, false);
 }
 
 // White in both sets, so the strip and preview routines are the same drawing.
@@ -56,13 +60,14 @@ void drawControlStripDurationLockOpenIcon(const gfx::Rect& frame) {
     artwork::scaleThenTranslate(*ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.width());
 
     white.setFill();
-    artwork::padlockBody(artwork::snappedBox(frame, kLockOpenBody)).fill();
+    artwork::padlockBody(artwork::snappedBox(frame, iso_duration_lock_icons::kLockOpenBody)).fill();
 
     // The shackle goes into a layer of its own, so erasing its gap leaves the body and whatever
     // lies beneath the icon untouched.
-    const gfx::Rect group = artwork::snappedBox(frame, kShackleGroup);
-    const gfx::Path shackle = artwork::padlockShackle(artwork::snappedBox(group, kShackle));
-    artwork::strokeShackleWithGap(*ctx, shackle, group, kGap, white);
+    const gfx::Rect group = artwork::snappedBox(frame, iso_duration_lock_icons::kShackleGroup);
+    const gfx::Path shackle = artwork::padlockShackle(artwork::snappedBox(group,
+        iso_duration_lock_icons::kShackle));
+    artwork::strokeShackleWithGap(*ctx, shackle, group, iso_duration_lock_icons::kGap, white);
 }
 
 void drawPreviewButtonDurationLockOpenIcon(const gfx::Rect& frame) {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <numbers>
 
-namespace {
+namespace iso_duration_value_icons {
 
 // The inset square of both pictures: the ramp's outline and the dial's ring.
 constexpr double kFrameNear = 0.08333, kFrameFar = 0.91667;
@@ -85,22 +85,22 @@ void paintValueIcon(const gfx::Rect& frame, double lineWidth, Picture picture, b
         paintValueIcon(*canvas->ctx, frame, lineWidth, canvas->color, picture);
 }
 
-}  // namespace
+}  // namespace iso_duration_value_icons
 
 void drawControlStripIsoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintValueIcon(frame, lineWidth, artwork::drawIsoDotRamp, true);
+    iso_duration_value_icons::paintValueIcon(frame, lineWidth, artwork::drawIsoDotRamp, true);
 }
 
 void drawPreviewButtonIsoIcon(const gfx::Rect& frame, double lineWidth) {
-    paintValueIcon(frame, lineWidth, artwork::drawIsoDotRamp, false);
+    iso_duration_value_icons::paintValueIcon(frame, lineWidth, artwork::drawIsoDotRamp, false);
 }
 
 void drawControlStripDurationIcon(const gfx::Rect& frame, double lineWidth) {
-    paintValueIcon(frame, lineWidth, artwork::drawDurationDial, true);
+    iso_duration_value_icons::paintValueIcon(frame, lineWidth, artwork::drawDurationDial, true);
 }
 
 void drawPreviewButtonDurationIcon(const gfx::Rect& frame, double lineWidth) {
-    paintValueIcon(frame, lineWidth, artwork::drawDurationDial, false);
+    iso_duration_value_icons::paintValueIcon(frame, lineWidth, artwork::drawDurationDial, false);
 }
 
 namespace artwork {
@@ -118,57 +118,69 @@ std::optional<IconCanvas> isoDurationCanvas(bool strip) {
 }
 
 void drawIsoDotRamp(const gfx::Rect& group, double lineWidth, const gfx::Color& color) {
-    const gfx::Color fills[] = {color, color.withAlphaComponent(kFadedAlphas[0]),
-                                color.withAlphaComponent(kFadedAlphas[1]),
-                                color.withAlphaComponent(kFadedAlphas[2])};
-    static_assert(std::size(kColumns) == std::size(kFadedAlphas) + 1);
+    const gfx::Color fills[] = {color,
+                                color.withAlphaComponent(iso_duration_value_icons::kFadedAlphas[0]),
+                                color.withAlphaComponent(iso_duration_value_icons::kFadedAlphas[1]),
+                                color.withAlphaComponent(iso_duration_value_icons::kFadedAlphas[2])};
+    static_assert(std::size(iso_duration_value_icons::kColumns) == std::size(iso_duration_value_icons::kFadedAlphas) + 1);
 
     gfx::Path outline = gfx::Path::roundedRect(
-        snappedBox(group, kFrameNear, kFrameNear, kFrameFar, kFrameFar), kOutlineRadius);
+        snappedBox(group, iso_duration_value_icons::kFrameNear,
+                   iso_duration_value_icons::kFrameNear, iso_duration_value_icons::kFrameFar,
+                   iso_duration_value_icons::kFrameFar), iso_duration_value_icons::kOutlineRadius);
     color.setStroke();
     outline.lineWidth = lineWidth;
     outline.stroke();
 
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    for (std::size_t i = 0; i < std::size(iso_duration_value_icons::kColumns); ++i) {
         gfx::Path column;
-        for (int row = kColumns[i].firstRow; row < static_cast<int>(std::size(kLattice)); ++row)
-            addDot(column, group, kLattice[kColumns[i].index], kLattice[row]);
+        for (int row = iso_duration_value_icons::kColumns[i].firstRow; row < static_cast<int>(std::size(iso_duration_value_icons::kLattice)); ++row)
+            iso_duration_value_icons::addDot(column, group,
+                                             iso_duration_value_icons::kLattice[iso_duration_value_icons::kColumns[i].index], iso_duration_value_icons::kLattice[row]);
         fills[i].setFill();
         column.fill();
     }
 }
 
 void drawDurationDial(const gfx::Rect& group, double lineWidth, const gfx::Color& color) {
-    const gfx::Color faint = color.withAlphaComponent(kArcAlpha);
+    const gfx::Color faint = color.withAlphaComponent(iso_duration_value_icons::kArcAlpha);
 
     gfx::Path ring =
-        gfx::Path::oval(snappedBox(group, kFrameNear, kFrameNear, kFrameFar, kFrameFar));
+        gfx::Path::oval(snappedBox(group, iso_duration_value_icons::kFrameNear,
+                                   iso_duration_value_icons::kFrameNear,
+                                   iso_duration_value_icons::kFrameFar,
+                                   iso_duration_value_icons::kFrameFar));
     color.setStroke();
     ring.lineWidth = lineWidth;
     ring.stroke();
 
     // Only the box's width sets the radius, so the arc stays a circle in a stretched group.
-    const double arcLeft = halfPointEdge(group.minX(), group.width(), kArcNear);
-    const double arcTop = halfPointEdge(group.minY(), group.height(), kArcNear);
+    const double arcLeft = halfPointEdge(group.minX(), group.width(),
+                                         iso_duration_value_icons::kArcNear);
+    const double arcTop = halfPointEdge(group.minY(), group.height(),
+                                        iso_duration_value_icons::kArcNear);
     const double arcWidth =
-        std::floor(group.width() * kArcFar) - std::floor(group.width() * kArcNear);
+        std::floor(group.width() * iso_duration_value_icons::kArcFar) - std::floor(group.width() * iso_duration_value_icons::kArcNear);
     const double arcHeight =
-        std::floor(group.height() * kArcFar) - std::floor(group.height() * kArcNear);
+        std::floor(group.height() * iso_duration_value_icons::kArcFar) - std::floor(group.height() * iso_duration_value_icons::kArcNear);
     // From twelve o'clock through three to six: the dial's right half.
     gfx::Path arc;
     arc.addArc({arcLeft + arcWidth / 2, arcTop + arcHeight / 2}, arcWidth / 2,
                -std::numbers::pi / 2, -3 * std::numbers::pi / 2, true);
     faint.setStroke();
-    arc.lineWidth = kArcWidth;
+    arc.lineWidth = iso_duration_value_icons::kArcWidth;
     arc.stroke();
 
-    const gfx::Path hub = gfx::Path::oval(snappedBox(group, kHubNear, kHubNear, kHubFar, kHubFar));
+    const gfx::Path hub = gfx::Path::oval(snappedBox(group, iso_duration_value_icons::kHubNear,
+                                                     iso_duration_value_icons::kHubNear,
+                                                     iso_duration_value_icons::kHubFar,
+                                                     iso_duration_value_icons::kHubFar));
     color.setFill();
     hub.fill();
 
     // Out to the centre and back, closed: with round joins both ends show round.
     gfx::Path hand;
-    appendBar(hand, group, {0.5, kHandTip, 0.5, 0.5});
+    appendBar(hand, group, {0.5, iso_duration_value_icons::kHandTip, 0.5, 0.5});
     color.setStroke();
     hand.lineWidth = lineWidth;
     hand.lineJoinStyle = gfx::LineJoin::round;
@@ -179,8 +191,8 @@ void drawPadlockBesideValue(gfx::Context& ctx, const gfx::Rect& frame,
                             IsoDurationQuantity quantity, double lineWidth,
                             const gfx::Color& line, PadlockPicture padlock,
                             const gfx::Color& padlockColor) {
-    const gfx::Rect left = snappedBox(frame, kLeftGroup);
-    const gfx::Rect right = snappedBox(frame, kRightGroup);
+    const gfx::Rect left = snappedBox(frame, iso_duration_value_icons::kLeftGroup);
+    const gfx::Rect right = snappedBox(frame, iso_duration_value_icons::kRightGroup);
     scaleThenTranslate(ctx, 0.9, 0.05 * frame.width(), 0.05 * frame.height());
 
     if (quantity == IsoDurationQuantity::iso) {

@@ -19,14 +19,14 @@
 #include <numbers>
 #include <string>
 
+namespace lens_icons {
+
 using artwork::ZoomText;
 using artwork::ZoomTextStyle;
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -207,7 +207,7 @@ void drawDualIcon(const Rect& frame, const char* routine, const std::string& num
     paintText(*ctx, *text);
 }
 
-}  // namespace
+}  // namespace lens_icons
 
 namespace artwork {
 
@@ -219,7 +219,8 @@ std::string zoomNumberText(double value) { return foundation::NumberFormatter().
 
 bool isOneCharacter(std::string_view text) { return foundation::Graphemes::count(text) == 1; }
 
-std::optional<ZoomText> makeZoomText(std::string_view text, const ZoomTextStyle& style,
+std::optional<artwork::ZoomText> makeZoomText(std::string_view text,
+                                              const artwork::ZoomTextStyle& style,
                                      const gfx::Color& colour,
                                      std::optional<std::size_t> suffixIndex,
                                      const gfx::Rect& frame) {
@@ -245,7 +246,7 @@ std::optional<ZoomText> makeZoomText(std::string_view text, const ZoomTextStyle&
         }
     }
     const double y = (frame.height() - font->lineHeight() - style.k) / 2;
-    return ZoomText{std::move(string), {0, y, frame.width(), style.h}};
+    return artwork::ZoomText{std::move(string), {0, y, frame.width(), style.h}};
 }
 
 gfx::Rect ringBox(const gfx::Rect& frame, double diameter) {
@@ -254,136 +255,145 @@ gfx::Rect ringBox(const gfx::Rect& frame, double diameter) {
 
 }  // namespace artwork
 
-void drawControlCenterCameraChangeIcon(const Rect& frame) {
+void drawControlCenterCameraChangeIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const Color light = artwork::controlCenterGreyBlue();
-    const Color dark = artwork::shadowTone(light, 0.4);
-    const Color clear = light.withAlphaComponent(0);
+    const gfx::Color light = artwork::controlCenterGreyBlue();
+    const gfx::Color dark = artwork::shadowTone(light, 0.4);
+    const gfx::Color clear = light.withAlphaComponent(0);
     const gfx::Gradient fade({light, artwork::blended(light, 0.5, clear), clear}, {0, 0.6, 1});
 
     artwork::applyLensInset(*ctx, frame);
-    const Rect body = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    const Rect arrows = arrowsGroup(frame);
+    const gfx::Rect body = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
+    const gfx::Rect arrows = lens_icons::arrowsGroup(frame);
 
-    Path outline = artwork::outlinePath(body, kCameraBody);
+    gfx::Path outline = artwork::outlinePath(body, lens_icons::kCameraBody);
     outline.usesEvenOddFillRule = true;
     artwork::fillIn(*ctx, outline, light);
 
     // The top bar: snapped left, top and right edges; its height from the floors of 0.28409 and
     // 0.25 of the group's height, plus half a point.
-    const Rect barBox = artwork::snappedBox(body, 0.25, 0.25, 0.34091, 0.25);
+    const gfx::Rect barBox = artwork::snappedBox(body, 0.25, 0.25, 0.34091, 0.25);
     const double barHeight =
         std::floor(0.28409 * body.height()) - std::floor(0.25 * body.height() + 0.5) + 0.5;
-    artwork::fillIn(*ctx, Path::roundedRect({barBox.origin, {barBox.width(), barHeight}}, 0.75),
+    artwork::fillIn(*ctx, gfx::Path::roundedRect({barBox.origin, {barBox.width(), barHeight}},
+                                                 0.75),
                     light);
 
-    artwork::fillIn(*ctx, Path::oval(artwork::snappedBox(body, 0.68182, 0.38636, 0.72727, 0.43182)),
+    artwork::fillIn(*ctx, gfx::Path::oval(artwork::snappedBox(body, 0.68182, 0.38636, 0.72727,
+        0.43182)),
                     dark);
-    artwork::fillIn(*ctx, Path::oval(artwork::snappedBox(body, 0.34091, 0.34091, 0.65909, 0.65909)),
+    artwork::fillIn(*ctx, gfx::Path::oval(artwork::snappedBox(body, 0.34091, 0.34091, 0.65909,
+        0.65909)),
                     dark);
-    artwork::fillIn(*ctx, Path::oval(artwork::snappedBox(body, 0.38636, 0.38636, 0.61364, 0.61364)),
+    artwork::fillIn(*ctx, gfx::Path::oval(artwork::snappedBox(body, 0.38636, 0.38636, 0.61364,
+        0.61364)),
                     light);
 
     // From 9 o'clock over the top to 35° above 3 o'clock, solid at its right end; the lower arrow
     // is the upper one turned half a turn.
-    paintShaft(*ctx, arrowShaft(arrows, 180, 325), fade, true);
-    artwork::fillIn(*ctx, artwork::outlinePath(arrows, kArrowhead), light);
-    paintShaft(*ctx, arrowShaft(arrows, 0, 145), fade, false);
-    artwork::fillIn(*ctx, turnedArrowhead(arrows), light);
+    lens_icons::paintShaft(*ctx, lens_icons::arrowShaft(arrows, 180, 325), fade, true);
+    artwork::fillIn(*ctx, artwork::outlinePath(arrows, lens_icons::kArrowhead), light);
+    lens_icons::paintShaft(*ctx, lens_icons::arrowShaft(arrows, 0, 145), fade, false);
+    artwork::fillIn(*ctx, lens_icons::turnedArrowhead(arrows), light);
 }
 
-void drawControlCenterZoomFactorIcon(const Rect& frame, bool isHighlighted, std::string_view text) {
+void drawControlCenterZoomFactorIcon(const gfx::Rect& frame, bool isHighlighted,
+                                     std::string_view text) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const auto colours = lensColours();
+    const auto colours = lens_icons::lensColours();
     if (!colours) return;
     // The style's "×" always goes to the second character, the sign of "1×" and "2×".
-    const auto zoom = artwork::makeZoomText(text, kZoomFactorStyle,
-                                            textColour(*colours, isHighlighted), 1, frame);
+    const auto zoom = artwork::makeZoomText(text, lens_icons::kZoomFactorStyle,
+                                            lens_icons::textColour(*colours,
+                                                isHighlighted), 1, frame);
     if (!zoom) return;
     artwork::applyLensInset(*ctx, frame);
     ctx->setShouldSmoothFonts(true);
-    paintRing(*ctx, frame, 36, isHighlighted, *colours);
-    paintText(*ctx, *zoom);
+    lens_icons::paintRing(*ctx, frame, 36, isHighlighted, *colours);
+    lens_icons::paintText(*ctx, *zoom);
 }
 
-void drawControlCenterCameraChangeWideIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeWideIcon(const gfx::Rect& frame, bool isHighlighted) {
     drawControlCenterZoomFactorIcon(frame, isHighlighted, "1\u00D7");
 }
 
-void drawControlCenterCameraChangeSecondTeleIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeSecondTeleIcon(const gfx::Rect& frame, bool isHighlighted) {
     drawControlCenterZoomFactorIcon(frame, isHighlighted, "2\u00D7");
 }
 
-void drawControlCenterCameraChangeTeleIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeTeleIcon(const gfx::Rect& frame, bool isHighlighted) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const auto colours = lensColours();
+    const auto colours = lens_icons::lensColours();
     if (!colours) return;
-    const auto zoom = numberText(artwork::zoomNumberText(telephotoPower()), kZoomFactorStyle,
-                                 kTeleLongerStyle, textColour(*colours, isHighlighted), frame);
+    const auto zoom = lens_icons::numberText(artwork::zoomNumberText(telephotoPower()),
+                                             lens_icons::kZoomFactorStyle,
+                                 lens_icons::kTeleLongerStyle, lens_icons::textColour(*colours,
+                                     isHighlighted), frame);
     if (!zoom) return;
     artwork::applyLensInset(*ctx, frame);
     ctx->setShouldSmoothFonts(true);
-    paintRing(*ctx, frame, 36, isHighlighted, *colours);
-    paintText(*ctx, *zoom);
+    lens_icons::paintRing(*ctx, frame, 36, isHighlighted, *colours);
+    lens_icons::paintText(*ctx, *zoom);
 }
 
-void drawControlCenterCameraChangeUltraWideIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeUltraWideIcon(const gfx::Rect& frame, bool isHighlighted) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const auto colours = lensColours();
+    const auto colours = lens_icons::lensColours();
     if (!colours) return;
-    const auto zoom = suffixedText(artwork::zoomNumberText(0.5) + kTimes,
-                                   isHighlighted ? kUltraWideHighlightedStyle : kUltraWideStyle,
-                                   textColour(*colours, isHighlighted), frame);
+    const auto zoom = lens_icons::suffixedText(artwork::zoomNumberText(0.5) + lens_icons::kTimes,
+                                   isHighlighted ? lens_icons::kUltraWideHighlightedStyle : lens_icons::kUltraWideStyle,
+                                   lens_icons::textColour(*colours, isHighlighted), frame);
     if (!zoom) return;
     artwork::applyLensInset(*ctx, frame);
     ctx->setShouldSmoothFonts(true);
-    paintRing(*ctx, frame, 36, isHighlighted, *colours);
-    paintText(*ctx, *zoom);
+    lens_icons::paintRing(*ctx, frame, 36, isHighlighted, *colours);
+    lens_icons::paintText(*ctx, *zoom);
 }
 
-void drawControlCenterCameraChangeTripleIcon(const Rect& frame) {
+void drawControlCenterCameraChangeTripleIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const auto colours = lensColours();
+    const auto colours = lens_icons::lensColours();
     if (!colours) return;
-    const auto zoom = suffixedText(artwork::zoomNumberText(0.5) + kTimes, kTripleStyle,
-                                   textColour(*colours, false), frame);
+    const auto zoom = lens_icons::suffixedText(artwork::zoomNumberText(0.5) + lens_icons::kTimes,
+                                               lens_icons::kTripleStyle,
+                                   lens_icons::textColour(*colours, false), frame);
     if (!zoom) return;
     artwork::applyLensInset(*ctx, frame);
     ctx->setShouldSmoothFonts(true);
-    paintRing(*ctx, frame, 50, false, *colours, false);
-    paintRing(*ctx, frame, 42, false, *colours, false);
-    paintRing(*ctx, frame, 34, false, *colours);
-    paintText(*ctx, *zoom);
+    lens_icons::paintRing(*ctx, frame, 50, false, *colours, false);
+    lens_icons::paintRing(*ctx, frame, 42, false, *colours, false);
+    lens_icons::paintRing(*ctx, frame, 34, false, *colours);
+    lens_icons::paintText(*ctx, *zoom);
 }
 
-void drawControlCenterCameraChangeDualIcon(const Rect& frame) {
-    drawDualIcon(frame, __func__, artwork::zoomNumberText(telephotoPower()), false);
+void drawControlCenterCameraChangeDualIcon(const gfx::Rect& frame) {
+    lens_icons::drawDualIcon(frame, __func__, artwork::zoomNumberText(telephotoPower()), false);
 }
 
-void drawControlCenterCameraChangeDualWideIcon(const Rect& frame) {
-    drawDualIcon(frame, __func__, "1", true);
+void drawControlCenterCameraChangeDualWideIcon(const gfx::Rect& frame) {
+    lens_icons::drawDualIcon(frame, __func__, "1", true);
 }
 
-void drawControlCenterCameraChangeFrontIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeFrontIcon(const gfx::Rect& frame, bool isHighlighted) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const auto colours = lensColours();
+    const auto colours = lens_icons::lensColours();
     if (!colours) return;
-    const Color figure = isHighlighted ? colours->orange : colours->white.withAlphaComponent(0.7);
+    const gfx::Color figure = isHighlighted ? colours->orange : colours->white.withAlphaComponent(0.7);
     const double mx = frame.midX(), my = frame.midY();
 
     artwork::applyLensInset(*ctx, frame);
-    artwork::fillIn(*ctx, Path::oval({mx - 7, my - 11, 14, 14}), figure);
+    artwork::fillIn(*ctx, gfx::Path::oval({mx - 7, my - 11, 14, 14}), figure);
     artwork::fillIn(*ctx,
-                    Path::roundedRect({mx - 12, my + 7, 24, 8},
+                    gfx::Path::roundedRect({mx - 12, my + 7, 24, 8},
                                       gfx::RectCorner::topLeft | gfx::RectCorner::topRight, {4, 4}),
                     figure);
-    artwork::fillThenStroke(*ctx, Path::roundedRect({mx - 16, my - 16, 32, 32}, 7),
+    artwork::fillThenStroke(*ctx, gfx::Path::roundedRect({mx - 16, my - 16, 32, 32}, 7),
                             colours->grey.withAlphaComponent(0.1), 1.5,
                             colours->grey.withAlphaComponent(0.4));
 }
@@ -392,10 +402,11 @@ namespace artwork {
 
 std::vector<IconEntry> lensIcons() {
     const gfx::Size size{64, 64};
-    auto both = [&](const char* name, void (*routine)(const Rect&, bool)) {
+    auto both = [&](const char* name, void (*routine)(const gfx::Rect&, bool)) {
         return std::vector<IconEntry>{
-            {std::string(name) + " highlighted", size, [routine](const Rect& f) { routine(f, true); }},
-            {name, size, [routine](const Rect& f) { routine(f, false); }},
+            {std::string(name) + " highlighted", size, [routine](const gfx::Rect& f) { routine(f,
+                true); }},
+            {name, size, [routine](const gfx::Rect& f) { routine(f, false); }},
         };
     };
     std::vector<IconEntry> icons{

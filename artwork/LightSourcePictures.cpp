@@ -8,7 +8,7 @@
 
 namespace artwork {
 
-namespace {
+namespace light_source_pictures {
 
 using namespace outline_steps;
 
@@ -75,45 +75,47 @@ gfx::Path lampCap(const gfx::Rect& box) {
     return gfx::Path::roundedRect(box, gfx::topLeft | gfx::topRight, {2, 2});
 }
 
-}  // namespace
+}  // namespace light_source_pictures
 
 void paintBulbPicture(gfx::Context& ctx, const gfx::Rect& frame, std::span<const OutlineRow> glass,
                       const gfx::Color& color) {
-    const gfx::Rect g = kBulbGroup.in(frame);
-    fillIn(ctx, lampCap(kBulbCap.in(g)), color);
+    const gfx::Rect g = light_source_pictures::kBulbGroup.in(frame);
+    fillIn(ctx, light_source_pictures::lampCap(light_source_pictures::kBulbCap.in(g)), color);
     fillIn(ctx, outlinePath(g, glass), color);
 }
 
 void paintTubePicture(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& color) {
     const gfx::Rect g = snappedBox(frame, 0.375, 0.2, 0.625, 0.775);
-    fillIn(ctx, lampCap(snappedBox(g, 0.2, 0, 0.8, 0.17391)), color);
+    fillIn(ctx, light_source_pictures::lampCap(snappedBox(g, 0.2, 0, 0.8, 0.17391)), color);
     fillIn(ctx, gfx::Path::roundedRect(snappedBox(g, 0, 0.17391, 1, 0.26087), 1), color);
-    strokeRoundJoined(ctx, outlinePath(g, kTube), 2, color);
+    strokeRoundJoined(ctx, outlinePath(g, light_source_pictures::kTube), 2, color);
 }
 
 void paintSunPicture(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& color) {
     const gfx::Rect g = snappedBox(frame, 0.225, 0.225, 0.775, 0.775);
     fillThenStroke(ctx, gfx::Path::oval(snappedBox(g, 0.27273, 0.27273, 0.72727, 0.72727)), color, 1, color);
     gfx::Path rays;
-    for (const OutlineBar& ray : kRays) appendBar(rays, g, ray);
+    for (const OutlineBar& ray : light_source_pictures::kRays) appendBar(rays, g, ray);
     strokeRoundJoined(ctx, rays, 2, color);
 }
 
 void paintCloudPicture(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& color) {
-    fillIn(ctx, gfx::Path::rect(kCloudBase.in(frame)), color);
-    for (const EdgeBox& puff : kPuffs) fillIn(ctx, gfx::Path::oval(puff.in(frame)), color);
+    fillIn(ctx, gfx::Path::rect(light_source_pictures::kCloudBase.in(frame)), color);
+    for (const EdgeBox& puff : light_source_pictures::kPuffs) fillIn(ctx,
+        gfx::Path::oval(puff.in(frame)), color);
 }
 
 void paintShadePicture(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& color) {
     const gfx::Rect g = snappedBox(frame, 0.2, 0.275, 0.875, 0.75);
-    gfx::Path house = outlinePath(g, kHouse);
+    gfx::Path house = outlinePath(g, light_source_pictures::kHouse);
     fillIn(ctx, house, color);
     house.lineWidth = 2;
     house.lineCapStyle = gfx::LineCap::round;
     house.lineJoinStyle = gfx::LineJoin::round;
     strokeIn(ctx, house, color);
-    for (const EdgeBox& foot : kDoorFeet) fillIn(ctx, gfx::Path::rect(foot.in(g)), color);
-    for (const OutlineBar& stroke : kShadowStrokes) {
+    for (const EdgeBox& foot : light_source_pictures::kDoorFeet) fillIn(ctx,
+        gfx::Path::rect(foot.in(g)), color);
+    for (const OutlineBar& stroke : light_source_pictures::kShadowStrokes) {
         gfx::Path path;
         appendBar(path, g, stroke);
         strokeRoundJoined(ctx, path, 2, color);

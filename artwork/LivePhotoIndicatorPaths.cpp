@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace live_photo_indicator_paths {
 
 // The measures of one shape in design units.
 struct IndicatorShape {
@@ -84,14 +84,14 @@ gfx::Path makeIndicatorPath(const gfx::Rect& frame, const IndicatorShape& shape)
     return path;
 }
 
-}  // namespace
+}  // namespace live_photo_indicator_paths
 
 gfx::Path makeLivePhotoIndicatorStartPath(const gfx::Rect& frame) {
-    return makeIndicatorPath(frame, kStart);
+    return live_photo_indicator_paths::makeIndicatorPath(frame, live_photo_indicator_paths::kStart);
 }
 
 gfx::Path makeLivePhotoIndicatorEndPath(const gfx::Rect& frame) {
-    return makeIndicatorPath(frame, kEnd);
+    return live_photo_indicator_paths::makeIndicatorPath(frame, live_photo_indicator_paths::kEnd);
 }
 
 namespace artwork {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace live_photo_metadata_badge {
 
 // The rectangle whose fractions the mark's points are.
 const gfx::Rect kReference{12, -4, 56, 28};
@@ -24,15 +24,15 @@ constexpr Circle kCircles[] = {
     {{0.25, 0.57143}, {0.21429, 0.50017}, {0.25, 0.42857}, {0.28571, 0.50017}},      // radius 2
 };
 
-}  // namespace
+}  // namespace live_photo_metadata_badge
 
 void drawExifAssetLivePhotoBadge() {
     auto ctx = artwork::requireContext("drawExifAssetLivePhotoBadge");
     if (!ctx) return;
     const gfx::Color color = gfx::Color::secondaryLabel();
     artwork::OutlineRows rows;
-    for (const Circle& c : kCircles) artwork::addQuarterLoop(rows, c.bottom, c.side, c.top, c.otherSide);
-    gfx::Path mark = artwork::outlinePath(kReference, rows);
+    for (const live_photo_metadata_badge::Circle& c : live_photo_metadata_badge::kCircles) artwork::addQuarterLoop(rows, c.bottom, c.side, c.top, c.otherSide);
+    gfx::Path mark = artwork::outlinePath(live_photo_metadata_badge::kReference, rows);
     for (int i = 0; i < 36; ++i) {
         const double a = i * 10 * std::numbers::pi / 180;
         const double x = 26 + 9.38 * std::sin(a), y = 10 - 9.38 * std::cos(a);

@@ -12,7 +12,7 @@
 
 #include <iterator>
 
-namespace {
+namespace manual_control_icons {
 
 using T = PreviewButtonType;
 using Draw = void (*)(const gfx::Rect& frame);
@@ -132,7 +132,7 @@ void drawOwnerIcon(PreviewButtonType type, const gfx::Rect& bounds, const gfx::R
         if (draw) draw(frame);
 }
 
-}  // namespace
+}  // namespace manual_control_icons
 
 namespace artwork {
 
@@ -144,10 +144,10 @@ gfx::Rect manualControlIconBox(const gfx::Rect& bounds) {
 
 void drawControlStripButtonIcon(PreviewButtonType type, const gfx::Rect& bounds,
                                 const gfx::Rect& drawRect) {
-    drawOwnerIcon(type, bounds, drawRect, true);
+    manual_control_icons::drawOwnerIcon(type, bounds, drawRect, true);
 }
 
 void drawPreviewScreenButtonIcon(PreviewButtonType type, const gfx::Rect& bounds,
                                  const gfx::Rect& drawRect) {
-    drawOwnerIcon(type, bounds, drawRect, false);
+    manual_control_icons::drawOwnerIcon(type, bounds, drawRect, false);
 }

@@ -8,7 +8,7 @@
 
 #include <span>
 
-namespace {
+namespace media_type_badges {
 
 // Outlines are kept as outline tables of fractions of the 56 x 28 frame.
 using artwork::appendOutline;
@@ -233,45 +233,46 @@ bool beginBadge(const gfx::Rect& frame, double cornerRadius) {
     return true;
 }
 
-}  // namespace
+}  // namespace media_type_badges
 
 void drawFormatBadgeDepthEffect(const gfx::Rect& frame, double cornerRadius) {
-    if (!beginBadge(frame, cornerRadius)) return;
+    if (!media_type_badges::beginBadge(frame, cornerRadius)) return;
     gfx::Path cube;
-    appendOutline(cube, frame, kCube);
+    artwork::appendOutline(cube, frame, media_type_badges::kCube);
     cube.usesEvenOddFillRule = true;
     cube.fill();
 }
 
 void drawFormatBadgeLivePhoto(const gfx::Rect& frame, double cornerRadius) {
-    if (!beginBadge(frame, cornerRadius)) return;
+    if (!media_type_badges::beginBadge(frame, cornerRadius)) return;
     gfx::Path mark;
-    appendOvals(mark, frame, kLiveDots);
-    appendOvals(mark, frame, kLiveRings);
+    media_type_badges::appendOvals(mark, frame, media_type_badges::kLiveDots);
+    media_type_badges::appendOvals(mark, frame, media_type_badges::kLiveRings);
     mark.usesEvenOddFillRule = true;
     mark.fill();
 }
 
 void drawFormatBadgeVideo(const gfx::Rect& frame, double cornerRadius) {
-    if (!beginBadge(frame, cornerRadius)) return;
-    gfx::Path::roundedRect(artwork::snappedBox(frame, kCameraBody), kCameraBodyRadius).fill();
+    if (!media_type_badges::beginBadge(frame, cornerRadius)) return;
+    gfx::Path::roundedRect(artwork::snappedBox(frame, media_type_badges::kCameraBody),
+                           media_type_badges::kCameraBodyRadius).fill();
     gfx::Path lens;
-    appendOutline(lens, frame, kLens);
+    artwork::appendOutline(lens, frame, media_type_badges::kLens);
     lens.fill();
 }
 
 void drawFormatBadgePanorama(const gfx::Rect& frame, double cornerRadius) {
-    if (!beginBadge(frame, cornerRadius)) return;
+    if (!media_type_badges::beginBadge(frame, cornerRadius)) return;
     gfx::Path strip;
-    appendOutline(strip, frame, kPanorama);
+    artwork::appendOutline(strip, frame, media_type_badges::kPanorama);
     strip.fill();
 }
 
 void drawFormatBadgeTimelapse(const gfx::Rect& frame, double cornerRadius) {
-    if (!beginBadge(frame, cornerRadius)) return;
+    if (!media_type_badges::beginBadge(frame, cornerRadius)) return;
     gfx::Path dial;
-    appendOutline(dial, frame, kTimelapseBars);
-    appendOvals(dial, frame, kTimelapseDots);
+    artwork::appendOutline(dial, frame, media_type_badges::kTimelapseBars);
+    media_type_badges::appendOvals(dial, frame, media_type_badges::kTimelapseDots);
     dial.usesEvenOddFillRule = true;
     dial.fill();
 }

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace metadata_badges {
 
 using namespace artwork::outline_steps;
 using artwork::fillIn;
@@ -47,14 +47,14 @@ constexpr double kFlashSymbolSize = 14;
 // there would all but vanish into the card).
 gfx::Color flashSymbolColor() { return gfx::Color::dynamic(gfx::Color::fromWhite(0.33), gfx::Color::fromWhite(0.8)); }
 
-}  // namespace
+}  // namespace metadata_badges
 
 void drawExifAssetFileTypeBadge(std::string_view text) {
     auto ctx = artwork::requireContext("drawExifAssetFileTypeBadge");
     if (!ctx) return;
-    const auto font = artwork::requireFont(kBadgeFont, 14);
+    const auto font = artwork::requireFont(metadata_badges::kBadgeFont, 14);
     if (!font) return;
-    fillIn(*ctx, gfx::Path::roundedRect({0, 0, 40, 20}, 6), gfx::Color::secondaryLabel());
+    artwork::fillIn(*ctx, gfx::Path::roundedRect({0, 0, 40, 20}, 6), gfx::Color::secondaryLabel());
     gfx::AttributedString(text, artwork::centredTextAttributes(*font, gfx::Color::systemBackground()))
         .drawInRect({0, 2, 40, 16});
 }
@@ -62,34 +62,35 @@ void drawExifAssetFileTypeBadge(std::string_view text) {
 void drawExifAssetWhiteBalanceBadge(std::string_view text) {
     auto ctx = artwork::requireContext("drawExifAssetWhiteBalanceBadge");
     if (!ctx) return;
-    const auto font = artwork::requireFont(kBadgeFont, 14);
+    const auto font = artwork::requireFont(metadata_badges::kBadgeFont, 14);
     if (!font) return;
-    const double w = textWidth(text, *font);
+    const double w = metadata_badges::textWidth(text, *font);
     const gfx::Color label = gfx::Color::label();
     const gfx::Path outline = gfx::Path::roundedRect({0.8, 0.8, w + 6.4, 16.4}, 3);
-    if (text == "MWB") fillIn(*ctx, outline, label.withAlphaComponent(0.2));
-    strokeStyled(*ctx, outline, label.withAlphaComponent(0.5), 0.5);
+    if (text == "MWB") artwork::fillIn(*ctx, outline, label.withAlphaComponent(0.2));
+    artwork::strokeStyled(*ctx, outline, label.withAlphaComponent(0.5), 0.5);
     gfx::AttributedString(text, artwork::centredTextAttributes(*font, label, -0.5)).drawInRect({0.8, 0.8, w + 6.4, 16});
 }
 
 void drawExifAssetColorSpaceBadge(std::string_view text) {
     auto ctx = artwork::requireContext("drawExifAssetColorSpaceBadge");
     if (!ctx) return;
-    const auto font = artwork::requireFont(kBadgeFont, 14);
+    const auto font = artwork::requireFont(metadata_badges::kBadgeFont, 14);
     const auto red = artwork::assetColor("Red");
     const auto green = artwork::assetColor("Green");
     const auto blue = artwork::assetColor("Blue");
     if (!font || !red || !green || !blue) return;
-    const double w = textWidth(text, *font);
+    const double w = metadata_badges::textWidth(text, *font);
     const double left = 110.8 - (w + 24);
     ctx->saveGState();
     ctx->setBlendMode(gfx::BlendMode::screen);
-    fillIn(*ctx, gfx::Path::oval({left + 7, 4.5, 6, 6}), *red);
-    fillIn(*ctx, gfx::Path::oval({left + 5, 8, 6, 6}), *green);
-    fillIn(*ctx, gfx::Path::oval({left + 9, 8, 6, 6}), *blue);
+    artwork::fillIn(*ctx, gfx::Path::oval({left + 7, 4.5, 6, 6}), *red);
+    artwork::fillIn(*ctx, gfx::Path::oval({left + 5, 8, 6, 6}), *green);
+    artwork::fillIn(*ctx, gfx::Path::oval({left + 9, 8, 6, 6}), *blue);
     ctx->restoreGState();
     const gfx::Color label = gfx::Color::label();
-    strokeStyled(*ctx, gfx::Path::roundedRect({left, 0.8, w + 22.4, 16.4}, 3), label.withAlphaComponent(0.5), 0.5);
+    artwork::strokeStyled(*ctx, gfx::Path::roundedRect({left, 0.8, w + 22.4, 16.4}, 3),
+                          label.withAlphaComponent(0.5), 0.5);
     gfx::AttributedString(text, artwork::centredTextAttributes(*font, label, -0.5))
         .drawInRect({left + 14, 0.8, w + 8.4, 16});
 }
@@ -97,22 +98,23 @@ void drawExifAssetColorSpaceBadge(std::string_view text) {
 void drawExifAssetVideoBadge(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawExifAssetVideoBadge");
     if (!ctx || !artwork::requireFrame(frame, "drawExifAssetVideoBadge")) return;
-    fillIn(*ctx, gfx::Path::roundedRect({0, 0, 40, 20}, 6), gfx::Color::secondaryLabel());
+    artwork::fillIn(*ctx, gfx::Path::roundedRect({0, 0, 40, 20}, 6), gfx::Color::secondaryLabel());
     const gfx::Color glyph = gfx::Color::tertiarySystemBackground().withAlphaComponent(0.9);
-    fillIn(*ctx, gfx::Path::roundedRect(artwork::snappedBox(frame, 0.08929, 0.28571, 0.30357, 0.71429), 2.5),
+    artwork::fillIn(*ctx, gfx::Path::roundedRect(artwork::snappedBox(frame, 0.08929, 0.28571,
+        0.30357, 0.71429), 2.5),
            glyph);
-    fillIn(*ctx, artwork::outlinePath(frame, kLens), glyph);
+    artwork::fillIn(*ctx, artwork::outlinePath(frame, metadata_badges::kLens), glyph);
 }
 
 void drawExifAssetDepthMapLabel(std::string_view text) {
     auto ctx = artwork::requireContext("drawExifAssetDepthMapLabel");
     if (!ctx) return;
     const gfx::Font font = gfx::Font::monospacedDigitSystemFont(16, gfx::FontWeight::regular);
-    const double w = textWidth(text, font);
+    const double w = metadata_badges::textWidth(text, font);
     const gfx::Color secondary = gfx::Color::secondaryLabel();
     const gfx::Path pill = gfx::Path::roundedRect({(240.3 - (w + 16)) / 2, 4, w + 16, 24}, 6);
-    fillIn(*ctx, pill, gfx::Color::tertiarySystemBackground().withAlphaComponent(0.9));
-    strokeStyled(*ctx, pill, secondary, 1);
+    artwork::fillIn(*ctx, pill, gfx::Color::tertiarySystemBackground().withAlphaComponent(0.9));
+    artwork::strokeStyled(*ctx, pill, secondary, 1);
     gfx::AttributedString(text, artwork::centredTextAttributes(font, secondary)).drawInRect({0, 6.4, 240, 22});
 }
 
@@ -125,7 +127,8 @@ void drawExifAssetFlashBadge(std::string_view text) {
     if (!symbol) return;
     gfx::TextAttachment attachment;
     attachment.image = std::make_shared<const gfx::Bitmap>(
-        symbol->image(kFlashSymbolSize, ctx->scale(), flashSymbolColor().resolved()));
+        symbol->image(metadata_badges::kFlashSymbolSize, ctx->scale(),
+                      metadata_badges::flashSymbolColor().resolved()));
     gfx::AttributedString string = gfx::AttributedString::withAttachment(attachment);
     string.addAttributes(artwork::centredTextAttributes(font, gfx::Color::label()), {0, string.length()});
     string.drawInRect({0.8, 0, 34.4, 18});
@@ -136,16 +139,17 @@ void drawExifAssetHDRBadge(std::string_view text) {
     if (!ctx) return;
     const gfx::Font font = gfx::Font::systemFont(12, gfx::FontWeight::bold);
     const gfx::Color label = gfx::Color::label();
-    strokeStyled(*ctx, gfx::Path::roundedRect({0.8, 0.8, 34.4, 16.4}, 4), label.withAlphaComponent(0.5), 1);
+    artwork::strokeStyled(*ctx, gfx::Path::roundedRect({0.8, 0.8, 34.4, 16.4}, 4),
+                          label.withAlphaComponent(0.5), 1);
     gfx::AttributedString(text, artwork::centredTextAttributes(font, label)).drawInRect({0.8, 1.8, 34.4, 16});
 }
 
 void drawExifDepthMapsButtonIcon() {
     auto ctx = artwork::requireContext("drawExifDepthMapsButtonIcon");
     if (!ctx) return;
-    fillIn(*ctx, gfx::Path::roundedRect({4, 2, 32, 24}, 6), gfx::Color(1, 1, 1, 0.3));
-    fillIn(*ctx, gfx::Path::roundedRect({8, 6, 24, 16}, 3), gfx::Color(1, 1, 1, 0.5));
-    fillIn(*ctx, gfx::Path::rect({12, 10, 16, 8}), gfx::Color(1, 1, 1, 1));
+    artwork::fillIn(*ctx, gfx::Path::roundedRect({4, 2, 32, 24}, 6), gfx::Color(1, 1, 1, 0.3));
+    artwork::fillIn(*ctx, gfx::Path::roundedRect({8, 6, 24, 16}, 3), gfx::Color(1, 1, 1, 0.5));
+    artwork::fillIn(*ctx, gfx::Path::rect({12, 10, 16, 8}), gfx::Color(1, 1, 1, 1));
 }
 
 void drawExifAssetLayerIcon(int iconNumber, const std::optional<std::string>& text) {

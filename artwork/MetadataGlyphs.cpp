@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace metadata_glyphs {
 
 // Outlines are kept as outline tables of fractions of the frame (of a 32 x 32 design; of
 // 72 x 72 for the play glyph).
@@ -185,127 +185,130 @@ constexpr OutlineRow kPlayTriangle[] = {
     {Z},
 };
 
-}  // namespace
+}  // namespace metadata_glyphs
 
 void drawApertureIcon(const gfx::Rect& frame, double lineWidth) {
-    const auto orange = beginGlyph(frame);
+    const auto orange = metadata_glyphs::beginGlyph(frame);
     if (!orange) return;
     const gfx::Color iris = orange->withAlphaComponent(0.6);
 
-    gfx::Path ring = gfx::Path::oval(snappedBox(frame, kApertureRing));
-    strokeWith(ring, lineWidth, gfx::LineJoin::miter);
+    gfx::Path ring = gfx::Path::oval(artwork::snappedBox(frame, metadata_glyphs::kApertureRing));
+    metadata_glyphs::strokeWith(ring, lineWidth, gfx::LineJoin::miter);
 
-    gfx::Path disc = gfx::Path::oval(freeBox(frame, kIrisDisc));
-    artwork::appendOutline(disc, frame, kIrisOpening);
+    gfx::Path disc = gfx::Path::oval(artwork::freeBox(frame, metadata_glyphs::kIrisDisc));
+    artwork::appendOutline(disc, frame, metadata_glyphs::kIrisOpening);
     iris.setFill();
-    fillEvenOdd(disc);
+    metadata_glyphs::fillEvenOdd(disc);
 }
 
 void drawDurationIcon(const gfx::Rect& frame, double lineWidth, double secondLineWidth) {
-    const auto orange = beginGlyph(frame);
+    const auto orange = metadata_glyphs::beginGlyph(frame);
     if (!orange) return;
     const gfx::Color band = orange->withAlphaComponent(0.2);
 
-    gfx::Path crown = mark(frame, 0.5, 0.07812, 0.5, 0.125);
-    strokeWith(crown, lineWidth, gfx::LineJoin::round);
-    gfx::Path stem = mark(frame, 0.76562, 0.23438, 0.8125, 0.1875);
-    strokeWith(stem, lineWidth, gfx::LineJoin::round);
-    gfx::Path cap = mark(frame, 0.84375, 0.21875, 0.78125, 0.15625);
-    strokeWith(cap, lineWidth, gfx::LineJoin::round);
+    gfx::Path crown = metadata_glyphs::mark(frame, 0.5, 0.07812, 0.5, 0.125);
+    metadata_glyphs::strokeWith(crown, lineWidth, gfx::LineJoin::round);
+    gfx::Path stem = metadata_glyphs::mark(frame, 0.76562, 0.23438, 0.8125, 0.1875);
+    metadata_glyphs::strokeWith(stem, lineWidth, gfx::LineJoin::round);
+    gfx::Path cap = metadata_glyphs::mark(frame, 0.84375, 0.21875, 0.78125, 0.15625);
+    metadata_glyphs::strokeWith(cap, lineWidth, gfx::LineJoin::round);
 
-    gfx::Path dial = gfx::Path::oval(halfPointBox(frame, kDial));
-    strokeWith(dial, lineWidth, gfx::LineJoin::miter);
+    gfx::Path dial = gfx::Path::oval(artwork::halfPointBox(frame, metadata_glyphs::kDial));
+    metadata_glyphs::strokeWith(dial, lineWidth, gfx::LineJoin::miter);
 
-    gfx::Path swept = outlinePath(frame, kSweptBand);
+    gfx::Path swept = artwork::outlinePath(frame, metadata_glyphs::kSweptBand);
     band.setFill();
-    fillEvenOdd(swept);
+    metadata_glyphs::fillEvenOdd(swept);
 
-    gfx::Path hand = mark(frame, 0.5, 0.5, 0.5, 0.76562);
-    strokeWith(hand, lineWidth, gfx::LineJoin::round);
+    gfx::Path hand = metadata_glyphs::mark(frame, 0.5, 0.5, 0.5, 0.76562);
+    metadata_glyphs::strokeWith(hand, lineWidth, gfx::LineJoin::round);
 
-    gfx::Path hub = gfx::Path::oval(snappedBox(frame, kHub));
+    gfx::Path hub = gfx::Path::oval(artwork::snappedBox(frame, metadata_glyphs::kHub));
     orange->setFill();
     hub.fill();
-    strokeWith(hub, secondLineWidth, gfx::LineJoin::miter);
+    metadata_glyphs::strokeWith(hub, secondLineWidth, gfx::LineJoin::miter);
 }
 
 void drawIsoIcon(const gfx::Rect& frame, double lineWidth) {
-    const auto orange = beginGlyph(frame);
+    const auto orange = metadata_glyphs::beginGlyph(frame);
     if (!orange) return;
 
     std::vector<gfx::Color> shades;
-    for (const DotColumn& column : kDotColumns)
+    for (const metadata_glyphs::DotColumn& column : metadata_glyphs::kDotColumns)
         shades.push_back(orange->withAlphaComponent(column.alpha));
 
-    for (std::size_t i = 0; i < std::size(kDotColumns); ++i) {
-        const DotColumn& column = kDotColumns[i];
+    for (std::size_t i = 0; i < std::size(metadata_glyphs::kDotColumns); ++i) {
+        const metadata_glyphs::DotColumn& column = metadata_glyphs::kDotColumns[i];
         gfx::Path dots;
-        for (double y : kDotRows) {
-            const BoxFractions dot{column.x - kDotRadius, y - kDotRadius, column.x + kDotRadius,
-                          y + kDotRadius};
-            dots.append(gfx::Path::oval(freeBox(frame, dot)));
+        for (double y : metadata_glyphs::kDotRows) {
+            const artwork::BoxFractions dot{column.x - metadata_glyphs::kDotRadius,
+                                            y - metadata_glyphs::kDotRadius,
+                                            column.x + metadata_glyphs::kDotRadius,
+                          y + metadata_glyphs::kDotRadius};
+            dots.append(gfx::Path::oval(artwork::freeBox(frame, dot)));
         }
         shades[i].setFill();
-        fillEvenOdd(dots);
+        metadata_glyphs::fillEvenOdd(dots);
     }
 
-    gfx::Path divider = mark(frame, 0.60938, 0.15625, 0.60938, 0.84375);
-    strokeWith(divider, lineWidth, gfx::LineJoin::miter);
+    gfx::Path divider = metadata_glyphs::mark(frame, 0.60938, 0.15625, 0.60938, 0.84375);
+    metadata_glyphs::strokeWith(divider, lineWidth, gfx::LineJoin::miter);
 
-    gfx::Path panel = gfx::Path::roundedRect(halfPointBox(frame, kPanel), kPanelRadius);
-    strokeWith(panel, lineWidth, gfx::LineJoin::miter);
+    gfx::Path panel = gfx::Path::roundedRect(artwork::halfPointBox(frame, metadata_glyphs::kPanel),
+                                             metadata_glyphs::kPanelRadius);
+    metadata_glyphs::strokeWith(panel, lineWidth, gfx::LineJoin::miter);
 }
 
 void drawFocalLengthIcon(const gfx::Rect& frame, double lineWidth) {
-    const auto orange = beginGlyph(frame);
+    const auto orange = metadata_glyphs::beginGlyph(frame);
     if (!orange) return;
     const gfx::Color wedge = orange->withAlphaComponent(0.2);
 
-    gfx::Path field = outlinePath(frame, kFieldOfView);
+    gfx::Path field = artwork::outlinePath(frame, metadata_glyphs::kFieldOfView);
     wedge.setFill();
-    fillEvenOdd(field);
+    metadata_glyphs::fillEvenOdd(field);
 
-    gfx::Path arms = outlinePath(frame, kAngleArms);
-    strokeWith(arms, lineWidth, gfx::LineJoin::round);
+    gfx::Path arms = artwork::outlinePath(frame, metadata_glyphs::kAngleArms);
+    metadata_glyphs::strokeWith(arms, lineWidth, gfx::LineJoin::round);
 
-    gfx::Path arc = outlinePath(frame, kAngleArc);
-    strokeWith(arc, lineWidth, gfx::LineJoin::round);
+    gfx::Path arc = artwork::outlinePath(frame, metadata_glyphs::kAngleArc);
+    metadata_glyphs::strokeWith(arc, lineWidth, gfx::LineJoin::round);
 }
 
 void drawWhiteBalanceIcon(const gfx::Rect& frame, double lineWidth) {
-    const auto orange = beginGlyph(frame);
+    const auto orange = metadata_glyphs::beginGlyph(frame);
     if (!orange) return;
     const gfx::Color mercuryColor = orange->withAlphaComponent(0.6);
 
-    gfx::Path thermometer = outlinePath(frame, kThermometer);
-    strokeWith(thermometer, lineWidth, gfx::LineJoin::round);
+    gfx::Path thermometer = artwork::outlinePath(frame, metadata_glyphs::kThermometer);
+    metadata_glyphs::strokeWith(thermometer, lineWidth, gfx::LineJoin::round);
 
-    gfx::Path tick = mark(frame, 0.6875, 0.26562, 0.6875, 0.45312);
-    strokeWith(tick, lineWidth, gfx::LineJoin::round);
+    gfx::Path tick = metadata_glyphs::mark(frame, 0.6875, 0.26562, 0.6875, 0.45312);
+    metadata_glyphs::strokeWith(tick, lineWidth, gfx::LineJoin::round);
 
     // Disc and column wind the same way, so that the nonzero rule fills them as one shape.
-    gfx::Path mercury = gfx::Path::oval(freeBox(frame, kMercuryDisc));
-    mercury.append(gfx::Path::rect(freeBox(frame, kMercuryColumn)));
+    gfx::Path mercury = gfx::Path::oval(artwork::freeBox(frame, metadata_glyphs::kMercuryDisc));
+    mercury.append(gfx::Path::rect(artwork::freeBox(frame, metadata_glyphs::kMercuryColumn)));
     mercuryColor.setFill();
     mercury.fill();
 }
 
 void drawFlashIcon(const gfx::Rect& frame, double lineWidth) {
-    const auto orange = beginGlyph(frame);
+    const auto orange = metadata_glyphs::beginGlyph(frame);
     if (!orange) return;
 
-    gfx::Path bolt = outlinePath(frame, kBolt);
+    gfx::Path bolt = artwork::outlinePath(frame, metadata_glyphs::kBolt);
     orange->setFill();
     bolt.fill();
-    strokeWith(bolt, lineWidth, gfx::LineJoin::round);
+    metadata_glyphs::strokeWith(bolt, lineWidth, gfx::LineJoin::round);
 }
 
 void drawVideoPlayButton(const gfx::Rect& frame) {
     const gfx::Color shade(0, 0, 0, 0.8);
-    gfx::Path disc = gfx::Path::oval(freeBox(frame, kPlayDisc));
-    artwork::appendOutline(disc, frame, kPlayTriangle);
+    gfx::Path disc = gfx::Path::oval(artwork::freeBox(frame, metadata_glyphs::kPlayDisc));
+    artwork::appendOutline(disc, frame, metadata_glyphs::kPlayTriangle);
     shade.setFill();
-    fillEvenOdd(disc);
+    metadata_glyphs::fillEvenOdd(disc);
 }
 
 namespace artwork {

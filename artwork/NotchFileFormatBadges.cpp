@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace notch_file_format_badges {
 
 struct Badge {
     std::shared_ptr<gfx::Context> ctx;
@@ -59,10 +59,10 @@ void drawTwoBand(std::string_view routine, const TwoBand& t) {
 constexpr unsigned kTopCorners = gfx::topLeft | gfx::topRight;
 constexpr unsigned kBottomCorners = gfx::bottomLeft | gfx::bottomRight;
 
-}  // namespace
+}  // namespace notch_file_format_badges
 
 void drawNotchFileFormatBadge(std::string_view text) {
-    const auto badge = beginBadge("drawNotchFileFormatBadge");
+    const auto badge = notch_file_format_badges::beginBadge("drawNotchFileFormatBadge");
     if (!badge) return;
     const auto medium = artwork::requireFont("SofiaSans-Regular_Medium", 13);
     if (!medium) return;
@@ -84,18 +84,21 @@ void drawNotchFileFormatRAWIcon() { drawNotchFileFormatBadge("RAW"); }
 void drawNotchFileFormatHEIFIcon() { drawNotchFileFormatBadge("HEIF"); }
 
 void drawNotchFileFormatJPGHIIcon() {
-    drawTwoBand("drawNotchFileFormatJPGHIIcon",
-                {kTopCorners, {15.5, 18.5, 33, 15.5}, "high", {16, 31, 32, 12}, "JPG", {0, 18.5, 64, 20}});
+    notch_file_format_badges::drawTwoBand("drawNotchFileFormatJPGHIIcon",
+                {notch_file_format_badges::kTopCorners, {15.5, 18.5, 33, 15.5}, "high", {16, 31, 32,
+                    12}, "JPG", {0, 18.5, 64, 20}});
 }
 
 void drawNotchFileFormatHEIFHIIcon() {
-    drawTwoBand("drawNotchFileFormatHEIFHIIcon",
-                {kTopCorners, {15.5, 18.5, 33, 15.5}, "high", {16, 31, 32, 12}, "HEIF", {0, 19, 64, 20}});
+    notch_file_format_badges::drawTwoBand("drawNotchFileFormatHEIFHIIcon",
+                {notch_file_format_badges::kTopCorners, {15.5, 18.5, 33, 15.5}, "high", {16, 31, 32,
+                    12}, "HEIF", {0, 19, 64, 20}});
 }
 
 void drawNotchFileFormatPRORAWIcon() {
-    drawTwoBand("drawNotchFileFormatPRORAWIcon",
-                {kBottomCorners, {15.5, 28, 33, 15.5}, "pro", {16, 15.8, 32, 12}, "RAW", {0, 28, 64, 20}});
+    notch_file_format_badges::drawTwoBand("drawNotchFileFormatPRORAWIcon",
+                {notch_file_format_badges::kBottomCorners, {15.5, 28, 33, 15.5}, "pro", {16, 15.8,
+                    32, 12}, "RAW", {0, 28, 64, 20}});
 }
 
 namespace artwork {

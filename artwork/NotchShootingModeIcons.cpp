@@ -9,7 +9,7 @@
 #include "artwork/ShootingModeMarks.h"
 #include "platform/gfx/Path.h"
 
-namespace {
+namespace notch_shooting_mode_icons {
 
 using artwork::OutlineRow;
 using artwork::OutlineRows;
@@ -106,44 +106,51 @@ void fillPerson(gfx::Context& ctx, const gfx::Rect& square, const Person& p) {
 constexpr artwork::BracketBand kHalfFrame{0.06818, 0.15909, 0.84091, 0.10795, 0.2017, 0.7983,
                                           0.38636, 0.30087, 0.40839, 0.59161};
 
-}  // namespace
+}  // namespace notch_shooting_mode_icons
 
 void drawNotchBurstIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchBurstIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchBurstIcon")) return;
-    const gfx::Rect sq = iconSquare(frame);
-    strokeIn(*ctx, outAndBackPath(sq, {{0.27273, 0.43182}, {0.36364, 0.34091}, {0.43182, 0.40909}, {0.15909, 0.68182}}),
-             kDarkGrey.withAlphaComponent(0.4), gfx::LineJoin::round);
-    strokeIn(*ctx, outAndBackPath(sq, {{0.40909, 0.43182}, {0.5, 0.34091}, {0.56818, 0.40909}, {0.29545, 0.68182}}),
-             kDarkGrey, gfx::LineJoin::round);
+    const gfx::Rect sq = notch_shooting_mode_icons::iconSquare(frame);
+    notch_shooting_mode_icons::strokeIn(*ctx, artwork::outAndBackPath(sq, {{0.27273, 0.43182},
+        {0.36364, 0.34091}, {0.43182, 0.40909}, {0.15909, 0.68182}}),
+             notch_shooting_mode_icons::kDarkGrey.withAlphaComponent(0.4), gfx::LineJoin::round);
+    notch_shooting_mode_icons::strokeIn(*ctx, artwork::outAndBackPath(sq, {{0.40909, 0.43182}, {0.5,
+        0.34091}, {0.56818, 0.40909}, {0.29545, 0.68182}}),
+             notch_shooting_mode_icons::kDarkGrey, gfx::LineJoin::round);
     const gfx::Point rearHand{0.54545, 0.43182}, elbow{0.63636, 0.34091}, shoulder{0.70455, 0.40909};
     const gfx::Point arm{0.70455, 0.52273}, frontHand{0.81818, 0.52273}, hip{0.59091, 0.52273};
     const gfx::Point rearFoot{0.43182, 0.68182}, knee{0.70455, 0.61364}, frontFoot{0.59091, 0.65909};
-    strokeIn(*ctx,
-             closedPolylinePath(sq, {rearHand, elbow, shoulder, arm, frontHand, arm, shoulder, hip, rearFoot, hip, knee,
+    notch_shooting_mode_icons::strokeIn(*ctx,
+             artwork::closedPolylinePath(sq, {rearHand, elbow, shoulder, arm, frontHand, arm,
+                                              shoulder, hip, rearFoot, hip, knee,
                                      frontFoot, knee, hip, shoulder, elbow, rearHand}),
-             kLightGrey, gfx::LineJoin::round);
-    fillIn(*ctx, circleIn(sq, 0.71591, 0.28409, 0.80682, 0.375), kLightGrey);
+             notch_shooting_mode_icons::kLightGrey, gfx::LineJoin::round);
+    artwork::fillIn(*ctx, notch_shooting_mode_icons::circleIn(sq, 0.71591, 0.28409, 0.80682, 0.375),
+                    notch_shooting_mode_icons::kLightGrey);
 }
 
 void drawNotchSingleIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchSingleIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchSingleIcon")) return;
-    reduce(*ctx, frame, 0.9);
-    const gfx::Rect sq = iconSquare(frame);
-    fillIn(*ctx, circleIn(sq, 0.63068, 0.26705, 0.82386, 0.46023), kDarkGrey);
+    notch_shooting_mode_icons::reduce(*ctx, frame, 0.9);
+    const gfx::Rect sq = notch_shooting_mode_icons::iconSquare(frame);
+    artwork::fillIn(*ctx, notch_shooting_mode_icons::circleIn(sq, 0.63068, 0.26705, 0.82386,
+        0.46023), notch_shooting_mode_icons::kDarkGrey);
     const gfx::Point a{0.61364, 0.68182}, b{0.15909, 0.68182}, peak{0.72727, 0.56818}, c{0.84091, 0.68182};
-    strokeIn(*ctx, closedPolylinePath(sq, {a, b, a, peak, c, peak, a}), kDarkGrey, gfx::LineJoin::round);
-    fillPerson(*ctx, sq, kSinglePerson);
+    notch_shooting_mode_icons::strokeIn(*ctx, artwork::closedPolylinePath(sq, {a, b, a, peak, c,
+        peak, a}), notch_shooting_mode_icons::kDarkGrey, gfx::LineJoin::round);
+    notch_shooting_mode_icons::fillPerson(*ctx, sq, notch_shooting_mode_icons::kSinglePerson);
 }
 
 void drawNotchTimerIcon(std::string_view seconds, const gfx::Rect& frame) {
+    using namespace artwork::outline_steps;
     auto ctx = artwork::requireContext("drawNotchTimerIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchTimerIcon")) return;
     const auto font = artwork::requireFont("SofiaSans-Regular_SemiBold", 14);
     if (!font) return;
-    const gfx::Rect sq = iconSquare(frame);
-    const OutlineRows rows{
+    const gfx::Rect sq = notch_shooting_mode_icons::iconSquare(frame);
+    const artwork::OutlineRows rows{
         {M, 0.5, 0.29545},
         {L, 0.5, 0.20455},
         {C, 0.79545, 0.5, 0.66318, 0.20455, 0.79545, 0.33682},
@@ -153,8 +160,9 @@ void drawNotchTimerIcon(std::string_view seconds, const gfx::Rect& frame) {
     };
     const double h = frame.height();
     artwork::paintTimerMark(
-        *ctx, artwork::outlinePath(sq, rows), kDarkGrey,
-        {seconds, *font, std::nullopt, kLightGrey, {0, (h - font->lineHeight()) * 0.5, frame.width(), h}});
+        *ctx, artwork::outlinePath(sq, rows), notch_shooting_mode_icons::kDarkGrey,
+        {seconds, *font, std::nullopt, notch_shooting_mode_icons::kLightGrey, {0,
+            (h - font->lineHeight()) * 0.5, frame.width(), h}});
 }
 
 void drawNotchTimerFiveSecondsIcon(const gfx::Rect& frame) { drawNotchTimerIcon("5", frame); }
@@ -166,45 +174,54 @@ void drawNotchTimerThirtySecondsIcon(const gfx::Rect& frame) { drawNotchTimerIco
 void drawNotchBracketIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchBracketIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchBracketIcon")) return;
-    reduce(*ctx, frame, 0.95);
-    artwork::paintBracketFrames(*ctx, iconSquare(frame),
-                                {kDarkGrey.withAlphaComponent(0.4), kLightGrey, kDarkGrey, kLightGrey});
+    notch_shooting_mode_icons::reduce(*ctx, frame, 0.95);
+    artwork::paintBracketFrames(*ctx, notch_shooting_mode_icons::iconSquare(frame),
+                                {notch_shooting_mode_icons::kDarkGrey.withAlphaComponent(0.4),
+                                 notch_shooting_mode_icons::kLightGrey,
+                                 notch_shooting_mode_icons::kDarkGrey,
+                                 notch_shooting_mode_icons::kLightGrey});
 }
 
 void drawNotchDepthIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchDepthIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchDepthIcon")) return;
-    reduce(*ctx, frame, 0.9);
-    const gfx::Rect sq = iconSquare(frame);
+    notch_shooting_mode_icons::reduce(*ctx, frame, 0.9);
+    const gfx::Rect sq = notch_shooting_mode_icons::iconSquare(frame);
     const gfx::Point back{0.5, 0.49811}, top{0.5, 0.1875};
-    strokeIn(*ctx,
-             closedPolylinePath(sq, {back, {0.77273, 0.65341}, back, top, back, top, back, {0.22727, 0.65341}, back}),
-             kDarkGrey, gfx::LineJoin::round);
+    notch_shooting_mode_icons::strokeIn(*ctx,
+             artwork::closedPolylinePath(sq, {back, {0.77273, 0.65341}, back, top, back, top, back,
+                                              {0.22727, 0.65341}, back}),
+             notch_shooting_mode_icons::kDarkGrey, gfx::LineJoin::round);
     const gfx::Point front{0.5, 0.50189}, bottom{0.5, 0.8125};
-    strokeIn(*ctx,
-             closedPolylinePath(
+    notch_shooting_mode_icons::strokeIn(*ctx,
+             artwork::closedPolylinePath(
                  sq, {front, {0.77273, 0.34659}, front, bottom, front, bottom, front, {0.22727, 0.34659}, front}),
-             kLightGrey, gfx::LineJoin::round);
-    strokeIn(*ctx,
-             closedPolylinePath(sq, {{0.5, 0.17045}, {0.78539, 0.33523}, {0.78539, 0.66477}, {0.5, 0.82955},
+             notch_shooting_mode_icons::kLightGrey, gfx::LineJoin::round);
+    notch_shooting_mode_icons::strokeIn(*ctx,
+             artwork::closedPolylinePath(sq, {{0.5, 0.17045}, {0.78539, 0.33523}, {0.78539,
+                 0.66477}, {0.5, 0.82955},
                                      {0.21461, 0.66477}, {0.21461, 0.33523}}),
-             kLightGrey, gfx::LineJoin::round);
+             notch_shooting_mode_icons::kLightGrey, gfx::LineJoin::round);
 }
 
 void drawNotchDualPhotoIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawNotchDualPhotoIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawNotchDualPhotoIcon")) return;
-    reduce(*ctx, frame, 0.9);
-    const gfx::Rect sq = iconSquare(frame);
-    OutlineRows left;
-    artwork::addBracketBand(left, kHalfFrame);
-    fillIn(*ctx, artwork::outlinePath(sq, left), kDarkGrey);
-    fillIn(*ctx, artwork::outlinePath(sq, artwork::turnedHalf(left, 0.5, 0.5)), kLightGrey);
-    fillIn(*ctx, snappedRoundedRect(sq, 0.47727, 0.13636, 0.52273, 0.86364, 1), kLightGrey);
-    fillIn(*ctx, circleIn(sq, 0.63068, 0.27273, 0.82386, 0.46591), kDarkGrey);
-    strokeIn(*ctx, outAndBackPath(sq, {{0.63636, 0.68182}, {0.72727, 0.59091}, {0.81818, 0.68182}}), kDarkGrey,
+    notch_shooting_mode_icons::reduce(*ctx, frame, 0.9);
+    const gfx::Rect sq = notch_shooting_mode_icons::iconSquare(frame);
+    artwork::OutlineRows left;
+    artwork::addBracketBand(left, notch_shooting_mode_icons::kHalfFrame);
+    artwork::fillIn(*ctx, artwork::outlinePath(sq, left), notch_shooting_mode_icons::kDarkGrey);
+    artwork::fillIn(*ctx, artwork::outlinePath(sq, artwork::turnedHalf(left, 0.5, 0.5)),
+                    notch_shooting_mode_icons::kLightGrey);
+    artwork::fillIn(*ctx, artwork::snappedRoundedRect(sq, 0.47727, 0.13636, 0.52273, 0.86364, 1),
+                    notch_shooting_mode_icons::kLightGrey);
+    artwork::fillIn(*ctx, notch_shooting_mode_icons::circleIn(sq, 0.63068, 0.27273, 0.82386,
+        0.46591), notch_shooting_mode_icons::kDarkGrey);
+    notch_shooting_mode_icons::strokeIn(*ctx, artwork::outAndBackPath(sq, {{0.63636, 0.68182},
+        {0.72727, 0.59091}, {0.81818, 0.68182}}), notch_shooting_mode_icons::kDarkGrey,
              gfx::LineJoin::round);
-    fillPerson(*ctx, sq, kDualPerson);
+    notch_shooting_mode_icons::fillPerson(*ctx, sq, notch_shooting_mode_icons::kDualPerson);
 }
 
 void drawNotchButtonIcon(int iconNumber, const gfx::Rect& bounds) {

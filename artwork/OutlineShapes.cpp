@@ -5,7 +5,7 @@
 
 namespace artwork {
 
-namespace {
+namespace outline_shapes {
 
 using namespace outline_steps;
 
@@ -20,22 +20,24 @@ constexpr CornerCurve kCorner[] = {
     {1.00000, 1.00000, 0.96380, 0.52620, 1.00000, 0.65227},
 };
 
-}  // namespace
+}  // namespace outline_shapes
 
 void addContinuousCorner(OutlineRows& rows, gfx::Point a, gfx::Point b, bool firstAlongX) {
+    using namespace artwork::outline_steps;
     const double du = firstAlongX ? b.x - a.x : b.y - a.y;
     const double dv = firstAlongX ? b.y - a.y : b.x - a.x;
     auto at = [&](double u, double v) {
         return firstAlongX ? gfx::Point{a.x + u * du, a.y + v * dv}
                            : gfx::Point{a.x + v * dv, a.y + u * du};
     };
-    for (const CornerCurve& c : kCorner) {
+    for (const outline_shapes::CornerCurve& c : outline_shapes::kCorner) {
         const gfx::Point end = at(c.x, c.y), c1 = at(c.c1x, c.c1y), c2 = at(c.c2x, c.c2y);
         rows.push_back({C, end.x, end.y, c1.x, c1.y, c2.x, c2.y});
     }
 }
 
 void addPolyline(OutlineRows& rows, std::initializer_list<gfx::Point> points) {
+    using namespace artwork::outline_steps;
     bool first = true;
     for (gfx::Point p : points) {
         rows.push_back({first ? M : L, p.x, p.y});
@@ -44,11 +46,13 @@ void addPolyline(OutlineRows& rows, std::initializer_list<gfx::Point> points) {
 }
 
 void addClosedPolyline(OutlineRows& rows, std::initializer_list<gfx::Point> points) {
+    using namespace artwork::outline_steps;
     addPolyline(rows, points);
     rows.push_back({Z});
 }
 
 void addOutAndBack(OutlineRows& rows, std::initializer_list<gfx::Point> points) {
+    using namespace artwork::outline_steps;
     addPolyline(rows, points);
     const std::vector<gfx::Point> list(points);
     for (std::size_t i = list.size(); i-- > 1;) rows.push_back({L, list[i - 1].x, list[i - 1].y});
@@ -69,6 +73,7 @@ gfx::Path outAndBackPath(const gfx::Rect& r, std::initializer_list<gfx::Point> p
 
 void addArc(OutlineRows& rows, gfx::Point c, double rx, double ry, double startDegrees,
             double endDegrees, bool moveFirst) {
+    using namespace artwork::outline_steps;
     const double toRad = std::numbers::pi / 180;
     auto point = [&](double t) { return gfx::Point{c.x + rx * std::cos(t), c.y + ry * std::sin(t)}; };
     const double start = startDegrees * toRad, end = endDegrees * toRad;
@@ -92,6 +97,7 @@ void addArc(OutlineRows& rows, gfx::Point c, double rx, double ry, double startD
 }
 
 void addQuarterLoop(OutlineRows& rows, gfx::Point p0, gfx::Point p1, gfx::Point p2, gfx::Point p3) {
+    using namespace artwork::outline_steps;
     constexpr double k = 0.5523;
     const gfx::Point points[] = {p0, p1, p2, p3, p0};
     rows.push_back({M, p0.x, p0.y});
@@ -111,6 +117,7 @@ void addQuarterLoop(OutlineRows& rows, gfx::Point p0, gfx::Point p1, gfx::Point 
 }
 
 void addBracketBand(OutlineRows& rows, const BracketBand& b) {
+    using namespace artwork::outline_steps;
     rows.push_back({M, b.armEnd, b.outerTop});
     rows.push_back({L, b.cornerX, b.outerTop});
     addContinuousCorner(rows, {b.cornerX, b.outerTop}, {b.outerX, b.cornerTop}, true);

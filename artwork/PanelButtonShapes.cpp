@@ -9,7 +9,7 @@
 
 namespace artwork {
 
-namespace {
+namespace panel_button_shapes {
 
 using namespace outline_steps;
 
@@ -34,13 +34,13 @@ constexpr OutlineRow kHook[] = {
 constexpr EdgeBox kQuestionMarkDot{0.25, 0.82857, 0.625, 1, EdgeKind::snapped, EdgeKind::halfPoint,
                                    EdgeKind::snapped, EdgeKind::halfPoint};
 
-}  // namespace
+}  // namespace panel_button_shapes
 
 void paintCogWheel(gfx::Context& ctx, const gfx::Rect& group, std::span<const OutlineRow> hole,
                    double hubLineWidth, const gfx::Color& color) {
     // The spokes first, so that the wheel and the hub ring cover their ends.
     gfx::Path spokes;
-    for (const OutlineBar& spoke : kSpokes) appendBar(spokes, group, spoke);
+    for (const OutlineBar& spoke : panel_button_shapes::kSpokes) appendBar(spokes, group, spoke);
     spokes.lineWidth = 1.5;
     strokeIn(ctx, spokes, color);
 
@@ -65,11 +65,11 @@ void strokeCrossIn(gfx::Context& ctx, const gfx::Rect& group, double lineWidth, 
 }
 
 void paintQuestionMark(gfx::Context& ctx, const gfx::Rect& group, double lineWidth, const gfx::Color& color) {
-    gfx::Path hook = outlinePath(group, kHook);
+    gfx::Path hook = outlinePath(group, panel_button_shapes::kHook);
     hook.lineWidth = lineWidth;
     hook.lineCapStyle = gfx::LineCap::round;
     strokeIn(ctx, hook, color);
-    fillIn(ctx, gfx::Path::oval(kQuestionMarkDot.in(group)), color);
+    fillIn(ctx, gfx::Path::oval(panel_button_shapes::kQuestionMarkDot.in(group)), color);
 }
 
 }  // namespace artwork

@@ -12,12 +12,12 @@
 #include <memory>
 #include <numbers>
 
+namespace permission_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -104,38 +104,43 @@ constexpr auto kArrow = std::to_array<OutlineRow>({
     {M, 0.25, 0.48333}, {L, 0.51667, 0.48333}, {L, 0.51667, 0.75}, {L, 0.71667, 0.28333}, {Z},
 });
 
-}  // namespace
+}  // namespace permission_icons
 
-void drawSettingsPermissionsCameraIcon(const Rect& frame, double lineWidth) {
-    const auto ctx = beginPermissionIcon(__func__, frame);
+void drawSettingsPermissionsCameraIcon(const gfx::Rect& frame, double lineWidth) {
+    const auto ctx = permission_icons::beginPermissionIcon(__func__, frame);
     if (!ctx) return;
-    const Color white = Color::white(), slate = artwork::slateGrey();
-    const Rect r = artwork::snappedBox(frame, 0, 0, 1, 1);
-    stroke(*ctx, artwork::outlinePath(r, kCameraBody), lineWidth, slate);
-    artwork::fillIn(*ctx, Path::roundedRect(kCameraButton.in(r), 1), white);
-    artwork::fillThenStroke(*ctx, Path::oval(kCameraDot.in(r)), slate, 0.5, slate);
-    stroke(*ctx, Path::oval(kLensRing.in(r)), lineWidth, white);
-    artwork::fillIn(*ctx, Path::oval(kLensCentre.in(r)), slate);
+    const gfx::Color white = gfx::Color::white(), slate = artwork::slateGrey();
+    const gfx::Rect r = artwork::snappedBox(frame, 0, 0, 1, 1);
+    permission_icons::stroke(*ctx, artwork::outlinePath(r, permission_icons::kCameraBody),
+                             lineWidth, slate);
+    artwork::fillIn(*ctx, gfx::Path::roundedRect(permission_icons::kCameraButton.in(r), 1), white);
+    artwork::fillThenStroke(*ctx, gfx::Path::oval(permission_icons::kCameraDot.in(r)), slate, 0.5,
+                            slate);
+    permission_icons::stroke(*ctx, gfx::Path::oval(permission_icons::kLensRing.in(r)), lineWidth,
+                             white);
+    artwork::fillIn(*ctx, gfx::Path::oval(permission_icons::kLensCentre.in(r)), slate);
 }
 
-void drawSettingsPermissionsPhotosIcon(const Rect& frame, double lineWidth) {
-    const auto ctx = beginPermissionIcon(__func__, frame);
+void drawSettingsPermissionsPhotosIcon(const gfx::Rect& frame, double lineWidth) {
+    const auto ctx = permission_icons::beginPermissionIcon(__func__, frame);
     if (!ctx) return;
-    const Color white = Color::white(), slate = artwork::slateGrey();
-    const Rect r = artwork::halfPointBox(frame, 0.04688, 0.04688, 0.95312, 0.95312);
+    const gfx::Color white = gfx::Color::white(), slate = artwork::slateGrey();
+    const gfx::Rect r = artwork::halfPointBox(frame, 0.04688, 0.04688, 0.95312, 0.95312);
     // The diagonal petals are the upright ones turned an eighth anticlockwise: the upward petal
     // becomes the upper left one.
-    stroke(*ctx, petals(r, -std::numbers::pi / 4), lineWidth, slate);
-    stroke(*ctx, petals(r, 0), lineWidth, white);
+    permission_icons::stroke(*ctx, permission_icons::petals(r, -std::numbers::pi / 4), lineWidth,
+                             slate);
+    permission_icons::stroke(*ctx, permission_icons::petals(r, 0), lineWidth, white);
 }
 
-void drawSettingsPermissionsLocationIcon(const Rect& frame, double lineWidth) {
-    const auto ctx = beginPermissionIcon(__func__, frame);
+void drawSettingsPermissionsLocationIcon(const gfx::Rect& frame, double lineWidth) {
+    const auto ctx = permission_icons::beginPermissionIcon(__func__, frame);
     if (!ctx) return;
-    const Color white = Color::white(), slate = artwork::slateGrey();
-    const Rect r = artwork::snappedBox(frame, 0.03125, 0.03125, 0.96875, 0.96875);
-    stroke(*ctx, Path::roundedRect(artwork::snappedBox(r, 0, 0, 1, 1), 7), lineWidth, slate);
-    Path arrow = artwork::outlinePath(r, kArrow);
+    const gfx::Color white = gfx::Color::white(), slate = artwork::slateGrey();
+    const gfx::Rect r = artwork::snappedBox(frame, 0.03125, 0.03125, 0.96875, 0.96875);
+    permission_icons::stroke(*ctx, gfx::Path::roundedRect(artwork::snappedBox(r, 0, 0, 1, 1), 7),
+                             lineWidth, slate);
+    gfx::Path arrow = artwork::outlinePath(r, permission_icons::kArrow);
     arrow.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(*ctx, arrow, white, 1.5, white);
 }

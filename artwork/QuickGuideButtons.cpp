@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace quick_guide_buttons {
 
 using artwork::OutlineRows;
 using namespace artwork::outline_steps;
@@ -116,25 +116,27 @@ OutlineRows thermometer(double left, double right, double flatLeft, double flatR
     return rows;
 }
 
-}  // namespace
+}  // namespace quick_guide_buttons
 
 void drawOnboardingPrevButtonIcon(const gfx::Rect& frame) {
-    drawChevron("drawOnboardingPrevButtonIcon", frame, {0.54688, 0.67188}, {0.39062, 0.5}, {0.54688, 0.32812});
+    quick_guide_buttons::drawChevron("drawOnboardingPrevButtonIcon", frame, {0.54688, 0.67188},
+                                     {0.39062, 0.5}, {0.54688, 0.32812});
 }
 
 void drawOnboardingNextButtonIcon(const gfx::Rect& frame) {
-    drawChevron("drawOnboardingNextButtonIcon", frame, {0.45312, 0.67188}, {0.60938, 0.5}, {0.45312, 0.32812});
+    quick_guide_buttons::drawChevron("drawOnboardingNextButtonIcon", frame, {0.45312, 0.67188},
+                                     {0.60938, 0.5}, {0.45312, 0.32812});
 }
 
 void drawOnboardingCloseButtonIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawOnboardingCloseButtonIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawOnboardingCloseButtonIcon")) return;
-    inset(*ctx, frame);
+    quick_guide_buttons::inset(*ctx, frame);
     const gfx::Rect l = artwork::snappedBox(frame, 0.375, 0.375, 0.625, 0.625);
     gfx::Path cross;
     artwork::appendBar(cross, l, {1, 1, 0, 0});
     artwork::appendBar(cross, l, {0, 1, 1, 0});
-    strokeNavigation(*ctx, cross);
+    quick_guide_buttons::strokeNavigation(*ctx, cross);
 }
 
 void drawOnboardingQuickSettingsButton(const gfx::Rect& frame) {
@@ -163,43 +165,47 @@ void drawOnboardingQuickSettingsButton(const gfx::Rect& frame) {
 void drawOnboardingFocusButton(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawOnboardingFocusButton");
     if (!ctx || !artwork::requireFrame(frame, "drawOnboardingFocusButton")) return;
-    const gfx::Rect s = beginControl(*ctx, frame);
-    gfx::Path outline = artwork::outlinePath(s, continuousSquare(0.03125, 0.96875, 0.27161, 0.72839));
+    const gfx::Rect s = quick_guide_buttons::beginControl(*ctx, frame);
+    gfx::Path outline = artwork::outlinePath(s, quick_guide_buttons::continuousSquare(0.03125,
+        0.96875, 0.27161, 0.72839));
     outline.lineWidth = 2;
-    ctx->setStrokeColor(kGuideYellow);
+    ctx->setStrokeColor(quick_guide_buttons::kGuideYellow);
     ctx->strokePath(outline);
-    ctx->setFillColor(kGuideYellow);
-    ctx->fillPath(artwork::outlinePath(s, continuousSquare(0.375, 0.625, 0.45512, 0.54488)));
+    ctx->setFillColor(quick_guide_buttons::kGuideYellow);
+    ctx->fillPath(artwork::outlinePath(s, quick_guide_buttons::continuousSquare(0.375, 0.625,
+        0.45512, 0.54488)));
 }
 
 void drawOnboardingExposureButton(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawOnboardingExposureButton");
     if (!ctx || !artwork::requireFrame(frame, "drawOnboardingExposureButton")) return;
-    const gfx::Rect s = beginControl(*ctx, frame);
+    const gfx::Rect s = quick_guide_buttons::beginControl(*ctx, frame);
     gfx::Path ring = gfx::Path::oval(s);
     ring.lineWidth = 2;
-    ctx->setStrokeColor(kGuideYellow);
+    ctx->setStrokeColor(quick_guide_buttons::kGuideYellow);
     ctx->strokePath(ring);
-    OutlineRows iris;
+    artwork::OutlineRows iris;
     artwork::addQuarterLoop(iris, {0.5, 0.90625}, {0.09375, 0.5}, {0.5, 0.09375}, {0.90625, 0.5});
-    addIrisOpening(iris);
+    quick_guide_buttons::addIrisOpening(iris);
     gfx::Path blades = artwork::outlinePath(s, iris);
     blades.usesEvenOddFillRule = true;
-    ctx->setFillColor(kGuideYellow);
+    ctx->setFillColor(quick_guide_buttons::kGuideYellow);
     ctx->fillPath(blades);
 }
 
 void drawOnboardingWhiteBalanceButton(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawOnboardingWhiteBalanceButton");
     if (!ctx || !artwork::requireFrame(frame, "drawOnboardingWhiteBalanceButton")) return;
-    const gfx::Rect s = beginControl(*ctx, frame);
-    gfx::Path outline = artwork::outlinePath(s, thermometer(0.375, 0.625, 0.49375, 0.50625, 0, 0.25));
+    const gfx::Rect s = quick_guide_buttons::beginControl(*ctx, frame);
+    gfx::Path outline = artwork::outlinePath(s, quick_guide_buttons::thermometer(0.375, 0.625,
+        0.49375, 0.50625, 0, 0.25));
     outline.lineWidth = 2;
     outline.lineJoinStyle = gfx::LineJoin::round;
-    ctx->setStrokeColor(kGuideYellow);
+    ctx->setStrokeColor(quick_guide_buttons::kGuideYellow);
     ctx->strokePath(outline);
-    ctx->setFillColor(kGuideYellow);
-    ctx->fillPath(artwork::outlinePath(s, thermometer(0.46875, 0.53125, 0.49844, 0.50156, 0.09375, 0.15625)));
+    ctx->setFillColor(quick_guide_buttons::kGuideYellow);
+    ctx->fillPath(artwork::outlinePath(s, quick_guide_buttons::thermometer(0.46875, 0.53125,
+        0.49844, 0.50156, 0.09375, 0.15625)));
     ctx->fillPath(gfx::Path::roundedRect(artwork::snappedBox(s, 0.71875, 0.09375, 0.78125, 0.40625), 1));
 }
 

@@ -12,7 +12,7 @@
 #include <numbers>
 #include <span>
 
-namespace {
+namespace quick_guide_illustrations {
 
 using artwork::OutlineRow;
 using artwork::OutlineRows;
@@ -245,30 +245,34 @@ void drawGesture(const char* routine, const gfx::Rect& frame, double lineWidth, 
     ctx->restoreGState();
 }
 
-}  // namespace
+}  // namespace quick_guide_illustrations
 
 void drawOnboardingRotatePhoneIllustration(const gfx::Rect& frame) {
-    drawRotate("drawOnboardingRotatePhoneIllustration", frame, false);
+    quick_guide_illustrations::drawRotate("drawOnboardingRotatePhoneIllustration", frame, false);
 }
 
 void drawOnboardingRotatePadIllustration(const gfx::Rect& frame) {
-    drawRotate("drawOnboardingRotatePadIllustration", frame, true);
+    quick_guide_illustrations::drawRotate("drawOnboardingRotatePadIllustration", frame, true);
 }
 
 void drawOnboardingPage4SwipeGestureIllustration(const gfx::Rect& frame, double lineWidth) {
-    drawGesture("drawOnboardingPage4SwipeGestureIllustration", frame, lineWidth, {0.025, 0.025, 0.975, 0.975},
-                kPage4Arrows,
+    quick_guide_illustrations::drawGesture("drawOnboardingPage4SwipeGestureIllustration", frame,
+                                           lineWidth, {0.025, 0.025, 0.975, 0.975},
+                quick_guide_illustrations::kPage4Arrows,
                 {{0.28947, 0.28947, 0.71053, 0.71053}, {0.34211, 0.34211, 0.65789, 0.65789},
                  {0.42105, 0.42105, 0.57895, 0.57895}});
 }
 
 void drawOnboardingSwipeGestureIllustration(const gfx::Rect& frame, double lineWidth) {
-    drawGesture("drawOnboardingSwipeGestureIllustration", frame, lineWidth, {0.3, 0.025, 0.7, 0.975}, kSwipeArrows,
+    quick_guide_illustrations::drawGesture("drawOnboardingSwipeGestureIllustration", frame,
+                                           lineWidth, {0.3, 0.025, 0.7, 0.975},
+                                           quick_guide_illustrations::kSwipeArrows,
                 {{0, 0.28947, 1, 0.71053}, {0.125, 0.34211, 0.875, 0.65789}, {0.3125, 0.42105, 0.6875, 0.57895}});
 }
 
 void drawOnboardingPressGestureIllustration(const gfx::Rect& frame, double lineWidth) {
-    drawGesture("drawOnboardingPressGestureIllustration", frame, lineWidth, {0.3, 0.3, 0.7, 0.7}, {},
+    quick_guide_illustrations::drawGesture("drawOnboardingPressGestureIllustration", frame,
+                                           lineWidth, {0.3, 0.3, 0.7, 0.7}, {},
                 {{0, 0, 1, 1}, {0.125, 0.125, 0.875, 0.875}, {0.3125, 0.3125, 0.6875, 0.6875}});
 }
 

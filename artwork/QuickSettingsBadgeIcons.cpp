@@ -15,12 +15,12 @@
 
 #include <optional>
 
+namespace quick_settings_badge_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 // "Orange" and its dark shade, for the badges.
 struct BadgeColours {
@@ -88,23 +88,24 @@ void drawTwoLineBadge(const Rect& frame, const TwoLineBadge& badge) {
                   {16, badge.secondTop, 32, 12});
 }
 
-}  // namespace
+}  // namespace quick_settings_badge_icons
 
-void drawControlCenterFormatBadgeIcon(const Rect& frame, std::string_view text) {
+void drawControlCenterFormatBadgeIcon(const gfx::Rect& frame, std::string_view text) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const auto colours = badgeColours();
+    const auto colours = quick_settings_badge_icons::badgeColours();
     if (!colours) return;
-    applyBadgeSpace(*ctx, frame);
+    quick_settings_badge_icons::applyBadgeSpace(*ctx, frame);
 
     // Stroked and then filled: the fill covers the rim's inner half, leaving 1 unit outside.
-    Path outline = Path::roundedRect({15.5, 24, 33, 16}, 4);
+    gfx::Path outline = gfx::Path::roundedRect({15.5, 24, 33, 16}, 4);
     outline.lineWidth = 2;
     artwork::strokeIn(*ctx, outline, colours->orange);
     artwork::fillIn(*ctx, outline, colours->dark);
 
     ctx->setShouldSmoothFonts(true);
-    gfx::AttributedString word = badgeWord(text, badgeFont(12, gfx::FontWeight::regular), colours->orange);
+    gfx::AttributedString word = quick_settings_badge_icons::badgeWord(text,
+        quick_settings_badge_icons::badgeFont(12, gfx::FontWeight::regular), colours->orange);
     gfx::TextAttributes stroke;
     stroke.strokeColor = colours->orange;
     stroke.strokeWidth = -0.6;
@@ -112,45 +113,45 @@ void drawControlCenterFormatBadgeIcon(const Rect& frame, std::string_view text) 
     ctx->drawText(word, {0, 24.7, 64, 20});
 }
 
-void drawControlCenterQuickSettingsTIFFIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsTIFFIcon(const gfx::Rect& frame) {
     drawControlCenterFormatBadgeIcon(frame, "TIFF");
 }
 
-void drawControlCenterQuickSettingsPNGIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsPNGIcon(const gfx::Rect& frame) {
     drawControlCenterFormatBadgeIcon(frame, "PNG");
 }
 
-void drawControlCenterQuickSettingsJPEGIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsJPEGIcon(const gfx::Rect& frame) {
     drawControlCenterFormatBadgeIcon(frame, "JPG");
 }
 
-void drawControlCenterQuickSettingsRAWIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsRAWIcon(const gfx::Rect& frame) {
     drawControlCenterFormatBadgeIcon(frame, "RAW");
 }
 
-void drawControlCenterQuickSettingsRAWPLUSIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsRAWPLUSIcon(const gfx::Rect& frame) {
     drawControlCenterFormatBadgeIcon(frame, "RAW");
 }
 
-void drawControlCenterQuickSettingsHEIFIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsHEIFIcon(const gfx::Rect& frame) {
     drawControlCenterFormatBadgeIcon(frame, "HEIF");
 }
 
-void drawControlCenterQuickSettingsJPEGHIIcon(const Rect& frame) { drawTwoLineBadge(frame, kJPEGHigh); }
+void drawControlCenterQuickSettingsJPEGHIIcon(const gfx::Rect& frame) { quick_settings_badge_icons::drawTwoLineBadge(frame, quick_settings_badge_icons::kJPEGHigh); }
 
-void drawControlCenterQuickSettingsHEIFHIIcon(const Rect& frame) { drawTwoLineBadge(frame, kHEIFHigh); }
+void drawControlCenterQuickSettingsHEIFHIIcon(const gfx::Rect& frame) { quick_settings_badge_icons::drawTwoLineBadge(frame, quick_settings_badge_icons::kHEIFHigh); }
 
-void drawControlCenterQuickSettingsProRAWplusIcon(const Rect& frame) {
-    drawTwoLineBadge(frame, kProRAW);
+void drawControlCenterQuickSettingsProRAWplusIcon(const gfx::Rect& frame) {
+    quick_settings_badge_icons::drawTwoLineBadge(frame, quick_settings_badge_icons::kProRAW);
 }
 
-void drawControlCenterQuickSettingsIcon(const Rect& frame) {
+void drawControlCenterQuickSettingsIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
     if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) {
         // A level bar 28 units long about the design point (32, 32).
         canvas->ctx->scaleCTM(frame.width() / 64, frame.width() / 64);
-        artwork::fillIn(*canvas->ctx, Path::roundedRect({18, 30.9, 28, 2.2}, 1.1),
+        artwork::fillIn(*canvas->ctx, gfx::Path::roundedRect({18, 30.9, 28, 2.2}, 1.1),
                         canvas->color.withAlphaComponent(0.5));
         return;
     }
@@ -159,10 +160,11 @@ void drawControlCenterQuickSettingsIcon(const Rect& frame) {
     const double h = frame.height();
     const double k = (1 - h / 64) / 2;
     artwork::translateThenScale(*canvas->ctx, frame.width() * k, h * k, h / 64);
-    artwork::fillIn(*canvas->ctx, Path::roundedRect({frame.midX() - 1.1, 18, 2.2, 26}, 1.1), canvas->color);
+    artwork::fillIn(*canvas->ctx, gfx::Path::roundedRect({frame.midX() - 1.1, 18, 2.2, 26}, 1.1),
+                    canvas->color);
 }
 
-void drawControlCenterMaxResolutionIcon(const Rect& frame, std::string_view text) {
+void drawControlCenterMaxResolutionIcon(const gfx::Rect& frame, std::string_view text) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "White");
     if (!canvas) return;
     const auto face = artwork::requireFont("SofiaSansSemiCondensed-Regular_SemiBold", 16);
@@ -174,11 +176,11 @@ void drawControlCenterMaxResolutionIcon(const Rect& frame, std::string_view text
                           {0, (frame.height() - font.lineHeight()) / 2, frame.width(), 20});
 }
 
-void drawControlCenterMaxResolution12Icon(const Rect& frame) {
+void drawControlCenterMaxResolution12Icon(const gfx::Rect& frame) {
     drawControlCenterMaxResolutionIcon(frame, "12\u00A0mp");
 }
 
-void drawControlCenterMaxResolution48Icon(const Rect& frame) {
+void drawControlCenterMaxResolution48Icon(const gfx::Rect& frame) {
     drawControlCenterMaxResolutionIcon(frame, "48\u00A0mp");
 }
 

@@ -11,11 +11,11 @@
 #include <array>
 #include <memory>
 
+namespace quick_settings_drawer_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Rect;
-
-namespace {
 
 using artwork::OutlineRow;
 using Step = artwork::OutlineStep;
@@ -70,11 +70,12 @@ void drawQuestionMark(const Rect& frame, double lineWidth) {
         artwork::paintQuestionMark(*ctx, kQuestionMarkGroup.in(frame), lineWidth, Color::white());
 }
 
-}  // namespace
+}  // namespace quick_settings_drawer_icons
 
 namespace artwork {
 
-void strokeCross(Context& ctx, const Rect& frame, double lineWidth, const Color& color) {
+void strokeCross(gfx::Context& ctx, const gfx::Rect& frame, double lineWidth,
+                 const gfx::Color& color) {
     strokeCrossIn(ctx, snappedBox(frame, 0.35, 0.35, 0.65, 0.65), lineWidth, color);
 }
 
@@ -95,9 +96,15 @@ std::vector<IconEntry> quickSettingsDrawerIcons() {
 }  // namespace artwork
 
 // Strip and preview twins draw the same picture in the same white.
-void drawControlStripSettingsIcon(const Rect& frame, double lineWidth) { drawCogWheel(frame, lineWidth); }
-void drawPreviewButtonSettingsIcon(const Rect& frame, double lineWidth) { drawCogWheel(frame, lineWidth); }
-void drawControlStripCloseIcon(const Rect& frame, double lineWidth) { drawDrawerCross(frame, lineWidth); }
-void drawPreviewButtonCloseIcon(const Rect& frame, double lineWidth) { drawDrawerCross(frame, lineWidth); }
-void drawControlStripQuestionMarkIcon(const Rect& frame, double lineWidth) { drawQuestionMark(frame, lineWidth); }
-void drawPreviewButtonQuestionMarkIcon(const Rect& frame, double lineWidth) { drawQuestionMark(frame, lineWidth); }
+void drawControlStripSettingsIcon(const gfx::Rect& frame,
+                                  double lineWidth) { quick_settings_drawer_icons::drawCogWheel(frame, lineWidth); }
+void drawPreviewButtonSettingsIcon(const gfx::Rect& frame,
+                                   double lineWidth) { quick_settings_drawer_icons::drawCogWheel(frame, lineWidth); }
+void drawControlStripCloseIcon(const gfx::Rect& frame,
+                               double lineWidth) { quick_settings_drawer_icons::drawDrawerCross(frame, lineWidth); }
+void drawPreviewButtonCloseIcon(const gfx::Rect& frame,
+                                double lineWidth) { quick_settings_drawer_icons::drawDrawerCross(frame, lineWidth); }
+void drawControlStripQuestionMarkIcon(const gfx::Rect& frame,
+                                      double lineWidth) { quick_settings_drawer_icons::drawQuestionMark(frame, lineWidth); }
+void drawPreviewButtonQuestionMarkIcon(const gfx::Rect& frame,
+                                       double lineWidth) { quick_settings_drawer_icons::drawQuestionMark(frame, lineWidth); }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace {
+namespace quick_settings_file_format_tiles {
 
 constexpr artwork::TileCaption kFormatCaption{"FORMAT", "File format label."};
 
@@ -60,18 +60,20 @@ void drawOneWord(std::string_view routine, bool showLabel, std::string_view text
 constexpr unsigned kTopCorners = gfx::topLeft | gfx::topRight;
 constexpr unsigned kBottomCorners = gfx::bottomLeft | gfx::bottomRight;
 
-}  // namespace
+}  // namespace quick_settings_file_format_tiles
 
 void drawQuickSettingsFileFormatTile(bool showLabel, std::string_view text, const gfx::Rect& frame,
                                      double labelFontSize, const gfx::Rect& textFrame) {
-    drawOneWord("drawQuickSettingsFileFormatTile", showLabel, text, frame, labelFontSize, textFrame);
+    quick_settings_file_format_tiles::drawOneWord("drawQuickSettingsFileFormatTile", showLabel,
+                                                  text, frame, labelFontSize, textFrame);
 }
 
 void drawQuickSettingsTwoLineFileFormatTile(bool showLabel, unsigned corners, std::string_view prefix,
                                             std::string_view format, const gfx::Rect& frame,
                                             double labelFontSize, const gfx::Rect& bandFrame,
                                             const gfx::Rect& prefixFrame, const gfx::Rect& formatFrame) {
-    drawTwoLine("drawQuickSettingsTwoLineFileFormatTile", showLabel, corners, prefix, format, frame,
+    quick_settings_file_format_tiles::drawTwoLine("drawQuickSettingsTwoLineFileFormatTile",
+                                                  showLabel, corners, prefix, format, frame,
                 labelFontSize, bandFrame, prefixFrame, formatFrame);
 }
 
@@ -96,17 +98,22 @@ void drawQuickSettingsFileFormatPNGIcon(bool showLabel, const gfx::Rect& frame, 
 }
 
 void drawQuickSettingsFileFormatJPGHIIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTwoLine("drawQuickSettingsFileFormatJPGHIIcon", showLabel, kTopCorners, "high", "JPG", frame,
+    quick_settings_file_format_tiles::drawTwoLine("drawQuickSettingsFileFormatJPGHIIcon", showLabel,
+                                                  quick_settings_file_format_tiles::kTopCorners,
+                                                  "high", "JPG", frame,
                 labelFontSize, {11.5, 15.5, 33, 15}, {0, 28.2, 56, 12}, {0, 15, 56, 20});
 }
 
 void drawQuickSettingsFileFormatHEIFHIIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawQuickSettingsTwoLineFileFormatTile(showLabel, kTopCorners, "high", "HEIF", frame, labelFontSize,
+    drawQuickSettingsTwoLineFileFormatTile(showLabel, quick_settings_file_format_tiles::kTopCorners,
+                                           "high", "HEIF", frame, labelFontSize,
                                            {11.5, 15.5, 33, 15}, {0, 28.2, 56, 12}, {0, 16, 56, 20});
 }
 
 void drawQuickSettingsFileFormatPRORAWIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawQuickSettingsTwoLineFileFormatTile(showLabel, kBottomCorners, "pro", "RAW", frame, labelFontSize,
+    drawQuickSettingsTwoLineFileFormatTile(showLabel,
+                                           quick_settings_file_format_tiles::kBottomCorners, "pro",
+                                           "RAW", frame, labelFontSize,
                                            {11.5, 25, 33, 15.5}, {0, 12.8, 56, 12}, {0, 25, 56, 20});
 }
 

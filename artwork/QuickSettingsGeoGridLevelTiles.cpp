@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace quick_settings_geo_grid_level_tiles {
 
 using artwork::fillIn;
 using artwork::kPointUnits;
@@ -94,93 +94,109 @@ void drawLevelRingAndDot(gfx::Context& ctx, const artwork::QuickSettingsTile& t)
     fillIn(ctx, gfx::Path::oval({19, 19, 6, 6}), t.white);
 }
 
-}  // namespace
+}  // namespace quick_settings_geo_grid_level_tiles
 
 void drawQuickSettingsGeoLocationOnIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsGeoLocationOnIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsGeoLocationOnIcon", showLabel,
+                                                  frame, labelFontSize,
              {"GEO ON", "Geo location on label."}, [](gfx::Context& ctx, const auto& t) {
-                 strokeFrameRing(ctx, t.lightGrey);
-                 paintLocationArrow(ctx, t.white);
+                 quick_settings_geo_grid_level_tiles::strokeFrameRing(ctx, t.lightGrey);
+                 quick_settings_geo_grid_level_tiles::paintLocationArrow(ctx, t.white);
              });
 }
 
 void drawQuickSettingsGeoLocationOffIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsGeoLocationOffIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsGeoLocationOffIcon", showLabel,
+                                                  frame, labelFontSize,
              {"GEO OFF", "Geo location off label."}, [](gfx::Context& ctx, const auto& t) {
                  ctx.saveGState();
-                 clipOutCutBand(ctx);
-                 strokeFrameRing(ctx, t.lightGrey);
-                 paintLocationArrow(ctx, t.lightGrey);
+                 quick_settings_geo_grid_level_tiles::clipOutCutBand(ctx);
+                 quick_settings_geo_grid_level_tiles::strokeFrameRing(ctx, t.lightGrey);
+                 quick_settings_geo_grid_level_tiles::paintLocationArrow(ctx, t.lightGrey);
                  ctx.restoreGState();
-                 strokeSlash(ctx, t.white);
+                 quick_settings_geo_grid_level_tiles::strokeSlash(ctx, t.white);
              });
 }
 
 void drawQuickSettingsGridOffIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsGridOffIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsGridOffIcon", showLabel, frame,
+                                                  labelFontSize,
              {"GRID OFF", "Grid off label."}, [](gfx::Context& ctx, const auto& t) {
                  ctx.saveGState();
-                 clipOutCutBand(ctx);
-                 strokeFrameRing(ctx, t.lightGrey);
-                 strokeStyled(ctx, quadrantCross(), t.lightGrey, 2, gfx::LineJoin::round);
+                 quick_settings_geo_grid_level_tiles::clipOutCutBand(ctx);
+                 quick_settings_geo_grid_level_tiles::strokeFrameRing(ctx, t.lightGrey);
+                 artwork::strokeStyled(ctx, quick_settings_geo_grid_level_tiles::quadrantCross(),
+                                       t.lightGrey, 2, gfx::LineJoin::round);
                  ctx.restoreGState();
-                 strokeSlash(ctx, t.white);
+                 quick_settings_geo_grid_level_tiles::strokeSlash(ctx, t.white);
              });
 }
 
 void drawQuickSettingsGridThirdsIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawGridTile("drawQuickSettingsGridThirdsIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawGridTile("drawQuickSettingsGridThirdsIcon", showLabel,
+                                                      frame, labelFontSize,
                  {"THIRDS", "Rule of Thirds grid label."}, 17, 27);
 }
 
 void drawQuickSettingsGridGoldenSimpleIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawGridTile("drawQuickSettingsGridGoldenSimpleIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawGridTile("drawQuickSettingsGridGoldenSimpleIcon",
+                                                      showLabel, frame, labelFontSize,
                  {"GOLDEN", "Golden Ratio grid label."}, 18, 26);
 }
 
 void drawQuickSettingsGridQuadrantIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsGridQuadrantIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsGridQuadrantIcon", showLabel,
+                                                  frame, labelFontSize,
              {"QUADRANT", "Quadrant grid label."}, [](gfx::Context& ctx, const auto& t) {
-                 strokeFrameRing(ctx, t.lightGrey);
-                 strokeStyled(ctx, quadrantCross(), t.white, 2, gfx::LineJoin::round);
+                 quick_settings_geo_grid_level_tiles::strokeFrameRing(ctx, t.lightGrey);
+                 artwork::strokeStyled(ctx, quick_settings_geo_grid_level_tiles::quadrantCross(),
+                                       t.white, 2, gfx::LineJoin::round);
              });
 }
 
 void drawQuickSettingsGridSquareIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsGridSquareIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsGridSquareIcon", showLabel,
+                                                  frame, labelFontSize,
              {"SQUARE", "Square grid label."}, [](gfx::Context& ctx, const auto& t) {
-                 strokeFrameRing(ctx, t.lightGrey);
-                 strokeStyled(ctx, gfx::Path::roundedRect({13, 13, 18, 18}, 2), t.white, 2);
+                 quick_settings_geo_grid_level_tiles::strokeFrameRing(ctx, t.lightGrey);
+                 artwork::strokeStyled(ctx, gfx::Path::roundedRect({13, 13, 18, 18}, 2), t.white,
+                                       2);
              });
 }
 
 void drawQuickSettingsLevelOffIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsLevelOffIcon", showLabel, frame, labelFontSize, {"LEVEL OFF", "Level off label."},
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsLevelOffIcon", showLabel, frame,
+                                                  labelFontSize, {"LEVEL OFF", "Level off label."},
              [](gfx::Context& ctx, const auto& t) {
-                 strokeStyled(ctx, levelTicks(), t.lightGrey, 2, gfx::LineJoin::round);
+                 artwork::strokeStyled(ctx, quick_settings_geo_grid_level_tiles::levelTicks(),
+                                       t.lightGrey, 2, gfx::LineJoin::round);
                  ctx.saveGState();
-                 clipOutCutBand(ctx);
-                 strokeStyled(ctx, gfx::Path::oval({16, 16, 12, 12}), t.lightGrey, 2);
+                 quick_settings_geo_grid_level_tiles::clipOutCutBand(ctx);
+                 artwork::strokeStyled(ctx, gfx::Path::oval({16, 16, 12, 12}), t.lightGrey, 2);
                  ctx.restoreGState();
-                 strokeSlash(ctx, t.white);
+                 quick_settings_geo_grid_level_tiles::strokeSlash(ctx, t.white);
              });
 }
 
 void drawQuickSettingsLevelStandardIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsLevelStandardIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsLevelStandardIcon", showLabel,
+                                                  frame, labelFontSize,
              {"LEVEL", "Level on label."}, [](gfx::Context& ctx, const auto& t) {
-                 drawLevelRingAndDot(ctx, t);
-                 strokeStyled(ctx, levelTicks(), t.white, 2, gfx::LineJoin::round);
+                 quick_settings_geo_grid_level_tiles::drawLevelRingAndDot(ctx, t);
+                 artwork::strokeStyled(ctx, quick_settings_geo_grid_level_tiles::levelTicks(),
+                                       t.white, 2, gfx::LineJoin::round);
              });
 }
 
 void drawQuickSettingsLevelPitchIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsLevelPitchIcon", showLabel, frame, labelFontSize,
+    quick_settings_geo_grid_level_tiles::drawTile("drawQuickSettingsLevelPitchIcon", showLabel,
+                                                  frame, labelFontSize,
              {"PITCH", "Pitch level label."}, [](gfx::Context& ctx, const auto& t) {
-                 drawLevelRingAndDot(ctx, t);
-                 strokeStyled(ctx, bars({{32, 22, 39, 22}, {5, 22, 12, 22}}), t.white, 2, gfx::LineJoin::round);
-                 strokeStyled(ctx,
-                              bars({{7, 12, 10, 12},
+                 quick_settings_geo_grid_level_tiles::drawLevelRingAndDot(ctx, t);
+                 artwork::strokeStyled(ctx, quick_settings_geo_grid_level_tiles::bars({{32, 22, 39,
+                     22}, {5, 22, 12, 22}}), t.white, 2, gfx::LineJoin::round);
+                 artwork::strokeStyled(ctx,
+                              quick_settings_geo_grid_level_tiles::bars({{7, 12, 10, 12},
                                     {7, 17, 10, 17},
                                     {7, 27, 10, 27},
                                     {7, 32, 10, 32},

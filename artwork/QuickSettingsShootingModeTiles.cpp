@@ -14,7 +14,7 @@
 #include <numbers>
 #include <string>
 
-namespace {
+namespace quick_settings_shooting_mode_tiles {
 
 using artwork::kPointUnits;
 using artwork::OutlineRow;
@@ -128,32 +128,41 @@ void drawTile(std::string_view routine, bool showLabel, const gfx::Rect& frame, 
     tile->drawCaption(showLabel, frame, labelFontSize, caption);
 }
 
-}  // namespace
+}  // namespace quick_settings_shooting_mode_tiles
 
 void drawQuickSettingsShotModeSingleIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeSingleIcon", showLabel, frame, labelFontSize,
-             {"SINGLE", "Single shot mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 strokeStyled(ctx, photoFrame(), c.lightGrey, 2);
-                 fillIn(ctx, sun(), c.white);
-                 strokeStyled(ctx,
-                              closedPolylinePath(kPointUnits,
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeSingleIcon", showLabel,
+                                                 frame, labelFontSize,
+             {"SINGLE", "Single shot mode label."}, [](gfx::Context& ctx,
+                                                       const quick_settings_shooting_mode_tiles::Colours& c) {
+                 artwork::strokeStyled(ctx, quick_settings_shooting_mode_tiles::photoFrame(),
+                                       c.lightGrey, 2);
+                 artwork::fillIn(ctx, quick_settings_shooting_mode_tiles::sun(), c.white);
+                 artwork::strokeStyled(ctx,
+                              artwork::closedPolylinePath(artwork::kPointUnits,
                                                  {{27, 30}, {7, 30}, {27, 30}, {32, 25}, {37, 30}, {32, 25}, {27, 30}}),
                               c.lightGrey, 2, gfx::LineJoin::round);
-                 fillIn(ctx, artwork::outlinePath(kPointUnits, kPerson), c.white);
-                 fillIn(ctx, head(), c.white);
+                 artwork::fillIn(ctx, artwork::outlinePath(artwork::kPointUnits,
+                                                           quick_settings_shooting_mode_tiles::kPerson), c.white);
+                 artwork::fillIn(ctx, quick_settings_shooting_mode_tiles::head(), c.white);
              });
 }
 
 void drawQuickSettingsShotModeBurstIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeBurstIcon", showLabel, frame, labelFontSize, {"BURST", "Burst mode label."},
-             [](gfx::Context& ctx, const Colours& c) {
-                 strokeStyled(ctx, photoFrame(), c.lightGrey, 2);
-                 strokeStyled(ctx, outAndBackPath(kPointUnits, {{12, 19}, {16, 15}, {19, 18}, {7, 30}}), c.faintGrey, 2,
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeBurstIcon", showLabel,
+                                                 frame, labelFontSize, {"BURST",
+                                                     "Burst mode label."},
+             [](gfx::Context& ctx, const quick_settings_shooting_mode_tiles::Colours& c) {
+                 artwork::strokeStyled(ctx, quick_settings_shooting_mode_tiles::photoFrame(),
+                                       c.lightGrey, 2);
+                 artwork::strokeStyled(ctx, artwork::outAndBackPath(artwork::kPointUnits, {{12, 19},
+                     {16, 15}, {19, 18}, {7, 30}}), c.faintGrey, 2,
                               gfx::LineJoin::round);
-                 strokeStyled(ctx, outAndBackPath(kPointUnits, {{18, 19}, {22, 15}, {25, 18}, {13, 30}}), c.lightGrey,
+                 artwork::strokeStyled(ctx, artwork::outAndBackPath(artwork::kPointUnits, {{18, 19},
+                     {22, 15}, {25, 18}, {13, 30}}), c.lightGrey,
                               2, gfx::LineJoin::round);
-                 strokeStyled(ctx,
-                              closedPolylinePath(kPointUnits, {{24, 19},
+                 artwork::strokeStyled(ctx,
+                              artwork::closedPolylinePath(artwork::kPointUnits, {{24, 19},
                                                                {28, 15},
                                                                {31, 18},
                                                                {31, 23},
@@ -171,15 +180,17 @@ void drawQuickSettingsShotModeBurstIcon(bool showLabel, const gfx::Rect& frame, 
                                                                {28, 15},
                                                                {24, 19}}),
                               c.white, 2, gfx::LineJoin::round);
-                 fillIn(ctx, gfx::Path::oval({31.5, 12.5, 4, 4}), c.white);
+                 artwork::fillIn(ctx, gfx::Path::oval({31.5, 12.5, 4, 4}), c.white);
              });
 }
 
 void drawQuickSettingsShotModeLivePhotoIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeLivePhotoIcon", showLabel, frame, labelFontSize,
-             {"LIVE PHOTO", "Live Photo mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 strokeStyled(ctx, gfx::Path::oval({17, 17, 10, 10}), c.white, 3);
-                 strokeStyled(ctx, gfx::Path::oval({11, 11, 22, 22}), c.white, 2);
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeLivePhotoIcon",
+                                                 showLabel, frame, labelFontSize,
+             {"LIVE PHOTO", "Live Photo mode label."}, [](gfx::Context& ctx,
+                                                          const quick_settings_shooting_mode_tiles::Colours& c) {
+                 artwork::strokeStyled(ctx, gfx::Path::oval({17, 17, 10, 10}), c.white, 3);
+                 artwork::strokeStyled(ctx, gfx::Path::oval({11, 11, 22, 22}), c.white, 2);
                  // Diameters by the angle from the nearest axis: 0°, 10°, 20°, 30° and 40°.
                  constexpr double kDiameters[] = {1.98, 1.95, 1.86, 1.71, 1.53};
                  gfx::Path dots;
@@ -191,16 +202,19 @@ void drawQuickSettingsShotModeLivePhotoIcon(bool showLabel, const gfx::Rect& fra
                      dots.append(gfx::Path::oval({x - d / 2, y - d / 2, d, d}));
                  }
                  dots.usesEvenOddFillRule = true;
-                 fillIn(ctx, dots, c.lightGrey);
+                 artwork::fillIn(ctx, dots, c.lightGrey);
              });
 }
 
 void drawQuickSettingsShotModeTimerThreeSecondsIcon(bool showLabel, const gfx::Rect& frame,
                                                     double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeTimerThreeSecondsIcon", showLabel, frame, labelFontSize,
-             kTimerCaption, [](gfx::Context& ctx, const Colours& c) {
-                 strokeTimerDial(ctx, c.lightGrey);
-                 fillIn(ctx, artwork::outlinePath(kPointUnits, kDigits), c.white);
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeTimerThreeSecondsIcon",
+                                                 showLabel, frame, labelFontSize,
+             quick_settings_shooting_mode_tiles::kTimerCaption, [](gfx::Context& ctx,
+                 const quick_settings_shooting_mode_tiles::Colours& c) {
+                 quick_settings_shooting_mode_tiles::strokeTimerDial(ctx, c.lightGrey);
+                 artwork::fillIn(ctx, artwork::outlinePath(artwork::kPointUnits,
+                                                           quick_settings_shooting_mode_tiles::kDigits), c.white);
              });
 }
 
@@ -211,10 +225,12 @@ void drawQuickSettingsTimerTile(bool showLabel, std::string_view seconds, const 
     const auto font = artwork::requireFont("SofiaSans-Regular_Bold", 16);
     if (!font) return;
     tile->drawGlyph(showLabel, artwork::TilePlacement::glyph, [&](gfx::Context& ctx) {
-        artwork::paintTimerMark(ctx, timerDial(), tile->lightGrey,
+        artwork::paintTimerMark(ctx, quick_settings_shooting_mode_tiles::timerDial(),
+                                tile->lightGrey,
                                 {seconds, *font, -0.6, tile->white, {2, 12.6, 40, 20}});
     });
-    tile->drawCaption(showLabel, frame, labelFontSize, kTimerCaption);
+    tile->drawCaption(showLabel, frame, labelFontSize,
+                      quick_settings_shooting_mode_tiles::kTimerCaption);
 }
 
 void drawQuickSettingsShotModeTimerFiveSecondsIcon(bool showLabel, const gfx::Rect& frame,
@@ -233,46 +249,59 @@ void drawQuickSettingsShotModeTimerThirtySecondsIcon(bool showLabel, const gfx::
 }
 
 void drawQuickSettingsShotModeBracketIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeBracketIcon", showLabel, frame, labelFontSize,
-             {"BRACKET", "Bracket mode label."}, [](gfx::Context& ctx, const Colours& c) {
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeBracketIcon", showLabel,
+                                                 frame, labelFontSize,
+             {"BRACKET", "Bracket mode label."}, [](gfx::Context& ctx,
+                                                    const quick_settings_shooting_mode_tiles::Colours& c) {
                  artwork::paintBracketFrames(ctx, {0, 0, 44, 44}, {c.faintGrey, c.white, c.lightGrey, c.white});
              });
 }
 
 void drawQuickSettingsShotModeDualPhotoIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeDualPhotoIcon", showLabel, frame, labelFontSize,
-             {"DUAL PHOTO", "Dual Photo mode label."}, [](gfx::Context& ctx, const Colours& c) {
-                 fillIn(ctx, gfx::Path::roundedRect({21, 4, 2, 36}, 1), c.white);
-                 OutlineRows ground;
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeDualPhotoIcon",
+                                                 showLabel, frame, labelFontSize,
+             {"DUAL PHOTO", "Dual Photo mode label."}, [](gfx::Context& ctx,
+                                                          const quick_settings_shooting_mode_tiles::Colours& c) {
+                 artwork::fillIn(ctx, gfx::Path::roundedRect({21, 4, 2, 36}, 1), c.white);
+                 artwork::OutlineRows ground;
                  artwork::addPolyline(ground, {{18, 30}, {7, 30}, {18, 30}});
-                 strokeStyled(ctx, rowsPath(ground), c.lightGrey, 2, gfx::LineJoin::round);
-                 strokeStyled(ctx, mountain(), c.lightGrey, 2, gfx::LineJoin::round);
-                 fillIn(ctx, sun(), c.lightGrey);
-                 fillIn(ctx, artwork::outlinePath(kPointUnits, kPerson), c.white);
-                 fillIn(ctx, head(), c.white);
-                 OutlineRows left;
-                 artwork::addBracketBand(left, kHalfFrame);
-                 fillIn(ctx, rowsPath(left), c.lightGrey);
-                 fillIn(ctx, rowsPath(artwork::turnedHalf(left, 22, 22)), c.white);
+                 artwork::strokeStyled(ctx, quick_settings_shooting_mode_tiles::rowsPath(ground),
+                                       c.lightGrey, 2, gfx::LineJoin::round);
+                 artwork::strokeStyled(ctx, quick_settings_shooting_mode_tiles::mountain(),
+                                       c.lightGrey, 2, gfx::LineJoin::round);
+                 artwork::fillIn(ctx, quick_settings_shooting_mode_tiles::sun(), c.lightGrey);
+                 artwork::fillIn(ctx, artwork::outlinePath(artwork::kPointUnits,
+                                                           quick_settings_shooting_mode_tiles::kPerson), c.white);
+                 artwork::fillIn(ctx, quick_settings_shooting_mode_tiles::head(), c.white);
+                 artwork::OutlineRows left;
+                 artwork::addBracketBand(left, quick_settings_shooting_mode_tiles::kHalfFrame);
+                 artwork::fillIn(ctx, quick_settings_shooting_mode_tiles::rowsPath(left),
+                                 c.lightGrey);
+                 artwork::fillIn(ctx,
+                                 quick_settings_shooting_mode_tiles::rowsPath(artwork::turnedHalf(left, 22, 22)), c.white);
              });
 }
 
 void drawQuickSettingsShotModeDepthIcon(bool showLabel, const gfx::Rect& frame, double labelFontSize) {
-    drawTile("drawQuickSettingsShotModeDepthIcon", showLabel, frame, labelFontSize,
-             {"DEPTH", "Depth mode label."}, [](gfx::Context& ctx, const Colours& c) {
+    quick_settings_shooting_mode_tiles::drawTile("drawQuickSettingsShotModeDepthIcon", showLabel,
+                                                 frame, labelFontSize,
+             {"DEPTH", "Depth mode label."}, [](gfx::Context& ctx,
+                                                const quick_settings_shooting_mode_tiles::Colours& c) {
                  const gfx::Point centre{22, 22};
-                 strokeStyled(
+                 artwork::strokeStyled(
                      ctx,
-                     closedPolylinePath(kPointUnits, {centre, {35, 29.5}, centre, {22, 7}, centre, {9, 29.5}, centre}),
+                     artwork::closedPolylinePath(artwork::kPointUnits, {centre, {35, 29.5}, centre,
+                         {22, 7}, centre, {9, 29.5}, centre}),
                      c.lightGrey, 2, gfx::LineJoin::round);
-                 strokeStyled(
+                 artwork::strokeStyled(
                      ctx,
-                     closedPolylinePath(kPointUnits, {centre, {35, 14.5}, centre, {22, 37}, centre, {9, 14.5}, centre}),
+                     artwork::closedPolylinePath(artwork::kPointUnits, {centre, {35, 14.5}, centre,
+                         {22, 37}, centre, {9, 14.5}, centre}),
                      c.white, 2, gfx::LineJoin::round);
-                 strokeStyled(
+                 artwork::strokeStyled(
                      ctx,
-                     closedPolylinePath(
-                         kPointUnits,
+                     artwork::closedPolylinePath(
+                         artwork::kPointUnits,
                          {{22, 6.5}, {35.42, 14.25}, {35.42, 29.75}, {22, 37.5}, {8.58, 29.75}, {8.58, 14.25}}),
                      c.white, 2, gfx::LineJoin::round);
              });

@@ -15,13 +15,13 @@
 #include <numbers>
 #include <vector>
 
+namespace settings_about_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::EdgeKind;
@@ -147,7 +147,7 @@ Rect dialGroup(const Rect& frame) {
     return artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
 }
 
-}  // namespace
+}  // namespace settings_about_icons
 
 namespace artwork {
 
@@ -160,110 +160,121 @@ gfx::Rect hapticFeedbackGroup(const gfx::Rect& frame) {
 
 }  // namespace artwork
 
-void drawSettingsContactUsIcon(const Rect& frame) {
+void drawSettingsContactUsIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
     if (!canvas) return;
-    const Rect g = artwork::snappedBox(frame, 0.1875, 0.1875, 0.8125, 0.8125);
-    Path at = artwork::outlinePath(g, kAtSign);
+    const gfx::Rect g = artwork::snappedBox(frame, 0.1875, 0.1875, 0.8125, 0.8125);
+    gfx::Path at = artwork::outlinePath(g, settings_about_icons::kAtSign);
     at.lineWidth = 1;
     at.lineCapStyle = gfx::LineCap::round;
     artwork::strokeIn(*canvas->ctx, at, canvas->color);
-    Path bowl = Path::roundedRect(kAtBowl.in(g), 4);
+    gfx::Path bowl = gfx::Path::roundedRect(settings_about_icons::kAtBowl.in(g), 4);
     bowl.lineWidth = 1;
     artwork::strokeIn(*canvas->ctx, bowl, canvas->color);
 }
 
-void drawSettingsWebsiteIcon(const Rect& frame) {
+void drawSettingsWebsiteIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = dialGroup(frame);
-    Path dial = Path::oval(g);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = settings_about_icons::dialGroup(frame);
+    gfx::Path dial = gfx::Path::oval(g);
     dial.lineWidth = 1;
     artwork::strokeIn(ctx, dial, start->tints.tint);
-    Path needle = artwork::outlinePath(g, kNeedle);
+    gfx::Path needle = artwork::outlinePath(g, settings_about_icons::kNeedle);
     needle.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(ctx, needle, start->tints.tint, 1, start->tints.tint);
     // The hub sets the tones against each other: bright inside, a dark outline.
-    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(g, 0.35714, 0.35714, 0.64286, 0.64286)),
+    artwork::fillThenStroke(ctx, gfx::Path::oval(artwork::halfPointBox(g, 0.35714, 0.35714, 0.64286,
+        0.64286)),
                             start->tints.tint, 1, start->tints.dark);
 }
 
-void drawSettingsAboutOrvelaIcon(const Rect& frame) {
+void drawSettingsAboutOrvelaIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = dialGroup(frame);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = settings_about_icons::dialGroup(frame);
     // Two gaps of 20° on the right, 45° above and below the horizontal; the radius from the width.
     const double radius = g.width() / 2;
-    for (const Path& arc : {Path::arc(g.center(), radius, radians(-325), radians(-35), false),
-                            Path::arc(g.center(), radius, radians(-305), radians(-55), true)}) {
-        Path ring = arc;
+    for (const gfx::Path& arc : {gfx::Path::arc(g.center(), radius,
+                                                settings_about_icons::radians(-325),
+                                                settings_about_icons::radians(-35), false),
+                            gfx::Path::arc(g.center(), radius, settings_about_icons::radians(-305),
+                                           settings_about_icons::radians(-55), true)}) {
+        gfx::Path ring = arc;
         ring.lineWidth = 1;
         ring.lineCapStyle = gfx::LineCap::round;
         artwork::strokeIn(ctx, ring, start->tints.tint);
     }
     for (double left : {0.2619, 0.45238, 0.64286}) {
-        const Rect bar = artwork::halfPointBox(g, left, 0.2619, left + 0.09524, 0.7381);
-        artwork::fillIn(ctx, Path::roundedRect(bar, 1), start->tints.tint);
+        const gfx::Rect bar = artwork::halfPointBox(g, left, 0.2619, left + 0.09524, 0.7381);
+        artwork::fillIn(ctx, gfx::Path::roundedRect(bar, 1), start->tints.tint);
     }
 }
 
-void drawSettingsDeviceInfoIcon(const Rect& frame) {
+void drawSettingsDeviceInfoIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = dialGroup(frame);
-    for (int side = 0; side < 4; ++side) artwork::fillIn(ctx, pinsOfSide(g, side), start->tints.tint);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = settings_about_icons::dialGroup(frame);
+    for (int side = 0; side < 4; ++side) artwork::fillIn(ctx, settings_about_icons::pinsOfSide(g,
+        side), start->tints.tint);
     // The body covers the pins' inner ends; it is filled and outlined in the dark tone.
     artwork::fillThenStroke(ctx,
-                            Path::roundedRect(artwork::snappedBox(g, 0.09524, 0.09524, 0.90476, 0.90476), 3.5),
+                            gfx::Path::roundedRect(artwork::snappedBox(g, 0.09524, 0.09524, 0.90476,
+                                0.90476), 3.5),
                             start->tints.dark, 1, start->tints.dark);
-    Path die = Path::roundedRect(artwork::snappedBox(g, 0.2381, 0.2381, 0.7619, 0.7619), 1);
+    gfx::Path die = gfx::Path::roundedRect(artwork::snappedBox(g, 0.2381, 0.2381, 0.7619, 0.7619),
+                                           1);
     die.lineWidth = 1;
     artwork::strokeIn(ctx, die, start->tints.tint);
 }
 
-void drawSettingsHapticFeedbackIcon(const Rect& frame) {
+void drawSettingsHapticFeedbackIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::hapticFeedbackGroup(frame);
-    static const std::vector<OutlineRow> hand = handRows();
-    Path outline = artwork::outlinePath(g, hand);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::hapticFeedbackGroup(frame);
+    static const std::vector<artwork::OutlineRow> hand = settings_about_icons::handRows();
+    gfx::Path outline = artwork::outlinePath(g, hand);
     outline.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(ctx, outline, start->tints.dark, 1, start->tints.tint);
 
     // The tap arc round the index finger's tip: about the centre of the rectangle at G's origin,
     // its radius half that rectangle's width.
-    const Rect tap{g.minX(), g.minY(), std::floor(g.width() * 0.63158 + 0.5),
+    const gfx::Rect tap{g.minX(), g.minY(), std::floor(g.width() * 0.63158 + 0.5),
                    std::floor(g.height() * 0.39136 + 0.5)};
-    Path arc = Path::arc(tap.center(), tap.width() / 2, radians(-210), radians(25), true);
+    gfx::Path arc = gfx::Path::arc(tap.center(), tap.width() / 2,
+                                   settings_about_icons::radians(-210),
+                                   settings_about_icons::radians(25), true);
     arc.lineWidth = 1;
     arc.lineCapStyle = gfx::LineCap::round;
     artwork::strokeIn(ctx, arc, start->tints.tint);
 }
 
-void drawSettingsFocusTrackingIcon(const Rect& frame, double lineWidth) {
+void drawSettingsFocusTrackingIcon(const gfx::Rect& frame, double lineWidth) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::fillThenStroke(ctx, Path::roundedRect(g, 4), start->tints.dark, lineWidth,
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    artwork::fillThenStroke(ctx, gfx::Path::roundedRect(g, 4), start->tints.dark, lineWidth,
                             start->tints.tint);
-    artwork::fillIn(ctx, Path::roundedRect(artwork::snappedBox(g, 0.31579, 0.31579, 0.68421, 0.68421), 1.5),
+    artwork::fillIn(ctx, gfx::Path::roundedRect(artwork::snappedBox(g, 0.31579, 0.31579, 0.68421,
+        0.68421), 1.5),
                     start->tints.tint);
 }
 
-void drawSettingsKeepDepthPhotoIcon(const Rect& frame) {
+void drawSettingsKeepDepthPhotoIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
 
-    const Rect g = artwork::halfPointBox(frame, 0.14062, 0.14062, 0.85938, 0.85938);
-    Path hexagon = artwork::outlinePath(g, kHexagon);
+    const gfx::Rect g = artwork::halfPointBox(frame, 0.14062, 0.14062, 0.85938, 0.85938);
+    gfx::Path hexagon = artwork::outlinePath(g, settings_about_icons::kHexagon);
     hexagon.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(*start->ctx, hexagon, start->shade, 1, start->color);
-    artwork::strokeRoundJoined(*start->ctx, artwork::outlinePath(g, kCubeEdges), 1, start->color);
+    artwork::strokeRoundJoined(*start->ctx, artwork::outlinePath(g,
+        settings_about_icons::kCubeEdges), 1, start->color);
 }
 
 namespace artwork {

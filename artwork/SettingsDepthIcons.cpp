@@ -11,12 +11,12 @@
 #include <memory>
 #include <optional>
 
+namespace settings_depth_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -129,67 +129,80 @@ void strokeOutline(Context& ctx, Path path, double lineWidth, gfx::LineJoin join
     artwork::strokeIn(ctx, path, color);
 }
 
-}  // namespace
+}  // namespace settings_depth_icons
 
 namespace artwork {
 
-Rect foldedPageBox(const Rect& frame) {
+gfx::Rect foldedPageBox(const gfx::Rect& frame) {
     return halfPointBox(frame, 0.17188, 0.10938, 0.73438, 0.89062);
 }
 
-void paintFoldedPage(Context& ctx, const Rect& frame, const Color& flap, const Color& outline) {
-    const Rect p = foldedPageBox(frame);
-    fillIn(ctx, outlinePath(p, kFlap), flap);
-    strokeOutline(ctx, outlinePath(p, kFold), 1, gfx::LineJoin::miter, flap);
-    strokeOutline(ctx, outlinePath(p, kPageOutline), 1, gfx::LineJoin::round, outline);
+void paintFoldedPage(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& flap,
+                     const gfx::Color& outline) {
+    const gfx::Rect p = foldedPageBox(frame);
+    fillIn(ctx, outlinePath(p, settings_depth_icons::kFlap), flap);
+    settings_depth_icons::strokeOutline(ctx, outlinePath(p, settings_depth_icons::kFold), 1,
+                                        gfx::LineJoin::miter, flap);
+    settings_depth_icons::strokeOutline(ctx, outlinePath(p, settings_depth_icons::kPageOutline), 1,
+                                        gfx::LineJoin::round, outline);
 }
 
-Rect depthCubeBox(const Rect& frame) { return snappedBox(frame, 0.53125, 0.5, 0.9375, 0.90625); }
+gfx::Rect depthCubeBox(const gfx::Rect& frame) { return snappedBox(frame, 0.53125, 0.5, 0.9375,
+    0.90625); }
 
-void paintDepthCube(Context& ctx, const Rect& frame, const Color& line, const Color& dark) {
-    const Rect c = depthCubeBox(frame);
-    Path hexagon = outlinePath(c, kHexagon);
+void paintDepthCube(gfx::Context& ctx, const gfx::Rect& frame, const gfx::Color& line,
+                    const gfx::Color& dark) {
+    const gfx::Rect c = depthCubeBox(frame);
+    gfx::Path hexagon = outlinePath(c, settings_depth_icons::kHexagon);
     hexagon.lineJoinStyle = gfx::LineJoin::round;
     fillThenStroke(ctx, hexagon, dark, 4, dark);
-    strokeOutline(ctx, outlinePath(c, kHexagon), 1, gfx::LineJoin::round, line);
-    strokeOutline(ctx, outlinePath(c, kCubeEdges), 1, gfx::LineJoin::miter, line);
+    settings_depth_icons::strokeOutline(ctx, outlinePath(c, settings_depth_icons::kHexagon), 1,
+                                        gfx::LineJoin::round, line);
+    settings_depth_icons::strokeOutline(ctx, outlinePath(c, settings_depth_icons::kCubeEdges), 1,
+                                        gfx::LineJoin::miter, line);
 }
 
 }  // namespace artwork
 
-void drawSettingsDepthMapSaveIcon(const Rect& frame) {
+void drawSettingsDepthMapSaveIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
     artwork::paintFoldedPage(*start->ctx, frame, start->shade, start->color);
     artwork::paintDepthCube(*start->ctx, frame, start->color, start->shade);
 }
 
-void drawSettingsMaximumBokehIcon(const Rect& frame) {
+void drawSettingsMaximumBokehIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect b = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::snappedBox(b, 0.27273, 0.27273, 0.72727, 0.72727)), start->shade,
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect b = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
+    artwork::fillThenStroke(ctx, gfx::Path::oval(artwork::snappedBox(b, 0.27273, 0.27273, 0.72727,
+        0.72727)), start->shade,
                             1, start->color);
     // Top right, bottom right, bottom left, top left.
     const std::pair<bool, bool> mirrors[] = {{false, false}, {false, true}, {true, true}, {true, false}};
     for (const auto& [acrossX, acrossY] : mirrors) {
         const gfx::AffineTransform mirror = artwork::mirrorAboutCentre(acrossX, acrossY);
-        for (const auto& part : {artwork::transformedOutline(kArrowHead, mirror),
-                                 artwork::transformedOutline(kArrowShaft, mirror)})
+        for (const auto& part : {artwork::transformedOutline(settings_depth_icons::kArrowHead,
+            mirror),
+                                 artwork::transformedOutline(settings_depth_icons::kArrowShaft,
+                                     mirror)})
             artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, part), 1, start->color);
     }
 }
 
-void drawSettingsPortraitEffectsMapIcon(const Rect& frame, double lineWidth) {
+void drawSettingsPortraitEffectsMapIcon(const gfx::Rect& frame, double lineWidth) {
     const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect f = artwork::halfPointBox(frame, 0.07812, 0.17188, 0.73438, 0.82812);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(f, 0.30952, 0.16667, 0.69048, 0.54762)), start->shade,
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect f = artwork::halfPointBox(frame, 0.07812, 0.17188, 0.73438, 0.82812);
+    artwork::fillThenStroke(ctx, gfx::Path::oval(artwork::halfPointBox(f, 0.30952, 0.16667, 0.69048,
+        0.54762)), start->shade,
                             1, start->color);
-    artwork::fillThenStroke(ctx, artwork::outlinePath(f, kShoulders), start->shade, lineWidth, start->color);
-    strokeOutline(ctx, Path::roundedRect(f, 5), lineWidth, gfx::LineJoin::miter, start->color);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(f, settings_depth_icons::kShoulders),
+                            start->shade, lineWidth, start->color);
+    settings_depth_icons::strokeOutline(ctx, gfx::Path::roundedRect(f, 5), lineWidth,
+                                        gfx::LineJoin::miter, start->color);
     artwork::paintDepthCube(ctx, frame, start->color, start->shade);
 }
 

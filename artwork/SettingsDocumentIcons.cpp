@@ -15,13 +15,13 @@
 #include <span>
 #include <vector>
 
+namespace settings_document_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -226,7 +226,7 @@ const OutlineRows& lettersRAW() {
     return rows;
 }
 
-}  // namespace
+}  // namespace settings_document_icons
 
 namespace artwork {
 
@@ -244,34 +244,37 @@ gfx::Rect documentBadgeGroup(const gfx::Rect& frame) {
 
 }  // namespace artwork
 
-void drawSettingsFileCompressionIcon(const Rect& frame) {
+void drawSettingsFileCompressionIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    paintSheet(ctx, frame, start->tints);
+    gfx::Context& ctx = *start->ctx;
+    settings_document_icons::paintSheet(ctx, frame, start->tints);
 
-    const Rect d = artwork::documentDiscGroup(frame);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::snappedBox(d, 0, 0, 1, 1)), start->tints.dark,
+    const gfx::Rect d = artwork::documentDiscGroup(frame);
+    artwork::fillThenStroke(ctx, gfx::Path::oval(artwork::snappedBox(d, 0, 0, 1, 1)),
+                            start->tints.dark,
                             2.5, start->tints.dark);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(d, 0.42308, 0.42308, 0.57692, 0.57692)),
+    artwork::fillThenStroke(ctx, gfx::Path::oval(artwork::halfPointBox(d, 0.42308, 0.42308, 0.57692,
+        0.57692)),
                             start->tints.tint, 2, start->tints.tint);
     // The gear's hole stays open under the even-odd rule: the disc and the hub show through it.
-    Path gear = artwork::outlinePath(d, artwork::toothedRimOutline());
+    gfx::Path gear = artwork::outlinePath(d, artwork::toothedRimOutline());
     artwork::appendOutline(gear, d, artwork::centredCircleOutline(0.30769));
     gear.usesEvenOddFillRule = true;
     artwork::fillIn(ctx, gear, start->tints.tint);
 }
 
-void drawSettingsRawJPEGIcon(const Rect& frame) {
+void drawSettingsRawJPEGIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    paintSheet(ctx, frame, start->tints);
+    gfx::Context& ctx = *start->ctx;
+    settings_document_icons::paintSheet(ctx, frame, start->tints);
 
-    const Rect b = artwork::documentBadgeGroup(frame);
-    artwork::fillThenStroke(ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 2.5),
+    const gfx::Rect b = artwork::documentBadgeGroup(frame);
+    artwork::fillThenStroke(ctx, gfx::Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 2.5),
                             start->tints.dark, 1, start->tints.dark);
-    artwork::fillThenStroke(ctx, artwork::outlinePath(b, lettersRAW()), start->tints.tint, 0.5,
+    artwork::fillThenStroke(ctx, artwork::outlinePath(b, settings_document_icons::lettersRAW()),
+                            start->tints.tint, 0.5,
                             start->tints.tint);
 }
 

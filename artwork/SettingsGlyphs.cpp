@@ -7,12 +7,12 @@
 
 #include <array>
 
+namespace settings_glyphs {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -72,35 +72,39 @@ constexpr auto kColumn = std::to_array<OutlineRow>({
     {M, 0.5, 0.75}, {L, 0.5, 0.15001}, {L, 0.5, 0.75}, {Z},
 });
 
-}  // namespace
+}  // namespace settings_glyphs
 
 namespace artwork {
 
-void paintAperture(Context& ctx, const Rect& box, const Color& ring, const Color& fill) {
-    Path rim = Path::oval(snappedBox(box, 0, 0, 1, 1));
+void paintAperture(gfx::Context& ctx, const gfx::Rect& box, const gfx::Color& ring,
+                   const gfx::Color& fill) {
+    gfx::Path rim = gfx::Path::oval(snappedBox(box, 0, 0, 1, 1));
     rim.lineWidth = 1;
     strokeIn(ctx, rim, ring);
-    Path disc = kApertureDisc.in(box);
-    appendOutline(disc, box, kApertureOpening);
+    gfx::Path disc = settings_glyphs::kApertureDisc.in(box);
+    appendOutline(disc, box, settings_glyphs::kApertureOpening);
     disc.usesEvenOddFillRule = true;
     fillIn(ctx, disc, fill);
 }
 
-void paintThermometer(Context& ctx, const Rect& box, const Color& outline, const Color& grey) {
-    strokeRoundJoined(ctx, outlinePath(box, kThermometer), 1, outline);
-    Path column = outlinePath(box, kColumn);
+void paintThermometer(gfx::Context& ctx, const gfx::Rect& box, const gfx::Color& outline,
+                      const gfx::Color& grey) {
+    strokeRoundJoined(ctx, outlinePath(box, settings_glyphs::kThermometer), 1, outline);
+    gfx::Path column = outlinePath(box, settings_glyphs::kColumn);
     column.lineWidth = 1;
     strokeIn(ctx, column, grey);
-    fillIn(ctx, Path::oval(snappedBox(box, 0.2, 0.60001, 0.8, 0.9)), grey);
-    fillIn(ctx, Path::roundedRect(snappedBox(box, 0.9, 0.15001, 1, 0.45001), 0.5), grey);
+    fillIn(ctx, gfx::Path::oval(snappedBox(box, 0.2, 0.60001, 0.8, 0.9)), grey);
+    fillIn(ctx, gfx::Path::roundedRect(snappedBox(box, 0.9, 0.15001, 1, 0.45001), 0.5), grey);
 }
 
-void paintFocusSquare(Context& ctx, const Rect& box, const Color& line, const Color& centre,
+void paintFocusSquare(gfx::Context& ctx, const gfx::Rect& box, const gfx::Color& line,
+                      const gfx::Color& centre,
                       bool outlineCentre) {
-    Path square = Path::roundedRect(snappedBox(box, 0, 0, 1, 1), 4);
+    gfx::Path square = gfx::Path::roundedRect(snappedBox(box, 0, 0, 1, 1), 4);
     square.lineWidth = 1;
     strokeIn(ctx, square, line);
-    const Path middle = Path::roundedRect(halfPointBox(box, 0.34211, 0.34211, 0.65789, 0.65789), 1);
+    const gfx::Path middle = gfx::Path::roundedRect(halfPointBox(box, 0.34211, 0.34211, 0.65789,
+        0.65789), 1);
     if (outlineCentre)
         fillThenStroke(ctx, middle, centre, 1, centre);
     else

@@ -11,12 +11,12 @@
 
 #include <array>
 
+namespace settings_preference_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineBar;
@@ -195,99 +195,122 @@ constexpr OutlineRow kShareArrow[] = {
     {L, 0.5, 0.67391},     {L, 0.5, 0},       {L, 0.23333, 0.17391}, {Z},
 };
 
-}  // namespace
+}  // namespace settings_preference_icons
 
-void drawSettingsMaxScreenBrightnessIcon(const Rect& frame) {
+void drawSettingsMaxScreenBrightnessIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    paintBody(ctx, Path::oval(artwork::halfPointBox(g, 0.25, 0.25, 0.75, 0.75)), start->tints, false);
-    strokeBars(ctx, g, kAxisRays, start->tints.tint);
-    strokeBars(ctx, g, kDiagonalRays, start->tints.tint);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
+    settings_preference_icons::paintBody(ctx, gfx::Path::oval(artwork::halfPointBox(g, 0.25, 0.25,
+        0.75, 0.75)), start->tints, false);
+    settings_preference_icons::strokeBars(ctx, g, settings_preference_icons::kAxisRays,
+                                          start->tints.tint);
+    settings_preference_icons::strokeBars(ctx, g, settings_preference_icons::kDiagonalRays,
+                                          start->tints.tint);
 }
 
-void drawSettingsFocusSignalIcon(const Rect& frame) {
+void drawSettingsFocusSignalIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    paintBody(ctx, artwork::outlinePath(frame, kBellBody), start->tints, true);
-    for (const auto& part : {artwork::outlinePath(frame, kBellKnob), artwork::outlinePath(frame, kBellClapper)}) {
-        Path solid = part;
+    gfx::Context& ctx = *start->ctx;
+    settings_preference_icons::paintBody(ctx, artwork::outlinePath(frame,
+        settings_preference_icons::kBellBody), start->tints, true);
+    for (const auto& part : {artwork::outlinePath(frame, settings_preference_icons::kBellKnob),
+                             artwork::outlinePath(frame,
+                                                  settings_preference_icons::kBellClapper)}) {
+        gfx::Path solid = part;
         solid.usesEvenOddFillRule = true;
         artwork::fillIn(ctx, solid, start->tints.tint);
     }
 }
 
-void drawSettingsAdjustmentInertiaIcon(const Rect& frame) {
+void drawSettingsAdjustmentInertiaIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.1875, 0.1875, 0.8125, 0.8125);
-    paintBody(ctx, Path::roundedRect(artwork::snappedBox(g, 0, 0.4, 1, 0.6), 2), start->tints, false);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kUpperChevron), 1, start->tints.tint);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kLowerChevron), 1, start->tints.tint);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.1875, 0.1875, 0.8125, 0.8125);
+    settings_preference_icons::paintBody(ctx, gfx::Path::roundedRect(artwork::snappedBox(g, 0, 0.4,
+        1, 0.6), 2), start->tints, false);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g,
+                                                         settings_preference_icons::kUpperChevron), 1, start->tints.tint);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g,
+                                                         settings_preference_icons::kLowerChevron), 1, start->tints.tint);
 }
 
-void drawSettingsCopyrightIcon(const Rect& frame) {
+void drawSettingsCopyrightIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    paintBody(ctx, Path::oval(artwork::snappedBox(g, 0, 0, 1, 1)), start->tints, false);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kLetterC), 1, start->tints.tint);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
+    settings_preference_icons::paintBody(ctx, gfx::Path::oval(artwork::snappedBox(g, 0, 0, 1, 1)),
+                                         start->tints, false);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, settings_preference_icons::kLetterC), 1,
+                               start->tints.tint);
 }
 
-void drawSettingsViewTutorialIcon(const Rect& frame) {
+void drawSettingsViewTutorialIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::halfPointBox(frame, 0.26562, 0.14062, 0.73438, 0.85938);
-    const Path cap = Path::roundedRect(artwork::snappedBox(g, 0.33333, 0.91304, 0.66667, 1),
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::halfPointBox(frame, 0.26562, 0.14062, 0.73438, 0.85938);
+    const gfx::Path cap = gfx::Path::roundedRect(artwork::snappedBox(g, 0.33333, 0.91304, 0.66667,
+        1),
                                        gfx::RectCorner::bottomLeft | gfx::RectCorner::bottomRight,
                                        {1, 1});
     artwork::fillThenStroke(ctx, cap, start->tints.tint, 1, start->tints.tint);
-    paintBody(ctx, artwork::outlinePath(g, kBulb), start->tints, true);
-    strokeBars(ctx, g, kFilamentStem, start->tints.tint);
-    strokeBars(ctx, g, kFilamentBar, start->tints.tint);
+    settings_preference_icons::paintBody(ctx, artwork::outlinePath(g,
+        settings_preference_icons::kBulb), start->tints, true);
+    settings_preference_icons::strokeBars(ctx, g, settings_preference_icons::kFilamentStem,
+                                          start->tints.tint);
+    settings_preference_icons::strokeBars(ctx, g, settings_preference_icons::kFilamentBar,
+                                          start->tints.tint);
 }
 
-void drawSettingsPrivacySettingsIcon(const Rect& frame) {
+void drawSettingsPrivacySettingsIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.1875, 0.15625, 0.8125, 0.84375);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.1875, 0.15625, 0.8125, 0.84375);
     // On above (a bright track, its dark knob right), off below (a dark track, its bright knob
     // left).
-    artwork::fillIn(ctx, Path::roundedRect(artwork::snappedBox(g, 0, 0, 1, 0.45455), 5), start->tints.tint);
-    artwork::fillIn(ctx, Path::roundedRect(artwork::snappedBox(g, 0, 0.54545, 1, 1), 5), start->tints.dark);
-    artwork::fillIn(ctx, Path::oval(artwork::snappedBox(g, 0.55, 0.04545, 0.95, 0.40909)), start->tints.dark);
-    artwork::fillIn(ctx, Path::oval(artwork::snappedBox(g, 0.05, 0.59091, 0.45, 0.95455)), start->tints.tint);
+    artwork::fillIn(ctx, gfx::Path::roundedRect(artwork::snappedBox(g, 0, 0, 1, 0.45455), 5),
+                    start->tints.tint);
+    artwork::fillIn(ctx, gfx::Path::roundedRect(artwork::snappedBox(g, 0, 0.54545, 1, 1), 5),
+                    start->tints.dark);
+    artwork::fillIn(ctx, gfx::Path::oval(artwork::snappedBox(g, 0.55, 0.04545, 0.95, 0.40909)),
+                    start->tints.dark);
+    artwork::fillIn(ctx, gfx::Path::oval(artwork::snappedBox(g, 0.05, 0.59091, 0.45, 0.95455)),
+                    start->tints.tint);
 }
 
-void drawSettingsRateOrvelaIcon(const Rect& frame) {
+void drawSettingsRateOrvelaIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.125, 0.25, 0.875, 0.75);
-    Path bubble = artwork::outlinePath(g, kBubble);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.125, 0.25, 0.875, 0.75);
+    gfx::Path bubble = artwork::outlinePath(g, settings_preference_icons::kBubble);
     bubble.usesEvenOddFillRule = true;
-    paintBody(ctx, bubble, start->tints, true);
-    for (const artwork::EdgeBox& dot : {kLeftDot, kMiddleDot, kRightDot})
-        artwork::fillThenStroke(ctx, Path::oval(dot.in(g)), start->tints.tint, 1, start->tints.tint);
+    settings_preference_icons::paintBody(ctx, bubble, start->tints, true);
+    for (const artwork::EdgeBox& dot : {settings_preference_icons::kLeftDot,
+                                        settings_preference_icons::kMiddleDot,
+                                        settings_preference_icons::kRightDot})
+        artwork::fillThenStroke(ctx, gfx::Path::oval(dot.in(g)), start->tints.tint, 1,
+                                start->tints.tint);
 }
 
-void drawSettingsShareOrvelaIcon(const Rect& frame) {
+void drawSettingsShareOrvelaIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
     if (!canvas) return;
     const artwork::EdgeBox group{0.26562, 0.125, 0.73438, 0.84375, artwork::EdgeKind::halfPoint,
                                  artwork::EdgeKind::snapped, artwork::EdgeKind::halfPoint,
                                  artwork::EdgeKind::snapped};
-    const Rect g = group.in(frame);
-    Path box = artwork::outlinePath(g, kShareBox);
+    const gfx::Rect g = group.in(frame);
+    gfx::Path box = artwork::outlinePath(g, settings_preference_icons::kShareBox);
     box.lineWidth = 1;
     artwork::strokeIn(*canvas->ctx, box, canvas->color);
-    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(g, kShareArrow), 1, canvas->color);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(g,
+        settings_preference_icons::kShareArrow), 1, canvas->color);
 }
 
 namespace artwork {

@@ -16,12 +16,12 @@
 #include <memory>
 #include <optional>
 
+namespace settings_support_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using artwork::AxisPoint;
 using artwork::EllipseArcs;
@@ -56,48 +56,49 @@ gfx::AttributedString label(const char* text, const gfx::Font& font, const Color
     return gfx::AttributedString(text, more);
 }
 
-}  // namespace
+}  // namespace settings_support_icons
 
-void drawSettingsSupportIcon(const Rect& frame) {
+void drawSettingsSupportIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect b = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    artwork::fillIn(ctx, lifebuoyRing(b), start->tints.dark);
-    for (const OutlineBar& band : kBands) {
-        Path path;
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect b = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
+    artwork::fillIn(ctx, settings_support_icons::lifebuoyRing(b), start->tints.dark);
+    for (const artwork::OutlineBar& band : settings_support_icons::kBands) {
+        gfx::Path path;
         artwork::appendBar(path, b, band);
         artwork::strokeRoundJoined(ctx, path, 1, start->tints.tint);
     }
-    Path rim = lifebuoyRing(b);
+    gfx::Path rim = settings_support_icons::lifebuoyRing(b);
     rim.lineWidth = 1;
     artwork::strokeIn(ctx, rim, start->tints.tint);
 }
 
-void drawSettingsWhatsNewIcon(const Rect& frame) {
+void drawSettingsWhatsNewIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect box = artwork::halfPointBox(frame, 0.05, 0.25, 0.95, 0.75);
-    artwork::fillThenStroke(ctx, Path::roundedRect(box, 4), start->tints.dark, 1, start->tints.tint);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect box = artwork::halfPointBox(frame, 0.05, 0.25, 0.95, 0.75);
+    artwork::fillThenStroke(ctx, gfx::Path::roundedRect(box, 4), start->tints.dark, 1,
+                            start->tints.tint);
     ctx.setShouldSmoothFonts(true);
     const gfx::Font font = gfx::Font::systemFont(9, gfx::FontWeight::medium);
-    ctx.drawText(label("NEW", font, start->tints.tint), {0, 11, 32, 20});
+    ctx.drawText(settings_support_icons::label("NEW", font, start->tints.tint), {0, 11, 32, 20});
 }
 
-void drawSettingsUserManualIcon(const Rect& frame, double lineWidth) {
+void drawSettingsUserManualIcon(const gfx::Rect& frame, double lineWidth) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     const auto georgia = artwork::requireFont("Georgia-Bold", 12);
     if (!georgia) return;
-    Context& ctx = *start->ctx;
-    const Rect m = artwork::halfPointBox(frame, 0.18, 0.18, 0.82, 0.82);
-    artwork::fillThenStroke(ctx, Path::roundedRect(m, 4), start->tints.dark, lineWidth,
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect m = artwork::halfPointBox(frame, 0.18, 0.18, 0.82, 0.82);
+    artwork::fillThenStroke(ctx, gfx::Path::roundedRect(m, 4), start->tints.dark, lineWidth,
                             start->tints.tint);
 
     // The spine: its x from the book, its ends from the frame.
     const double inset = std::floor(frame.height() * 0.17) + 0.5;
-    Path spine;
+    gfx::Path spine;
     spine.moveTo({m.minX() + 4, frame.minY() + inset});
     spine.lineTo({m.minX() + 4, frame.maxY() - inset});
     spine.lineTo({m.minX() + 4, frame.minY() + inset});
@@ -109,46 +110,51 @@ void drawSettingsUserManualIcon(const Rect& frame, double lineWidth) {
     outlined.strokeColor = start->tints.tint;
     outlined.strokeWidth = -1;
     outlined.kern = 0.2;
-    ctx.drawText(label("i", *georgia, start->tints.tint, outlined), {4.6, 9.5, 26, 20});
+    ctx.drawText(settings_support_icons::label("i", *georgia, start->tints.tint, outlined), {4.6,
+        9.5, 26, 20});
 }
 
-void drawSettingsDarkModeIcon(const Rect& frame) {
+void drawSettingsDarkModeIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect o = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
-    artwork::fillThenStroke(ctx, Path::oval(o.insetBy(1, 1)), start->tints.dark, 1, start->tints.tint);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect o = artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375);
+    artwork::fillThenStroke(ctx, gfx::Path::oval(o.insetBy(1, 1)), start->tints.dark, 1,
+                            start->tints.tint);
 
     ctx.saveGState();
     // The moon: its box inset by a fifth of O's height on every side; the cut, one point smaller
     // and moved 3 points up and right, is taken out of it by the even-odd clip.
     const double inset = 0.2 * o.height();
-    const Rect a = o.insetBy(inset, inset);
-    const Rect k = a.insetBy(1, 1).offsetBy(3, -3);
-    Path clip = Path::oval(k);
-    clip.append(Path::oval(a));
+    const gfx::Rect a = o.insetBy(inset, inset);
+    const gfx::Rect k = a.insetBy(1, 1).offsetBy(3, -3);
+    gfx::Path clip = gfx::Path::oval(k);
+    clip.append(gfx::Path::oval(a));
     clip.usesEvenOddFillRule = true;
     ctx.clipToPath(clip);
-    artwork::fillIn(ctx, Path::oval(a), start->tints.tint);
+    artwork::fillIn(ctx, gfx::Path::oval(a), start->tints.tint);
     ctx.restoreGState();
 }
 
-void drawSettingsMaxResolution48Icon(const Rect& frame) {
+void drawSettingsMaxResolution48Icon(const gfx::Rect& frame) {
     const auto start = artwork::beginSettingsIcon(__func__, frame);
     if (!start) return;
     const auto sofia = artwork::requireFont("SofiaSans-Regular_Bold", 10);
     if (!sofia) return;
-    Context& ctx = *start->ctx;
+    gfx::Context& ctx = *start->ctx;
     artwork::paintFoldedPage(ctx, frame, start->tints.dark, start->tints.tint);
 
     // The badge starts at 0.49688 of the width while its width spans 0.29688 to 0.75312, so it
     // reaches past the page's right edge.
     const double w = frame.width(), h = frame.height();
-    const Rect g{frame.minX() + std::floor(w * 0.49688) + 0.5, frame.minY() + std::floor(h * 0.45312) + 0.5,
+    const gfx::Rect g{frame.minX() + std::floor(w * 0.49688) + 0.5,
+                      frame.minY() + std::floor(h * 0.45312) + 0.5,
                  std::floor(w * 0.75312) - std::floor(w * 0.29688),
                  std::floor(h * 0.79688) - std::floor(h * 0.45312)};
-    artwork::fillThenStroke(ctx, Path::roundedRect(g, 2.5), start->tints.dark, 1, start->tints.dark);
-    ctx.drawText(label("48", *sofia, start->tints.tint), g.offsetBy(0, -0.4));
+    artwork::fillThenStroke(ctx, gfx::Path::roundedRect(g, 2.5), start->tints.dark, 1,
+                            start->tints.dark);
+    ctx.drawText(settings_support_icons::label("48", *sofia, start->tints.tint), g.offsetBy(0,
+        -0.4));
 }
 
 namespace artwork {

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace {
+namespace shot_mode_info_icons {
 
 using artwork::OutlineRow;
 using artwork::OutlineRows;
@@ -78,50 +78,56 @@ gfx::Rect centreGroup(const gfx::Rect& frame) {
     return artwork::snappedBox(frame, 0.225, 0.225, 0.775, 0.775);
 }
 
-}  // namespace
+}  // namespace shot_mode_info_icons
 
 void drawShotModeInfoBurstIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawShotModeInfoBurstIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoBurstIcon")) return;
     const double w = frame.width(), h = frame.height();
     const double left = frame.minX() + std::floor(0.22159 * w - 0.23) + 0.73;
-    const double top = frame.minY() + snap(0.35 * h);
-    const double right = frame.minX() + snap(0.75 * w);
+    const double top = frame.minY() + shot_mode_info_icons::snap(0.35 * h);
+    const double right = frame.minX() + shot_mode_info_icons::snap(0.75 * w);
     const double bottom = frame.minY() + std::floor(0.66591 * h + 0.23) + 0.27;
     const gfx::Rect group{left, top, right - left, bottom - top};
-    const gfx::Gradient fading({kPaleGrey.withAlphaComponent(1.0), kPaleGrey.withAlphaComponent(0.4)},
+    const gfx::Gradient fading({shot_mode_info_icons::kPaleGrey.withAlphaComponent(1.0),
+                                shot_mode_info_icons::kPaleGrey.withAlphaComponent(0.4)},
                                {0, 1});
 
-    const gfx::Path trail = artwork::outlinePath(group, kRearTrail);
+    const gfx::Path trail = artwork::outlinePath(group, shot_mode_info_icons::kRearTrail);
     ctx->saveGState();
     ctx->clipToPath(trail);
     const gfx::Rect box = trail.bounds();
     ctx->drawLinearGradient(fading, {box.midX(), box.minY()}, {box.midX(), box.maxY()}, 0);
     ctx->restoreGState();
 
-    strokeStyled(
-        *ctx, outAndBackPath(group, {{0.43226, 0.27698}, {0.55054, 0.07914}, {0.64516, 0.23741}, {0.21935, 0.94965}}),
-        kPaleGrey, 2.5, gfx::LineJoin::round);
+    artwork::strokeStyled(
+        *ctx, artwork::outAndBackPath(group, {{0.43226, 0.27698}, {0.55054, 0.07914}, {0.64516,
+            0.23741}, {0.21935, 0.94965}}),
+        shot_mode_info_icons::kPaleGrey, 2.5, gfx::LineJoin::round);
     const gfx::Point rearHand{0.6215, 0.27698}, elbow{0.73978, 0.07914}, shoulder{0.83441, 0.23741};
     const gfx::Point arm{0.83441, 0.51439}, frontHand{1.0, 0.51439}, hip{0.66882, 0.51439};
     const gfx::Point rearFoot{0.4086, 0.94965}, knee{0.83441, 0.71224}, frontFoot{0.6215, 0.91008};
-    strokeStyled(*ctx,
-                 closedPolylinePath(group, {rearHand, elbow, shoulder, arm, frontHand, arm, shoulder, hip, rearFoot,
+    artwork::strokeStyled(*ctx,
+                 artwork::closedPolylinePath(group, {rearHand, elbow, shoulder, arm, frontHand, arm,
+                                                     shoulder, hip, rearFoot,
                                             hip, knee, frontFoot, knee, hip, shoulder, elbow, rearHand}),
-                 kLightGrey, 2.5, gfx::LineJoin::round);
+                 shot_mode_info_icons::kLightGrey, 2.5, gfx::LineJoin::round);
 
     const double gw = group.width(), gh = group.height();
     const double headLeft = std::floor(0.85806 * gw + 0.23) + 0.27;
     const double headRight = std::floor(0.97634 * gw + 0.23) + 0.27;
-    fillIn(*ctx, gfx::Path::oval({group.minX() + headLeft, group.minY(), headRight - headLeft, snap(0.19784 * gh)}),
-           kLightGrey);
+    artwork::fillIn(*ctx, gfx::Path::oval({group.minX() + headLeft, group.minY(),
+                                           headRight - headLeft,
+                                           shot_mode_info_icons::snap(0.19784 * gh)}),
+           shot_mode_info_icons::kLightGrey);
 }
 
 void drawShotModeInfoTimerIcon(std::string_view seconds, const gfx::Rect& frame) {
+    using namespace artwork::outline_steps;
     auto ctx = artwork::requireContext("drawShotModeInfoTimerIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoTimerIcon")) return;
-    const gfx::Rect group = centreGroup(frame);
-    OutlineRows rows{
+    const gfx::Rect group = shot_mode_info_icons::centreGroup(frame);
+    artwork::OutlineRows rows{
         {M, 0.5, 0.23864},
         {L, 0.5, 0.15909},
         {C, 0.84091, 0.5, 0.68828, 0.15909, 0.84091, 0.31172},
@@ -131,8 +137,10 @@ void drawShotModeInfoTimerIcon(std::string_view seconds, const gfx::Rect& frame)
     };
     const gfx::Font font = artwork::withRoundedAlternates(gfx::Font::systemFont(14, gfx::FontWeight::semibold));
     const double h = frame.height();
-    artwork::paintTimerMark(*ctx, artwork::outlinePath(group, rows), kLightGrey,
-                            {seconds, font, -0.6, kLightGrey, {0, (h - font.lineHeight()) * 0.5, frame.width(), h}});
+    artwork::paintTimerMark(*ctx, artwork::outlinePath(group, rows),
+                            shot_mode_info_icons::kLightGrey,
+                            {seconds, font, -0.6, shot_mode_info_icons::kLightGrey, {0,
+                                (h - font.lineHeight()) * 0.5, frame.width(), h}});
 }
 
 void drawShotModeInfoTimerFiveSecondsIcon(const gfx::Rect& frame) { drawShotModeInfoTimerIcon("5", frame); }
@@ -146,8 +154,9 @@ void drawShotModeInfoTimerThirtySecondsIcon(const gfx::Rect& frame) {
 void drawShotModeInfoBracketIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawShotModeInfoBracketIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoBracketIcon")) return;
-    const gfx::Color shade = artwork::shadowTone(kLightGrey, 0.6);
-    artwork::paintBracketFrames(*ctx, centreGroup(frame), {shade, kLightGrey, kLightGrey, shade});
+    const gfx::Color shade = artwork::shadowTone(shot_mode_info_icons::kLightGrey, 0.6);
+    artwork::paintBracketFrames(*ctx, shot_mode_info_icons::centreGroup(frame), {shade,
+        shot_mode_info_icons::kLightGrey, shot_mode_info_icons::kLightGrey, shade});
 }
 
 void drawShotModeInfoDepthIcon(const gfx::Rect& frame) {
@@ -155,38 +164,45 @@ void drawShotModeInfoDepthIcon(const gfx::Rect& frame) {
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoDepthIcon")) return;
     const gfx::Rect group = artwork::halfPointBox(frame, 0.30625, 0.30625, 0.69375, 0.69375);
     const gfx::Point c{0.5, 0.5};
-    strokeStyled(*ctx,
-                 closedPolylinePath(group, {c, {0.9329, 0.75}, c, {0.5, 0.0}, c, {0.5, 0.0}, c, {0.0671, 0.75}, c}),
-                 kPaleGrey, 2.0, gfx::LineJoin::round);
-    strokeStyled(*ctx,
-                 closedPolylinePath(group, {c, {0.9329, 0.25}, c, {0.5, 1.0}, c, {0.5, 1.0}, c, {0.0671, 0.25}, c}),
-                 kLightGrey, 2.0, gfx::LineJoin::round);
-    strokeStyled(
+    artwork::strokeStyled(*ctx,
+                 artwork::closedPolylinePath(group, {c, {0.9329, 0.75}, c, {0.5, 0.0}, c, {0.5,
+                     0.0}, c, {0.0671, 0.75}, c}),
+                 shot_mode_info_icons::kPaleGrey, 2.0, gfx::LineJoin::round);
+    artwork::strokeStyled(*ctx,
+                 artwork::closedPolylinePath(group, {c, {0.9329, 0.25}, c, {0.5, 1.0}, c, {0.5,
+                     1.0}, c, {0.0671, 0.25}, c}),
+                 shot_mode_info_icons::kLightGrey, 2.0, gfx::LineJoin::round);
+    artwork::strokeStyled(
         *ctx,
-        closedPolylinePath(
+        artwork::closedPolylinePath(
             group, {{0.5, 0.0}, {0.93301, 0.25}, {0.93301, 0.75}, {0.5, 1.0}, {0.06699, 0.75}, {0.06699, 0.25}}),
-        kLightGrey, 2.0, gfx::LineJoin::round);
+        shot_mode_info_icons::kLightGrey, 2.0, gfx::LineJoin::round);
 }
 
 void drawShotModeInfoDualPhotoIcon(const gfx::Rect& frame) {
     auto ctx = artwork::requireContext("drawShotModeInfoDualPhotoIcon");
     if (!ctx || !artwork::requireFrame(frame, "drawShotModeInfoDualPhotoIcon")) return;
-    const gfx::Rect group = centreGroup(frame);
-    fillIn(*ctx, snappedRoundedRect(group, 0.47727, 0.09091, 0.52273, 0.90909, 1), kPaleGrey);
-    strokeStyled(*ctx, outAndBackPath(group, {{0.61364, 0.68182}, {0.72727, 0.56818}, {0.84091, 0.68182}}), kLightGrey,
+    const gfx::Rect group = shot_mode_info_icons::centreGroup(frame);
+    artwork::fillIn(*ctx, artwork::snappedRoundedRect(group, 0.47727, 0.09091, 0.52273, 0.90909, 1),
+                    shot_mode_info_icons::kPaleGrey);
+    artwork::strokeStyled(*ctx, artwork::outAndBackPath(group, {{0.61364, 0.68182}, {0.72727,
+        0.56818}, {0.84091, 0.68182}}), shot_mode_info_icons::kLightGrey,
                  2.0, gfx::LineJoin::round);
-    OutlineRows sun;
+    artwork::OutlineRows sun;
     artwork::addQuarterLoop(sun, {0.82386, 0.36364}, {0.72727, 0.46023}, {0.63068, 0.36364},
                             {0.72727, 0.26705});
-    fillIn(*ctx, artwork::outlinePath(group, sun), kPaleGrey);
-    fillIn(*ctx, artwork::outlinePath(group, kPerson), kLightGrey);
-    fillIn(*ctx, gfx::Path::oval(artwork::freeBox(group, 0.28409 - 0.04545, 0.27273 - 0.04545,
+    artwork::fillIn(*ctx, artwork::outlinePath(group, sun), shot_mode_info_icons::kPaleGrey);
+    artwork::fillIn(*ctx, artwork::outlinePath(group, shot_mode_info_icons::kPerson),
+                    shot_mode_info_icons::kLightGrey);
+    artwork::fillIn(*ctx, gfx::Path::oval(artwork::freeBox(group, 0.28409 - 0.04545,
+                                                           0.27273 - 0.04545,
                                                   0.28409 + 0.04545, 0.27273 + 0.04545)),
-           kLightGrey);
-    OutlineRows left;
-    artwork::addBracketBand(left, kHalfFrame);
-    fillIn(*ctx, artwork::outlinePath(group, left), kPaleGrey);
-    fillIn(*ctx, artwork::outlinePath(group, artwork::turnedHalf(left, 0.5, 0.5)), kLightGrey);
+           shot_mode_info_icons::kLightGrey);
+    artwork::OutlineRows left;
+    artwork::addBracketBand(left, shot_mode_info_icons::kHalfFrame);
+    artwork::fillIn(*ctx, artwork::outlinePath(group, left), shot_mode_info_icons::kPaleGrey);
+    artwork::fillIn(*ctx, artwork::outlinePath(group, artwork::turnedHalf(left, 0.5, 0.5)),
+                    shot_mode_info_icons::kLightGrey);
 }
 
 void drawShotModeInfoLayerIcon(ShootingMode shootingModeNumber, const gfx::Rect& bounds) {

@@ -10,11 +10,11 @@
 
 #include <array>
 
+namespace siri_screen_shortcut_icons {
+
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -133,39 +133,41 @@ constexpr auto kSiriCells = std::to_array<OutlineRow>({
     {Z},
 });
 
-}  // namespace
+}  // namespace siri_screen_shortcut_icons
 
-void drawSettingsSiriIcon(const Rect& frame) {
+void drawSettingsSiriIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
     const auto tints = artwork::settingsTints();
     if (!tints) return;
-    const Rect disc = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
-    artwork::fillIn(*ctx, Path::oval(disc), tints->tint);
-    artwork::fillIn(*ctx, artwork::outlinePath(frame, kSiriCells), tints->dark);
-    Path rim = Path::oval(artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812));
+    const gfx::Rect disc = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
+    artwork::fillIn(*ctx, gfx::Path::oval(disc), tints->tint);
+    artwork::fillIn(*ctx, artwork::outlinePath(frame, siri_screen_shortcut_icons::kSiriCells),
+                    tints->dark);
+    gfx::Path rim = gfx::Path::oval(artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812,
+                                                          0.82812));
     rim.lineWidth = 1;
     artwork::strokeIn(*ctx, rim, tints->tint);
 }
 
-void drawSettingsSirifocusScreenIcon(const Rect& frame) {
+void drawSettingsSirifocusScreenIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
-    const Rect g = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    const gfx::Rect g = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
     artwork::paintFocusSquare(*canvas->ctx, g, canvas->color, canvas->color, true);
 }
 
-void drawSettingsSiriExposureScreenIcon(const Rect& frame) {
+void drawSettingsSiriExposureScreenIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
-    const Rect g = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
+    const gfx::Rect g = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
     artwork::paintAperture(*canvas->ctx, g, canvas->color, canvas->color);
 }
 
-void drawSettingsSiriWhiteBalanceScreenIcon(const Rect& frame) {
+void drawSettingsSiriWhiteBalanceScreenIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
-    const Rect g = artwork::snappedBox(frame, 0.34375, 0.18749, 0.65625, 0.8125);
+    const gfx::Rect g = artwork::snappedBox(frame, 0.34375, 0.18749, 0.65625, 0.8125);
     artwork::paintThermometer(*canvas->ctx, g, canvas->color, canvas->color);
 }
 

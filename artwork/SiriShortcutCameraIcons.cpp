@@ -13,12 +13,12 @@
 #include <numbers>
 #include <optional>
 
+namespace siri_shortcut_camera_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -103,69 +103,72 @@ std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& f
                                     [](const Color& c) { return artwork::blendTowardBlack(c, 0.5); });
 }
 
-}  // namespace
+}  // namespace siri_shortcut_camera_icons
 
 namespace artwork {
 
-Rect resetBadgeBox(const Rect& frame) { return snappedBox(frame, 0.46875, 0.46875, 0.96875, 0.96875); }
+gfx::Rect resetBadgeBox(const gfx::Rect& frame) { return snappedBox(frame, 0.46875, 0.46875,
+    0.96875, 0.96875); }
 
-Rect resetArrowBox(const Rect& frame) {
+gfx::Rect resetArrowBox(const gfx::Rect& frame) {
     return halfPointBox(resetBadgeBox(frame), 0.21875, 0.21875, 0.78125, 0.78125);
 }
 
 }  // namespace artwork
 
-void drawSettingsSiriCameraIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriCameraIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_camera_icons::begin(__func__, frame);
     if (!start) return;
-    paintCamera(*start->ctx, frame, start->color, start->shade);
+    siri_shortcut_camera_icons::paintCamera(*start->ctx, frame, start->color, start->shade);
 }
 
-void drawSettingsSiriCapturePhotoIcon(const Rect& frame) { drawSettingsSiriCameraIcon(frame); }
+void drawSettingsSiriCapturePhotoIcon(const gfx::Rect& frame) { drawSettingsSiriCameraIcon(frame); }
 
-void drawSettingsSiriBackCameraIcon(const Rect& frame) { drawSettingsSiriCameraIcon(frame); }
+void drawSettingsSiriBackCameraIcon(const gfx::Rect& frame) { drawSettingsSiriCameraIcon(frame); }
 
-void drawSettingsSiriResetFocusIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriResetFocusIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_camera_icons::begin(__func__, frame);
     if (!start) return;
-    const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
     artwork::paintFocusSquare(*start->ctx, b, start->color, start->color, true);
-    paintResetBadge(*start->ctx, frame, start->color, start->shade);
+    siri_shortcut_camera_icons::paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
-void drawSettingsSiriResetExposureIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriResetExposureIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_camera_icons::begin(__func__, frame);
     if (!start) return;
-    const Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.17188, 0.17188, 0.82812, 0.82812);
     artwork::paintAperture(*start->ctx, b, start->color, start->color);
-    paintResetBadge(*start->ctx, frame, start->color, start->shade);
+    siri_shortcut_camera_icons::paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
-void drawSettingsSiriResetWhiteBalanceIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriResetWhiteBalanceIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_camera_icons::begin(__func__, frame);
     if (!start) return;
-    const Rect b = artwork::snappedBox(frame, 0.25, 0.18749, 0.5625, 0.8125);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.25, 0.18749, 0.5625, 0.8125);
     artwork::paintThermometer(*start->ctx, b, start->color, start->color);
-    paintResetBadge(*start->ctx, frame, start->color, start->shade);
+    siri_shortcut_camera_icons::paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
-void drawSettingsSiriResetCurrentCameraIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriResetCurrentCameraIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_camera_icons::begin(__func__, frame);
     if (!start) return;
-    paintCamera(*start->ctx, frame, start->color, start->shade);
-    paintResetBadge(*start->ctx, frame, start->color, start->shade);
+    siri_shortcut_camera_icons::paintCamera(*start->ctx, frame, start->color, start->shade);
+    siri_shortcut_camera_icons::paintResetBadge(*start->ctx, frame, start->color, start->shade);
 }
 
-void drawSettingsSiriSelfieCameraIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriSelfieCameraIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_camera_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
-    artwork::fillThenStroke(ctx, Path::oval(artwork::halfPointBox(b, 0.28947, 0.13158, 0.71053, 0.55263)), start->shade,
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.20312, 0.20312, 0.79688, 0.79688);
+    artwork::fillThenStroke(ctx, gfx::Path::oval(artwork::halfPointBox(b, 0.28947, 0.13158, 0.71053,
+        0.55263)), start->shade,
                             1, start->color);
-    artwork::fillThenStroke(ctx, artwork::outlinePath(b, kShoulders), start->shade, 1, start->color);
+    artwork::fillThenStroke(ctx, artwork::outlinePath(b, siri_shortcut_camera_icons::kShoulders),
+                            start->shade, 1, start->color);
     // Drawn last, over the shoulders' ends.
-    Path square = Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4);
+    gfx::Path square = gfx::Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 4);
     square.lineWidth = 1;
     artwork::strokeIn(ctx, square, start->color);
 }

@@ -15,12 +15,12 @@
 #include <optional>
 #include <span>
 
+namespace siri_shortcut_mode_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -207,76 +207,88 @@ std::optional<artwork::ShadedIconStart> begin(const char* routine, const Rect& f
                                     [](const Color& c) { return artwork::blendTowardBlack(c, 0.5); });
 }
 
-}  // namespace
+}  // namespace siri_shortcut_mode_icons
 
-void drawSettingsSiriPrivacySettingsIcon(const Rect& frame) {
+void drawSettingsSiriPrivacySettingsIcon(const gfx::Rect& frame) {
     const auto ctx = artwork::beginIcon(__func__, frame);
     if (!ctx) return;
-    const Color white = Color::fromWhite(1, 1);
-    const Rect b = artwork::snappedBox(frame, 0.1875, 0.15625, 0.8125, 0.84375);
-    artwork::fillIn(*ctx, artwork::outlinePath(b, kUpperSwitch), white);
-    artwork::fillIn(*ctx, artwork::outlinePath(b, kLowerSwitch), white);
+    const gfx::Color white = gfx::Color::fromWhite(1, 1);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.1875, 0.15625, 0.8125, 0.84375);
+    artwork::fillIn(*ctx, artwork::outlinePath(b, siri_shortcut_mode_icons::kUpperSwitch), white);
+    artwork::fillIn(*ctx, artwork::outlinePath(b, siri_shortcut_mode_icons::kLowerSwitch), white);
 }
 
-void drawSettingsSiriAddIcon(const Rect& frame) {
+void drawSettingsSiriAddIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
     if (!canvas) return;
-    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kPlusAcross), 2, canvas->color);
-    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kPlusDown), 2, canvas->color);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame,
+        siri_shortcut_mode_icons::kPlusAcross), 2, canvas->color);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame,
+        siri_shortcut_mode_icons::kPlusDown), 2, canvas->color);
 }
 
-void drawSettingsSiriCheckmarkIcon(const Rect& frame) {
+void drawSettingsSiriCheckmarkIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Orange");
     if (!canvas) return;
-    artwork::fillIn(*canvas->ctx, Path::oval(artwork::snappedBox(frame, 0.15625, 0.15625, 0.84375, 0.84375)),
+    artwork::fillIn(*canvas->ctx, gfx::Path::oval(artwork::snappedBox(frame, 0.15625, 0.15625,
+        0.84375, 0.84375)),
                     artwork::shadeWithBrightness(canvas->color, 0.3));
-    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame, kCheckmark), 2, canvas->color);
+    artwork::strokeRoundJoined(*canvas->ctx, artwork::outlinePath(frame,
+        siri_shortcut_mode_icons::kCheckmark), 2, canvas->color);
 }
 
-void drawSettingsSiriSingleShotIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriSingleShotIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_mode_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
-    stroke(ctx, Path::roundedRect(artwork::halfPointBox(g, 0.02083, 0.10417, 0.97917, 0.89583), 3), start->color);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kLandscape), 1, start->shade);
-    paintSunAndPerson(ctx, g, start->color);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
+    siri_shortcut_mode_icons::stroke(ctx, gfx::Path::roundedRect(artwork::halfPointBox(g, 0.02083,
+        0.10417, 0.97917, 0.89583), 3), start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, siri_shortcut_mode_icons::kLandscape),
+                               1, start->shade);
+    siri_shortcut_mode_icons::paintSunAndPerson(ctx, g, start->color);
 }
 
-void drawSettingsSiriDepthModeIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriDepthModeIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_mode_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect b = artwork::halfPointBox(frame, 0.14062, 0.14062, 0.85938, 0.85938);
-    Path hexagon = artwork::outlinePath(b, kHexagon);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect b = artwork::halfPointBox(frame, 0.14062, 0.14062, 0.85938, 0.85938);
+    gfx::Path hexagon = artwork::outlinePath(b, siri_shortcut_mode_icons::kHexagon);
     hexagon.lineJoinStyle = gfx::LineJoin::round;
     artwork::fillThenStroke(ctx, hexagon, start->shade, 1, start->color);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, kInnerEdges), 1, start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(b, siri_shortcut_mode_icons::kInnerEdges),
+                               1, start->color);
 }
 
-void drawSettingsSiriDualPhotoModeIcon(const Rect& frame) {
-    const auto start = begin(__func__, frame);
+void drawSettingsSiriDualPhotoModeIcon(const gfx::Rect& frame) {
+    const auto start = siri_shortcut_mode_icons::begin(__func__, frame);
     if (!start) return;
-    Context& ctx = *start->ctx;
-    const Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
+    gfx::Context& ctx = *start->ctx;
+    const gfx::Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
     const auto halfTurn = artwork::turnAboutCentre(std::numbers::pi);
-    for (const auto& bracket : {artwork::outlinePath(g, kLeftBracket),
-                                artwork::outlinePath(g, artwork::transformedOutline(kLeftBracket, halfTurn))}) {
-        Path path = bracket;
+    for (const auto& bracket : {artwork::outlinePath(g, siri_shortcut_mode_icons::kLeftBracket),
+                                artwork::outlinePath(g,
+                                                     artwork::transformedOutline(siri_shortcut_mode_icons::kLeftBracket, halfTurn))}) {
+        gfx::Path path = bracket;
         path.lineCapStyle = gfx::LineCap::round;
-        stroke(ctx, path, start->color);
+        siri_shortcut_mode_icons::stroke(ctx, path, start->color);
     }
-    artwork::fillIn(ctx, Path::roundedRect(kDivider.in(g), 0.5), start->color);
-    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, kPeak), 1, start->shade);
-    paintSunAndPerson(ctx, g, start->color);
+    artwork::fillIn(ctx, gfx::Path::roundedRect(siri_shortcut_mode_icons::kDivider.in(g), 0.5),
+                    start->color);
+    artwork::strokeRoundJoined(ctx, artwork::outlinePath(g, siri_shortcut_mode_icons::kPeak), 1,
+                               start->shade);
+    siri_shortcut_mode_icons::paintSunAndPerson(ctx, g, start->color);
 }
 
-void drawSettingsSiriShowLastPhotoIcon(const Rect& frame) {
+void drawSettingsSiriShowLastPhotoIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
-    const Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
-    stroke(*canvas->ctx, fourPetals(g, kDiagonalPetal), canvas->color);
-    stroke(*canvas->ctx, fourPetals(g, kStraightPetal), canvas->color);
+    const gfx::Rect g = artwork::snappedBox(frame, 0.125, 0.125, 0.875, 0.875);
+    siri_shortcut_mode_icons::stroke(*canvas->ctx, siri_shortcut_mode_icons::fourPetals(g,
+        siri_shortcut_mode_icons::kDiagonalPetal), canvas->color);
+    siri_shortcut_mode_icons::stroke(*canvas->ctx, siri_shortcut_mode_icons::fourPetals(g,
+        siri_shortcut_mode_icons::kStraightPetal), canvas->color);
 }
 
 namespace artwork {

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
+namespace small_lens_icons {
+
 using artwork::ZoomText;
 using artwork::ZoomTextStyle;
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 constexpr const char* kRegular = "SofiaSans-Regular";
 constexpr const char* kMedium = "SofiaSans-Regular_Medium";
@@ -108,57 +108,68 @@ void drawDualFace(const char* routine, const Rect& frame, bool highlighted,
     ctx->drawText(zoom->string, zoom->rect);
 }
 
-}  // namespace
+}  // namespace small_lens_icons
 
-void drawControlCenterSmallZoomFactorIcon(const Rect& frame, bool isHighlighted,
+void drawControlCenterSmallZoomFactorIcon(const gfx::Rect& frame, bool isHighlighted,
                                           std::string_view text, std::string_view shortText,
                                           double kerning) {
-    drawCompactGlyph(__func__, frame, isHighlighted, [&](const Color& colour) {
-        if (!isHighlighted) return compactText(shortText, kShortStyle, colour, false, frame);
-        const ZoomTextStyle style{kMedium, 15, kerning, kRegular, 19, -0.9, {}, 7, 20};
-        return compactText(text, style, colour, true, frame);
+    small_lens_icons::drawCompactGlyph(__func__, frame, isHighlighted,
+                                       [&](const gfx::Color& colour) {
+        if (!isHighlighted) return small_lens_icons::compactText(shortText,
+            small_lens_icons::kShortStyle, colour, false, frame);
+        const artwork::ZoomTextStyle style{small_lens_icons::kMedium, 15, kerning,
+                                           small_lens_icons::kRegular, 19, -0.9, {}, 7, 20};
+        return small_lens_icons::compactText(text, style, colour, true, frame);
     });
 }
 
-void drawControlCenterCameraChangeWideSmallIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeWideSmallIcon(const gfx::Rect& frame, bool isHighlighted) {
     drawControlCenterSmallZoomFactorIcon(frame, isHighlighted, "1\u00D7", "1", -2);
 }
 
-void drawControlCenterCameraChangeSecondTeleSmallIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeSecondTeleSmallIcon(const gfx::Rect& frame, bool isHighlighted) {
     drawControlCenterSmallZoomFactorIcon(frame, isHighlighted, "2\u00D7", "2", -2.2);
 }
 
-void drawControlCenterCameraChangeTeleSmallIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeTeleSmallIcon(const gfx::Rect& frame, bool isHighlighted) {
     const std::string number = artwork::zoomNumberText(telephotoPower());
     const bool one = artwork::isOneCharacter(number);
-    drawCompactGlyph(__func__, frame, isHighlighted, [&](const Color& colour) {
-        if (!isHighlighted) return compactText(number, one ? kTeleOne : kTeleLonger, colour, false, frame);
-        return compactText(number + kTimes, one ? kTeleOneHighlighted : kTeleLongerHighlighted,
+    small_lens_icons::drawCompactGlyph(__func__, frame, isHighlighted,
+                                       [&](const gfx::Color& colour) {
+        if (!isHighlighted) return small_lens_icons::compactText(number,
+            one ? small_lens_icons::kTeleOne : small_lens_icons::kTeleLonger, colour, false, frame);
+        return small_lens_icons::compactText(number + small_lens_icons::kTimes,
+                                             one ? small_lens_icons::kTeleOneHighlighted : small_lens_icons::kTeleLongerHighlighted,
                            colour, true, frame);
     });
 }
 
-void drawControlCenterCameraChangeUltraWideSmallIcon(const Rect& frame, bool isHighlighted) {
+void drawControlCenterCameraChangeUltraWideSmallIcon(const gfx::Rect& frame, bool isHighlighted) {
     const std::string number = artwork::zoomNumberText(0.5);
-    drawCompactGlyph(__func__, frame, isHighlighted, [&](const Color& colour) {
-        if (!isHighlighted) return compactText(number, kUltraWide, colour, false, frame);
-        return compactText(number + kTimes, kUltraWideHighlighted, colour, true, frame);
+    small_lens_icons::drawCompactGlyph(__func__, frame, isHighlighted,
+                                       [&](const gfx::Color& colour) {
+        if (!isHighlighted) return small_lens_icons::compactText(number,
+            small_lens_icons::kUltraWide, colour, false, frame);
+        return small_lens_icons::compactText(number + small_lens_icons::kTimes,
+                                             small_lens_icons::kUltraWideHighlighted, colour, true,
+                                             frame);
     });
 }
 
-void drawControlCenterCameraChangeDualSmallIcon(const Rect& frame, bool isHighlighted) {
-    drawDualFace(__func__, frame, isHighlighted, artwork::zoomNumberText(telephotoPower()));
+void drawControlCenterCameraChangeDualSmallIcon(const gfx::Rect& frame, bool isHighlighted) {
+    small_lens_icons::drawDualFace(__func__, frame, isHighlighted,
+                                   artwork::zoomNumberText(telephotoPower()));
 }
 
-void drawControlCenterCameraChangeDualWideSmallIcon(const Rect& frame, bool isHighlighted) {
-    drawDualFace(__func__, frame, isHighlighted, "1");
+void drawControlCenterCameraChangeDualWideSmallIcon(const gfx::Rect& frame, bool isHighlighted) {
+    small_lens_icons::drawDualFace(__func__, frame, isHighlighted, "1");
 }
 
 namespace artwork {
 
 std::vector<IconEntry> smallLensIcons() {
     const gfx::Size size{64, 64};
-    using Routine = void (*)(const Rect&, bool);
+    using Routine = void (*)(const gfx::Rect&, bool);
     const std::pair<const char*, Routine> routines[] = {
         {"drawControlCenterCameraChangeWideSmallIcon", drawControlCenterCameraChangeWideSmallIcon},
         {"drawControlCenterCameraChangeTeleSmallIcon", drawControlCenterCameraChangeTeleSmallIcon},
@@ -173,8 +184,9 @@ std::vector<IconEntry> smallLensIcons() {
     std::vector<IconEntry> icons;
     for (const auto& [name, routine] : routines) {
         icons.push_back({std::string(name) + " highlighted", size,
-                         [routine = routine](const Rect& f) { routine(f, true); }});
-        icons.push_back({name, size, [routine = routine](const Rect& f) { routine(f, false); }});
+                         [routine = routine](const gfx::Rect& f) { routine(f, true); }});
+        icons.push_back({name, size, [routine = routine](const gfx::Rect& f) { routine(f,
+            false); }});
     }
     return icons;
 }

@@ -13,12 +13,12 @@
 
 #include <array>
 
+namespace social_network_icons {
+
 using gfx::Color;
 using gfx::Context;
 using gfx::Path;
 using gfx::Rect;
-
-namespace {
 
 using namespace artwork::outline_steps;
 using artwork::OutlineRow;
@@ -189,48 +189,53 @@ constexpr auto kYoutube = std::to_array<OutlineRow>({
     {Z},
 });
 
-}  // namespace
+}  // namespace social_network_icons
 
-void drawSettingsFacebookIcon(const Rect& frame) {
+void drawSettingsFacebookIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
-    const Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
-    artwork::fillIn(*start->ctx, Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 2), start->color);
-    artwork::fillIn(*start->ctx, artwork::outlinePath(b, kFacebook), start->shade);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
+    artwork::fillIn(*start->ctx, gfx::Path::roundedRect(artwork::snappedBox(b, 0, 0, 1, 1), 2),
+                    start->color);
+    artwork::fillIn(*start->ctx, artwork::outlinePath(b, social_network_icons::kFacebook),
+                    start->shade);
 }
 
-void drawSettingsInstagramIcon(const Rect& frame) {
+void drawSettingsInstagramIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
     if (!canvas) return;
-    const Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
-    Path outline = artwork::outlinePath(b, kInstagramFrame);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
+    gfx::Path outline = artwork::outlinePath(b, social_network_icons::kInstagramFrame);
     outline.usesEvenOddFillRule = true;
     artwork::fillIn(*canvas->ctx, outline, canvas->color);
-    Path lens = kLensOuter.in(b);
-    kLensInner.appendTo(lens, b);
+    gfx::Path lens = social_network_icons::kLensOuter.in(b);
+    social_network_icons::kLensInner.appendTo(lens, b);
     lens.usesEvenOddFillRule = true;
     artwork::fillIn(*canvas->ctx, lens, canvas->color);
-    artwork::fillIn(*canvas->ctx, Path::oval(kInstagramDot.in(b)), canvas->color);
+    artwork::fillIn(*canvas->ctx, gfx::Path::oval(social_network_icons::kInstagramDot.in(b)),
+                    canvas->color);
 }
 
-void drawSettingsTwitterIcon(const Rect& frame) {
+void drawSettingsTwitterIcon(const gfx::Rect& frame) {
     const auto start = artwork::beginOrangeTwoToneIcon(__func__, frame);
     if (!start) return;
-    const Rect b = artwork::snappedBox(frame, 0.20833, 0.20833, 0.79167, 0.79167);
-    artwork::fillIn(*start->ctx, Path::oval(artwork::snappedBox(b, 0.07143, 0.07143, 0.92857, 0.92857)), start->color);
-    Path disc = kTwitterDisc.in(b);
-    artwork::appendOutline(disc, b, kBird);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.20833, 0.20833, 0.79167, 0.79167);
+    artwork::fillIn(*start->ctx, gfx::Path::oval(artwork::snappedBox(b, 0.07143, 0.07143, 0.92857,
+        0.92857)), start->color);
+    gfx::Path disc = social_network_icons::kTwitterDisc.in(b);
+    artwork::appendOutline(disc, b, social_network_icons::kBird);
     artwork::fillIn(*start->ctx, disc, start->shade);
 }
 
-void drawSettingsYoutubeIcon(const Rect& frame) {
+void drawSettingsYoutubeIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Tint");
     if (!canvas) return;
-    const Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
-    artwork::fillIn(*canvas->ctx, artwork::outlinePath(b, kYoutube), canvas->color);
+    const gfx::Rect b = artwork::snappedBox(frame, 0.25, 0.25, 0.75, 0.75);
+    artwork::fillIn(*canvas->ctx, artwork::outlinePath(b, social_network_icons::kYoutube),
+                    canvas->color);
 }
 
-void drawSettingsFooterButtonIcon(int buttonNumber, const Rect& frame) {
+void drawSettingsFooterButtonIcon(int buttonNumber, const gfx::Rect& frame) {
     switch (buttonNumber) {
     case 0: return;  // not set up yet
     case 1: drawSettingsFacebookIcon(frame); return;

@@ -8,7 +8,7 @@
 
 namespace artwork {
 
-namespace {
+namespace toothed_rim {
 
 using namespace outline_steps;
 
@@ -33,18 +33,19 @@ gfx::Point turned(double x, double y, double degrees) {
             fiveDecimals(0.5 - dx * std::sin(a) + dy * std::cos(a))};
 }
 
-}  // namespace
+}  // namespace toothed_rim
 
 const std::vector<OutlineRow>& toothedRimOutline() {
+    using namespace artwork::outline_steps;
     static const std::vector<OutlineRow> rows = [] {
         std::vector<OutlineRow> out;
-        out.reserve(kTeeth * kRimPeriod.size() + 2);
-        out.push_back({M, kRimStart.x, kRimStart.y});
-        for (int k = 0; k < kTeeth; ++k) {
-            for (const OutlineRow& s : kRimPeriod) {
-                const gfx::Point e = turned(s.x, s.y, 18.0 * k);
-                const gfx::Point c1 = turned(s.c1x, s.c1y, 18.0 * k);
-                const gfx::Point c2 = turned(s.c2x, s.c2y, 18.0 * k);
+        out.reserve(toothed_rim::kTeeth * toothed_rim::kRimPeriod.size() + 2);
+        out.push_back({M, toothed_rim::kRimStart.x, toothed_rim::kRimStart.y});
+        for (int k = 0; k < toothed_rim::kTeeth; ++k) {
+            for (const OutlineRow& s : toothed_rim::kRimPeriod) {
+                const gfx::Point e = toothed_rim::turned(s.x, s.y, 18.0 * k);
+                const gfx::Point c1 = toothed_rim::turned(s.c1x, s.c1y, 18.0 * k);
+                const gfx::Point c2 = toothed_rim::turned(s.c2x, s.c2y, 18.0 * k);
                 out.push_back({C, e.x, e.y, c1.x, c1.y, c2.x, c2.y});
             }
         }
@@ -55,6 +56,7 @@ const std::vector<OutlineRow>& toothedRimOutline() {
 }
 
 std::vector<OutlineRow> centredCircleOutline(double radius) {
+    using namespace artwork::outline_steps;
     const double k = radius * 4.0 / 3.0 * (std::numbers::sqrt2 - 1);
     const double lo = 0.5 - radius, hi = 0.5 + radius;
     return {

@@ -11,9 +11,9 @@
 #include <array>
 #include <optional>
 
-using gfx::Rect;
+namespace white_balance_light_source_icons {
 
-namespace {
+using gfx::Rect;
 
 using artwork::OutlineRow;
 using namespace artwork::outline_steps;
@@ -96,19 +96,19 @@ void drawShade(const Rect& frame) {
         artwork::paintShadePicture(*canvas->ctx, frame, canvas->color);
 }
 
-}  // namespace
+}  // namespace white_balance_light_source_icons
 
 // Strip and preview twins draw the same picture in "Orange".
-void drawControlStripWhiteBalanceTungstenIcon(const Rect& frame) { drawTungsten(frame); }
-void drawPreviewButtonWhiteBalanceTungstenIcon(const Rect& frame) { drawTungsten(frame); }
-void drawControlStripWhiteBalanceFlourescentIcon(const Rect& frame) { drawFluorescent(frame); }
-void drawPreviewButtonWhiteBalanceFlourescentIcon(const Rect& frame) { drawFluorescent(frame); }
-void drawControlStripWhiteBalanceDaylightIcon(const Rect& frame) { drawDaylight(frame); }
-void drawPreviewButtonWhiteBalanceDaylightIcon(const Rect& frame) { drawDaylight(frame); }
-void drawControlStripWhiteBalanceCloudyIcon(const Rect& frame) { drawCloudy(frame); }
-void drawPreviewButtonWhiteBalanceCloudyIcon(const Rect& frame) { drawCloudy(frame); }
-void drawControlStripWhiteBalanceShadeIcon(const Rect& frame) { drawShade(frame); }
-void drawPreviewButtonWhiteBalanceShadeIcon(const Rect& frame) { drawShade(frame); }
+void drawControlStripWhiteBalanceTungstenIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawTungsten(frame); }
+void drawPreviewButtonWhiteBalanceTungstenIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawTungsten(frame); }
+void drawControlStripWhiteBalanceFlourescentIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawFluorescent(frame); }
+void drawPreviewButtonWhiteBalanceFlourescentIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawFluorescent(frame); }
+void drawControlStripWhiteBalanceDaylightIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawDaylight(frame); }
+void drawPreviewButtonWhiteBalanceDaylightIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawDaylight(frame); }
+void drawControlStripWhiteBalanceCloudyIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawCloudy(frame); }
+void drawPreviewButtonWhiteBalanceCloudyIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawCloudy(frame); }
+void drawControlStripWhiteBalanceShadeIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawShade(frame); }
+void drawPreviewButtonWhiteBalanceShadeIcon(const gfx::Rect& frame) { white_balance_light_source_icons::drawShade(frame); }
 
 namespace artwork {
 

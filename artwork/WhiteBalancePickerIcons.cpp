@@ -12,6 +12,8 @@
 #include <cmath>
 #include <optional>
 
+namespace white_balance_picker_icons {
+
 using artwork::fillIn;
 using artwork::strokeIn;
 using gfx::Color;
@@ -19,8 +21,6 @@ using gfx::Context;
 using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
-
-namespace {
 
 using artwork::OutlineRow;
 using namespace artwork::outline_steps;
@@ -189,46 +189,52 @@ void drawCancelCross(const Rect& frame, double lineWidth) {
     artwork::strokeCross(*ctx, frame, lineWidth, Color::white());
 }
 
-}  // namespace
+}  // namespace white_balance_picker_icons
 
-void drawControlStripWhiteBalancePresetsIcon(const Rect& frame) {
-    drawPresetsDial(frame, true, {{0.07 * frame.width(), 0.09 * frame.height()}, 0.86});
+void drawControlStripWhiteBalancePresetsIcon(const gfx::Rect& frame) {
+    white_balance_picker_icons::drawPresetsDial(frame, true, {{0.07 * frame.width(),
+        0.09 * frame.height()}, 0.86});
 }
 
-void drawPreviewButtonWhiteBalancePresetsIcon(const Rect& frame) {
-    drawPresetsDial(frame, false, {{0.14 * frame.width(), 0.09 * frame.height()}, 0.86});
+void drawPreviewButtonWhiteBalancePresetsIcon(const gfx::Rect& frame) {
+    white_balance_picker_icons::drawPresetsDial(frame, false, {{0.14 * frame.width(),
+        0.09 * frame.height()}, 0.86});
 }
 
-void drawControlStripWhiteBalancePresets2Icon(const Rect& frame) {
-    drawPresetsDial(frame, true, {{0.1 * frame.width(), 0.11 * frame.width()}, 0.8});
+void drawControlStripWhiteBalancePresets2Icon(const gfx::Rect& frame) {
+    white_balance_picker_icons::drawPresetsDial(frame, true, {{0.1 * frame.width(),
+        0.11 * frame.width()}, 0.8});
 }
 
-void drawPreviewButtonWhiteBalancePresets2Icon(const Rect& frame) {
-    drawPresetsDial(frame, false, {{0.1 * frame.width(), 0.1 * frame.width()}, 0.8});
+void drawPreviewButtonWhiteBalancePresets2Icon(const gfx::Rect& frame) {
+    white_balance_picker_icons::drawPresetsDial(frame, false, {{0.1 * frame.width(),
+        0.1 * frame.width()}, 0.8});
 }
 
-void drawControlStripWhiteBalanceManualIcon(const Rect& frame) {
-    drawEyedropper(frame, true, {{0.07 * frame.width(), 0.05 * frame.height()}, 0.86});
+void drawControlStripWhiteBalanceManualIcon(const gfx::Rect& frame) {
+    white_balance_picker_icons::drawEyedropper(frame, true, {{0.07 * frame.width(),
+        0.05 * frame.height()}, 0.86});
 }
 
-void drawPreviewButtonWhiteBalanceManualIcon(const Rect& frame) {
-    drawEyedropper(frame, false, {{0.07 * frame.width(), 0.07 * frame.width()}, 0.86});
+void drawPreviewButtonWhiteBalanceManualIcon(const gfx::Rect& frame) {
+    white_balance_picker_icons::drawEyedropper(frame, false, {{0.07 * frame.width(),
+        0.07 * frame.width()}, 0.86});
 }
 
-void drawControlStripManualWhiteBalanceSetIcon(const Rect& frame, double lineWidth) {
-    drawCheckMark(frame, lineWidth);
+void drawControlStripManualWhiteBalanceSetIcon(const gfx::Rect& frame, double lineWidth) {
+    white_balance_picker_icons::drawCheckMark(frame, lineWidth);
 }
 
-void drawPreviewButtonManualWhiteBalanceSetIcon(const Rect& frame, double lineWidth) {
-    drawCheckMark(frame, lineWidth);
+void drawPreviewButtonManualWhiteBalanceSetIcon(const gfx::Rect& frame, double lineWidth) {
+    white_balance_picker_icons::drawCheckMark(frame, lineWidth);
 }
 
-void drawControlStripManualWhiteBalanceCancelIcon(const Rect& frame, double lineWidth) {
-    drawCancelCross(frame, lineWidth);
+void drawControlStripManualWhiteBalanceCancelIcon(const gfx::Rect& frame, double lineWidth) {
+    white_balance_picker_icons::drawCancelCross(frame, lineWidth);
 }
 
-void drawPreviewButtonManualWhiteBalanceCancelIcon(const Rect& frame, double lineWidth) {
-    drawCancelCross(frame, lineWidth);
+void drawPreviewButtonManualWhiteBalanceCancelIcon(const gfx::Rect& frame, double lineWidth) {
+    white_balance_picker_icons::drawCancelCross(frame, lineWidth);
 }
 
 namespace artwork {
