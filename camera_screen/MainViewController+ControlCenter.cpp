@@ -332,15 +332,10 @@ void MainViewController::resetQuickSettings() {
     settings->set(foundation::Value(0), settings_key::gridNumber);
     changeGridOverlay(0);
 
-    fileFormats_->set(photoOutput ? photo_settings_formats::heifOrJPG(*photoOutput) : FileFormat::jpg);
+    // HEIF or JPG: the quick-settings button's plain icon, or the badge with a pulse.
+    fileFormats_->set(photoOutput ? photo_settings_formats::heifOrJPG(*photoOutput) : FileFormat::jpg, true);
     const bool back = videoDevice && videoDevice->position() == capture::DevicePosition::back;
     CameraFileFormats(*settings).keep(fileFormatNumber(), back ? FormatCamera::back : FormatCamera::front);
-    if (isNotchedPhone) {
-        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), true);
-    } else {
-        quickSettingsButton->setButtonType(Type::quickSettings);
-        quickSettingsButton->updateIcon("fade");
-    }
 
     settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)),
                   back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);

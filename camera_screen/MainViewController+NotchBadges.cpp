@@ -2,7 +2,10 @@
 // A change pulses the badge and draws the new icon at the pulse's smallest point.
 #include "capture/MainViewController.h"
 
+#include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
+#include "capture/PhotoSettingsFormats.h"
+#include "common/ControlCenterButtonType.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
@@ -53,6 +56,20 @@ void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& ba
 
 void MainViewController::setLeftNotchIcon(int iconNumber, bool animated) {
     updateNotchBadge(leftNotchedIcon, iconNumber, animated);
+}
+
+void MainViewController::showFileFormat(FileFormat format, bool animated) {
+    if (isNotchedPhone) {
+        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(format), animated);
+        return;
+    }
+    if (!quickSettingsButton) return;
+    const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
+    quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(format, offersHEVC));
+    if (animated)
+        quickSettingsButton->updateIcon("fade");
+    else
+        quickSettingsButton->setNeedsDisplay();
 }
 
 void MainViewController::setRightNotchIcon(ShootingMode mode, bool animated) {

@@ -154,7 +154,8 @@ void MainViewController::fullSettingsDidDismiss() {
     if (screen) screen->setUserInteractionEnabled(true);
     restartActiveScreenHistogramTimer();
 
-    // The RAW preview setting applies to the current format.
+    // The RAW preview setting applies to the current format, and its badge (or the quick-settings
+    // button's icon) shows the format that the next photo takes.
     if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
         FileFormat format = fileFormatNumber();
         if (format == FileFormat::rawPlus && !*withPreview) format = FileFormat::raw;
@@ -162,7 +163,7 @@ void MainViewController::fullSettingsDidDismiss() {
         else if (format == FileFormat::proRawPlus && !*withPreview) format = FileFormat::proRaw;
         else if (format == FileFormat::proRaw && *withPreview) format = FileFormat::proRawPlus;
         if (format != fileFormatNumber()) {
-            fileFormats_->set(format);
+            fileFormats_->set(format, true);
             const bool front = videoDevice && videoDevice->position() == capture::DevicePosition::front;
             CameraFileFormats(*settings).keep(format, front ? FormatCamera::front : FormatCamera::back);
         }

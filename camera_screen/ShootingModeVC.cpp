@@ -607,6 +607,57 @@ void ShootingModeVC::setChoiceModels(std::shared_ptr<ShootingModeModel> shooting
     shootingModes_ = std::move(shootingModes);
     fileFormats_ = std::move(fileFormats);
     givenFileFormatNumber_ = fileFormats_->fileFormatNumber();
+    // The panel holds the observations, so the models never call a panel that is gone.
+    shootingModeFollowed_ = shootingModes_->observe([this](ShootingMode mode, bool animated) { followShootingMode(mode, animated); });
+    fileFormatFollowed_ = fileFormats_->observe([this](FileFormat format, bool animated) { followFileFormat(format, animated); });
+}
+
+void ShootingModeVC::chooseFileFormat(FileFormat format) {
+    choosing_ = true;
+    fileFormats_->choose(format);
+    choosing_ = false;
+}
+
+void ShootingModeVC::chooseShootingMode(ShootingMode mode) {
+    choosing_ = true;
+    shootingModes_->choose(mode);
+    choosing_ = false;
+}
+
+void ShootingModeVC::followShootingMode(ShootingMode mode, bool animated) {
+    if (choosing_ || shootingModeRowList_.empty() || mode == currentShootingMode_) return;
+    showShootingModeAndFormat(mode, animated);
+}
+
+void ShootingModeVC::followFileFormat(FileFormat format, bool animated) {
+    givenFileFormatNumber_ = format;
+    if (choosing_ || shootingModeRowList_.empty()) return;
+    const auto row = givenFileFormatRow();
+    if (!row || *row == picker2_->selectedRowInComponent(0)) return;
+    picker2_->selectRow(*row, 0, animated);
+    picker2SelectedRow_ = *row;
+}
+
+std::optional<int> ShootingModeVC::givenFileFormatRow() const {
+    const auto tile = fileFormatTile(givenFileFormatNumber_);
+    if (!tile) return std::nullopt;
+    const auto at = std::find(fileFormatRowList_.begin(), fileFormatRowList_.end(), *tile);
+    if (at == fileFormatRowList_.end()) return std::nullopt;
+    return static_cast<int>(at - fileFormatRowList_.begin());
+}
+
+void ShootingModeVC::showShootingModeAndFormat(ShootingMode mode, bool animated) {
+    currentShootingMode_ = mode;
+    int modeRow = 4;
+    for (std::size_t i = 0; i < shootingModeRowList_.size(); ++i)
+        if (shootingMode(shootingModeRowList_[i]) == mode) modeRow = static_cast<int>(i);
+    picker3_->selectRow(modeRow, 0, animated);
+    picker3SelectedRow_ = picker3_->selectedRowInComponent(0);
+
+    rebuildFileFormatRows(mode);
+    picker2_->reloadAllComponents();
+    if (const auto row = givenFileFormatRow()) picker2_->selectRow(*row, 0, animated);
+    picker2SelectedRow_ = picker2_->selectedRowInComponent(0);
 }
 
 void ShootingModeVC::fileFormatSelected(int row) {
@@ -615,7 +666,7 @@ void ShootingModeVC::fileFormatSelected(int row) {
     if (!format) return;
     picker2SelectedRow_ = row;
     givenFileFormatNumber_ = *format;
-    fileFormats_->choose(*format);
+    chooseFileFormat(*format);
     const auto modeRow = picker3_->selectedRowInComponent(0);
     if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
         if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
@@ -661,7 +712,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
     settings_->set(foundation::Value(shooting_mode::rawValue(*mode)),
                   isBackCamera_ ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
     settings_->synchronize();
-    shootingModes_->choose(*mode);
+    chooseShootingMode(*mode);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
     dispatch::Queue::main()->after(0.5, [weak] {
         if (const auto self = weak.lock()) self->view()->setUserInteractionEnabled(true);
@@ -671,7 +722,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
 void ShootingModeVC::animateFileFormatChange(int row, FileFormat format) {
     picker2_->setUserInteractionEnabled(false);
     givenFileFormatNumber_ = format;
-    fileFormats_->choose(format);
+    chooseFileFormat(format);
     const auto self = sharedThis();
     ui::ViewAnimation::Parameters fade;
     fade.duration = 0.2;
@@ -682,8 +733,10 @@ void ShootingModeVC::animateFileFormatChange(int row, FileFormat format) {
         self->rebuildFileFormatRows(self->storedShootingMode());
         self->pickerSubviewArray_.clear();
         self->picker2_->reloadAllComponents();
-        self->picker2_->selectRow(row, 0, false);
-        self->picker2SelectedRow_ = row;
+        // The format in use, should a camera switch have changed it meanwhile.
+        const int shown = self->givenFileFormatRow().value_or(row);
+        self->picker2_->selectRow(shown, 0, false);
+        self->picker2SelectedRow_ = shown;
         ui::ViewAnimation::Parameters spring;
         spring.duration = 0.3;
         spring.springDampingRatio = 0.7;
@@ -786,21 +839,7 @@ void ShootingModeVC::applyStoredSettings() {
 }
 
 void ShootingModeVC::applyStoredModeFormatAndLocation() {
-    const ShootingMode mode = storedShootingMode();
-    currentShootingMode_ = mode;
-    int modeRow = 4;
-    for (std::size_t i = 0; i < shootingModeRowList_.size(); ++i)
-        if (shootingMode(shootingModeRowList_[i]) == mode) modeRow = static_cast<int>(i);
-    picker3_->selectRow(modeRow, 0, false);
-    picker3SelectedRow_ = picker3_->selectedRowInComponent(0);
-
-    rebuildFileFormatRows(mode);
-    picker2_->reloadAllComponents();
-    if (const auto tile = fileFormatTile(givenFileFormatNumber_)) {
-        const auto at = std::find(fileFormatRowList_.begin(), fileFormatRowList_.end(), *tile);
-        if (at != fileFormatRowList_.end()) picker2_->selectRow(static_cast<int>(at - fileFormatRowList_.begin()), 0, false);
-    }
-    picker2SelectedRow_ = picker2_->selectedRowInComponent(0);
+    showShootingModeAndFormat(storedShootingMode(), false);
 
     const bool granted = locationGranted();
     std::weak_ptr<ShootingModeVC> weak = sharedThis();

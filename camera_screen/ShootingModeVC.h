@@ -85,6 +85,8 @@ public:
     // panel shows.
     void setCapabilities(const Capabilities& capabilities);
     // Where the wheel's choices go, and the format it starts from (the model's at that moment).
+    // The wheels follow what the models are set to from elsewhere (an external request, a camera
+    // switch) while the panel is loaded.
     void setChoiceModels(std::shared_ptr<ShootingModeModel> shootingModes, std::shared_ptr<FileFormatModel> fileFormats);
     // The five wheels, left to right, and the tiles they have made.
     const std::shared_ptr<ui::PickerView>& picker1() const { return picker1_; }
@@ -148,6 +150,16 @@ private:
     void fileFormatSelected(int row);
     void shootingModeSelected(int row);
     void animateFileFormatChange(int row, FileFormat fileFormat);
+    // The wheel's own choice, made through a model: the models' echo of it leaves the wheels alone.
+    void chooseFileFormat(FileFormat fileFormat);
+    void chooseShootingMode(ShootingMode shootingMode);
+    void followShootingMode(ShootingMode shootingMode, bool animated);
+    void followFileFormat(FileFormat fileFormat, bool animated);
+    // The mode wheel at a mode (single shot where the list lacks it), and the format wheel at that
+    // mode's list with the format in use.
+    void showShootingModeAndFormat(ShootingMode shootingMode, bool animated);
+    // The row of the format in use in the format wheel's list, if it is there.
+    std::optional<int> givenFileFormatRow() const;
     void pulseTile(ui::PickerView& picker);
     void showLocationDeniedAlert();
     bool rawJPEG() const;
@@ -162,6 +174,9 @@ private:
     // A wheel made alone chooses into models of its own.
     std::shared_ptr<ShootingModeModel> shootingModes_ = std::make_shared<ShootingModeModel>();
     std::shared_ptr<FileFormatModel> fileFormats_ = std::make_shared<FileFormatModel>();
+    std::shared_ptr<const void> shootingModeFollowed_;
+    std::shared_ptr<const void> fileFormatFollowed_;
+    bool choosing_ = false;
     bool isDualCameraDevice_ = false;
     bool isDepthSupported_ = false;
     bool isDualPhotoSupported_ = false;

@@ -70,7 +70,6 @@ bool isBack(const std::shared_ptr<capture::Device>& device) {
 }
 
 using photo_settings_formats::heifOrJPG;
-using photo_settings_formats::offersHEVC;
 
 // The photo output's switches are written only where they change, so that turning off what a
 // camera cannot do is never a refused write.
@@ -470,13 +469,14 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     // Depth mode left for a camera that cannot keep it: its depth output and preview go too.
     if (mode != ShootingMode::depth && (depthDataOutput || previousMode == ShootingMode::depth)) removeDepthDataOutput();
 
-    // The new camera's file format, and the notch badge's number preset so that the interface
-    // step's badge update pulses only where the number changes.
+    // The new camera's file format, set by the interface step on the main queue (which owns the
+    // format), and the notch badge's number preset so that the badge pulses there only where the
+    // number changes.
     const auto storedFormat = CameraFileFormats(*settings).kept(back ? FormatCamera::back : FormatCamera::front);
-    fileFormats_->set(storedFormat ? *storedFormat : heifOrJPG(output));
+    const FileFormat cameraFormat = storedFormat ? *storedFormat : heifOrJPG(output);
     int presetBadge = 0;
     if (back)
-        presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? fileFormatNumber() : FileFormat::jpg);
+        presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? *storedFormat : FileFormat::jpg);
     dispatch::Queue::main()->async([weak, presetBadge] {
         const auto self = weak.lock();
         if (self && self->leftNotchedIcon) self->leftNotchedIcon->setIconNumber(presetBadge);
@@ -547,7 +547,9 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     monitoring->setFlashMode(flashMode);
     output.setPhotoSettingsForSceneMonitoring(std::move(monitoring));
 
-    onMain([](MainViewController& self) { self.updateInterfaceAfterCameraChange(); });
+    dispatch::Queue::main()->async([weak, cameraFormat] {
+        if (const auto self = weak.lock()) self->updateInterfaceAfterCameraChange(cameraFormat);
+    });
 }
 
 void MainViewController::addLivePhotoMicrophoneInput() {
@@ -590,14 +592,15 @@ bool MainViewController::removeMicrophoneInput() {
 
 // ---- Main-queue interface step ----------------------------------------------------------------------
 
-void MainViewController::updateInterfaceAfterCameraChange() {
+void MainViewController::updateInterfaceAfterCameraChange(FileFormat cameraFormat) {
     const auto& output = *photoOutput;
     const bool back = isBack(videoDevice);
     const bool ultraWide = videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera();
     const bool secondTelephoto = nativeZoomFactor == kSecondTelephotoZoom;
 
     // A RAW format the new camera cannot take gives way.
-    if (file_format::isBayerRaw(fileFormatNumber())) {
+    FileFormat format = cameraFormat;
+    if (file_format::isBayerRaw(format)) {
         enum class Outcome { keep, ultraWideFormat, ultraWideFormatSaved, heifOrJPGSaved };
         Outcome outcome = Outcome::keep;
         if (isSystemAtLeast(14, 3)) {
@@ -621,23 +624,18 @@ void MainViewController::updateInterfaceAfterCameraChange() {
                 // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
                 // taken otherwise), else JPG.
                 const auto kept = formats.kept(FormatCamera::ultraWide);
-                fileFormats_->set(kept ? *kept : heifOrJPG(output));
-                if (outcome == Outcome::ultraWideFormatSaved) formats.keep(fileFormatNumber(), position);
+                format = kept ? *kept : heifOrJPG(output);
+                if (outcome == Outcome::ultraWideFormatSaved) formats.keep(format, position);
                 break;
             }
             case Outcome::heifOrJPGSaved:
-                fileFormats_->set(heifOrJPG(output));
-                formats.keep(fileFormatNumber(), position);
+                format = heifOrJPG(output);
+                formats.keep(format, position);
                 break;
         }
     }
-
-    if (isNotchedPhone) {
-        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), true);
-    } else {
-        quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber(), offersHEVC(output)));
-        quickSettingsButton->updateIcon("fade");
-    }
+    // The badge (or the quick-settings button's icon) follows with a pulse.
+    fileFormats_->set(format, true);
 
     if (videoDevice && videoDevice->hasFlash()) {
         flashModeButton->setAlpha(1.0);

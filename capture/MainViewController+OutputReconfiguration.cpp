@@ -187,8 +187,6 @@ std::shared_ptr<capture::Device> firstBackCamera(const capture::DeviceType& type
     return discovery.devices().empty() ? nullptr : discovery.devices().front();
 }
 
-using photo_settings_formats::offersHEVC;
-
 // The three depth steps differ in whether dual-photo delivery goes off and where the depth data
 // output is set up.
 enum class DepthStep { frontCamera, backWideCamera, modeChange };
@@ -460,14 +458,8 @@ void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileV
 
 void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
     foundation::logDebug("picker2ValueChanged : ", file_format::rawValue(fileFormat));
-    fileFormats_->set(fileFormat);
-
-    if (isNotchedPhone) {
-        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormat), true);
-    } else if (quickSettingsButton) {
-        quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormat, offersHEVC(*photoOutput)));
-        quickSettingsButton->updateIcon("fade");
-    }
+    // Its badge (or the quick-settings button's icon) follows with a pulse.
+    fileFormats_->set(fileFormat, true);
 
     // The ultra-wide camera (or the second telephoto's zoom) keeps its own format while the back
     // camera's is RAW, which it cannot take.

@@ -74,24 +74,18 @@ void MainViewController::setupViews() {
     colorspace = imaging::ColorSpace::sRGB();
     frameDelivery_->context = std::make_shared<imaging::Context>(colorspace, colorspace);
 
-    const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
+    // The kept format, else HEIF where the output writes HEVC, else JPG; its badge (or the
+    // quick-settings button's icon) shows it without a pulse.
     const CameraFileFormats formats(*settings);
-    if (auto format = formats.kept(FormatCamera::back)) {
+    auto format = formats.kept(FormatCamera::back);
+    if (format) {
         const bool secondLens = (videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera()) ||
                                 nativeZoomFactor == 2.0;
         if (secondLens)
             if (const auto ultraWide = formats.kept(FormatCamera::ultraWide)) format = ultraWide;
-        fileFormats_->set(*format);
-        if (isNotchedPhone) {
-            setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), false);
-        } else {
-            quickSettingsButton->setButtonType(control_center_button_type::quickSettingsIcon(fileFormatNumber(), offersHEVC));
-            quickSettingsButton->setNeedsDisplay();
-        }
-    } else {
-        if (offersHEVC) fileFormats_->set(FileFormat::heif);
-        if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(fileFormatNumber()), false);
     }
+    const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
+    fileFormats_->set(format.value_or(offersHEVC ? FileFormat::heif : FileFormat::jpg), false);
 
     if (videoDevice && videoDevice->hasFlash()) {
         if (const auto stored = settings->integerValue<int>(settings_key::flashMode))

@@ -99,6 +99,7 @@ MainViewController::MainViewController()
     // go of it when it goes.
     shootingModes_->setChooser([this](ShootingMode mode) { picker3ValueChanged(mode); });
     fileFormats_->setChooser([this](FileFormat format) { picker2ValueChanged(format); });
+    fileFormatShown_ = fileFormats_->observe([this](FileFormat format, bool animated) { showFileFormat(format, animated); });
 }
 
 MainViewController::~MainViewController() {

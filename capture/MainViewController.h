@@ -215,7 +215,8 @@ public:
     // The parts reached from helpers outside the controller's own files.
     ManualDeviceLocks& manualDeviceLocks() { return *manualDeviceLocks_; }
     // The shooting mode and the file format: the wheel and the external requests choose them
-    // there, the shutter button and the wheel follow them.
+    // there; the shutter button, the wheel and the format badge (or the quick-settings button)
+    // follow them.
     ShootingModeModel& shootingModeModel() { return *shootingModes_; }
     FileFormatModel& fileFormatModel() { return *fileFormats_; }
     ShootingMode shootingModeNumber() const;
@@ -417,6 +418,9 @@ public:
 
     virtual void openQuickSettings();
     virtual void setLeftNotchIcon(int iconNumber, bool animated);
+    // The current format on the left notch badge, or on a phone without a notch and the tablet the
+    // quick-settings button's icon; follows the format model.
+    void showFileFormat(FileFormat format, bool animated);
     void updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated);
     void donateShortcut(std::string_view action, const std::string& title, std::vector<std::string> keywords = {});
 
@@ -583,7 +587,9 @@ public:
 
     // ---- Camera switching, lens capabilities, depth preview and camera reset ----
     virtual void performCameraChange(std::shared_ptr<capture::Device> device, double zoomFactor);
-    virtual void updateInterfaceAfterCameraChange();
+    // The interface step of a switch, given the format the new camera keeps: a RAW format it cannot
+    // take gives way, and the format is set here, on the main queue, where its badge follows it.
+    virtual void updateInterfaceAfterCameraChange(FileFormat cameraFormat);
     virtual void updateLensCapabilities();
     virtual void showDualCameraWarningIfDue();
     virtual void showDualCameraWarning();
@@ -853,8 +859,9 @@ private:
     std::unique_ptr<PreviewOverlays> previewOverlays_;  // main
     // Shared with the shutter button and the wheel, which follow them.
     std::shared_ptr<ShootingModeModel> shootingModes_;  // main
-    // Main; the session queue reads the format only in blocks queued after its write.
+    // Main (the session queue reads it for the captures).
     std::shared_ptr<FileFormatModel> fileFormats_;
+    std::shared_ptr<const void> fileFormatShown_;  // main: the badge's observation of the format
     std::unique_ptr<ControlCenterBackground> controlCenterBackground_;  // main
     // The burst under way: its identifier, and whether the next shot goes on with it (set as a
     // processed shot fires the next one).

@@ -2,8 +2,13 @@
 // A value that screens and requests choose and that views show: its one owner. A choice (a
 // person's pick, an external request) goes to the chooser, which applies it and writes the value
 // through set(); set() is the only write, and every observer is told of it at once, in the order
-// they were added. Main queue.
+// they were added.
+//
+// The main queue owns it: choose(), set() and observe() run there, so observers (views) are told
+// there; a step on another queue that decides a value hands the write to the main queue. value()
+// may be read from any queue (the capture requests read it on the session queue).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,7 +25,7 @@ public:
     ObservedChoice& operator=(const ObservedChoice&) = delete;
     virtual ~ObservedChoice() = default;
 
-    Value value() const { return value_; }
+    Value value() const { return value_.load(); }
 
     // The one write: the value becomes `value` (as normalise() has it) and the observers are told,
     // also when it was that already (a view shows it again).
@@ -28,7 +33,7 @@ public:
         store(normalise(value));
         const auto observers = observers_;
         for (const auto& weak : observers) {
-            if (const auto observer = weak.lock()) (*observer)(value_, animated);
+            if (const auto observer = weak.lock()) (*observer)(value_.load(), animated);
         }
         std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
     }
@@ -51,12 +56,12 @@ public:
     }
 
 protected:
-    void store(Value value) { value_ = value; }
+    void store(Value value) { value_.store(value); }
     // What a value becomes when it is stored; the value itself unless a model has a rule.
     virtual Value normalise(Value value) const { return value; }
 
 private:
-    Value value_;
+    std::atomic<Value> value_;
     Chooser chooser_;
     std::vector<std::weak_ptr<Observer>> observers_;
 };

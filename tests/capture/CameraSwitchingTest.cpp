@@ -482,6 +482,21 @@ TEST_F(CameraSwitchingTest, ARAWFormatWithoutAKeptUltraWideFormatBecomesHEIFOnly
     }
 }
 
+TEST_F(CameraSwitchingTest, TheNewCamerasFormatIsSetOnTheMainQueueAndItsBadgeFollows) {
+    start();
+    settings()->set(foundation::Value(3), "FileFormatNumberFrontCamera");
+    // The format's observers are views: each write must reach them on the main queue.
+    std::vector<bool> toldOnMain;
+    const auto observation = controller->fileFormatModel().observe(
+        [&](FileFormat, bool) { toldOnMain.push_back(dispatch::Queue::main()->isCurrent()); });
+    switchTo(camera("front-wide"));
+    EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
+    ASSERT_FALSE(toldOnMain.empty());
+    EXPECT_THAT(toldOnMain, ::testing::Each(true));
+    EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 803);
+    expectRunningOn(camera("front-wide"));
+}
+
 TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
     start();
     const auto wide = camera("back-wide");

@@ -5,6 +5,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
+#include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/capture/Authorization.h"
@@ -52,6 +53,26 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
         EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), mode);
         EXPECT_NE(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
         dispatch::Clock::advance(0.6);
+    }
+}
+
+// Closing the settings sheet applies the RAW preview switch to a RAW format: what shows the format
+// shows the one the next photo takes.
+TEST_F(NotchBadgesTest, TheRAWPreviewSwitchReachesWhatShowsTheFormat) {
+    for (const char* profile : {"phone-notched", "phone-classic"}) {
+        SCOPED_TRACE(profile);
+        CameraScreenHarness harness(loadProfile(profile));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        camera->fileFormatModel().set(FileFormat::raw);
+        camera->settings->set(foundation::Value(true), "settingRawJPEG");
+        camera->fullSettingsDidDismiss();
+        dispatch::Clock::advance(0.6);
+        EXPECT_EQ(camera->fileFormatNumber(), FileFormat::rawPlus);
+        if (camera->leftNotchedIcon)
+            EXPECT_EQ(camera->leftNotchedIcon->iconNumber(), 805);
+        else
+            EXPECT_EQ(camera->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettingsRAWPLUS);
     }
 }
 

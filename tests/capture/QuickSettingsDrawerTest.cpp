@@ -182,6 +182,42 @@ TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsA
     EXPECT_EQ(panels, 1);
 }
 
+// The open wheels show what is chosen elsewhere (an external request chooses through the models, not
+// through the wheels): the mode wheel turns to the mode, the format wheel takes the mode's list and
+// turns to the format.
+TEST_F(QuickSettingsDrawerTest, TheOpenWheelsFollowAModeAndAFormatChosenElsewhere) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->openQuickSettings();
+    dispatch::Clock::advance(1.0);
+    const auto panel = camera->shootingModeVC;
+    ASSERT_TRUE(panel);
+    const auto shownMode = [&] {
+        return ShootingModeVC::shootingMode(panel->shootingModeRowList().at(panel->picker3()->selectedRowInComponent(0)));
+    };
+    const auto rowOf = [&](FileFormat format) {
+        const auto& rows = panel->fileFormatRowList();
+        return static_cast<int>(std::find(rows.begin(), rows.end(), *ShootingModeVC::fileFormatTile(format)) - rows.begin());
+    };
+    ASSERT_EQ(shownMode(), ShootingMode::singleShot);
+
+    camera->fileFormatModel().choose(FileFormat::png);
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(panel->picker2()->selectedRowInComponent(0), rowOf(FileFormat::png));
+
+    camera->fileFormatModel().choose(FileFormat::heif);
+    camera->shootingModeModel().choose(ShootingMode::burst);
+    camera->sessionQueue->wait();
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(shownMode(), ShootingMode::burst);
+    EXPECT_EQ(panel->currentShootingMode(), ShootingMode::burst);
+    EXPECT_EQ(panel->picker3SelectedRow(), panel->picker3()->selectedRowInComponent(0));
+    EXPECT_EQ(panel->fileFormatRowList(), ShootingModeVC::fileFormatRows(ShootingMode::burst, panel->capabilities()));
+    ASSERT_LT(rowOf(FileFormat::heif), static_cast<int>(panel->fileFormatRowList().size()));
+    EXPECT_EQ(panel->picker2()->selectedRowInComponent(0), rowOf(FileFormat::heif));
+}
+
 }  // namespace
 
 namespace {
