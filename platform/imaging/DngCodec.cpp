@@ -7,6 +7,7 @@
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/FileOutput.h"
 #include "platform/imaging/MetadataCodec.h"
+#include "platform/imaging/MosaicBinner.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TiffStream.h"
@@ -398,9 +399,47 @@ std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& 
             break;
         }
     }
-    auto raw = decode(data, index, error);
-    if (!raw) return nullptr;
-    return scaledToFit(bayerPreview(*raw), maxPixelSize);
+    // Else the mosaic's quick look made straight at the size asked for, strip by strip as the
+    // mosaic is read, never held whole.
+    auto stream = TiffStream::openForReading(data, error);
+    if (!stream) {
+        if (error) *error = "damaged DNG data: " + *error;
+        return nullptr;
+    }
+    TIFF* tiff = stream->tiff();
+    RawDirectory raw;
+    std::string problem;
+    if (!findRaw(tiff, raw, problem)) {
+        if (error) *error = problem;
+        return nullptr;
+    }
+    const int width = static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30));
+    const int height = static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30));
+    auto binner = MosaicBinner::make(width, height, raw.layout, maxPixelSize);
+    if (!binner) {
+        // A mosaic without a whole 2 x 2 cell: its quick look repeats its last sites.
+        auto mosaic = decode(data, index, error);
+        if (!mosaic) return nullptr;
+        return scaledToFit(bayerPreview(*mosaic), maxPixelSize);
+    }
+    const std::size_t rowBytes = std::size_t(raw.width) * 2;
+    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != rowBytes) {
+        if (error) *error = "damaged DNG data: unexpected row size";
+        return nullptr;
+    }
+    // Each cell's top row is still readable when its bottom row comes.
+    const std::uint8_t* top = nullptr;
+    const bool read = stream->readStoredRows(raw.height, rowBytes, 2, [&](const std::uint8_t* row) {
+        if (!top) {
+            top = row;
+            return;
+        }
+        binner->addCells(reinterpret_cast<const std::uint16_t*>(top), reinterpret_cast<const std::uint16_t*>(row));
+        top = nullptr;
+    });
+    auto picture = read ? binner->finish() : nullptr;
+    if (!picture && error) *error = "damaged DNG data: " + stream->lastError();
+    return picture;
 }
 
 }  // namespace imaging

@@ -20,7 +20,8 @@ public:
     // The Bayer picture (uncompressed 16-bit DNGs; the raw picture may sit in a sub-directory).
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
                                         std::string* error) const override;
-    // A quick rendering of the Bayer picture (see bayerPreview).
+    // The embedded preview when it is large enough; else the Bayer picture's quick look made
+    // straight at the size asked for (see MosaicBinner).
     std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
                                                  std::string* error) const override;
 };

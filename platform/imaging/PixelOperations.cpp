@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -151,6 +152,41 @@ std::shared_ptr<PixelBuffer> convertedToBGRA8(const PixelBuffer& buffer) {
     }
 }
 
+std::shared_ptr<const std::vector<std::uint8_t>> sensorToSRGBCurve(const BayerLayout& layout) {
+    static std::mutex mutex;
+    static std::shared_ptr<const std::vector<std::uint8_t>> last;
+    static std::uint16_t lastBlack = 0, lastWhite = 0;
+    {
+        std::lock_guard lock(mutex);
+        if (last && lastBlack == layout.blackLevel && lastWhite == layout.whiteLevel) return last;
+    }
+    // Every value from the white level up is white, so only the values up to it are computed.
+    // The curve never falls: each level's run of values ends where a search finds it ending, so
+    // the curve is worked out a few thousand times, not once a value.
+    auto table = std::make_shared<std::vector<std::uint8_t>>(65536);
+    const double range = std::max(1, layout.whiteLevel - layout.blackLevel);
+    const std::size_t computed = layout.whiteLevel > layout.blackLevel ? std::size_t(layout.whiteLevel) + 1 : table->size();
+    const auto level = [&](std::size_t v) { return encodeSRGB((static_cast<double>(v) - layout.blackLevel) / range); };
+    for (std::size_t v = 0; v < computed;) {
+        const std::uint8_t here = level(v);
+        // The last value of this level's run: [v, low] is known to hold it.
+        std::size_t low = v, high = computed;
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (level(middle) == here) low = middle;
+            else high = middle;
+        }
+        std::fill(table->begin() + static_cast<std::ptrdiff_t>(v), table->begin() + static_cast<std::ptrdiff_t>(low) + 1, here);
+        v = low + 1;
+    }
+    std::fill(table->begin() + static_cast<std::ptrdiff_t>(computed), table->end(), (*table)[computed - 1]);
+    std::lock_guard lock(mutex);
+    last = table;
+    lastBlack = layout.blackLevel;
+    lastWhite = layout.whiteLevel;
+    return table;
+}
+
 std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
     const auto layout = bayer.bayerLayout();
     if (!layout) return nullptr;
@@ -159,15 +195,8 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer) {
     // Every pixel is written below.
     auto out = PixelBuffer::makeForOverwrite(w, h, PixelFormat::bgra8);
     if (!out) return nullptr;
-    // One table from sensor value to sRGB, built for this buffer's levels: every value from the
-    // white level up is white, so only the values up to it are computed.
-    std::vector<std::uint8_t> table(65536);
-    const double range = std::max(1, layout->whiteLevel - layout->blackLevel);
-    const std::size_t computed =
-        layout->whiteLevel > layout->blackLevel ? std::size_t(layout->whiteLevel) + 1 : table.size();
-    for (std::size_t v = 0; v < computed; ++v)
-        table[v] = encodeSRGB((static_cast<double>(v) - layout->blackLevel) / range);
-    std::fill(table.begin() + static_cast<std::ptrdiff_t>(computed), table.end(), table[computed - 1]);
+    const auto curve = sensorToSRGBCurve(*layout);
+    const std::vector<std::uint8_t>& table = *curve;
     const int maxX = bayer.width() - 1;
     const int maxY = bayer.height() - 1;
     // Each output pixel is one 2 x 2 cell of the mosaic: its colours, and how many sites of each

@@ -6,12 +6,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace imaging {
 
 // The picture as premultiplied BGRA8 at the same size: 16-bit colour is rounded to 8 bits.
 // Nothing for Bayer and depth buffers, which are no picture as they stand.
 std::shared_ptr<PixelBuffer> convertedToBGRA8(const PixelBuffer& buffer);
+
+// Each 16-bit sensor value as an sRGB 8-bit value, between the layout's black and white levels
+// (every value from the white level up is white): the curve a RAW picture's quick renderings go
+// through. Made once for the last levels asked for, then shared.
+std::shared_ptr<const std::vector<std::uint8_t>> sensorToSRGBCurve(const BayerLayout& layout);
 
 // A quick look at a Bayer buffer: each 2 x 2 cell becomes one sRGB pixel (half the width and
 // height, at least 1 x 1), levels from the buffer's BayerLayout.

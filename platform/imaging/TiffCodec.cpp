@@ -8,6 +8,7 @@
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/SRGBProfile.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/RowReducer.h"
 #include "platform/imaging/TiffStream.h"
 #include "platform/imaging/TypeIdentifier.h"
 
@@ -18,6 +19,7 @@
 
 namespace imaging {
 
+namespace tiff_codec {
 namespace {
 
 constexpr std::size_t kMaxDirectories = 1000;
@@ -61,7 +63,32 @@ std::unique_ptr<TiffStream> openDirectory(std::span<const std::uint8_t> data, st
     return stream;
 }
 
+// RGB or RGBA rows of 8 or 16 bits, one plane, in strips: the layout that is read row by row
+// (anything else goes through libtiff's RGBA reader).
+bool isDirect(const Directory& d) {
+    return !d.tiled && d.planar == PLANARCONFIG_CONTIG && d.photometric == PHOTOMETRIC_RGB &&
+           (d.bitsPerSample == 8 || d.bitsPerSample == 16) &&
+           (d.samplesPerPixel == 3 || (d.samplesPerPixel == 4 && d.alpha));
+}
+
+// A stored 8-bit row as premultiplied BGRA8: RGB opaque, RGBA premultiplied unless the file
+// stores it so already (then taken as it is, each colour held to its alpha).
+void storedRowToBGRA8(const Directory& d, const std::uint8_t* in, std::uint8_t* out, int width) {
+    if (d.samplesPerPixel == 4 && d.associatedAlpha) {
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            const std::uint8_t a = in[3];
+            out[0] = std::min(in[2], a);
+            out[1] = std::min(in[1], a);
+            out[2] = std::min(in[0], a);
+            out[3] = a;
+        }
+        return;
+    }
+    rgbRowToBGRA8(in, out, width, d.samplesPerPixel == 4);
+}
+
 }  // namespace
+}  // namespace tiff_codec
 
 const char* TiffCodec::typeIdentifier() const { return type::tiff; }
 
@@ -71,6 +98,7 @@ bool TiffCodec::canEncode(PixelFormat format, std::string* error) const {
     return false;
 }
 
+namespace tiff_codec {
 namespace {
 
 // The picture and its metadata through the stream, finished.
@@ -134,6 +162,7 @@ bool writePicture(const Codec::Item& item, TiffStream& stream, std::string* erro
 }
 
 }  // namespace
+}  // namespace tiff_codec
 
 std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string* error) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
@@ -143,7 +172,7 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
     foundation::adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output, error);
-        if (!stream || !writePicture(item, *stream, error)) return std::nullopt;
+        if (!stream || !tiff_codec::writePicture(item, *stream, error)) return std::nullopt;
     }
     return output;
 }
@@ -151,7 +180,7 @@ std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string
 bool TiffCodec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
     if (!canEncode(item.image->pixelFormat(), error)) return false;
     auto stream = TiffStream::openForWriting(file, error);
-    return stream && writePicture(item, *stream, error);
+    return stream && tiff_codec::writePicture(item, *stream, error);
 }
 
 std::optional<std::size_t> TiffCodec::imageCount(std::span<const std::uint8_t> data, std::string* error) const {
@@ -161,15 +190,15 @@ std::optional<std::size_t> TiffCodec::imageCount(std::span<const std::uint8_t> d
         return std::nullopt;
     }
     std::size_t count = 1;
-    while (count < kMaxDirectories && TIFFReadDirectory(stream->tiff())) ++count;
+    while (count < tiff_codec::kMaxDirectories && TIFFReadDirectory(stream->tiff())) ++count;
     return count;
 }
 
 std::optional<foundation::ValueDictionary> TiffCodec::properties(std::span<const std::uint8_t> data, std::size_t index,
                                                                  std::string* error) const {
-    auto stream = openDirectory(data, index, error);
+    auto stream = tiff_codec::openDirectory(data, index, error);
     if (!stream) return std::nullopt;
-    const Directory d = readDirectory(stream->tiff());
+    const tiff_codec::Directory d = tiff_codec::readDirectory(stream->tiff());
     const bool gray = d.photometric == PHOTOMETRIC_MINISBLACK || d.photometric == PHOTOMETRIC_MINISWHITE;
     foundation::ValueDictionary properties{
         {property::pixelWidth, static_cast<std::int64_t>(d.width)},
@@ -185,13 +214,11 @@ std::optional<foundation::ValueDictionary> TiffCodec::properties(std::span<const
 
 std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, std::size_t index,
                                                std::string* error) const {
-    auto stream = openDirectory(data, index, error);
+    auto stream = tiff_codec::openDirectory(data, index, error);
     if (!stream) return nullptr;
     TIFF* tiff = stream->tiff();
-    const Directory d = readDirectory(tiff);
-    const bool direct = !d.tiled && d.planar == PLANARCONFIG_CONTIG && d.photometric == PHOTOMETRIC_RGB &&
-                        (d.bitsPerSample == 8 || d.bitsPerSample == 16) &&
-                        (d.samplesPerPixel == 3 || (d.samplesPerPixel == 4 && d.alpha));
+    const tiff_codec::Directory d = tiff_codec::readDirectory(tiff);
+    const bool direct = tiff_codec::isDirect(d);
     const bool sixteen = direct && d.bitsPerSample == 16;
     auto pixels = PixelBuffer::make(static_cast<int>(std::min<std::uint32_t>(d.width, 1u << 30)),
                                     static_cast<int>(std::min<std::uint32_t>(d.height, 1u << 30)),
@@ -211,9 +238,7 @@ std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, st
             if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return fail();
             std::uint8_t* out = pixels->row(static_cast<int>(y));
             if (!sixteen) {
-                rgbRowToBGRA8(row.data(), out, pixels->width(), d.samplesPerPixel == 4 && !d.associatedAlpha);
-                if (d.associatedAlpha)  // already premultiplied: take the alpha as it is
-                    for (int x = 0; x < pixels->width(); ++x) out[x * 4 + 3] = row[static_cast<std::size_t>(x) * 4 + 3];
+                tiff_codec::storedRowToBGRA8(d, row.data(), out, pixels->width());
             } else {
                 const auto* in = reinterpret_cast<const std::uint16_t*>(row.data());
                 auto* o = reinterpret_cast<std::uint16_t*>(out);
@@ -246,6 +271,41 @@ std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, st
         }
     }
     return pixels;
+}
+
+std::shared_ptr<const PixelBuffer> TiffCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                        int maxPixelSize, std::string* error) const {
+    auto stream = tiff_codec::openDirectory(data, index, error);
+    if (!stream) return nullptr;
+    TIFF* tiff = stream->tiff();
+    const tiff_codec::Directory d = tiff_codec::readDirectory(tiff);
+    // 8-bit RGB(A) rows are reduced as they are read; anything else (and a picture that fits) is
+    // decoded whole, then reduced.
+    const bool eight = tiff_codec::isDirect(d) && d.bitsPerSample == 8;
+    const int width = static_cast<int>(std::min<std::uint32_t>(d.width, 1u << 30));
+    const int height = static_cast<int>(std::min<std::uint32_t>(d.height, 1u << 30));
+    const bool opaque = d.samplesPerPixel == 3;
+    auto reducer = eight ? RowReducer::make(width, height, maxPixelSize,
+                                            opaque ? RowReducer::Samples::rgb8 : RowReducer::Samples::bgra8)
+                         : nullptr;
+    if (!reducer) return Codec::thumbnail(data, index, maxPixelSize, error);
+    const std::size_t rowBytes = std::size_t(d.width) * d.samplesPerPixel;
+    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != rowBytes) {
+        if (error) *error = "damaged TIFF data: unexpected row size";
+        return nullptr;
+    }
+    std::vector<std::uint8_t, PixelBuffer::UninitialisedAllocator<std::uint8_t>> converted(opaque ? 0 : std::size_t(width) * 4);
+    const bool read = stream->readStoredRows(d.height, rowBytes, d.bitsPerSample / 8, [&](const std::uint8_t* row) {
+        if (opaque) {
+            reducer->addRow(row);
+        } else {
+            tiff_codec::storedRowToBGRA8(d, row, converted.data(), width);
+            reducer->addRow(converted.data());
+        }
+    });
+    auto reduced = read ? reducer->finish() : nullptr;
+    if (!reduced && error) *error = "damaged TIFF data: " + stream->lastError();
+    return reduced;
 }
 
 }  // namespace imaging

@@ -21,6 +21,10 @@ public:
     // RGBA16 for 16-bit RGB files, BGRA8 for everything else.
     std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
                                         std::string* error) const override;
+    // 8-bit RGB(A) pictures larger than asked for are reduced strip by strip as they are read,
+    // never held whole; the rest are decoded, then reduced.
+    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
+                                                 std::string* error) const override;
 };
 
 }  // namespace imaging

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <tiffio.h>
 
@@ -261,6 +262,52 @@ std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutpu
         return nullptr;
     }
     return stream;
+}
+
+bool TiffStream::readStoredRows(std::uint32_t height, std::size_t rowBytes, int sampleBytes,
+                                const std::function<void(const std::uint8_t*)>& take) {
+    if (!tiff_ || memory_.writable || height == 0 || TIFFIsTiled(tiff_)) return false;
+    std::uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tiff_, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    if (TIFFNumberOfStrips(tiff_) < (height - 1) / rowsPerStrip + 1) return false;
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff_, TIFFTAG_COMPRESSION, &compression);
+    std::uint64_t* offsets = nullptr;
+    std::uint64_t* counts = nullptr;
+    const std::span<const std::uint8_t> data = memory_.input;
+    const bool uncompressed = compression == COMPRESSION_NONE;
+    if (uncompressed && (!TIFFGetField(tiff_, TIFFTAG_STRIPOFFSETS, &offsets) || !offsets ||
+                         !TIFFGetField(tiff_, TIFFTAG_STRIPBYTECOUNTS, &counts) || !counts))
+        return false;
+    const bool machineOrder = sampleBytes == 1 || !TIFFIsByteSwapped(tiff_);
+    // Strips are decoded into two buffers in turn: a row handed over stays readable while the
+    // next one is taken.
+    std::vector<std::uint8_t> buffers[2];
+    int next = 0;
+    for (std::uint32_t strip = 0, first = 0; first < height; ++strip, first += std::min(rowsPerStrip, height - first)) {
+        const std::uint32_t rows = std::min(rowsPerStrip, height - first);
+        const std::uint64_t needed = std::uint64_t{rows} * rowBytes;
+        const std::uint8_t* at = nullptr;
+        // An uncompressed strip must lie whole within the data (the library would read a strip
+        // it has no bytes for from wherever its offset points).
+        if (uncompressed && (offsets[strip] > data.size() || needed > data.size() - offsets[strip] || counts[strip] < needed))
+            return false;
+        if (uncompressed && machineOrder &&
+            (reinterpret_cast<std::uintptr_t>(data.data()) + offsets[strip]) % std::uintptr_t(std::max(1, sampleBytes)) == 0) {
+            at = data.data() + offsets[strip];
+        } else {
+            if (needed > (std::uint64_t{1} << 30)) return false;
+            std::vector<std::uint8_t>& buffer = buffers[next];
+            next = 1 - next;
+            if (buffer.size() < needed) buffer.resize(static_cast<std::size_t>(needed));
+            if (TIFFReadEncodedStrip(tiff_, strip, buffer.data(), static_cast<tmsize_t>(needed)) < static_cast<tmsize_t>(needed))
+                return false;
+            at = buffer.data();
+        }
+        for (std::uint32_t k = 0; k < rows; ++k) take(at + std::size_t(k) * rowBytes);
+    }
+    return true;
 }
 
 std::unique_ptr<TiffStream> TiffStream::openForReading(std::span<const std::uint8_t> data, std::string* error) {

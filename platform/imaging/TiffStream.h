@@ -14,6 +14,7 @@
 
 #include <span>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,14 @@ public:
     void setMetadata(MetadataCodec::TiffMetadata metadata);
     // Writes the Exif and GPS directories, once the picture's directory is written.
     bool writeMetadataDirectories();
+
+    // For reading: hands each of the current directory's `height` stored rows of `rowBytes` to
+    // `take`, top to bottom, for a picture in strips: straight from the data where a strip lies
+    // uncompressed within it in the machine's byte order (samples of `sampleBytes` each, on
+    // addresses they may be read from), else from the strip decoded once into a buffer. A row
+    // stays readable while the next one is taken. False when a strip cannot be read.
+    bool readStoredRows(std::uint32_t height, std::size_t rowBytes, int sampleBytes,
+                        const std::function<void(const std::uint8_t*)>& take);
 
     // libtiff's last error message, or a generic one.
     std::string lastError() const;
