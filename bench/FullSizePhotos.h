@@ -14,6 +14,7 @@
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
@@ -95,8 +96,27 @@ inline std::filesystem::path fullSizeFile(const FullSizeFormat& format) {
     return path;
 }
 
-// The reference: one whole decode of the photo of the benchmark's format, each turn of the loop.
+// The reference: one whole decode of the photo of the benchmark's format into a picture, each
+// turn of the loop. A RAW photo decodes to its mosaic, which is no picture yet: the application
+// makes its picture of a whole mosaic through the quick look (each 2 x 2 cell one pixel), which
+// is counted with it. (There is no full-size development of a mosaic in the application.)
 inline void fullDecodeLoop(benchmark::State& state) {
+    const auto file = foundation::FileSystem::readBytes(fullSizeFile(formatOf(state)));
+    state.SetLabel(formatOf(state).name);
+    for (auto _ : counted(state)) {
+        auto source = imaging::ImageSource::create(*file);
+        auto picture = source ? source->image(0) : nullptr;
+        if (picture && picture->pixelFormat() == imaging::PixelFormat::bayer16) {
+            auto developed = imaging::bayerPreview(picture->pixelBuffer());
+            benchmark::DoNotOptimize(developed);
+        }
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+// One decode of the photo as the codec gives it, each turn of the loop: for a RAW photo its
+// mosaic alone, unpacked.
+inline void storedDecodeLoop(benchmark::State& state) {
     const auto file = foundation::FileSystem::readBytes(fullSizeFile(formatOf(state)));
     state.SetLabel(formatOf(state).name);
     for (auto _ : counted(state)) {

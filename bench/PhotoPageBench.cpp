@@ -1,8 +1,8 @@
 // What a photo page costs until it has settled, on a 12 MP photo of each format (HEIF, JPEG, PNG,
 // TIFF, DNG) saved as the camera saves it: the page laid out at the notched phone's size, its
 // picture decoded and shown, its metadata read with the histogram's picture, and the metadata
-// panel's reader answered with its own; beside one full decode of the same photo, which the page
-// should cost little more than.
+// panel's reader answered with its own; beside one full decode of the same photo into a picture,
+// which the page should cost little more than.
 #include "bench/CountedLoop.h"
 #include "bench/FullSizePhotos.h"
 #include "bench/RatioReporter.h"
@@ -62,9 +62,13 @@ void BM_SettlePhotoPage(benchmark::State& state) {
 }
 BENCHMARK(BM_SettlePhotoPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The reference: one full decode of the same photo.
+// The reference: one full decode of the same photo into a picture.
 void BM_FullDecode(benchmark::State& state) { bench::fullDecodeLoop(state); }
 BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Beside it, for the RAW photo: its mosaic unpacked, not yet a picture.
+void BM_MosaicUnpacked(benchmark::State& state) { bench::storedDecodeLoop(state); }
+BENCHMARK(BM_MosaicUnpacked)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"BM_SettlePhotoPage/0", "BM_FullDecode/0"},
