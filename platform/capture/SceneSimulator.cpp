@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,8 @@ constexpr double kTorchStrength = 0.6;
 // Blur radius, in pixels of a 640-pixel frame, per dioptre of defocus for the wide camera at f/1.
 constexpr double kBlurPerDioptre = 6.0;
 constexpr double kMaxBlurRadius = 19.0;
+// Points nearer than this (metres) blur as if this near.
+constexpr float kClosestDepth = 0.01f;
 constexpr int kBlurLevels = 5;
 // Noise: shot noise grows with the square root of the signal, read noise is flat; both with gain.
 constexpr double kShotNoise = 0.0004;
@@ -169,6 +172,20 @@ struct Plane {
     std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>> data;
 };
 
+// The nearest and farthest points of a picture, in dioptres (1 / metres); none yet when empty.
+struct DioptreRange {
+    float nearest = -std::numeric_limits<float>::infinity();
+    float farthest = std::numeric_limits<float>::infinity();
+    void take(float dioptres) {
+        nearest = std::max(nearest, dioptres);
+        farthest = std::min(farthest, dioptres);
+    }
+    void take(const DioptreRange& other) {
+        nearest = std::max(nearest, other.nearest);
+        farthest = std::min(farthest, other.farthest);
+    }
+};
+
 // Where a full-resolution column falls in a level: its two neighbours there and the second's weight.
 struct LevelColumn {
     int x0, x1;
@@ -203,24 +220,39 @@ struct Scratch {
     std::vector<Plane> levels = std::vector<Plane>(kBlurLevels + 1);
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
 
-    // Everything a frame's pyramid depends on: the scene, the light, the blur and the view. The
-    // next frame at the same settings shares the pyramid and differs only in its noise.
+    // Everything a frame's pyramid depends on: the scene, the light and the view. The focus does
+    // not enter it: a frame at another focus (the lens moving while the automatic focus settles)
+    // shares the pyramid and makes only its out-of-focus picture again.
     struct Key {
         std::weak_ptr<const Scene> scene;
-        float exposure = 0, torch = 0, blurScale = 0, focusDioptres = 0;
+        float exposure = 0, torch = 0;
         double originX = 0, originY = 0, stepX = 0, stepY = 0;
         int width = 0, height = 0;
         bool turned = false;
         bool sameAs(const Key& other, const std::shared_ptr<const Scene>& current) const {
             return scene.lock() == current && turned == other.turned && exposure == other.exposure &&
-                   torch == other.torch && blurScale == other.blurScale && focusDioptres == other.focusDioptres &&
-                   originX == other.originX && originY == other.originY && stepX == other.stepX &&
-                   stepY == other.stepY && width == other.width && height == other.height;
+                   torch == other.torch && originX == other.originX && originY == other.originY &&
+                   stepX == other.stepX && stepY == other.stepY && width == other.width && height == other.height;
         }
     };
-    // What the levels (and the largest blur radius they saw) were made for; none while being made.
+    // The blur of a focus: blurScale × |focusDioptres − 1/d| pixels at depth d.
+    struct Blur {
+        float blurScale = 0, focusDioptres = 0;
+        bool operator==(const Blur&) const = default;
+        // The blur radius at `dioptres` (1 / depth), as every pass works it out.
+        float radiusAt(float dioptres) const {
+            return std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - dioptres));
+        }
+    };
+    // What the levels were made for; none while being made. Levels 1 to levelsMade are made (the
+    // deeper ones when a blur first reaches them).
     std::optional<Key> madeFor;
-    float largestRadius = 0;
+    int levelsMade = 0;
+    // The nearest and farthest points level 1 samples, in dioptres (1 / metres): the blur is the
+    // largest at one of them, whatever the focus.
+    float nearestDioptres = 0, farthestDioptres = 0;
+    // What the out-of-focus picture and the light below were made for; none when not yet.
+    std::optional<Blur> blurredFor;
     // A frame's out-of-focus picture at level 1's size, each row made once, when a frame first
     // wants it. Kept for frames only: a still's would be as large as its level 1 again.
     Plane blurred;
@@ -437,6 +469,8 @@ struct SceneRowScratch {
     bool levels = false;
     // The highest pyramid level over the span (below 0 where all of it is sharp).
     float maxLevel = -1.0f;
+    // The scene's depth row nearest the prepared height (whichever parts were prepared).
+    const float* depthAtHeight = nullptr;
     void resize(int sceneWidth) {
         const auto n = std::size_t(sceneWidth);
         if (radius.size() < n + 8) {
@@ -450,6 +484,11 @@ struct SceneRowScratch {
         }
     }
 };
+
+// What a prepared scene row holds: the light and what depends on the depth (a frame's rows), the
+// light alone (the pyramid's first level, which needs the depth only for the torch's light), or
+// what depends on the depth alone (the out-of-focus picture's rows, which read only the levels).
+enum class RowParts : std::uint8_t { all, light, depth };
 
 // What a frame's pixels see of the scene at these settings: the light reaching the sensor and
 // the blur radius, by bilinear sampling of the scene's pictures, a row at a time.
@@ -466,27 +505,32 @@ struct SceneRows {
 
     // The scene row at height sy (scene pixels) into `p`, over the columns `columns` reach; with
     // `levels`, each pixel's pyramid level too (below 0 where it is sharp).
-    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel) const;
+    void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel,
+                 RowParts parts = RowParts::all) const;
     void depthRowInto(const float* depthRow, int lo, int hi, SceneRowScratch& p, bool levels, float deepestLevel) const;
     [[gnu::always_inline]] inline void prepareInline(float sy, const SceneColumns& columns, SceneRowScratch& p,
-                                                     bool levels, float deepestLevel) const {
+                                                     bool levels, float deepestLevel, RowParts parts) const {
         p.resize(sw);
         const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
         const int y0 = int(fy), y1 = std::min(y0 + 1, sh - 1);
         const float ay = fy - float(y0);
         const float* depthRow = depth + std::size_t(ay < 0.5f ? y0 : y1) * std::size_t(sw);
+        p.depthAtHeight = depthRow;
         const int lo = columns.lo, hi = columns.hi;
-        const float* __restrict top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
-        const float* __restrict bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
-        float* __restrict light = p.light.data();
-        const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
-        for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
-        if (torch > 0) {
-            const float* __restrict a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
-            const float* __restrict a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
-            float* __restrict mixed = p.albedo.data();
-            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+        if (parts != RowParts::depth) {
+            const float* __restrict top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
+            const float* __restrict bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
+            float* __restrict light = p.light.data();
+            const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
+            for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
+            if (torch > 0) {
+                const float* __restrict a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
+                const float* __restrict a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
+                float* __restrict mixed = p.albedo.data();
+                for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
+            }
         }
+        if (parts == RowParts::light && torch <= 0) return;
         if (p.frame == frame && p.depthRow == depthRow && p.lo == lo && p.hi == hi && p.levels == levels) return;
         p.frame = frame;
         p.depthRow = depthRow;
@@ -503,7 +547,7 @@ struct SceneRows {
         float* __restrict radius = p.radius.data();
         for (int x = lo; x <= hi; ++x)
             radius[x] = std::min(float(kMaxBlurRadius),
-                                 blurScale * std::fabs(focusDioptres - 1.0f / std::max(depthRow[x], 0.01f)));
+                                 blurScale * std::fabs(focusDioptres - 1.0f / std::max(depthRow[x], kClosestDepth)));
         if (torch > 0)
             for (int x = lo; x <= hi; ++x) p.lit[std::size_t(x)] = torch / std::max(depthRow[x] * depthRow[x], 0.04f);
         p.maxLevel = -1.0f;
@@ -535,8 +579,8 @@ struct SceneRows {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx2,fma")]] void prepareWide(const SceneRows& rows, float sy, const SceneColumns& columns,
-                                             SceneRowScratch& p, bool levels, float deepestLevel) {
-    rows.prepareInline(sy, columns, p, levels, deepestLevel);
+                                             SceneRowScratch& p, bool levels, float deepestLevel, RowParts parts) {
+    rows.prepareInline(sy, columns, p, levels, deepestLevel, parts);
 }
 #endif
 
@@ -561,7 +605,7 @@ struct SceneRows {
 // worked out and stored too (every row has room for them: see SceneRowScratch).
 [[gnu::target("avx2,fma")]] void depthRowWide(const SceneRows& rows, const float* depthRow, int lo, int hi,
                                               SceneRowScratch& p, bool levels, float deepestLevel) {
-    const __m256 nearest = _mm256_set1_ps(0.01f), focus = _mm256_set1_ps(rows.focusDioptres);
+    const __m256 nearest = _mm256_set1_ps(kClosestDepth), focus = _mm256_set1_ps(rows.focusDioptres);
     const __m256 scale = _mm256_set1_ps(rows.blurScale), largest = _mm256_set1_ps(float(kMaxBlurRadius));
     const __m256 sign = _mm256_set1_ps(-0.0f), sharp = _mm256_set1_ps(0.6f), one = _mm256_set1_ps(1.0f);
     const __m256 deepest = _mm256_set1_ps(deepestLevel), none = _mm256_set1_ps(-1.0f);
@@ -610,8 +654,8 @@ void SceneRows::depthRowInto(const float* depthRow, int lo, int hi, SceneRowScra
 }
 
 void prepareBaseline(const SceneRows& rows, float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
-                     float deepestLevel) {
-    rows.prepareInline(sy, columns, p, levels, deepestLevel);
+                     float deepestLevel, RowParts parts) {
+    rows.prepareInline(sy, columns, p, levels, deepestLevel, parts);
 }
 
 bool hasWideVectors() {
@@ -711,14 +755,14 @@ void writeTileTurned(const std::uint32_t* tile, int width, int count, imaging::P
 }
 
 void SceneRows::prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels,
-                        float deepestLevel) const {
+                        float deepestLevel, RowParts parts) const {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (hasWideVectors()) {
-        prepareWide(*this, sy, columns, p, levels, deepestLevel);
+        prepareWide(*this, sy, columns, p, levels, deepestLevel, parts);
         return;
     }
 #endif
-    prepareBaseline(*this, sy, columns, p, levels, deepestLevel);
+    prepareBaseline(*this, sy, columns, p, levels, deepestLevel, parts);
 }
 
 // A run of one upright row's pixels to finish: what they sample, blend, add as noise, and turn
@@ -1028,11 +1072,12 @@ template <PixelPass pass>
     std::memcpy(out, last, std::size_t(count) * 3 * sizeof(float));
 }
 
-// A row of level 1 from the prepared scene row, eight pixels at a time (as SceneRows::sample);
-// the largest blur radius the row's pixels sample.
-[[gnu::target("avx2,fma")]] float sampleLevelRowWide(const SceneRowScratch& p, const ColumnLanes& lanes, int count,
-                                                     float torch, Pixel torchColour, float* out) {
-    __m256 largest = _mm256_setzero_ps();
+// A row of level 1 from the prepared scene row, eight pixels at a time (as SceneRows::sample),
+// taking in the dioptres of the points its pixels sample.
+[[gnu::target("avx2,fma")]] void sampleLevelRowWide(const SceneRowScratch& p, const ColumnLanes& lanes, int count,
+                                                    float torch, Pixel torchColour, float* out, DioptreRange& range) {
+    const __m256 closest = _mm256_set1_ps(kClosestDepth), one = _mm256_set1_ps(1.0f);
+    __m256 nearest8 = _mm256_set1_ps(range.nearest), farthest8 = _mm256_set1_ps(range.farthest);
     for (int i = 0; i < count; i += ColumnLanes::kLanes) {
         const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x0.data() + i));
         const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.x1.data() + i));
@@ -1045,12 +1090,17 @@ template <PixelPass pass>
             for (int c = 0; c < 3; ++c)
                 rgb.c[c] = _mm256_fmadd_ps(albedo.c[c], _mm256_mul_ps(lit, _mm256_set1_ps(torchColour[c])), rgb.c[c]);
         }
-        largest = _mm256_max_ps(largest, _mm256_i32gather_ps(p.radius.data(), nearest, 4));
+        const __m256 dioptres =
+            _mm256_div_ps(one, _mm256_max_ps(_mm256_i32gather_ps(p.depthAtHeight, nearest, 4), closest));
+        nearest8 = _mm256_max_ps(nearest8, dioptres);
+        farthest8 = _mm256_min_ps(farthest8, dioptres);
         storeInterleaved(out + std::size_t(i) * 3, rgb, count - i);
     }
-    float lanesLargest[ColumnLanes::kLanes];
-    _mm256_storeu_ps(lanesLargest, largest);
-    return *std::max_element(lanesLargest, lanesLargest + ColumnLanes::kLanes);
+    float lanes8[ColumnLanes::kLanes];
+    _mm256_storeu_ps(lanes8, nearest8);
+    range.nearest = *std::max_element(lanes8, lanes8 + ColumnLanes::kLanes);
+    _mm256_storeu_ps(lanes8, farthest8);
+    range.farthest = *std::min_element(lanes8, lanes8 + ColumnLanes::kLanes);
 }
 
 // A row of the out-of-focus picture at level 1's size (as the render's blurredRow), eight pixels
@@ -1219,8 +1269,6 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     key.scene = current;
     key.exposure = sampler.exposure;
     key.torch = sampler.torch;
-    key.blurScale = sampler.blurScale;
-    key.focusDioptres = sampler.focusDioptres;
     key.originX = view.originX;
     key.originY = view.originY;
     key.stepX = view.stepX;
@@ -1244,8 +1292,10 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     Scratch& scratch = stillScratch ? *stillScratch : keepsLight ? liveScratches[lastLive] : frameScratch;
     auto& levels = scratch.levels;
     const bool reused = scratch.madeFor && scratch.madeFor->sameAs(key, current);
+    const Scratch::Blur blur{sampler.blurScale, sampler.focusDioptres};
+    const bool sameBlur = reused && scratch.blurredFor == blur;
     // The light of every pixel before its noise comes from the frame before.
-    const bool lightKept = keepsLight && reused && scratch.lightMade;
+    const bool lightKept = keepsLight && sameBlur && scratch.lightMade;
     const std::size_t lightStride = sampledRowLength(uprightWidth);
     if (keepsLight && !lightKept) {
         scratch.lightMade = false;
@@ -1253,8 +1303,12 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     }
     if (!reused) {
         scratch.madeFor.reset();
-        scratch.lightMade = false;
+        scratch.levelsMade = 0;
         resize(levels[1], std::max(1, uprightWidth / 2), std::max(1, uprightHeight / 2));
+    }
+    if (!sameBlur) {
+        scratch.blurredFor.reset();
+        scratch.lightMade = false;
     }
     const SceneColumns halfColumns =
         sceneColumns(levels[1].width, view.originX + 0.5 * view.stepX, 2 * view.stepX, sampler.sw);
@@ -1265,19 +1319,19 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     ColumnLanes& halfLanes = halfLanesOfThread;
     auto& deeperLanes = deeperLanesOfThread;
     if (wide) halfLanes.assign(halfColumns.columns);
-    std::mutex largestMutex;
-    float largestRadius = reused ? scratch.largestRadius : 0.0f;
+    std::mutex rangeMutex;
+    DioptreRange inView;
     if (!reused) imaging::parallelRows(levels[1].height, [&](int begin, int end) {
         Plane& plane = levels[1];
         thread_local SceneRowScratch prepared;
-        float largest = 0;
+        DioptreRange range;
         for (int y = begin; y < end; ++y) {
-            sampler.prepare(float(view.originY + (2.0 * y + 0.5) * view.stepY), halfColumns, prepared, false, 0);
+            sampler.prepare(float(view.originY + (2.0 * y + 0.5) * view.stepY), halfColumns, prepared, false, 0,
+                            RowParts::light);
             float* out = &plane.data[std::size_t(y) * plane.width * 3];
 #if defined(__x86_64__) && defined(__GNUC__)
             if (wide) {
-                largest = std::max(largest, sampleLevelRowWide(prepared, halfLanes, plane.width, sampler.torch,
-                                                                sampler.torchColour, out));
+                sampleLevelRowWide(prepared, halfLanes, plane.width, sampler.torch, sampler.torchColour, out, range);
                 continue;
             }
 #endif
@@ -1287,34 +1341,41 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
                 out[x * 3] = rgb[0];
                 out[x * 3 + 1] = rgb[1];
                 out[x * 3 + 2] = rgb[2];
-                largest = std::max(largest, prepared.radius[std::size_t(column.nearest)]);
+                range.take(1.0f / std::max(prepared.depthAtHeight[column.nearest], kClosestDepth));
             }
         }
-        std::lock_guard lock(largestMutex);
-        largestRadius = std::max(largestRadius, largest);
+        std::lock_guard lock(rangeMutex);
+        inView.take(range);
     });
+    if (!reused) {
+        scratch.nearestDioptres = inView.nearest;
+        scratch.farthestDioptres = inView.farthest;
+    }
+    // The largest blur in view, at the nearest or the farthest point (the blur grows with the
+    // distance in dioptres from the focus).
+    const float largestRadius =
+        std::max({0.0f, blur.radiusAt(scratch.nearestDioptres), blur.radiusAt(scratch.farthestDioptres)});
 
     // Out-of-focus parts: blend between levels of the pyramid by the radius; only the levels that
-    // radius reaches are made.
+    // radius reaches are made, each once for the view whatever the focus.
     const bool blurred = largestRadius > 0.6f;
     const int deepest = blurred ? std::min(kBlurLevels, int(std::log2(largestRadius / 0.6f)) + 1) : 1;
-    for (int l = 2; l <= deepest && !reused; ++l) {
+    for (int l = std::max(2, scratch.levelsMade + 1); l <= deepest; ++l) {
         const Plane& source = levels[std::size_t(l - 1)];
         Plane& out = levels[std::size_t(l)];
         resize(out, std::max(1, source.width / 2), std::max(1, source.height / 2));
         imaging::parallelRows(out.height, [&](int begin, int end) { halveRows(source, out, begin, end); });
     }
+    scratch.levelsMade = std::max(scratch.levelsMade, deepest);
     const float deepestLevel = float(deepest) - 0.001f;
-    // A frame keeps its out-of-focus rows for the frames after it at the same settings.
+    // A frame keeps its out-of-focus rows for the frames after it at the same view and focus.
     const bool keepsBlurred = !stillScratch;
-    if (!reused) {
-        if (keepsBlurred) {
-            resize(scratch.blurred, levels[1].width, levels[1].height);
-            scratch.forgetBlurred(levels[1].height);
-        }
-        scratch.largestRadius = largestRadius;
-        scratch.madeFor = key;
+    if (!sameBlur && keepsBlurred) {
+        resize(scratch.blurred, levels[1].width, levels[1].height);
+        scratch.forgetBlurred(levels[1].height);
     }
+    scratch.madeFor = key;
+    scratch.blurredFor = blur;
     // Level 1's columns for every full-resolution column, and each deeper level's for every
     // column of level 1, for bilinear samples at pixel centres.
     thread_local std::vector<LevelColumn> columnTables[kBlurLevels + 1];
@@ -1366,7 +1427,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     const auto blurredRow = [&](int v, RowScratch& rows, SceneRowScratch& prepared, float* out) {
         const Plane& first = levels[1];
         const float* base = &first.data[std::size_t(v) * first.width * 3];
-        sampler.prepare(float(view.originY + (2.0 * v + 0.5) * view.stepY), halfColumns, prepared, true, deepestLevel);
+        sampler.prepare(float(view.originY + (2.0 * v + 0.5) * view.stepY), halfColumns, prepared, true, deepestLevel,
+                        RowParts::depth);
         const float* levelRow[kBlurLevels + 1] = {};
         for (int l = 2; l <= deepest; ++l) {
             const Plane& plane = levels[std::size_t(l)];

@@ -150,6 +150,48 @@ TEST(FrameRenderingTest, TheSameFrameIndexGivesTheSameFrameEvenInReusedBuffers) 
     }
 }
 
+TEST(FrameRenderingTest, AFrameAtAnotherFocusIsTheFrameMadeFromNothing) {
+    // Frames of one view share its blur pyramid whatever their focus: a frame after one at another
+    // focus or aperture comes out byte for byte as the same frame made after a frame of another
+    // view (which shares nothing), among them a deep blur after a shallow one, whose deeper
+    // levels the view then makes for the first time.
+    auto& simulator = SceneSimulator::shared();
+    FrameSettings chart = wideCamera(), ball = wideCamera(), far = wideCamera(), nearest = wideCamera(),
+                  stoppedDown = wideCamera();
+    ball.lensPosition = 1.0 - (1.0 / 0.58) / (1.0 / 0.15);
+    far.lensPosition = 1.0;
+    nearest.lensPosition = 0.0;
+    stoppedDown.aperture = 22;  // hardly a pixel of blur anywhere
+    // Another view of the same size, far out of focus: every level of its pyramid made.
+    FrameSettings elsewhere = far;
+    elsewhere.zoomFactor = 1.5;
+    const struct {
+        const char* name;
+        const FrameSettings& settings;
+    } focuses[] = {{"on the chart", chart}, {"on the ball", ball}, {"far", far}, {"nearest", nearest},
+                   {"stopped down", stoppedDown}};
+    for (const auto& [width, height] : {std::pair{480, 640}, std::pair{640, 480}}) {
+        SCOPED_TRACE(width);
+        const auto orientation = width < height ? VideoOrientation::portrait : VideoOrientation::landscapeRight;
+        const auto bytes = [&](const FrameSettings& s) {
+            const auto frame = simulator.render(s, width, height, orientation, false, 3);
+            return std::vector<std::uint8_t>(frame->data(), frame->data() + frame->size());
+        };
+        for (const auto& to : focuses) {
+            SCOPED_TRACE(to.name);
+            bytes(elsewhere);
+            const auto alone = bytes(to.settings);
+            for (const auto& from : focuses) {
+                SCOPED_TRACE(from.name);
+                // The view's pyramid made afresh at the first focus, then the second.
+                bytes(elsewhere);
+                bytes(from.settings);
+                EXPECT_TRUE(bytes(to.settings) == alone);
+            }
+        }
+    }
+}
+
 TEST(FrameRenderingTest, ALiveFrameAfterOneAtTheSameSettingsIsTheFrameRenderedAlone) {
     // A live frame after another at the same settings reuses that frame's light before its noise:
     // it comes out byte for byte as the same frame index rendered on its own, in every view, with
