@@ -146,7 +146,8 @@ void BM_FirstFrameAtNewSettings(benchmark::State& state) {
 BENCHMARK(BM_FirstFrameAtNewSettings)->Args({1440, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A preview frame whose focus differs from the frame before it (the lens moves a little on every
-// frame, as while the automatic focus settles): nothing of the frame before is shared.
+// frame, as while the automatic focus settles): the view's blur pyramid, which does not depend on
+// the focus, is the frame before's; its out-of-focus picture and the rest are its own.
 void BM_FirstFrameAtNewFocus(benchmark::State& state) {
     renderChangingFrames(state, [](capture::FrameSettings& settings, std::uint64_t index) {
         settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
@@ -164,9 +165,10 @@ void BM_RenderStill(benchmark::State& state) {
     {
         CpuPerFrame cpu(state);
         for (auto _ : bench::counted(state)) {
-            // A still of its own: the focus moves a little, so nothing of the still before is
-            // shared (a burst at a steady focus shares its pyramid, and costs less).
+            // A still of its own: the focus and the zoom move a little, so nothing of the still
+            // before is shared (a burst at a steady view shares its pyramid, and costs less).
             settings.lensPosition += (index % 2 == 0) ? 0.001 : -0.001;
+            settings.zoomFactor = (index % 2 == 0) ? 1.001 : 1.0;
             auto frame = simulator.render(settings, 4032, 3024, capture::VideoOrientation::landscapeRight, false, index++);
             benchmark::DoNotOptimize(frame->data());
         }

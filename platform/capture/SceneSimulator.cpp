@@ -41,6 +41,9 @@ constexpr double kMaxBlurRadius = 19.0;
 // Points nearer than this (metres) blur as if this near.
 constexpr float kClosestDepth = 0.01f;
 constexpr int kBlurLevels = 5;
+// The pyramid level at whose size the out-of-focus picture is made: a pixel takes it where its
+// blur reaches this level, so that the picture holds nothing finer than the level's pixels.
+constexpr int kBlurredLevel = 2;
 // Noise: shot noise grows with the square root of the signal, read noise is flat; both with gain.
 constexpr double kShotNoise = 0.0004;
 constexpr double kReadNoise = 0.0015;
@@ -253,8 +256,8 @@ struct Scratch {
     float nearestDioptres = 0, farthestDioptres = 0;
     // What the out-of-focus picture and the light below were made for; none when not yet.
     std::optional<Blur> blurredFor;
-    // A frame's out-of-focus picture at level 1's size, each row made once, when a frame first
-    // wants it. Kept for frames only: a still's would be as large as its level 1 again.
+    // A frame's out-of-focus picture at level kBlurredLevel's size, each row made once, when a
+    // frame first wants it. Kept for frames only: a still's makes the rows it needs as it goes.
     Plane blurred;
     std::unique_ptr<std::once_flag[]> blurredMade;
     int blurredRows = 0;
@@ -329,8 +332,9 @@ struct PaddedRow {
     }
 };
 
-// Per-thread rows of one band: the out-of-focus picture at level 1's size, the last two of its
-// rows made (by index) and the row between them at the height of the row being rendered; each
+// Per-thread rows of one band: the out-of-focus picture (for a still, whose picture is not kept),
+// the last two of its rows made (by index) and the row between them at the height of the row
+// being rendered; each
 // deeper pyramid level's row at the height of the blurred row being made; levels 1 and 2 at the
 // height of the row being rendered; the finished pixels.
 struct RowScratch {
@@ -778,8 +782,8 @@ struct PixelRun {
     const float* level = nullptr;
     float torch = 0;
     Pixel torchColour{};
-    // The out-of-focus picture's row at this height, at level 1's size (so level 1's columns
-    // serve both); level 1's and level 2's rows at this height, and level 2's columns. A slight
+    // Level 1's and level 2's rows at this height, with their columns, and the out-of-focus
+    // picture's row at this height, at level 2's size (so level 2's columns serve both). A slight
     // blur (below level 2) is mixed from the levels themselves, sharper than the out-of-focus
     // picture made from them.
     const LevelColumn* level1Columns = nullptr;
@@ -892,7 +896,7 @@ template <PixelPass pass>
                 const Pixel a = at(run.level1, run.level1Columns[i]);
                 rgb = a + (at(run.level2, run.level2Columns[i]) - a) * (level - 1.0f);
             } else {
-                rgb = at(run.blurred, run.level1Columns[i]);
+                rgb = at(run.blurred, run.level2Columns[i]);
             }
             if (run.sampled)
                 for (int c = 0; c < 3; ++c) run.sampled[sampledAt(i, c)] = rgb[c];
@@ -983,7 +987,7 @@ template <PixelPass pass>
             const __m256 fromTwo = _mm256_cmp_ps(level, two, _CMP_GE_OQ);
             if (_mm256_movemask_ps(fromTwo) == 0xFF) {
                 // All eight out of focus: the sharp picture is not wanted.
-                rgb = sampleLanes(run.blurred, *run.level1Lanes, i);
+                rgb = sampleLanes(run.blurred, *run.level2Lanes, i);
             } else {
                 rgb = sampleLanes(run.light, x0, x1, ax);
                 if (run.torch > 0) {
@@ -1008,7 +1012,7 @@ template <PixelPass pass>
                             for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], mixed.c[c], middle);
                         }
                         if (_mm256_movemask_ps(fromTwo)) {
-                            const Lanes3 blurred = sampleLanes(run.blurred, *run.level1Lanes, i);
+                            const Lanes3 blurred = sampleLanes(run.blurred, *run.level2Lanes, i);
                             for (int c = 0; c < 3; ++c) rgb.c[c] = _mm256_blendv_ps(rgb.c[c], blurred.c[c], fromTwo);
                         }
                     }
@@ -1103,33 +1107,44 @@ template <PixelPass pass>
     range.farthest = *std::min_element(lanes8, lanes8 + ColumnLanes::kLanes);
 }
 
-// A row of the out-of-focus picture at level 1's size (as the render's blurredRow), eight pixels
-// at a time: each blended between the two pyramid levels around its level, reading only the
-// levels its eight reach. `levelRows[l]` is level l's row at the height (level 1's the row
-// itself), `levelLanes[l]` its columns for level 1's.
+// The lowest and the highest of eight floats.
+[[gnu::target("avx2,fma")]] inline float lowestOf(__m256 v) {
+    __m128 m = _mm_min_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    m = _mm_min_ps(m, _mm_movehl_ps(m, m));
+    return _mm_cvtss_f32(_mm_min_ss(m, _mm_shuffle_ps(m, m, 1)));
+}
+
+[[gnu::target("avx2,fma")]] inline float highestOf(__m256 v) {
+    __m128 m = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    return _mm_cvtss_f32(_mm_max_ss(m, _mm_shuffle_ps(m, m, 1)));
+}
+
+// A row of the out-of-focus picture at level kBlurredLevel's size (as the render's blurredRow),
+// eight pixels at a time: each blended between the two pyramid levels around its level, reading
+// only the levels its eight reach. `levelRows[l]` is level l's row at the height (level
+// kBlurredLevel's the row itself), `levelLanes[l]` its columns for that level's.
 [[gnu::target("avx2,fma")]] void blurredRowWide(const float* const* levelRows, const ColumnLanes* levelLanes,
-                                                const ColumnLanes& halfLanes, const float* levelOf, int count,
+                                                const ColumnLanes& ownLanes, const float* levelOf, int count,
                                                 float* out) {
-    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 one = _mm256_set1_ps(1.0f), base = _mm256_set1_ps(float(kBlurredLevel));
     for (int i = 0; i < count; i += ColumnLanes::kLanes) {
-        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(halfLanes.nearest.data() + i));
-        const __m256 level = _mm256_max_ps(_mm256_i32gather_ps(levelOf, nearest, 4), one);
+        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ownLanes.nearest.data() + i));
+        const __m256 level = _mm256_max_ps(_mm256_i32gather_ps(levelOf, nearest, 4), base);
         const __m256 floor = _mm256_floor_ps(level);
         const __m256 t = _mm256_sub_ps(level, floor);
-        float lowest[ColumnLanes::kLanes];
-        _mm256_storeu_ps(lowest, floor);
-        const int first = int(*std::min_element(lowest, lowest + ColumnLanes::kLanes));
-        const int last = int(*std::max_element(lowest, lowest + ColumnLanes::kLanes)) + 1;
+        const int first = int(lowestOf(floor));
+        const int last = int(highestOf(floor)) + 1;
         Lanes3 below{}, above{};
         for (int l = first; l <= last; ++l) {
             Lanes3 at;
-            if (l == 1) {
+            if (l == kBlurredLevel) {
                 // (The lanes past the row's end read its last pixel.)
                 const __m256i u = _mm256_min_epi32(
                     _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
                     _mm256_set1_epi32(count - 1));
                 const __m256i index = _mm256_add_epi32(u, _mm256_add_epi32(u, u));
-                for (int c = 0; c < 3; ++c) at.c[c] = _mm256_i32gather_ps(levelRows[1] + c, index, 4);
+                for (int c = 0; c < 3; ++c) at.c[c] = _mm256_i32gather_ps(levelRows[kBlurredLevel] + c, index, 4);
             } else {
                 at = sampleLanes(levelRows[l], levelLanes[l], i);
             }
@@ -1319,6 +1334,18 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     ColumnLanes& halfLanes = halfLanesOfThread;
     auto& deeperLanes = deeperLanesOfThread;
     if (wide) halfLanes.assign(halfColumns.columns);
+    // The out-of-focus picture's size (level kBlurredLevel's) and where its pixels lie in the
+    // scene (each at the middle of the full-size pixels it stands for).
+    int blurredWidth = uprightWidth, blurredHeight = uprightHeight;
+    for (int l = 1; l <= kBlurredLevel; ++l) {
+        blurredWidth = std::max(1, blurredWidth / 2);
+        blurredHeight = std::max(1, blurredHeight / 2);
+    }
+    constexpr double kBlurredStep = double(1 << kBlurredLevel);
+    const SceneColumns blurredColumns = sceneColumns(
+        blurredWidth, view.originX + (kBlurredStep - 1) / 2 * view.stepX, kBlurredStep * view.stepX, sampler.sw);
+    thread_local ColumnLanes blurredLanesOfThread;
+    ColumnLanes& blurredLanes = blurredLanesOfThread;
     std::mutex rangeMutex;
     DioptreRange inView;
     if (!reused) imaging::parallelRows(levels[1].height, [&](int begin, int end) {
@@ -1371,13 +1398,13 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     // A frame keeps its out-of-focus rows for the frames after it at the same view and focus.
     const bool keepsBlurred = !stillScratch;
     if (!sameBlur && keepsBlurred) {
-        resize(scratch.blurred, levels[1].width, levels[1].height);
-        scratch.forgetBlurred(levels[1].height);
+        resize(scratch.blurred, blurredWidth, blurredHeight);
+        scratch.forgetBlurred(blurredHeight);
     }
     scratch.madeFor = key;
     scratch.blurredFor = blur;
-    // Level 1's columns for every full-resolution column, and each deeper level's for every
-    // column of level 1, for bilinear samples at pixel centres.
+    // Level 1's columns for every full-resolution column, and each level's below the out-of-focus
+    // picture's for every column of that picture, for bilinear samples at pixel centres.
     thread_local std::vector<LevelColumn> columnTables[kBlurLevels + 1];
     auto& columns = columnTables;
     const auto levelColumns = [&](std::vector<LevelColumn>& table, int count, float scale, int levelWidth) {
@@ -1393,8 +1420,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     if (blurred) {
         levelColumns(columns[1], uprightWidth, 0.5f, levels[1].width);
         if (deepest >= 2) levelColumns(fullLevel2Columns, uprightWidth, 0.25f, levels[2].width);
-        for (int l = 2; l <= deepest; ++l)
-            levelColumns(columns[l], levels[1].width, 1.0f / float(1 << (l - 1)), levels[std::size_t(l)].width);
+        for (int l = kBlurredLevel + 1; l <= deepest; ++l)
+            levelColumns(columns[l], blurredWidth, 1.0f / float(1 << (l - kBlurredLevel)), levels[std::size_t(l)].width);
     }
     const SceneColumns fullColumns = sceneColumns(uprightWidth, view.originX, view.stepX, sampler.sw);
     // The same tables as lanes, for the loop that finishes eight pixels at a time.
@@ -1404,7 +1431,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
         laneTables[0].assign(fullColumns.columns);
         if (blurred) laneTables[1].assign(columns[1]);
         if (blurred && deepest >= 2) laneTables[2].assign(fullLevel2Columns);
-        for (int l = 2; l <= deepest && blurred; ++l) deeperLanes[l].assign(columns[l]);
+        if (blurred && deepest > kBlurredLevel) blurredLanes.assign(blurredColumns.columns);
+        for (int l = kBlurredLevel + 1; l <= deepest && blurred; ++l) deeperLanes[l].assign(columns[l]);
     }
     const NoiseLanes& noiseByChannel = noiseLanes();
     const auto& words = toneWords();
@@ -1422,18 +1450,18 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     const float readVariance = read * read;
     const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
 
-    // Row v of the out-of-focus picture at level 1's size into `out`: each pixel blended between
-    // the two pyramid levels around its blur (level 1 at the least). Made where level 3 exists.
+    // Row v of the out-of-focus picture into `out`: each pixel blended between the two pyramid
+    // levels around its blur (level kBlurredLevel at the least). Made where a deeper level exists.
     const auto blurredRow = [&](int v, RowScratch& rows, SceneRowScratch& prepared, float* out) {
-        const Plane& first = levels[1];
-        const float* base = &first.data[std::size_t(v) * first.width * 3];
-        sampler.prepare(float(view.originY + (2.0 * v + 0.5) * view.stepY), halfColumns, prepared, true, deepestLevel,
-                        RowParts::depth);
+        const Plane& own = levels[kBlurredLevel];
+        const float* base = &own.data[std::size_t(v) * own.width * 3];
+        sampler.prepare(float(view.originY + (kBlurredStep * v + (kBlurredStep - 1) / 2) * view.stepY), blurredColumns,
+                        prepared, true, deepestLevel, RowParts::depth);
         const float* levelRow[kBlurLevels + 1] = {};
-        for (int l = 2; l <= deepest; ++l) {
+        for (int l = kBlurredLevel + 1; l <= deepest; ++l) {
             const Plane& plane = levels[std::size_t(l)];
-            const float fy =
-                std::clamp((float(v) + 0.5f) / float(1 << (l - 1)) - 0.5f, 0.0f, float(plane.height - 1));
+            const float fy = std::clamp((float(v) + 0.5f) / float(1 << (l - kBlurredLevel)) - 0.5f, 0.0f,
+                                        float(plane.height - 1));
             const int y0 = int(fy), y1 = std::min(y0 + 1, plane.height - 1);
             const float ay = fy - float(y0);
             const float* top = &plane.data[std::size_t(y0) * plane.width * 3];
@@ -1445,13 +1473,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
         const float* levelOf = prepared.level.data();
 #if defined(__x86_64__) && defined(__GNUC__)
         if (wide) {
-            levelRow[1] = base;
-            blurredRowWide(levelRow, deeperLanes, halfLanes, levelOf, first.width, out);
+            levelRow[kBlurredLevel] = base;
+            blurredRowWide(levelRow, deeperLanes, blurredLanes, levelOf, own.width, out);
             return;
         }
 #endif
-        for (int u = 0; u < first.width; ++u) {
-            const float level = std::max(levelOf[halfColumns.columns[std::size_t(u)].nearest], 1.0f);
+        for (int u = 0; u < own.width; ++u) {
+            const float level =
+                std::max(levelOf[blurredColumns.columns[std::size_t(u)].nearest], float(kBlurredLevel));
             const int l0 = int(level);
             const float t = level - float(l0);
             const auto at = [&](int l) {
@@ -1460,7 +1489,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
                 const Pixel b = loadPixel(levelRow[l] + column.x1 * 3);
                 return a + (b - a) * column.ax;
             };
-            const Pixel a = l0 == 1 ? loadPixel(base + u * 3) : at(l0);
+            const Pixel a = l0 == kBlurredLevel ? loadPixel(base + u * 3) : at(l0);
             const Pixel rgb = a + (at(l0 + 1) - a) * t;
             out[u * 3] = rgb[0];
             out[u * 3 + 1] = rgb[1];
@@ -1470,7 +1499,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
 
     // What the pixels of upright row j sample: the prepared scene row and the pyramid's rows at
     // its height, in `run`.
-    const auto sampleRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
+    const auto sampleRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& blurredPrepared,
                                PixelRun& run) {
         // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
@@ -1478,30 +1507,29 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
         const float rowLevel = blurred ? prepared.maxLevel : -1.0f;
         // The out-of-focus picture at this height, from its two rows around it.
         const float* blurredRow0 = nullptr;
-        if (blurred && deepest >= 3 && rowLevel >= 2.0f) {
-            const Plane& first = levels[1];
-            const float fy = std::clamp((float(j) + 0.5f) * 0.5f - 0.5f, 0.0f, float(first.height - 1));
-            const int y0 = int(fy), y1 = std::min(y0 + 1, first.height - 1);
+        if (blurred && deepest > kBlurredLevel && rowLevel >= float(kBlurredLevel)) {
+            const float fy = std::clamp((float(j) + 0.5f) / float(kBlurredStep) - 0.5f, 0.0f, float(blurredHeight - 1));
+            const int y0 = int(fy), y1 = std::min(y0 + 1, blurredHeight - 1);
             const float ay = fy - float(y0);
             const auto made = [&](int v) -> const float* {
                 if (keepsBlurred) {
-                    float* row = &scratch.blurred.data[std::size_t(v) * std::size_t(first.width) * 3];
-                    std::call_once(scratch.blurredMade[std::size_t(v)], [&] { blurredRow(v, rows, halfPrepared, row); });
+                    float* row = &scratch.blurred.data[std::size_t(v) * std::size_t(blurredWidth) * 3];
+                    std::call_once(scratch.blurredMade[std::size_t(v)], [&] { blurredRow(v, rows, blurredPrepared, row); });
                     return row;
                 }
                 for (int k = 0; k < 2; ++k)
                     if (rows.blurredIndex[k] == v) return rows.blurredRows[k].data.data();
                 // Replace the row of the two that is not the other one wanted.
                 const int k = rows.blurredIndex[0] == y0 || rows.blurredIndex[0] == y1 ? 1 : 0;
-                float* into = rows.blurredRows[k].reserve(first.width);
-                blurredRow(v, rows, halfPrepared, into);
+                float* into = rows.blurredRows[k].reserve(blurredWidth);
+                blurredRow(v, rows, blurredPrepared, into);
                 rows.blurredIndex[k] = v;
                 return into;
             };
             const float* top = made(y0);
             const float* bottom = made(y1);
-            float* into = rows.blurredMixed.reserve(first.width);
-            mixRows(top, bottom, ay, into, first.width * 3);
+            float* into = rows.blurredMixed.reserve(blurredWidth);
+            mixRows(top, bottom, ay, into, blurredWidth * 3);
             blurredRow0 = into;
         }
         run.columns = fullColumns.columns.data();
@@ -1535,11 +1563,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
 
     // One upright row, finished, into `packed` as BGRA words: its light (sampled now, or kept from
     // the frame before at these settings), this frame's noise, white balance and the tone curve.
-    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& halfPrepared,
+    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& blurredPrepared,
                                std::uint32_t* packed) {
         const int n = uprightWidth;
         PixelRun run;
-        if (!lightKept) sampleRow(j, rows, prepared, halfPrepared, run);
+        if (!lightKept) sampleRow(j, rows, prepared, blurredPrepared, run);
         run.sampled = keepsLight ? scratch.light.data() + std::size_t(j) * lightStride : nullptr;
         for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
         run.exposure = exposure;
@@ -1566,12 +1594,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     if (!view.turned) {
         imaging::parallelRows(uprightHeight, [&](int begin, int end) {
             thread_local RowScratch rows;
-            thread_local SceneRowScratch prepared, halfPrepared;
+            thread_local SceneRowScratch prepared, blurredPrepared;
             rows.resize(uprightWidth);
-            for (int j = begin; j < end; ++j) {
-                renderRow(j, rows, prepared, halfPrepared, rows.packed.data());
-                std::memcpy(buffer->row(j), rows.packed.data(), std::size_t(uprightWidth) * 4);
-            }
+            // Each row finished straight into the frame.
+            for (int j = begin; j < end; ++j)
+                renderRow(j, rows, prepared, blurredPrepared, reinterpret_cast<std::uint32_t*>(buffer->row(j)));
         });
     } else {
         // Upright rows are the frame's columns: a tile of kTileRows of them at a time, written out
@@ -1581,14 +1608,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             tiles,
             [&](int begin, int end) {
                 thread_local RowScratch rows;
-                thread_local SceneRowScratch prepared, halfPrepared;
+                thread_local SceneRowScratch prepared, blurredPrepared;
                 thread_local std::vector<std::uint32_t> tile;
                 rows.resize(uprightWidth);
                 if (tile.size() < std::size_t(uprightWidth) * kTileRows) tile.resize(std::size_t(uprightWidth) * kTileRows);
                 for (int t = begin; t < end; ++t) {
                     const int first = t * kTileRows, count = std::min(kTileRows, uprightHeight - first);
                     for (int k = 0; k < count; ++k)
-                        renderRow(first + k, rows, prepared, halfPrepared, tile.data() + std::size_t(k) * uprightWidth);
+                        renderRow(first + k, rows, prepared, blurredPrepared, tile.data() + std::size_t(k) * uprightWidth);
                     writeTileTurned(tile.data(), uprightWidth, count, *buffer, first);
                 }
             },

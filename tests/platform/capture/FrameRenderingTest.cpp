@@ -308,6 +308,86 @@ TEST(FrameRenderingTest, FocusSharpensWhatLiesAtTheFocusDistance) {
     EXPECT_GT(measure(*ballFrame, kBall).detail, measure(*targetFrame, kBall).detail * 1.2);
 }
 
+// Where a frame crosses a straight edge that runs along its rows or its columns: the position
+// (in pixels, across the edge) at which the green channel's light (the tone curve undone),
+// averaged over the middle third along the edge, is halfway between its levels at the two ends.
+double edgePosition(const imaging::PixelBuffer& frame) {
+    const auto lightAt = [&](int x, int y) {
+        const double v = frame.row(y)[x * 4 + 1] / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    // The profiles across the columns and down the rows; the edge lies across the one whose ends
+    // differ the more.
+    std::vector<double> across(std::size_t(frame.width()), 0.0), down(std::size_t(frame.height()), 0.0);
+    for (int y = frame.height() / 3; y < frame.height() * 2 / 3; ++y)
+        for (int x = 0; x < frame.width(); ++x) across[std::size_t(x)] += lightAt(x, y);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = frame.width() / 3; x < frame.width() * 2 / 3; ++x) down[std::size_t(y)] += lightAt(x, y);
+    const auto ends = [](const std::vector<double>& profile) {
+        double first = 0, last = 0;
+        for (std::size_t k = 0; k < 40; ++k) {
+            first += profile[k];
+            last += profile[profile.size() - 1 - k];
+        }
+        return std::pair{first / 40, last / 40};
+    };
+    const auto [acrossFirst, acrossLast] = ends(across);
+    const auto [downFirst, downLast] = ends(down);
+    const bool useAcross = std::fabs(acrossFirst - acrossLast) > std::fabs(downFirst - downLast);
+    const std::vector<double>& profile = useAcross ? across : down;
+    const double half = useAcross ? (acrossFirst + acrossLast) / 2 : (downFirst + downLast) / 2;
+    for (std::size_t k = 1; k < profile.size(); ++k) {
+        const double a = profile[k - 1] - half, b = profile[k] - half;
+        if ((a < 0) != (b < 0)) return double(k) - 1 + a / (a - b);
+    }
+    return -1;
+}
+
+TEST(FrameRenderingTest, AnEdgeOutOfFocusSpreadsEvenlyAboutWhereItLiesSharp) {
+    // A wall half white, half black at 2 m, split down the middle or across it: in focus, and at
+    // blurs from about a pixel to the largest, the edge's halfway point stays where the sharp
+    // edge is, in portrait and landscape, so that no level of the blur, nor the out-of-focus
+    // picture made from them, shifts the view either way.
+    auto& simulator = SceneSimulator::shared();
+    const auto focusedAt = [](double metres) {
+        FrameSettings s = wideCamera();
+        s.lensPosition = 1.0 - (1.0 / metres) / (1.0 / 0.15);
+        return s;
+    };
+    for (const bool splitDown : {true, false}) {
+        SCOPED_TRACE(splitDown ? "split down the middle" : "split across");
+        gfx::Bitmap picture(400, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                picture.setPixel(x, y, (splitDown ? x < 200 : y < 150) ? gfx::RGBA8{230, 230, 230, 255}
+                                                                       : gfx::RGBA8{10, 10, 10, 255});
+        const auto path = capture_test::outputFolder("rendering") / "edge-source.png";
+        ASSERT_TRUE(picture.writePNG(path));
+        const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0);
+        ASSERT_NE(scene, nullptr);
+        simulator.setScene(scene);
+        for (const auto& [width, height] : {std::pair{480, 640}, std::pair{640, 480}}) {
+            SCOPED_TRACE(width);
+            const auto orientation = width < height ? VideoOrientation::portrait : VideoOrientation::landscapeLeft;
+            const auto edge = [&](double metres, const std::string& name) {
+                const auto frame = simulator.render(focusedAt(metres), width, height, orientation, false, 0);
+                capture_test::writeFrame(*frame, "rendering",
+                                         std::string("edge-") + (splitDown ? "down-" : "across-") +
+                                             std::to_string(width) + "-" + name);
+                return edgePosition(*frame);
+            };
+            const double sharp = edge(2.0, "sharp");
+            ASSERT_GT(sharp, 100);
+            for (const auto& [metres, name] : {std::pair{1.2, "slight"}, std::pair{0.7, "middle"},
+                                               std::pair{0.4, "strong"}, std::pair{0.15, "largest"}}) {
+                SCOPED_TRACE(name);
+                EXPECT_NEAR(edge(metres, name), sharp, 0.5);
+            }
+        }
+        simulator.setScene(nullptr);
+    }
+}
+
 TEST(FrameRenderingTest, ZoomMagnifiesTheMiddleOfTheView) {
     FrameSettings s = wideCamera();
     s.iso = 32;  // little noise
