@@ -5,12 +5,16 @@
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/support/PhotoLibraryTest.h"
 
@@ -175,6 +179,52 @@ TEST_F(PhotoPageTest, APageDecodesItsPhotoOnceForItselfItsHistogramAndThePanel) 
             EXPECT_LE(std::max(histogram.width(), histogram.height()), 1024);
             EXPECT_NEAR(histogram.width() * 3, histogram.height() * 4, 4);
         }
+    }
+}
+// A large TIFF or DNG page is read at the size it shows, never decoded whole: it shows what the
+// whole picture decoded, then reduced to that size, showed (a RAW photo through its quick look).
+TEST_F(PhotoPageTest, ATiffOrRawPageShowsItsPictureWithoutDecodingItWhole) {
+    auto picture = imaging::PixelBuffer::make(1600, 1200, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            std::uint8_t* pixel = picture->row(y) + 4 * x;
+            pixel[0] = static_cast<std::uint8_t>(x / 7), pixel[1] = static_cast<std::uint8_t>((x + y) % 251);
+            pixel[2] = static_cast<std::uint8_t>(y / 5), pixel[3] = 255;
+        }
+    // A mosaic whose quick look (half its size) is still larger than the page shows it.
+    auto mosaic = imaging::PixelBuffer::make(3200, 2400, imaging::PixelFormat::bayer16);
+    for (int y = 0; y < 2400; ++y)
+        for (int x = 0; x < 3200; ++x)
+            reinterpret_cast<std::uint16_t*>(mosaic->row(y))[x] = static_cast<std::uint16_t>((x * 20 + y * 13) % 65536);
+    for (const char* type : {"public.tiff", "com.adobe.raw-image"}) {
+        SCOPED_TRACE(type);
+        const bool raw = std::string(type) == "com.adobe.raw-image";
+        auto destination = imaging::ImageDestination::createWithData(type);
+        ASSERT_TRUE(destination->addImage(imaging::Image::make(raw ? mosaic : picture), {}));
+        ASSERT_TRUE(destination->finalize());
+        const auto asset = save(destination->data());
+        const auto before = imaging::DecodeCounter::largeDecodes();
+        const auto page = showPage(asset);
+        ASSERT_TRUE(runUntil([&] { return page->exifImage() != nullptr; }));
+        EXPECT_EQ(imaging::DecodeCounter::largeDecodes(), before);
+        const auto shown = page->imageView()->image();
+        ASSERT_TRUE(shown);
+        const gfx::Bitmap& bitmap = shown->bitmap();
+        // The whole picture, as the page made it before.
+        const auto whole = imaging::ImageSource::create(destination->data())->image(0);
+        std::shared_ptr<const imaging::PixelBuffer> expected = whole->sharedPixelBuffer();
+        if (raw) expected = imaging::bayerPreview(*expected);
+        expected = imaging::scaledToFit(expected, std::max(bitmap.pixelWidth(), bitmap.pixelHeight()));
+        ASSERT_EQ(bitmap.pixelWidth(), expected->width());
+        ASSERT_EQ(bitmap.pixelHeight(), expected->height());
+        int largest = 0;
+        for (int y = 0; y < expected->height(); ++y)
+            for (int x = 0; x < expected->width(); ++x) {
+                const std::uint32_t got = bitmap.data()[std::size_t(y) * std::size_t(bitmap.pixelWidth()) + std::size_t(x)];
+                for (int c = 0; c < 4; ++c)
+                    largest = std::max(largest, std::abs(int((got >> (8 * c)) & 0xFF) - int(expected->row(y)[4 * x + c])));
+            }
+        EXPECT_LE(largest, 1);
     }
 }
 }  // namespace photo_page_tests
