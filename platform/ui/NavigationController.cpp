@@ -1,7 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/Button.h"
@@ -400,7 +399,9 @@ void NavigationController::viewDidLayoutSubviews() {
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
                                               bool animated) {
     if (transitioning_) {
-        foundation::logMessage(foundation::LogLevel::Warning, "navigation: a transition is under way");
+        afterTransition([controllers = std::move(controllers), animated](NavigationController& self) mutable {
+            self.setViewControllers(std::move(controllers), animated);
+        });
         return;
     }
     if (!isViewLoaded()) {

@@ -3,8 +3,8 @@
 // show, with the standard slide or the animators a delegate hands out, and interactive pops
 // driven by an interaction controller (a drag) that scrubs the animator's interruptible animator.
 //
-// The stack changes when a transition starts; a cancelled interactive pop puts it back. A push
-// or pop asked for while a transition runs is done once it has ended, on a later turn.
+// The stack changes when a transition starts; a cancelled interactive pop puts it back. A push,
+// pop or new stack asked for while a transition runs is done once it has ended, on a later turn.
 
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/NavigationItem.h"
@@ -148,7 +148,7 @@ public:
 private:
     void transition(NavigationOperation operation, std::vector<std::shared_ptr<ViewController>> newStack,
                     bool animated);
-    // A push or pop asked for while a transition runs, done once it has ended.
+    // A push, pop or new stack asked for while a transition runs, done once it has ended.
     void afterTransition(std::function<void(NavigationController&)> request);
     void runWaitingRequests();
     void updateBar();

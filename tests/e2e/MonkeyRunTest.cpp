@@ -55,10 +55,12 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 // met a tap to focus during the focus ruler's glide, whose lock and unlock took the ruler's lock
 // away, so that its lens positions were refused. The fifth, on the virtual clock, met a photo
 // saved while the camera roll's grid, just opened, had not yet laid out: the grid's batch update
-// counted the new photo twice.
+// counted the new photo twice. The sixth, on the tablet, tapped an album in the camera roll as a
+// request was closing the roll: the album's grid began to slide in, and the roll, gone before it
+// had arrived, could not empty its stack.
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
                          ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"},
-                                           Walk{2, 160, "", true}));
+                                           Walk{2, 160, "", true}, Walk{102, 45, "tablet", true}));
 
 }  // namespace
 }  // namespace monkey_run_tests

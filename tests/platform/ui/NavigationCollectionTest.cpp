@@ -79,8 +79,8 @@ TEST_F(NavigationTest, PushPopAndPopToKeepTheStackAndTheViews) {
     EXPECT_EQ(navigation->popViewController(true), nullptr);
 }
 
-// A push or pop asked for while a transition runs (a tap as a screen slides in) is done once it
-// has ended, in the order asked, each animated in turn; nothing is refused.
+// A push, pop or new stack asked for while a transition runs (a tap as a screen slides in) is
+// done once it has ended, in the order asked, each animated in turn; nothing is refused.
 TEST_F(NavigationTest, APushOrPopAskedForDuringATransitionIsDoneOnceItEnds) {
     const auto a = page("a");
     const auto b = page("b");
@@ -123,6 +123,15 @@ TEST_F(NavigationTest, APushOrPopAskedForDuringATransitionIsDoneOnceItEnds) {
     settle();
     EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{root}));
     EXPECT_EQ(root->view()->superview(), navigation->view());
+
+    // A new stack during a push (a closing screen emptying its stack as a cell's push slides in).
+    navigation->pushViewController(a, true);
+    navigation->setViewControllers({root, c}, false);
+    EXPECT_EQ(navigation->topViewController(), a);
+    settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{root, c}));
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(c->view()->superview(), navigation->view());
     foundation::setLogSink(previous);
     EXPECT_EQ(warnings, "");
 }
