@@ -342,6 +342,9 @@ struct RowScratch {
     int blurredIndex[2] = {-1, -1};
     PaddedRow blurredMixed;
     PaddedRow levelRows[kBlurLevels + 1];
+    // Each pixel's blur, as a level of the pyramid, of the out-of-focus row being made (whole
+    // eights).
+    std::vector<float> blurredLevels;
     // Levels 1 and 2 at the height of the row being rendered.
     PaddedRow nearLevels[2];
     std::vector<std::uint32_t> packed;
@@ -489,10 +492,9 @@ struct SceneRowScratch {
     }
 };
 
-// What a prepared scene row holds: the light and what depends on the depth (a frame's rows), the
-// light alone (the pyramid's first level, which needs the depth only for the torch's light), or
-// what depends on the depth alone (the out-of-focus picture's rows, which read only the levels).
-enum class RowParts : std::uint8_t { all, light, depth };
+// What a prepared scene row holds: the light and what depends on the depth (a frame's rows), or
+// the light alone (the pyramid's first level, which needs the depth only for the torch's light).
+enum class RowParts : std::uint8_t { all, light };
 
 // What a frame's pixels see of the scene at these settings: the light reaching the sensor and
 // the blur radius, by bilinear sampling of the scene's pictures, a row at a time.
@@ -512,6 +514,19 @@ struct SceneRows {
     void prepare(float sy, const SceneColumns& columns, SceneRowScratch& p, bool levels, float deepestLevel,
                  RowParts parts = RowParts::all) const;
     void depthRowInto(const float* depthRow, int lo, int hi, SceneRowScratch& p, bool levels, float deepestLevel) const;
+    // The depth row nearest height sy (scene pixels), as prepare() takes it.
+    const float* depthRowAt(float sy) const {
+        const float fy = std::clamp(sy - 0.5f, 0.0f, float(sh - 1));
+        const int y0 = int(fy), y1 = std::min(y0 + 1, sh - 1);
+        return depth + std::size_t(fy - float(y0) < 0.5f ? y0 : y1) * std::size_t(sw);
+    }
+    // The pyramid level of the blur at depth d (as depthRowInline works it out, below 0 where
+    // sharp).
+    float levelAt(float d, float deepestLevel) const {
+        const float radius =
+            std::min(float(kMaxBlurRadius), blurScale * std::fabs(focusDioptres - 1.0f / std::max(d, kClosestDepth)));
+        return radius > 0.6f ? std::min(quickLog2(std::max(radius, 0.6f) * (1.0f / 0.6f)), deepestLevel) : -1.0f;
+    }
     [[gnu::always_inline]] inline void prepareInline(float sy, const SceneColumns& columns, SceneRowScratch& p,
                                                      bool levels, float deepestLevel, RowParts parts) const {
         p.resize(sw);
@@ -521,18 +536,16 @@ struct SceneRows {
         const float* depthRow = depth + std::size_t(ay < 0.5f ? y0 : y1) * std::size_t(sw);
         p.depthAtHeight = depthRow;
         const int lo = columns.lo, hi = columns.hi;
-        if (parts != RowParts::depth) {
-            const float* __restrict top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
-            const float* __restrict bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
-            float* __restrict light = p.light.data();
-            const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
-            for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
-            if (torch > 0) {
-                const float* __restrict a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
-                const float* __restrict a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
-                float* __restrict mixed = p.albedo.data();
-                for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
-            }
+        const float* __restrict top = radiance + std::size_t(y0) * std::size_t(sw) * 3;
+        const float* __restrict bottom = radiance + std::size_t(y1) * std::size_t(sw) * 3;
+        float* __restrict light = p.light.data();
+        const float w0 = (1 - ay) * exposure, w1 = ay * exposure;
+        for (int k = lo * 3; k < (hi + 1) * 3; ++k) light[k] = top[k] * w0 + bottom[k] * w1;
+        if (torch > 0) {
+            const float* __restrict a0 = albedo + std::size_t(y0) * std::size_t(sw) * 3;
+            const float* __restrict a1 = albedo + std::size_t(y1) * std::size_t(sw) * 3;
+            float* __restrict mixed = p.albedo.data();
+            for (int k = lo * 3; k < (hi + 1) * 3; ++k) mixed[k] = a0[k] * (1 - ay) + a1[k] * ay;
         }
         if (parts == RowParts::light && torch <= 0) return;
         if (p.frame == frame && p.depthRow == depthRow && p.lo == lo && p.hi == hi && p.levels == levels) return;
@@ -642,6 +655,28 @@ struct SceneRows {
         float lanes[8];
         _mm256_storeu_ps(lanes, highest);
         p.maxLevel = *std::max_element(lanes, lanes + 8);
+    }
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The pyramid level of the blur at each of `count` columns of a depth row (as depthRowWide works
+// it out, below 0 where sharp), eight at a time into `out` (whole eights).
+[[gnu::target("avx2,fma")]] void levelsAtWide(const SceneRows& rows, const float* depthRow, const ColumnLanes& lanes,
+                                              int count, float deepestLevel, float* out) {
+    const __m256 closest = _mm256_set1_ps(kClosestDepth), focus = _mm256_set1_ps(rows.focusDioptres);
+    const __m256 scale = _mm256_set1_ps(rows.blurScale), largest = _mm256_set1_ps(float(kMaxBlurRadius));
+    const __m256 sign = _mm256_set1_ps(-0.0f), sharp = _mm256_set1_ps(0.6f), one = _mm256_set1_ps(1.0f);
+    const __m256 deepest = _mm256_set1_ps(deepestLevel), none = _mm256_set1_ps(-1.0f);
+    for (int i = 0; i < count; i += ColumnLanes::kLanes) {
+        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.nearest.data() + i));
+        const __m256 depth = _mm256_i32gather_ps(depthRow, nearest, 4);
+        const __m256 dioptres = _mm256_div_ps(one, _mm256_max_ps(depth, closest));
+        const __m256 radius =
+            _mm256_min_ps(largest, _mm256_mul_ps(scale, _mm256_andnot_ps(sign, _mm256_sub_ps(focus, dioptres))));
+        const __m256 r = _mm256_mul_ps(_mm256_max_ps(radius, sharp), _mm256_set1_ps(1.0f / 0.6f));
+        _mm256_storeu_ps(out + i, _mm256_blendv_ps(none, _mm256_min_ps(quickLog2Lanes(r), deepest),
+                                                   _mm256_cmp_ps(radius, sharp, _CMP_GT_OQ)));
     }
 }
 #endif
@@ -1123,14 +1158,13 @@ template <PixelPass pass>
 // A row of the out-of-focus picture at level kBlurredLevel's size (as the render's blurredRow),
 // eight pixels at a time: each blended between the two pyramid levels around its level, reading
 // only the levels its eight reach. `levelRows[l]` is level l's row at the height (level
-// kBlurredLevel's the row itself), `levelLanes[l]` its columns for that level's.
+// kBlurredLevel's the row itself), `levelLanes[l]` its columns for that level's, `levelOf` each
+// pixel's level (whole eights).
 [[gnu::target("avx2,fma")]] void blurredRowWide(const float* const* levelRows, const ColumnLanes* levelLanes,
-                                                const ColumnLanes& ownLanes, const float* levelOf, int count,
-                                                float* out) {
+                                                const float* levelOf, int count, float* out) {
     const __m256 one = _mm256_set1_ps(1.0f), base = _mm256_set1_ps(float(kBlurredLevel));
     for (int i = 0; i < count; i += ColumnLanes::kLanes) {
-        const __m256i nearest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ownLanes.nearest.data() + i));
-        const __m256 level = _mm256_max_ps(_mm256_i32gather_ps(levelOf, nearest, 4), base);
+        const __m256 level = _mm256_max_ps(_mm256_loadu_ps(levelOf + i), base);
         const __m256 floor = _mm256_floor_ps(level);
         const __m256 t = _mm256_sub_ps(level, floor);
         const int first = int(lowestOf(floor));
@@ -1452,11 +1486,20 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
 
     // Row v of the out-of-focus picture into `out`: each pixel blended between the two pyramid
     // levels around its blur (level kBlurredLevel at the least). Made where a deeper level exists.
-    const auto blurredRow = [&](int v, RowScratch& rows, SceneRowScratch& prepared, float* out) {
+    const auto blurredRow = [&](int v, RowScratch& rows, float* out) {
         const Plane& own = levels[kBlurredLevel];
         const float* base = &own.data[std::size_t(v) * own.width * 3];
-        sampler.prepare(float(view.originY + (kBlurredStep * v + (kBlurredStep - 1) / 2) * view.stepY), blurredColumns,
-                        prepared, true, deepestLevel, RowParts::depth);
+        // Each pixel's blur from the scene's depth where the pixel lies.
+        const float* depthRow =
+            sampler.depthRowAt(float(view.originY + (kBlurredStep * v + (kBlurredStep - 1) / 2) * view.stepY));
+        rows.blurredLevels.resize(std::size_t(own.width + ColumnLanes::kLanes));
+        float* levelOf = rows.blurredLevels.data();
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide) levelsAtWide(sampler, depthRow, blurredLanes, own.width, deepestLevel, levelOf);
+        else
+#endif
+            for (int u = 0; u < own.width; ++u)
+                levelOf[u] = sampler.levelAt(depthRow[blurredColumns.columns[std::size_t(u)].nearest], deepestLevel);
         const float* levelRow[kBlurLevels + 1] = {};
         for (int l = kBlurredLevel + 1; l <= deepest; ++l) {
             const Plane& plane = levels[std::size_t(l)];
@@ -1470,17 +1513,15 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             mixRows(top, bottom, ay, into, plane.width * 3);
             levelRow[l] = into;
         }
-        const float* levelOf = prepared.level.data();
 #if defined(__x86_64__) && defined(__GNUC__)
         if (wide) {
             levelRow[kBlurredLevel] = base;
-            blurredRowWide(levelRow, deeperLanes, blurredLanes, levelOf, own.width, out);
+            blurredRowWide(levelRow, deeperLanes, levelOf, own.width, out);
             return;
         }
 #endif
         for (int u = 0; u < own.width; ++u) {
-            const float level =
-                std::max(levelOf[blurredColumns.columns[std::size_t(u)].nearest], float(kBlurredLevel));
+            const float level = std::max(levelOf[u], float(kBlurredLevel));
             const int l0 = int(level);
             const float t = level - float(l0);
             const auto at = [&](int l) {
@@ -1499,7 +1540,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
 
     // What the pixels of upright row j sample: the prepared scene row and the pyramid's rows at
     // its height, in `run`.
-    const auto sampleRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& blurredPrepared,
+    const auto sampleRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared,
                                PixelRun& run) {
         // The sharp picture, and each pixel's blur as a level of the pyramid (below 0: sharp).
         sampler.prepare(float(view.originY + view.stepY * j), fullColumns, prepared, blurred, deepestLevel);
@@ -1514,7 +1555,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             const auto made = [&](int v) -> const float* {
                 if (keepsBlurred) {
                     float* row = &scratch.blurred.data[std::size_t(v) * std::size_t(blurredWidth) * 3];
-                    std::call_once(scratch.blurredMade[std::size_t(v)], [&] { blurredRow(v, rows, blurredPrepared, row); });
+                    std::call_once(scratch.blurredMade[std::size_t(v)], [&] { blurredRow(v, rows, row); });
                     return row;
                 }
                 for (int k = 0; k < 2; ++k)
@@ -1522,7 +1563,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
                 // Replace the row of the two that is not the other one wanted.
                 const int k = rows.blurredIndex[0] == y0 || rows.blurredIndex[0] == y1 ? 1 : 0;
                 float* into = rows.blurredRows[k].reserve(blurredWidth);
-                blurredRow(v, rows, blurredPrepared, into);
+                blurredRow(v, rows, into);
                 rows.blurredIndex[k] = v;
                 return into;
             };
@@ -1563,11 +1604,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
 
     // One upright row, finished, into `packed` as BGRA words: its light (sampled now, or kept from
     // the frame before at these settings), this frame's noise, white balance and the tone curve.
-    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared, SceneRowScratch& blurredPrepared,
+    const auto renderRow = [&](int j, RowScratch& rows, SceneRowScratch& prepared,
                                std::uint32_t* packed) {
         const int n = uprightWidth;
         PixelRun run;
-        if (!lightKept) sampleRow(j, rows, prepared, blurredPrepared, run);
+        if (!lightKept) sampleRow(j, rows, prepared, run);
         run.sampled = keepsLight ? scratch.light.data() + std::size_t(j) * lightStride : nullptr;
         for (int k = 0; k < 3; ++k) run.byInput[k] = byInput[k];
         run.exposure = exposure;
@@ -1594,11 +1635,11 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     if (!view.turned) {
         imaging::parallelRows(uprightHeight, [&](int begin, int end) {
             thread_local RowScratch rows;
-            thread_local SceneRowScratch prepared, blurredPrepared;
+            thread_local SceneRowScratch prepared;
             rows.resize(uprightWidth);
             // Each row finished straight into the frame.
             for (int j = begin; j < end; ++j)
-                renderRow(j, rows, prepared, blurredPrepared, reinterpret_cast<std::uint32_t*>(buffer->row(j)));
+                renderRow(j, rows, prepared, reinterpret_cast<std::uint32_t*>(buffer->row(j)));
         });
     } else {
         // Upright rows are the frame's columns: a tile of kTileRows of them at a time, written out
@@ -1608,14 +1649,14 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             tiles,
             [&](int begin, int end) {
                 thread_local RowScratch rows;
-                thread_local SceneRowScratch prepared, blurredPrepared;
+                thread_local SceneRowScratch prepared;
                 thread_local std::vector<std::uint32_t> tile;
                 rows.resize(uprightWidth);
                 if (tile.size() < std::size_t(uprightWidth) * kTileRows) tile.resize(std::size_t(uprightWidth) * kTileRows);
                 for (int t = begin; t < end; ++t) {
                     const int first = t * kTileRows, count = std::min(kTileRows, uprightHeight - first);
                     for (int k = 0; k < count; ++k)
-                        renderRow(first + k, rows, prepared, blurredPrepared, tile.data() + std::size_t(k) * uprightWidth);
+                        renderRow(first + k, rows, prepared, tile.data() + std::size_t(k) * uprightWidth);
                     writeTileTurned(tile.data(), uprightWidth, count, *buffer, first);
                 }
             },
