@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include "tests/support/MainViewControllerPeer.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ void BM_CameraScreenSnapshotRedrawingControls(benchmark::State& state) {
     CameraScreen screen;
     const auto& c = *screen.controller;
     for (auto _ : bench::counted(state)) {
-        for (const auto& button : {c.focusButton, c.exposureButton, c.whiteBalanceButton, c.flashModeButton,
-                                   c.quickSettingsButton})
+        for (const auto& button : {c.focusButton, c.exposureButton, c.whiteBalanceButton, MainViewControllerPeer::flashModeButton(c),
+                                   MainViewControllerPeer::quickSettingsButton(c)})
             button->setNeedsDisplay();
         c.shutterButton->setNeedsDisplay();
         benchmark::DoNotOptimize(screen.window->snapshot());

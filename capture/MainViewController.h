@@ -238,12 +238,8 @@ public:
     std::shared_ptr<ControlCenterButton> focusButton;
     std::shared_ptr<ControlCenterButton> exposureButton;
     std::shared_ptr<ControlCenterButton> whiteBalanceButton;
-    std::shared_ptr<ControlCenterButton> flashModeButton;
     std::shared_ptr<CameraRollButton> cameraRollButton;
-    std::shared_ptr<ControlCenterButton> quickSettingsButton;
     std::shared_ptr<CameraPicker> cameraPicker;
-    std::shared_ptr<NotchButton> leftNotchedIcon;
-    std::shared_ptr<NotchButton> rightNotchedIcon;
     std::shared_ptr<ControlCenterPopup> controlCenterPopup;
     std::shared_ptr<FocusScreenVC> focusScreenVC;
     std::shared_ptr<ExposureScreenVC> exposureScreenVC;
@@ -259,7 +255,6 @@ public:
     std::shared_ptr<OnboardingViewController> onboardingVC;
     std::shared_ptr<CameraRollVC> cameraRollVC;
     std::shared_ptr<CameraRollTransition> cameraRollTransition;
-    std::shared_ptr<layers::Layer> previewBlurLayer;
     std::shared_ptr<MetalObject> metalObject;
     bool isMagnifierUp = false;
     bool cameraRollPresenting = false;
@@ -286,7 +281,6 @@ public:
     std::shared_ptr<capture::Device> videoDevice;
     std::shared_ptr<capture::PhotoOutput> photoOutput;
     std::optional<capture::VideoDimensions> maxPhotoResolution;
-    bool isDualCameraDevice = false;
     // Capture delegates in flight by unique identifier: the session queue adds, the capture
     // callbacks remove, both under the mutex.
     std::map<std::int64_t, std::shared_ptr<capture::PhotoCaptureDelegate>> inProgressPhotoCaptureDelegates;
@@ -802,8 +796,13 @@ private:
     friend class MainViewControllerPeer;  // the tests' one way to the internals
 
     // ---- State several parts share that no other object reads, by the queue that owns it ----
-    // Main queue: the view tree's rows, badge and constraints (tablets: laid by the view tree,
-    // moved by the rotation), the permission screens and the tap mark.
+    // Main queue: the view tree's rows, buttons, badges and constraints (tablets: laid by the view
+    // tree, moved by the rotation), the permission screens, the tap mark and the preview's blur.
+    std::shared_ptr<ControlCenterButton> flashModeButton;
+    std::shared_ptr<ControlCenterButton> quickSettingsButton;
+    std::shared_ptr<NotchButton> leftNotchedIcon;  // notched phones: the file format
+    std::shared_ptr<NotchButton> rightNotchedIcon;  // notched phones: the shooting mode
+    std::shared_ptr<layers::Layer> previewBlurLayer;
     std::shared_ptr<ui::StackView> controlCenterBottomStackView;
     std::shared_ptr<MaxResIndicator> maxResIndicator;
     std::shared_ptr<ui::LayoutConstraint> controlCenterMidXConstraint;
@@ -826,6 +825,7 @@ private:
     // never replaced: the main queue's volume capture and the session queue both read it.
     std::shared_ptr<capture::AudioSession> audioSession;
     // Session queue.
+    bool isDualCameraDevice = false;  // the device has more than one back lens
     std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
     std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
     bool isSessionRunning = false;

@@ -128,7 +128,7 @@ TEST_F(PanelRotationTest, TheFlashPopupsRowsTurnAndSettleOnAQuarterTurn) {
         CameraScreenHarness harness(loadProfile("phone-notched"));
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
-        camera->controlCenterButtonPressed(camera->flashModeButton);
+        camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
         dispatch::Clock::advance(1.0);
         const auto popup = camera->controlCenterPopup;
         ASSERT_TRUE(popup);
@@ -157,7 +157,7 @@ TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         camera->openQuickSettings();
-        camera->controlCenterButtonPressed(camera->flashModeButton);
+        camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
         dispatch::Clock::advance(1.0);
         const auto panel = camera->shootingModeVC;
         const auto popup = camera->controlCenterPopup;
@@ -197,7 +197,7 @@ TEST_F(PanelRotationTest, OnATabletThePopupTurnsWholeAndItsPanelTakesItsPlace) {
     CameraScreenHarness harness(loadProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    camera->controlCenterButtonPressed(camera->flashModeButton);
+    camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
     dispatch::Clock::advance(1.0);
     const auto popup = camera->controlCenterPopup;
     ASSERT_TRUE(popup);

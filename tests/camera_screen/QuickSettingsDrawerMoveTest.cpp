@@ -95,7 +95,7 @@ protected:
             {"shutter", std::static_pointer_cast<ui::View>(camera.shutterButton)},
             {"lens picker", std::static_pointer_cast<ui::View>(camera.cameraPicker)},
             {"camera-roll button", std::static_pointer_cast<ui::View>(camera.cameraRollButton)},
-            {"quick-settings button", std::static_pointer_cast<ui::View>(camera.quickSettingsButton)},
+            {"quick-settings button", std::static_pointer_cast<ui::View>(MainViewControllerPeer::quickSettingsButton(camera))},
         };
         for (const auto& [name, view] : views) {
             const auto b = view->bounds();
@@ -180,7 +180,7 @@ TEST_F(QuickSettingsDrawerMoveTest, ADragMovesTheControlCentreAndItsReleaseSprin
 
     // A finger on the quick-settings button drags up 60 % of the way (the whole way is 0.6 of
     // the control centre's height) in ten even steps of a frame each.
-    const auto button = camera->quickSettingsButton;
+    const auto button = MainViewControllerPeer::quickSettingsButton(*camera);
     const gfx::Point start = button->convertPointTo(button->bounds().center(), nullptr);
     const double distance = 0.6 * 0.6 * height;
     const double frame = 1.0 / 60;

@@ -24,6 +24,7 @@
 #include <numbers>
 #include <string>
 #include <vector>
+#include "tests/support/MainViewControllerPeer.h"
 
 namespace camera_context_menus_tests {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(CameraContextMenusTest, EachManualButtonHasItsMenuUnlessItsScreenIsOpen) 
     EXPECT_FALSE(configurationFor(controller->exposureButton));
     controller->activePreviewVC = ActivePreviewViewController::whiteBalanceVC;
     EXPECT_FALSE(configurationFor(controller->whiteBalanceButton));
-    EXPECT_FALSE(configurationFor(controller->flashModeButton));
+    EXPECT_FALSE(configurationFor(MainViewControllerPeer::flashModeButton(*controller)));
 }
 
 TEST_F(CameraContextMenusTest, BiasResetAndMarkedExposure) {

@@ -62,8 +62,8 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_EQ(c->focusButton->buttonType(), ControlCenterButtonType::focusButtonAuto);
     EXPECT_EQ(c->exposureButton->buttonType(), ControlCenterButtonType::exposureButtonAuto);
     EXPECT_EQ(c->whiteBalanceButton->buttonType(), ControlCenterButtonType::whiteBalanceButtonAuto);
-    EXPECT_EQ(c->flashModeButton->buttonType(), ControlCenterButtonType::flashModeButtonAutoOff);
-    EXPECT_EQ(c->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettings);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*c)->buttonType(), ControlCenterButtonType::flashModeButtonAutoOff);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*c)->buttonType(), ControlCenterButtonType::quickSettings);
     EXPECT_EQ(c->sessionQueue->label(), "session queue");
     EXPECT_EQ(MainViewControllerPeer::bufferFrameQueue(*c)->label(), "bufferFrame queue");
     EXPECT_EQ(MainViewControllerPeer::depthDataQueue(*c)->label(), "depth data queue");
@@ -131,7 +131,7 @@ protected:
         controller->videoDevice = wide();
         controller->shootingModeModel().set(ShootingMode::singleShot, false);
         controller->fileFormatModel().set(FileFormat::jpg);
-        controller->flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOff);
+        MainViewControllerPeer::flashModeButton(*controller)->setButtonType(ControlCenterButtonType::flashModeButtonOff);
         defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
     }
 
@@ -156,7 +156,7 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
         double opacity;
     };
     const auto setFlash = [](ControlCenterButtonType type) {
-        return [type](MainViewController& c) { c.flashModeButton->setButtonType(type); };
+        return [type](MainViewController& c) { MainViewControllerPeer::flashModeButton(c)->setButtonType(type); };
     };
     const auto setMode = [](int mode) { return [mode](MainViewController& c) { c.shootingModeModel().set(*shooting_mode::fromNumber(mode), false); }; };
     const auto setFormat = [](int format) { return [format](MainViewController& c) { c.fileFormatModel().set(file_format::fromNumber(format)); }; };

@@ -58,14 +58,14 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     expectRect(harness.frameOf(c.controlCenterView), {{-0.25, 625}, {390.5, 219.25}}, "control centre");
     // The button row: 352 wide, centred, 12 below the panel's top, as tall as it may be.
     expectRect(harness.frameOf(c.controlCenterMiddleStackView), {{19, 637}, {352, 64}}, "button row");
-    for (const auto& button : {c.flashModeButton, c.focusButton, c.quickSettingsButton, c.exposureButton,
+    for (const auto& button : {MainViewControllerPeer::flashModeButton(c), c.focusButton, MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
                                c.whiteBalanceButton}) {
         const auto frame = harness.frameOf(button);
         EXPECT_NEAR(frame.size.width, 64, kTolerance);
         EXPECT_NEAR(frame.size.height, 64, kTolerance);
         EXPECT_NEAR(frame.origin.y, 637, kTolerance);
     }
-    EXPECT_NEAR(harness.frameOf(c.flashModeButton).origin.x, 19, kTolerance);
+    EXPECT_NEAR(harness.frameOf(MainViewControllerPeer::flashModeButton(c)).origin.x, 19, kTolerance);
     EXPECT_NEAR(harness.frameOf(c.whiteBalanceButton).origin.x, 19 + 352 - 64, kTolerance);
 
     // The shutter keeps its 88 points; the camera roll is three quarters of it, the picker 1.2.
@@ -87,16 +87,16 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     EXPECT_NEAR(row.origin.x + row.size.width, 390.25 - 16, kTolerance);
 
     // The badges beside the notch, below the preview in the view order.
-    ASSERT_NE(c.leftNotchedIcon, nullptr);
-    ASSERT_NE(c.rightNotchedIcon, nullptr);
-    expectRect(c.leftNotchedIcon->frame(), {{16, -8.5}, {64, 64}}, "left badge");
-    expectRect(c.rightNotchedIcon->frame(), {{310, -8.5}, {64, 64}}, "right badge");
+    ASSERT_NE(MainViewControllerPeer::leftNotchedIcon(c), nullptr);
+    ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(c), nullptr);
+    expectRect(MainViewControllerPeer::leftNotchedIcon(c)->frame(), {{16, -8.5}, {64, 64}}, "left badge");
+    expectRect(MainViewControllerPeer::rightNotchedIcon(c)->frame(), {{310, -8.5}, {64, 64}}, "right badge");
     const auto& subviews = c.viewIfLoaded()->subviews();
     const auto indexOf = [&](const std::shared_ptr<ui::View>& view) {
         return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
     };
-    EXPECT_LT(indexOf(c.leftNotchedIcon), indexOf(c.previewView));
-    EXPECT_LT(indexOf(c.rightNotchedIcon), indexOf(c.previewView));
+    EXPECT_LT(indexOf(MainViewControllerPeer::leftNotchedIcon(c)), indexOf(c.previewView));
+    EXPECT_LT(indexOf(MainViewControllerPeer::rightNotchedIcon(c)), indexOf(c.previewView));
 
     // The dark panel with its rounded top corners.
     EXPECT_NE(c.controlCenterContainerView->effect(), nullptr);
@@ -119,8 +119,8 @@ TEST(CameraScreenLayoutTest, PlainPhone) {
 
     EXPECT_FALSE(c.isNotchedPhone);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), 20);
-    EXPECT_EQ(c.leftNotchedIcon, nullptr);
-    EXPECT_EQ(c.rightNotchedIcon, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(c), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(c), nullptr);
     expectRect(harness.frameOf(c.previewView), {{0, 0}, {414, 552}}, "preview");
     expectRect(harness.frameOf(c.previewContainerView), {{0, 0}, {414, 552}}, "overlay host");
     expectRect(harness.frameOf(c.controlCenterContainerView), {{-0.25, 552}, {414.5, 184.25}}, "panel");
@@ -146,7 +146,7 @@ TEST(CameraScreenLayoutTest, Tablet) {
     // Tablets are never notched phones, whatever their insets.
     EXPECT_FALSE(c.isNotchedPhone);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), 0);
-    EXPECT_EQ(c.leftNotchedIcon, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(c), nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewTopConstraint, nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).centerStackYConstraint, nullptr);
     EXPECT_EQ(c.previewView->contentMode(), ui::ContentMode::scaleAspectFill);
@@ -162,10 +162,10 @@ TEST(CameraScreenLayoutTest, Tablet) {
     expectRect(harness.frameOf(c.cameraPicker), {{872 - 40 - 80, bottom - 120}, {80, 120}}, "picker");
     const double buttonY = bottom - 17 - 40 - 30;
     expectRect(harness.frameOf(c.focusButton), {{560, buttonY}, {60, 60}}, "focus");
-    expectRect(harness.frameOf(c.flashModeButton), {{628, buttonY}, {60, 60}}, "flash");
+    expectRect(harness.frameOf(MainViewControllerPeer::flashModeButton(c)), {{628, buttonY}, {60, 60}}, "flash");
     expectRect(harness.frameOf(c.exposureButton), {{404, buttonY}, {60, 60}}, "exposure");
     expectRect(harness.frameOf(c.whiteBalanceButton), {{336, buttonY}, {60, 60}}, "white balance");
-    expectRect(harness.frameOf(c.quickSettingsButton), {{482, bottom - 17 - 80 - 8 - 60}, {60, 60}}, "quick settings");
+    expectRect(harness.frameOf(MainViewControllerPeer::quickSettingsButton(c)), {{482, bottom - 17 - 80 - 8 - 60}, {60, 60}}, "quick settings");
 
     EXPECT_DOUBLE_EQ(c.focusButton->layer()->cornerRadius(), 14);
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
@@ -201,9 +201,9 @@ TEST(CameraScreenLayoutTest, SafeAreaEdges) {
         EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), testCase.inset);
         EXPECT_NEAR(harness.frameOf(c.previewView).origin.y, testCase.previewTop, kTolerance);
         EXPECT_NEAR(harness.frameOf(c.previewContainerView).origin.y, testCase.previewTop, kTolerance);
-        EXPECT_EQ(c.leftNotchedIcon != nullptr, testCase.notched);
+        EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(c) != nullptr, testCase.notched);
         if (testCase.notched) {
-            EXPECT_NEAR(c.leftNotchedIcon->frame().origin.y, testCase.inset * 0.5 - 32, kTolerance);
+            EXPECT_NEAR(MainViewControllerPeer::leftNotchedIcon(c)->frame().origin.y, testCase.inset * 0.5 - 32, kTolerance);
             EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewBottomConstraint->constant(), 56);
         } else {
             EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).previewViewBottomConstraint->constant(), 0);
@@ -229,9 +229,9 @@ TEST(CameraScreenLayoutTest, ShortSideEdges) {
         CameraScreenHarness harness(notchedPhone(47, testCase.width));
         harness.show();
         const auto& c = *harness.controller();
-        ASSERT_NE(c.leftNotchedIcon, nullptr);
-        EXPECT_NEAR(c.leftNotchedIcon->frame().origin.x, testCase.leftX, kTolerance);
-        EXPECT_NEAR(c.rightNotchedIcon->frame().origin.x, testCase.rightX, kTolerance);
+        ASSERT_NE(MainViewControllerPeer::leftNotchedIcon(c), nullptr);
+        EXPECT_NEAR(MainViewControllerPeer::leftNotchedIcon(c)->frame().origin.x, testCase.leftX, kTolerance);
+        EXPECT_NEAR(MainViewControllerPeer::rightNotchedIcon(c)->frame().origin.x, testCase.rightX, kTolerance);
         EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).shutterButtonBottomConstraint->constant(), testCase.shutterBottom);
         const auto panel = harness.frameOf(c.controlCenterContainerView);
         const auto buttons = harness.frameOf(c.controlCenterMiddleStackView);
@@ -265,7 +265,7 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
         const auto preview = harness.frameOf(c.previewView);
         EXPECT_LT(brightness({preview.origin.x + preview.size.width / 2, preview.origin.y + preview.size.height / 3}), 60);
         // Every button draws something visible inside its square.
-        for (const auto& button : {c.flashModeButton, c.focusButton, c.quickSettingsButton, c.exposureButton,
+        for (const auto& button : {MainViewControllerPeer::flashModeButton(c), c.focusButton, MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
                                    c.whiteBalanceButton}) {
             const auto frame = harness.frameOf(button);
             int lightest = 0;
@@ -273,7 +273,7 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
                 for (double x = frame.origin.x; x < frame.origin.x + frame.size.width; x += 1)
                     lightest = std::max(lightest, brightness({x + 0.5, y + 0.5}));
             // The quick-settings grabber is a half-transparent grey bar; the others are white icons.
-            const int least = button == c.quickSettingsButton ? 60 : 200;
+            const int least = button == MainViewControllerPeer::quickSettingsButton(c) ? 60 : 200;
             EXPECT_GT(lightest, least) << control_center_button_type::name(button->buttonType());
         }
         if (c.isNotchedPhone) {

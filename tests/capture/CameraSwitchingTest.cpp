@@ -182,17 +182,17 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
             // No flash at the front, whatever is stored.
             EXPECT_EQ(controller->flashMode, capture::FlashMode::off);
-            EXPECT_EQ(controller->flashModeButton->alpha(), 0);
-            EXPECT_FALSE(controller->flashModeButton->isUserInteractionEnabled());
-            EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber()));
+            EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 0);
+            EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*controller)->isUserInteractionEnabled());
+            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber()));
         } else {
             EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
             EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
             EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
             EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
-            EXPECT_EQ(controller->flashModeButton->alpha(), 1);
-            EXPECT_EQ(controller->flashModeButton->buttonType(), Type::flashModeButtonOn);
-            EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 803);
+            EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 1);
+            EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->buttonType(), Type::flashModeButtonOn);
+            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 803);
         }
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
         EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), 3);
@@ -211,8 +211,8 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
         EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
         EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
-        EXPECT_EQ(controller->flashModeButton->alpha(), 1);
-        EXPECT_TRUE(controller->flashModeButton->isUserInteractionEnabled());
+        EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 1);
+        EXPECT_TRUE(MainViewControllerPeer::flashModeButton(*controller)->isUserInteractionEnabled());
         EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
         if (c.front) {
             EXPECT_EQ(settings()->intValue("SettingsFrontShootingModeNumber"), 0);
@@ -236,14 +236,14 @@ TEST_F(CameraSwitchingTest, WithoutANotchTheQuickSettingsButtonShowsTheFormat) {
     const bool hevc = heifOrJPG() == FileFormat::heif;
     // Nothing kept for the front camera: HEIF, or JPG without HEVC; both show the plain badge.
     EXPECT_EQ(controller->fileFormatNumber(), heifOrJPG());
-    EXPECT_EQ(controller->quickSettingsButton->buttonType(), Type::quickSettings);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*controller)->buttonType(), Type::quickSettings);
     controller->fileFormatModel().set(FileFormat::jpg);
     switchTo(camera("back-wide"));
     EXPECT_EQ(controller->fileFormatNumber(), FileFormat::tiff);
-    EXPECT_EQ(controller->quickSettingsButton->buttonType(), Type::quickSettingsTIFF);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*controller)->buttonType(), Type::quickSettingsTIFF);
     switchTo(camera("front-wide"));
     EXPECT_EQ(controller->fileFormatNumber(), FileFormat::jpg);
-    EXPECT_EQ(controller->quickSettingsButton->buttonType(), hevc ? Type::quickSettingsJPEG : Type::quickSettings);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*controller)->buttonType(), hevc ? Type::quickSettingsJPEG : Type::quickSettings);
 }
 
 TEST_F(CameraSwitchingTest, TheSecondTelephotoIsTheWideCameraAtTwiceTheZoom) {
@@ -427,7 +427,7 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
     // Set up hidden under the switch's blur (the plain preview keeps drawing until the blur goes);
     // with no blur laid (no frame to blur yet) nothing would show it later, so it shows at once.
-    EXPECT_EQ(renderer->metalView->isHidden(), controller->previewBlurLayer != nullptr);
+    EXPECT_EQ(renderer->metalView->isHidden(), MainViewControllerPeer::previewBlurLayer(*controller) != nullptr);
     EXPECT_NE(MainViewControllerPeer::depthDataOutput(*controller), nullptr);
 
     switchTo(camera("back-dual"));
@@ -493,7 +493,7 @@ TEST_F(CameraSwitchingTest, TheNewCamerasFormatIsSetOnTheMainQueueAndItsBadgeFol
     EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
     ASSERT_FALSE(toldOnMain.empty());
     EXPECT_THAT(toldOnMain, ::testing::Each(true));
-    EXPECT_EQ(controller->leftNotchedIcon->iconNumber(), 803);
+    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 803);
     expectRunningOn(camera("front-wide"));
 }
 
@@ -503,10 +503,10 @@ TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
     ASSERT_TRUE(wide->lockForConfiguration());
     ASSERT_TRUE(wide->setTorchModeOn(1.0));
     wide->unlockForConfiguration();
-    controller->flashModeButton->setButtonType(Type::flashModeButtonTorch);
+    MainViewControllerPeer::flashModeButton(*controller)->setButtonType(Type::flashModeButtonTorch);
     switchTo(camera("back-telephoto"));
     EXPECT_FALSE(wide->isTorchActive());
-    EXPECT_EQ(controller->flashModeButton->buttonType(), Type::flashModeButtonAutoOff);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->buttonType(), Type::flashModeButtonAutoOff);
     EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
 }
 

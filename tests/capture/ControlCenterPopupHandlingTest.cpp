@@ -45,7 +45,7 @@ protected:
     }
 
     void openFlashPopup() {
-        camera->controlCenterButtonPressed(camera->flashModeButton);
+        camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
         ASSERT_TRUE(camera->controlCenterPopup);
         dispatch::Clock::advance(0.6);
     }
@@ -73,7 +73,7 @@ TEST_F(ControlCenterPopupHandlingTest, TheFlashRowsStoreTheModeAndCloseThePopup)
         camera->controlCenterPopupDidSelect(c.row, 1);
         EXPECT_EQ(camera->flashMode, c.mode);
         EXPECT_EQ(camera->settings->intValue("FlashMode"), c.stored);
-        EXPECT_EQ(camera->flashModeButton->buttonType(), c.button);
+        EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), c.button);
         dispatch::Clock::advance(0.5);
         EXPECT_FALSE(camera->controlCenterPopup) << "collapsed and gone";
         EXPECT_TRUE(camera->volumeSnapPossible);
@@ -88,13 +88,13 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
     // The torch is written on the session queue, as every device write is.
     camera->sessionQueue->wait();
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 1.0f);
-    EXPECT_EQ(camera->flashModeButton->buttonType(), Type::flashModeButtonTorch);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), Type::flashModeButtonTorch);
 
     camera->flashMode = capture::FlashMode::on;
     camera->controlCenterPopupSetTorchLevel(0.3f);
     camera->sessionQueue->wait();
     EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
-    EXPECT_EQ(camera->flashModeButton->buttonType(), Type::flashModeButtonTorch);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), Type::flashModeButtonTorch);
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 0.3f);
     EXPECT_FLOAT_EQ(camera->controlCenterPopupGetTorchLevel(), 0.3f);
 

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include "tests/support/MainViewControllerPeer.h"
 
 namespace lens_capabilities_after_switch_tests {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRe
         ASSERT_NE(connection, nullptr);
         controller->previewView->layer()->setCornerRadius(12);
         // A hidden depth preview waits under a preview blur.
-        if (hidden) controller->previewBlurLayer = std::make_shared<layers::Layer>();
+        if (hidden) MainViewControllerPeer::previewBlurLayer(*controller) = std::make_shared<layers::Layer>();
 
         controller->setUpDepthPreview(hidden);
         const auto renderer = controller->metalObject;
@@ -221,7 +222,7 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRe
         EXPECT_EQ(controller->metalObject, nullptr);
         EXPECT_EQ(renderer->metalView->superview(), nullptr);
         EXPECT_TRUE(connection->isEnabled());
-        controller->previewBlurLayer.reset();
+        MainViewControllerPeer::previewBlurLayer(*controller).reset();
         TearDown();
         SetUp();
     }

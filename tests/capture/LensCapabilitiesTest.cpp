@@ -148,7 +148,7 @@ TEST(LensCapabilitiesTest, FlashButtonFollowsTheStoredFlashMode) {
             store()->removeObject("FlashMode");
         CameraScreenHarness harness(loadProfile("phone-notched"));
         harness.show();
-        EXPECT_EQ(harness.controller()->flashModeButton->buttonType(), testCase.expected);
+        EXPECT_EQ(MainViewControllerPeer::flashModeButton(*harness.controller())->buttonType(), testCase.expected);
     }
 }
 

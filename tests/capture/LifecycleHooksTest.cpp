@@ -72,7 +72,7 @@ protected:
     }
 
     // The blur's opacity as shown now.
-    double shownBlurOpacity() const { return camera->previewBlurLayer->presentation()->opacity(); }
+    double shownBlurOpacity() const { return MainViewControllerPeer::previewBlurLayer(*camera)->presentation()->opacity(); }
 
     // Whether the control centre's panel is fading to a new picture.
     bool controlCenterFading() const {
@@ -92,15 +92,15 @@ protected:
 
 TEST_F(LifecycleHooksTest, ResigningActiveLaysABlurredStillOverThePreview) {
     camera->applicationWillResignActive();
-    ASSERT_NE(camera->previewBlurLayer, nullptr);
-    EXPECT_EQ(camera->previewBlurLayer->superlayer(), camera->previewView->layer());
+    ASSERT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera)->superlayer(), camera->previewView->layer());
     EXPECT_TRUE(camera->previewContainerView->isHidden());
     EXPECT_FALSE(camera->volumeSnapPossible);
     dispatch::Clock::advance(0.25);
     EXPECT_DOUBLE_EQ(shownBlurOpacity(), 1.0);
 
     // The still is blurred: the sharp edge of the frame is gone.
-    const auto contents = camera->previewBlurLayer->contents();
+    const auto contents = MainViewControllerPeer::previewBlurLayer(*camera)->contents();
     ASSERT_TRUE(contents);
     const auto& picture = *contents;
     const auto left = picture.pixel(24, 24).r;
@@ -130,7 +130,7 @@ TEST_F(LifecycleHooksTest, BecomingActiveLiftsTheBlurUnlessSettingsOrTheCameraRo
         camera->applicationDidBecomeActive();
         EXPECT_TRUE(camera->volumeSnapPossible);
         dispatch::Clock::advance(0.5);
-        EXPECT_EQ(camera->previewBlurLayer == nullptr, c.lifted);
+        EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera) == nullptr, c.lifted);
         EXPECT_EQ(camera->previewContainerView->isHidden(), !c.lifted);
 
         // Leave the next case without a blur.
@@ -138,22 +138,22 @@ TEST_F(LifecycleHooksTest, BecomingActiveLiftsTheBlurUnlessSettingsOrTheCameraRo
         camera->cameraRollVC.reset();
         camera->removePreviewBlur(0.2);
         dispatch::Clock::advance(0.5);
-        ASSERT_EQ(camera->previewBlurLayer, nullptr);
+        ASSERT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     }
 }
 
 TEST_F(LifecycleHooksTest, EnteringTheBackgroundCoversThePreviewAtOnce) {
     camera->applicationDidEnterBackground();
-    ASSERT_NE(camera->previewBlurLayer, nullptr);
-    EXPECT_DOUBLE_EQ(camera->previewBlurLayer->opacity(), 1.0);
+    ASSERT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::previewBlurLayer(*camera)->opacity(), 1.0);
     EXPECT_DOUBLE_EQ(shownBlurOpacity(), 1.0);
 
     // With no frame yet there is nothing to lay.
-    camera->previewBlurLayer->removeFromSuperlayer();
-    camera->previewBlurLayer.reset();
+    MainViewControllerPeer::previewBlurLayer(*camera)->removeFromSuperlayer();
+    MainViewControllerPeer::previewBlurLayer(*camera).reset();
     MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage.reset();
     camera->applicationDidEnterBackground();
-    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
 }
 
 TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
@@ -165,7 +165,7 @@ TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     dispatch::Clock::advance(0.1);
     EXPECT_TRUE(camera->handled.empty()) << "replayed before the fade-out ended";
     dispatch::Clock::advance(0.5);
-    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     EXPECT_EQ(camera->handled, std::vector<std::string>{"orvela://burst"});
     EXPECT_FALSE(settings->stringValue(settings_key::externalRequestWhenActive));
 
@@ -183,12 +183,12 @@ TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
 
 TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
     camera->addPreviewBlur();
-    const auto first = camera->previewBlurLayer;
+    const auto first = MainViewControllerPeer::previewBlurLayer(*camera);
     const auto picture = first->contents();
     MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
     camera->addPreviewBlur();
-    EXPECT_EQ(camera->previewBlurLayer, first);
-    EXPECT_EQ(camera->previewBlurLayer->contents(), picture);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), first);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera)->contents(), picture);
 }
 
 TEST_F(LifecycleHooksTest, TheControlCentresBackgroundFadesOnlyToAFrameItHasNotShown) {

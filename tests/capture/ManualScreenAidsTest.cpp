@@ -263,8 +263,8 @@ TEST_F(ManualScreenAidsTest, AHiddenDepthPreviewShowsOnceThePreviewBlurHasGoneOr
         SetUp();
         camera->removeDepthPreview();
         if (c.blurUp) {
-            camera->previewBlurLayer = std::make_shared<layers::Layer>();
-            camera->previewView->layer()->addSublayer(camera->previewBlurLayer);
+            MainViewControllerPeer::previewBlurLayer(*camera) = std::make_shared<layers::Layer>();
+            camera->previewView->layer()->addSublayer(MainViewControllerPeer::previewBlurLayer(*camera));
         }
         camera->setUpDepthPreview(true);
         const auto renderer = camera->metalObject;

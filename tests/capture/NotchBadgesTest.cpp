@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/MainViewControllerPeer.h"
 
 namespace notch_badges_tests {
 namespace {
@@ -34,24 +35,24 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    ASSERT_NE(camera->leftNotchedIcon, nullptr);
-    ASSERT_NE(camera->rightNotchedIcon, nullptr);
+    ASSERT_NE(MainViewControllerPeer::leftNotchedIcon(*camera), nullptr);
+    ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(*camera), nullptr);
 
     for (int format = 0; format <= 9; ++format) {
         const int badge = 800 + format;
-        if (camera->leftNotchedIcon->iconNumber() == badge) camera->setLeftNotchIcon(801 - format % 2, false);
-        camera->leftNotchedIcon->layer()->removeAllAnimations();
+        if (MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber() == badge) camera->setLeftNotchIcon(801 - format % 2, false);
+        MainViewControllerPeer::leftNotchedIcon(*camera)->layer()->removeAllAnimations();
         camera->setLeftNotchIcon(badge, true);
-        EXPECT_EQ(camera->leftNotchedIcon->iconNumber(), badge);
-        EXPECT_NE(camera->leftNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << badge;
+        EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber(), badge);
+        EXPECT_NE(MainViewControllerPeer::leftNotchedIcon(*camera)->layer()->animationForKey("PulseAnimation"), nullptr) << badge;
         dispatch::Clock::advance(0.6);
     }
     for (int mode = 0; mode <= 8; ++mode) {
-        if (camera->rightNotchedIcon->iconNumber() == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
-        camera->rightNotchedIcon->layer()->removeAllAnimations();
+        if (MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber() == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
+        MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->removeAllAnimations();
         camera->shootingModeModel().set(*shooting_mode::fromNumber(mode), true);
-        EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), mode);
-        EXPECT_NE(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
+        EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), mode);
+        EXPECT_NE(MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
         dispatch::Clock::advance(0.6);
     }
 }
@@ -69,10 +70,10 @@ TEST_F(NotchBadgesTest, TheRAWPreviewSwitchReachesWhatShowsTheFormat) {
         camera->fullSettingsDidDismiss();
         dispatch::Clock::advance(0.6);
         EXPECT_EQ(camera->fileFormatNumber(), FileFormat::rawPlus);
-        if (camera->leftNotchedIcon)
-            EXPECT_EQ(camera->leftNotchedIcon->iconNumber(), 805);
+        if (MainViewControllerPeer::leftNotchedIcon(*camera))
+            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber(), 805);
         else
-            EXPECT_EQ(camera->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettingsRAWPLUS);
+            EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType(), ControlCenterButtonType::quickSettingsRAWPLUS);
     }
 }
 
@@ -82,9 +83,9 @@ TEST_F(NotchBadgesTest, TheNumberAlreadyShownPlaysNoPulse) {
     const auto window = startCamera(camera);
     camera->setRightNotchIcon(ShootingMode::bracket, false);
     dispatch::Clock::advance(1);
-    camera->rightNotchedIcon->layer()->removeAllAnimations();
+    MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->removeAllAnimations();
     camera->setRightNotchIcon(ShootingMode::bracket, true);
-    EXPECT_EQ(camera->rightNotchedIcon->layer()->animationForKey("PulseAnimation"), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->animationForKey("PulseAnimation"), nullptr);
 }
 
 TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
@@ -95,7 +96,7 @@ TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         EXPECT_EQ(shooting_mode::rawValue(camera->shutterButton->shootingModeNumber()), stored);
-        EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), stored);
+        EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), stored);
     }
 }
 

@@ -230,7 +230,7 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
         start();
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
         camera->picker3ValueChanged(ShootingMode::livePhoto);
-        EXPECT_NE(camera->previewBlurLayer, nullptr);
+        EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
         camera->sessionQueue->wait();
 
         EXPECT_EQ(hasMicrophone(*camera->session), c.input);
@@ -246,7 +246,7 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
 
         // The blur fades out over 0.3 s; the warning comes one second after the step.
         dispatch::Clock::advance(0.99);
-        EXPECT_EQ(camera->previewBlurLayer, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
         EXPECT_THAT(camera->calls(), ElementsAre("reconfigureForLivePhoto", "removeDualPhotoOverlay"));
         dispatch::Clock::advance(0.02);
         const auto warnings = camera->calls().size() - 2;
@@ -267,7 +267,7 @@ TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlur
     camera->picker3ValueChanged(ShootingMode::singleShot);
     camera->sessionQueue->wait();
     dispatch::Clock::advance(0);
-    EXPECT_NE(camera->previewBlurLayer, nullptr);
+    EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     settle();
     EXPECT_FALSE(hasMicrophone(*camera->session));
     EXPECT_TRUE(output().isProRAWEnabled());
@@ -275,12 +275,12 @@ TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlur
     // Live Photo capture stays on: each photo's settings choose.
     EXPECT_TRUE(output().isLivePhotoCaptureEnabled());
     dispatch::Clock::advance(0.3);
-    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
 
     // Nothing left to undo: no blur, and the session runs on untouched.
     camera->picker3ValueChanged(ShootingMode::burst);
     settle();
-    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     EXPECT_EQ(stops.load(), 1);
     EXPECT_TRUE(camera->session->isRunning());
     expectNothingRefused();
@@ -384,9 +384,9 @@ TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFo
     start("phone-classic");
     ASSERT_FALSE(camera->isNotchedPhone);
     camera->picker2ValueChanged(FileFormat::tiff);
-    EXPECT_EQ(camera->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettingsTIFF);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType(), ControlCenterButtonType::quickSettingsTIFF);
     camera->picker2ValueChanged(FileFormat::heif);
-    EXPECT_EQ(camera->quickSettingsButton->buttonType(), ControlCenterButtonType::quickSettings);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType(), ControlCenterButtonType::quickSettings);
 }
 
 TEST_F(OutputReconfigurationTest, TheHighQualityNoticeShowsOnceUntilItsKeyGoes) {

@@ -90,7 +90,7 @@ protected:
 
     static bool onQuickSettingsButton(MainViewController& camera) {
         const auto& pan = MainViewControllerPeer::quickSettingsDrawer(camera).quickSettingsPanGesture;
-        const auto& held = camera.quickSettingsButton->gestureRecognizers();
+        const auto& held = MainViewControllerPeer::quickSettingsButton(camera)->gestureRecognizers();
         return pan && std::find(held.begin(), held.end(), pan) != held.end();
     }
 };

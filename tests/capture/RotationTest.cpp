@@ -86,14 +86,14 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
         rotateInterface(*camera, turn);
         expected = folded(expected + turn);
         for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
-                 camera->flashModeButton, camera->focusButton, camera->exposureButton, camera->whiteBalanceButton,
-                 camera->shutterButton, camera->cameraRollButton, camera->leftNotchedIcon, camera->rightNotchedIcon}) {
+                 MainViewControllerPeer::flashModeButton(*camera), camera->focusButton, camera->exposureButton, camera->whiteBalanceButton,
+                 camera->shutterButton, camera->cameraRollButton, MainViewControllerPeer::leftNotchedIcon(*camera), MainViewControllerPeer::rightNotchedIcon(*camera)}) {
             ASSERT_NE(control, nullptr);
             EXPECT_NEAR(folded(angleOf(control)), expected, 1e-9);
         }
         EXPECT_NEAR(folded(camera->cameraPicker->rotationalAngle()), expected, 1e-9);
         // The quick-settings button stays as it is; the screen over the preview turns along.
-        EXPECT_NEAR(angleOf(camera->quickSettingsButton), 0, 1e-9);
+        EXPECT_NEAR(angleOf(MainViewControllerPeer::quickSettingsButton(*camera)), 0, 1e-9);
         EXPECT_NEAR(folded(angleOf(camera->activePreviewScreenView())), expected, 1e-9);
         EXPECT_TRUE(camera->view()->isUserInteractionEnabled());
         // The next photo follows the interface, which stays upright here.

@@ -178,13 +178,13 @@ TEST_F(SessionEventsTest, StoppingLaysTheBlurAndStartingLiftsIt) {
     drainCameraQueues(*camera);
     EXPECT_FALSE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
     EXPECT_TRUE(log.contains("sessionDidStop"));
-    ASSERT_NE(camera->previewBlurLayer, nullptr);
+    ASSERT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
 
     camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
     drainCameraQueues(*camera);
     EXPECT_TRUE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
     dispatch::Clock::advance(0.5);
-    EXPECT_EQ(camera->previewBlurLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
 }
 
 TEST_F(SessionEventsTest, OnlyAMediaServicesResetOfARunningSessionRestartsIt) {
@@ -356,12 +356,12 @@ TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         camera->flashMode = c.mode;
-        camera->flashModeButton->setButtonType(Type::flashModeButtonOff);
+        MainViewControllerPeer::flashModeButton(*camera)->setButtonType(Type::flashModeButtonOff);
         capture::KeyValueChange change{"isFlashScene", std::nullopt, std::nullopt};
         if (c.scene) change.newValue = foundation::Value(*c.scene);
         camera->flashSceneChanged(change);
         dispatch::Clock::advance(0);
-        EXPECT_EQ(camera->flashModeButton->buttonType(), c.expected);
+        EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), c.expected);
     }
 }
 

@@ -92,9 +92,9 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera)->titleLabel()->text(), "Camera Access Denied");
             EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(camera->focusButton->alpha(), 0.1);
-            EXPECT_DOUBLE_EQ(camera->quickSettingsButton->alpha(), 0.0);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->alpha(), 0.0);
             EXPECT_FALSE(camera->shutterButton->isUserInteractionEnabled());
-            EXPECT_FALSE(camera->quickSettingsButton->isUserInteractionEnabled());
+            EXPECT_FALSE(MainViewControllerPeer::quickSettingsButton(*camera)->isUserInteractionEnabled());
         }
         if (c.permissionsShown) {
             ASSERT_NE(MainViewControllerPeer::gpsLocationManager(*camera), nullptr);
@@ -193,7 +193,7 @@ TEST_F(StartupSequenceTest, TheStoredCameraChoiceOpensThatCameraWhenItExists) {
         ASSERT_NE(camera->videoDevice, nullptr);
         EXPECT_EQ(camera->videoDevice->deviceType().rawValue(), c.opened);
         EXPECT_EQ(camera->videoDevice->position(), capture::DevicePosition::back);
-        EXPECT_TRUE(camera->isDualCameraDevice);
+        EXPECT_TRUE(MainViewControllerPeer::isDualCameraDevice(*camera));
         defaults::UserDefaults::standard()->removeObject("CameraChoice");
     }
 }

@@ -41,8 +41,8 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
     EXPECT_TRUE(camera->exposureScreenVC->isNotchPhone());
     EXPECT_EQ(camera->exposureScreenVC->view()->superview(), camera->previewContainerView);
     EXPECT_EQ(camera->activePreviewScreenView(), camera->exposureScreenVC->view());
-    ASSERT_NE(camera->rightNotchedIcon, nullptr);
-    EXPECT_EQ(camera->rightNotchedIcon->iconNumber(), 1);
+    ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(*camera), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), 1);
     EXPECT_NE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture, nullptr);
 }
 
@@ -65,7 +65,7 @@ TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         EXPECT_EQ(camera->fileFormatNumber(), c.format);
-        EXPECT_EQ(control_center_button_type::rawValue(camera->quickSettingsButton->buttonType()), c.badge);
+        EXPECT_EQ(control_center_button_type::rawValue(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType()), c.badge);
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
     const auto window = startCamera(camera);
     EXPECT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
     EXPECT_EQ(camera->flashMode, capture::FlashMode::on);
-    EXPECT_DOUBLE_EQ(camera->flashModeButton->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 1.0);
 }
 
 TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
@@ -104,10 +104,10 @@ TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
 
     ASSERT_NE(camera->videoDevice, nullptr);
     EXPECT_EQ(camera->videoDevice->position(), capture::DevicePosition::front);
-    EXPECT_FALSE(camera->isDualCameraDevice);
+    EXPECT_FALSE(MainViewControllerPeer::isDualCameraDevice(*camera));
     EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
-    EXPECT_DOUBLE_EQ(camera->flashModeButton->alpha(), 0.0);
-    EXPECT_FALSE(camera->flashModeButton->isUserInteractionEnabled());
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 0.0);
+    EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*camera)->isUserInteractionEnabled());
 }
 
 }  // namespace

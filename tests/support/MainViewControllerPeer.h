@@ -54,6 +54,18 @@ public:
     static QuickGuides& quickGuides(MainViewController& camera) { return *camera.quickGuides_; }
     static ControlCenterTorch& controlCenterTorch(MainViewController& camera) { return *camera.controlCenterTorch_; }
     static PreviewOverlays& previewOverlays(MainViewController& camera) { return *camera.previewOverlays_; }
+    static decltype(MainViewController::flashModeButton)& flashModeButton(MainViewController& camera) { return camera.flashModeButton; }
+    static const decltype(MainViewController::flashModeButton)& flashModeButton(const MainViewController& camera) { return camera.flashModeButton; }
+    static decltype(MainViewController::quickSettingsButton)& quickSettingsButton(MainViewController& camera) { return camera.quickSettingsButton; }
+    static const decltype(MainViewController::quickSettingsButton)& quickSettingsButton(const MainViewController& camera) { return camera.quickSettingsButton; }
+    static decltype(MainViewController::leftNotchedIcon)& leftNotchedIcon(MainViewController& camera) { return camera.leftNotchedIcon; }
+    static const decltype(MainViewController::leftNotchedIcon)& leftNotchedIcon(const MainViewController& camera) { return camera.leftNotchedIcon; }
+    static decltype(MainViewController::rightNotchedIcon)& rightNotchedIcon(MainViewController& camera) { return camera.rightNotchedIcon; }
+    static const decltype(MainViewController::rightNotchedIcon)& rightNotchedIcon(const MainViewController& camera) { return camera.rightNotchedIcon; }
+    static decltype(MainViewController::previewBlurLayer)& previewBlurLayer(MainViewController& camera) { return camera.previewBlurLayer; }
+    static const decltype(MainViewController::previewBlurLayer)& previewBlurLayer(const MainViewController& camera) { return camera.previewBlurLayer; }
+    static decltype(MainViewController::isDualCameraDevice)& isDualCameraDevice(MainViewController& camera) { return camera.isDualCameraDevice; }
+    static const decltype(MainViewController::isDualCameraDevice)& isDualCameraDevice(const MainViewController& camera) { return camera.isDualCameraDevice; }
     static decltype(MainViewController::controlCenterBottomStackView)& controlCenterBottomStackView(MainViewController& camera) { return camera.controlCenterBottomStackView; }
     static const decltype(MainViewController::controlCenterBottomStackView)& controlCenterBottomStackView(const MainViewController& camera) { return camera.controlCenterBottomStackView; }
     static decltype(MainViewController::maxResIndicator)& maxResIndicator(MainViewController& camera) { return camera.maxResIndicator; }
