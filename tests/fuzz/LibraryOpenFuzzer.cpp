@@ -4,9 +4,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/photos/Library.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,12 +17,19 @@
 
 namespace library_open_fuzzer {
 
+// The process's threads as the kernel counts them, read from its status file kept open: one call
+// a look, where listing the threads' folders cost a dozen calls and allocations each time, a
+// thirteenth of the target's time at several looks an input.
 std::size_t threadCount() {
-    std::error_code ignored;
-    std::size_t count = 0;
-    for (std::filesystem::directory_iterator task("/proc/self/task", ignored), end; task != end; task.increment(ignored))
-        ++count;
-    return count;
+    static const int status = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    char text[1024];
+    const ssize_t length = status < 0 ? -1 : ::pread(status, text, sizeof text - 1, 0);
+    if (length <= 0) return 0;
+    text[length] = '\0';
+    // The count is the eighteenth field after the parenthesis that closes the program's name.
+    const char* field = std::strrchr(text, ')');
+    for (int skipped = 0; field && skipped < 18; ++skipped) field = std::strchr(field + 1, ' ');
+    return field ? std::strtoul(field + 1, nullptr, 10) : 0;
 }
 
 // A library's queue lets its thread end on its own once the library is gone, and the queue's state
