@@ -42,16 +42,32 @@ void awaitThreads(std::size_t count) {
     for (int tries = 0; tries < 1'000'000 && threadCount() > count; ++tries) std::this_thread::yield();
 }
 
+// This process's library folder, in memory where the system offers it, removed when the fuzzer
+// ends (it is never freed, so that it outlives the other statics for the removal).
+const std::filesystem::path& libraryHome() {
+    static const std::filesystem::path& home = []() -> const std::filesystem::path& {
+        const std::filesystem::path shared = "/dev/shm";
+        const auto folder = std::filesystem::is_directory(shared) ? shared : std::filesystem::temp_directory_path();
+        const auto* made = new std::filesystem::path(folder / ("library-open-fuzz-" + std::to_string(::getpid())));
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(libraryHome(), ignored);
+        });
+        return *made;
+    }();
+    return home;
+}
+
 }  // namespace library_open_fuzzer
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::size_t threads = library_open_fuzzer::threadCount();
-    static const std::filesystem::path home = [] {
+    static const bool quiet = [] {
         foundation::setLogSink([](foundation::LogLevel, const std::string&) {});
-        const std::filesystem::path shared = "/dev/shm";
-        const auto folder = std::filesystem::is_directory(shared) ? shared : std::filesystem::temp_directory_path();
-        return folder / ("library-open-fuzz-" + std::to_string(::getpid()));
+        return true;
     }();
+    (void)quiet;
+    const auto& home = library_open_fuzzer::libraryHome();
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     std::filesystem::create_directories(home / "photos");
