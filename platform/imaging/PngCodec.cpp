@@ -8,7 +8,9 @@
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -37,6 +39,26 @@ void onError(png_structp png, png_const_charp text) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+namespace png_codec {
+
+// The most libpng may take at once beyond the size of the file: a row of the widest picture it
+// reads (eight bytes a pixel, a million pixels), or a profile or text inflated within its own
+// allowance of eight million bytes.
+constexpr std::size_t kWorkingBytes = 16u << 20;
+
+// libpng takes a chunk's declared length on trust: it reserves that much (up to two gigabytes)
+// before it reads the data, even for a chunk it has already warned is too large. No chunk can
+// hold more than the file, so a larger request is refused, which libpng takes as a damaged chunk.
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    const auto* session = static_cast<const Session*>(png_get_mem_ptr(png));
+    if (size > std::max(session->input.size(), kWorkingBytes)) return nullptr;
+    return std::malloc(size);
+}
+
+void release(png_structp, png_voidp memory) { std::free(memory); }
+
+}  // namespace png_codec
 
 void readData(png_structp png, png_bytep out, png_size_t length) {
     auto* session = static_cast<Session*>(png_get_io_ptr(png));
@@ -126,7 +148,8 @@ struct Header {
 
 // Reads the chunks before the picture data; with `pixels`, also the picture.
 bool read(Session& session, Header& header, std::shared_ptr<PixelBuffer>* pixels, std::vector<png_bytep>& rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &session, onError, onWarning, &session,
+                                               png_codec::allocate, png_codec::release);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {

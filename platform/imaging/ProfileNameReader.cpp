@@ -11,6 +11,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -145,10 +146,27 @@ void pngRead(png_structp png, png_bytep out, png_size_t length) {
     session->offset += length;
 }
 
+namespace profile_name_reader {
+
+// libpng sets aside a chunk's declared length (up to two gigabytes) before it reads the data, even
+// for a chunk it has warned is too large. No chunk holds more than the file, and libpng's own
+// buffers stay within twice the profile allowance (an inflated profile and its chunk's name), so a
+// larger request is refused, which libpng takes as a damaged chunk.
+png_voidp pngAllocate(png_structp png, png_alloc_size_t size) {
+    const auto* session = static_cast<const PngSession*>(png_get_mem_ptr(png));
+    if (size > std::max(session->input.size(), 2 * ProfileNameReader::maxProfileBytes)) return nullptr;
+    return std::malloc(size);
+}
+
+void pngRelease(png_structp, png_voidp memory) { std::free(memory); }
+
+}  // namespace profile_name_reader
+
 // 0 none, 1 sRGB chunk, 2 profile copied into `profile`.
 int pngProfile(std::span<const std::uint8_t> data, Bytes& profile) {
     PngSession session{data, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, &session,
+                                               profile_name_reader::pngAllocate, profile_name_reader::pngRelease);
     if (!png) return 0;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -1,14 +1,22 @@
 // Failures are reported, never taken for pictures, and never leave a half-written file.
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/ProfileNameReader.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "tests/platform/imaging/support/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 
 using namespace imaging;
 using namespace imaging_test;
@@ -84,6 +92,54 @@ TEST(ImagingErrors, DamageAnywhereIsSurvived) {
                 source->depthData(0, &error);
             }
         }
+    }
+}
+
+// The address space this process has had at its largest, and has now, in kilobytes.
+std::int64_t statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(field.size()));
+    return -1;
+}
+
+// A chunk's length is the PNG's own word for how much follows: a file of a few hundred bytes whose
+// chunk claims gigabytes is refused as damaged without that much being set aside for it first.
+TEST(ImagingErrors, APngChunkLongerThanItsFileIsRefusedWithoutReservingItsLength) {
+    const auto png = encode(type::png);
+    // Right after the header chunk (the signature's 8 bytes and the header's 25): a metadata chunk
+    // that says it holds 1.7 gigabytes.
+    const auto afterHeader = png.begin() + 33;
+    foundation::Bytes data(png.begin(), afterHeader);
+    const std::uint8_t chunk[] = {0x68, 0x00, 0x00, 0x54, 'e', 'X', 'I', 'f'};
+    data.insert(data.end(), std::begin(chunk), std::end(chunk));
+    data.insert(data.end(), afterHeader, png.end());
+    expectRefused(data, "a PNG whose metadata chunk claims 1.7 GB");
+    EXPECT_FALSE(ProfileNameReader::read(data, type::png));
+
+    // Each reader in a child of its own: a fork starts its peak afresh at its present size, so the
+    // child's peak is that read's alone.
+    const std::pair<std::string, void (*)(const foundation::Bytes&)> readers[] = {
+        {"the picture's properties",
+         [](const foundation::Bytes& file) {
+             std::string error;
+             if (auto source = ImageSource::create(file, &error)) source->properties(0, &error);
+         }},
+        {"its profile's name", [](const foundation::Bytes& file) { (void)ProfileNameReader::read(file, type::png); }},
+    };
+    for (const auto& [what, read] : readers) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::int64_t before = statusKilobytes("VmSize:");
+            read(data);
+            const std::int64_t grown = statusKilobytes("VmPeak:") - before;
+            std::_Exit(before > 0 && grown < 256 * 1024 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "reading " << what << " set aside 256 MB or more";
     }
 }
 
