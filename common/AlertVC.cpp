@@ -19,7 +19,7 @@
 
 namespace app {
 
-namespace {
+namespace alert_vc {
 
 constexpr double kFontSize = 18;
 constexpr const char* kBoldFontName = "SofiaSansSemiCondensed-Regular_Bold";
@@ -60,7 +60,7 @@ gfx::Font namedFont(const char* name, gfx::FontWeight fallbackWeight, double siz
 
 gfx::AffineTransform enlarged() { return gfx::AffineTransform::scaling(1.1, 1.1); }
 
-}  // namespace
+}  // namespace alert_vc
 
 AlertVC::AlertVC(std::shared_ptr<ui::Image> image, std::optional<std::string> title, std::string body,
                  std::string button1Title, std::optional<std::string> button2Title, double iconWidth,
@@ -107,7 +107,7 @@ void AlertVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
 
-    const gfx::Color accent = accentColor();
+    const gfx::Color accent = alert_vc::accentColor();
     const gfx::Color buttonFill(accent.red() * 0.2, accent.green() * 0.2, accent.blue() * 0.2, 1.0);
     root->setTintColor(accent);
 
@@ -136,7 +136,7 @@ void AlertVC::loadView() {
 
     body_->setTextAlignment(ui::TextAlignment::center);
     body_->setNumberOfLines(0);
-    body_->setTextColor(gfx::Color::label().resolved(kStyle));
+    body_->setTextColor(gfx::Color::label().resolved(alert_vc::kStyle));
     body_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     topStack_->addArrangedSubview(body_);
 
@@ -191,9 +191,11 @@ void AlertVC::loadView() {
 }
 
 void AlertVC::applyFonts() {
-    const double size = kFontSize * textSizeFactor(traitCollection().preferredContentSizeCategory);
-    const gfx::Font bold = namedFont(kBoldFontName, gfx::FontWeight::bold, size);
-    const gfx::Font regular = namedFont(kRegularFontName, gfx::FontWeight::regular, size);
+    const double size = alert_vc::kFontSize * alert_vc::textSizeFactor(traitCollection().preferredContentSizeCategory);
+    const gfx::Font bold = alert_vc::namedFont(alert_vc::kBoldFontName, gfx::FontWeight::bold,
+                                               size);
+    const gfx::Font regular = alert_vc::namedFont(alert_vc::kRegularFontName,
+                                                  gfx::FontWeight::regular, size);
     titleMain_->setFont(bold);
     body_->setFont(regular);
     button1_->titleLabel()->setFont(bold);
@@ -312,11 +314,12 @@ void AlertVC::animatePresentation(const std::shared_ptr<ui::ContextTransitioning
 
     shown->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     for (const auto& part : contentParts()) {
-        part->setTransform(enlarged());
+        part->setTransform(alert_vc::enlarged());
         part->setAlpha(0);
     }
 
-    ui::View::animate(0.3, 0, Options::curveEaseOut, [shown] { shown->setBackgroundColor(backgroundColor()); });
+    ui::View::animate(0.3, 0, Options::curveEaseOut,
+                      [shown] { shown->setBackgroundColor(alert_vc::backgroundColor()); });
 
     const std::weak_ptr<AlertVC> weakSelf = sharedAlert();
     ui::View::animate(
@@ -342,7 +345,7 @@ void AlertVC::animateDismissal(const std::shared_ptr<ui::ContextTransitioning>& 
         if (!self) return;
         for (const auto& part : self->contentParts()) {
             part->setAlpha(0);
-            part->setTransform(enlarged());
+            part->setTransform(alert_vc::enlarged());
         }
     });
     const auto shown = view();

@@ -3,7 +3,7 @@
 #include "common/SettingsKey.h"
 #include "platform/defaults/UserDefaults.h"
 
-namespace {
+namespace camera_file_formats {
 
 const SettingsKey& keyOf(FormatCamera camera) {
     switch (camera) {
@@ -14,14 +14,15 @@ const SettingsKey& keyOf(FormatCamera camera) {
     return settings_key::fileFormatBackCamera;
 }
 
-}  // namespace
+}  // namespace camera_file_formats
 
 std::optional<FileFormat> CameraFileFormats::kept(FormatCamera camera) const {
-    const auto stored = settings_.integerValue<int>(keyOf(camera));
+    const auto stored = settings_.integerValue<int>(camera_file_formats::keyOf(camera));
     if (!stored) return std::nullopt;
     return file_format::fromNumber(*stored);
 }
 
 void CameraFileFormats::keep(FileFormat format, FormatCamera camera) {
-    settings_.set(foundation::Value(file_format::rawValue(format)), keyOf(camera));
+    settings_.set(foundation::Value(file_format::rawValue(format)),
+                  camera_file_formats::keyOf(camera));
 }

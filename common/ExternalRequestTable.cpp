@@ -4,7 +4,7 @@
 
 namespace app {
 
-namespace {
+namespace external_request_table {
 
 using Action = ExternalRequestAction;
 
@@ -55,10 +55,10 @@ std::vector<std::pair<std::string, ExternalRequest>> makeEntries() {
     };
 }
 
-}  // namespace
+}  // namespace external_request_table
 
 const std::vector<std::pair<std::string, ExternalRequest>>& ExternalRequestTable::entries() {
-    static const auto table = makeEntries();
+    static const auto table = external_request_table::makeEntries();
     return table;
 }
 
