@@ -15,13 +15,13 @@
 
 #include <utility>
 
-namespace {
+namespace camera_permissions_denied_vc {
 
 gfx::Font appFont(const char* name, double size) {
     return gfx::Font::named(name, size).value_or(gfx::Font::systemFont(size));
 }
 
-}  // namespace
+}  // namespace camera_permissions_denied_vc
 
 CameraPermissionsDeniedVC::CameraPermissionsDeniedVC(std::optional<std::string> title,
                                                      std::optional<std::string> message,
@@ -49,7 +49,7 @@ void CameraPermissionsDeniedVC::loadView() {
     root->addSubview(cameraIcon_);
 
     // The labels are always added, texts or not, so that the layout below always holds.
-    titleLabel_->setFont(appFont("SofiaSansSemiCondensed-Regular_SemiBold", 20), ui::TextStyle::headline);
+    titleLabel_->setFont(camera_permissions_denied_vc::appFont("SofiaSansSemiCondensed-Regular_SemiBold", 20), ui::TextStyle::headline);
     titleLabel_->setAdjustsFontForContentSizeCategory(true);
     titleLabel_->setTextAlignment(ui::TextAlignment::center);
     titleLabel_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
@@ -60,7 +60,8 @@ void CameraPermissionsDeniedVC::loadView() {
     titleLabel_->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(titleLabel_);
 
-    messageLabel_->setFont(appFont("SofiaSansSemiCondensed-Regular", 17), ui::TextStyle::body);
+    messageLabel_->setFont(camera_permissions_denied_vc::appFont("SofiaSansSemiCondensed-Regular",
+        17), ui::TextStyle::body);
     messageLabel_->setAdjustsFontForContentSizeCategory(true);
     messageLabel_->setTextAlignment(ui::TextAlignment::center);
     messageLabel_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
@@ -70,7 +71,7 @@ void CameraPermissionsDeniedVC::loadView() {
     root->addSubview(messageLabel_);
 
     const auto& buttonLabel = systemPermissionButton_->titleLabel();
-    buttonLabel->setFont(appFont("SofiaSansSemiCondensed-Regular_SemiBold", 16), ui::TextStyle::headline);
+    buttonLabel->setFont(camera_permissions_denied_vc::appFont("SofiaSansSemiCondensed-Regular_SemiBold", 16), ui::TextStyle::headline);
     buttonLabel->setAdjustsFontForContentSizeCategory(true);
     buttonLabel->setTextAlignment(ui::TextAlignment::center);
     buttonLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
+namespace custom_tip {
 
 gfx::Font namedFont(const char* name, double size, ui::TextStyle style) {
     const auto font = gfx::Font::named(name, size);
@@ -23,11 +23,13 @@ std::shared_ptr<ui::Image> whiteTemplate(const std::shared_ptr<ui::Image>& image
         ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
 }
 
-}  // namespace
+}  // namespace custom_tip
 
 CustomTip::CustomTip(std::string title, std::string message, std::shared_ptr<ui::Image> picture)
     : customTitle_(std::move(title)),
       customMessage_(std::move(message)),
-      cutomImage_(whiteTemplate(picture)),
-      titleFont_(namedFont("SofiaSansSemiCondensed-Regular_Bold", 18, ui::TextStyle::title3)),
-      messageFont_(namedFont("SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::body)) {}
+      cutomImage_(custom_tip::whiteTemplate(picture)),
+      titleFont_(custom_tip::namedFont("SofiaSansSemiCondensed-Regular_Bold", 18,
+                                       ui::TextStyle::title3)),
+      messageFont_(custom_tip::namedFont("SofiaSansSemiCondensed-Regular", 16,
+                                         ui::TextStyle::body)) {}

@@ -5,7 +5,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 
-namespace {
+namespace first_launch_time_stamp {
 
 foundation::DateFormatter formatter() {
     foundation::DateFormatter f;
@@ -16,12 +16,12 @@ foundation::DateFormatter formatter() {
     return f;
 }
 
-}  // namespace
+}  // namespace first_launch_time_stamp
 
-std::string FirstLaunchTimeStamp::text(foundation::Date moment) { return formatter().string(moment); }
+std::string FirstLaunchTimeStamp::text(foundation::Date moment) { return first_launch_time_stamp::formatter().string(moment); }
 
 std::optional<foundation::Date> FirstLaunchTimeStamp::parse(std::string_view value) {
-    return formatter().date(value);
+    return first_launch_time_stamp::formatter().date(value);
 }
 
 void FirstLaunchTimeStamp::record(defaults::UserDefaults& settings, foundation::Date moment) {

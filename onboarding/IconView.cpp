@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace icon_view {
 
 constexpr const char* kId = "id";
 const gfx::Rect kCircleBox{8, 8, 112, 112};
@@ -73,7 +73,7 @@ gfx::Color lighter(const gfx::Color& color) {
     return {color.red() * 1.8, color.green() * 1.8, color.blue() * 1.8, 1};
 }
 
-}  // namespace
+}  // namespace icon_view
 
 IconView::IconView()
     : iconRing_(layers::ShapeLayer::make()),
@@ -93,7 +93,7 @@ std::weak_ptr<layers::AnimationDelegate> IconView::self() {
 
 void IconView::setUpLayers() {
     const double scale = ui::Screen::main()->scale();
-    const gfx::Path circle = gfx::Path::oval(kCircleBox);
+    const gfx::Path circle = gfx::Path::oval(icon_view::kCircleBox);
 
     iconRing_->setContentsScale(scale);
     iconRing_->setFrame({0, 0, 0, 0});
@@ -101,7 +101,7 @@ void IconView::setUpLayers() {
     iconRing_->setPath(circle);
     iconRing_->setLineWidth(0);
     iconRing_->setLineCap(gfx::LineCap::round);
-    iconRing_->setStrokeColor(kGrey);
+    iconRing_->setStrokeColor(icon_view::kGrey);
     // Half a turn about the square's middle: the ring's path starts where the C's is widest open.
     iconRing_->setTransform(layers::Transform3D::rotation(std::numbers::pi, 0, 0, 1)
                                .concatenating(layers::Transform3D::translation(128, 128, 0)));
@@ -112,7 +112,7 @@ void IconView::setUpLayers() {
     iconCShape_->setPath(circle);
     iconCShape_->setLineWidth(0);
     iconCShape_->setLineCap(gfx::LineCap::round);
-    iconCShape_->setStrokeColor(kGrey);
+    iconCShape_->setStrokeColor(icon_view::kGrey);
 
     const std::pair<std::shared_ptr<layers::GradientLayer>, std::optional<gfx::Color>*> bars[] = {
         {iconRShape_, &lighterRed_}, {iconGShape_, &lighterGreen_}, {iconBShape_, &lighterBlue_}};
@@ -120,12 +120,12 @@ void IconView::setUpLayers() {
     for (int i = 0; i < 3; ++i) {
         const auto& [bar, partner] = bars[i];
         bar->setContentsScale(scale);
-        bar->setFrame(dotFrame(i));
+        bar->setFrame(icon_view::dotFrame(i));
         bar->setTransform(layers::Transform3D::scaling(0.01, 0.01, 1));
         bar->setCornerRadius(6);
         // The asset colours are part of the application's resources.
         const gfx::Color base = gfx::Color::named(names[i]).value_or(gfx::Color::white());
-        *partner = lighter(base);
+        *partner = icon_view::lighter(base);
         bar->setColors({base, **partner});
     }
     for (const auto& each : std::vector<std::shared_ptr<layers::Layer>>{iconRing_, iconCShape_, iconRShape_, iconGShape_,
@@ -146,11 +146,13 @@ void IconView::revealIconShapes() {
                                                                          iconBShape_})
         each->removeAllAnimations();
     const auto easeOut = layers::MediaTimingFunction::easeOut();
-    iconRing_->add(holding("lineWidth", 6.0, 0.5, easeOut));
+    iconRing_->add(icon_view::holding("lineWidth", 6.0, 0.5, easeOut));
     iconRing_->setStrokeStart(0.5);
     iconRing_->setStrokeEnd(0.5);
-    iconCShape_->add(holding("lineWidth", 6.0, 0.5, easeOut));
-    for (const auto& bar : {iconRShape_, iconGShape_, iconBShape_}) bar->add(holding("transform.scale", 1.0, 0.5, easeOut));
+    iconCShape_->add(icon_view::holding("lineWidth", 6.0, 0.5, easeOut));
+    for (const auto& bar : {iconRShape_, iconGShape_,
+                            iconBShape_}) bar->add(icon_view::holding("transform.scale", 1.0, 0.5,
+                                easeOut));
 }
 
 void IconView::animateIconShapes() {
@@ -158,38 +160,39 @@ void IconView::animateIconShapes() {
     const layers::MediaTimingFunction swift(0.25, 0, 0, 1);
     const auto delegate = self();
 
-    auto c = strokeGroup(0.165, 0.835, 1.0, swift);
+    auto c = icon_view::strokeGroup(0.165, 0.835, 1.0, swift);
     c->beginTime = now + 0.5;
     c->delegate = delegate;
-    c->setValue(std::string("iconCShapeNew"), kId);
+    c->setValue(std::string("iconCShapeNew"), icon_view::kId);
     iconCShape_->add(c);
 
-    auto ring = strokeGroup(0.375, 0.625, 1.0, swift);
+    auto ring = icon_view::strokeGroup(0.375, 0.625, 1.0, swift);
     ring->beginTime = now + 0.5;
     ring->delegate = delegate;
-    ring->setValue(std::string("iconRingShape"), kId);
+    ring->setValue(std::string("iconRingShape"), icon_view::kId);
     iconRing_->add(ring);
 
     const std::pair<std::shared_ptr<layers::GradientLayer>, const char*> bars[] = {
         {iconRShape_, "iconRShape1"}, {iconGShape_, "iconGShape1"}, {iconBShape_, "iconBShape1"}};
     for (int i = 0; i < 3; ++i) {
-        auto stretch = holding("bounds", stretchedFrame(i), 0.2, layers::MediaTimingFunction::easeOut());
+        auto stretch = icon_view::holding("bounds", icon_view::stretchedFrame(i), 0.2,
+                                          layers::MediaTimingFunction::easeOut());
         // Red and blue together, green 0.2 s after them.
         stretch->beginTime = now + (i == 1 ? 1.2 : 1.0);
         stretch->delegate = delegate;
-        stretch->setValue(std::string(bars[i].second), kId);
+        stretch->setValue(std::string(bars[i].second), icon_view::kId);
         bars[i].first->add(stretch);
     }
 }
 
 void IconView::animationDidStop(const layers::Animation& animation, bool finished) {
     if (!window()) return;
-    const auto id = animation.value(kId).stringValue();
+    const auto id = animation.value(icon_view::kId).stringValue();
     if (!id) return;
     const auto delegate = self();
     const auto chained = [&](std::shared_ptr<layers::Animation> next, const char* nextId) {
         next->delegate = delegate;
-        next->setValue(std::string(nextId), kId);
+        next->setValue(std::string(nextId), icon_view::kId);
         return next;
     };
     const auto easeInOut = layers::MediaTimingFunction::easeInEaseOut();
@@ -199,15 +202,20 @@ void IconView::animationDidStop(const layers::Animation& animation, bool finishe
     }
     if (!finished) return;
     if (*id == "iconCShapeNew") {
-        iconCShape_->add(chained(strokeGroup(0.145, 0.855, 0.5, easeInOut), "iconCShapeNew2"));
+        iconCShape_->add(chained(icon_view::strokeGroup(0.145, 0.855, 0.5, easeInOut),
+                                 "iconCShapeNew2"));
     } else if (*id == "iconRingShape") {
-        iconRing_->add(chained(strokeGroup(0.395, 0.605, 0.5, easeInOut), "iconRingShape2"));
+        iconRing_->add(chained(icon_view::strokeGroup(0.395, 0.605, 0.5, easeInOut),
+                               "iconRingShape2"));
     } else if (*id == "iconRShape1") {
-        iconRShape_->add(chained(holding("bounds", settledFrame(0), 0.2, layers::MediaTimingFunction::easeIn()), "iconRShape2"));
+        iconRShape_->add(chained(icon_view::holding("bounds", icon_view::settledFrame(0), 0.2,
+                                                    layers::MediaTimingFunction::easeIn()), "iconRShape2"));
     } else if (*id == "iconGShape1") {
-        iconGShape_->add(chained(holding("bounds", settledFrame(1), 0.2, layers::MediaTimingFunction::easeIn()), "iconGShape2"));
+        iconGShape_->add(chained(icon_view::holding("bounds", icon_view::settledFrame(1), 0.2,
+                                                    layers::MediaTimingFunction::easeIn()), "iconGShape2"));
     } else if (*id == "iconBShape1") {
-        iconBShape_->add(chained(holding("bounds", settledFrame(2), 0.2, layers::MediaTimingFunction::easeIn()), "iconBShape2"));
+        iconBShape_->add(chained(icon_view::holding("bounds", icon_view::settledFrame(2), 0.2,
+                                                    layers::MediaTimingFunction::easeIn()), "iconBShape2"));
     } else if (*id == "iconCShapeReset") {
         animateIconShapes();
     }
@@ -219,15 +227,16 @@ void IconView::iconTapGestureTapped() {
     app::hapticImpact(generator);
     const std::shared_ptr<layers::GradientLayer> bars[] = {iconRShape_, iconGShape_, iconBShape_};
     for (int i = 0; i < 3; ++i)
-        bars[i]->add(holding("bounds", dotFrame(i), 0.2, layers::MediaTimingFunction::easeIn()));
+        bars[i]->add(icon_view::holding("bounds", icon_view::dotFrame(i), 0.2,
+                                        layers::MediaTimingFunction::easeIn()));
     const auto easeInOut = layers::MediaTimingFunction::easeInEaseOut();
-    auto closeC = strokeGroup(0, 1, 0.25, easeInOut);
+    auto closeC = icon_view::strokeGroup(0, 1, 0.25, easeInOut);
     closeC->delegate = self();
-    closeC->setValue(std::string("iconCShapeReset"), kId);
+    closeC->setValue(std::string("iconCShapeReset"), icon_view::kId);
     iconCShape_->add(closeC);
     // The ring's reset runs the replay only once: the C's reset starts it.
-    auto closeRing = strokeGroup(0.5, 0.5, 0.25, easeInOut);
-    closeRing->setValue(std::string("iconCShapeReset"), kId);
+    auto closeRing = icon_view::strokeGroup(0.5, 0.5, 0.25, easeInOut);
+    closeRing->setValue(std::string("iconCShapeReset"), icon_view::kId);
     iconRing_->add(closeRing);
 }
 

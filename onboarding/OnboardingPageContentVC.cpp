@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace onboarding_page_content_vc {
 
 using Line = OnboardingPageLayout::Line;
 constexpr const char* kId = "id";
@@ -61,7 +61,7 @@ double layOutLabels(ui::View& caption, double width) {
     return std::max(0.0, y - 4);
 }
 
-}  // namespace
+}  // namespace onboarding_page_content_vc
 
 OnboardingPageContentVC::OnboardingPageContentVC() = default;
 
@@ -81,7 +81,8 @@ OnboardingPageContentVC::OnboardingPageContentVC(std::int64_t pageNumber, std::s
         *slots[i] = captions[i];
         mainStackView_->addSubview(captions[i]);
     }
-    for (const auto& picture : {swipeGestureView_, swipeGestureView2_, pressGestureView_, pressGestureView2_})
+    for (const auto& picture : {swipeGestureView_, swipeGestureView2_,
+        pressGestureView_, pressGestureView2_})
         if (picture) picture->setContentMode(ui::ContentMode::scaleAspectFit);
 }
 
@@ -163,7 +164,7 @@ void OnboardingPageContentVC::layOutContent() {
     const double W = bounds.width(), H = bounds.height();
     if (introStackView_) {
         const double width = std::min(W - 64, 400.0);
-        const double height = layOutLabels(*introStackView_, width);
+        const double height = onboarding_page_content_vc::layOutLabels(*introStackView_, width);
         introStackView_->setFrame({(W - width) / 2, H * 0.28 - height / 2, width, height});
     }
     const auto placePair = [&](const std::shared_ptr<ui::ImageView>& first, const std::shared_ptr<ui::ImageView>& second,
@@ -181,7 +182,7 @@ void OnboardingPageContentVC::layOutContent() {
     }
     if (finalStackView_) {
         const double width = std::min(W - 64, 400.0);
-        const double height = layOutLabels(*finalStackView_, width);
+        const double height = onboarding_page_content_vc::layOutLabels(*finalStackView_, width);
         finalStackView_->setFrame({(W - width) / 2, H * 0.3 - height / 2, width, height});
     }
     if (mainStackView_) {
@@ -197,7 +198,7 @@ void OnboardingPageContentVC::layOutContent() {
         for (const auto& caption : column) {
             if (!caption) continue;
             if (sideBySide && (caption == subStackView1_ || caption == subStackView2_)) continue;
-            const double height = layOutLabels(*caption, width);
+            const double height = onboarding_page_content_vc::layOutLabels(*caption, width);
             caption->setFrame({0, y, width, height});
             y += height + mainStackSpacing_;
         }
@@ -205,8 +206,10 @@ void OnboardingPageContentVC::layOutContent() {
             // ISO and duration: the two captions side by side, under the third.
             const double half = (width - 16) / 2;
             double rowHeight = 0;
-            if (subStackView1_) rowHeight = std::max(rowHeight, layOutLabels(*subStackView1_, half));
-            if (subStackView2_) rowHeight = std::max(rowHeight, layOutLabels(*subStackView2_, half));
+            if (subStackView1_) rowHeight = std::max(rowHeight,
+                                                     onboarding_page_content_vc::layOutLabels(*subStackView1_, half));
+            if (subStackView2_) rowHeight = std::max(rowHeight,
+                                                     onboarding_page_content_vc::layOutLabels(*subStackView2_, half));
             if (subStackView1_) subStackView1_->setFrame({0, y, half, rowHeight});
             if (subStackView2_) subStackView2_->setFrame({half + 16, y, half, rowHeight});
             y += rowHeight + mainStackSpacing_;
@@ -256,18 +259,18 @@ OnboardingPageLayout::TargetFrames OnboardingPageContentVC::targetFrames() const
 
 // ---- Lines ----------------------------------------------------------------------------------------
 
-std::shared_ptr<layers::ShapeLayer>& OnboardingPageContentVC::lineLayer(Line line) {
+std::shared_ptr<layers::ShapeLayer>& OnboardingPageContentVC::lineLayer(onboarding_page_content_vc::Line line) {
     switch (line) {
-        case Line::line1: return line1_;
-        case Line::line2: return line2_;
-        case Line::line3: return line3_;
-        case Line::line4: return line4_;
-        case Line::lineFinal: break;
+        case onboarding_page_content_vc::Line::line1: return line1_;
+        case onboarding_page_content_vc::Line::line2: return line2_;
+        case onboarding_page_content_vc::Line::line3: return line3_;
+        case onboarding_page_content_vc::Line::line4: return line4_;
+        case onboarding_page_content_vc::Line::lineFinal: break;
     }
     return lineFinal_;
 }
 
-void OnboardingPageContentVC::drawLine(Line line) {
+void OnboardingPageContentVC::drawLine(onboarding_page_content_vc::Line line) {
     const auto route = OnboardingPageLayout::route(line, layoutPage(), captions(), targetFrames());
     // A line without its caption or target is not drawn.
     if (route.empty()) return;
@@ -286,14 +289,18 @@ void OnboardingPageContentVC::drawLine(Line line) {
     layer->setHidden(false);
     layer->removeAllAnimations();
     layer->setStrokeEnd(0.5);
-    auto grow = basic("strokeEnd", 0.0, 0.5, 0, 0.2);
+    auto grow = onboarding_page_content_vc::basic("strokeEnd", 0.0, 0.5, 0, 0.2);
     grow->delegate = self();
-    grow->setValue(std::string("lineAnimation"), kId);
+    grow->setValue(std::string("lineAnimation"), onboarding_page_content_vc::kId);
     layer->add(grow);
 }
 
 void OnboardingPageContentVC::redrawLines() {
-    for (const auto line : {Line::line1, Line::line2, Line::line3, Line::line4, Line::lineFinal}) {
+    for (const auto line : {onboarding_page_content_vc::Line::line1,
+                            onboarding_page_content_vc::Line::line2,
+                            onboarding_page_content_vc::Line::line3,
+                            onboarding_page_content_vc::Line::line4,
+                            onboarding_page_content_vc::Line::lineFinal}) {
         const auto& layer = lineLayer(line);
         if (!layer || layer->isHidden()) continue;
         const auto route = OnboardingPageLayout::route(line, layoutPage(), captions(), targetFrames());
@@ -306,10 +313,12 @@ void OnboardingPageContentVC::redrawLines() {
 
 void OnboardingPageContentVC::entryAnimation() {
     if (swipeGestureView_)
-        swipeGestureView_->setImage(picture(2, pageNumber_ == 4 ? drawOnboardingPage4SwipeGestureIllustration
+        swipeGestureView_->setImage(onboarding_page_content_vc::picture(2,
+            pageNumber_ == 4 ? drawOnboardingPage4SwipeGestureIllustration
                                                               : drawOnboardingSwipeGestureIllustration));
     if (swipeGestureView2_)
-        swipeGestureView2_->setImage(pageNumber_ == 3 ? picture(2, drawOnboardingSwipeGestureIllustration) : nullptr);
+        swipeGestureView2_->setImage(pageNumber_ == 3 ? onboarding_page_content_vc::picture(2,
+            drawOnboardingSwipeGestureIllustration) : nullptr);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{introStackView_, swipeGestureView_,
                                                                              swipeGestureView2_}) {
         if (!part) continue;
@@ -350,14 +359,17 @@ void OnboardingPageContentVC::startSwipeLoops() {
     const double now = layers::currentMediaTime();
     const auto loop = [this](double start, double period) {
         auto group = layers::AnimationGroup::make();
-        group->animations = {basic("transform.translation.y", 0.0, -40.0, 0, 1),
-                             basic("transform.translation.y", -40.0, 20.0, 1, 1),
-                             basic("transform.translation.y", 20.0, 0.0, 2, 0.8)};
+        group->animations = {onboarding_page_content_vc::basic("transform.translation.y", 0.0,
+            -40.0, 0, 1),
+                             onboarding_page_content_vc::basic("transform.translation.y", -40.0,
+                                 20.0, 1, 1),
+                             onboarding_page_content_vc::basic("transform.translation.y", 20.0, 0.0,
+                                 2, 0.8)};
         group->duration = period;
         group->beginTime = start;
         group->repeatCount = 20;
         group->delegate = self();
-        group->setValue(std::string("gestureAnimation"), kId);
+        group->setValue(std::string("gestureAnimation"), onboarding_page_content_vc::kId);
         return group;
     };
     if (pageNumber_ == 4) {
@@ -366,16 +378,22 @@ void OnboardingPageContentVC::startSwipeLoops() {
             const auto page = weak.lock();
             if (!page || !page->inWindow() || !page->swipeGestureView_) return;
             auto group = layers::AnimationGroup::make();
-            group->animations = {basic("transform.translation.y", 0.0, -40.0, 0, 1),
-                                 basic("transform.translation.y", -40.0, 20.0, 1, 1),
-                                 basic("transform.translation.y", 20.0, 0.0, 2, 0.8),
-                                 basic("transform.translation.x", 0.0, 40.0, 3.5, 0.8),
-                                 basic("transform.translation.x", 40.0, -40.0, 4.3, 1),
-                                 basic("transform.translation.x", -40.0, 0.0, 5.3, 0.8)};
+            group->animations = {onboarding_page_content_vc::basic("transform.translation.y", 0.0,
+                -40.0, 0, 1),
+                                 onboarding_page_content_vc::basic("transform.translation.y", -40.0,
+                                     20.0, 1, 1),
+                                 onboarding_page_content_vc::basic("transform.translation.y", 20.0,
+                                     0.0, 2, 0.8),
+                                 onboarding_page_content_vc::basic("transform.translation.x", 0.0,
+                                     40.0, 3.5, 0.8),
+                                 onboarding_page_content_vc::basic("transform.translation.x", 40.0,
+                                     -40.0, 4.3, 1),
+                                 onboarding_page_content_vc::basic("transform.translation.x", -40.0,
+                                     0.0, 5.3, 0.8)};
             group->duration = 8;
             group->repeatCount = 20;
             group->delegate = page->self();
-            group->setValue(std::string("gestureAnimation"), kId);
+            group->setValue(std::string("gestureAnimation"), onboarding_page_content_vc::kId);
             page->swipeGestureView_->layer()->add(group);
         });
         return;
@@ -420,7 +438,7 @@ void OnboardingPageContentVC::fadeInCaption(const std::shared_ptr<ui::View>& cap
     fade->fillMode = layers::FillMode::forwards;
     fade->isRemovedOnCompletion = false;
     fade->delegate = self();
-    fade->setValue(std::string(id), kId);
+    fade->setValue(std::string(id), onboarding_page_content_vc::kId);
     caption->layer()->add(fade);
 }
 
@@ -434,22 +452,22 @@ void OnboardingPageContentVC::entryAnimation2() {
 
 void OnboardingPageContentVC::animationDidStop(const layers::Animation& animation, bool finished) {
     if (!inWindow() || !finished) return;
-    const auto id = animation.value(kId).stringValue();
+    const auto id = animation.value(onboarding_page_content_vc::kId).stringValue();
     if (!id) return;
     if (*id == "stack1drop") {
-        drawLine(Line::line3);
+        drawLine(onboarding_page_content_vc::Line::line3);
         if (subStackView2_) fadeInCaption(subStackView2_, "stack2drop");
     } else if (*id == "stack2drop") {
-        drawLine(Line::line2);
+        drawLine(onboarding_page_content_vc::Line::line2);
         if (subStackView3_) fadeInCaption(subStackView3_, "stack3drop");
     } else if (*id == "stack3drop") {
-        drawLine(Line::line1);
+        drawLine(onboarding_page_content_vc::Line::line1);
         if (subStackView4_) fadeInCaption(subStackView4_, "stack4drop");
     } else if (*id == "stack4drop") {
-        drawLine(Line::line4);
+        drawLine(onboarding_page_content_vc::Line::line4);
     } else if (*id == "finalstackdrop") {
         if (finalStackView_) finalStackView_->setTransform(gfx::AffineTransform::identity());
-        if (pageNumber_ != 0) drawLine(Line::lineFinal);
+        if (pageNumber_ != 0) drawLine(onboarding_page_content_vc::Line::lineFinal);
         for (const auto& press : {pressGestureView_, pressGestureView2_}) {
             if (!press) continue;
             press->setHidden(false);
@@ -475,13 +493,16 @@ void OnboardingPageContentVC::animationDidStop(const layers::Animation& animatio
 }
 
 void OnboardingPageContentVC::exitAnimation2() {
-    for (const auto line : {Line::line3, Line::line2, Line::line1, Line::line4}) {
+    for (const auto line : {onboarding_page_content_vc::Line::line3,
+                            onboarding_page_content_vc::Line::line2,
+                            onboarding_page_content_vc::Line::line1,
+                            onboarding_page_content_vc::Line::line4}) {
         const auto& layer = lineLayer(line);
         if (!layer) continue;
         layer->setStrokeEnd(0);
-        auto shrink = basic("strokeEnd", 0.5, 0.0, 0, 0.2);
+        auto shrink = onboarding_page_content_vc::basic("strokeEnd", 0.5, 0.0, 0, 0.2);
         shrink->delegate = self();
-        shrink->setValue(std::string("lineOffAnimation1"), kId);
+        shrink->setValue(std::string("lineOffAnimation1"), onboarding_page_content_vc::kId);
         layer->add(shrink);
     }
     const std::vector<std::shared_ptr<ui::View>> captionsShown = {subStackView1_, subStackView2_, subStackView3_,
@@ -506,7 +527,10 @@ void OnboardingPageContentVC::exitAnimation2() {
                 for (const auto& caption : captionsShown)
                     if (caption) caption->setAlpha(1);
                 if (page->mainStackView_) page->mainStackView_->setHidden(true);
-                for (const auto line : {Line::line1, Line::line2, Line::line3, Line::line4})
+                for (const auto line : {onboarding_page_content_vc::Line::line1,
+                                        onboarding_page_content_vc::Line::line2,
+                                        onboarding_page_content_vc::Line::line3,
+                                        onboarding_page_content_vc::Line::line4})
                     if (const auto& layer = page->lineLayer(line)) layer->setHidden(true);
             });
     });
@@ -525,25 +549,29 @@ void OnboardingPageContentVC::entryAnimation3() {
         fade->fillMode = layers::FillMode::forwards;
         fade->isRemovedOnCompletion = false;
         fade->delegate = self();
-        fade->setValue(std::string("finalstackdrop"), kId);
+        fade->setValue(std::string("finalstackdrop"), onboarding_page_content_vc::kId);
         finalStackView_->layer()->add(fade);
     }
     for (const auto& press : {pressGestureView_, pressGestureView2_})
-        if (press) press->setImage(picture(2, drawOnboardingPressGestureIllustration));
+        if (press) press->setImage(onboarding_page_content_vc::picture(2,
+            drawOnboardingPressGestureIllustration));
 }
 
 void OnboardingPageContentVC::startPressPulses() {
     const double now = layers::currentMediaTime();
     const auto pulse = [this](double start, const char* id) {
         auto group = layers::AnimationGroup::make();
-        group->animations = {basic("transform.scale", 1.0, 0.8, 0, 0.5), basic("opacity", 1.0, 0.2, 0, 0.5),
-                             basic("transform.scale", 0.8, 1.0, 1.3, 0.5), basic("opacity", 0.2, 1.0, 1.3, 0.5)};
+        group->animations = {onboarding_page_content_vc::basic("transform.scale", 1.0, 0.8, 0, 0.5),
+                             onboarding_page_content_vc::basic("opacity", 1.0, 0.2, 0, 0.5),
+                             onboarding_page_content_vc::basic("transform.scale", 0.8, 1.0, 1.3,
+                                 0.5), onboarding_page_content_vc::basic("opacity", 0.2, 1.0, 1.3,
+                                     0.5)};
         group->duration = 3.8;
         group->beginTime = start;
         group->repeatCount = 20;
         group->fillMode = layers::FillMode::forwards;
         group->delegate = self();
-        group->setValue(std::string(id), kId);
+        group->setValue(std::string(id), onboarding_page_content_vc::kId);
         return group;
     };
     if (pressGestureView_) pressGestureView_->layer()->add(pulse(now + 0.5, "tapGesture1"));
@@ -553,9 +581,9 @@ void OnboardingPageContentVC::startPressPulses() {
 void OnboardingPageContentVC::exitAnimation3() {
     if (lineFinal_) {
         lineFinal_->setStrokeEnd(0);
-        auto shrink = basic("strokeEnd", 0.5, 0.0, 0, 0.2);
+        auto shrink = onboarding_page_content_vc::basic("strokeEnd", 0.5, 0.0, 0, 0.2);
         shrink->delegate = self();
-        shrink->setValue(std::string("lineOffAnimationFinal"), kId);
+        shrink->setValue(std::string("lineOffAnimationFinal"), onboarding_page_content_vc::kId);
         lineFinal_->add(shrink);
     }
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{finalStackView_, pressGestureView_,

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace onboarding_storyboard {
 
 struct Caption {
     const char* title;
@@ -88,7 +88,7 @@ std::shared_ptr<ui::View> captionView(const Caption& caption, int titleTag) {
     return view;
 }
 
-}  // namespace
+}  // namespace onboarding_storyboard
 
 std::string OnboardingStoryboard::pageIdentifier(long long screenNumber) {
     char number[24];
@@ -105,11 +105,13 @@ std::shared_ptr<OnboardingPageContentVC> OnboardingStoryboard::instantiateViewCo
                                "The Onboarding resource has no page \"" + std::string(identifier) + "\"");
         return nullptr;
     }
-    const PageText text = pageText(screen);
+    const onboarding_storyboard::PageText text = onboarding_storyboard::pageText(screen);
     std::vector<std::shared_ptr<ui::View>> captions;
     for (std::size_t i = 0; i < text.captions.size() && i < 4; ++i)
-        captions.push_back(captionView(text.captions[i], 10 + 2 * static_cast<int>(i)));
-    auto page = std::make_shared<OnboardingPageContentVC>(screen, captionView(text.intro, 18), captions,
-                                                          captionView(text.final, 20), screen == 3, text.secondPress);
+        captions.push_back(onboarding_storyboard::captionView(text.captions[i],
+            10 + 2 * static_cast<int>(i)));
+    auto page = std::make_shared<OnboardingPageContentVC>(screen,
+                                                          onboarding_storyboard::captionView(text.intro, 18), captions,
+                                                          onboarding_storyboard::captionView(text.final, 20), screen == 3, text.secondPress);
     return page;
 }

@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace onboarding_view_controller {
 
 // The interface's turn from portrait: none for portrait (and unknown), half a turn upside down,
 // a quarter turn either way in landscape.
@@ -88,16 +88,16 @@ double stepTwoDelay(std::int64_t screen, bool comingBack) {
     }
 }
 
-}  // namespace
+}  // namespace onboarding_view_controller
 
 OnboardingViewController::OnboardingViewController(std::int64_t screen, bool notchPhone, double cornerRadius,
                                                    gfx::Rect focusFrame, gfx::Rect exposureFrame, gfx::Rect wbFrame,
                                                    gfx::Rect quickSettings, gfx::Point prevCenter,
                                                    gfx::Point closeCenter, gfx::Point nextCenter)
     : containerView_(std::make_shared<ui::View>()),
-      prevButton_(std::make_shared<OnboardingButton>()),
-      closeButton_(std::make_shared<OnboardingButton>()),
-      nextButton_(std::make_shared<OnboardingButton>()),
+      prevButton_(std::make_shared<onboarding_view_controller::OnboardingButton>()),
+      closeButton_(std::make_shared<onboarding_view_controller::OnboardingButton>()),
+      nextButton_(std::make_shared<onboarding_view_controller::OnboardingButton>()),
       highlightButton_(std::make_shared<ui::ImageView>()),
       cornerRadius_(cornerRadius) {
     screenNumber_ = screen;
@@ -175,7 +175,7 @@ void OnboardingViewController::loadView() {
         {closeButton_, drawOnboardingCloseButtonIcon},
         {nextButton_, drawOnboardingNextButtonIcon}};
     for (const auto& [button, icon] : buttons) {
-        button->setImage(drawn({64, 64}, icon));
+        button->setImage(onboarding_view_controller::drawn({64, 64}, icon));
         button->setBackgroundColor(buttonBackgroundColor_);
         button->setClipsToBounds(true);
         button->layer()->setBorderWidth(1);
@@ -191,14 +191,17 @@ void OnboardingViewController::loadView() {
     if (!app::isPhone()) {
         // Tablets: the marked button's picture at 60 x 60, and its frame beside the panel.
         highlightButton_->setImage(
-            drawn({60, 60}, [this](const gfx::Rect& frame) { drawOnboardingHighlightButton(static_cast<int>(screenNumber_), frame); }));
+            onboarding_view_controller::drawn({60, 60},
+                                              [this](const gfx::Rect& frame) { drawOnboardingHighlightButton(static_cast<int>(screenNumber_), frame); }));
         return;
     }
     const auto frame = screenButtonFrame();
     if (screenNumber_ == 0 || screenNumber_ == 2) {
-        highlightButton_->setImage(drawn({64, 64}, drawOnboardingQuickSettingsButton));
+        highlightButton_->setImage(onboarding_view_controller::drawn({64, 64},
+            drawOnboardingQuickSettingsButton));
     } else if (frame) {
-        highlightButton_->setImage(drawn(frame->size, [this](const gfx::Rect& box) {
+        highlightButton_->setImage(onboarding_view_controller::drawn(frame->size,
+            [this](const gfx::Rect& box) {
             drawOnboardingHighlightButton(static_cast<int>(screenNumber_), box);
         }));
     }
@@ -206,7 +209,8 @@ void OnboardingViewController::loadView() {
     rotateMessageView_->setBackgroundColor(gfx::Color::clear());
     rotateMessageView_->setClipsToBounds(true);
     rotateMessageView_->setHidden(true);
-    rotateImage_ = std::make_shared<ui::ImageView>(drawn({96, 96}, drawOnboardingRotateIllustration));
+    rotateImage_ = std::make_shared<ui::ImageView>(onboarding_view_controller::drawn({96, 96},
+        drawOnboardingRotateIllustration));
     rotateMessageView_->addSubview(rotateImage_);
     auto message = ui::Label::make();
     message->setNumberOfLines(0);
@@ -297,7 +301,7 @@ void OnboardingViewController::viewDidLoad() {
 void OnboardingViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (app::isPad()) {
-        view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+        view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
         view()->setBounds(ui::Screen::main()->bounds());
     }
 }
@@ -310,9 +314,9 @@ void OnboardingViewController::viewDidAppear(bool animated) {
         layOutPad();
     }
     double angle = 0;
-    if (app::isPhone() && !isPortrait()) {
+    if (app::isPhone() && !onboarding_view_controller::isPortrait()) {
         for (const auto& button : {prevButton_, closeButton_, nextButton_}) button->setHidden(true);
-        angle = orientationAngle();
+        angle = onboarding_view_controller::orientationAngle();
     }
     if (rotateMessageView_) rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(angle));
     if (currentPageNumber_ != 2)
@@ -354,17 +358,17 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
             if (!self || !self->viewIfLoaded()) return;
             const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
             if (!app::isPhone()) {
-                self->view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+                self->view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
                 self->view()->setBounds(ui::Screen::main()->bounds());
                 return;
             }
-            if (page) page->setAlpha(isPortrait() ? 1 : 0);
+            if (page) page->setAlpha(onboarding_view_controller::isPortrait() ? 1 : 0);
             if (self->rotateMessageView_) {
-                self->rotateMessageView_->setAlpha(isPortrait() ? 0 : 1);
-                self->rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+                self->rotateMessageView_->setAlpha(onboarding_view_controller::isPortrait() ? 0 : 1);
+                self->rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
             }
             if (self->screenNumber_ != 2)
-                self->highlightButton_->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+                self->highlightButton_->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
         },
         [weak](ui::TransitionCoordinator&) {
             const auto self = weak.lock();
@@ -374,7 +378,7 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
                 if (self->currentViewController_) self->currentViewController_->redrawLines();
                 return;
             }
-            const bool portrait = isPortrait();
+            const bool portrait = onboarding_view_controller::isPortrait();
             if (page) page->setHidden(!portrait);
             if (self->rotateMessageView_) self->rotateMessageView_->setHidden(portrait);
             for (const auto& button : {self->prevButton_, self->closeButton_, self->nextButton_}) button->setHidden(!portrait);
@@ -394,11 +398,11 @@ void OnboardingViewController::loadPage() {
     containerView_->addSubview(page->view());
     page->didMove(sharedThis());
     if (screenNumber_ >= 0 && screenNumber_ <= 4) page->setBottomButton(screenButtonFrame());
-    if (app::isPhone() && !isPortrait()) {
+    if (app::isPhone() && !onboarding_view_controller::isPortrait()) {
         if (rotateMessageView_) {
             rotateMessageView_->setHidden(false);
             rotateMessageView_->setAlpha(1);
-            rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(orientationAngle()));
+            rotateMessageView_->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
         }
         page->view()->setHidden(true);
     }
@@ -470,7 +474,8 @@ void OnboardingViewController::nextButtonPressed() {
             if (self && self->inWindow() && self->currentViewController_) self->currentViewController_->entryAnimation2();
         });
         currentPageNumber_ = 2;
-        ui::ScreenStep::after(stepTwoDelay(screenNumber_, false), [weak] {
+        ui::ScreenStep::after(onboarding_view_controller::stepTwoDelay(screenNumber_, false),
+                              [weak] {
             const auto self = weak.lock();
             if (!self || !self->inWindow()) return;
             self->setPrevButtonEnabled(true);
@@ -520,7 +525,8 @@ void OnboardingViewController::prevButtonPressed() {
             if (self && self->currentViewController_) self->currentViewController_->entryAnimation2();
         });
         currentPageNumber_ = 2;
-        ui::ScreenStep::after(stepTwoDelay(screenNumber_, true), [weak] {
+        ui::ScreenStep::after(onboarding_view_controller::stepTwoDelay(screenNumber_, true),
+                              [weak] {
             const auto self = weak.lock();
             if (!self) return;
             self->setPrevButtonEnabled(true);
@@ -532,7 +538,8 @@ void OnboardingViewController::prevButtonPressed() {
         const auto highlight = highlightButton_;
         const bool hidesMark = screenNumber_ == 2;
         ui::View::transition(nextButton_, 0.2, ui::ViewAnimationOptions::transitionFlipFromLeft, [next, highlight, hidesMark] {
-            next->setImage(drawn({64, 64}, drawOnboardingNextButtonIcon));
+            next->setImage(onboarding_view_controller::drawn({64, 64},
+                drawOnboardingNextButtonIcon));
             highlight->setAlpha(hidesMark ? 0 : 1);
         });
     } else if (currentPageNumber_ == 2) {

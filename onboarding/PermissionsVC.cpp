@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace permissions_vc {
 
 gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Color::named(name).value_or(fallback); }
 
@@ -104,7 +104,7 @@ void styleRow(PermissionsButton& row, const RowLook& look) {
     row.setTranslatesAutoresizingMaskIntoConstraints(false);
 }
 
-}  // namespace
+}  // namespace permissions_vc
 
 PermissionsVC::PermissionsVC()
     : iconView_(std::make_shared<IconView>()),
@@ -125,15 +125,15 @@ void PermissionsVC::show(ui::ImageView& indicator, Answer answer) const {
     switch (answer) {
         case Answer::open:
             indicator.setImage(ui::Image::systemImage("circle", imageConfig_));
-            indicator.setTintColor(named("Grey", gfx::Color::fromWhite(0.55)));
+            indicator.setTintColor(permissions_vc::named("Grey", gfx::Color::fromWhite(0.55)));
             break;
         case Answer::granted:
             indicator.setImage(ui::Image::systemImage("checkmark", imageConfig_));
-            indicator.setTintColor(named("Green", gfx::Color{0.2, 0.78, 0.35, 1}));
+            indicator.setTintColor(permissions_vc::named("Green", gfx::Color{0.2, 0.78, 0.35, 1}));
             break;
         case Answer::refused:
             indicator.setImage(ui::Image::systemImage("xmark", imageConfig_));
-            indicator.setTintColor(named("Red", gfx::Color{1, 0.23, 0.19, 1}));
+            indicator.setTintColor(permissions_vc::named("Red", gfx::Color{1, 0.23, 0.19, 1}));
             break;
     }
 }
@@ -171,7 +171,7 @@ void PermissionsVC::loadView() {
                                                  &PermissionsVC::photosPermissionPressed,
                                                  &PermissionsVC::locationPermissionPressed};
     for (int i = 0; i < 3; ++i) {
-        styleRow(*rows[i], kRows[i]);
+        permissions_vc::styleRow(*rows[i], permissions_vc::kRows[i]);
         rows[i]->addTarget(action(pressed[i]), ui::ControlEvent::touchUpInside);
         mainPermissionsStack_->addArrangedSubview(rows[i]);
         indicators[i]->setUserInteractionEnabled(false);
@@ -188,11 +188,12 @@ void PermissionsVC::loadView() {
     nextButton_->setTitle(resources::localizedString("CONTINUE", "Permission continue button title"));
     nextButton_->setTitleColor(gfx::Color::black());
     nextButton_->setContentEdgeInsets({0, 20, 0, 20});
-    nextButton_->setBackgroundColor(named("Orange", gfx::Color{1, 0.58, 0, 1}));
+    nextButton_->setBackgroundColor(permissions_vc::named("Orange", gfx::Color{1, 0.58, 0, 1}));
     nextButton_->layer()->setBorderWidth(1);
     nextButton_->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.2));
     const auto& nextLabel = nextButton_->titleLabel();
-    nextLabel->setFont(appFont("SofiaSansSemiCondensed-Regular_Bold", 16), ui::TextStyle::headline);
+    nextLabel->setFont(permissions_vc::appFont("SofiaSansSemiCondensed-Regular_Bold", 16),
+                       ui::TextStyle::headline);
     nextLabel->setAdjustsFontForContentSizeCategory(true);
     nextLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     nextLabel->setAdjustsFontSizeToFitWidth(true);
@@ -237,7 +238,7 @@ void PermissionsVC::viewDidLoad() {
     view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
     show(*cameraPermissionIndicator_, Answer::open);
     show(*locationPermissionIndicator_, Answer::open);
-    switch (photoStatus()) {
+    switch (permissions_vc::photoStatus()) {
         case 3:
             show(*photosPermissionIndicator_, Answer::granted);
             photoPermissionButton_->setUserInteractionEnabled(false);
@@ -321,7 +322,7 @@ void PermissionsVC::locationPermissionPressed() {
 }
 
 void PermissionsVC::applyCameraAnswer(bool granted) {
-    fadeNextChange(*cameraPermissionIndicator_);
+    permissions_vc::fadeNextChange(*cameraPermissionIndicator_);
     if (granted) {
         show(*cameraPermissionIndicator_, Answer::granted);
         cameraPermission_ = 3;
@@ -333,7 +334,7 @@ void PermissionsVC::applyCameraAnswer(bool granted) {
 }
 
 void PermissionsVC::applyPhotoAnswer(int status) {
-    fadeNextChange(*photosPermissionIndicator_);
+    permissions_vc::fadeNextChange(*photosPermissionIndicator_);
     // Limited access counts as refused here: the application saves to the whole library.
     show(*photosPermissionIndicator_, status == 3 ? Answer::granted : Answer::refused);
     revealIfAllAnswered();
@@ -353,7 +354,7 @@ int PermissionsVC::locationStatus() const {
 }
 
 void PermissionsVC::revealIfAllAnswered() {
-    if (cameraStatus() != 0 && photoStatus() != 0 && (locationStatus() != 0 || locationAsked_)) revealNextButton();
+    if (permissions_vc::cameraStatus() != 0 && permissions_vc::photoStatus() != 0 && (locationStatus() != 0 || locationAsked_)) revealNextButton();
 }
 
 void PermissionsVC::revealNextButton() {
