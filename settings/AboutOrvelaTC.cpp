@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace about_orvela_tc {
 
 constexpr double kIconSide = 128;
 constexpr double kIconTop = 64;
@@ -34,7 +34,7 @@ std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
     return ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
 }
 
-}  // namespace
+}  // namespace about_orvela_tc
 
 AboutOrvelaTC::AboutOrvelaTC()
     : ui::TableViewController(ui::TableView::Style::grouped),
@@ -59,7 +59,7 @@ std::string AboutOrvelaTC::aboutText() {
 }
 
 void AboutOrvelaTC::applyAppearance(bool dark) {
-    const auto blur = blurEffect(dark);
+    const auto blur = about_orvela_tc::blurEffect(dark);
     blurEffectView_->setEffect(blur);
     const auto table = tableView();
     table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
@@ -80,7 +80,8 @@ void AboutOrvelaTC::loadView() {
     // viewDidLayoutSubviews keeps them there as the table scrolls.
     iconView_->setBackgroundColor(gfx::Color::clear());
     table->addSubview(iconView_);
-    versionLabel_->setFont(pageFont("SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::footnote));
+    versionLabel_->setFont(about_orvela_tc::pageFont("SofiaSansSemiCondensed-Regular", 16,
+                                                     ui::TextStyle::footnote));
     versionLabel_->setAdjustsFontForContentSizeCategory(true);
     versionLabel_->setTextAlignment(ui::TextAlignment::center);
     versionLabel_->setTextColor(gfx::Color::secondaryLabel());
@@ -102,7 +103,7 @@ void AboutOrvelaTC::viewDidLoad() {
     longPress_->setDelaysTouchesBegan(false);
     longPress_->setDelaysTouchesEnded(false);
     table->addGestureRecognizer(longPress_);
-    table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blurEffect(true)));
+    table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(about_orvela_tc::blurEffect(true)));
 
     iconView_->layer()->setOpacity(0);
     const auto icon = iconView_;
@@ -125,10 +126,13 @@ void AboutOrvelaTC::viewDidLayoutSubviews() {
     // The header of the first section starts at the content's top.
     const double contentTop = -table->contentOffset().y;
     const double width = table->bounds().size.width;
-    iconView_->setFrame({std::round((width - kIconSide) / 2), contentTop + kIconTop, kIconSide, kIconSide});
+    iconView_->setFrame({std::round((width - about_orvela_tc::kIconSide) / 2),
+                         contentTop + about_orvela_tc::kIconTop, about_orvela_tc::kIconSide,
+                         about_orvela_tc::kIconSide});
     const auto version = versionLabel_->sizeThatFits({width, 0});
     const double versionWidth = std::ceil(version.width), versionHeight = std::ceil(version.height);
-    versionLabel_->setFrame({std::round((width - versionWidth) / 2), contentTop + kIconTop + kIconSide + 8, versionWidth,
+    versionLabel_->setFrame({std::round((width - versionWidth) / 2),
+                             contentTop + about_orvela_tc::kIconTop + about_orvela_tc::kIconSide + 8, versionWidth,
                             versionHeight});
 }
 
@@ -166,7 +170,8 @@ double AboutOrvelaTC::heightForHeader(ui::TableView&, int section) {
 void AboutOrvelaTC::willDisplayHeaderView(ui::TableView&, ui::View& view, int) {
     auto* header = dynamic_cast<ui::TableViewHeaderFooterView*>(&view);
     if (!header) return;
-    header->textLabel()->setFont(pageFont("SofiaSansSemiCondensed-Regular_Medium", 16, ui::TextStyle::footnote));
+    header->textLabel()->setFont(about_orvela_tc::pageFont("SofiaSansSemiCondensed-Regular_Medium",
+                                                           16, ui::TextStyle::footnote));
     header->textLabel()->setAdjustsFontForContentSizeCategory(true);
     header->setNeedsLayout();
 }

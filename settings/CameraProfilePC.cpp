@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace camera_profile_pc {
 
 using D = capture::DeviceType;
 
@@ -39,24 +39,26 @@ bool isBackWide(const capture::Device& device) {
     return device.deviceType() == D::builtInWideAngleCamera() && device.position() == capture::DevicePosition::back;
 }
 
-}  // namespace
+}  // namespace camera_profile_pc
 
 CameraProfilePC::CameraList CameraProfilePC::cameraList() {
     CameraList list;
-    const capture::DiscoverySession front({D::builtInWideAngleCamera()}, capture::MediaType::video,
+    const capture::DiscoverySession front({camera_profile_pc::D::builtInWideAngleCamera()},
+                                          capture::MediaType::video,
                                           capture::DevicePosition::front);
-    const capture::DiscoverySession back({D::builtInUltraWideCamera(), D::builtInWideAngleCamera(),
-                                          D::builtInTelephotoCamera()},
+    const capture::DiscoverySession back({camera_profile_pc::D::builtInUltraWideCamera(),
+                                          camera_profile_pc::D::builtInWideAngleCamera(),
+                                          camera_profile_pc::D::builtInTelephotoCamera()},
                                          capture::MediaType::video, capture::DevicePosition::back);
     for (const auto& device : front.devices()) list.cameras.push_back(device);
     for (const auto& device : back.devices()) list.cameras.push_back(device);
-    if (storedTrue(settings_key::ultraResolutionCapable)) {
+    if (camera_profile_pc::storedTrue(settings_key::ultraResolutionCapable)) {
         // The back wide camera's page is shown twice, the second right after the first.
         const auto wide = std::find_if(list.cameras.begin(), list.cameras.end(),
-                                       [](const auto& device) { return device && isBackWide(*device); });
+                                       [](const auto& device) { return device && camera_profile_pc::isBackWide(*device); });
         if (wide != list.cameras.end()) {
             const auto at = list.cameras.insert(wide + 1, *wide);
-            if (storedTrue(settings_key::secondTelephotoAvailable))
+            if (camera_profile_pc::storedTrue(settings_key::secondTelephotoAvailable))
                 list.secondTelephotoIndex = static_cast<int>(at - list.cameras.begin());
         }
     }
@@ -92,7 +94,7 @@ void CameraProfilePC::setUp() {
     if (selectedCameraIndex_ < 0) selectedCameraIndex_ = 0;
     if (selectedCameraIndex_ >= count) {
         for (int i = count - 1; i >= 0; --i) {
-            if (cameraArray_[i] && isBackWide(*cameraArray_[i])) {
+            if (cameraArray_[i] && camera_profile_pc::isBackWide(*cameraArray_[i])) {
                 selectedCameraIndex_ = i;
                 break;
             }

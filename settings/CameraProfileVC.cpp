@@ -30,7 +30,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace camera_profile_vc {
 
 constexpr const char* kNoBreakSpace = "\u00a0";
 using D = capture::DeviceType;
@@ -64,7 +64,7 @@ bool storedTrue(const SettingsKey& key) {
     return store && store->boolValue(key).value_or(false);
 }
 
-}  // namespace
+}  // namespace camera_profile_vc
 
 CameraProfileVC::CameraProfileVC(std::shared_ptr<capture::Device> camera, int index, std::optional<gfx::Rect> bounds)
     : selfBounds_(bounds),
@@ -109,12 +109,12 @@ CameraProfileVC::CameraProfileVC(std::shared_ptr<capture::Device> camera, int in
     dividerLine_->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
     dividerLine_->setBounds({0, 0, 320, 1 / scale});
 
-    cameraTitle_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSans-Regular_Medium", 16)));
+    cameraTitle_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(camera_profile_vc::namedFont("SofiaSans-Regular_Medium", 16)));
     cameraTitle_->setTextColor(gfx::Color::fromWhite(0.6, 0.9));
     cameraTitle_->setTextAlignment(ui::TextAlignment::center);
     cameraTitle_->setAdjustsFontSizeToFitWidth(true);
     cameraTitle_->setAdjustsFontForContentSizeCategory(true);
-    cameraSubtitle_->setFont(subtitleFont());
+    cameraSubtitle_->setFont(camera_profile_vc::subtitleFont());
     cameraSubtitle_->setTextColor(gfx::Color::white());
     cameraSubtitle_->setTextAlignment(ui::TextAlignment::center);
     cameraSubtitle_->setNumberOfLines(1);
@@ -122,14 +122,14 @@ CameraProfileVC::CameraProfileVC(std::shared_ptr<capture::Device> camera, int in
     cameraSubtitle_->setAdjustsFontSizeToFitWidth(true);
     cameraSubtitle_->setAdjustsFontForContentSizeCategory(true);
 
-    manualFocusTitle_->setText(profileTitle("MANUAL FOCUS"));
-    tapToFocusTitle_->setText(profileTitle("TAP-TO-FOCUS"));
-    focusRangeTitle_->setText(profileTitle("FOCUS RANGE"));
-    customExposureTitle_->setText(profileTitle("MANUAL EXPOSURE"));
-    isoTitle_->setText(profileTitle("ISO"));
-    durationTitle_->setText(profileTitle("DURATION"));
-    customWbTitle_->setText(profileTitle("MANUAL WB"));
-    grayCardTitle_->setText(profileTitle("GRAY CARD WB"));
+    manualFocusTitle_->setText(camera_profile_vc::profileTitle("MANUAL FOCUS"));
+    tapToFocusTitle_->setText(camera_profile_vc::profileTitle("TAP-TO-FOCUS"));
+    focusRangeTitle_->setText(camera_profile_vc::profileTitle("FOCUS RANGE"));
+    customExposureTitle_->setText(camera_profile_vc::profileTitle("MANUAL EXPOSURE"));
+    isoTitle_->setText(camera_profile_vc::profileTitle("ISO"));
+    durationTitle_->setText(camera_profile_vc::profileTitle("DURATION"));
+    customWbTitle_->setText(camera_profile_vc::profileTitle("MANUAL WB"));
+    grayCardTitle_->setText(camera_profile_vc::profileTitle("GRAY CARD WB"));
 }
 
 CameraProfileVC::~CameraProfileVC() = default;
@@ -168,46 +168,46 @@ void CameraProfileVC::fillContent() {
     const auto active = device_->activeFormat() ? device_->activeFormat() : device_->formats().front();
 
     std::string fovText = std::to_string(static_cast<long long>(active->videoFieldOfView())) + "\u00ba" +
-                          kNoBreakSpace + "fov";
+                          camera_profile_vc::kNoBreakSpace + "fov";
     const auto still = first.highResolutionStillImageDimensions();
     const double megapixels =
         std::round(static_cast<double>(static_cast<std::int64_t>(still.width) * still.height) / 1'000'000.0 * 10.0) /
         10.0;
-    std::string megapixelText = numberFormatter_.string(megapixels) + kNoBreakSpace + "mp";
+    std::string megapixelText = numberFormatter_.string(megapixels) + camera_profile_vc::kNoBreakSpace + "mp";
 
     const auto type = device_->deviceType();
     const bool back = device_->position() == capture::DevicePosition::back;
     std::string name;
     std::string focal;
     void (*icon)(const gfx::Rect&, bool) = nullptr;
-    const auto mm = [](int value) { return std::to_string(value) + kNoBreakSpace + "mm"; };
-    if (type == D::builtInTelephotoCamera()) {
-        name = cameraName("TELEPHOTO CAMERA");
+    const auto mm = [](int value) { return std::to_string(value) + camera_profile_vc::kNoBreakSpace + "mm"; };
+    if (type == camera_profile_vc::D::builtInTelephotoCamera()) {
+        name = camera_profile_vc::cameraName("TELEPHOTO CAMERA");
         icon = drawControlCenterCameraChangeTeleIcon;
         const double fov = first.videoFieldOfView();
         focal = mm(fov < 17 ? 120 : fov < 25 ? 77 : fov < 35 ? 65 : 52);
-    } else if (type == D::builtInWideAngleCamera() && back && isSecondaryTele_) {
-        name = cameraName("TELEPHOTO CAMERA");
+    } else if (type == camera_profile_vc::D::builtInWideAngleCamera() && back && isSecondaryTele_) {
+        name = camera_profile_vc::cameraName("TELEPHOTO CAMERA");
         icon = drawControlCenterCameraChangeSecondTeleIcon;
         focal = mm(last.videoFieldOfView() > 68 ? 48 : 52);
-        fovText = std::string("40\u00ba") + kNoBreakSpace + "fov";
-        megapixelText = numberFormatter_.string(12.2) + kNoBreakSpace + "mp";
-    } else if (type == D::builtInWideAngleCamera() && back) {
-        name = cameraName("WIDE ANGLE CAMERA");
+        fovText = std::string("40\u00ba") + camera_profile_vc::kNoBreakSpace + "fov";
+        megapixelText = numberFormatter_.string(12.2) + camera_profile_vc::kNoBreakSpace + "mp";
+    } else if (type == camera_profile_vc::D::builtInWideAngleCamera() && back) {
+        name = camera_profile_vc::cameraName("WIDE ANGLE CAMERA");
         icon = drawControlCenterCameraChangeWideIcon;
         focal = mm(last.videoFieldOfView() > 68 ? 24 : 26);
-        if (storedTrue(settings_key::maxResolutionEnabled))
-            megapixelText = numberFormatter_.string(48.8) + kNoBreakSpace + "mp";
-    } else if (type == D::builtInWideAngleCamera()) {
-        name = cameraName("SELFIE CAMERA");
+        if (camera_profile_vc::storedTrue(settings_key::maxResolutionEnabled))
+            megapixelText = numberFormatter_.string(48.8) + camera_profile_vc::kNoBreakSpace + "mp";
+    } else if (type == camera_profile_vc::D::builtInWideAngleCamera()) {
+        name = camera_profile_vc::cameraName("SELFIE CAMERA");
         icon = drawControlCenterCameraChangeFrontIcon;
         focal = mm(first.videoFieldOfView() > 70 ? 23 : 32);
-    } else if (type == D::builtInUltraWideCamera()) {
-        name = cameraName("ULTRA WIDE CAMERA");
+    } else if (type == camera_profile_vc::D::builtInUltraWideCamera()) {
+        name = camera_profile_vc::cameraName("ULTRA WIDE CAMERA");
         icon = drawControlCenterCameraChangeUltraWideIcon;
         focal = mm(13);
-    } else if (type == D::builtInTrueDepthCamera()) {
-        name = cameraName("SELFIE CAMERA");
+    } else if (type == camera_profile_vc::D::builtInTrueDepthCamera()) {
+        name = camera_profile_vc::cameraName("SELFIE CAMERA");
         icon = drawControlCenterCameraChangeFrontIcon;
     }
     if (icon) {
@@ -218,22 +218,23 @@ void CameraProfileVC::fillContent() {
     numberFormatter_.setMinimumFractionDigits(1);
     numberFormatter_.setMaximumFractionDigits(2);
     std::string aperture = numberFormatter_.string(device_->lensAperture());
-    if (utf16Length(aperture) == 1) aperture += ".0";
+    if (camera_profile_vc::utf16Length(aperture) == 1) aperture += ".0";
     const std::string gap(9, ' ');
     cameraSubtitleString_ = focal + gap + fovText + gap + "f/" + aperture + gap + megapixelText;
     gfx::TextAttributes plain;
-    plain.font = subtitleFont();
+    plain.font = camera_profile_vc::subtitleFont();
     gfx::AttributedString line(*cameraSubtitleString_, plain);
     gfx::TextAttributes small;
-    small.font = app::withSmallCaps(subtitleFont());
+    small.font = app::withSmallCaps(camera_profile_vc::subtitleFont());
     if (line.length() >= 2) line.addAttributes(small, {line.length() - 2, 2});
     if (const auto f = cameraSubtitleString_->find('f'); f != std::string::npos)
-        line.addAttributes(small, {utf16Length(cameraSubtitleString_->substr(0, f)), 3});
+        line.addAttributes(small, {camera_profile_vc::utf16Length(cameraSubtitleString_->substr(0,
+            f)), 3});
     cameraSubtitleAString_ = line;
 
-    manualFocusSubtitle_->setAttributedText(checkText(device_->isLockingFocusWithCustomLensPositionSupported()));
-    tapToFocusSubtitle_->setAttributedText(checkText(device_->isFocusPointOfInterestSupported()));
-    const auto blue = named("Blue", gfx::Color(0, 0.5, 1, 1));
+    manualFocusSubtitle_->setAttributedText(camera_profile_vc::checkText(device_->isLockingFocusWithCustomLensPositionSupported()));
+    tapToFocusSubtitle_->setAttributedText(camera_profile_vc::checkText(device_->isFocusPointOfInterestSupported()));
+    const auto blue = camera_profile_vc::named("Blue", gfx::Color(0, 0.5, 1, 1));
     focusRangeSubtitle_->setTextColor(blue);
     if (ui::Device::current()->isSystemVersionAtLeast(15) && device_->isFocusModeSupported(capture::FocusMode::autoFocus)) {
         // An unknown distance (reported as -1) reads as 0.
@@ -242,21 +243,21 @@ void CameraProfileVC::fillContent() {
     } else {
         focusRangeSubtitle_->setText("\u2014 \u2014");
     }
-    customExposureSubTitle_->setAttributedText(checkText(device_->isExposureModeSupported(capture::ExposureMode::custom)));
+    customExposureSubTitle_->setAttributedText(camera_profile_vc::checkText(device_->isExposureModeSupported(capture::ExposureMode::custom)));
 
     foundation::NumberFormatter whole = numberFormatter_;
     whole.setMinimumFractionDigits(0);
     whole.setMaximumFractionDigits(0);
     isoSubtitle_->setTextColor(blue);
-    isoSubtitle_->setText(std::to_string(static_cast<long long>(active->minISO())) + kNoBreakSpace + "-" +
-                         kNoBreakSpace + whole.string(active->maxISO()));
+    isoSubtitle_->setText(std::to_string(static_cast<long long>(active->minISO())) + camera_profile_vc::kNoBreakSpace + "-" +
+                         camera_profile_vc::kNoBreakSpace + whole.string(active->maxISO()));
     durationSubtitle_->setTextColor(blue);
     durationSubtitle_->setFont(app::withSmallCaps(durationSubtitle_->font()));
-    durationSubtitle_->setText(durationString(active->minExposureDuration()) + kNoBreakSpace + "-" + kNoBreakSpace +
-                              durationString(active->maxExposureDuration()) + kNoBreakSpace + "sec");
+    durationSubtitle_->setText(durationString(active->minExposureDuration()) + camera_profile_vc::kNoBreakSpace + "-" + camera_profile_vc::kNoBreakSpace +
+                              durationString(active->maxExposureDuration()) + camera_profile_vc::kNoBreakSpace + "sec");
     const bool customWB = device_->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
-    customWbSubtitle_->setAttributedText(checkText(customWB));
-    grayCardWBSubtitle_->setAttributedText(checkText(customWB));
+    customWbSubtitle_->setAttributedText(camera_profile_vc::checkText(customWB));
+    grayCardWBSubtitle_->setAttributedText(camera_profile_vc::checkText(customWB));
 }
 
 std::string CameraProfileVC::durationString(double seconds) {
@@ -319,7 +320,7 @@ void CameraProfileVC::viewWillLayoutSubviews() {
     }
     placeBadges();
     if (cameraSubtitleAString_) cameraSubtitle_->setAttributedText(*cameraSubtitleAString_);
-    cameraSubtitle_->setTextColor(named("Orange", gfx::Color(1, 0.6, 0, 1)));
+    cameraSubtitle_->setTextColor(camera_profile_vc::named("Orange", gfx::Color(1, 0.6, 0, 1)));
 }
 
 void CameraProfileVC::placeBadges() {
@@ -363,9 +364,9 @@ ControlCenterButtonType CameraProfileVC::cameraButtonType() const {
     using T = ControlCenterButtonType;
     if (!device_) return T::cameraChangeButtonFront;
     const auto type = device_->deviceType();
-    if (type == D::builtInTelephotoCamera()) return T::cameraChangeButtonTele;
-    if (type == D::builtInUltraWideCamera()) return T::cameraChangeButtonUltraWide;
-    if (type == D::builtInTrueDepthCamera()) return T::cameraChangeButtonFront;
+    if (type == camera_profile_vc::D::builtInTelephotoCamera()) return T::cameraChangeButtonTele;
+    if (type == camera_profile_vc::D::builtInUltraWideCamera()) return T::cameraChangeButtonUltraWide;
+    if (type == camera_profile_vc::D::builtInTrueDepthCamera()) return T::cameraChangeButtonFront;
     if (device_->position() == capture::DevicePosition::back)
         return isSecondaryTele_ ? T::cameraChangeButtonSecondTele : T::cameraChangeButtonWide;
     return T::cameraChangeButtonFront;

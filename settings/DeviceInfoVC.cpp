@@ -40,7 +40,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace device_info_vc {
 
 constexpr const char* kWebAddress = "orvela.app";
 constexpr gfx::Size kPageSize{792, 612};
@@ -77,7 +77,7 @@ void strokeLine(gfx::Context& ctx, double y) {
 }
 
 
-}  // namespace
+}  // namespace device_info_vc
 
 SettingsIconViewIconType deviceInfoRowIcon(int row) {
     using I = SettingsIconViewIconType;
@@ -165,7 +165,7 @@ void DeviceInfoVC::appendCamera(const capture::Device& device) {
     std::vector<std::string> keys;
     std::vector<Value> values;
     auto add = [&](const char* title, Value value) {
-        keys.push_back(info(title));
+        keys.push_back(device_info_vc::info(title));
         values.push_back(std::move(value));
     };
     add("Lense Aperture", "f/" + numberFormatter_.string(static_cast<double>(static_cast<float>(device.lensAperture()))));
@@ -180,13 +180,13 @@ void DeviceInfoVC::appendCamera(const capture::Device& device) {
     add("Tap to Expose", device.isExposurePointOfInterestSupported());
     add("Custom Exposure", device.isExposureModeSupported(capture::ExposureMode::custom));
     const auto format = device.activeFormat();
-    const std::string dash = std::string(kNoBreakSpace) + "-" + kNoBreakSpace;
+    const std::string dash = std::string(device_info_vc::kNoBreakSpace) + "-" + device_info_vc::kNoBreakSpace;
     // Texts from data are kept as they are: never used as a format.
     add("ISO", format ? std::to_string(static_cast<long long>(format->minISO())) + dash +
                             std::to_string(static_cast<long long>(format->maxISO()))
                       : std::string("- -"));
     add("Exposure Duration", format ? formattedExposureDuration(format->minExposureDuration()) + dash +
-                                          formattedExposureDuration(format->maxExposureDuration()) + kNoBreakSpace + "sec"
+                                          formattedExposureDuration(format->maxExposureDuration()) + device_info_vc::kNoBreakSpace + "sec"
                                     : std::string("- -"));
     add("Custom White Balance", device.isLockingWhiteBalanceWithCustomDeviceGainsSupported());
     add("Flash", device.hasFlash());
@@ -266,21 +266,25 @@ std::shared_ptr<ui::TableViewCell> DeviceInfoVC::cellForRow(ui::TableView& table
     if (const auto* flag = std::get_if<bool>(&value)) {
         cell->showRow(deviceInfoRowIcon(indexPath.row()), name, *flag ? "✓" : "✗",
                       ui::FontMetrics(ui::TextStyle::body).scaledFont(gfx::Font::systemFont(18, gfx::FontWeight::medium)),
-                      *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)));
+                      *flag ? device_info_vc::named("Green", gfx::Color(0.2, 0.78,
+                          0.35)) : device_info_vc::named("Red", gfx::Color(1, 0.23, 0.19)));
     } else {
         const auto& text = std::get<std::string>(value);
-        auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(namedFont("SofiaSansSemiCondensed-Regular_Medium", 18));
+        auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(device_info_vc::namedFont("SofiaSansSemiCondensed-Regular_Medium", 18));
         if (text.find("sec") != std::string::npos) font = app::withSmallCaps(font);
-        cell->showRow(deviceInfoRowIcon(indexPath.row()), name, text, font, named("Blue", gfx::Color(0, 0.48, 1)));
+        cell->showRow(deviceInfoRowIcon(indexPath.row()), name, text, font,
+                      device_info_vc::named("Blue", gfx::Color(0, 0.48, 1)));
     }
     return cell;
 }
 
 std::optional<std::vector<std::uint8_t>> DeviceInfoVC::specificationsPDF() {
     if (keyArrays_.empty() || keyArrays_.front().empty()) return std::nullopt;
-    gfx::PdfRenderer renderer(kPageSize, {"Camera Specifications", kWebAddress, "Orvela"});
+    gfx::PdfRenderer renderer(device_info_vc::kPageSize, {"Camera Specifications",
+                                                          device_info_vc::kWebAddress, "Orvela"});
     const auto data = renderer.pdfData([this](const gfx::PdfRenderer::BeginPage& begin) {
-        drawSpecificationsPage(begin, {0, 0, kPageSize.width, kPageSize.height});
+        drawSpecificationsPage(begin, {0, 0, device_info_vc::kPageSize.width,
+                                       device_info_vc::kPageSize.height});
     });
     if (!data) foundation::logMessage(foundation::LogLevel::Warning, "the specifications PDF failed: " + renderer.error());
     return data;
@@ -299,41 +303,49 @@ void DeviceInfoVC::drawSpecificationsPage(const gfx::PdfRenderer::BeginPage& con
     ctx->setFillColor(gfx::Color::black());
     ctx->fillRect(bounds);
     ctx->restoreGState();
-    const auto regular12 = namedFont("SofiaSansSemiCondensed-Regular", 12);
-    drawText(*ctx, deviceName, {356, 54, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 16),
+    const auto regular12 = device_info_vc::namedFont("SofiaSansSemiCondensed-Regular", 12);
+    device_info_vc::drawText(*ctx, deviceName, {356, 54, 400, 40},
+                             device_info_vc::namedFont("SofiaSansSemiCondensed-Regular", 16),
              gfx::Color::fromWhite(2.0 / 3.0), gfx::TextAlignment::right);
     const double h = 380.0 / static_cast<double>(titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const double y = 140 + static_cast<double>(i) * h;
-        drawText(*ctx, titles[i], {36, y + 8, 168, h - 4}, regular12, gfx::Color::white(), gfx::TextAlignment::right);
-        strokeLine(*ctx, y);
+        device_info_vc::drawText(*ctx, titles[i], {36, y + 8, 168, h - 4}, regular12,
+                                 gfx::Color::white(), gfx::TextAlignment::right);
+        device_info_vc::strokeLine(*ctx, y);
     }
     const double w = 548.0 / static_cast<double>(columns.size());
-    const auto titleFont = namedFont("SofiaSansSemiCondensed-Regular_Medium", 13);
+    const auto titleFont = device_info_vc::namedFont("SofiaSansSemiCondensed-Regular_Medium", 13);
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const double x = 208 + static_cast<double>(j) * w;
         gfx::TextAttributes attributes;
         attributes.font = titleFont;
         attributes.alignment = gfx::TextAlignment::center;
         const double t = std::ceil(gfx::measureText(gfx::AttributedString(cameraTitles[j], attributes), w - 16).size.height);
-        drawText(*ctx, cameraTitles[j], {x + 8, 132 - t, w - 16, t}, titleFont, named("Orange", gfx::Color(1, 0.58, 0)),
+        device_info_vc::drawText(*ctx, cameraTitles[j], {x + 8, 132 - t, w - 16, t}, titleFont,
+                                 device_info_vc::named("Orange", gfx::Color(1, 0.58, 0)),
                  gfx::TextAlignment::center);
         for (std::size_t i = 0; i < titles.size() && i < columns[j].size(); ++i) {
             const double y = 140 + static_cast<double>(i) * h;
             const gfx::Rect cellRect{x, y + 8, w, h - 4};
             if (const auto* flag = std::get_if<bool>(&columns[j][i])) {
-                drawText(*ctx, *flag ? "✓" : "✗", cellRect, gfx::Font::systemFont(12, gfx::FontWeight::medium),
-                         *flag ? named("Green", gfx::Color(0.2, 0.78, 0.35)) : named("Red", gfx::Color(1, 0.23, 0.19)),
+                device_info_vc::drawText(*ctx, *flag ? "✓" : "✗", cellRect,
+                                         gfx::Font::systemFont(12, gfx::FontWeight::medium),
+                         *flag ? device_info_vc::named("Green", gfx::Color(0.2, 0.78,
+                             0.35)) : device_info_vc::named("Red", gfx::Color(1, 0.23, 0.19)),
                          gfx::TextAlignment::center);
             } else {
-                drawText(*ctx, std::get<std::string>(columns[j][i]), cellRect, app::withMonospacedDigits(regular12),
-                         named("Blue", gfx::Color(0, 0.48, 1)), gfx::TextAlignment::center);
+                device_info_vc::drawText(*ctx, std::get<std::string>(columns[j][i]), cellRect,
+                                         app::withMonospacedDigits(regular12),
+                         device_info_vc::named("Blue", gfx::Color(0, 0.48,
+                             1)), gfx::TextAlignment::center);
             }
         }
     }
-    strokeLine(*ctx, 140);
-    strokeLine(*ctx, 520);
-    drawText(*ctx, std::string("Orvela \n ") + kWebAddress, {356, 540, 400, 40}, namedFont("SofiaSansSemiCondensed-Regular", 10),
+    device_info_vc::strokeLine(*ctx, 140);
+    device_info_vc::strokeLine(*ctx, 520);
+    device_info_vc::drawText(*ctx, std::string("Orvela \n ") + device_info_vc::kWebAddress, {356,
+        540, 400, 40}, device_info_vc::namedFont("SofiaSansSemiCondensed-Regular", 10),
              gfx::Color::fromWhite(1.0 / 3.0), gfx::TextAlignment::right);
     if (const auto icon = gfx::Bitmap::readPNG(resources::resourceDirectory() / "images" / "Icon Image@3x.png"))
         ctx->drawImage(*icon, {100, 54, 36, 36});

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace {
+namespace device_model_name {
 
 // Machine identifiers and their marketing names; a closed list matched as whole strings.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 129> kModelNames{{
@@ -140,10 +140,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 129> kModelN
     {"iPad14,6", "iPad Pro (12.9-inch) (6th generation)"},
 }};
 
-}  // namespace
+}  // namespace device_model_name
 
 std::string deviceModelName(std::string_view machineIdentifier) {
-    for (const auto& [identifier, name] : kModelNames)
+    for (const auto& [identifier, name] : device_model_name::kModelNames)
         if (identifier == machineIdentifier) return std::string(name);
     return std::string(machineIdentifier);
 }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace settings_about_cell {
 constexpr double kHorizontalMargin = 20;
 constexpr double kVerticalMargin = 14;
-}  // namespace
+}  // namespace settings_about_cell
 
 std::shared_ptr<SettingsAboutCell> SettingsAboutCell::make() {
     auto cell = std::make_shared<SettingsAboutCell>();
@@ -26,17 +26,21 @@ std::shared_ptr<SettingsAboutCell> SettingsAboutCell::make() {
 
 double SettingsAboutCell::heightForWidth(double width) {
     const auto safe = safeAreaInsets();
-    const double textWidth = std::max(0.0, width - 2 * kHorizontalMargin - safe.left - safe.right);
-    return std::ceil(textView_->sizeThatFits({textWidth, 0}).height) + 2 * kVerticalMargin;
+    const double textWidth = std::max(0.0,
+                                      width - 2 * settings_about_cell::kHorizontalMargin - safe.left - safe.right);
+    return std::ceil(textView_->sizeThatFits({textWidth,
+                                              0}).height) + 2 * settings_about_cell::kVerticalMargin;
 }
 
 void SettingsAboutCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto b = bounds();
     const auto safe = safeAreaInsets();
-    textView_->setFrame({kHorizontalMargin + safe.left, kVerticalMargin,
-                        std::max(0.0, b.size.width - 2 * kHorizontalMargin - safe.left - safe.right),
-                        std::max(0.0, b.size.height - 2 * kVerticalMargin)});
+    textView_->setFrame({settings_about_cell::kHorizontalMargin + safe.left,
+                         settings_about_cell::kVerticalMargin,
+                        std::max(0.0,
+                                 b.size.width - 2 * settings_about_cell::kHorizontalMargin - safe.left - safe.right),
+                        std::max(0.0, b.size.height - 2 * settings_about_cell::kVerticalMargin)});
 }
 
 void SettingsAboutCell::showText(const std::string& text) { textView_->setText(text); }

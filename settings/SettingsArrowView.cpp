@@ -7,7 +7,7 @@
 #include "platform/layers/MediaTimingFunction.h"
 #include "platform/layers/ShapeLayer.h"
 
-namespace {
+namespace settings_arrow_view {
 
 // An arm pair through P1, the tip P2 and P3, run there and back so the path encloses nothing.
 gfx::Path arrow(gfx::Point p1, gfx::Point p2, gfx::Point p3) {
@@ -41,7 +41,7 @@ std::shared_ptr<layers::BasicAnimation> step(const gfx::Path& from, const gfx::P
     return animation;
 }
 
-}  // namespace
+}  // namespace settings_arrow_view
 
 SettingsArrowView::SettingsArrowView() : arrowShape_(std::make_shared<layers::ShapeLayer>()) {
     arrowShape_->setFrame(bounds());
@@ -62,22 +62,25 @@ void SettingsArrowView::layoutSubviews() {
 
 void SettingsArrowView::setArrowShape(unsigned direction) {
     switch (direction) {
-        case kUp: arrowShape_->setPath(upArrow()); break;
-        case kDown: arrowShape_->setPath(downArrow()); break;
-        case kRight: arrowShape_->setPath(rightArrow()); break;
+        case kUp: arrowShape_->setPath(settings_arrow_view::upArrow()); break;
+        case kDown: arrowShape_->setPath(settings_arrow_view::downArrow()); break;
+        case kRight: arrowShape_->setPath(settings_arrow_view::rightArrow()); break;
         default: break;
     }
 }
 
 void SettingsArrowView::animateArrowToOpen(bool open) {
     using layers::MediaTimingFunction;
-    const auto start = open ? downArrow() : upArrow();
-    const auto overshoot = open ? upOvershoot() : downOvershoot();
-    const auto end = open ? upArrow() : downArrow();
+    const auto start = open ? settings_arrow_view::downArrow() : settings_arrow_view::upArrow();
+    const auto overshoot = open ? settings_arrow_view::upOvershoot() : settings_arrow_view::downOvershoot();
+    const auto end = open ? settings_arrow_view::upArrow() : settings_arrow_view::downArrow();
     auto group = layers::AnimationGroup::make();
-    group->animations = {step(start, flatArrow(), 0, 0.1, MediaTimingFunction::easeIn()),
-                         step(flatArrow(), overshoot, 0.1, 0.15, MediaTimingFunction::easeOut()),
-                         step(overshoot, end, 0.25, 0.2, MediaTimingFunction::easeInEaseOut())};
+    group->animations = {settings_arrow_view::step(start, settings_arrow_view::flatArrow(), 0, 0.1,
+                                                   MediaTimingFunction::easeIn()),
+                         settings_arrow_view::step(settings_arrow_view::flatArrow(), overshoot, 0.1,
+                                                   0.15, MediaTimingFunction::easeOut()),
+                         settings_arrow_view::step(overshoot, end, 0.25, 0.2,
+                                                   MediaTimingFunction::easeInEaseOut())};
     group->duration = 0.45;
     group->fillMode = layers::FillMode::forwards;
     group->isRemovedOnCompletion = false;
@@ -90,7 +93,7 @@ void SettingsArrowView::removeAnimations() { arrowShape_->removeAllAnimations();
 void SettingsArrowView::nudgeArrow() {
     auto animation = layers::BasicAnimation::make("path");
     animation->fromValue = arrowShape_->path();
-    animation->toValue = rightNudged();
+    animation->toValue = settings_arrow_view::rightNudged();
     animation->duration = 0.3;
     animation->timingFunction = layers::MediaTimingFunction::easeIn();
     animation->autoreverses = true;

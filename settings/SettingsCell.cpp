@@ -5,18 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace settings_cell {
 constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Medium";
 constexpr double kGap = 12;
-}  // namespace
+}  // namespace settings_cell
 
 gfx::Font settingsTitleFont() {
-    const auto font = gfx::Font::named(kFontName, 18).value_or(gfx::Font::systemFont(18, gfx::FontWeight::medium));
+    const auto font = gfx::Font::named(settings_cell::kFontName,
+                                       18).value_or(gfx::Font::systemFont(18,
+                                           gfx::FontWeight::medium));
     return ui::FontMetrics(ui::TextStyle::body).scaledFont(font);
 }
 
 gfx::Font settingsDescriptionFont() {
-    const auto font = gfx::Font::named(kFontName, 16).value_or(gfx::Font::systemFont(16));
+    const auto font = gfx::Font::named(settings_cell::kFontName,
+                                       16).value_or(gfx::Font::systemFont(16));
     return ui::FontMetrics(ui::TextStyle::footnote).scaledFont(font);
 }
 
@@ -89,12 +92,13 @@ double SettingsCell::layoutRows(double width, bool apply) {
     const auto safe = safeAreaInsets();
     const double left = kSideMargin + safe.left;
     const double right = width - kSideMargin - safe.right;
-    const double textLeft = left + kIconSize + kGap;
+    const double textLeft = left + kIconSize + settings_cell::kGap;
     const double textWidth = std::max(0.0, right - textLeft);
     if (apply) {
         iconView_->setFrame({left, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
         arrowView_->setFrame({right - kIconSize, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
-        titleLabel_->setFrame({textLeft, 0, std::max(0.0, right - trailingAccessoryWidth() - kGap - textLeft), kFirstRowHeight});
+        titleLabel_->setFrame({textLeft, 0, std::max(0.0,
+                                                     right - trailingAccessoryWidth() - settings_cell::kGap - textLeft), kFirstRowHeight});
     }
     double y = kFirstRowHeight;
     if (!secondRowStackView_->isHidden()) {
@@ -105,7 +109,7 @@ double SettingsCell::layoutRows(double width, bool apply) {
             secondRowStackView_->setFrame({textLeft, y, textWidth, h});
             descriptionLabel_->setFrame({0, 0, textWidth, h});
         }
-        y += h + (h > 0 ? kGap : 0);
+        y += h + (h > 0 ? settings_cell::kGap : 0);
     }
     return layoutExtraRows(y, textLeft, textWidth, apply);
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 
-namespace {
+namespace settings_nc {
 
 constexpr const char* kBoldFont = "SofiaSansSemiCondensed-Regular_Bold";
 
@@ -21,7 +21,7 @@ gfx::Font boldFont(double size, ui::TextStyle style) {
     return ui::FontMetrics(style).scaledFont(font);
 }
 
-}  // namespace
+}  // namespace settings_nc
 
 SettingsNC::SettingsNC() = default;
 
@@ -37,9 +37,9 @@ void SettingsNC::viewDidLoad() {
     ui::NavigationBarAppearance look;
     look.backgroundColor = gfx::Color::clear();
     look.blurredBackground = true;
-    look.titleFont = boldFont(18, ui::TextStyle::title2);
-    look.largeTitleFont = boldFont(36, ui::TextStyle::largeTitle);
-    look.buttonFont = boldFont(18, ui::TextStyle::title2);
+    look.titleFont = settings_nc::boldFont(18, ui::TextStyle::title2);
+    look.largeTitleFont = settings_nc::boldFont(36, ui::TextStyle::largeTitle);
+    look.buttonFont = settings_nc::boldFont(18, ui::TextStyle::title2);
     look.titleColor = gfx::Color::label();
     standardAppearance = look;
 }

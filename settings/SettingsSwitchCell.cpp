@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace settings_switch_cell {
 
 // The view controller nearest above the view in the responder chain.
 std::shared_ptr<ui::ViewController> presenterAbove(const ui::View& view) {
@@ -51,7 +51,7 @@ void showRawNotice(const ui::View& cell) {
     presenter->present(alert, true);
 }
 
-}  // namespace
+}  // namespace settings_switch_cell
 
 std::shared_ptr<SettingsSwitchCell> SettingsSwitchCell::make() {
     auto cell = std::make_shared<SettingsSwitchCell>();
@@ -111,8 +111,8 @@ void SettingsSwitchCell::switchValueChanged() {
         settings->set(foundation::Value(on ? 3 : 2), settings_key::photoQualityPriority);
     } else if (key.key == settings_key::rawJPEG.key) {
         settings->synchronize();
-        moveRawFormats(*settings, on);
-        if (!on) showRawNotice(*this);
+        settings_switch_cell::moveRawFormats(*settings, on);
+        if (!on) settings_switch_cell::showRawNotice(*this);
     } else {
         settings->synchronize();
     }

@@ -32,7 +32,7 @@
 #include "settings/SettingsTextFieldCell.h"
 #include "settings/SocialFooter.h"
 
-namespace {
+namespace settings_tc {
 
 using Row = SettingsTC::SettingsStruct;
 using Icon = SettingsIconViewIconType;
@@ -57,7 +57,7 @@ Row normalRow(const char* text, Icon icon, const char* action, bool infoButton =
                false, infoButton, std::string("NormalCell")};
 }
 
-}  // namespace
+}  // namespace settings_tc
 
 SettingsTC::SettingsTC()
     : ui::TableViewController(ui::TableView::Style::grouped),
@@ -133,69 +133,83 @@ void SettingsTC::drawCloseButton() {
 
 void SettingsTC::buildCellDescriptors() {
     cellDescriptors_.push_back({
-        normalRow("What's New", Icon::whatsNew, "Updates"),
-        normalRow("User Manual", Icon::userManual, "Manual"),
-        normalRow("Quick Guides", Icon::viewTutorialIcon, "QuickGuide"),
+        settings_tc::normalRow("What's New", settings_tc::Icon::whatsNew, "Updates"),
+        settings_tc::normalRow("User Manual", settings_tc::Icon::userManual, "Manual"),
+        settings_tc::normalRow("Quick Guides", settings_tc::Icon::viewTutorialIcon, "QuickGuide"),
     });
 
-    std::vector<Row> display;
+    std::vector<settings_tc::Row> display;
     if (device::DeviceProfile::current()->feedbackSupportLevel == 2) {
-        display.push_back(switchRow("Haptic Feedback", Icon::hapticFeedback, settings_key::hapticFeedback, true,
-                                    footer("Play haptic feedback for key controls and interactions.")));
+        display.push_back(settings_tc::switchRow("Haptic Feedback",
+                                                 settings_tc::Icon::hapticFeedback,
+                                                 settings_key::hapticFeedback, true,
+                                    settings_tc::footer("Play haptic feedback for key controls and interactions.")));
     }
-    display.push_back(switchRow("Max Display Brightness", Icon::maxScreenBrightness, settings_key::maxScreenBrightness,
-                                false, footer("Set the display to maximum brightness when Orvela is running in foreground.")));
+    display.push_back(settings_tc::switchRow("Max Display Brightness",
+                                             settings_tc::Icon::maxScreenBrightness,
+                                             settings_key::maxScreenBrightness,
+                                false, settings_tc::footer("Set the display to maximum brightness when Orvela is running in foreground.")));
     cellDescriptors_.push_back(std::move(display));
 
     cellDescriptors_.push_back({
-        switchRow("Focus Signal", Icon::focusSignalIcon, settings_key::tapToFocus, true,
-                  footer("Play an audio signal when selecting a new tapped focus point.")),
-        switchRow("Focus Tracking", Icon::focusTracking, settings_key::focusTracking, true,
-                  footer("Automatically track selected subject during its movement and scene changes.")),
+        settings_tc::switchRow("Focus Signal", settings_tc::Icon::focusSignalIcon,
+                               settings_key::tapToFocus, true,
+                  settings_tc::footer("Play an audio signal when selecting a new tapped focus point.")),
+        settings_tc::switchRow("Focus Tracking", settings_tc::Icon::focusTracking,
+                               settings_key::focusTracking, true,
+                  settings_tc::footer("Automatically track selected subject during its movement and scene changes.")),
     });
-    cellDescriptors_.push_back({switchRow(
-        "Standard Presets", Icon::adjustmentInertiaIcon, settings_key::standardPresets, false,
-        footer("Adjust EV, ISO, exposure duration, and white balance temperature using standard preset values."))});
+    cellDescriptors_.push_back({settings_tc::switchRow(
+        "Standard Presets", settings_tc::Icon::adjustmentInertiaIcon, settings_key::standardPresets, false,
+        settings_tc::footer("Adjust EV, ISO, exposure duration, and white balance temperature using standard preset values."))});
 
-    std::vector<Row> processing;
+    std::vector<settings_tc::Row> processing;
     if (isMaxResolutionSupported_) {
-        processing.push_back(switchRow(
-            "48\u00a0MP Capture", Icon::maxResolution48, settings_key::maxResolutionEnabled, false,
-            footer("Save photos with the 1x camera at 48\u00a0MP. This excludes standard RAW format, manual exposure mode, "
+        processing.push_back(settings_tc::switchRow(
+            "48\u00a0MP Capture", settings_tc::Icon::maxResolution48, settings_key::maxResolutionEnabled, false,
+            settings_tc::footer("Save photos with the 1x camera at 48\u00a0MP. This excludes standard RAW format, manual exposure mode, "
                    "flash-enabled capture, and Burst, Bracket, Depth, Live Photo, and Double/Triple Photo shooting modes.")));
     }
     std::optional<std::string> processingDescription;
     if (const auto deviceID = settings_->stringValue(settings_key::deviceID)) {
         processingDescription =
             deviceID->find("iPhone") != std::string::npos
-                ? footer("Enable Deep Fusion and Smart HDR while ensuring maximum image quality. This setting has no effect "
+                ? settings_tc::footer("Enable Deep Fusion and Smart HDR while ensuring maximum image quality. This setting has no effect "
                          "on RAW image format and may cause photo delivery to be slower.")
-                : footer("Ensure maximum image quality. This setting has no effect on RAW image format and may cause photo "
+                : settings_tc::footer("Ensure maximum image quality. This setting has no effect on RAW image format and may cause photo "
                          "delivery to be slower.");
     }
-    processing.push_back(switchRow("Max Image Processing", Icon::fileCompression, settings_key::maxImageProcessing, true,
+    processing.push_back(settings_tc::switchRow("Max Image Processing",
+                                                settings_tc::Icon::fileCompression,
+                                                settings_key::maxImageProcessing, true,
                                    processingDescription));
     cellDescriptors_.push_back(std::move(processing));
 
     if (isRawSupported_) {
         cellDescriptors_.push_back({isHEIFSupported_
-                                       ? switchRow("RAW with HEIF Preview", Icon::rawJPEG, settings_key::rawJPEG, true,
-                                                   footer("Save RAW photos with a full resolution HEIF preview attached."))
-                                       : switchRow("RAW with JPEG Preview", Icon::rawJPEG, settings_key::rawJPEG, true,
-                                                   footer("Save RAW photos with a full resolution JPEG preview attached."))});
+                                       ? settings_tc::switchRow("RAW with HEIF Preview",
+                                           settings_tc::Icon::rawJPEG, settings_key::rawJPEG, true,
+                                                   settings_tc::footer("Save RAW photos with a full resolution HEIF preview attached."))
+                                       : settings_tc::switchRow("RAW with JPEG Preview",
+                                           settings_tc::Icon::rawJPEG, settings_key::rawJPEG, true,
+                                                   settings_tc::footer("Save RAW photos with a full resolution JPEG preview attached."))});
     }
 
-    const Row copyright{rowTitle("Copyright"), static_cast<int>(Icon::copyrightIcon), settings_key::copyright,
-                        std::nullopt, footer("Add a personalized copyright tag to Exif data when saving new photos."),
+    const settings_tc::Row copyright{settings_tc::rowTitle("Copyright"),
+                                     static_cast<int>(settings_tc::Icon::copyrightIcon),
+                                     settings_key::copyright,
+                        std::nullopt, settings_tc::footer("Add a personalized copyright tag to Exif data when saving new photos."),
                         std::nullopt, false, true, std::string("TextFieldCell")};
     const bool dual = settings_->boolValue(settings_key::settingIsDualCameraDevice).has_value();
     const bool matte = settings_->boolValue(settings_key::isPEMDevice).has_value();
-    const auto depth = switchRow("Depth Preview", Icon::keepDepthPhoto, settings_key::showDepthPreview, true,
-                                 footer("Display depth blur on camera preview."));
+    const auto depth = settings_tc::switchRow("Depth Preview", settings_tc::Icon::keepDepthPhoto,
+                                              settings_key::showDepthPreview, true,
+                                 settings_tc::footer("Display depth blur on camera preview."));
     if (dual && matte) {
-        cellDescriptors_.push_back({depth, switchRow("Portrait Effects Matte", Icon::portraitEffectsMap,
+        cellDescriptors_.push_back({depth, settings_tc::switchRow("Portrait Effects Matte",
+            settings_tc::Icon::portraitEffectsMap,
                                                     settings_key::portraitEffectsMatte, true,
-                                                    footer("Turn off to use standard depth map for portrait depth photos."))});
+                                                    settings_tc::footer("Turn off to use standard depth map for portrait depth photos."))});
         cellDescriptors_.push_back({copyright});
     } else if (dual) {
         cellDescriptors_.push_back({depth, copyright});
@@ -203,17 +217,21 @@ void SettingsTC::buildCellDescriptors() {
         cellDescriptors_.push_back({copyright});
     }
 
-    cellDescriptors_.push_back({normalRow("Siri Shortcuts", Icon::siri, "SiriShortcuts")});
+    cellDescriptors_.push_back({settings_tc::normalRow("Siri Shortcuts", settings_tc::Icon::siri,
+                                                       "SiriShortcuts")});
     cellDescriptors_.push_back({
-        normalRow("Camera Specifications", Icon::deviceInfo, "DeviceInfo"),
-        normalRow("Privacy Settings", Icon::privacySettingsIcon, "PrivacySettings"),
+        settings_tc::normalRow("Camera Specifications", settings_tc::Icon::deviceInfo,
+                               "DeviceInfo"),
+        settings_tc::normalRow("Privacy Settings", settings_tc::Icon::privacySettingsIcon,
+                               "PrivacySettings"),
     });
     cellDescriptors_.push_back({
-        normalRow("Rate Orvela", Icon::rateOrvelaIcon, "Rate", false),
-        normalRow("Contact Us", Icon::contactUsIcon, "Contact", false),
-        normalRow("Support", Icon::support, "Support", false),
-        normalRow("Website", Icon::websiteIcon, "Website", false),
-        normalRow("About Orvela", Icon::aboutOrvela, "AboutOrvela", false),
+        settings_tc::normalRow("Rate Orvela", settings_tc::Icon::rateOrvelaIcon, "Rate", false),
+        settings_tc::normalRow("Contact Us", settings_tc::Icon::contactUsIcon, "Contact", false),
+        settings_tc::normalRow("Support", settings_tc::Icon::support, "Support", false),
+        settings_tc::normalRow("Website", settings_tc::Icon::websiteIcon, "Website", false),
+        settings_tc::normalRow("About Orvela", settings_tc::Icon::aboutOrvela, "AboutOrvela",
+                               false),
     });
 }
 
@@ -229,7 +247,7 @@ std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, 
     const auto cell = table.dequeueReusableCell(row.cellID.value_or(""));
     const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);
     if (!settingsCell) return cell;
-    settingsCell->showRow(settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(Icon::none),
+    settingsCell->showRow(settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(settings_tc::Icon::none),
                           row.title.value_or(""), row.description.value_or(""), row.settingsKey);
     settingsCell->showOpenState(isRowOpen(indexPath));
     if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(cell)) {
@@ -377,17 +395,17 @@ void SettingsTC::performRowAction(const std::string& action) {
         alert->didPressButton2 = [] {};
         present(alert, true);
     } else if (action == "PrivacySettings") {
-        open(kOpenSettingsAddress);
+        open(settings_tc::kOpenSettingsAddress);
     } else if (action == "Website") {
-        open(kWebsite);
+        open(settings_tc::kWebsite);
     } else if (action == "Support") {
-        open(std::string(kWebsite) + "/support");
+        open(std::string(settings_tc::kWebsite) + "/support");
     } else if (action == "Manual") {
-        open(std::string(kWebsite) + "/manual");
+        open(std::string(settings_tc::kWebsite) + "/manual");
     } else if (action == "Updates") {
-        open(std::string(kWebsite) + "/updates");
+        open(std::string(settings_tc::kWebsite) + "/updates");
     } else if (action == "Rate") {
-        open(kStorePage);
+        open(settings_tc::kStorePage);
     }
 }
 

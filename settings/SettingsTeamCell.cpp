@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace settings_team_cell {
 constexpr double kHorizontalMargin = 20;
 constexpr double kVerticalMargin = 10;
 
@@ -13,7 +13,7 @@ gfx::Font teamFont() {
     const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 18).value_or(gfx::Font::systemFont(18));
     return ui::FontMetrics(ui::TextStyle::body).scaledFont(font);
 }
-}  // namespace
+}  // namespace settings_team_cell
 
 std::shared_ptr<SettingsTeamCell> SettingsTeamCell::make() {
     auto cell = std::make_shared<SettingsTeamCell>();
@@ -22,14 +22,14 @@ std::shared_ptr<SettingsTeamCell> SettingsTeamCell::make() {
     cell->title_ = ui::Label::make();
     cell->subtitle_ = ui::Label::make();
     for (const auto& label : {cell->title_, cell->subtitle_}) {
-        label->setFont(teamFont());
+        label->setFont(settings_team_cell::teamFont());
         label->setAdjustsFontForContentSizeCategory(true);
         cell->contentView()->addSubview(label);
     }
     cell->title_->setTextColor(gfx::Color::label());
     cell->subtitle_->setTextColor(gfx::Color::secondaryLabel());
     // The built-in label shows nothing until a long press flips a name into it.
-    cell->textLabel()->setFont(teamFont());
+    cell->textLabel()->setFont(settings_team_cell::teamFont());
     cell->textLabel()->setTextColor(gfx::Color::label());
     return cell;
 }
@@ -41,18 +41,20 @@ void SettingsTeamCell::prepareForReuse() {
 }
 
 double SettingsTeamCell::heightForWidth(double) {
-    return std::max(kMinimumHeight, 2 * std::ceil(title_->font().lineHeight()) + 2 * kVerticalMargin);
+    return std::max(kMinimumHeight,
+                    2 * std::ceil(title_->font().lineHeight()) + 2 * settings_team_cell::kVerticalMargin);
 }
 
 void SettingsTeamCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto b = bounds();
     const auto safe = safeAreaInsets();
-    const double left = kHorizontalMargin + safe.left;
-    const double width = std::max(0.0, b.size.width - 2 * kHorizontalMargin - safe.left - safe.right);
+    const double left = settings_team_cell::kHorizontalMargin + safe.left;
+    const double width = std::max(0.0,
+                                  b.size.width - 2 * settings_team_cell::kHorizontalMargin - safe.left - safe.right);
     const double line = std::ceil(title_->font().lineHeight());
-    title_->setFrame({left, kVerticalMargin, width, line});
-    subtitle_->setFrame({left, kVerticalMargin + line, width, line});
+    title_->setFrame({left, settings_team_cell::kVerticalMargin, width, line});
+    subtitle_->setFrame({left, settings_team_cell::kVerticalMargin + line, width, line});
     // A name flipped into the cell's own label takes the row: the outlets step aside.
     const auto& label = textLabel();
     const bool flipped = !label->text().empty();

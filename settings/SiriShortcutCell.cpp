@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace siri_shortcut_cell {
 constexpr double kIconSide = 32;
 constexpr double kMargin = 16;
-}  // namespace
+}  // namespace siri_shortcut_cell
 
 gfx::Color SiriShortcutCell::restingBackground() {
     return gfx::Color::named("Background").value_or(gfx::Color::fromWhite(0.95)).withAlphaComponent(0.4);
@@ -47,13 +47,16 @@ void SiriShortcutCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto b = bounds();
     const auto safe = safeAreaInsets();
-    const double left = kMargin + safe.left;
-    const double right = b.size.width - kMargin - safe.right;
-    const double iconY = std::round((b.size.height - kIconSide) / 2);
-    leftIconView_->setFrame({left, iconY, kIconSide, kIconSide});
-    rightIconView_->setFrame({right - kIconSide, iconY, kIconSide, kIconSide});
-    const double labelX = left + kIconSide + 12;
-    leftLabel_->setFrame({labelX, 0, std::max(0.0, right - kIconSide - 12 - labelX), b.size.height});
+    const double left = siri_shortcut_cell::kMargin + safe.left;
+    const double right = b.size.width - siri_shortcut_cell::kMargin - safe.right;
+    const double iconY = std::round((b.size.height - siri_shortcut_cell::kIconSide) / 2);
+    leftIconView_->setFrame({left, iconY, siri_shortcut_cell::kIconSide,
+                             siri_shortcut_cell::kIconSide});
+    rightIconView_->setFrame({right - siri_shortcut_cell::kIconSide, iconY,
+                              siri_shortcut_cell::kIconSide, siri_shortcut_cell::kIconSide});
+    const double labelX = left + siri_shortcut_cell::kIconSide + 12;
+    leftLabel_->setFrame({labelX, 0, std::max(0.0,
+                                              right - siri_shortcut_cell::kIconSide - 12 - labelX), b.size.height});
 }
 
 void SiriShortcutCell::showShortcut(SettingsIconViewIconType icon, const std::string& title) {

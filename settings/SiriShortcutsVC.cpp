@@ -33,7 +33,7 @@
 
 #include <utility>
 
-namespace {
+namespace siri_shortcuts_vc {
 
 using Icon = SettingsIconViewIconType;
 
@@ -47,7 +47,7 @@ bool matches(const intents::VoiceShortcut& shortcut, const SiriShortcutsVC::Shor
     return activity && row.identifier && activity->activityType == *row.identifier;
 }
 
-}  // namespace
+}  // namespace siri_shortcuts_vc
 
 SiriShortcutsVC::SiriShortcutsVC() : SiriShortcutsVC(defaults::UserDefaults::standard()) {}
 
@@ -65,7 +65,7 @@ void SiriShortcutsVC::awakeFromNib() { setTitle(resources::localizedString("Siri
 std::vector<std::vector<SiriShortcutsVC::ShortcutArrayStruct>> SiriShortcutsVC::makeShortcutArray(
     const defaults::UserDefaults& store) {
     const auto prefix = std::string(app::ExternalRequestTable::activityTypePrefix);
-    const auto entry = [&](const char* title, const char* action, Icon icon) {
+    const auto entry = [&](const char* title, const char* action, siri_shortcuts_vc::Icon icon) {
         return ShortcutArrayStruct{resources::localizedString(title, "Siri Shortcut title."), prefix + action, std::nullopt,
                                    static_cast<int>(icon), false};
     };
@@ -74,32 +74,49 @@ std::vector<std::vector<SiriShortcutsVC::ShortcutArrayStruct>> SiriShortcutsVC::
     const capture::DiscoverySession lenses({capture::DeviceType::builtInUltraWideCamera(), capture::DeviceType::builtInTelephotoCamera()},
                                            capture::MediaType::video, capture::DevicePosition::unspecified);
     std::vector<std::vector<ShortcutArrayStruct>> sections(7);
-    sections[0].push_back(entry("Capture Photo", "capturePhoto", Icon::siriCapturePhoto));
-    sections[1].push_back(entry("Single Shot Mode", "singleShotMode", Icon::siriSingleShot));
+    sections[0].push_back(entry("Capture Photo", "capturePhoto",
+                                siri_shortcuts_vc::Icon::siriCapturePhoto));
+    sections[1].push_back(entry("Single Shot Mode", "singleShotMode",
+                                siri_shortcuts_vc::Icon::siriSingleShot));
     if (dual) {
-        sections[1].push_back(entry("Depth Mode", "depthMode", Icon::siriDepthMode));
-        sections[1].push_back(entry("Dual Photo Mode", "dualPhotoMode", Icon::siriDualPhotoMode));
+        sections[1].push_back(entry("Depth Mode", "depthMode",
+                                    siri_shortcuts_vc::Icon::siriDepthMode));
+        sections[1].push_back(entry("Dual Photo Mode", "dualPhotoMode",
+                                    siri_shortcuts_vc::Icon::siriDualPhotoMode));
     }
-    sections[2].push_back(entry("Show Last Photo", "showLastPhoto", Icon::siriShowLastPhoto));
-    sections[3].push_back(entry("Focus Screen", "focusScreen", Icon::sirifocusScreen));
-    sections[3].push_back(entry("Exposure Screen", "exposureScreen", Icon::siriExposureScreen));
-    sections[3].push_back(entry("White Balance Screen", "whiteBalanceScreen", Icon::siriWhiteBalanceScreen));
-    sections[4].push_back(entry("Reset Focus", "resetFocus", Icon::siriResetFocus));
-    sections[4].push_back(entry("Reset Exposure", "resetExposure", Icon::siriResetExposure));
-    sections[4].push_back(entry("Reset White Balance", "resetWhiteBalance", Icon::siriResetWhiteBalance));
-    sections[4].push_back(entry("Reset Current Camera", "resetCurrentCamera", Icon::siriResetCurrentCamera));
-    sections[5].push_back(entry("Switch to Selfie Camera", "switchToSelfieCamera", Icon::siriSelfieCamera));
-    sections[5].push_back(entry("Switch to Back Camera", "switchToBackCamera", Icon::siriBackCamera));
+    sections[2].push_back(entry("Show Last Photo", "showLastPhoto",
+                                siri_shortcuts_vc::Icon::siriShowLastPhoto));
+    sections[3].push_back(entry("Focus Screen", "focusScreen",
+                                siri_shortcuts_vc::Icon::sirifocusScreen));
+    sections[3].push_back(entry("Exposure Screen", "exposureScreen",
+                                siri_shortcuts_vc::Icon::siriExposureScreen));
+    sections[3].push_back(entry("White Balance Screen", "whiteBalanceScreen",
+                                siri_shortcuts_vc::Icon::siriWhiteBalanceScreen));
+    sections[4].push_back(entry("Reset Focus", "resetFocus",
+                                siri_shortcuts_vc::Icon::siriResetFocus));
+    sections[4].push_back(entry("Reset Exposure", "resetExposure",
+                                siri_shortcuts_vc::Icon::siriResetExposure));
+    sections[4].push_back(entry("Reset White Balance", "resetWhiteBalance",
+                                siri_shortcuts_vc::Icon::siriResetWhiteBalance));
+    sections[4].push_back(entry("Reset Current Camera", "resetCurrentCamera",
+                                siri_shortcuts_vc::Icon::siriResetCurrentCamera));
+    sections[5].push_back(entry("Switch to Selfie Camera", "switchToSelfieCamera",
+                                siri_shortcuts_vc::Icon::siriSelfieCamera));
+    sections[5].push_back(entry("Switch to Back Camera", "switchToBackCamera",
+                                siri_shortcuts_vc::Icon::siriBackCamera));
     if (containsDevice(lenses, capture::DeviceType::builtInTelephotoCamera()))
-        sections[5].push_back(entry("Switch to Telephoto Camera", "switchToTelephotoCamera", Icon::siriBackCamera));
+        sections[5].push_back(entry("Switch to Telephoto Camera", "switchToTelephotoCamera",
+                                    siri_shortcuts_vc::Icon::siriBackCamera));
     if (containsDevice(lenses, capture::DeviceType::builtInUltraWideCamera()))
-        sections[5].push_back(entry("Switch to Ultra Wide Camera", "switchToUltraWideCamera", Icon::siriBackCamera));
-    sections[6].push_back(entry("Show Camera Profiles", "showCameraProfiles", Icon::siriBackCamera));
+        sections[5].push_back(entry("Switch to Ultra Wide Camera", "switchToUltraWideCamera",
+                                    siri_shortcuts_vc::Icon::siriBackCamera));
+    sections[6].push_back(entry("Show Camera Profiles", "showCameraProfiles",
+                                siri_shortcuts_vc::Icon::siriBackCamera));
     return sections;
 }
 
 void SiriShortcutsVC::applyAppearance(bool dark) {
-    const auto blur = blurEffect(dark);
+    const auto blur = siri_shortcuts_vc::blurEffect(dark);
     blurEffectView_->setEffect(blur);
     const auto table = tableView();
     table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
@@ -227,7 +244,7 @@ std::shared_ptr<ui::TableViewCell> SiriShortcutsVC::cellForRow(ui::TableView& ta
     const auto cell = std::dynamic_pointer_cast<SiriShortcutCell>(tableView.dequeueReusableCell(SiriShortcutCell::kReuseIdentifier));
     const auto* entry = row(indexPath);
     if (!cell || !entry) return cell;
-    cell->showShortcut(settings_icon_view_icon_type::fromRaw(entry->iconKey.value_or(0)).value_or(Icon::none),
+    cell->showShortcut(settings_icon_view_icon_type::fromRaw(entry->iconKey.value_or(0)).value_or(siri_shortcuts_vc::Icon::none),
                        entry->title.value_or(""));
     cell->showAdded(entry->isAdded);
     return cell;
@@ -396,7 +413,7 @@ void SiriShortcutsVC::markAddedShortcuts(const std::vector<intents::VoiceShortcu
         for (std::size_t s = 0; s < shortcutArray_.size(); ++s) {
             for (std::size_t r = 0; r < shortcutArray_[s].size(); ++r) {
                 auto& entry = shortcutArray_[s][r];
-                if (!matches(shortcut, entry)) continue;
+                if (!siri_shortcuts_vc::matches(shortcut, entry)) continue;
                 entry.isAdded = true;
                 const auto cell = std::dynamic_pointer_cast<SiriShortcutCell>(table->cellForRow({static_cast<int>(s), static_cast<int>(r)}));
                 if (cell) cell->showAdded(true);
@@ -416,7 +433,7 @@ void SiriShortcutsVC::reloadShortcutStates(const std::vector<intents::VoiceShort
     for (const auto& shortcut : shortcuts) {
         for (auto& section : shortcutArray_) {
             for (auto& entry : section) {
-                if (!matches(shortcut, entry)) continue;
+                if (!siri_shortcuts_vc::matches(shortcut, entry)) continue;
                 entry.isAdded = true;
                 entry.uuid = shortcut.identifier;
             }
@@ -429,7 +446,7 @@ void SiriShortcutsVC::updateShortcutUUIDs(const std::vector<intents::VoiceShortc
     for (const auto& shortcut : shortcuts)
         for (auto& section : shortcutArray_)
             for (auto& entry : section)
-                if (matches(shortcut, entry)) entry.uuid = shortcut.identifier;
+                if (siri_shortcuts_vc::matches(shortcut, entry)) entry.uuid = shortcut.identifier;
 }
 
 void SiriShortcutsVC::privacyButtonPressed() {
