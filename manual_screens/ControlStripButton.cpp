@@ -11,7 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 
-namespace {
+namespace control_strip_button {
 
 gfx::Color highlightColor() {
     return gfx::Color::named("PSBHighlight").value_or(gfx::Color(1, 0.58, 0)).withAlphaComponent(0.3);
@@ -22,7 +22,7 @@ double currentAngle(const ui::View& view) {
     return view.layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
 }
 
-}  // namespace
+}  // namespace control_strip_button
 
 ControlStripButton::ControlStripButton(const gfx::Rect& frame) : ui::View(frame) { setUp(); }
 
@@ -31,7 +31,7 @@ std::shared_ptr<ControlStripButton> ControlStripButton::make(const gfx::Rect& fr
 }
 
 void ControlStripButton::setUp() {
-    setBackgroundColor(clearColor());
+    setBackgroundColor(control_strip_button::clearColor());
     setOpaque(false);
     setClipsToBounds(true);
     layer()->setCornerCurve(layers::CornerCurve::continuous);
@@ -73,12 +73,12 @@ void ControlStripButton::updateIcon() {
 }
 
 void ControlStripButton::setHighlightedBackground() {
-    setBackgroundColor(highlightColor());
+    setBackgroundColor(control_strip_button::highlightColor());
     if (divider) divider->setBackgroundColor(gfx::Color::fromWhite(0, 0.4));
 }
 
 void ControlStripButton::setNormalBackground() {
-    setBackgroundColor(clearColor());
+    setBackgroundColor(control_strip_button::clearColor());
     if (divider) divider->setBackgroundColor(gfx::Color(1, 1, 1, 0.2));
 }
 
@@ -93,7 +93,7 @@ void ControlStripButton::draw(const gfx::Rect& rect) {
 void ControlStripButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesBegan(touches, event);
     const auto self = std::static_pointer_cast<ControlStripButton>(sharedView());
-    const double angle = currentAngle(*this);
+    const double angle = control_strip_button::currentAngle(*this);
     const double scale = touchInScale;
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
                       [self, angle, scale] {
@@ -103,8 +103,8 @@ void ControlStripButton::touchesBegan(const ui::TouchSet& touches, const ui::Eve
 }
 
 void ControlStripButton::releaseStep() {
-    setTransform(gfx::AffineTransform::rotation(currentAngle(*this)));
-    setBackgroundColor(isHighlighted ? highlightColor() : clearColor());
+    setTransform(gfx::AffineTransform::rotation(control_strip_button::currentAngle(*this)));
+    setBackgroundColor(isHighlighted ? control_strip_button::highlightColor() : control_strip_button::clearColor());
 }
 
 void ControlStripButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {

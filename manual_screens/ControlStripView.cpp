@@ -24,7 +24,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace control_strip_view {
 
 // The angle that keeps a button upright in the portrait camera screen, by the orientation of the
 // application's first window (the camera screen's own controls turn the same way).
@@ -68,7 +68,7 @@ void turnContainers(ControlStripButton& button, double angle) {
     layers::Transaction::commit();
 }
 
-}  // namespace
+}  // namespace control_strip_view
 
 ControlStripView::ControlStripView(ActivePreviewViewController kind, bool animateIn, const gfx::Rect& frame)
     : activePreviewView(kind), shouldAnimateIn(animateIn), frame_(frame) {}
@@ -113,15 +113,17 @@ void ControlStripView::viewDidLoad() {
             addButton(T::isoDurationButton, {m - 56, 1, 112, 54});
             const auto values = buttons().back();
             values->setUpValueLabels();
-            mainLabelAttributes.foregroundColor = named("GreyBright", gfx::Color::fromWhite(0.85, 1));
+            mainLabelAttributes.foregroundColor = control_strip_view::named("GreyBright",
+                gfx::Color::fromWhite(0.85, 1));
             mainLabelAttributes.kern = -0.6;
-            postLabelAttributes.foregroundColor = named("Subtitle", gfx::Color::fromWhite(0.6, 1)).withAlphaComponent(0.3);
+            postLabelAttributes.foregroundColor = control_strip_view::named("Subtitle",
+                gfx::Color::fromWhite(0.6, 1)).withAlphaComponent(0.3);
             postLabelAttributes.kern = 0.3;
             chooseFonts();
-            setString(values->label1, " ", mainLabelAttributes);
-            setString(values->label2, " ", mainLabelAttributes);
-            setString(values->unitLabel1, "iso", postLabelAttributes);
-            setString(values->unitLabel2, "sec", postLabelAttributes);
+            control_strip_view::setString(values->label1, " ", mainLabelAttributes);
+            control_strip_view::setString(values->label2, " ", mainLabelAttributes);
+            control_strip_view::setString(values->unitLabel1, "iso", postLabelAttributes);
+            control_strip_view::setString(values->unitLabel2, "sec", postLabelAttributes);
             break;
         }
         case ActivePreviewViewController::focusVC:
@@ -195,10 +197,12 @@ std::shared_ptr<ControlStripButton> ControlStripView::button(PreviewButtonType t
 void ControlStripView::chooseFonts() {
     const auto category = view()->traitCollection().preferredContentSizeCategory;
     const bool larger = category > ui::ContentSizeCategory::extraLarge;
-    const auto main = larger ? stripFont("SofiaSansSemiCondensed-Regular_SemiBold", 18)
-                             : stripFont("SofiaSansSemiCondensed-Regular_Bold", 15);
-    const auto post = larger ? stripFont("SofiaSansSemiCondensed-Regular_SemiBold", 15)
-                             : stripFont("SofiaSansSemiCondensed-Regular_Bold", 14);
+    const auto main = larger ? control_strip_view::stripFont("SofiaSansSemiCondensed-Regular_SemiBold", 18)
+                             : control_strip_view::stripFont("SofiaSansSemiCondensed-Regular_Bold",
+                                 15);
+    const auto post = larger ? control_strip_view::stripFont("SofiaSansSemiCondensed-Regular_SemiBold", 15)
+                             : control_strip_view::stripFont("SofiaSansSemiCondensed-Regular_Bold",
+                                 14);
     mainLabelAttributes.font = app::withMonospacedDigitsAndSmallCaps(main);
     postLabelAttributes.font = app::withSmallCaps(post);
     const auto list = buttons();
@@ -221,10 +225,16 @@ void ControlStripView::rewriteLabels() {
     const auto list = buttons();
     if (list.empty() || !list.back()->label1) return;
     const auto& values = list.back();
-    setString(values->label1, currentString(values->label1), mainLabelAttributes);
-    setString(values->label2, currentString(values->label2), mainLabelAttributes);
-    setString(values->unitLabel1, currentString(values->unitLabel1), postLabelAttributes);
-    setString(values->unitLabel2, currentString(values->unitLabel2), postLabelAttributes);
+    control_strip_view::setString(values->label1, control_strip_view::currentString(values->label1),
+                                  mainLabelAttributes);
+    control_strip_view::setString(values->label2, control_strip_view::currentString(values->label2),
+                                  mainLabelAttributes);
+    control_strip_view::setString(values->unitLabel1,
+                                  control_strip_view::currentString(values->unitLabel1),
+                                  postLabelAttributes);
+    control_strip_view::setString(values->unitLabel2,
+                                  control_strip_view::currentString(values->unitLabel2),
+                                  postLabelAttributes);
 }
 
 void ControlStripView::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
@@ -265,11 +275,15 @@ void ControlStripView::showAutomatic(bool automatic) {
     first->updateIcon();
     if (activePreviewView != ActivePreviewViewController::defaultVC) return;
     if (automatic) {
-        mainLabelAttributes.foregroundColor = named("Subtitle", gfx::Color::fromWhite(0.6, 1));
-        postLabelAttributes.foregroundColor = named("Subtitle", gfx::Color::fromWhite(0.6, 1)).withAlphaComponent(0.3);
+        mainLabelAttributes.foregroundColor = control_strip_view::named("Subtitle",
+            gfx::Color::fromWhite(0.6, 1));
+        postLabelAttributes.foregroundColor = control_strip_view::named("Subtitle",
+            gfx::Color::fromWhite(0.6, 1)).withAlphaComponent(0.3);
     } else {
-        mainLabelAttributes.foregroundColor = named("Orange", gfx::Color(1, 0.6, 0, 1));
-        postLabelAttributes.foregroundColor = named("Orange", gfx::Color(1, 0.6, 0, 1)).withAlphaComponent(0.6);
+        mainLabelAttributes.foregroundColor = control_strip_view::named("Orange", gfx::Color(1, 0.6,
+            0, 1));
+        postLabelAttributes.foregroundColor = control_strip_view::named("Orange", gfx::Color(1, 0.6,
+            0, 1)).withAlphaComponent(0.6);
     }
     rewriteLabels();
 }
@@ -277,13 +291,15 @@ void ControlStripView::showAutomatic(bool automatic) {
 void ControlStripView::updateISOLabel(float iso) {
     const auto list = buttons();
     if (list.empty() || !list.back()->label1) return;
-    setString(list.back()->label1, foundation::CFormat::format("%0.0f", static_cast<double>(iso)), mainLabelAttributes);
+    control_strip_view::setString(list.back()->label1, foundation::CFormat::format("%0.0f",
+        static_cast<double>(iso)), mainLabelAttributes);
 }
 
 void ControlStripView::updateDurationLabel(double duration) {
     const auto list = buttons();
     if (list.empty() || !list.back()->label2) return;
-    setString(list.back()->label2, formattedDuration(duration, DurationText::localeSeparator()), mainLabelAttributes);
+    control_strip_view::setString(list.back()->label2, formattedDuration(duration,
+        DurationText::localeSeparator()), mainLabelAttributes);
 }
 
 std::string ControlStripView::formattedDuration(double seconds, const std::string& decimalSeparator) {
@@ -342,7 +358,7 @@ std::shared_ptr<ui::View> ControlStripView::viewForRow(ui::PickerView&, int row,
         PreviewButtonType::whiteBalanceShadeButton};
     auto rowView = PreviewScreenButton::make();
     if (row >= 0 && row <= 4) rowView->buttonType = kinds[row];
-    rowView->setTransform(gfx::AffineTransform::rotation(interfaceAngle() + std::numbers::pi / 2));
+    rowView->setTransform(gfx::AffineTransform::rotation(control_strip_view::interfaceAngle() + std::numbers::pi / 2));
     rowView->setBackgroundColor(gfx::Color(0, 0, 0, 0));
     pickerSubviewArray.push_back(rowView);
     return rowView;
@@ -372,8 +388,8 @@ void ControlStripView::showHorizontalPicker() {
     owner->setWhiteBalanceTemperature(static_cast<float>(kPresetTemperatures[row]));
     if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), settings_key::whiteBalancePresetNumber);
     const auto picker = horizontalPicker;
-    const double angle = angleOf(*picker);
-    picker->setTransform(turnedAndScaled(angle, 0.7));
+    const double angle = control_strip_view::angleOf(*picker);
+    picker->setTransform(control_strip_view::turnedAndScaled(angle, 0.7));
     const auto strip = view();
     ui::View::animate(0.4, 0, 0.7, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
                       [presets, picker, angle] {
@@ -398,14 +414,15 @@ void ControlStripView::hideHorizontalPicker() {
     presets->setHidden(false);
     presets->setAlpha(0);
     presets->setUserInteractionEnabled(false);
-    const double presetsAngle = angleOf(*presets);
-    presets->setTransform(turnedAndScaled(presetsAngle, 0.5));
-    const double pickerAngle = angleOf(*picker);
+    const double presetsAngle = control_strip_view::angleOf(*presets);
+    presets->setTransform(control_strip_view::turnedAndScaled(presetsAngle, 0.5));
+    const double pickerAngle = control_strip_view::angleOf(*picker);
     const auto strip = view();
     ui::View::animate(0.3, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
                       [presets, picker, presetsAngle, pickerAngle] {
                           picker->setAlpha(0);
-                          picker->setTransform(turnedAndScaled(pickerAngle, 0.7));
+                          picker->setTransform(control_strip_view::turnedAndScaled(pickerAngle,
+                              0.7));
                           presets->setAlpha(1);
                           presets->setTransform(gfx::AffineTransform::rotation(presetsAngle));
                       },
@@ -423,16 +440,16 @@ void ControlStripView::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     const auto views = view()->subviews();
     if (views.empty()) return;
-    const double angle = interfaceAngle();
+    const double angle = control_strip_view::interfaceAngle();
     const double scale = shouldAnimateIn ? 0.1 : 1;
     for (std::size_t i = 0; i + 1 < views.size(); ++i) {
-        views[i]->setTransform(turnedAndScaled(angle, scale));
+        views[i]->setTransform(control_strip_view::turnedAndScaled(angle, scale));
         if (shouldAnimateIn) views[i]->setAlpha(0);
     }
     const auto& last = views.back();
     if (horizontalPicker) {
         if (shouldAnimateIn && isHorizontalPickerVisible) {
-            last->setTransform(turnedAndScaled(angleOf(*last), 0.7));
+            last->setTransform(control_strip_view::turnedAndScaled(control_strip_view::angleOf(*last), 0.7));
             last->setAlpha(0);
         }
         for (const auto& row : pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + std::numbers::pi / 2));
@@ -444,9 +461,9 @@ void ControlStripView::viewWillAppear(bool animated) {
             button->setTransform(gfx::AffineTransform::scaling(0.5, 0.5));
             button->setAlpha(0);
         }
-        turnContainers(*button, angle);
+        control_strip_view::turnContainers(*button, angle);
     } else {
-        last->setTransform(turnedAndScaled(angle, scale));
+        last->setTransform(control_strip_view::turnedAndScaled(angle, scale));
         if (shouldAnimateIn) last->setAlpha(0);
     }
 }
@@ -462,8 +479,9 @@ void ControlStripView::viewWillTransition(gfx::Size size, const std::shared_ptr<
         const auto target = transition.targetTransform();
         const auto views = strip->subviews();
         // The small offset keeps a half turn from being animated the short way round.
-        const double angle = angleOf(*views.front()) + std::atan2(target.b, target.a) + 0.0001;
-        for (std::size_t i = 0; i + 1 < views.size(); ++i) setRotation(views[i]->layer(), angle);
+        const double angle = control_strip_view::angleOf(*views.front()) + std::atan2(target.b,
+            target.a) + 0.0001;
+        for (std::size_t i = 0; i + 1 < views.size(); ++i) control_strip_view::setRotation(views[i]->layer(), angle);
         if (self->horizontalPicker) {
             // The picker itself stays across the strip; its rows keep their icons upright.
             for (const auto& row : self->pickerSubviewArray) row->setTransform(gfx::AffineTransform::rotation(angle + std::numbers::pi / 2));
@@ -472,10 +490,10 @@ void ControlStripView::viewWillTransition(gfx::Size size, const std::shared_ptr<
         const auto& last = views.back();
         const auto button = std::dynamic_pointer_cast<ControlStripButton>(last);
         if (button && button->shouldRotateInternally) {
-            setRotation(button->leftContainer, angle);
-            setRotation(button->rightContainer, angle);
+            control_strip_view::setRotation(button->leftContainer, angle);
+            control_strip_view::setRotation(button->rightContainer, angle);
         } else {
-            setRotation(last->layer(), angle);
+            control_strip_view::setRotation(last->layer(), angle);
         }
     });
 }
@@ -496,18 +514,18 @@ void ControlStripView::runHideShow(bool show) {
     const auto strip = viewIfLoaded();
     if (!strip || strip->subviews().empty()) return;
     const auto views = strip->subviews();
-    const double angle = angleOf(*views.front());
+    const double angle = control_strip_view::angleOf(*views.front());
     const auto picker = horizontalPicker;
     const bool pickerShown = isHorizontalPickerVisible;
     const auto body = [views, angle, picker, pickerShown, show] {
         for (std::size_t i = 0; i + 1 < views.size(); ++i) {
-            views[i]->setTransform(turnedAndScaled(angle, show ? 1 : 0.5));
+            views[i]->setTransform(control_strip_view::turnedAndScaled(angle, show ? 1 : 0.5));
             views[i]->setAlpha(show ? 1 : 0);
         }
         const auto& last = views.back();
         if (picker) {
-            const double pickerAngle = angleOf(*picker);
-            picker->setTransform(turnedAndScaled(pickerAngle, show ? 1 : 0.7));
+            const double pickerAngle = control_strip_view::angleOf(*picker);
+            picker->setTransform(control_strip_view::turnedAndScaled(pickerAngle, show ? 1 : 0.7));
             if (!show) {
                 picker->setAlpha(0);
             } else if (pickerShown) {
@@ -520,7 +538,7 @@ void ControlStripView::runHideShow(bool show) {
         if (button && button->shouldRotateInternally) {
             last->setTransform(show ? gfx::AffineTransform() : gfx::AffineTransform::scaling(0.7, 0.7));
         } else {
-            last->setTransform(turnedAndScaled(angle, show ? 1 : 0.5));
+            last->setTransform(control_strip_view::turnedAndScaled(angle, show ? 1 : 0.5));
         }
         last->setAlpha(show ? 1 : 0);
     };

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace duration_text {
 
 std::string replacePoint(std::string text, const std::string& separator) {
     if (separator == ".") return text;
@@ -15,7 +15,7 @@ std::string replacePoint(std::string text, const std::string& separator) {
     return text;
 }
 
-}  // namespace
+}  // namespace duration_text
 
 std::string DurationText::format(double seconds, const std::string& thousands, const std::string& decimalSeparator) {
     if (!std::isfinite(seconds) || seconds <= 0) return "";
@@ -24,9 +24,11 @@ std::string DurationText::format(double seconds, const std::string& thousands, c
         const double denominator = 1.0 / seconds;
         if (denominator >= 1000)
             return foundation::CFormat::format("1/%.*f", decimals, denominator / 1000) + thousands;
-        return replacePoint(foundation::CFormat::format("1/%.*f", decimals, denominator), decimalSeparator);
+        return duration_text::replacePoint(foundation::CFormat::format("1/%.*f", decimals,
+            denominator), decimalSeparator);
     }
-    return replacePoint(foundation::CFormat::format("%.1f", seconds), decimalSeparator);
+    return duration_text::replacePoint(foundation::CFormat::format("%.1f", seconds),
+                                       decimalSeparator);
 }
 
 std::string DurationText::localeSeparator() {

@@ -6,6 +6,7 @@
 #include "manual_screens/BiasRulerBar.h"
 #include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"

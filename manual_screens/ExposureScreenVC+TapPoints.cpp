@@ -39,7 +39,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace exposure_screen_vc_tap_points {
 
 using Options = ui::ViewAnimationOptions;
 
@@ -54,7 +54,7 @@ constexpr const char* kPointsRemovalId = "topToExpososeIconsRemoval";
 // 80 to 120 frames a second, 120 preferred, for the points' entrance.
 constexpr layers::FrameRateRange kFastFrames{80, 120, 120};
 
-}  // namespace
+}  // namespace exposure_screen_vc_tap_points
 
 gfx::Point ExposureScreenVC::mappedPoint(gfx::Point point) const {
     const auto root = viewIfLoaded();
@@ -94,7 +94,8 @@ void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
     const auto layer = view()->layer();
     tapToExposeLayers_.emplace();
     auto first = TapToFocusLayer::make(true);
-    first->setFrame({0, 0, kPointSide, kPointSide});
+    first->setFrame({0, 0, exposure_screen_vc_tap_points::kPointSide,
+                     exposure_screen_vc_tap_points::kPointSide});
     first->setPosition(p);
     layer->insertSublayer(first, 0);
     tapToExposeLayers_->push_back(first);
@@ -103,13 +104,14 @@ void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
 
     // The two others spread from the tap: sideways and up or down by 60 points, inwards near an edge.
     const double W = view()->bounds().size.width;
-    const double dx = p.x < kEdge ? kNeighbourOffset : -kNeighbourOffset;
-    const double dy = p.y < kEdge ? kNeighbourOffset : -kNeighbourOffset;
-    const double step = p.x < kEdge ? 86 : (p.x > W - 146 ? -86 : 120);
+    const double dx = p.x < exposure_screen_vc_tap_points::kEdge ? exposure_screen_vc_tap_points::kNeighbourOffset : -exposure_screen_vc_tap_points::kNeighbourOffset;
+    const double dy = p.y < exposure_screen_vc_tap_points::kEdge ? exposure_screen_vc_tap_points::kNeighbourOffset : -exposure_screen_vc_tap_points::kNeighbourOffset;
+    const double step = p.x < exposure_screen_vc_tap_points::kEdge ? 86 : (p.x > W - 146 ? -86 : 120);
     const gfx::Point targets[] = {{p.x + dx, p.y + dy}, {p.x + dx + step, p.y + dy}};
     for (const auto& target : targets) {
         auto point = TapToFocusLayer::make(false);
-        point->setFrame({0, 0, kPointSide, kPointSide});
+        point->setFrame({0, 0, exposure_screen_vc_tap_points::kPointSide,
+                         exposure_screen_vc_tap_points::kPointSide});
         point->setPosition(p);
         layer->insertSublayer(point, 0);
         tapToExposeLayers_->push_back(point);
@@ -121,17 +123,17 @@ void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
         move->damping = 15;
         move->stiffness = 200;
         move->mass = 1;
-        move->preferredFrameRateRange = kFastFrames;
+        move->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
         auto fade = layers::BasicAnimation::make("opacity");
         fade->fromValue = 0.0;
         fade->toValue = 1.0;
         fade->duration = 0.5;
-        fade->preferredFrameRateRange = kFastFrames;
+        fade->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
         auto group = layers::AnimationGroup::make();
         group->animations = {move, fade};
         group->duration = 0.7;
         group->timingFunction = layers::MediaTimingFunction::easeOut();
-        group->preferredFrameRateRange = kFastFrames;
+        group->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
         point->add(group);
         layers::Transaction::begin();
         layers::Transaction::setDisableActions(true);
@@ -205,7 +207,7 @@ void ExposureScreenVC::fadeOutTapToExposeLayers() {
         fade->fillMode = layers::FillMode::forwards;
         if (index + 1 == points.size()) {
             // The last one's end removes all three.
-            fade->setValue(foundation::Value(std::string(kPointsRemovalId)), kAnimationIdKey);
+            fade->setValue(foundation::Value(std::string(exposure_screen_vc_tap_points::kPointsRemovalId)), exposure_screen_vc_tap_points::kAnimationIdKey);
             fade->delegate = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
         }
         points[index]->add(fade);
@@ -217,8 +219,8 @@ void ExposureScreenVC::animationDidStart(const layers::Animation&) {}
 
 void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool) {
     if (!isInWindow()) return;
-    const auto id = animation.value(kAnimationIdKey).stringValue();
-    if (id && *id == kPointsRemovalId) removeTapToExposeLayers();
+    const auto id = animation.value(exposure_screen_vc_tap_points::kAnimationIdKey).stringValue();
+    if (id && *id == exposure_screen_vc_tap_points::kPointsRemovalId) removeTapToExposeLayers();
 }
 
 // ---- Pinch ----------------------------------------------------------------------------------------

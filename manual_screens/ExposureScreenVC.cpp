@@ -45,12 +45,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace exposure_screen_vc {
 
 using Options = ui::ViewAnimationOptions;
 
 
-}  // namespace
+}  // namespace exposure_screen_vc
 
 ExposureScreenVC::ExposureScreenVC(bool notchPhone, bool barsAnimateIn)
     : ManualScreenVC(notchPhone, true),
@@ -353,7 +353,8 @@ void ExposureScreenVC::updateFromDevice(bool animated) {
     const double y = positionForBias(exposureBias_);
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     if (animated) {
-        ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+        ui::View::animate(0.2, 0,
+                          exposure_screen_vc::Options::allowUserInteraction | exposure_screen_vc::Options::beginFromCurrentState,
                           [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
                           [weakSelf](bool) {
                               if (const auto self = weakSelf.lock(); self && self->isInWindow()) selectionHaptic();
@@ -376,7 +377,8 @@ void ExposureScreenVC::updateOffsetIndicator(float offset, bool willAnimate) {
     const double width = adjusterBarContainerView2_->bounds().width();
     adjusterBar2Width_ = width;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(willAnimate ? 0.2 : 0, 0, Options::beginFromCurrentState, [weakSelf, width, value] {
+    ui::View::animate(willAnimate ? 0.2 : 0, 0, exposure_screen_vc::Options::beginFromCurrentState,
+                      [weakSelf, width, value] {
         if (const auto self = weakSelf.lock()) self->setOffsetFillFrame(width / 16 * (value + 8), width / 2);
     });
 }
@@ -424,7 +426,8 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
     if (custom) {
         moveBiasAdjusterOut();
         bar->setHidden(false);
-        ui::View::animate(0.5, 0, 0.7, 1.0, Options::beginFromCurrentState | Options::curveEaseOut, [bar] {
+        ui::View::animate(0.5, 0, 0.7, 1.0,
+                          exposure_screen_vc::Options::beginFromCurrentState | exposure_screen_vc::Options::curveEaseOut, [bar] {
             bar->setTransform({});
             bar->setAlpha(1);
         });
@@ -511,7 +514,8 @@ void ExposureScreenVC::rulerPanBegan(ui::PanGestureRecognizer& pan) {
     if (!isNotchPhone()) {
         const std::vector<std::shared_ptr<ui::View>> controls = {centerStackView_, lockUnlockButton_, highlightAlertButton_, histogramButton_};
         const auto self = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-        ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState,
+        ui::View::animate(0.2, 0,
+                          exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState,
                           [controls] {
                               for (const auto& each : controls) each->layer()->setTransform(layers::Transform3D::scaling(0.01, 0.01, 1));
                           },
@@ -526,7 +530,8 @@ void ExposureScreenVC::rulerPanBegan(ui::PanGestureRecognizer& pan) {
     const auto container = adjusterContainerView_;
     const auto labels = labelContainerView_;
     const auto mark = indicator_;
-    ui::View::animateSpring(0.5, 0.4, 3, 0, Options::curveEaseIn | Options::beginFromCurrentState, [container, labels, mark] {
+    ui::View::animateSpring(0.5, 0.4, 3, 0,
+                            exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [container, labels, mark] {
         container->setTransform(gfx::AffineTransform::translation(1, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
         labels->setTransform(layers::Transform3D::translation(2, 0, 0));
         mark->setFrame({-13, 23, 10, 2});
@@ -627,8 +632,8 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
     } else if (current < RulerScale::top(h) || current > RulerScale::bottom(h)) {
         const double end = current < RulerScale::top(h) ? RulerScale::top(h) : RulerScale::bottom(h);
         ui::View::animate(0.2, 0,
-                          (current < RulerScale::top(h) ? Options::curveEaseOut : Options::curveEaseIn) | Options::allowUserInteraction |
-                              Options::beginFromCurrentState,
+                          (current < RulerScale::top(h) ? exposure_screen_vc::Options::curveEaseOut : exposure_screen_vc::Options::curveEaseIn) | exposure_screen_vc::Options::allowUserInteraction |
+                              exposure_screen_vc::Options::beginFromCurrentState,
                           [weakSelf, end] { if (const auto self = weakSelf.lock()) self->setRulerY(end); });
         finishDrag();
     } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
@@ -637,21 +642,24 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
         if (const auto owner = delegate_.lock()) owner->setExposureTargetBias(snapped);
         exposureBias_ = snapped;
         const double y = positionForBias(snapped);
-        ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+        ui::View::animate(0.2, 0,
+                          exposure_screen_vc::Options::allowUserInteraction | exposure_screen_vc::Options::beginFromCurrentState,
                           [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
                           [weakSelf](bool) {
                               if (const auto self = weakSelf.lock(); self && self->isInWindow()) selectionHaptic();
                           });
     } else {
         const auto ruler = adjusterView_;
-        ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+        ui::View::animate(0.5, 0,
+                          exposure_screen_vc::Options::curveEaseOut | exposure_screen_vc::Options::allowUserInteraction | exposure_screen_vc::Options::beginFromCurrentState,
                           [ruler] { ruler->drawLines(); });
         finishDrag();
     }
     const auto container = adjusterContainerView_;
     const auto labels = labelContainerView_;
     const auto mark = indicator_;
-    ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::curveEaseIn | Options::beginFromCurrentState, [container, labels, mark] {
+    ui::View::animateSpring(0.7, 0.5, 0.5, 0,
+                            exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [container, labels, mark] {
         container->setTransform({});
         labels->setTransform(layers::Transform3D::identity());
         mark->setFrame({-11, 23, 8, 2});
@@ -670,7 +678,8 @@ void ExposureScreenVC::swipingEnded() {
     for (const auto& each : controls) each->setHidden(false);
     const auto alert = highlightAlertButton_;
     const bool showAlert = shouldDisplayHighlightAlertButton_;
-    ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState, [controls, alert, showAlert] {
+    ui::View::animate(0.2, 0,
+                      exposure_screen_vc::Options::curveEaseOut | exposure_screen_vc::Options::beginFromCurrentState, [controls, alert, showAlert] {
         for (const auto& each : controls) {
             each->layer()->setTransform(layers::Transform3D::identity());
             each->setAlpha(1);
@@ -686,7 +695,8 @@ void ExposureScreenVC::moveBiasAdjusterIn() {
     adjusterContainerView_->setHidden(false);
     const auto container = adjusterContainerView_;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.3, 0, Options::curveEaseOut | Options::beginFromCurrentState,
+    ui::View::animate(0.3, 0,
+                      exposure_screen_vc::Options::curveEaseOut | exposure_screen_vc::Options::beginFromCurrentState,
                       [container] {
                           container->setTransform({});
                           container->setAlpha(1);
@@ -706,7 +716,8 @@ void ExposureScreenVC::moveBiasAdjusterOut() {
     verticalAdjusterVisible_ = false;
     const auto container = adjusterContainerView_;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.3, 0, Options::curveEaseIn | Options::beginFromCurrentState,
+    ui::View::animate(0.3, 0,
+                      exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState,
                       [container] {
                           container->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
                           container->setAlpha(0);
@@ -727,7 +738,8 @@ void ExposureScreenVC::resetBias(bool /*withFeedback*/) {
     exposureBias_ = 0;
     const double y = columnHeight() / 2;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.2, 0, Options::curveEaseOut, [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
+    ui::View::animate(0.2, 0, exposure_screen_vc::Options::curveEaseOut, [weakSelf,
+                      y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
                       [weakSelf](bool) {
                           if (const auto self = weakSelf.lock(); self && self->isInWindow()) self->moveBiasAdjusterOut();
                       });
@@ -742,7 +754,8 @@ void ExposureScreenVC::adjustBias(double crownDelta) {
     moveBiasAdjusterIn();
     listenToScroll_ = true;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+    ui::View::animate(0.2, 0,
+                      exposure_screen_vc::Options::allowUserInteraction | exposure_screen_vc::Options::beginFromCurrentState,
                       [weakSelf, target] { if (const auto self = weakSelf.lock()) self->setRulerY(target); });
     listenToScroll_ = false;
     if (owner) owner->exposureScreenUnlockDevice();
@@ -780,7 +793,8 @@ void ExposureScreenVC::longPressDetected(ui::LongPressGestureRecognizer& press) 
     exposureBias_ = 0;
     const double y = columnHeight() / 2;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.2, 0, Options::curveEaseOut, [weakSelf, y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
+    ui::View::animate(0.2, 0, exposure_screen_vc::Options::curveEaseOut, [weakSelf,
+                      y] { if (const auto self = weakSelf.lock()) self->setRulerY(y); },
                       [weakSelf](bool) {
                           if (const auto self = weakSelf.lock(); self && self->isInWindow()) self->moveBiasAdjusterOut();
                       });
@@ -802,7 +816,8 @@ void ExposureScreenVC::setStripHighlight(PreviewButtonType type, bool highlighte
     if (!button) return;
     button->isHighlighted = highlighted;
     if (highlighted && button->label1) return;
-    ui::View::animate(0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut, [button, highlighted] {
+    ui::View::animate(0.2, 0,
+                      exposure_screen_vc::Options::beginFromCurrentState | exposure_screen_vc::Options::curveEaseOut, [button, highlighted] {
         if (highlighted) {
             button->setHighlightedBackground();
         } else {
@@ -875,7 +890,8 @@ void ExposureScreenVC::showHistogram() {
     if (owner) owner->setExposureHistogramVisible(true);
     display->setTransform(gfx::AffineTransform::scaling(0.01, 1));
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState, [display] { display->setTransform({}); },
+    ui::View::animate(0.2, 0,
+                      exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [display] { display->setTransform({}); },
                       [weakSelf, display](bool) {
                           const auto self = weakSelf.lock();
                           if (!self || !self->isInWindow()) return;
@@ -908,7 +924,8 @@ void ExposureScreenVC::hideHistogram() {
     display->histogramTimerDuration = 0.2;
     display->updateHistogram();
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(0.2, 0.3, Options::curveEaseIn | Options::beginFromCurrentState, [display] { display->setAlpha(0); },
+    ui::View::animate(0.2, 0.3,
+                      exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [display] { display->setAlpha(0); },
                       [weakSelf, display](bool) {
                           // A switch of kind still under way tells no one any more.
                           display->delegate.reset();
@@ -981,7 +998,8 @@ void ExposureScreenVC::prepareForRemoval() {
         for (const auto& each : std::vector<std::shared_ptr<ui::View>>{centerStackView_, lockUnlockButton_, highlightAlertButton_, histogramButton_})
             if (each) buttons.push_back(each);
     const auto display = histogramView_;
-    ui::View::animate(0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState, [bias, topBar, buttons, display] {
+    ui::View::animate(0.2, 0,
+                      exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [bias, topBar, buttons, display] {
         if (bias) {
             bias->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
             bias->setAlpha(0);

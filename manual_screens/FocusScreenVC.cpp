@@ -44,7 +44,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace focus_screen_vc {
 
 using Options = ui::ViewAnimationOptions;
 constexpr double kFlickSpeed = 100;
@@ -56,7 +56,7 @@ void transition(layers::Layer& layer, const char* type, const char* subtype, dou
     layer.add(animation, "");
 }
 
-}  // namespace
+}  // namespace focus_screen_vc
 
 FocusScreenVC::FocusScreenVC(bool notchPhone)
     : ManualScreenVC(notchPhone, false),
@@ -347,7 +347,7 @@ void FocusScreenVC::animateControlsIn() {
         if (control) control->setHidden(false);
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     ui::View::animate(
-        0.5, 0, 0.8, 20, Options::beginFromCurrentState | Options::curveEaseOut,
+        0.5, 0, 0.8, 20, focus_screen_vc::Options::beginFromCurrentState | focus_screen_vc::Options::curveEaseOut,
         [weakSelf] {
             if (const auto screen = weakSelf.lock()) screen->expandControls();
         },
@@ -370,7 +370,7 @@ void FocusScreenVC::prepareForRemoval() {
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     ui::View::animate(
-        0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
+        0.2, 0, focus_screen_vc::Options::beginFromCurrentState | focus_screen_vc::Options::curveEaseIn,
         [weakSelf] {
             if (const auto screen = weakSelf.lock()) screen->collapseControls();
         },
@@ -405,7 +405,7 @@ void FocusScreenVC::setMainLabelText() {
 void FocusScreenVC::setPostImageType(int type, const char* subtype, double duration) {
     if (postLabelLayer_->imageType == type) return;
     postLabelLayer_->imageType = type;
-    if (subtype) transition(*postLabelLayer_, "cube", subtype, duration);
+    if (subtype) focus_screen_vc::transition(*postLabelLayer_, "cube", subtype, duration);
 }
 
 void FocusScreenVC::applyAdjusterPosition(const layers::Layer& layer) {
@@ -462,7 +462,7 @@ void FocusScreenVC::updateLensPositionIndicator(float lens, bool willAnimate) {
     }
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
     ui::View::animate(
-        0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+        0.2, 0, focus_screen_vc::Options::allowUserInteraction | focus_screen_vc::Options::beginFromCurrentState,
         [ruler, c] { ruler->setCenter({ruler->center().x, c}); },
         [weakSelf, lens](bool) {
             const auto screen = weakSelf.lock();
@@ -507,7 +507,7 @@ void FocusScreenVC::shrinkButtons() {
     const std::vector<std::shared_ptr<ui::View>> buttons{centerStackView_, lockUnlockButton_, magnifierButton_,
                                                          focusPeakingButton_};
     ui::View::animate(
-        0.2, 0, Options::curveEaseIn | Options::beginFromCurrentState,
+        0.2, 0, focus_screen_vc::Options::curveEaseIn | focus_screen_vc::Options::beginFromCurrentState,
         [buttons] {
             for (const auto& button : buttons)
                 if (button) button->layer()->setTransform(layers::Transform3D::scaling(0.01, 0.01, 1));
@@ -526,7 +526,8 @@ void FocusScreenVC::swipingEnded() {
                                                          focusPeakingButton_};
     for (const auto& button : buttons)
         if (button) button->setHidden(false);
-    ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState, [buttons] {
+    ui::View::animate(0.2, 0,
+                      focus_screen_vc::Options::curveEaseOut | focus_screen_vc::Options::beginFromCurrentState, [buttons] {
         for (const auto& button : buttons)
             if (button) button->layer()->setTransform(layers::Transform3D());
     });
@@ -551,11 +552,13 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
             setButtonHighlighted(PreviewButtonType::focusFarButton, false);
             if (camera) camera->cancelSubjectTracking();
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
-                ui::View::animateSpring(0.5, 0.4, 3, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf] {
+                ui::View::animateSpring(0.5, 0.4, 3, 0,
+                                        focus_screen_vc::Options::beginFromCurrentState | focus_screen_vc::Options::curveEaseIn, [weakSelf] {
                     if (const auto screen = weakSelf.lock()) screen->expandAdjuster(1.15);
                 });
             } else {
-                ui::View::animate(0.5, 0, 0.8, 10, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
+                ui::View::animate(0.5, 0, 0.8, 10,
+                                  focus_screen_vc::Options::beginFromCurrentState | focus_screen_vc::Options::curveEaseOut, [weakSelf] {
                     if (const auto screen = weakSelf.lock()) screen->expandAdjuster(1.1);
                 });
             }
@@ -589,34 +592,40 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
             const double v = recognizer.velocity(root.get()).y;
             adjusterView_->doExpand = false;
             const double c = adjusterView_->center().y;
-            if (v < -kFlickSpeed || v > kFlickSpeed) {
+            if (v < -focus_screen_vc::kFlickSpeed || v > focus_screen_vc::kFlickSpeed) {
                 flick(v);
             } else {
                 const auto ruler = adjusterView_;
                 if (c < low) {
-                    ui::View::animate(0.2, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+                    ui::View::animate(0.2, 0,
+                                      focus_screen_vc::Options::curveEaseOut | focus_screen_vc::Options::allowUserInteraction | focus_screen_vc::Options::beginFromCurrentState,
                                       [ruler, low] { ruler->setCenter({ruler->center().x, low}); });
                 } else if (c > high) {
-                    ui::View::animate(0.2, 0, Options::curveEaseIn | Options::allowUserInteraction | Options::beginFromCurrentState,
+                    ui::View::animate(0.2, 0,
+                                      focus_screen_vc::Options::curveEaseIn | focus_screen_vc::Options::allowUserInteraction | focus_screen_vc::Options::beginFromCurrentState,
                                       [ruler, high] { ruler->setCenter({ruler->center().x, high}); });
                 } else {
-                    ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+                    ui::View::animate(0.5, 0,
+                                      focus_screen_vc::Options::curveEaseOut | focus_screen_vc::Options::allowUserInteraction | focus_screen_vc::Options::beginFromCurrentState,
                                       [ruler] { ruler->drawLines(); });
                 }
                 listenToScroll_ = false;
                 if (camera) camera->focusScreenUnlockDevice();
             }
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
-                ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf] {
+                ui::View::animateSpring(0.7, 0.5, 0.5, 0,
+                                        focus_screen_vc::Options::beginFromCurrentState | focus_screen_vc::Options::curveEaseIn, [weakSelf] {
                     if (const auto screen = weakSelf.lock()) screen->shrinkAdjuster();
                 });
             } else {
-                ui::View::animate(0.7, 0, 0.7, 20, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
+                ui::View::animate(0.7, 0, 0.7, 20,
+                                  focus_screen_vc::Options::beginFromCurrentState | focus_screen_vc::Options::curveEaseOut, [weakSelf] {
                     if (const auto screen = weakSelf.lock()) screen->shrinkAdjuster();
                 });
             }
             if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
-            swipeEndedTimer_ = dispatch::Timer::scheduledTimer(kButtonsBackDelay, false, [weakSelf](dispatch::Timer&) {
+            swipeEndedTimer_ = dispatch::Timer::scheduledTimer(focus_screen_vc::kButtonsBackDelay,
+                false, [weakSelf](dispatch::Timer&) {
                 if (const auto screen = weakSelf.lock()) screen->swipingEnded();
             });
             return;
@@ -689,7 +698,7 @@ std::shared_ptr<PreviewScreenButton> FocusScreenVC::ownButton(PreviewButtonType 
 void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
     if (!lockUnlockButton_) return;
     lockUnlockButton_->buttonType = type;
-    transition(*lockUnlockButton_->layer(), "fade", nullptr, 0.3);
+    focus_screen_vc::transition(*lockUnlockButton_->layer(), "fade", nullptr, 0.3);
     lockUnlockButton_->setNeedsDisplay();
 }
 

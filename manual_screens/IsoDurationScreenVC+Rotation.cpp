@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace {
+namespace iso_duration_screen_vc_rotation {
 
 using Options = ui::ViewAnimationOptions;
 
@@ -30,7 +30,7 @@ void rewrite(const std::shared_ptr<layers::TextLayer>& layer, const gfx::TextAtt
     layer->setAttributedString(gfx::AttributedString(current ? current->string() : std::string(), attributes));
 }
 
-}  // namespace
+}  // namespace iso_duration_screen_vc_rotation
 
 // ---- Entry ---------------------------------------------------------------------------------------
 
@@ -103,18 +103,18 @@ void IsoDurationScreenVC::applyTextSize() {
     const double valueY = larger ? 13 : 15;
     const auto valueFont = app::withMonospacedDigitsAndSmallCaps(screenFont(valueSize));
     const auto unitFont = app::withSmallCaps(screenFont(unitSize));
-    setY(mainLabel1_, valueY);
-    setY(mainLabel2_, valueY);
-    setY(postLabel1_, 30);
-    setY(postLabel2_, 30);
+    iso_duration_screen_vc_rotation::setY(mainLabel1_, valueY);
+    iso_duration_screen_vc_rotation::setY(mainLabel2_, valueY);
+    iso_duration_screen_vc_rotation::setY(postLabel1_, 30);
+    iso_duration_screen_vc_rotation::setY(postLabel2_, 30);
     mainLabel1Attributes_.font = valueFont;
     mainLabel2Attributes_.font = valueFont;
     postLabel1Attributes_.font = unitFont;
     postLabel2Attributes_.font = unitFont;
-    rewrite(mainLabel1_, mainLabel1Attributes_);
-    rewrite(mainLabel2_, mainLabel2Attributes_);
-    rewrite(postLabel1_, postLabel1Attributes_);
-    rewrite(postLabel2_, postLabel2Attributes_);
+    iso_duration_screen_vc_rotation::rewrite(mainLabel1_, mainLabel1Attributes_);
+    iso_duration_screen_vc_rotation::rewrite(mainLabel2_, mainLabel2Attributes_);
+    iso_duration_screen_vc_rotation::rewrite(postLabel1_, postLabel1Attributes_);
+    iso_duration_screen_vc_rotation::rewrite(postLabel2_, postLabel2Attributes_);
 }
 
 void IsoDurationScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {

@@ -43,7 +43,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace iso_duration_screen_vc {
 
 using Options = ui::ViewAnimationOptions;
 
@@ -58,18 +58,14 @@ void moveY(const std::shared_ptr<ui::View>& view, double y) {
     view->layer()->setPosition({position.x, y});
 }
 
-}  // namespace
-
-namespace {
-
 bool deviceIsNotchedPhone() {
     const auto device = ui::Device::current();
     return device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && device->isNotched();
 }
 
-}  // namespace
+}  // namespace iso_duration_screen_vc
 
-IsoDurationScreenVC::IsoDurationScreenVC() : IsoDurationScreenVC(deviceIsNotchedPhone()) {}
+IsoDurationScreenVC::IsoDurationScreenVC() : IsoDurationScreenVC(iso_duration_screen_vc::deviceIsNotchedPhone()) {}
 
 IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
     : ManualScreenVC(notchPhone, true),
@@ -167,7 +163,7 @@ void IsoDurationScreenVC::loadView() {
         mark->setMasksToBounds(false);
         mark->setBorderWidth(0.4);
         mark->setBorderColor(gfx::Color::fromWhite(0, 0.5));
-        mark->setBackgroundColor(red());
+        mark->setBackgroundColor(iso_duration_screen_vc::red());
     }
     indicator1_->setFrame({-11, 23, 8, 2});
     indicator2_->setFrame({63, 23, 8, 2});
@@ -247,8 +243,10 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
             column->layer()->setMask(mask);
         }
         if (durationMax_ > durationMin_) {
-            moveY(adjusterView1_, RulerScale::positionForValue(iso_, s, isoMin_, isoMax_));
-            moveY(adjusterView2_, RulerScale::positionForValue(duration_, s, durationMin_, durationMax_));
+            iso_duration_screen_vc::moveY(adjusterView1_, RulerScale::positionForValue(iso_, s,
+                isoMin_, isoMax_));
+            iso_duration_screen_vc::moveY(adjusterView2_, RulerScale::positionForValue(duration_, s,
+                durationMin_, durationMax_));
         }
     }
     if (!isNotchPhone()) {
@@ -333,7 +331,8 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
         display->setAlpha(0);
     }
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    ui::View::animate(0.5, 0, 0.8, 20, Options::curveEaseOut | Options::beginFromCurrentState,
+    ui::View::animate(0.5, 0, 0.8, 20,
+                      iso_duration_screen_vc::Options::curveEaseOut | iso_duration_screen_vc::Options::beginFromCurrentState,
                       [weakSelf] { if (const auto self = weakSelf.lock()) self->showBars(); },
                       [weakSelf](bool) { if (const auto self = weakSelf.lock()) self->donateExposureScreenActivity(); });
 }
@@ -367,7 +366,8 @@ void IsoDurationScreenVC::updateFromDevice(bool animated) {
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     const float isoNow = iso_;
     const double durationNow = duration_;
-    ui::View::animate(animated ? 0.2 : 0, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+    ui::View::animate(animated ? 0.2 : 0, 0,
+                      iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
                       [weakSelf, isoY, durationY] {
                           const auto self = weakSelf.lock();
                           if (!self) return;
@@ -385,13 +385,13 @@ void IsoDurationScreenVC::updateFromDevice(bool animated) {
                               self->durationRulerMoveFinished(true, false, durationNow);
                           }
                       });
-    setText(mainLabel1_, isoText(iso_), mainLabel1Attributes_);
+    setText(mainLabel1_, iso_duration_screen_vc::isoText(iso_), mainLabel1Attributes_);
     setText(mainLabel2_, durationLabelText(duration_), mainLabel2Attributes_);
     updateControls(device->exposureMode());
 }
 
 void IsoDurationScreenVC::setRulerY(bool isoSide, double y) {
-    moveY(isoSide ? std::static_pointer_cast<ui::View>(adjusterView1_) : std::static_pointer_cast<ui::View>(adjusterView2_), y);
+    iso_duration_screen_vc::moveY(isoSide ? std::static_pointer_cast<ui::View>(adjusterView1_) : std::static_pointer_cast<ui::View>(adjusterView2_), y);
     if (isoSide) {
         isoRulerPositionChanged();
     } else {
@@ -402,19 +402,20 @@ void IsoDurationScreenVC::setRulerY(bool isoSide, double y) {
 void IsoDurationScreenVC::moveIsoRuler(double y) {
     // Reports of the camera never move a ruler the user holds.
     if (listenToISOScroll_ || isoPanGesture_->numberOfTouches() > 0) return;
-    moveY(adjusterView1_, y);
+    iso_duration_screen_vc::moveY(adjusterView1_, y);
     adjusterView1_->drawLines();
 }
 
 void IsoDurationScreenVC::moveDurationRuler(double y) {
     if (listenToDurationScroll_ || durationPanGesture_->numberOfTouches() > 0) return;
-    moveY(adjusterView2_, y);
+    iso_duration_screen_vc::moveY(adjusterView2_, y);
     adjusterView2_->drawLines();
 }
 
 void IsoDurationScreenVC::isoRulerMoveFinished(bool showValue, bool haptic, float isoValue) {
     if (!isInWindow()) return;
-    if (showValue) setText(mainLabel1_, isoText(isoValue), mainLabel1Attributes_);
+    if (showValue) setText(mainLabel1_, iso_duration_screen_vc::isoText(isoValue),
+                           mainLabel1Attributes_);
     if (haptic) selectionHaptic();
 }
 
@@ -435,14 +436,15 @@ void IsoDurationScreenVC::isoRulerPositionChanged(std::optional<double> shownY) 
             duration_ = std::clamp(autoDuration_, durationMin_, durationMax_);
             const double target = RulerScale::positionForValue(duration_, h, durationMin_, durationMax_);
             const auto ruler = adjusterView2_;
-            ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState, [ruler, target] {
-                moveY(ruler, target);
+            ui::View::animate(0.1, 0,
+                              iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState, [ruler, target] {
+                iso_duration_screen_vc::moveY(ruler, target);
                 ruler->drawLines();
             });
             setText(mainLabel2_, durationLabelText(duration_), mainLabel2Attributes_);
         }
     }
-    setText(mainLabel1_, isoText(iso_), mainLabel1Attributes_);
+    setText(mainLabel1_, iso_duration_screen_vc::isoText(iso_), mainLabel1Attributes_);
     if (listenToISOScroll_) {
         if (const auto owner = delegate_.lock()) owner->setCustomExposureWhileLocked(iso_, duration_);
     }
@@ -460,11 +462,12 @@ void IsoDurationScreenVC::durationRulerPositionChanged(std::optional<double> sho
             iso_ = std::clamp(autoIso_, isoMin_, isoMax_);
             const double target = RulerScale::positionForValue(iso_, h, isoMin_, isoMax_);
             const auto ruler = adjusterView1_;
-            ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState, [ruler, target] {
-                moveY(ruler, target);
+            ui::View::animate(0.1, 0,
+                              iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState, [ruler, target] {
+                iso_duration_screen_vc::moveY(ruler, target);
                 ruler->drawLines();
             });
-            setText(mainLabel1_, isoText(iso_), mainLabel1Attributes_);
+            setText(mainLabel1_, iso_duration_screen_vc::isoText(iso_), mainLabel1Attributes_);
         }
         if (listenToDurationScroll_) {
             if (const auto owner = delegate_.lock()) owner->setCustomExposureWhileLocked(iso_, duration_);
@@ -511,15 +514,15 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
     if (mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom) {
         setToggle(isoAutoLockButton_, 1, isISOAuto_ ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,
                   isISOAuto_ ? kUnlock : kLock);
-        adjusterView1_->setTintColor(isISOAuto_ ? white() : orange());
-        mainLabel1Attributes_.foregroundColor = isISOAuto_ ? white() : orange();
-        postLabel1Attributes_.foregroundColor = isISOAuto_ ? subtitle() : orange().withAlphaComponent(0.6);
+        adjusterView1_->setTintColor(isISOAuto_ ? iso_duration_screen_vc::white() : orange());
+        mainLabel1Attributes_.foregroundColor = isISOAuto_ ? iso_duration_screen_vc::white() : orange();
+        postLabel1Attributes_.foregroundColor = isISOAuto_ ? iso_duration_screen_vc::subtitle() : orange().withAlphaComponent(0.6);
         setToggle(durationAutoLockButton_, 3,
                   isDurationAuto_ ? PreviewButtonType::durationAutoButton : PreviewButtonType::durationLockButton,
                   isDurationAuto_ ? kUnlock : kLock);
-        adjusterView2_->setTintColor(isDurationAuto_ ? white() : orange());
-        mainLabel2Attributes_.foregroundColor = isDurationAuto_ ? white() : orange();
-        postLabel2Attributes_.foregroundColor = isDurationAuto_ ? subtitle() : orange().withAlphaComponent(0.6);
+        adjusterView2_->setTintColor(isDurationAuto_ ? iso_duration_screen_vc::white() : orange());
+        mainLabel2Attributes_.foregroundColor = isDurationAuto_ ? iso_duration_screen_vc::white() : orange();
+        postLabel2Attributes_.foregroundColor = isDurationAuto_ ? iso_duration_screen_vc::subtitle() : orange().withAlphaComponent(0.6);
         setToggle(allAutoButton_, 2, PreviewButtonType::expososureLockButton, kLock);
         rebuildLabels();
         adjusterView1_->drawLines();
@@ -532,11 +535,11 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
         setToggle(isoAutoLockButton_, 1, PreviewButtonType::isoAutoButton, kUnlock);
         setToggle(durationAutoLockButton_, 3, PreviewButtonType::durationAutoButton, kUnlock);
     }
-    mainLabel1Attributes_.foregroundColor = mainLabel2Attributes_.foregroundColor = white();
-    postLabel1Attributes_.foregroundColor = postLabel2Attributes_.foregroundColor = subtitle();
+    mainLabel1Attributes_.foregroundColor = mainLabel2Attributes_.foregroundColor = iso_duration_screen_vc::white();
+    postLabel1Attributes_.foregroundColor = postLabel2Attributes_.foregroundColor = iso_duration_screen_vc::subtitle();
     rebuildLabels();
-    adjusterView1_->setTintColor(white());
-    adjusterView2_->setTintColor(white());
+    adjusterView1_->setTintColor(iso_duration_screen_vc::white());
+    adjusterView2_->setTintColor(iso_duration_screen_vc::white());
     adjusterView1_->drawLines();
     adjusterView2_->drawLines();
     if (settings()) {
@@ -549,13 +552,14 @@ void IsoDurationScreenVC::showAdjustingState(bool isoSide) {
     const auto button = isoSide ? isoAutoLockButton_ : durationAutoLockButton_;
     if (button) {
         const auto self = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-        ui::View::animate(0.3, 0, Options::curveEaseIn | Options::beginFromCurrentState,
+        ui::View::animate(0.3, 0,
+                          iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState,
                           [button] { button->layer()->setTransform(layers::Transform3D::scaling(0.01, 0.01, 1)); },
                           [button, self](bool) {
                               if (self->isInWindow()) button->setHidden(true);
                           });
     }
-    (isoSide ? indicator1_ : indicator2_)->setBackgroundColor(red());
+    (isoSide ? indicator1_ : indicator2_)->setBackgroundColor(iso_duration_screen_vc::red());
     const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
     ruler->setTintColor(orange());
     auto& value = isoSide ? mainLabel1Attributes_ : mainLabel2Attributes_;
@@ -612,7 +616,8 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
     const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
     const auto mark = isoSide ? indicator1_ : indicator2_;
     const double shift = isoSide ? 1 : -1;
-    ui::View::animateSpring(0.5, 0.4, 3, 0, Options::curveEaseIn | Options::beginFromCurrentState, [column, labels, mark, shift] {
+    ui::View::animateSpring(0.5, 0.4, 3, 0,
+                            iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState, [column, labels, mark, shift] {
         column->setTransform(gfx::AffineTransform::translation(shift, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
         labels->setTransform(layers::Transform3D::translation(2 * shift, 0, 0));
         mark->setTransform(layers::Transform3D::translation(-2 * shift, 0, 0));
@@ -676,7 +681,8 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
         const auto snapped = aim.snapped;
         const bool atEnd = target <= top || target >= bottom;
         glideRuler(
-            [rulerBar, target] { moveY(rulerBar, target); }, true, target - c, v,
+            [rulerBar, target] { iso_duration_screen_vc::moveY(rulerBar,
+                target); }, true, target - c, v,
             [weakSelf, isoSide, atEnd, snapped] {
                 const auto self = weakSelf.lock();
                 if (!self) return;
@@ -695,7 +701,9 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
                 const auto& held = isoSide ? self->isoPanGesture_ : self->durationPanGesture_;
                 if (held->numberOfTouches() > 0 || !snapped) return;
                 if (isoSide) {
-                    setText(self->mainLabel1_, isoText(static_cast<float>(*snapped)), self->mainLabel1Attributes_);
+                    setText(self->mainLabel1_,
+                            iso_duration_screen_vc::isoText(static_cast<float>(*snapped)),
+                            self->mainLabel1Attributes_);
                 } else {
                     setText(self->mainLabel2_, durationLabelText(*snapped), self->mainLabel2Attributes_);
                 }
@@ -721,7 +729,8 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
             &(isoSide ? isoFlick_ : durationFlick_));
     } else if (c < top || c > bottom) {
         const double end = c < top ? top : bottom;
-        ui::View::animate(0.2, 0, (c < top ? Options::curveEaseOut : Options::curveEaseIn) | Options::allowUserInteraction | Options::beginFromCurrentState,
+        ui::View::animate(0.2, 0,
+                          (c < top ? iso_duration_screen_vc::Options::curveEaseOut : iso_duration_screen_vc::Options::curveEaseIn) | iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
                           [weakSelf, isoSide, end] { if (const auto self = weakSelf.lock()) self->setRulerY(isoSide, end); });
         endListening(isoSide);
     } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
@@ -732,16 +741,18 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
             iso_ = std::clamp(RulerScale::nearestStandardISO(iso_, isoMin_, isoMax_), isoMin_, isoMax_);
             const double y = RulerScale::positionForValue(iso_, h2, isoMin_, isoMax_);
             const float now = iso_;
-            ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1_, y); },
+            ui::View::animate(0.2, 0,
+                              iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
+                              [weakSelf, y] { if (const auto self = weakSelf.lock()) iso_duration_screen_vc::moveY(self->adjusterView1_, y); },
                               [weakSelf, now](bool) { if (const auto self = weakSelf.lock()) self->isoRulerMoveFinished(true, true, now); });
             if (isDurationAuto_) {
                 autoDuration_ = RulerScale::compensated(autoDuration_, old, iso_);
                 duration_ = std::clamp(autoDuration_, durationMin_, durationMax_);
                 const double dy = RulerScale::positionForValue(duration_, h2, durationMin_, durationMax_);
                 const double d = duration_;
-                ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                                  [weakSelf, dy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2_, dy); },
+                ui::View::animate(0.1, 0,
+                                  iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
+                                  [weakSelf, dy] { if (const auto self = weakSelf.lock()) iso_duration_screen_vc::moveY(self->adjusterView2_, dy); },
                                   [weakSelf, d](bool) { if (const auto self = weakSelf.lock()) self->durationRulerMoveFinished(false, true, d); });
             }
         } else {
@@ -749,29 +760,33 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
             duration_ = std::clamp(RulerScale::nearestStandardDuration(duration_, durationMin_, durationMax_), durationMin_, durationMax_);
             const double y = RulerScale::positionForValue(duration_, h2, durationMin_, durationMax_);
             const double now = duration_;
-            ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                              [weakSelf, y] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView2_, y); },
+            ui::View::animate(0.2, 0,
+                              iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
+                              [weakSelf, y] { if (const auto self = weakSelf.lock()) iso_duration_screen_vc::moveY(self->adjusterView2_, y); },
                               [weakSelf, now](bool) { if (const auto self = weakSelf.lock()) self->durationRulerMoveFinished(true, true, now); });
             if (isISOAuto_) {
                 autoIso_ = static_cast<float>(RulerScale::compensated(autoIso_, old, duration_));
                 iso_ = std::clamp(autoIso_, isoMin_, isoMax_);
                 const double iy = RulerScale::positionForValue(iso_, h2, isoMin_, isoMax_);
                 const float i = iso_;
-                ui::View::animate(0.1, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
-                                  [weakSelf, iy] { if (const auto self = weakSelf.lock()) moveY(self->adjusterView1_, iy); },
+                ui::View::animate(0.1, 0,
+                                  iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
+                                  [weakSelf, iy] { if (const auto self = weakSelf.lock()) iso_duration_screen_vc::moveY(self->adjusterView1_, iy); },
                                   [weakSelf, i](bool) { if (const auto self = weakSelf.lock()) self->isoRulerMoveFinished(false, true, i); });
             }
         }
         if (const auto owner = delegate_.lock()) owner->setCustomExposure(iso_, duration_);
     } else {
-        ui::View::animate(0.5, 0, Options::curveEaseOut | Options::allowUserInteraction | Options::beginFromCurrentState,
+        ui::View::animate(0.5, 0,
+                          iso_duration_screen_vc::Options::curveEaseOut | iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
                           [rulerBar] { rulerBar->drawLines(); });
         endListening(isoSide);
     }
     const auto column = isoSide ? adjusterContainerView1_ : adjusterContainerView2_;
     const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
     const auto mark = isoSide ? indicator1_ : indicator2_;
-    ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::curveEaseIn | Options::beginFromCurrentState, [column, labels, mark] {
+    ui::View::animateSpring(0.7, 0.5, 0.5, 0,
+                            iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState, [column, labels, mark] {
         column->setTransform({});
         labels->setTransform(layers::Transform3D::identity());
         mark->setTransform(layers::Transform3D::identity());
@@ -785,7 +800,8 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
         const auto button = isoSide ? self->isoAutoLockButton_ : self->durationAutoLockButton_;
         if (!button) return;
         button->setHidden(false);
-        ui::View::animate(0.2, 0, Options::curveEaseOut | Options::beginFromCurrentState,
+        ui::View::animate(0.2, 0,
+                          iso_duration_screen_vc::Options::curveEaseOut | iso_duration_screen_vc::Options::beginFromCurrentState,
                           [button] { button->layer()->setTransform(layers::Transform3D::identity()); });
     });
     mainTapGesture_->setEnabled(true);
@@ -926,7 +942,8 @@ void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     if (owner) owner->isoDurationScreenLockDevice();
     listenToDurationScroll_ = true;
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
-    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState,
+    ui::View::animate(0.2, 0,
+                      iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
                       [weakSelf, target] { if (const auto self = weakSelf.lock()) self->setRulerY(false, target); });
     listenToDurationScroll_ = false;
     if (owner) owner->isoDurationScreenUnlockDevice();

@@ -29,9 +29,9 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+namespace manual_screen_vc {
 constexpr const char* kFontName = "SofiaSansSemiCondensed-Regular_Bold";
-}  // namespace
+}  // namespace manual_screen_vc
 
 ManualScreenVC::ManualScreenVC(bool isNotchPhone, bool canTakeStatusUpdates)
     : isNotchPhone_(isNotchPhone),
@@ -243,7 +243,8 @@ bool ManualScreenVC::isPhone() { return app::isPhone(); }
 gfx::Color ManualScreenVC::asset(const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); }
 
 gfx::Font ManualScreenVC::screenFont(double size) {
-    return gfx::Font::named(kFontName, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
+    return gfx::Font::named(manual_screen_vc::kFontName, size).value_or(gfx::Font::systemFont(size,
+        gfx::FontWeight::bold));
 }
 
 bool ManualScreenVC::largeText(const ui::TraitCollection& traits) {

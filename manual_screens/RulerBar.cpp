@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace {
+namespace ruler_bar {
 
 constexpr double kShortTick = 4;
 constexpr double kLongTick = 8;
@@ -21,7 +21,7 @@ void styleTickLayer(layers::ShapeLayer& layer, double shadowRadius, double shado
     layer.setFillColor(std::nullopt);
 }
 
-}  // namespace
+}  // namespace ruler_bar
 
 RulerBar::RulerBar(const Scale& scale)
     : ui::View(layers::ShapeLayer::make(), gfx::Rect{}), longLineLayer(layers::ShapeLayer::make()), scale_(scale) {
@@ -30,8 +30,8 @@ RulerBar::RulerBar(const Scale& scale)
     layer()->addSublayer(longLineLayer);
     setBackgroundColor(gfx::Color::fromWhite(0, 0));
     setTintColor(gfx::Color::fromWhite(1, 1));
-    styleTickLayer(*shortLineLayer, 0.3, 1.0);
-    styleTickLayer(*longLineLayer, 0.2, 0.5);
+    ruler_bar::styleTickLayer(*shortLineLayer, 0.3, 1.0);
+    ruler_bar::styleTickLayer(*longLineLayer, 0.2, 0.5);
 }
 
 RulerBar::~RulerBar() = default;
@@ -50,10 +50,10 @@ void RulerBar::layoutSubviews() {
 }
 
 double RulerBar::magnifiedTickLength(double p, double f, double window) {
-    if (p < f - window || p > f + window) return kShortTick;
+    if (p < f - window || p > f + window) return ruler_bar::kShortTick;
     const double distance = std::fabs(f - p);
-    if (distance == 0) return kMagnifiedTick;
-    return kMagnifiedTick - 6 * std::exp(-20 / distance);
+    if (distance == 0) return ruler_bar::kMagnifiedTick;
+    return ruler_bar::kMagnifiedTick - 6 * std::exp(-20 / distance);
 }
 
 void RulerBar::drawLines() {
@@ -80,10 +80,12 @@ void RulerBar::drawLines() {
     gfx::Path shortPath;
     for (int i = 0; i < scale_.shortTickCount; ++i) {
         const double p = *smallGap * i;
-        tick(shortPath, p, doExpand ? magnifiedTickLength(p, focal, scale_.window) : kShortTick);
+        tick(shortPath, p, doExpand ? magnifiedTickLength(p, focal,
+                                                          scale_.window) : ruler_bar::kShortTick);
     }
     gfx::Path longPath;
-    for (int j = 0; j < scale_.longTickCount; ++j) tick(longPath, *largeGap * j, doExpand ? kMagnifiedTick : kLongTick);
+    for (int j = 0; j < scale_.longTickCount; ++j) tick(longPath, *largeGap * j,
+                                                        doExpand ? ruler_bar::kMagnifiedTick : ruler_bar::kLongTick);
     shortLineLayer->setPath(std::move(shortPath));
     longLineLayer->setPath(std::move(longPath));
 }

@@ -8,10 +8,10 @@
 
 namespace manual_screens {
 
-namespace {
+namespace screen_pulse {
 constexpr const char* kPulseId = "PulseAnimation";
 constexpr const char* kPulseLayerKey = "animationLayer";
-}  // namespace
+}  // namespace screen_pulse
 
 void showPulse(ui::View& view, gfx::Point point, const std::shared_ptr<layers::AnimationDelegate>& delegate) {
     const auto pulse = layers::Layer::make();
@@ -32,16 +32,16 @@ void showPulse(ui::View& view, gfx::Point point, const std::shared_ptr<layers::A
     group->repeatCount = 1;
     group->timingFunction = layers::MediaTimingFunction::easeIn();
     group->delegate = delegate;
-    group->setValue(foundation::Value(kPulseId), "id");
-    group->setObject(pulse, kPulseLayerKey);
-    pulse->add(group, kPulseId);
+    group->setValue(foundation::Value(screen_pulse::kPulseId), "id");
+    group->setObject(pulse, screen_pulse::kPulseLayerKey);
+    pulse->add(group, screen_pulse::kPulseId);
     // Nothing stays once the group is over.
     pulse->setOpacity(0);
 }
 
 void removePulseLayer(const layers::Animation& animation) {
-    if (animation.value("id").stringValue() != std::optional<std::string>(kPulseId)) return;
-    if (const auto layer = animation.object<layers::Layer>(kPulseLayerKey)) layer->removeFromSuperlayer();
+    if (animation.value("id").stringValue() != std::optional<std::string>(screen_pulse::kPulseId)) return;
+    if (const auto layer = animation.object<layers::Layer>(screen_pulse::kPulseLayerKey)) layer->removeFromSuperlayer();
 }
 
 }  // namespace manual_screens

@@ -45,7 +45,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace white_balance_screen_vc {
 
 using Options = ui::ViewAnimationOptions;
 constexpr double kFlickSpeed = 100;
@@ -57,7 +57,7 @@ gfx::AffineTransform pickerTransform(double scale) {
     return gfx::AffineTransform::scaling(scale, scale).concatenating(gfx::AffineTransform::rotation(kPickerTurn));
 }
 
-}  // namespace
+}  // namespace white_balance_screen_vc
 
 std::optional<WhiteBalanceScreenVC::WhiteBalancePreset> WhiteBalanceScreenVC::presetFromRaw(int raw) {
     if (raw < 0 || raw > 5) return std::nullopt;
@@ -396,7 +396,7 @@ void WhiteBalanceScreenVC::hideControls(bool includingGrayCardButton) {
     for (const auto& button : {histogramButton_, lockUnlockButton_, horizontalPickerButton_})
         if (button) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
     if (includingGrayCardButton && wbManualButton_) wbManualButton_->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
-    if (horizontalPicker_) horizontalPicker_->setTransform(pickerTransform(0.01));
+    if (horizontalPicker_) horizontalPicker_->setTransform(white_balance_screen_vc::pickerTransform(0.01));
     if (histogramView_) histogramView_->setAlpha(0);
 }
 
@@ -405,7 +405,7 @@ void WhiteBalanceScreenVC::showControls() {
     for (const auto& button : buttons()) button->setHidden(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.5, 0, 0.8, 20, Options::beginFromCurrentState | Options::curveEaseOut,
+        0.5, 0, 0.8, 20, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
@@ -414,7 +414,7 @@ void WhiteBalanceScreenVC::showControls() {
                 container->setAlpha(1);
             }
             for (const auto& button : screen->buttons()) button->setTransform(gfx::AffineTransform::identity());
-            if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(pickerTransform(1));
+            if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(white_balance_screen_vc::pickerTransform(1));
             if (screen->isHistogramVisible_ && screen->histogramView_) {
                 screen->histogramView_->setTransform(gfx::AffineTransform::identity());
                 screen->histogramView_->setAlpha(1);
@@ -441,7 +441,7 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
     pinchGesture_->setEnabled(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
+        0.2, 0, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn,
         [weakSelf, animated] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
@@ -466,7 +466,7 @@ void WhiteBalanceScreenVC::prepareForRemoval(bool animated) {
             }
             const auto card = screen->wbManualButton_;
             ui::View::animate(
-                0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut,
+                0.2, 0, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut,
                 [card] { card->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); }, [hide](bool) { hide(); });
         });
     const auto camera = delegate_.lock();
@@ -585,7 +585,8 @@ void WhiteBalanceScreenVC::setAdjusterPositions(bool animated, bool confirmation
         return;
     }
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-    ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState, move,
+    ui::View::animate(0.2, 0,
+                      white_balance_screen_vc::Options::allowUserInteraction | white_balance_screen_vc::Options::beginFromCurrentState, move,
                       [weakSelf, confirmation, t](bool) {
                           const auto screen = weakSelf.lock();
                           if (!screen || !screen->isInWindow() || !confirmation) return;
@@ -642,12 +643,12 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
             if (!isNotchPhone()) {
                 ui::View::animate(
-                    0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
+                    0.2, 0, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn,
                     [weakSelf] {
                         const auto screen = weakSelf.lock();
                         if (!screen) return;
                         for (const auto& button : screen->buttons()) button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
-                        if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(pickerTransform(0.01));
+                        if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(white_balance_screen_vc::pickerTransform(0.01));
                     },
                     [weakSelf](bool) {
                         const auto screen = weakSelf.lock();
@@ -661,11 +662,13 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             isPanningVertical_ = std::fabs(v.y) >= std::fabs(v.x);
             const bool vertical = isPanningVertical_;
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
-                ui::View::animateSpring(0.5, 0.4, 3, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf, vertical] {
+                ui::View::animateSpring(0.5, 0.4, 3, 0,
+                                        white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn, [weakSelf, vertical] {
                     if (const auto screen = weakSelf.lock()) screen->expandRuler(vertical, 1.15);
                 });
             } else {
-                ui::View::animate(0.5, 0, 0.8, 20, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf, vertical] {
+                ui::View::animate(0.5, 0, 0.8, 20,
+                                  white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut, [weakSelf, vertical] {
                     if (const auto screen = weakSelf.lock()) screen->expandRuler(vertical, 1.1);
                 });
             }
@@ -712,9 +715,9 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 next = e;
                 if (!vertical) {
                     const double m = containerWidth() / 2;
-                    if (e > m - kSnapBand && e < m + kSnapBand) {
+                    if (e > m - white_balance_screen_vc::kSnapBand && e < m + white_balance_screen_vc::kSnapBand) {
                         if (isSnapping_) {
-                            if (snappedScrollTimerCounter_ <= kSnapHoldUpdates) {
+                            if (snappedScrollTimerCounter_ <= white_balance_screen_vc::kSnapHoldUpdates) {
                                 ++snappedScrollTimerCounter_;
                                 next = m;
                             } else {
@@ -754,13 +757,14 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             const double low = -0.5 * length, high = 1.5 * length;
             const double c = vertical ? adjusterView_->center().y : adjusterView2_->center().x;
             bool unlocked = false;
-            if (v < -kFlickSpeed || v > kFlickSpeed) {
+            if (v < -white_balance_screen_vc::kFlickSpeed || v > white_balance_screen_vc::kFlickSpeed) {
                 flick(vertical, v);
                 unlocked = true;
             } else if (c < low || c > high) {
                 const double end = c < low ? low : high;
-                const auto curve = c < low ? Options::curveEaseOut : Options::curveEaseIn;
-                ui::View::animate(0.2, 0, Options::allowUserInteraction | Options::beginFromCurrentState | curve, [ruler, vertical, end] {
+                const auto curve = c < low ? white_balance_screen_vc::Options::curveEaseOut : white_balance_screen_vc::Options::curveEaseIn;
+                ui::View::animate(0.2, 0,
+                                  white_balance_screen_vc::Options::allowUserInteraction | white_balance_screen_vc::Options::beginFromCurrentState | curve, [ruler, vertical, end] {
                     ruler->setCenter(vertical ? gfx::Point{ruler->center().x, end} : gfx::Point{end, ruler->center().y});
                 });
             } else if (vertical && settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
@@ -771,7 +775,8 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 if (camera) camera->setWhiteBalance(wb_, tint_);
                 unlocked = true;
             } else {
-                ui::View::animate(0.5, 0, Options::allowUserInteraction | Options::beginFromCurrentState | Options::curveEaseOut,
+                ui::View::animate(0.5, 0,
+                                  white_balance_screen_vc::Options::allowUserInteraction | white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut,
                                   [ruler] { ruler->drawLines(); });
             }
             if (!unlocked) {
@@ -779,11 +784,13 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                 if (camera) camera->whiteBalanceScreenUnlockDevice();
             }
             if (ui::Device::current()->isSystemVersionAtLeast(17)) {
-                ui::View::animateSpring(0.7, 0.5, 0.5, 0, Options::beginFromCurrentState | Options::curveEaseIn, [weakSelf] {
+                ui::View::animateSpring(0.7, 0.5, 0.5, 0,
+                                        white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn, [weakSelf] {
                     if (const auto screen = weakSelf.lock()) screen->collapseRulers();
                 });
             } else {
-                ui::View::animate(1.0, 0, vertical ? 0.7 : 0.8, 20, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
+                ui::View::animate(1.0, 0, vertical ? 0.7 : 0.8, 20,
+                                  white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut, [weakSelf] {
                     if (const auto screen = weakSelf.lock()) screen->collapseRulers();
                 });
             }
@@ -857,11 +864,12 @@ void WhiteBalanceScreenVC::swipingEnded() {
     for (const auto& button : buttons()) button->setHidden(false);
     if (horizontalPicker_) horizontalPicker_->setHidden(!isHorizontalPickerVisible_);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
-    ui::View::animate(0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut, [weakSelf] {
+    ui::View::animate(0.2, 0,
+                      white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut, [weakSelf] {
         const auto screen = weakSelf.lock();
         if (!screen) return;
         for (const auto& button : screen->buttons()) button->setTransform(gfx::AffineTransform::identity());
-        if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(pickerTransform(1));
+        if (screen->horizontalPicker_) screen->horizontalPicker_->setTransform(white_balance_screen_vc::pickerTransform(1));
     });
 }
 
@@ -965,7 +973,7 @@ void WhiteBalanceScreenVC::openPresetPicker() {
     horizontalPickerButtonWidth_ = isPhone() ? 160 : 212;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.3, 0, 0.7, 0, Options::curveEaseOut,
+        0.3, 0, 0.7, 0, white_balance_screen_vc::Options::curveEaseOut,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
@@ -1002,7 +1010,7 @@ void WhiteBalanceScreenVC::closePresetPicker() {
     horizontalPickerButtonWidth_ = isPhone() ? 80 : 120;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.3, 0, 0.7, 0, Options::curveEaseIn,
+        0.3, 0, 0.7, 0, white_balance_screen_vc::Options::curveEaseIn,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
@@ -1113,7 +1121,7 @@ void WhiteBalanceScreenVC::showHistogram(bool restoring, int storedType) {
     histogram->setTransform(gfx::AffineTransform::scaling(0.01, 1));
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
+        0.2, 0, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn,
         [histogram] { histogram->setTransform(gfx::AffineTransform::identity()); },
         [weakSelf, histogram](bool) {
             const auto screen = weakSelf.lock();
@@ -1137,7 +1145,7 @@ void WhiteBalanceScreenVC::hideHistogram() {
     }
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.2, 0.3, Options::beginFromCurrentState | Options::curveEaseIn,
+        0.2, 0.3, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn,
         [histogram] {
             if (histogram) histogram->setAlpha(0);
         },
@@ -1179,7 +1187,7 @@ void WhiteBalanceScreenVC::openGrayCard() {
     pinchGesture_->setEnabled(false);
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.2, 0, Options::beginFromCurrentState | Options::curveEaseIn,
+        0.2, 0, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseIn,
         [weakSelf] {
             if (const auto screen = weakSelf.lock()) screen->hideControls(false);
         },
@@ -1188,7 +1196,7 @@ void WhiteBalanceScreenVC::openGrayCard() {
             if (!screen || !screen->isInWindow() || !screen->wbManualButton_) return;
             const auto card = screen->wbManualButton_;
             ui::View::animate(
-                0.2, 0, Options::beginFromCurrentState | Options::curveEaseOut,
+                0.2, 0, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut,
                 [card] { card->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
                 [weakSelf](bool) {
                     const auto inner = weakSelf.lock();
@@ -1207,7 +1215,7 @@ void WhiteBalanceScreenVC::openGrayCard() {
     if (camera) camera->presentManualWhiteBalanceOverlay();
     const std::weak_ptr<ManualWBScreenVC> weakCard = grayCard;
     ui::View::animate(
-        0.3, 0.2, Options::beginFromCurrentState | Options::curveEaseOut,
+        0.3, 0.2, white_balance_screen_vc::Options::beginFromCurrentState | white_balance_screen_vc::Options::curveEaseOut,
         [weakCard] {
             if (const auto card = weakCard.lock()) card->animateControlsIn();
         },
