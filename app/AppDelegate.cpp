@@ -16,7 +16,7 @@
 
 namespace app {
 
-namespace {
+namespace app_delegate {
 
 // The request a launch carries: the first of the URL, the activity type and the quick action
 // that is present decides. A value of the wrong kind under that key gives no request, nor does
@@ -47,7 +47,7 @@ std::optional<std::optional<std::string>> launchRequest(const ui::LaunchOptions&
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace app_delegate
 
 AppDelegate::AppDelegate() : AppDelegate(std::make_shared<SuperViewController>()) {}
 
@@ -72,7 +72,7 @@ void AppDelegate::launchRequestConsumed() {
 bool AppDelegate::didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) {
     // The request is parked before the window shows the camera: the camera starts its session as
     // soon as it appears, and that start is what routes the parked request.
-    const auto request = launchRequest(options);
+    const auto request = app_delegate::launchRequest(options);
     if (request) parkLaunchRequest(*request);
 
     const auto shown = window();

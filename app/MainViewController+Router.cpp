@@ -38,7 +38,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace main_view_controller_router {
 
 using app::ExternalRequestAction;
 using Self = std::shared_ptr<MainViewController>;
@@ -245,7 +245,7 @@ void switchToFrontCamera(const Self& self) {
     switchToDevice(self, device, capture::DevicePosition::front, wide, capture::DevicePosition::front);
 }
 
-}  // namespace
+}  // namespace main_view_controller_router
 
 void MainViewController::performExternalRequest(const std::string& request) {
     if (ui::Application::shared()->applicationState() != ui::ApplicationState::active) {
@@ -255,43 +255,52 @@ void MainViewController::performExternalRequest(const std::string& request) {
     }
     const auto self = weakSelf().lock();
     const auto entry = app::ExternalRequestTable::lookup(request);
-    switch (entry ? entry->action : ExternalRequestAction::touchesOnly) {
-        case ExternalRequestAction::shutter:
+    switch (entry ? entry->action : app::ExternalRequestAction::touchesOnly) {
+        case app::ExternalRequestAction::shutter:
             if (volumeSnapPossible) shutterButton->triggerShutter();
-            giveTouchesBack(*this);
+            main_view_controller_router::giveTouchesBack(*this);
             break;
-        case ExternalRequestAction::shootingMode:
-            if (entry->shootingMode) changeShootingMode(self, *entry->shootingMode);
+        case app::ExternalRequestAction::shootingMode:
+            if (entry->shootingMode) main_view_controller_router::changeShootingMode(self,
+                *entry->shootingMode);
             break;
-        case ExternalRequestAction::focusScreen:
-            openManualScreen(self, ActivePreviewViewController::focusVC, focusButton);
+        case app::ExternalRequestAction::focusScreen:
+            main_view_controller_router::openManualScreen(self,
+                                                          ActivePreviewViewController::focusVC,
+                                                          focusButton);
             break;
-        case ExternalRequestAction::exposureScreen:
-            openManualScreen(self, ActivePreviewViewController::exposureVC, exposureButton);
+        case app::ExternalRequestAction::exposureScreen:
+            main_view_controller_router::openManualScreen(self,
+                                                          ActivePreviewViewController::exposureVC,
+                                                          exposureButton);
             break;
-        case ExternalRequestAction::whiteBalanceScreen:
-            openManualScreen(self, ActivePreviewViewController::whiteBalanceVC, whiteBalanceButton);
+        case app::ExternalRequestAction::whiteBalanceScreen:
+            main_view_controller_router::openManualScreen(self,
+                                                          ActivePreviewViewController::whiteBalanceVC, whiteBalanceButton);
             break;
-        case ExternalRequestAction::lastPhoto: showLastPhoto(self); break;
-        case ExternalRequestAction::resetFocus: ::resetFocus(self); break;
-        case ExternalRequestAction::resetExposure: ::resetExposure(self); break;
-        case ExternalRequestAction::resetWhiteBalance: resetWhiteBalance(self); break;
-        case ExternalRequestAction::resetCurrentCamera: resetWholeCamera(self); break;
-        case ExternalRequestAction::frontCamera: switchToFrontCamera(self); break;
-        case ExternalRequestAction::backWideAngleCamera:
-            ::switchToBackCamera(self, capture::DeviceType::builtInWideAngleCamera());
+        case app::ExternalRequestAction::lastPhoto: main_view_controller_router::showLastPhoto(self); break;
+        case app::ExternalRequestAction::resetFocus: ::main_view_controller_router::resetFocus(self); break;
+        case app::ExternalRequestAction::resetExposure: ::main_view_controller_router::resetExposure(self); break;
+        case app::ExternalRequestAction::resetWhiteBalance: main_view_controller_router::resetWhiteBalance(self); break;
+        case app::ExternalRequestAction::resetCurrentCamera: main_view_controller_router::resetWholeCamera(self); break;
+        case app::ExternalRequestAction::frontCamera: main_view_controller_router::switchToFrontCamera(self); break;
+        case app::ExternalRequestAction::backWideAngleCamera:
+            ::main_view_controller_router::switchToBackCamera(self,
+                capture::DeviceType::builtInWideAngleCamera());
             break;
-        case ExternalRequestAction::backTelephotoCamera:
-            ::switchToBackCamera(self, capture::DeviceType::builtInTelephotoCamera());
+        case app::ExternalRequestAction::backTelephotoCamera:
+            ::main_view_controller_router::switchToBackCamera(self,
+                capture::DeviceType::builtInTelephotoCamera());
             break;
-        case ExternalRequestAction::backUltraWideCamera:
-            ::switchToBackCamera(self, capture::DeviceType::builtInUltraWideCamera());
+        case app::ExternalRequestAction::backUltraWideCamera:
+            ::main_view_controller_router::switchToBackCamera(self,
+                capture::DeviceType::builtInUltraWideCamera());
             break;
-        case ExternalRequestAction::previousLens:
+        case app::ExternalRequestAction::previousLens:
             if (cameraPicker) cameraPicker->selectPreviousCamera();
-            giveTouchesBack(*this);
+            main_view_controller_router::giveTouchesBack(*this);
             break;
-        case ExternalRequestAction::touchesOnly: giveTouchesBack(*this); break;
+        case app::ExternalRequestAction::touchesOnly: main_view_controller_router::giveTouchesBack(*this); break;
     }
 }
 

@@ -19,7 +19,7 @@
 #include "platform/ui/View.h"
 #include "platform/watch/Session.h"
 
-namespace {
+namespace main_view_controller_watch_link {
 
 constexpr const char* kReadyContextKey = "iPhoneAppReady";
 constexpr const char* kCrownRotatedKey = "crownRotated";
@@ -79,12 +79,12 @@ void takeCrownTurn(MainViewController& camera, double delta) {
     }
 }
 
-}  // namespace
+}  // namespace main_view_controller_watch_link
 
 void MainViewController::sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>& activatedSession,
                                                           watch::ActivationState activationState,
                                                           const std::optional<std::string>& /*error*/) {
-    publishReady(activatedSession, activationState);
+    main_view_controller_watch_link::publishReady(activatedSession, activationState);
 }
 
 void MainViewController::sessionDidBecomeInactive(const std::shared_ptr<watch::Session>& /*session*/) {}
@@ -93,49 +93,56 @@ void MainViewController::sessionDidDeactivate(const std::shared_ptr<watch::Sessi
 
 void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::Session>& /*session*/,
                                                   const foundation::ValueDictionary& message) {
-    const auto* entry = message.find(kCrownRotatedKey);
+    const auto* entry = message.find(main_view_controller_watch_link::kCrownRotatedKey);
     if (!entry) return;
     const auto delta = entry->doubleValue();
     if (!delta) return;
     const auto self = weakSelf().lock();
-    dispatch::Queue::main()->async([self, delta = *delta] { takeCrownTurn(*self, delta); });
+    dispatch::Queue::main()->async([self,
+                                   delta = *delta] { main_view_controller_watch_link::takeCrownTurn(*self, delta); });
 }
 
 void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::Session>& /*session*/,
                                                   const foundation::ValueDictionary& message,
                                                   watch::ReplyHandler replyHandler) {
-    if (const auto* ready = message.find(kIsReadyKey); ready && ready->boolValue()) {
-        replyHandler({{kIsReadyKey, true}});
+    if (const auto* ready = message.find(main_view_controller_watch_link::kIsReadyKey); ready && ready->boolValue()) {
+        replyHandler({{main_view_controller_watch_link::kIsReadyKey, true}});
         return;
     }
     const auto* capture = message.find(app::ExternalRequestTable::capturePhotoActivityType);
     if (!capture || !capture->boolValue()) return;
     const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, replyHandler = std::move(replyHandler)] {
-        const bool free = isCameraFree(*self);
-        replyHandler({{kCaptureSucceededKey, free}});
+        const bool free = main_view_controller_watch_link::isCameraFree(*self);
+        replyHandler({{main_view_controller_watch_link::kCaptureSucceededKey, free}});
         if (free) self->shutterButton->triggerShutter();
     });
 }
 
 void MainViewController::sendWatchApplicationContext() {
-    if (watchSession) publishReady(watchSession, watchSession->activationState());
+    if (watchSession) main_view_controller_watch_link::publishReady(watchSession,
+        watchSession->activationState());
 }
 
 void MainViewController::sendCrownDidHitEdge() {
     if (!watchSession) return;
-    watchSession->sendMessage({{kCrownDidHitEdgeKey, true}}, {}, [](const std::string&) {});
+    watchSession->sendMessage({{main_view_controller_watch_link::kCrownDidHitEdgeKey, true}}, {},
+                              [](const std::string&) {});
 }
 
 void MainViewController::forwardCrownDeltaToExposureScreen(double delta) {
     const auto screen = exposureScreenVC;
-    forwardCrownDelta(delta, true, screen, [screen](double d) { adjustBias(*screen, d); });
+    forwardCrownDelta(delta, true, screen,
+                      [screen](double d) { main_view_controller_watch_link::adjustBias(*screen,
+                          d); });
 }
 
 void MainViewController::forwardCrownDeltaToIsoDurationScreen(double delta) {
     const auto screen = isoDurationScreenVC;
-    forwardCrownDelta(delta, supportsCustomExposure(videoDevice), screen,
-                      [screen](double d) { adjustDuration(*screen, d); });
+    forwardCrownDelta(delta, main_view_controller_watch_link::supportsCustomExposure(videoDevice),
+                      screen,
+                      [screen](double d) { main_view_controller_watch_link::adjustDuration(*screen,
+                          d); });
 }
 
 void MainViewController::forwardCrownDelta(double delta, bool ifSupported,

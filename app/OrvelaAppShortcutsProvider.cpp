@@ -14,7 +14,7 @@
 
 namespace app {
 
-namespace {
+namespace orvela_app_shortcuts_provider {
 
 intents::AppShortcut shortcut(std::shared_ptr<intents::AppIntent> intent, const char* phrase, const char* shortTitle,
                               const char* systemImageName) {
@@ -31,17 +31,24 @@ intents::IntentRegistry::Factory factory() {
     return [] { return std::make_shared<Intent>(); };
 }
 
-}  // namespace
+}  // namespace orvela_app_shortcuts_provider
 
 std::vector<intents::AppShortcut> OrvelaAppShortcutsProvider::appShortcuts() const {
     return {
-        shortcut(std::make_shared<BurstModeIntent>(), "Switch to Burst mode on ", "Burst", "figure.run"),
-        shortcut(std::make_shared<DepthModeIntent>(), "Switch to Depth mode on ", "Depth", "cube"),
-        shortcut(std::make_shared<LivePhotoModeIntent>(), "Switch to Live Photo mode on ", "Live Photo", "livephoto"),
-        shortcut(std::make_shared<SelfieCameraIntent>(), "Switch to Selfie camera on ", "Selfie",
+        orvela_app_shortcuts_provider::shortcut(std::make_shared<BurstModeIntent>(),
+                                                "Switch to Burst mode on ", "Burst", "figure.run"),
+        orvela_app_shortcuts_provider::shortcut(std::make_shared<DepthModeIntent>(),
+                                                "Switch to Depth mode on ", "Depth", "cube"),
+        orvela_app_shortcuts_provider::shortcut(std::make_shared<LivePhotoModeIntent>(),
+                                                "Switch to Live Photo mode on ", "Live Photo",
+                                                "livephoto"),
+        orvela_app_shortcuts_provider::shortcut(std::make_shared<SelfieCameraIntent>(),
+                                                "Switch to Selfie camera on ", "Selfie",
                  "person.crop.square"),
-        shortcut(std::make_shared<LastPhotoIntent>(), "Show last photo on ", "Last Photo", "photo"),
-        shortcut(std::make_shared<SwitchCameraIntent>(), "Switch to next back camera on ", "Switch Camera",
+        orvela_app_shortcuts_provider::shortcut(std::make_shared<LastPhotoIntent>(),
+                                                "Show last photo on ", "Last Photo", "photo"),
+        orvela_app_shortcuts_provider::shortcut(std::make_shared<SwitchCameraIntent>(),
+                                                "Switch to next back camera on ", "Switch Camera",
                  "camera.circle"),
     };
 }
@@ -49,12 +56,18 @@ std::vector<intents::AppShortcut> OrvelaAppShortcutsProvider::appShortcuts() con
 bool declareAppIntents() {
     auto& registry = intents::IntentRegistry::shared();
     if (!intents::IntentRegistry::isAvailable()) return false;
-    registry.declareIntent("BurstModeIntent", factory<BurstModeIntent>());
-    registry.declareIntent("DepthModeIntent", factory<DepthModeIntent>());
-    registry.declareIntent("LivePhotoModeIntent", factory<LivePhotoModeIntent>());
-    registry.declareIntent("SelfieCameraIntent", factory<SelfieCameraIntent>());
-    registry.declareIntent("LastPhotoIntent", factory<LastPhotoIntent>());
-    registry.declareIntent("SwitchCameraIntent", factory<SwitchCameraIntent>());
+    registry.declareIntent("BurstModeIntent",
+                           orvela_app_shortcuts_provider::factory<BurstModeIntent>());
+    registry.declareIntent("DepthModeIntent",
+                           orvela_app_shortcuts_provider::factory<DepthModeIntent>());
+    registry.declareIntent("LivePhotoModeIntent",
+                           orvela_app_shortcuts_provider::factory<LivePhotoModeIntent>());
+    registry.declareIntent("SelfieCameraIntent",
+                           orvela_app_shortcuts_provider::factory<SelfieCameraIntent>());
+    registry.declareIntent("LastPhotoIntent",
+                           orvela_app_shortcuts_provider::factory<LastPhotoIntent>());
+    registry.declareIntent("SwitchCameraIntent",
+                           orvela_app_shortcuts_provider::factory<SwitchCameraIntent>());
     return registry.declareShortcutsProvider(std::make_shared<OrvelaAppShortcutsProvider>());
 }
 

@@ -19,7 +19,7 @@
 
 namespace app {
 
-namespace {
+namespace super_view_controller {
 
 // The interface orientation of the application's first window; unknown without a window.
 ui::InterfaceOrientation firstWindowOrientation() {
@@ -28,7 +28,7 @@ ui::InterfaceOrientation firstWindowOrientation() {
     return windows.front()->interfaceOrientation();
 }
 
-}  // namespace
+}  // namespace super_view_controller
 
 SuperViewController::SuperViewController() : SuperViewController(std::make_shared<MainViewController>()) {}
 
@@ -70,7 +70,7 @@ void SuperViewController::loadView() {
 
 void SuperViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    const double angle = counterRotationAngle(firstWindowOrientation());
+    const double angle = counterRotationAngle(super_view_controller::firstWindowOrientation());
     mainViewController_->view()->setTransform(view()->transform().rotated(angle));
 }
 
@@ -107,7 +107,7 @@ void SuperViewController::viewWillTransition(gfx::Size size,
 }
 
 bool SuperViewController::prefersHomeIndicatorAutoHidden() const {
-    const ui::InterfaceOrientation orientation = firstWindowOrientation();
+    const ui::InterfaceOrientation orientation = super_view_controller::firstWindowOrientation();
     const bool landscape = orientation == ui::InterfaceOrientation::landscapeRight ||
                            orientation == ui::InterfaceOrientation::landscapeLeft;
     return landscape && ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
