@@ -8,7 +8,6 @@
 #include "platform/device/DeviceProfile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -30,14 +29,16 @@ VideoDimensions previewDimensions(VideoDimensions format) {
     return {even(format.width * scale), even(format.height * scale)};
 }
 
-gfx::Bitmap bitmapOf(const imaging::PixelBuffer& buffer) {
-    gfx::Bitmap bitmap(buffer.width(), buffer.height());
-    // BGRA bytes in memory are Cairo's ARGB32 words on a little-endian machine; the frames are
-    // opaque, so premultiplication changes nothing.
-    for (int y = 0; y < buffer.height(); ++y)
-        std::memcpy(reinterpret_cast<std::uint8_t*>(bitmap.data()) + std::size_t(y) * bitmap.stride(), buffer.row(y),
-                    std::size_t(buffer.width()) * 4);
-    return bitmap;
+// The frame as the preview layer's bitmap, read in place (the frame is shared, and no longer
+// written, once rendered). BGRA bytes in memory are Cairo's ARGB32 words on a little-endian
+// machine, and the rows lie one after another as a bitmap's do; the frames are opaque, so
+// premultiplication changes nothing.
+gfx::Bitmap bitmapOf(const std::shared_ptr<imaging::PixelBuffer>& buffer) {
+    if (!buffer || buffer->format() != imaging::PixelFormat::bgra8 ||
+        buffer->bytesPerRow() != std::size_t(buffer->width()) * 4)
+        return {};
+    return gfx::Bitmap::sharing(buffer, reinterpret_cast<const std::uint32_t*>(buffer->data()), buffer->width(),
+                                buffer->height());
 }
 
 }  // namespace
@@ -132,7 +133,8 @@ void SessionFrameClock::tick(std::uint64_t generation, double date) {
             if (auto depth = imaging::DepthData::make(map)) target.depth->deliver(depth, timestamp, connection);
         } else if (auto layer = target.layer.lock()) {
             auto buffer = frame(previewDimensions(sensor), connection->videoOrientation(), connection->isVideoMirrored());
-            std::shared_ptr<const gfx::Bitmap> bitmap = std::make_shared<const gfx::Bitmap>(bitmapOf(*buffer));
+            std::shared_ptr<const gfx::Bitmap> bitmap = std::make_shared<const gfx::Bitmap>(bitmapOf(buffer));
+            if (bitmap->isEmpty()) continue;
             std::weak_ptr<PreviewLayer> weakLayer = layer;
             layer.reset();
             dispatch::Queue::main()->async([weakLayer, bitmap] {

@@ -128,9 +128,27 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) {
     pixels_.assign(count, 0);
 }
 
+Bitmap Bitmap::sharing(std::shared_ptr<const void> owner, const std::uint32_t* pixels, int pixelWidth,
+                       int pixelHeight, double scale) {
+    Bitmap bitmap;
+    if (!owner || !pixels || pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSide || pixelHeight > kMaxSide)
+        return bitmap;
+    bitmap.width_ = pixelWidth;
+    bitmap.height_ = pixelHeight;
+    bitmap.scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    bitmap.shared_ = std::shared_ptr<const std::uint32_t>(std::move(owner), pixels);
+    return bitmap;
+}
+
+void Bitmap::ownPixels() {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    pixels_.assign(shared_.get(), shared_.get() + count);
+    shared_.reset();
+}
+
 RGBA8 Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    return unpremultiply(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
+    return unpremultiply(data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
 }
 
 RGBA8 Bitmap::pixelAtPoint(Point p) const {
@@ -139,7 +157,7 @@ RGBA8 Bitmap::pixelAtPoint(Point p) const {
 
 void Bitmap::setPixel(int x, int y, RGBA8 value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = premultiply(value);
+    data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = premultiply(value);
 }
 
 bool Bitmap::writePNG(const std::filesystem::path& path, std::string* error) const {
@@ -157,7 +175,7 @@ bool Bitmap::writePNG(const std::filesystem::path& path, std::string* error) con
     }
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
     std::string message;
-    bool written = encodePNG(pixels_.data(), width_, height_, file, row.data(), message);
+    bool written = encodePNG(data(), width_, height_, file, row.data(), message);
     if (std::fflush(file) != 0 || std::ferror(file)) {
         written = false;
         if (message.empty()) message = std::strerror(errno);

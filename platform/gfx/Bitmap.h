@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int pixelWidth, int pixelHeight, double scale = 1.0);  // transparent black
+    // A bitmap read in place from pixels that another object owns (rows of pixelWidth words one
+    // after another, as a camera frame's BGRA bytes are), kept alive by `owner` for as long as a
+    // copy of the bitmap shares them: a frame is shown without copying it. The pixels are copied
+    // before the bitmap's first write (the non-const data() or setPixel), so the owner's never
+    // change through it. Empty for a size outside the bitmap's limits or without pixels.
+    static Bitmap sharing(std::shared_ptr<const void> owner, const std::uint32_t* pixels, int pixelWidth,
+                          int pixelHeight, double scale = 1.0);
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
@@ -35,8 +43,13 @@ public:
     RGBA8 pixelAtPoint(Point p) const;
     void setPixel(int x, int y, RGBA8 value);
 
-    std::uint32_t* data() { return pixels_.data(); }
-    const std::uint32_t* data() const { return pixels_.data(); }
+    std::uint32_t* data() {
+        if (shared_) ownPixels();
+        return pixels_.data();
+    }
+    const std::uint32_t* data() const { return shared_ ? shared_.get() : pixels_.data(); }
+    // Whether the pixels are read in place from another owner's (see sharing()).
+    bool sharesPixels() const { return shared_ != nullptr; }
     int stride() const { return width_ * 4; }  // bytes per row
 
     // PNG out and in. Writing goes to a temporary file renamed into place, so a failed write
@@ -46,9 +59,14 @@ public:
                                          std::string* error = nullptr);
 
 private:
+    // Copies shared pixels into the bitmap's own, before a write.
+    void ownPixels();
+
     int width_ = 0, height_ = 0;
     double scale_ = 1.0;
     std::vector<std::uint32_t> pixels_;
+    // Pixels read in place, holding their owner (null when the bitmap has its own).
+    std::shared_ptr<const std::uint32_t> shared_;
 };
 
 }  // namespace gfx

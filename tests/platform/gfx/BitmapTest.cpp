@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 using namespace gfx;
 
@@ -34,6 +36,42 @@ TEST(Bitmap, PixelsKeepStraightComponents) {
     b.setPixel(9, 9, {1, 1, 1, 1});  // out of range: ignored
     EXPECT_TRUE(Bitmap(0, 5).isEmpty());
     EXPECT_TRUE(Bitmap(-3, 5).isEmpty());
+}
+
+// A camera frame is shown from its own pixels: the bitmap reads them in place and keeps their
+// owner alive; a write (through data() or setPixel) copies them first, so the owner's never change,
+// and a copy of the bitmap made before the write still reads the owner's.
+TEST(Bitmap, ASharedBitmapReadsItsOwnersPixelsInPlaceAndCopiesThemBeforeAWrite) {
+    auto owner = std::make_shared<std::vector<std::uint32_t>>(6, 0xFF102030u);
+    (*owner)[4] = 0xFF405060u;
+    const std::uint32_t* pixels = owner->data();
+    std::weak_ptr<std::vector<std::uint32_t>> alive = owner;
+    Bitmap shared = Bitmap::sharing(owner, pixels, 3, 2);
+    owner.reset();
+    ASSERT_FALSE(alive.expired()) << "the bitmap keeps the pixels' owner";
+    ASSERT_TRUE(shared.sharesPixels());
+    EXPECT_EQ(static_cast<const Bitmap&>(shared).data(), pixels) << "read in place, not copied";
+    EXPECT_EQ(shared.pixel(1, 1), (RGBA8{0x40, 0x50, 0x60, 0xFF}));
+
+    const Bitmap before = shared;
+    shared.setPixel(0, 0, {255, 0, 0, 255});
+    EXPECT_FALSE(shared.sharesPixels());
+    EXPECT_NE(static_cast<const Bitmap&>(shared).data(), pixels);
+    EXPECT_EQ(shared.pixel(0, 0), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(shared.pixel(1, 1), (RGBA8{0x40, 0x50, 0x60, 0xFF})) << "the rest copied";
+    EXPECT_EQ(pixels[0], 0xFF102030u) << "the owner's pixels never change";
+    EXPECT_EQ(before.data(), pixels);
+    EXPECT_EQ(before.pixel(0, 0), (RGBA8{0x10, 0x20, 0x30, 0xFF}));
+
+    Bitmap moved = std::move(shared);
+    EXPECT_EQ(moved.pixel(0, 0), (RGBA8{255, 0, 0, 255}));
+    Bitmap mutableCopy = before;
+    mutableCopy.data()[5] = 0;
+    EXPECT_EQ(pixels[5], 0xFF102030u);
+
+    EXPECT_TRUE(Bitmap::sharing(nullptr, pixels, 3, 2).isEmpty());
+    EXPECT_TRUE(Bitmap::sharing(std::make_shared<int>(0), nullptr, 3, 2).isEmpty());
+    EXPECT_TRUE(Bitmap::sharing(std::make_shared<int>(0), pixels, 0, 2).isEmpty());
 }
 
 TEST(Bitmap, PngRoundTrip) {
