@@ -336,7 +336,7 @@ struct PaddedRow {
 // the last two of its rows made (by index) and the row between them at the height of the row
 // being rendered; each
 // deeper pyramid level's row at the height of the blurred row being made; levels 1 and 2 at the
-// height of the row being rendered; the finished pixels.
+// height of the row being rendered; the tone curve's indices of the row's pixels.
 struct RowScratch {
     PaddedRow blurredRows[2];
     int blurredIndex[2] = {-1, -1};
@@ -347,10 +347,8 @@ struct RowScratch {
     std::vector<float> blurredLevels;
     // Levels 1 and 2 at the height of the row being rendered.
     PaddedRow nearLevels[2];
-    std::vector<std::uint32_t> packed;
     std::vector<PixelIndex> tone;
     void resize(int width) {
-        if (packed.size() < std::size_t(width)) packed.resize(std::size_t(width));
         if (tone.size() < std::size_t(width)) tone.resize(std::size_t(width));
         blurredIndex[0] = blurredIndex[1] = -1;
     }
@@ -358,6 +356,8 @@ struct RowScratch {
 
 // A turned frame is rendered this many of its columns at a time.
 constexpr int kTileRows = 16;
+// The fewest pixels of a live frame worth a row worker of their own.
+constexpr int kLiveBandPixels = 1 << 19;
 
 // Unit-variance sensor noise (the sum of two uniform variables), four values per entry (red,
 // green, blue and an unused lane), read from a random entry per row. Stored twice over so that a
@@ -850,7 +850,8 @@ struct PixelRun {
     const std::uint32_t* toneWords[3] = {};
 };
 
-// The noise table's channels, each on its own, with eight entries more for a run's last eight.
+// The noise table's channels, each on its own, with sixteen entries more for a run's last
+// sixteen.
 struct NoiseLanes {
     std::vector<float> channel[3];
 };
@@ -862,7 +863,7 @@ const NoiseLanes& noiseLanes() {
         const std::vector<Pixel>& table = noiseTable();
         for (int c = 0; c < 3; ++c) {
             auto& channel = made->channel[c];
-            channel.resize(table.size() + ColumnLanes::kLanes);
+            channel.resize(table.size() + 2 * ColumnLanes::kLanes);
             for (std::size_t k = 0; k < channel.size(); ++k) channel[k] = table[k % table.size()][c];
         }
         return made;
@@ -1086,6 +1087,79 @@ template <PixelPass pass>
 [[gnu::target("avx2,fma")]] void finishPixelsWide(const PixelRun& run) { pixelsWide<PixelPass::sampleAndFinish>(run); }
 [[gnu::target("avx2,fma")]] void finishSampledWide(const PixelRun& run) { pixelsWide<PixelPass::finishSampled>(run); }
 
+// Whether the machine has 16-lane vectors (AVX-512F) beside AVX2 and FMA.
+bool hasWidestVectors() {
+    static const bool widest = hasWideVectors() && __builtin_cpu_supports("avx512f");
+    return widest;
+}
+
+// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
+// its own flow analysis then reports as used uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// 16 floats from two halves.
+[[gnu::target("avx512f,avx2,fma")]] inline __m512 joinHalves(__m256 low, __m256 high) {
+    return _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
+}
+
+// finishSampledWide sixteen pixels at a time, for a frame that only adds its noise to the light
+// kept from the frame before: the same operations in the same order, so the same bytes. The
+// reciprocal square root is taken eight lanes at a time, as the eight-lane loop takes it (the
+// sixteen-lane instruction rounds differently).
+[[gnu::target("avx512f,avx2,fma")]] void finishSampledWidest(const PixelRun& run) {
+    constexpr int kPair = 2 * ColumnLanes::kLanes;
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), steps = _mm512_set1_ps(4096.0f);
+    const __m512 shot = _mm512_set1_ps(run.shot), readVariance = _mm512_set1_ps(run.readVariance);
+    const __m512 exposure = _mm512_set1_ps(run.exposure);
+    __m512 matrix[3][3];  // [output lane: blue, green, red][input channel]
+    for (int out = 0; out < 3; ++out)
+        for (int in = 0; in < 3; ++in) matrix[out][in] = _mm512_set1_ps(run.byInput[in][out]);
+    const float* const sampled = run.sampled;
+    const float* const noise[3] = {run.noiseLanes[0], run.noiseLanes[1], run.noiseLanes[2]};
+    const int* const toneWords[3] = {reinterpret_cast<const int*>(run.toneWords[0]),
+                                     reinterpret_cast<const int*>(run.toneWords[1]),
+                                     reinterpret_cast<const int*>(run.toneWords[2])};
+    std::uint32_t* const packedRow = run.packed;
+    int i = run.begin;
+    for (; i + kPair <= run.end; i += kPair) {
+        // Two blocks of eight: each block's red, green and blue lanes lie 8 floats apart.
+        const float* block = sampled + std::size_t(i) * 3;
+        __m512 rgb[3];
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = _mm512_mul_ps(joinHalves(_mm256_loadu_ps(block + c * 8), _mm256_loadu_ps(block + 24 + c * 8)),
+                                   exposure);
+        // Shot noise grows with the square root of the signal, read noise is flat.
+        for (int c = 0; c < 3; ++c) {
+            const __m512 variance = _mm512_fmadd_ps(_mm512_max_ps(rgb[c], zero), shot, readVariance);
+            const __m256 low = _mm512_castps512_ps256(variance);
+            const __m256 high = _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(variance), 1));
+            const __m512 inverse = joinHalves(_mm256_rsqrt_ps(low), _mm256_rsqrt_ps(high));
+            const __m512 deviation = _mm512_mul_ps(variance, inverse);
+            rgb[c] = _mm512_fmadd_ps(deviation, _mm512_loadu_ps(noise[c] + i), rgb[c]);
+        }
+        // White balance, clipping and the tone curve, packed as B, G, R, A.
+        __m512i packed = _mm512_setzero_si512();
+        for (int out = 0; out < 3; ++out) {
+            __m512 v = _mm512_mul_ps(matrix[out][0], rgb[0]);
+            v = _mm512_fmadd_ps(matrix[out][1], rgb[1], v);
+            v = _mm512_fmadd_ps(matrix[out][2], rgb[2], v);
+            v = _mm512_min_ps(_mm512_max_ps(v, zero), one);
+            const __m512i index = _mm512_cvttps_epi32(_mm512_mul_ps(v, steps));
+            packed = _mm512_or_si512(packed, _mm512_i32gather_epi32(index, toneWords[out], 4));
+        }
+        _mm512_storeu_si512(packedRow + i, packed);
+    }
+    if (i < run.end) {
+        // The last block or two, eight at a time.
+        PixelRun rest = run;
+        rest.begin = i;
+        pixelsWide<PixelPass::finishSampled>(rest);
+    }
+}
+
+#pragma GCC diagnostic pop
+
 // Eight pixels' channels stored as 24 floats, a pixel's three together.
 [[gnu::target("avx2,fma")]] inline void storeInterleaved(float* out, const Lanes3& v) {
     const __m256 r = v.c[0], g = v.c[1], b = v.c[2];
@@ -1215,6 +1289,10 @@ void finishPixels(const PixelRun& run) {
 // frame's noise, white balance, clipping, the tone curve and packing.
 void finishSampled(const PixelRun& run) {
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWidestVectors()) {
+        finishSampledWidest(run);
+        return;
+    }
     if (hasWideVectors()) {
         finishSampledWide(run);
         return;
@@ -1632,6 +1710,13 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
         }
     };
 
+    // A live frame finished from its kept light is shared out in bands of at least
+    // kLiveBandPixels: a preview-sized frame is finished on the rendering thread alone, as waking
+    // the row workers for a fraction of a millisecond of work each costs more than it saves.
+    const int bandPixels = lightKept ? kLiveBandPixels : 0;
+    const auto bandRows = [&](int rowsPerStep, int fallback) {
+        return bandPixels > 0 ? std::max(1, bandPixels / std::max(1, uprightWidth * rowsPerStep)) : fallback;
+    };
     if (!view.turned) {
         imaging::parallelRows(uprightHeight, [&](int begin, int end) {
             thread_local RowScratch rows;
@@ -1640,7 +1725,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             // Each row finished straight into the frame.
             for (int j = begin; j < end; ++j)
                 renderRow(j, rows, prepared, reinterpret_cast<std::uint32_t*>(buffer->row(j)));
-        });
+        }, bandRows(1, 16));
     } else {
         // Upright rows are the frame's columns: a tile of kTileRows of them at a time, written out
         // a cache line of each frame row at a time.
@@ -1660,7 +1745,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
                     writeTileTurned(tile.data(), uprightWidth, count, *buffer, first);
                 }
             },
-            1);
+            bandRows(kTileRows, 1));
     }
     if (keepsLight) scratch.lightMade = true;
     if (stillScratch) LargeScratch::shared().give(std::move(stillScratch));
