@@ -174,19 +174,29 @@ gfx::AttributedString truncated(const gfx::AttributedString& text, TruncationMod
 
 }  // namespace
 
+namespace text_layer {
+
+// The displayed text's width on one line, measured once for each change of the layer (its
+// change stamp) into `width` and `stamp`.
+double lineWidth(const TextLayer& layer, double& width, std::uint64_t& stamp) {
+    if (stamp != layer.changeStamp() || layer.changeStamp() == 0) {
+        width = layer.displayedText().size().width;
+        stamp = layer.changeStamp();
+    }
+    return width;
+}
+
+}  // namespace text_layer
+
 gfx::Rect TextLayer::drawingBounds() const {
     const gfx::Rect bounds = Layer::drawingBounds();
     double across = fontSize_, down = fontSize_;
     if (!wrapped_ && truncation_ == TruncationMode::none && (!string_.empty() || attributed_)) {
-        // Measured once for each change of the layer.
-        if (measuredStamp_ != changeStamp() || changeStamp() == 0) {
-            measuredWidth_ = displayedText().size().width;
-            measuredStamp_ = changeStamp();
-        }
-        across = std::max(across, measuredWidth_);
+        across = std::max(across, text_layer::lineWidth(*this, measuredWidth_, measuredStamp_));
     }
     return bounds.insetBy(-across, -down);
 }
+
 
 void TextLayer::drawOwnContent(gfx::Context& ctx) const {
     gfx::AttributedString text = displayedText();
@@ -201,14 +211,18 @@ void TextLayer::drawOwnContent(gfx::Context& ctx) const {
         return;
     }
     text = truncated(text, truncation_, [&](const gfx::AttributedString& t) { return t.size().width <= width + 0.01; });
-    // On one line the layer aligns the text itself.
-    const double textWidth = text.size().width;
+    // On one line the layer aligns the text itself; text that is never cut is measured once for
+    // each change of the layer, not at every drawing.
     double x = bounds.minX();
     gfx::TextAlignment alignment = gfx::TextAlignment::left;
     if (!text.runs().empty() && text.runs().front().attributes.alignment)
         alignment = *text.runs().front().attributes.alignment;
-    if (alignment == gfx::TextAlignment::right) x += width - textWidth;
-    else if (alignment == gfx::TextAlignment::center) x += (width - textWidth) / 2;
+    if (alignment == gfx::TextAlignment::right || alignment == gfx::TextAlignment::center) {
+        const double textWidth = truncation_ == TruncationMode::none
+                                     ? text_layer::lineWidth(*this, measuredWidth_, measuredStamp_)
+                                     : text.size().width;
+        x += alignment == gfx::TextAlignment::right ? width - textWidth : (width - textWidth) / 2;
+    }
     ctx.drawText(text, {x, bounds.minY(), 0, height});
 }
 
