@@ -31,7 +31,7 @@ constexpr const char* kCaptureSucceededKey = "captureSucessfull";
 // installed. A failure to publish is dropped.
 void publishReady(const std::shared_ptr<watch::Session>& session, watch::ActivationState state) {
     if (!session || state != watch::ActivationState::activated || !session->isWatchAppInstalled()) return;
-    session->updateApplicationContext({{kReadyContextKey, true}});
+    (void)session->updateApplicationContext({{kReadyContextKey, true}});
 }
 
 // The camera can take a photo for the watch: ready to shoot and nothing over it.

@@ -83,12 +83,12 @@ void encodeFramesToMemory(benchmark::State& state) {
     const auto& list = frames();
     std::size_t bytes = 0;
     for (auto _ : bench::counted(state)) {
-        std::string error;
-        auto encoder = VideoEncoder::make(options, &error);
-        if (!encoder) {
-            state.SkipWithError(error.c_str());
+        auto made = VideoEncoder::make(options);
+        if (!made) {
+            state.SkipWithError(made.error().c_str());
             return;
         }
+        auto encoder = std::move(made).value();
         std::vector<VideoEncoder::Packet> packets;
         const auto keep = [&](const VideoEncoder::Packet& packet) {
             packets.push_back(packet);

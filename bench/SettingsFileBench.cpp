@@ -23,8 +23,7 @@ std::string suiteText(int keys) {
 void BM_SuiteDecode(benchmark::State& state) {
     const std::string text = suiteText(static_cast<int>(state.range(0)));
     for (auto _ : bench::counted(state)) {
-        std::string error;
-        auto values = defaults::SuiteFile::decode(text, error);
+        auto values = defaults::SuiteFile::decode(text);
         benchmark::DoNotOptimize(values);
     }
 }
@@ -40,8 +39,7 @@ void BM_PlainJsonParse(benchmark::State& state) {
 BENCHMARK(BM_PlainJsonParse)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_SuiteEncode(benchmark::State& state) {
-    std::string error;
-    const auto values = defaults::SuiteFile::decode(suiteText(static_cast<int>(state.range(0))), error);
+    const auto values = defaults::SuiteFile::decode(suiteText(static_cast<int>(state.range(0))));
     for (auto _ : bench::counted(state)) {
         auto text = defaults::SuiteFile::encode(*values);
         benchmark::DoNotOptimize(text);

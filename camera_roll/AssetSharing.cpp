@@ -53,10 +53,9 @@ std::optional<foundation::Bytes> AssetSharing::imageData(const photos::Asset& as
 }
 
 void AssetSharing::stageRawResource(const photos::AssetResource& resource, Staged done) {
-    std::string error;
-    auto file = TemporaryShareFile::make(resource.originalFilename(), "RAW.DNG", &error);
+    auto file = TemporaryShareFile::make(resource.originalFilename(), "RAW.DNG");
     if (!file) {
-        onMain(std::move(done), std::nullopt, error);
+        onMain(std::move(done), std::nullopt, file.error());
         return;
     }
     photos::AssetResourceRequestOptions options;
@@ -81,11 +80,10 @@ void AssetSharing::stageVideo(const photos::Asset& asset, Staged done) {
         const std::filesystem::path source = movie->path();
         std::string extension = source.extension().string();
         if (!extension.empty()) extension.erase(0, 1);
-        std::string error;
-        auto file = TemporaryShareFile::make(TemporaryShareFile::videoFileName(foundation::Date::now(), extension), "Video", &error);
+        auto file = TemporaryShareFile::make(TemporaryShareFile::videoFileName(foundation::Date::now(), extension), "Video");
         if (!file) {
-            foundation::logMessage(foundation::LogLevel::Warning, "Cannot Write File: " + error);
-            onMain(std::move(done), std::nullopt, "The video could not be prepared for sharing (" + error + ").");
+            foundation::logMessage(foundation::LogLevel::Warning, "Cannot Write File: " + file.error());
+            onMain(std::move(done), std::nullopt, "The video could not be prepared for sharing (" + file.error() + ").");
             return;
         }
         // The movie as it is, streamed into the staged file; only a completed export is shared.

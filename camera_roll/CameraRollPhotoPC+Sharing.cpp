@@ -105,9 +105,8 @@ void CameraRollPhotoPC::shareButtonPressed() {
     if (page->depthMapMode() > 0) {
         // The depth or matte view on screen, as a picture.
         const auto image = page->imageView() ? page->imageView()->image() : nullptr;
-        std::string error;
-        auto file = image ? TemporaryShareFile::make("Depth.png", "Depth.png", &error) : std::nullopt;
-        if (file && !image->bitmap().writePNG(file->path(), &error)) {
+        auto file = image ? TemporaryShareFile::make("Depth.png", "Depth.png").optional() : std::nullopt;
+        if (file && !image->bitmap().writePNG(file->path())) {
             file->remove();
             file.reset();
         }

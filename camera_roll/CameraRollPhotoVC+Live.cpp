@@ -142,7 +142,7 @@ void CameraRollPhotoVC::tearDownVideoPlayer() {
 
 void CameraRollPhotoVC::presentVideoPlayer(const foundation::URL& movie) {
     tearDownVideoPlayer();
-    auto player = media::Player::make(movie);
+    auto player = media::Player::make(movie).valueOr(nullptr);
     if (!player) return;
     playerViewController_ = std::make_shared<ui::PlayerViewController>();
     playerViewController_->showsTimecodes = true;
@@ -158,7 +158,7 @@ void CameraRollPhotoVC::playForPeaking() {
     photos::ImageManager(photos::Library::shared()).requestVideo(asset_, [self](std::optional<foundation::URL> movie) {
         if (!movie) return;
         dispatch::Queue::main()->async([self, movie = *movie] {
-            auto player = media::Player::make(movie);
+            auto player = media::Player::make(movie).valueOr(nullptr);
             if (!player) return;
             player->setMuted(true);
             self->tearDownVideoPlayer();

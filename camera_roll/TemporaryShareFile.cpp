@@ -25,16 +25,14 @@ std::string TemporaryShareFile::safeBaseName(std::string_view name, std::string_
     return clean;
 }
 
-std::optional<TemporaryShareFile> TemporaryShareFile::make(std::string_view name, std::string_view fallback, std::string* error,
-                                                           const fs::path& base) {
+foundation::Result<TemporaryShareFile> TemporaryShareFile::make(std::string_view name, std::string_view fallback,
+                                                                const fs::path& base) {
     const fs::path parent = base.empty() ? fs::path(foundation::FileSystem::temporaryDirectory()) : base;
     std::string pattern = (parent / "share-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data())) {
-        if (error) *error = "cannot make a folder in " + parent.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (!::mkdtemp(buffer.data()))
+        return foundation::fail("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
     const fs::path folder(buffer.data());
     return TemporaryShareFile(folder, folder / safeBaseName(name, safeBaseName(fallback, "Shared Item")));
 }
@@ -54,8 +52,8 @@ std::string TemporaryShareFile::videoFileName(const foundation::Date& now, std::
     return name;
 }
 
-bool TemporaryShareFile::copyFrom(const fs::path& source, std::string* error) const {
-    return foundation::FileSystem::copyNew(source, path_, error);
+foundation::Result<void> TemporaryShareFile::copyFrom(const fs::path& source) const {
+    return foundation::FileSystem::copyNew(source, path_);
 }
 
 void TemporaryShareFile::remove() const {

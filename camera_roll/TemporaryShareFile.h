@@ -4,6 +4,8 @@
 // writers refuse an existing file. remove() deletes that file and that folder, never anything
 // else, so a share cannot take another share's file, or any other file, with it.
 
+#include "platform/foundation/Result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,10 +21,9 @@ public:
     // gives `fallback`.
     static std::string safeBaseName(std::string_view name, std::string_view fallback);
     // A new folder under `base` (the process's temporary folder when empty) for a file named
-    // safeBaseName(name, fallback). Nothing, with the reason in `error`, when the folder cannot be
-    // made.
-    static std::optional<TemporaryShareFile> make(std::string_view name, std::string_view fallback, std::string* error = nullptr,
-                                                  const std::filesystem::path& base = {});
+    // safeBaseName(name, fallback). Fails, with the reason, when the folder cannot be made.
+    static foundation::Result<TemporaryShareFile> make(std::string_view name, std::string_view fallback,
+                                                       const std::filesystem::path& base = {});
     // The name of a video's copy: the local date and time "MMddyyyyHHmmss", then the extension; a
     // second name asked for in the same second gets "-2" (then "-3"…) before the extension.
     static std::string videoFileName(const foundation::Date& now, std::string_view extension);
@@ -31,8 +32,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Copies `source` into path() in pieces (a movie is never held whole in memory); the file
-    // must not exist yet. A copy that fails part way leaves nothing. False with `error` on failure.
-    bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr) const;
+    // must not exist yet. A copy that fails part way leaves nothing; the failure says why.
+    foundation::Result<void> copyFrom(const std::filesystem::path& source) const;
     // Removes the staged file and its folder (only when empty then). Failures are dropped.
     void remove() const;
 

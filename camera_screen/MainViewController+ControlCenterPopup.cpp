@@ -155,9 +155,8 @@ void MainViewController::setTorch(float level) {
         // The device is unlocked whether or not the torch took the level.
         const DeviceConfigurationLock lock(*device);
         if (!lock) return;
-        std::string error;
         const float capped = std::min(level, capture::Device::maxAvailableTorchLevel);
-        if (!device->setTorchModeOn(capped, &error)) manual_device::logLockFailure(error);
+        if (const auto lit = device->setTorchModeOn(capped); !lit) manual_device::logLockFailure(lit.error());
     });
 }
 

@@ -83,10 +83,9 @@ std::optional<foundation::Bytes> CaptureDelegateBase::dngData(const capture::Pho
 std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::Bytes& data,
                                                              std::optional<std::string>& failure) {
     auto url = photo_saving::temporaryFileURL("dng");
-    std::string error;
-    if (!photo_saving::stageFile(url, data, &error)) {
+    if (const auto staged = photo_saving::stageFile(url, data); !staged) {
         photo_saving::printLine("Couldn't write DNG file to the URL.");
-        failure = error;
+        failure = staged.error();
         showThumbnail(nullptr);
         return std::nullopt;
     }
@@ -95,8 +94,8 @@ std::optional<foundation::URL> CaptureDelegateBase::stageDNG(const foundation::B
 
 std::optional<foundation::URL> CaptureDelegateBase::stageRawPhoto(const capture::Photo& photo) {
     auto url = photo_saving::temporaryFileURL("dng");
-    std::string error;
-    if (!photo.writeFileDataRepresentation(url.path(), *this, &error)) {
+    if (const auto written = photo.writeFileDataRepresentation(url.path(), *this); !written) {
+        const std::string& error = written.error();
         photo_saving::printLine("Couldn't write the RAW photo: " + error);
         // Nothing is left to save: the user is told why, once, here (the save then has nothing).
         if (photo_saving::isOutOfSpace(error))
@@ -130,8 +129,8 @@ void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& er
 void CaptureDelegateBase::removeUnsavedDNG(const std::optional<foundation::URL>& url, std::string_view traceLine) {
     if (!url || !photo_saving::fileExists(*url)) return;
     photo_saving::printLine(traceLine);
-    std::string removeError;
-    if (!photo_saving::removeFileIfPresent(*url, &removeError)) reportError("Could not remove DNG File: " + removeError);
+    if (const auto removed = photo_saving::removeFileIfPresent(*url); !removed)
+        reportError("Could not remove DNG File: " + removed.error());
 }
 
 void CaptureDelegateBase::removeStagedFile(const std::optional<foundation::URL>& url) {

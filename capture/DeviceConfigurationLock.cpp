@@ -9,8 +9,10 @@ DeviceConfigurationLock::DeviceConfigurationLock(capture::Device& device, Failur
         held_ = true;
         return;
     }
-    taken_ = held_ = device_.lockForConfiguration(&error_);
+    const auto locked = device_.lockForConfiguration();
+    taken_ = held_ = locked.ok();
     if (held_) return;
+    error_ = locked.error();
     const std::string line = "Could not lock device for configuration: " + error_ + ".";
     if (failureLog == FailureLog::debug)
         foundation::logDebug(line);

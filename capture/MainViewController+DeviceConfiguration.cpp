@@ -72,9 +72,9 @@ void MainViewController::focusScreenLockDevice() {
         }
         const auto device = self->videoDevice;
         if (!device) return;
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
+        if (const auto locked = device->lockForConfiguration(); !locked) {
+            foundation::logMessage(foundation::LogLevel::Error,
+                                   "Could not lock device for configuration: " + locked.error() + ".");
             return;
         }
         self->manualDeviceLocks().focusScreenLockedDevice = device;

@@ -48,8 +48,7 @@ void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
     if (!session || session->activationState() != watch::ActivationState::activated ||
         !session->isWatchAppInstalled())
         return;
-    std::string error;
-    if (!session->updateApplicationContext({{"iPhoneAppReady", ready}}, &error))
+    if (!session->updateApplicationContext({{"iPhoneAppReady", ready}}))
         foundation::logDebug("Something went wrong");
 }
 

@@ -185,7 +185,7 @@ void MainViewController::configureSession() {
     // The audio session was made on the main queue before this configuration was queued.
     if (audioSession &&
         audioSession->setCategory(capture::audio_session_category::ambient, capture::audio_session_mode::defaultMode, 0))
-        audioSession->setActive(true);
+        (void)audioSession->setActive(true);
 
     auto monitoring = capture::PhotoSettings::make();
     monitoring->setFlashMode(capture::FlashMode::automatic);

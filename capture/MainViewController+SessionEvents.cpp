@@ -176,8 +176,7 @@ void MainViewController::audioSessionInterruptedWithNotification(const foundatio
     if (!type || *type != static_cast<int>(capture::AudioSessionInterruptionType::ended)) return;
     if (!audioSession) return;
     // A failure to take the audio back is not retried.
-    std::string ignored;
-    audioSession->setActive(true, 0, &ignored);
+    (void)audioSession->setActive(true, 0);
 }
 
 // ---- Focus -------------------------------------------------------------------------------------

@@ -64,9 +64,8 @@ void queueDragLock(MainViewController& camera, LockedDeviceField field, bool ful
         self->manualDeviceLocks().*field = nullptr;
         const auto device = self->videoDevice;
         if (!device) return;
-        std::string error;
-        if (!device->lockForConfiguration(&error)) {
-            logLockFailure(error, fullStop);
+        if (const auto locked = device->lockForConfiguration(); !locked) {
+            logLockFailure(locked.error(), fullStop);
             return;
         }
         self->manualDeviceLocks().*field = device;
@@ -88,9 +87,8 @@ void queueDragWrite(MainViewController& camera, LockedDeviceField field, Write w
         const auto device = self->manualDeviceLocks().*field;
         if (!device) return;
         if (!device->isLockedForConfiguration()) {
-            std::string error;
-            if (!device->lockForConfiguration(&error)) {
-                logLockFailure(error);
+            if (const auto locked = device->lockForConfiguration(); !locked) {
+                logLockFailure(locked.error());
                 self->manualDeviceLocks().*field = nullptr;
                 return;
             }

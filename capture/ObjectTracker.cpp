@@ -29,10 +29,9 @@ void ObjectTracker::track(const std::shared_ptr<const imaging::PixelBuffer>& pix
             handleTrackingResult(first);
         });
     request->trackingLevel = vision::RequestTrackingLevel::accurate;
-    std::string error;
     const auto orientation = isMirrored ? vision::ImageOrientation::leftMirrored : vision::ImageOrientation::left;
-    if (!handler.perform({request}, pixelBuffer, orientation, &error))
-        foundation::logDebug("Object tracking failed: ", error);
+    if (const auto performed = handler.perform({request}, pixelBuffer, orientation); !performed)
+        foundation::logDebug("Object tracking failed: ", performed.error());
 }
 
 void ObjectTracker::handleTrackingResult(const std::optional<DetectedObjectObservation>& result) {

@@ -108,7 +108,7 @@ void PhotoCaptureDelegate::handleLivePhotoMovie(const foundation::URL& url,
                                                 const std::optional<capture::Error>& error) {
     if (error) {
         reportError("Error processing live photo companion movie: " + error->description());
-        photo_saving::removeFileIfPresent(url);
+        (void)photo_saving::removeFileIfPresent(url);
         return;
     }
     livePhotoCompanionMovieURL = url;

@@ -91,20 +91,19 @@ foundation::URL temporaryFileURL(std::string_view extension) {
 
 bool fileExists(const foundation::URL& url) { return foundation::FileSystem::exists(url.path()); }
 
-bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes, std::string* error) {
+foundation::Result<void> stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes) {
     try {
         photos::FileStaging::writeData(url.path(), bytes);
-        return true;
+        return {};
     } catch (const photos::Error& failure) {
         printLine(failure.what());
-        if (error) *error = failure.what();
-        return false;
+        return foundation::fail(failure.what());
     }
 }
 
-bool removeFileIfPresent(const foundation::URL& url, std::string* error) {
-    if (!fileExists(url)) return true;
-    return foundation::FileSystem::remove(url.path(), error);
+foundation::Result<void> removeFileIfPresent(const foundation::URL& url) {
+    if (!fileExists(url)) return {};
+    return foundation::FileSystem::remove(url.path());
 }
 
 photos::ResourceCreationOptions movedFileOptions() {

@@ -5,6 +5,7 @@
 // failures (printed, and shown to the user in an alert).
 
 #include "common/FileFormat.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/ValueDictionary.h"
@@ -43,12 +44,12 @@ foundation::ValueDictionary applyMetadataRule(foundation::ValueDictionary metada
 
 // A new file URL in the temporary directory: a globally unique name with the extension.
 foundation::URL temporaryFileURL(std::string_view extension);
-// Removes the file when one is there. False, with the error's description, when that failed.
-bool removeFileIfPresent(const foundation::URL& url, std::string* error = nullptr);
+// Removes the file when one is there. Fails, with the error's description, when that failed.
+foundation::Result<void> removeFileIfPresent(const foundation::URL& url);
 bool fileExists(const foundation::URL& url);
 // Writes the bytes to a new file at the URL, flushed to the disk as the library's own files are
-// (a large one around the page cache). False, with nothing left behind, when that failed.
-bool stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// (a large one around the page cache). Fails, with nothing left behind, when that failed.
+foundation::Result<void> stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes);
 
 // A staged file moved into the library.
 photos::ResourceCreationOptions movedFileOptions();

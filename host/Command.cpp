@@ -259,9 +259,8 @@ Command parseWords(std::string_view line) {
         command.button = *found;
     } else if (verb == "watch") {
         withText(Command::Kind::watch, "a message as a JSON object");
-        std::string reason;
-        const auto message = foundation::JsonReader::read(rest, &reason, Command::kMaxMessageDepth);
-        if (!message) throw Problem{"the message is not valid JSON (" + reason + "): " + inQuotes(rest)};
+        const auto message = foundation::JsonReader::read(rest, Command::kMaxMessageDepth);
+        if (!message) throw Problem{"the message is not valid JSON (" + message.error() + "): " + inQuotes(rest)};
         if (!message->ifDictionary()) throw Problem{"the message must be a JSON object, got " + inQuotes(rest)};
     } else if (verb == "state") {
         expectCount(arguments, 1, "active, inactive or background");

@@ -820,9 +820,8 @@ bool Host::execute(const Command& command, std::string* error) {
         }
         break;
     case Command::Kind::watch: {
-        std::string reason;
-        const auto message = foundation::JsonReader::read(command.text, &reason, Command::kMaxMessageDepth);
-        if (!message) return fail("the message is not valid JSON (" + reason + ")");
+        const auto message = foundation::JsonReader::read(command.text, Command::kMaxMessageDepth);
+        if (!message) return fail("the message is not valid JSON (" + message.error() + ")");
         if (!message->ifDictionary()) return fail("the message must be a JSON object");
         if (device::PairedWatch::send(*message->ifDictionary()) == 0) {
             foundation::logMessage(foundation::LogLevel::Info, "watch: nothing receives the message");
@@ -863,16 +862,16 @@ bool Host::execute(const Command& command, std::string* error) {
         snapshotWrite_ = std::async(std::launch::async, [image = std::move(image), path = command.text,
                                                          prefix = "line " + std::to_string(command.line) + ": " +
                                                                   Command::name(command.kind) + ": "] {
-            std::string writeError;
-            return image.writePNG(path, &writeError) ? std::string() : prefix + writeError;
+            const auto written = image.writePNG(path);
+            return written ? std::string() : prefix + written.error();
         });
         return true;
     }
     case Command::Kind::dump: {
         // A dump is written after the snapshots asked before it.
         settleSnapshots();
-        std::string writeError;
-        if (!foundation::FileSystem::writeAtomically(command.text, dumpText(), &writeError)) return fail(writeError);
+        if (const auto written = foundation::FileSystem::writeAtomically(command.text, dumpText()); !written)
+            return fail(written.error());
         return true;
     }
     case Command::Kind::quit: quitRequested_ = true; return true;
@@ -1059,8 +1058,7 @@ std::string Host::dumpText() {
     // The standard settings as one line of JSON.
     std::string settings = "{}";
     if (const auto text = foundation::FileSystem::readText(defaults::UserDefaults::standard()->filePath())) {
-        std::string reason;
-        const auto values = defaults::SuiteFile::decode(*text, reason);
+        const auto values = defaults::SuiteFile::decode(*text);
         settings = values ? defaults::SuiteFile::encode(*values) : "unreadable";
         while (!settings.empty() && settings.back() == '\n') settings.pop_back();
     }

@@ -218,7 +218,10 @@ std::vector<std::filesystem::path> IconSheet::writeAll(const std::filesystem::pa
     for (const auto& family : families()) {
         for (const gfx::InterfaceStyle style : {gfx::InterfaceStyle::light, gfx::InterfaceStyle::dark}) {
             const auto path = folder / fileName(family, style);
-            if (!render(family, style).writePNG(path, error)) return written;
+            if (const auto png = render(family, style).writePNG(path); !png) {
+                if (error) *error = png.error();
+                return written;
+            }
             written.push_back(path);
         }
     }

@@ -118,9 +118,8 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
 }
 
 Verdict checkMovie(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    std::string error;
-    if (!media::MovieFrameReader::verify(foundation::URL::fileURL(file.string()), &error))
-        return refuse("its movie cannot be read (" + error + ")");
+    if (const auto verified = media::MovieFrameReader::verify(foundation::URL::fileURL(file.string())); !verified)
+        return refuse("its movie cannot be read (" + verified.error() + ")");
     return Verdict{std::nullopt, true, FormatEnd::boxes(bytes).value_or(bytes.size())};
 }
 

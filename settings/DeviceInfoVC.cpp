@@ -379,9 +379,8 @@ void DeviceInfoVC::sharePDFButtonPressed() {
         return;
     }
     const auto path = exportPath(ui::Device::current()->name());
-    std::string error;
-    if (!foundation::FileSystem::writeAtomically(path, std::span<const std::uint8_t>(*data), &error)) {
-        fail(error);
+    if (const auto written = foundation::FileSystem::writeAtomically(path, std::span<const std::uint8_t>(*data)); !written) {
+        fail(written.error());
         return;
     }
     auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{path});

@@ -87,8 +87,8 @@ int runHalvoCommand(const HalvoOptions& o, int bundleNumber, std::vector<widgets
             r.colorScheme = o.dark ? widgets::ColorScheme::dark : widgets::ColorScheme::light;
             r.renderingMode = o.rendering;
             const gfx::Bitmap image = host.render(o.kind, family, chosenEntry(host, o, family), r);
-            std::string error;
-            if (!image.writePNG(o.out, &error)) throw widgets::WidgetHostError("Cannot write " + o.out.string() + ": " + error);
+            if (const auto written = image.writePNG(o.out); !written)
+                throw widgets::WidgetHostError("Cannot write " + o.out.string() + ": " + written.error());
             const gfx::Size size = host.displaySize(family);
             out << o.out.string() << " " << number(size.width) << "x" << number(size.height) << " @"
                 << number(image.scale()) << "x\n";

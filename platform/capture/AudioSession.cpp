@@ -38,16 +38,14 @@ std::string AudioSession::mode() const {
     return mode_;
 }
 
-bool AudioSession::setCategory(const std::string& category, const std::string& mode, unsigned /*options*/,
-                               std::string* error) {
-    if (!listed(kCategories, category) || !listed(kModes, mode)) {
-        if (error) *error = "Unknown audio session category \"" + category + "\" or mode \"" + mode + "\".";
-        return false;
-    }
+foundation::Result<void> AudioSession::setCategory(const std::string& category, const std::string& mode,
+                                                   unsigned /*options*/) {
+    if (!listed(kCategories, category) || !listed(kModes, mode))
+        return foundation::fail("Unknown audio session category \"" + category + "\" or mode \"" + mode + "\".");
     std::lock_guard lock(mutex_);
     category_ = category;
     mode_ = mode;
-    return true;
+    return {};
 }
 
 bool AudioSession::isActive() const {
@@ -55,10 +53,10 @@ bool AudioSession::isActive() const {
     return active_;
 }
 
-bool AudioSession::setActive(bool active, unsigned /*options*/, std::string* /*error*/) {
+foundation::Result<void> AudioSession::setActive(bool active, unsigned /*options*/) {
     std::lock_guard lock(mutex_);
     active_ = active;
-    return true;
+    return {};
 }
 
 float AudioSession::outputVolume() const {

@@ -4,6 +4,7 @@
 // slider sets. "outputVolume" is key-value observable; reports come on the thread that moved the
 // volume. Thread-safe.
 
+#include "platform/foundation/Result.h"
 #include "platform/capture/KeyValueObservable.h"
 
 #include <memory>
@@ -42,11 +43,10 @@ public:
 
     std::string category() const;
     std::string mode() const;
-    // An unknown category or mode is refused (false, `error` set).
-    bool setCategory(const std::string& category, const std::string& mode, unsigned options,
-                     std::string* error = nullptr);
+    // An unknown category or mode is refused, saying which.
+    foundation::Result<void> setCategory(const std::string& category, const std::string& mode, unsigned options);
     bool isActive() const;
-    bool setActive(bool active, unsigned options = 0, std::string* error = nullptr);
+    foundation::Result<void> setActive(bool active, unsigned options = 0);
 
     // 0...1.
     float outputVolume() const;

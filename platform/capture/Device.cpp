@@ -365,16 +365,15 @@ bool Device::setActiveVideoMaxFrameDuration(MediaTime duration) {
 
 // ---- Configuration -----------------------------------------------------------------------------
 
-bool Device::lockForConfiguration(std::string* error) {
+foundation::Result<void> Device::lockForConfiguration() {
     std::lock_guard lock(state_->mutex);
     if (state_->lockFailure) {
         note(*state_, "lock failed");
-        if (error) *error = state_->lockFailure->description();
-        return false;
+        return foundation::fail(state_->lockFailure->description());
     }
     note(*state_, "lock");
     state_->locked = true;
-    return true;
+    return {};
 }
 
 void Device::unlockForConfiguration() {
@@ -784,11 +783,11 @@ float Device::torchLevel() const {
     return state_->torchLevel;
 }
 
-bool Device::setTorchModeOn(float level, std::string* error) {
+foundation::Result<void> Device::setTorchModeOn(float level) {
     DeviceChangeScope scope(*this, *state_);
-    auto fail = [&](const std::string& reason) {
-        if (error) *error = reason;
-        return REFUSE("torchLevel", reason);
+    auto fail = [&](const std::string& reason) -> foundation::Result<void> {
+        REFUSE("torchLevel", reason);
+        return foundation::fail(reason);
     };
     if (!state_->locked) return fail("not locked for configuration");
     if (!hasTorch_) return fail("the device has no torch");
@@ -801,7 +800,7 @@ bool Device::setTorchModeOn(float level, std::string* error) {
     s.torchMode = TorchMode::on;
     s.torchLevel = level;
     scope.wake = true;
-    return true;
+    return {};
 }
 
 // ---- Observation -------------------------------------------------------------------------------

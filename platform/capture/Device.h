@@ -27,6 +27,7 @@
 // "torchMode", "torchLevel", "isTorchActive", "isTorchAvailable", "isFlashAvailable",
 // "activeFormat" (index), "subjectAreaChangeMonitoringEnabled".
 
+#include "platform/foundation/Result.h"
 #include "platform/capture/DeviceFormat.h"
 #include "platform/capture/DevicePosition.h"
 #include "platform/capture/DeviceType.h"
@@ -137,9 +138,9 @@ public:
     bool setActiveVideoMaxFrameDuration(MediaTime duration);
 
     // ---- Configuration ------------------------------------------------------------------------
-    // Fails (false, with the error's description in `error`) while a failure is injected with
-    // setLockFailure(); succeeds otherwise, also when already locked. One unlock releases it.
-    bool lockForConfiguration(std::string* error = nullptr);
+    // Fails, with the error's description, while a failure is injected with setLockFailure();
+    // succeeds otherwise, also when already locked. One unlock releases it.
+    foundation::Result<void> lockForConfiguration();
     void unlockForConfiguration();
     bool isLockedForConfiguration() const;
 
@@ -224,8 +225,8 @@ public:
     bool setTorchMode(TorchMode mode);
     // 0 when off; the level set by setTorchModeOn (1.0 for torch mode on).
     float torchLevel() const;
-    // Level in (0, 1], or maxAvailableTorchLevel; lights the torch.
-    bool setTorchModeOn(float level, std::string* error = nullptr);
+    // Level in (0, 1], or maxAvailableTorchLevel; lights the torch. A refusal says why.
+    foundation::Result<void> setTorchModeOn(float level);
 
     // ---- Observation --------------------------------------------------------------------------
     foundation::Value valueForKey(std::string_view keyPath) const override;

@@ -85,26 +85,19 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
     return destination->takeData();
 }
 
-bool Photo::writeFileDataRepresentation(const std::filesystem::path& path,
-                                        PhotoFileDataRepresentationCustomizer& customizer, std::string* error) const {
-    if (!contents_.pixels || contents_.fileType.empty()) {
-        if (error) *error = "the photo has no file data";
-        return false;
-    }
+foundation::Result<void> Photo::writeFileDataRepresentation(const std::filesystem::path& path,
+                                                            PhotoFileDataRepresentationCustomizer& customizer) const {
+    if (!contents_.pixels || contents_.fileType.empty()) return foundation::fail("the photo has no file data");
     std::string problem;
     // A file destination writes a temporary file beside `path` and renames it into place once it
     // is flushed: a failure leaves nothing at `path`.
     auto destination = imaging::ImageDestination::createWithFile(path, contents_.fileType, 1, &problem);
     if (!destination) {
         foundation::logMessage(foundation::LogLevel::Error, "photo: " + problem);
-        if (error) *error = problem;
-        return false;
+        return foundation::fail(problem);
     }
-    if (!encodeInto(*destination, fileMetadata(customizer))) {
-        if (error) *error = destination->error();
-        return false;
-    }
-    return true;
+    if (!encodeInto(*destination, fileMetadata(customizer))) return foundation::fail(destination->error());
+    return {};
 }
 
 bool Photo::encodeInto(imaging::ImageDestination& destination, const foundation::ValueDictionary& metadata) const {

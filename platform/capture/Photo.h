@@ -6,6 +6,7 @@
 // Immutable; any thread may use it. A photo handed over with an error carries no pixels and no
 // file data.
 
+#include "platform/foundation/Result.h"
 #include "platform/capture/BracketedStillImageSettings.h"
 #include "platform/capture/DeviceType.h"
 #include "platform/capture/MediaTime.h"
@@ -103,11 +104,10 @@ public:
     std::optional<foundation::Bytes> fileDataRepresentation(PhotoFileDataRepresentationCustomizer& customizer) const;
     // The same file (with the customiser's metadata) written straight to a new file at `path`,
     // never held whole in memory: a RAW photo's tens of megabytes are written once. The file is
-    // on the disk, whole, when this answers true; on false (a failed photo, encoding or write,
-    // with its message in `error`) nothing is left at `path`.
-    bool writeFileDataRepresentation(const std::filesystem::path& path,
-                                     PhotoFileDataRepresentationCustomizer& customizer,
-                                     std::string* error = nullptr) const;
+    // on the disk, whole, when this succeeds; on a failure (a failed photo, encoding or write,
+    // with its message) nothing is left at `path`.
+    foundation::Result<void> writeFileDataRepresentation(const std::filesystem::path& path,
+                                                         PhotoFileDataRepresentationCustomizer& customizer) const;
 
 private:
     // The metadata the customiser gives the file, the pixels' size and orientation kept.

@@ -315,18 +315,16 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
     return scene;
 }
 
-std::shared_ptr<const Scene> Scene::fromImageFile(const std::filesystem::path& path, double temperature, double distance,
-                                                  std::string* error) {
-    std::string readError;
-    const auto bitmap = gfx::Bitmap::readPNG(path, 1.0, &readError);
+foundation::Result<std::shared_ptr<const Scene>> Scene::fromImageFile(const std::filesystem::path& path,
+                                                                      double temperature, double distance) {
+    const auto bitmap = gfx::Bitmap::readPNG(path, 1.0);
     if (!bitmap || bitmap->isEmpty()) {
-        if (error) *error = "cannot read scene image " + path.string() + (readError.empty() ? "" : ": " + readError);
-        return nullptr;
+        const std::string readError = bitmap ? std::string() : bitmap.error();
+        return foundation::fail("cannot read scene image " + path.string() + (readError.empty() ? "" : ": " + readError));
     }
     if (!(distance > 0) || !std::isfinite(distance) || !(temperature >= white_balance::kMinTemperature) ||
         !(temperature <= white_balance::kMaxTemperature)) {
-        if (error) *error = "a scene needs a positive distance and a temperature of 1000 to 15000 K";
-        return nullptr;
+        return foundation::fail("a scene needs a positive distance and a temperature of 1000 to 15000 K");
     }
     const int w = kWidth, h = kHeight;
     const std::size_t count = std::size_t(w) * h;

@@ -10,6 +10,7 @@
 // first time they are asked for. A scene can also be read from an image file (PNG), with a flat
 // or stepped depth.
 
+#include "platform/foundation/Result.h"
 #include "platform/imaging/PixelBuffer.h"
 
 #include <cstdint>
@@ -48,11 +49,12 @@ public:
     using RowMaker = std::function<void(int y, float* radiance, float* albedo, float* depth)>;
 
     static std::shared_ptr<const Scene> makeDefault();
-    // Null (with a message) when the file cannot be read. The image fills the scene (scaled to
+    // Fails, with a message, when the file cannot be read. The image fills the scene (scaled to
     // cover); its sRGB values are taken as the surfaces' colours under light of
     // `temperature`; depth is `distance` metres everywhere.
-    static std::shared_ptr<const Scene> fromImageFile(const std::filesystem::path& path, double temperature = 5000,
-                                                      double distance = 2.0, std::string* error = nullptr);
+    static foundation::Result<std::shared_ptr<const Scene>> fromImageFile(const std::filesystem::path& path,
+                                                                          double temperature = 5000,
+                                                                          double distance = 2.0);
 
     int width() const { return width_; }
     int height() const { return height_; }

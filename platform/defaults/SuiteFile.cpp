@@ -227,29 +227,24 @@ void writeValue(const Value& value, std::string& out) {
     out += "null";
 }
 
-// Thrown inside decoding only; decode() turns it into an error message.
-struct DecodeError {
-    std::string reason;
-};
+foundation::Result<Value> untag(Value value);
 
-Value untag(Value value);
-
-ValueDictionary untagDictionary(ValueDictionary dictionary) {
+foundation::Result<ValueDictionary> untagDictionary(ValueDictionary dictionary) {
     ValueDictionary result;
-    for (const auto& [key, member] : dictionary) result.set(key, untag(member));
+    for (const auto& [key, member] : dictionary) {
+        auto untagged = untag(member);
+        if (!untagged) return untagged.failure();
+        result.set(key, std::move(untagged).value());
+    }
     return result;
 }
 
-Value fromTagged(const std::string& tag, const Value& content) {
+foundation::Result<Value> fromTagged(const std::string& tag, const Value& content) {
     if (tag == kBytesTag || tag == kStringTag) {
         const auto* text = content.ifString();
-        if (!text) {
-            throw DecodeError{tag + " holds no text"};
-        }
+        if (!text) return foundation::fail(tag + " holds no text");
         auto bytes = base64Decode(*text);
-        if (!bytes) {
-            throw DecodeError{tag + " holds malformed base64"};
-        }
+        if (!bytes) return foundation::fail(tag + " holds malformed base64");
         if (tag == kStringTag) {
             return Value(std::string(bytes->begin(), bytes->end()));
         }
@@ -257,19 +252,17 @@ Value fromTagged(const std::string& tag, const Value& content) {
     }
     if (tag == kDateTag || tag == kDoubleTag) {
         const auto number = numberFromValue(content);
-        if (!number) {
-            throw DecodeError{tag + " holds no number"};
-        }
+        if (!number) return foundation::fail(tag + " holds no number");
         return tag == kDateTag ? Value(foundation::Date(*number)) : Value(*number);
     }
     if (tag == kDictionaryTag) {
         const auto* inner = content.ifDictionary();
-        if (!inner) {
-            throw DecodeError{tag + " holds no object"};
-        }
-        return Value(untagDictionary(*inner));
+        if (!inner) return foundation::fail(tag + " holds no object");
+        auto untagged = untagDictionary(*inner);
+        if (!untagged) return untagged.failure();
+        return Value(std::move(untagged).value());
     }
-    throw DecodeError{"unknown tag " + tag};
+    return foundation::fail("unknown tag " + tag);
 }
 
 // Whether a tag is anywhere inside: a one-member object whose key starts with "$".
@@ -290,16 +283,22 @@ bool holdsTag(const Value& value) {
 }
 
 // The values that JSON cannot hold, back from their tags.
-Value untag(Value value) {
+foundation::Result<Value> untag(Value value) {
     if (auto* array = value.ifArray()) {
-        for (Value& element : *array) element = untag(std::move(element));
+        for (Value& element : *array) {
+            auto untagged = untag(std::move(element));
+            if (!untagged) return untagged.failure();
+            element = std::move(untagged).value();
+        }
         return value;
     }
     if (const auto* dictionary = value.ifDictionary()) {
         if (dictionary->size() == 1 && dictionary->begin()->first.starts_with('$')) {
             return fromTagged(dictionary->begin()->first, dictionary->begin()->second);
         }
-        return Value(untagDictionary(*dictionary));
+        auto untagged = untagDictionary(*dictionary);
+        if (!untagged) return untagged.failure();
+        return Value(std::move(untagged).value());
     }
     return value;
 }
@@ -342,29 +341,23 @@ std::string SuiteFile::encode(const ValueDictionary& values) {
     return text + "\n";
 }
 
-std::optional<ValueDictionary> SuiteFile::decode(std::string_view text, std::string& error) {
-    std::string reason;
-    auto json = foundation::JsonReader::read(text, &reason);
+foundation::Result<ValueDictionary> SuiteFile::decode(std::string_view text) {
+    auto json = foundation::JsonReader::read(text);
     if (!json) {
         // Too deep to be a suite of settings; anything else is simply not JSON.
-        error = reason.rfind("nested", 0) == 0 ? reason : "not valid JSON";
-        return std::nullopt;
+        const std::string& reason = json.error();
+        return foundation::fail(reason.rfind("nested", 0) == 0 ? reason : "not valid JSON");
     }
     auto* object = json->ifDictionary();
-    if (!object) {
-        error = "not a JSON object";
-        return std::nullopt;
+    if (!object) return foundation::fail("not a JSON object");
+    // Only the members that hold a tag are rebuilt; the rest stay as read.
+    for (const auto& [key, member] : *object) {
+        if (!holdsTag(member)) continue;
+        auto untagged = untag(member);
+        if (!untagged) return untagged.failure();
+        *object->find(key) = std::move(untagged).value();
     }
-    try {
-        // Only the members that hold a tag are rebuilt; the rest stay as read.
-        for (const auto& [key, member] : *object) {
-            if (holdsTag(member)) *object->find(key) = untag(member);
-        }
-        return std::move(*object);
-    } catch (const DecodeError& failure) {
-        error = failure.reason;
-        return std::nullopt;
-    }
+    return std::move(*object);
 }
 
 foundation::ValueDictionary SuiteFile::load() const {
@@ -390,13 +383,12 @@ foundation::ValueDictionary SuiteFile::load() const {
         moveAside("it could not be read");
         return {};
     }
-    std::string error;
-    auto values = decode(contents.str(), error);
+    auto values = decode(contents.str());
     if (!values) {
-        moveAside(error);
+        moveAside(values.error());
         return {};
     }
-    return std::move(*values);
+    return std::move(values).value();
 }
 
 void SuiteFile::moveAside(const std::string& reason) const {

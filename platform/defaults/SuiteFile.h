@@ -6,6 +6,7 @@
 // dictionary whose only key starts with "$", so that it is not taken for a tag.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Value.h"
 
 #include <filesystem>
@@ -32,8 +33,8 @@ public:
     bool save(const foundation::ValueDictionary& values) const;
 
     static std::string encode(const foundation::ValueDictionary& values);
-    // Empty (with the reason in `error`) when the text is not a suite.
-    static std::optional<foundation::ValueDictionary> decode(std::string_view text, std::string& error);
+    // Fails, with the reason, when the text is not a suite.
+    static foundation::Result<foundation::ValueDictionary> decode(std::string_view text);
 
 private:
     void moveAside(const std::string& reason) const;

@@ -366,10 +366,9 @@ const CameraProfile* DeviceProfile::camera(std::string_view type, CameraPosition
 }
 
 DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& source) {
-    std::string reason;
-    auto parsed = foundation::JsonReader::parse(text, &reason);
-    if (!parsed) throw LoadError(source + ": not valid JSON: " + withoutExceptionPrefix(reason));
-    const Json document = std::move(*parsed);
+    auto parsed = foundation::JsonReader::parse(text);
+    if (!parsed) throw LoadError(source + ": not valid JSON: " + withoutExceptionPrefix(parsed.error()));
+    const Json document = std::move(parsed).value();
     if (!document.is_object()) throw LoadError(source + ": expected a JSON object at the top level");
 
     ObjectReader reader(document, "", source);

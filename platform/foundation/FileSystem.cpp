@@ -22,15 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool fail(std::string* error, const std::string& what, const fs::path& path, int code) {
-    if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
-    return false;
+Failure<> fileFailure(const std::string& what, const fs::path& path, int code) {
+    return fail(what + " " + path.string() + ": " + std::strerror(code));
 }
 
-bool fail(std::string* error, const std::string& what, const fs::path& path,
-          const std::error_code& code) {
-    if (error) *error = what + " " + path.string() + ": " + code.message();
-    return false;
+Failure<> fileFailure(const std::string& what, const fs::path& path, const std::error_code& code) {
+    return fail(what + " " + path.string() + ": " + code.message());
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -79,20 +76,19 @@ constexpr const char* kOwnerFile = ".owner";
 
 // Closes the flushed temporary file `fd` and renames it over `path`, then flushes the directory;
 // on failure the temporary file goes and `path` is as it was.
-bool putInPlace(int fd, const fs::path& temporaryPath, const fs::path& path, const fs::path& directory,
-                std::string* error) {
+Result<void> putInPlace(int fd, const fs::path& temporaryPath, const fs::path& path, const fs::path& directory) {
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot write", path, code);
+        return fileFailure("cannot write", path, code);
     }
     if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot replace", path, code);
+        return fileFailure("cannot replace", path, code);
     }
     syncDirectory(directory);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -107,17 +103,13 @@ bool FileSystem::isDirectory(const Path& path) {
     return fs::is_directory(path, error);
 }
 
-std::optional<Bytes> FileSystem::readBytes(const Path& path, std::string* error) {
+Result<Bytes> FileSystem::readBytes(const Path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(error, "cannot open", path, errno);
-        return std::nullopt;
-    }
+    if (fd < 0) return fileFailure("cannot open", path, errno);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        fail(error, "cannot read", path, EISDIR);
-        return std::nullopt;
+        return fileFailure("cannot read", path, EISDIR);
     }
     Bytes bytes;
     if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -128,8 +120,7 @@ std::optional<Bytes> FileSystem::readBytes(const Path& path, std::string* error)
             if (errno == EINTR) continue;
             const int code = errno;
             ::close(fd);
-            fail(error, "cannot read", path, code);
-            return std::nullopt;
+            return fileFailure("cannot read", path, code);
         }
         if (got == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
@@ -138,25 +129,24 @@ std::optional<Bytes> FileSystem::readBytes(const Path& path, std::string* error)
     return bytes;
 }
 
-std::optional<std::string> FileSystem::readText(const Path& path, std::string* error) {
-    auto bytes = readBytes(path, error);
-    if (!bytes) return std::nullopt;
+Result<std::string> FileSystem::readText(const Path& path) {
+    auto bytes = readBytes(path);
+    if (!bytes) return bytes.failure();
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t> bytes,
-                                 std::string* error) {
-    if (path.empty() || !path.has_filename()) return fail(error, "cannot write", path, EINVAL);
+Result<void> FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty() || !path.has_filename()) return fileFailure("cannot write", path, EINVAL);
     const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return fail(error, "cannot create a temporary file for", path, errno);
+    if (fd < 0) return fileFailure("cannot create a temporary file for", path, errno);
     const fs::path temporaryPath = pattern;
 
-    const auto abandon = [&](int code) {
+    const auto abandon = [&](int code) -> Result<void> {
         ::close(fd);
         ::unlink(temporaryPath.c_str());
-        return fail(error, "cannot write", path, code);
+        return fileFailure("cannot write", path, code);
     };
 
     struct stat existing {};
@@ -166,56 +156,46 @@ bool FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t>
     if (::fchmod(fd, mode) != 0) return abandon(errno);
     if (!writeAll(fd, bytes.data(), bytes.size())) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
-    return putInPlace(fd, temporaryPath, path, directory, error);
+    return putInPlace(fd, temporaryPath, path, directory);
 }
 
-bool FileSystem::writeAtomically(const Path& path, std::string_view text, std::string* error) {
-    return writeAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+Result<void> FileSystem::writeAtomically(const Path& path, std::string_view text) {
+    return writeAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool FileSystem::createDirectories(const Path& path, std::string* error) {
+Result<void> FileSystem::createDirectories(const Path& path) {
     std::error_code code;
     fs::create_directories(path, code);
-    if (code) return fail(error, "cannot create the directory", path, code);
-    if (!fs::is_directory(path, code)) return fail(error, "cannot create the directory", path, ENOTDIR);
-    return true;
+    if (code) return fileFailure("cannot create the directory", path, code);
+    if (!fs::is_directory(path, code)) return fileFailure("cannot create the directory", path, ENOTDIR);
+    return {};
 }
 
-bool FileSystem::remove(const Path& path, std::string* error) {
+Result<void> FileSystem::remove(const Path& path) {
     std::error_code code;
-    if (!fs::exists(fs::symlink_status(path, code))) {
-        return fail(error, "cannot remove", path, ENOENT);
-    }
+    if (!fs::exists(fs::symlink_status(path, code))) return fileFailure("cannot remove", path, ENOENT);
     fs::remove_all(path, code);
-    if (code) return fail(error, "cannot remove", path, code);
-    return true;
+    if (code) return fileFailure("cannot remove", path, code);
+    return {};
 }
 
-bool FileSystem::move(const Path& from, const Path& to, std::string* error) {
+Result<void> FileSystem::move(const Path& from, const Path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int code = errno;
-        if (error) *error = "cannot move " + from.string() + " to " + to.string() + ": " + std::strerror(code);
-        return false;
+        return fail("cannot move " + from.string() + " to " + to.string() + ": " + std::strerror(code));
     }
-    return true;
+    return {};
 }
 
-std::optional<std::vector<std::string>> FileSystem::list(const Path& path, std::string* error) {
+Result<std::vector<std::string>> FileSystem::list(const Path& path) {
     std::error_code code;
     fs::directory_iterator it(path, code);
-    if (code) {
-        fail(error, "cannot list", path, code);
-        return std::nullopt;
-    }
+    if (code) return fileFailure("cannot list", path, code);
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(code)) {
         names.push_back(it->path().filename().string());
     }
-    if (code) {
-        fail(error, "cannot list", path, code);
-        return std::nullopt;
-    }
+    if (code) return fileFailure("cannot list", path, code);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -310,56 +290,58 @@ bool isUnfinishedWrite(const std::string& name) {
 
 }  // namespace
 
-bool FileSystem::copyNew(const Path& source, const Path& destination, std::string* error) {
-    const auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
-        return false;
-    };
+Result<void> FileSystem::copyNew(const Path& source, const Path& destination) {
+    // The first failure's reason, with the system's own words for it.
+    std::optional<std::string> problem;
+    const auto note = [&](const std::string& what) { problem = what + ": " + std::strerror(errno); };
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fail("cannot read " + source.filename().string());
+    if (in < 0) {
+        note("cannot read " + source.filename().string());
+        return fail(*problem);
+    }
     const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) {
-        const bool ok = fail("cannot write " + destination.filename().string());
+        note("cannot write " + destination.filename().string());
         ::close(in);
-        return ok;
+        return fail(*problem);
     }
-    bool ok = true;
     bool reading = false;
     if (!copyInto(in, out, reading)) {
-        ok = fail(reading ? "cannot read " + source.filename().string() : "cannot write " + destination.filename().string());
+        note(reading ? "cannot read " + source.filename().string() : "cannot write " + destination.filename().string());
     }
-    if (ok && ::fsync(out) != 0) ok = fail("cannot flush " + destination.filename().string());
-    if (::close(out) != 0 && ok) ok = fail("cannot close " + destination.filename().string());
+    if (!problem && ::fsync(out) != 0) note("cannot flush " + destination.filename().string());
+    if (::close(out) != 0 && !problem) note("cannot close " + destination.filename().string());
     ::close(in);
-    if (!ok) ::unlink(destination.c_str());
-    return ok;
+    if (!problem) return {};
+    ::unlink(destination.c_str());
+    return fail(*problem);
 }
 
-bool FileSystem::copyAtomically(const Path& source, const Path& destination, std::string* error) {
-    if (destination.empty() || !destination.has_filename()) return fail(error, "cannot write", destination, EINVAL);
+Result<void> FileSystem::copyAtomically(const Path& source, const Path& destination) {
+    if (destination.empty() || !destination.has_filename()) return fileFailure("cannot write", destination, EINVAL);
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fail(error, "cannot read", source, errno);
+    if (in < 0) return fileFailure("cannot read", source, errno);
     const fs::path directory = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + destination.filename().string() + ".tmp-XXXXXX")).string();
     const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out < 0) {
         const int code = errno;
         ::close(in);
-        return fail(error, "cannot create a temporary file for", destination, code);
+        return fileFailure("cannot create a temporary file for", destination, code);
     }
     const fs::path temporaryPath = pattern;
-    const auto abandon = [&](const char* what, const fs::path& path, int code) {
+    const auto abandon = [&](const char* what, const fs::path& path, int code) -> Result<void> {
         ::close(out);
         ::close(in);
         ::unlink(temporaryPath.c_str());
-        return fail(error, what, path, code);
+        return fileFailure(what, path, code);
     };
     bool reading = false;
     if (::fchmod(out, 0644) != 0) return abandon("cannot write", destination, errno);
     if (!copyInto(in, out, reading)) return reading ? abandon("cannot read", source, errno) : abandon("cannot write", destination, errno);
     if (::fsync(out) != 0) return abandon("cannot write", destination, errno);
     ::close(in);
-    return putInPlace(out, temporaryPath, destination, directory, error);
+    return putInPlace(out, temporaryPath, destination, directory);
 }
 
 int FileSystem::removeUnfinishedWrites(const Path& directory) {

@@ -91,21 +91,17 @@ private:
 
 }  // namespace
 
-std::optional<Value> JsonReader::read(std::string_view text, std::string* error, int maxDepth) {
+Result<Value> JsonReader::read(std::string_view text, int maxDepth) {
     ValueBuilder builder(maxDepth);
     bool complete = false;
     try {
         complete = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const std::exception& failure) {
-        if (error) *error = plain(failure.what());
-        return std::nullopt;
+        return fail(plain(failure.what()));
     }
     auto result = builder.result();
-    if (!complete || !result) {
-        if (error) *error = builder.error().empty() ? "not valid JSON" : builder.error();
-        return std::nullopt;
-    }
-    return result;
+    if (!complete || !result) return fail(builder.error().empty() ? "not valid JSON" : builder.error());
+    return std::move(*result);
 }
 
 bool JsonReader::withinDepth(std::string_view text, int maxDepth) {
@@ -132,16 +128,12 @@ bool JsonReader::withinDepth(std::string_view text, int maxDepth) {
     return true;
 }
 
-std::optional<nlohmann::json> JsonReader::parse(std::string_view text, std::string* error, int maxDepth) {
-    if (!withinDepth(text, maxDepth)) {
-        if (error) *error = "nested deeper than " + std::to_string(maxDepth) + " levels";
-        return std::nullopt;
-    }
+Result<nlohmann::json> JsonReader::parse(std::string_view text, int maxDepth) {
+    if (!withinDepth(text, maxDepth)) return fail("nested deeper than " + std::to_string(maxDepth) + " levels");
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const std::exception& failure) {
-        if (error) *error = plain(failure.what());
-        return std::nullopt;
+        return fail(plain(failure.what()));
     }
 }
 

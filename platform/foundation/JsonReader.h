@@ -4,6 +4,7 @@
 // the range of a double (1e400) is an error rather than an exception.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/ValueDictionary.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,15 +22,13 @@ public:
 
     // The document as a Value: objects become dictionaries in the order of their keys (a repeated
     // key replaces the earlier value in its place), whole numbers integers (beyond int64, doubles),
-    // other numbers doubles. Nothing, with the reason in `error`, for text that is not JSON or is
-    // nested deeper than `maxDepth`. Lookups in the dictionaries are by ordered index, so a
-    // document of many keys reads in n log n.
-    static std::optional<Value> read(std::string_view text, std::string* error = nullptr,
-                                     int maxDepth = kMaxDepth);
+    // other numbers doubles. Fails, with the reason, for text that is not JSON or is nested deeper
+    // than `maxDepth`. Lookups in the dictionaries are by ordered index, so a document of many
+    // keys reads in n log n.
+    static Result<Value> read(std::string_view text, int maxDepth = kMaxDepth);
 
     // The same checks, for readers that walk the document themselves.
-    static std::optional<nlohmann::json> parse(std::string_view text, std::string* error = nullptr,
-                                               int maxDepth = kMaxDepth);
+    static Result<nlohmann::json> parse(std::string_view text, int maxDepth = kMaxDepth);
 
     // Whether the text nests arrays and objects at most `maxDepth` deep (strings are skipped);
     // not whether it is JSON.

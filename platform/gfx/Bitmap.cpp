@@ -33,10 +33,6 @@ RGBA8 unpremultiply(std::uint32_t p) {
     return {un((p >> 16) & 0xff), un((p >> 8) & 0xff), un(p & 0xff), static_cast<std::uint8_t>(a)};
 }
 
-void setError(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-}
-
 // libpng's errors end the write with a message; its warnings are not errors.
 void onPNGError(png_structp png, png_const_charp message) {
     *static_cast<std::string*>(png_get_error_ptr(png)) = message ? message : "PNG error";
@@ -160,18 +156,16 @@ void Bitmap::setPixel(int x, int y, RGBA8 value) {
     data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = premultiply(value);
 }
 
-bool Bitmap::writePNG(const std::filesystem::path& path, std::string* error) const {
+foundation::Result<void> Bitmap::writePNG(const std::filesystem::path& path) const {
     if (isEmpty()) {
-        setError(error, "cannot write an empty image to " + path.string());
-        return false;
+        return foundation::fail("cannot write an empty image to " + path.string());
     }
     std::filesystem::path tmp = path;
     static std::atomic<unsigned> counter{0};
     tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     std::FILE* file = std::fopen(tmp.c_str(), "wb");
     if (!file) {
-        setError(error, "cannot create " + tmp.string());
-        return false;
+        return foundation::fail("cannot create " + tmp.string());
     }
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
     std::string message;
@@ -187,38 +181,33 @@ bool Bitmap::writePNG(const std::filesystem::path& path, std::string* error) con
     std::error_code ec;
     if (!written) {
         std::filesystem::remove(tmp, ec);
-        setError(error, "cannot write " + path.string() + ": " + message);
-        return false;
+        return foundation::fail("cannot write " + path.string() + ": " + message);
     }
     std::filesystem::rename(tmp, path, ec);
     if (ec) {
         std::filesystem::remove(tmp, ec);
-        setError(error, "cannot move the image into place at " + path.string());
-        return false;
+        return foundation::fail("cannot move the image into place at " + path.string());
     }
-    return true;
+    return {};
 }
 
-std::optional<Bitmap> Bitmap::readPNG(const std::filesystem::path& path, double scale, std::string* error) {
+foundation::Result<Bitmap> Bitmap::readPNG(const std::filesystem::path& path, double scale) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setError(error, "cannot open " + path.string());
-        return std::nullopt;
+        return foundation::fail("cannot open " + path.string());
     }
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromStream, &in);
     const cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        setError(error, "cannot read " + path.string() + " as PNG: " + cairo_status_to_string(status));
-        return std::nullopt;
+        return foundation::fail("cannot read " + path.string() + " as PNG: " + cairo_status_to_string(status));
     }
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);
     Bitmap out(w, h, scale);
     if (out.isEmpty()) {
         cairo_surface_destroy(surface);
-        setError(error, path.string() + " holds an image of no size or too large a size");
-        return std::nullopt;
+        return foundation::fail(path.string() + " holds an image of no size or too large a size");
     }
     // Draw whatever format cairo chose (grey, RGB, with or without alpha) into ARGB32.
     cairo_surface_t* target = cairo_image_surface_create_for_data(

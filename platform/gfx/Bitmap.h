@@ -2,6 +2,7 @@
 // A raster image: premultiplied 32-bit ARGB pixels in native byte order (Cairo's ARGB32), with
 // the scale that relates its pixels to points.
 
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
@@ -53,10 +54,9 @@ public:
     int stride() const { return width_ * 4; }  // bytes per row
 
     // PNG out and in. Writing goes to a temporary file renamed into place, so a failed write
-    // leaves no half-written file. Errors are returned as a message.
-    bool writePNG(const std::filesystem::path& path, std::string* error = nullptr) const;
-    static std::optional<Bitmap> readPNG(const std::filesystem::path& path, double scale = 1.0,
-                                         std::string* error = nullptr);
+    // leaves no half-written file. A failure says what went wrong.
+    foundation::Result<void> writePNG(const std::filesystem::path& path) const;
+    static foundation::Result<Bitmap> readPNG(const std::filesystem::path& path, double scale = 1.0);
 
 private:
     // Copies shared pixels into the bitmap's own, before a write.

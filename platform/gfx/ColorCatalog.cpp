@@ -40,61 +40,47 @@ namespace color_catalog {
 thread_local ColorContrast currentContrast = ColorContrast::normal;
 
 // A colour string, or {"light", "dark"}: the colour of one contrast.
-std::optional<Color> parsePair(const nlohmann::json& value, std::string* why) {
+foundation::Result<Color> parsePair(const nlohmann::json& value) {
     if (value.is_string()) {
         auto c = ColorCatalog::parseHex(value.get<std::string>());
-        if (!c) *why = "not a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
-        return c;
+        if (!c) return foundation::fail("not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return *c;
     }
     if (value.is_object() && value.contains("light") && value["light"].is_string()) {
         auto light = ColorCatalog::parseHex(value["light"].get<std::string>());
-        if (!light) {
-            *why = "its light value is not a colour";
-            return std::nullopt;
-        }
-        if (!value.contains("dark")) return light;
-        if (!value["dark"].is_string()) {
-            *why = "its dark value is not a colour";
-            return std::nullopt;
-        }
+        if (!light) return foundation::fail("its light value is not a colour");
+        if (!value.contains("dark")) return *light;
+        if (!value["dark"].is_string()) return foundation::fail("its dark value is not a colour");
         auto dark = ColorCatalog::parseHex(value["dark"].get<std::string>());
-        if (!dark) {
-            *why = "its dark value is not a colour";
-            return std::nullopt;
-        }
-        if (*dark == *light) return light;
+        if (!dark) return foundation::fail("its dark value is not a colour");
+        if (*dark == *light) return *light;
         return Color::dynamic(*light, *dark);
     }
-    *why = "expected a colour string or an object with \"light\" and \"dark\"";
-    return std::nullopt;
+    return foundation::fail("expected a colour string or an object with \"light\" and \"dark\"");
 }
 
 }  // namespace color_catalog
 
-bool ColorCatalog::parseFile(const std::filesystem::path& path, Map* out, std::string* error) {
+foundation::Result<ColorCatalog::Map> ColorCatalog::parseFile(const std::filesystem::path& path) {
     return JsonObjectFile::readTable<Entry>(
         path, "expected an object of colour names",
-        [](const std::string& name, const nlohmann::json& value, std::string* why) -> std::optional<Entry> {
-            auto c = color_catalog::parsePair(value, why);
-            if (!c) {
-                *why = "colour \"" + name + "\": " + *why;
-                return std::nullopt;
-            }
+        [](const std::string& name, const nlohmann::json& value) -> foundation::Result<Entry> {
+            auto c = color_catalog::parsePair(value);
+            if (!c) return foundation::fail("colour \"" + name + "\": " + c.error());
             Entry entry{*c, std::nullopt};
             if (value.is_object() && value.contains("highContrast")) {
-                entry.highContrast = color_catalog::parsePair(value["highContrast"], why);
-                if (!entry.highContrast) {
-                    *why = "colour \"" + name + "\": its high-contrast value: " + *why;
-                    return std::nullopt;
+                auto high = color_catalog::parsePair(value["highContrast"]);
+                if (!high) {
+                    return foundation::fail("colour \"" + name + "\": its high-contrast value: " + high.error());
                 }
+                entry.highContrast = *high;
             }
             return entry;
-        },
-        out, error);
+        });
 }
 
-bool ColorCatalog::load(const std::filesystem::path& path, std::string* error) {
-    return colors_.load(path, error);
+foundation::Result<void> ColorCatalog::load(const std::filesystem::path& path) {
+    return colors_.load(path);
 }
 
 std::optional<Color> ColorCatalog::find(std::string_view name) {

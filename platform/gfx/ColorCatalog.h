@@ -45,8 +45,8 @@ public:
     std::vector<std::string> names();
 
     // Replaces every entry with those of the file. On failure the catalogue is left as it was
-    // and the reason is returned in error.
-    bool load(const std::filesystem::path& path, std::string* error = nullptr);
+    // and the failure gives the reason.
+    foundation::Result<void> load(const std::filesystem::path& path);
     // Forgets every change and reads defaultPath() again on next use.
     void reset();
 
@@ -63,7 +63,7 @@ private:
         std::optional<Color> highContrast;
     };
     using Map = NamedCatalog<Entry>::Map;
-    static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
+    static foundation::Result<Map> parseFile(const std::filesystem::path& path);
     NamedCatalog<Entry> colors_{defaultPath(), &ColorCatalog::parseFile, "gfx.colors.load",
                                 "Colour catalogue not loaded: "};
 };

@@ -20,11 +20,8 @@ std::filesystem::path FontCatalog::defaultPath() {
 namespace {
 
 // Reads one entry of the table; nothing, with the reason, for an entry that is not a font face.
-std::optional<FontFace> parseFace(const nlohmann::json& v, std::string* why) {
-    auto refuse = [why](const char* reason) -> std::optional<FontFace> {
-        *why = reason;
-        return std::nullopt;
-    };
+foundation::Result<FontFace> parseFace(const nlohmann::json& v) {
+    auto refuse = [](const char* reason) -> foundation::Result<FontFace> { return foundation::fail(reason); };
     if (!v.is_object() || !v.contains("family") || !v["family"].is_string() || v["family"].get<std::string>().empty()) {
         return refuse("expected an object with a \"family\"");
     }
@@ -47,19 +44,18 @@ std::optional<FontFace> parseFace(const nlohmann::json& v, std::string* why) {
 
 }  // namespace
 
-bool FontCatalog::parseFile(const std::filesystem::path& path, Map* out, std::string* error) {
+foundation::Result<FontCatalog::Map> FontCatalog::parseFile(const std::filesystem::path& path) {
     return JsonObjectFile::readTable<FontFace>(
         path, "expected an object of font names",
-        [](const std::string& name, const nlohmann::json& value, std::string* why) {
-            auto face = parseFace(value, why);
-            if (!face) *why = "font \"" + name + "\": " + *why;
+        [](const std::string& name, const nlohmann::json& value) -> foundation::Result<FontFace> {
+            auto face = parseFace(value);
+            if (!face) return foundation::fail("font \"" + name + "\": " + face.error());
             return face;
-        },
-        out, error);
+        });
 }
 
-bool FontCatalog::load(const std::filesystem::path& path, std::string* error) {
-    return faces_.load(path, error);
+foundation::Result<void> FontCatalog::load(const std::filesystem::path& path) {
+    return faces_.load(path);
 }
 
 std::optional<FontFace> FontCatalog::find(std::string_view name) {

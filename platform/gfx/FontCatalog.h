@@ -35,13 +35,13 @@ public:
     std::vector<std::string> names();
 
     // Replaces every entry with those of the file; on failure nothing changes.
-    bool load(const std::filesystem::path& path, std::string* error = nullptr);
+    foundation::Result<void> load(const std::filesystem::path& path);
     // Forgets every change and reads defaultPath() again on next use.
     void reset();
 
 private:
     using Map = NamedCatalog<FontFace>::Map;
-    static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
+    static foundation::Result<Map> parseFile(const std::filesystem::path& path);
     NamedCatalog<FontFace> faces_{defaultPath(), &FontCatalog::parseFile, "gfx.fonts.load",
                                   "Font table not loaded: "};
 };

@@ -72,12 +72,8 @@ bool makeDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> FontLibrary::decodeWoff(const std::vector<std::uint8_t>& woff,
-                                                                 std::string* error) {
-    auto fail = [error](const char* why) -> std::optional<std::vector<std::uint8_t>> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
+foundation::Result<std::vector<std::uint8_t>> FontLibrary::decodeWoff(const std::vector<std::uint8_t>& woff) {
+    auto fail = [](const char* why) -> foundation::Result<std::vector<std::uint8_t>> { return foundation::fail(why); };
     constexpr std::size_t kHeader = 44, kEntry = 20;
     if (woff.size() < kHeader || read32(woff, 0) != 0x774F4646)  // "wOFF"
         return fail("not a WOFF file");
@@ -133,18 +129,13 @@ std::optional<std::vector<std::uint8_t>> FontLibrary::decodeWoff(const std::vect
     return out;
 }
 
-int FontLibrary::unpackFolder(const std::filesystem::path& sourceDir, const std::filesystem::path& targetDir,
-                              std::string* error) {
+foundation::Result<int> FontLibrary::unpackFolder(const std::filesystem::path& sourceDir,
+                                                  const std::filesystem::path& targetDir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(sourceDir, ec)) {
-        if (error) *error = "no font folder at " + sourceDir.string();
-        return 0;
-    }
-    if (!makeDirectory(targetDir)) {
-        if (error) *error = "cannot make the font cache folder " + targetDir.string();
-        return 0;
-    }
+    if (!std::filesystem::is_directory(sourceDir, ec)) return foundation::fail("no font folder at " + sourceDir.string());
+    if (!makeDirectory(targetDir)) return foundation::fail("cannot make the font cache folder " + targetDir.string());
     int count = 0;
+    std::string unwritten;
     for (const auto& entry : std::filesystem::directory_iterator(sourceDir, ec)) {
         const auto& src = entry.path();
         const std::string ext = src.extension().string();
@@ -161,10 +152,10 @@ int FontLibrary::unpackFolder(const std::filesystem::path& sourceDir, const std:
                     continue;
                 }
             }
-            std::string why;
-            auto font = decodeWoff(*data, &why);
+            auto font = decodeWoff(*data);
             if (!font) {
-                foundation::logOnce("gfx.font.woff." + src.filename().string(), "Font file " + src.string() + " skipped: " + why);
+                foundation::logOnce("gfx.font.woff." + src.filename().string(),
+                                    "Font file " + src.string() + " skipped: " + font.error());
                 continue;
             }
             const bool cff = font->size() >= 4 && read32(*font, 0) == 0x4F54544F;  // "OTTO"
@@ -172,7 +163,7 @@ int FontLibrary::unpackFolder(const std::filesystem::path& sourceDir, const std:
             target += cff ? ".otf" : ".ttf";
             if (std::filesystem::file_size(target, ec) != font->size() || ec) {
                 if (!writeFileAtomically(target, *font)) {
-                    if (error) *error = "cannot write " + target.string();
+                    unwritten = "cannot write " + target.string();
                     continue;
                 }
             }
@@ -186,6 +177,7 @@ int FontLibrary::unpackFolder(const std::filesystem::path& sourceDir, const std:
             ++count;
         }
     }
+    if (count == 0 && !unwritten.empty()) return foundation::fail(unwritten);
     return count;
 }
 
@@ -204,12 +196,11 @@ bool FontLibrary::ensureRegistered() {
     static std::once_flag once;
     static bool registered = false;
     std::call_once(once, [] {
-        std::string error;
         const auto dir = cacheDirectory();
-        const int count = unpackFolder(ORVELA_FONT_DIR, dir, &error);
-        if (count == 0) {
+        const auto count = unpackFolder(ORVELA_FONT_DIR, dir);
+        if (!count || *count == 0) {
             foundation::logOnce("gfx.font.register", "The application's fonts are not available: " +
-                                                         (error.empty() ? std::string("no font files") : error));
+                                                         (count ? std::string("no font files") : count.error()));
             return;
         }
         FcInit();

@@ -7,24 +7,21 @@
 
 namespace gfx {
 
-bool JsonObjectFile::read(const std::filesystem::path& path, std::string_view notAnObject,
-                          const EntryReader& readEntry, std::string* error) {
-    auto fail = [&](std::string_view message) {
-        if (error) *error = path.string() + ": " + std::string(message);
-        return false;
+foundation::Result<void> JsonObjectFile::read(const std::filesystem::path& path, std::string_view notAnObject,
+                                              const EntryReader& readEntry) {
+    auto fail = [&](std::string_view message) -> foundation::Result<void> {
+        return foundation::fail(path.string() + ": " + std::string(message));
     };
     const auto text = foundation::FileSystem::readText(path);
     if (!text) return fail("cannot be opened");
-    std::string reason;
-    const auto parsed = foundation::JsonReader::parse(*text, &reason);
-    if (!parsed) return fail("not valid JSON: " + reason);
+    const auto parsed = foundation::JsonReader::parse(*text);
+    if (!parsed) return fail("not valid JSON: " + parsed.error());
     const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) return fail(notAnObject);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        std::string why;
-        if (!readEntry(it.key(), it.value(), &why)) return fail(why);
+        if (auto taken = readEntry(it.key(), it.value()); !taken) return fail(taken.error());
     }
-    return true;
+    return {};
 }
 
 }  // namespace gfx

@@ -7,6 +7,7 @@
 // reads the default file again on next use. Thread-safe.
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Result.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,8 +25,8 @@ template <class Entry>
 class NamedCatalog {
 public:
     using Map = std::map<std::string, Entry, std::less<>>;
-    // Reads a file into a table; false, with the reason in error, when the file is refused.
-    using Parser = std::function<bool(const std::filesystem::path& path, Map* out, std::string* error)>;
+    // Reads a file into a table, or refuses the file with the reason.
+    using Parser = std::function<foundation::Result<Map>(const std::filesystem::path& path)>;
 
     // logKey and logPrefix make the one message about a default file that cannot be read:
     // logPrefix followed by the reason.
@@ -74,13 +75,13 @@ public:
         return out;
     }
 
-    bool load(const std::filesystem::path& path, std::string* error) {
-        Map entries;
-        if (!parse_(path, &entries, error)) return false;
+    foundation::Result<void> load(const std::filesystem::path& path) {
+        auto entries = parse_(path);
+        if (!entries) return entries.failure();
         std::lock_guard lock(mutex_);
-        entries_ = std::move(entries);
+        entries_ = std::move(entries).value();
         loaded_ = true;
-        return true;
+        return {};
     }
 
     void reset() {
@@ -94,8 +95,11 @@ private:
     void ensureLoaded() {
         if (loaded_) return;
         loaded_ = true;
-        std::string error;
-        if (!parse_(defaultPath_, &entries_, &error)) foundation::logOnce(logKey_, logPrefix_ + error);
+        if (auto entries = parse_(defaultPath_)) {
+            entries_ = std::move(entries).value();
+        } else {
+            foundation::logOnce(logKey_, logPrefix_ + entries.error());
+        }
     }
 
     const std::filesystem::path defaultPath_;

@@ -73,13 +73,12 @@ void PdfDocument::endPage() {
     page_.reset();
 }
 
-bool PdfDocument::close(std::string* error) {
-    auto fail = [&](std::string message) {
+foundation::Result<void> PdfDocument::close() {
+    auto fail = [&](std::string message) -> foundation::Result<void> {
         error_ = std::move(message);
-        if (error) *error = error_;
         discard();
         closed_ = true;
-        return false;
+        return foundation::fail(error_);
     };
     if (closed_) return fail("the document is already closed");
     endPage();
@@ -94,7 +93,7 @@ bool PdfDocument::close(std::string* error) {
     std::filesystem::rename(tmp_, path_, ec);
     if (ec) return fail("cannot move the document into place at " + path_.string() + ": " + ec.message());
     closed_ = true;
-    return true;
+    return {};
 }
 
 }  // namespace gfx

@@ -3,6 +3,7 @@
 // page. The file is written under a temporary name and renamed into place when the document is
 // closed, so a failed or abandoned document leaves nothing half-written at the path.
 
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Context.h"
 
 #include <filesystem>
@@ -32,7 +33,7 @@ public:
 
     // Ends the open page and writes the file into place. Fails, with the reason, when there are
     // no pages or the file cannot be written; the path is then left as it was.
-    bool close(std::string* error = nullptr);
+    foundation::Result<void> close();
     bool isClosed() const { return closed_; }
     // The reason of the last failure.
     const std::string& error() const { return error_; }

@@ -28,8 +28,11 @@ std::shared_ptr<ImageSource> ImageSource::create(foundation::Bytes data, std::st
 }
 
 std::shared_ptr<ImageSource> ImageSource::createWithFile(const std::filesystem::path& path, std::string* error) {
-    auto data = foundation::FileSystem::readBytes(path, error);
-    if (!data) return nullptr;
+    auto data = foundation::FileSystem::readBytes(path);
+    if (!data) {
+        if (error) *error = data.error();
+        return nullptr;
+    }
     std::string problem;
     auto source = create(std::move(*data), &problem);
     if (!source && error) *error = path.string() + ": " + problem;

@@ -20,9 +20,9 @@ void AddVoiceShortcutViewController::cancel() {
 }
 
 void AddVoiceShortcutViewController::done() {
-    std::string error;
-    const auto added = VoiceShortcutCenter::shared().add(sheetShortcut(), phraseField()->text(), &error);
-    if (const auto delegate = delegate_.lock()) delegate->addVoiceShortcutViewControllerDidFinish(*this, added, error);
+    const auto added = VoiceShortcutCenter::shared().add(sheetShortcut(), phraseField()->text());
+    if (const auto delegate = delegate_.lock())
+        delegate->addVoiceShortcutViewControllerDidFinish(*this, added.optional(), added ? std::string() : added.error());
 }
 
 }  // namespace intents

@@ -27,14 +27,15 @@ void EditVoiceShortcutViewController::cancel() {
 }
 
 void EditVoiceShortcutViewController::done() {
-    std::string error;
-    const auto updated = VoiceShortcutCenter::shared().update(voiceShortcut_.identifier, phraseField()->text(), &error);
+    const auto updated = VoiceShortcutCenter::shared().update(voiceShortcut_.identifier, phraseField()->text());
     if (updated) voiceShortcut_ = *updated;
-    if (const auto delegate = delegate_.lock()) delegate->editVoiceShortcutViewControllerDidUpdate(*this, updated, error);
+    if (const auto delegate = delegate_.lock())
+        delegate->editVoiceShortcutViewControllerDidUpdate(*this, updated.optional(),
+                                                           updated ? std::string() : updated.error());
 }
 
 void EditVoiceShortcutViewController::deleteShortcut() {
-    VoiceShortcutCenter::shared().remove(voiceShortcut_.identifier);
+    (void)VoiceShortcutCenter::shared().remove(voiceShortcut_.identifier);
     if (const auto delegate = delegate_.lock()) delegate->editVoiceShortcutViewControllerDidDelete(*this, voiceShortcut_.identifier);
 }
 

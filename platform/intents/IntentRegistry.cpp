@@ -84,22 +84,17 @@ std::vector<AppShortcut> IntentRegistry::appShortcuts() const {
     return provider ? provider->appShortcuts() : std::vector<AppShortcut>{};
 }
 
-bool IntentRegistry::perform(const std::string& typeName,
-                             const std::vector<std::pair<std::string, bool>>& parameterValues,
-                             AppIntent::Completion completion, std::string* error) {
+foundation::Result<void> IntentRegistry::perform(const std::string& typeName,
+                                                 const std::vector<std::pair<std::string, bool>>& parameterValues,
+                                                 AppIntent::Completion completion) {
     const auto intent = makeIntent(typeName);
-    if (!intent) {
-        if (error) *error = "no app intent named \"" + typeName + "\"";
-        return false;
-    }
+    if (!intent) return foundation::fail("no app intent named \"" + typeName + "\"");
     auto parameters = intent->parameters();
     for (const auto& [key, value] : parameterValues) {
         const auto found = std::find_if(parameters.begin(), parameters.end(),
                                         [&](const auto& entry) { return entry.first == key; });
-        if (found == parameters.end() || !found->second) {
-            if (error) *error = typeName + " has no parameter \"" + key + "\"";
-            return false;
-        }
+        if (found == parameters.end() || !found->second)
+            return foundation::fail(typeName + " has no parameter \"" + key + "\"");
         found->second->setValue(value);
     }
     if (intent->openAppWhenRun()) bringApplicationForward();
@@ -107,7 +102,7 @@ bool IntentRegistry::perform(const std::string& typeName,
     intent->perform([intent, completion = std::move(completion)](const IntentResult& result) {
         if (completion) completion(result);
     });
-    return true;
+    return {};
 }
 
 void IntentRegistry::reset() {

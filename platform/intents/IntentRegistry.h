@@ -6,6 +6,7 @@
 // App intents exist from system version 16 on. On an older system (by the current device
 // profile) declarations are ignored, so the application runs without its intents. Thread-safe.
 
+#include "platform/foundation/Result.h"
 #include "platform/intents/AppIntent.h"
 #include "platform/intents/AppShortcut.h"
 #include "platform/intents/AppShortcutsProvider.h"
@@ -45,10 +46,11 @@ public:
 
     // Runs a fresh instance of the named type as the shortcuts app does: sets the given parameter
     // values, brings the application to the foreground (launching it when needed) if the intent
-    // asks for that, then performs it. The completion gets the intent's result. Returns false,
-    // with the reason in `error`, for an unknown type or parameter; nothing runs then.
-    bool perform(const std::string& typeName, const std::vector<std::pair<std::string, bool>>& parameterValues,
-                 AppIntent::Completion completion, std::string* error = nullptr);
+    // asks for that, then performs it. The completion gets the intent's result. Fails, with the
+    // reason, for an unknown type or parameter; nothing runs then.
+    foundation::Result<void> perform(const std::string& typeName,
+                                     const std::vector<std::pair<std::string, bool>>& parameterValues,
+                                     AppIntent::Completion completion);
 
     // Forgets every declaration (tests).
     void reset();

@@ -68,18 +68,17 @@ VoiceShortcutCenter& VoiceShortcutCenter::shared() {
     return center.get();
 }
 
-std::optional<std::vector<VoiceShortcut>> VoiceShortcutCenter::load(std::string* error) const {
+foundation::Result<std::vector<VoiceShortcut>> VoiceShortcutCenter::load() const {
     const auto path = storePath();
     std::error_code exists;
     if (!std::filesystem::exists(path, exists)) return std::vector<VoiceShortcut>{};
     const auto text = foundation::FileSystem::readText(path);
-    std::string reason;
-    const auto values = text ? defaults::SuiteFile::decode(*text, reason) : std::nullopt;
+    // An unreadable store is an error, never an empty list: the user's shortcuts are not dropped
+    // because a read went wrong.
+    if (!text) return foundation::fail("the voice shortcuts cannot be read: no access to " + path.string());
+    const auto values = defaults::SuiteFile::decode(*text);
     if (!values) {
-        // An unreadable store is an error, never an empty list: the user's shortcuts are not
-        // dropped because a read went wrong.
-        if (error) *error = "the voice shortcuts cannot be read: " + (text ? reason : std::string("no access to ") + path.string());
-        return std::nullopt;
+        return foundation::fail("the voice shortcuts cannot be read: " + values.error());
     }
     std::vector<VoiceShortcut> shortcuts;
     const auto* entry = values->find("shortcuts");
@@ -90,17 +89,16 @@ std::optional<std::vector<VoiceShortcut>> VoiceShortcutCenter::load(std::string*
     return shortcuts;
 }
 
-bool VoiceShortcutCenter::store(const std::vector<VoiceShortcut>& shortcuts, std::string* error) const {
+foundation::Result<void> VoiceShortcutCenter::store(const std::vector<VoiceShortcut>& shortcuts) const {
     foundation::ValueArray list;
     for (const auto& shortcut : shortcuts) list.push_back(encodeShortcut(shortcut));
     foundation::ValueDictionary values;
     values.set("shortcuts", std::move(list));
     std::error_code ignored;
     std::filesystem::create_directories(storePath().parent_path(), ignored);
-    std::string reason;
-    if (foundation::FileSystem::writeAtomically(storePath(), defaults::SuiteFile::encode(values), &reason)) return true;
-    if (error) *error = "the voice shortcuts cannot be saved: " + reason;
-    return false;
+    const auto written = foundation::FileSystem::writeAtomically(storePath(), defaults::SuiteFile::encode(values));
+    if (written) return {};
+    return foundation::fail("the voice shortcuts cannot be saved: " + written.error());
 }
 
 void VoiceShortcutCenter::getAllVoiceShortcuts(ListCompletion completion) {
@@ -110,7 +108,11 @@ void VoiceShortcutCenter::getAllVoiceShortcuts(ListCompletion completion) {
         {
             std::lock_guard lock(mutex_);
             if (fetchFailure_.empty()) {
-                shortcuts = load(&error);
+                if (auto loaded = load()) {
+                    shortcuts = std::move(loaded).value();
+                } else {
+                    error = loaded.error();
+                }
             } else {
                 error = fetchFailure_;
             }
@@ -127,66 +129,56 @@ void VoiceShortcutCenter::getVoiceShortcut(const foundation::UUID& identifier, O
             std::lock_guard lock(mutex_);
             if (!fetchFailure_.empty()) {
                 error = fetchFailure_;
-            } else if (const auto shortcuts = load(&error)) {
+            } else if (const auto shortcuts = load()) {
                 for (const auto& shortcut : *shortcuts)
                     if (shortcut.identifier == identifier) found = shortcut;
+            } else {
+                error = shortcuts.error();
             }
         }
         if (completion) completion(std::move(found), error);
     });
 }
 
-std::optional<VoiceShortcut> VoiceShortcutCenter::add(const Shortcut& shortcut, const std::string& phrase, std::string* error) {
-    if (blank(phrase)) {
-        if (error) *error = "a voice shortcut needs a phrase";
-        return std::nullopt;
-    }
+foundation::Result<VoiceShortcut> VoiceShortcutCenter::add(const Shortcut& shortcut, const std::string& phrase) {
+    if (blank(phrase)) return foundation::fail("a voice shortcut needs a phrase");
     std::lock_guard lock(mutex_);
-    auto shortcuts = load(error);
-    if (!shortcuts) return std::nullopt;
+    auto shortcuts = load();
+    if (!shortcuts) return shortcuts.failure();
     VoiceShortcut added{foundation::UUID::random(), phrase, shortcut};
     shortcuts->push_back(added);
-    if (!store(*shortcuts, error)) return std::nullopt;
+    if (auto stored = store(*shortcuts); !stored) return stored.failure();
     return added;
 }
 
-std::optional<VoiceShortcut> VoiceShortcutCenter::update(const foundation::UUID& identifier, const std::string& phrase,
-                                                         std::string* error) {
-    if (blank(phrase)) {
-        if (error) *error = "a voice shortcut needs a phrase";
-        return std::nullopt;
-    }
+foundation::Result<VoiceShortcut> VoiceShortcutCenter::update(const foundation::UUID& identifier,
+                                                              const std::string& phrase) {
+    if (blank(phrase)) return foundation::fail("a voice shortcut needs a phrase");
     std::lock_guard lock(mutex_);
-    auto shortcuts = load(error);
-    if (!shortcuts) return std::nullopt;
+    auto shortcuts = load();
+    if (!shortcuts) return shortcuts.failure();
     const auto found = std::find_if(shortcuts->begin(), shortcuts->end(),
                                     [&](const VoiceShortcut& each) { return each.identifier == identifier; });
-    if (found == shortcuts->end()) {
-        if (error) *error = "no voice shortcut " + identifier.string();
-        return std::nullopt;
-    }
+    if (found == shortcuts->end()) return foundation::fail("no voice shortcut " + identifier.string());
     found->invocationPhrase = phrase;
     const auto updated = *found;
-    if (!store(*shortcuts, error)) return std::nullopt;
+    if (auto stored = store(*shortcuts); !stored) return stored.failure();
     return updated;
 }
 
-bool VoiceShortcutCenter::remove(const foundation::UUID& identifier, std::string* error) {
+foundation::Result<void> VoiceShortcutCenter::remove(const foundation::UUID& identifier) {
     std::lock_guard lock(mutex_);
-    auto shortcuts = load(error);
-    if (!shortcuts) return false;
+    auto shortcuts = load();
+    if (!shortcuts) return shortcuts.failure();
     const auto before = shortcuts->size();
     std::erase_if(*shortcuts, [&](const VoiceShortcut& each) { return each.identifier == identifier; });
-    if (shortcuts->size() == before) {
-        if (error) *error = "no voice shortcut " + identifier.string();
-        return false;
-    }
-    return store(*shortcuts, error);
+    if (shortcuts->size() == before) return foundation::fail("no voice shortcut " + identifier.string());
+    return store(*shortcuts);
 }
 
 std::vector<VoiceShortcut> VoiceShortcutCenter::allNow() {
     std::lock_guard lock(mutex_);
-    return load(nullptr).value_or(std::vector<VoiceShortcut>{});
+    return load().valueOr(std::vector<VoiceShortcut>{});
 }
 
 void VoiceShortcutCenter::setFetchFailure(std::string error) {

@@ -6,6 +6,7 @@
 // Tests and the host can make the fetches fail (setFetchFailure) to try what a caller does when
 // the service answers with an error.
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/UUID.h"
 #include "platform/intents/VoiceShortcut.h"
 
@@ -34,12 +35,11 @@ public:
     // The voice shortcut with that identifier; nothing (and no error) when there is none.
     void getVoiceShortcut(const foundation::UUID& identifier, OneCompletion completion);
 
-    // What the add and edit sheets do. Each answers the stored shortcut, or nothing with the
-    // reason in `error` (an empty phrase, an unknown identifier, a store that cannot be written).
-    std::optional<VoiceShortcut> add(const Shortcut& shortcut, const std::string& phrase, std::string* error = nullptr);
-    std::optional<VoiceShortcut> update(const foundation::UUID& identifier, const std::string& phrase,
-                                        std::string* error = nullptr);
-    bool remove(const foundation::UUID& identifier, std::string* error = nullptr);
+    // What the add and edit sheets do. Each answers the stored shortcut, or fails with the reason
+    // (an empty phrase, an unknown identifier, a store that cannot be written).
+    foundation::Result<VoiceShortcut> add(const Shortcut& shortcut, const std::string& phrase);
+    foundation::Result<VoiceShortcut> update(const foundation::UUID& identifier, const std::string& phrase);
+    foundation::Result<void> remove(const foundation::UUID& identifier);
 
     // The same list, read at once on the caller's thread (tests, the host's dump).
     std::vector<VoiceShortcut> allNow();
@@ -53,8 +53,8 @@ private:
     template <typename T>
     friend class dispatch::NoDestructor;
     VoiceShortcutCenter() = default;
-    std::optional<std::vector<VoiceShortcut>> load(std::string* error) const;
-    bool store(const std::vector<VoiceShortcut>& shortcuts, std::string* error) const;
+    foundation::Result<std::vector<VoiceShortcut>> load() const;
+    foundation::Result<void> store(const std::vector<VoiceShortcut>& shortcuts) const;
 
     std::mutex mutex_;
     std::string fetchFailure_;

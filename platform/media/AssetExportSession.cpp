@@ -47,11 +47,10 @@ void AssetExportSession::exportAsynchronously(std::function<void()> completion) 
             self->finish(Status::failed, "no output file was given");
         } else {
             self->finish(Status::exporting, {});
-            std::string error;
-            if (foundation::FileSystem::copyNew(self->movie_, self->outputURL, &error)) {
+            if (const auto copied = foundation::FileSystem::copyNew(self->movie_, self->outputURL)) {
                 self->finish(Status::completed, {});
             } else {
-                self->finish(Status::failed, error);
+                self->finish(Status::failed, copied.error());
             }
         }
         if (completion) completion();

@@ -120,32 +120,28 @@ public:
         if (!path_.empty() && !committed_) ::unlink(path_.c_str());
     }
 
-    bool create(const fs::path& destination, std::string* error) {
+    foundation::Result<void> create(const fs::path& destination) {
         std::string pattern =
             (destination.parent_path() / ("." + destination.filename().string() + ".tmp-XXXXXX")).string();
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0) {
-            *error = "cannot create a temporary file for " + destination.string() + ": " + systemText(errno);
-            return false;
-        }
+        if (fd_ < 0)
+            return foundation::fail("cannot create a temporary file for " + destination.string() + ": " + systemText(errno));
         path_ = pattern;
         struct stat existing {};
         const mode_t mode = (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
                                 ? (existing.st_mode & 07777)
                                 : 0644;
-        if (::fchmod(fd_, mode) != 0) {
-            *error = "cannot create a temporary file for " + destination.string() + ": " + systemText(errno);
-            return false;
-        }
-        return true;
+        if (::fchmod(fd_, mode) != 0)
+            return foundation::fail("cannot create a temporary file for " + destination.string() + ": " + systemText(errno));
+        return {};
     }
 
-    bool commit(const fs::path& destination, std::string* error) {
-        if (::fsync(fd_) != 0) return fail("cannot write", destination, errno, error);
+    foundation::Result<void> commit(const fs::path& destination) {
+        if (::fsync(fd_) != 0) return fail("cannot write", destination, errno);
         const int closed = ::close(fd_);
         fd_ = -1;
-        if (closed != 0) return fail("cannot write", destination, errno, error);
-        if (::rename(path_.c_str(), destination.c_str()) != 0) return fail("cannot replace", destination, errno, error);
+        if (closed != 0) return fail("cannot write", destination, errno);
+        if (::rename(path_.c_str(), destination.c_str()) != 0) return fail("cannot replace", destination, errno);
         committed_ = true;
         // The rename lasts once the folder's entry is on disk too.
         const int folder = ::open(destination.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -153,7 +149,7 @@ public:
             ::fsync(folder);
             ::close(folder);
         }
-        return true;
+        return {};
     }
 
     // The muxer's output callbacks.
@@ -191,9 +187,8 @@ public:
     int lastErrno() const { return errno_; }
 
 private:
-    static bool fail(const char* what, const fs::path& destination, int code, std::string* error) {
-        *error = std::string(what) + " " + destination.string() + ": " + systemText(code);
-        return false;
+    static foundation::Failure<> fail(const char* what, const fs::path& destination, int code) {
+        return foundation::fail(std::string(what) + " " + destination.string() + ": " + systemText(code));
     }
 
     int fd_ = -1;
@@ -218,19 +213,13 @@ struct SilentAudio {
     std::int64_t samplesWritten = 0;
     std::int64_t totalSamples = 0;
 
-    bool open(bool globalHeader, std::string* error) {
+    foundation::Result<void> open(bool globalHeader) {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (!codec) {
-            *error = "no AAC encoder on this machine";
-            return false;
-        }
+        if (!codec) return foundation::fail("no AAC encoder on this machine");
         context.reset(avcodec_alloc_context3(codec));
         frame.reset(av_frame_alloc());
         packet.reset(av_packet_alloc());
-        if (!context || !frame || !packet) {
-            *error = "out of memory for the audio encoder";
-            return false;
-        }
+        if (!context || !frame || !packet) return foundation::fail("out of memory for the audio encoder");
         context->sample_fmt = AV_SAMPLE_FMT_FLTP;
         context->sample_rate = kAudioSampleRate;
         av_channel_layout_default(&context->ch_layout, 1);
@@ -238,20 +227,14 @@ struct SilentAudio {
         context->time_base = AVRational{1, kAudioSampleRate};
         if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         const int opened = avcodec_open2(context.get(), codec, nullptr);
-        if (opened < 0) {
-            *error = "cannot open the AAC encoder: " + ffmpeg::errorText(opened);
-            return false;
-        }
+        if (opened < 0) return foundation::fail("cannot open the AAC encoder: " + ffmpeg::errorText(opened));
         frame->format = context->sample_fmt;
         frame->sample_rate = context->sample_rate;
         frame->nb_samples = context->frame_size > 0 ? context->frame_size : 1024;
         av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
         const int allocated = av_frame_get_buffer(frame.get(), 0);
-        if (allocated < 0) {
-            *error = "cannot allocate an audio frame: " + ffmpeg::errorText(allocated);
-            return false;
-        }
-        return true;
+        if (allocated < 0) return foundation::fail("cannot allocate an audio frame: " + ffmpeg::errorText(allocated));
+        return {};
     }
 };
 
@@ -362,15 +345,15 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     format_->flags |= AVFMT_FLAG_BITEXACT;
     const bool globalHeader = (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
 
-    std::string error;
     VideoEncoder::Options options;
     options.codec = *codec;
     options.width = width;
     options.height = height;
     options.frameRate = settings_.frameRate;
     options.globalHeader = globalHeader;
-    video_ = VideoEncoder::make(options, &error);
-    if (!video_) return failure(Error::encoderUnavailable, error);
+    auto video = VideoEncoder::make(options);
+    if (!video) return failure(Error::encoderUnavailable, video.error());
+    video_ = std::move(video).value();
     videoTimeBase_ = AVRational{video_->frameRateDenominator(), video_->frameRateNumerator()};
     // The movie's length follows its whole frames.
     const double frameDuration = av_q2d(videoTimeBase_);
@@ -378,7 +361,7 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
 
     if (settings_.includesAudio) {
         audio_.emplace();
-        if (!audio_->open(globalHeader, &error)) return failure(Error::encoderUnavailable, error);
+        if (auto opened = audio_->open(globalHeader); !opened) return failure(Error::encoderUnavailable, opened.error());
         audio_->totalSamples = std::llround(duration * kAudioSampleRate);
     }
 
@@ -420,7 +403,7 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     for (const auto& [key, value] : settings_.metadata) av_dict_set(&format_->metadata, key.c_str(), value.c_str(), 0);
 
     // Only now does a file appear, and only as the temporary one.
-    if (!file_.create(destination_, &error)) return failure(Error::writeFailed, error);
+    if (auto created = file_.create(destination_); !created) return failure(Error::writeFailed, created.error());
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIOBufferSize));
     if (!buffer) return failure(Error::writeFailed, "out of memory for the movie's output");
     io_.reset(
@@ -479,7 +462,7 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     if (trailer < 0) return writeFailure("index", trailer);
     avio_flush(io_.get());
     if (io_->error < 0) return writeFailure("flush", io_->error);
-    if (!file_.commit(destination_, &error)) return failure(Error::writeFailed, error);
+    if (auto committed = file_.commit(destination_); !committed) return failure(Error::writeFailed, committed.error());
 
     Result result;
     result.frameCount = frameCount;

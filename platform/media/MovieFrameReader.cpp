@@ -34,10 +34,9 @@ MovieFrameReader::MovieFrameReader(MovieProbe probe, std::unique_ptr<State> stat
 
 MovieFrameReader::~MovieFrameReader() = default;
 
-std::unique_ptr<MovieFrameReader> MovieFrameReader::open(const foundation::URL& url, std::string* error) {
-    const auto fail = [&](std::string message) -> std::unique_ptr<MovieFrameReader> {
-        if (error) *error = std::move(message);
-        return nullptr;
+foundation::Result<std::unique_ptr<MovieFrameReader>> MovieFrameReader::open(const foundation::URL& url) {
+    const auto fail = [](std::string message) -> foundation::Result<std::unique_ptr<MovieFrameReader>> {
+        return foundation::fail(std::move(message));
     };
     auto probe = MovieProbe::probe(url);
     if (!probe.ok()) return fail(probe.message);
@@ -69,25 +68,27 @@ std::unique_ptr<MovieFrameReader> MovieFrameReader::open(const foundation::URL& 
     return std::unique_ptr<MovieFrameReader>(new MovieFrameReader(std::move(probe), std::move(state)));
 }
 
-bool MovieFrameReader::verify(const foundation::URL& url, std::string* error) {
+foundation::Result<void> MovieFrameReader::verify(const foundation::URL& url) {
     std::string reason;
     const auto complaints = ffmpeg::errorsDuring([&] {
-        const auto reader = open(url, &reason);
-        if (reader && !reader->next()) reason = reader->error().empty() ? "it has no frame that decodes" : reader->error();
+        const auto reader = open(url);
+        if (!reader) {
+            reason = reader.error();
+        } else if (!(*reader)->next()) {
+            reason = (*reader)->error().empty() ? "it has no frame that decodes" : (*reader)->error();
+        }
     });
     if (reason.empty() && !complaints.empty()) reason = "invalid movie data: " + complaints.front();
-    if (reason.empty()) return true;
-    if (error) *error = reason;
-    return false;
+    if (reason.empty()) return {};
+    return foundation::fail(reason);
 }
 
-std::optional<MovieFrameReader::Frame> MovieFrameReader::still(const foundation::URL& url, double time,
-                                                              std::string* error) {
-    auto reader = open(url, error);
-    if (!reader) return std::nullopt;
-    auto frame = reader->seek(time);
-    if (!frame && error) *error = reader->error().empty() ? "the movie has no frames" : reader->error();
-    return frame;
+foundation::Result<MovieFrameReader::Frame> MovieFrameReader::still(const foundation::URL& url, double time) {
+    auto reader = open(url);
+    if (!reader) return reader.failure();
+    auto frame = (*reader)->seek(time);
+    if (!frame) return foundation::fail((*reader)->error().empty() ? "the movie has no frames" : (*reader)->error());
+    return *std::move(frame);
 }
 
 std::optional<MovieFrameReader::Frame> MovieFrameReader::decodeOne() {

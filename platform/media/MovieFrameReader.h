@@ -2,9 +2,10 @@
 // and mirrored as the track's display matrix says), and finds the frame shown at a time: the
 // posters of videos and the frames a Player shows.
 //
-// Use a reader from one thread at a time. Errors are values: open() gives nothing with a message.
+// Use a reader from one thread at a time. Errors are values: open() fails with a message.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/URL.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/media/MovieProbe.h"
@@ -23,15 +24,15 @@ public:
         double duration = 0;                                  // until the next frame, seconds
     };
 
-    static std::unique_ptr<MovieFrameReader> open(const foundation::URL& url, std::string* error = nullptr);
+    static foundation::Result<std::unique_ptr<MovieFrameReader>> open(const foundation::URL& url);
     // The frame shown at `time` (the last one at or before it; the first for a time before it),
-    // or nothing with a message.
-    static std::optional<Frame> still(const foundation::URL& url, double time, std::string* error = nullptr);
+    // or a failure with a message.
+    static foundation::Result<Frame> still(const foundation::URL& url, double time);
 
     // Whether the movie opens and its first frame decodes without the libraries calling any of it
     // invalid on the way (they read on past some damage, a time scale of zero among it); the
     // reason when not.
-    static bool verify(const foundation::URL& url, std::string* error = nullptr);
+    static foundation::Result<void> verify(const foundation::URL& url);
 
     ~MovieFrameReader();
     MovieFrameReader(const MovieFrameReader&) = delete;

@@ -8,10 +8,10 @@
 
 namespace media {
 
-std::shared_ptr<Player> Player::make(const foundation::URL& url, std::string* error) {
-    auto reader = MovieFrameReader::open(url, error);
-    if (!reader) return nullptr;
-    return std::make_shared<Player>(url, std::move(reader));
+foundation::Result<std::shared_ptr<Player>> Player::make(const foundation::URL& url) {
+    auto reader = MovieFrameReader::open(url);
+    if (!reader) return reader.failure();
+    return std::make_shared<Player>(url, std::move(reader).value());
 }
 
 Player::Player(foundation::URL url, std::unique_ptr<MovieFrameReader> reader)

@@ -5,6 +5,7 @@
 // Use a player on the main queue only.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/MovieFrameReader.h"
 
@@ -20,8 +21,8 @@ public:
     using FrameHandler = std::function<void(const MovieFrameReader::Frame&)>;
     using EndHandler = std::function<void()>;
 
-    // Nothing, with a message, for a file that is not a playable movie.
-    static std::shared_ptr<Player> make(const foundation::URL& url, std::string* error = nullptr);
+    // Fails, with a message, for a file that is not a playable movie.
+    static foundation::Result<std::shared_ptr<Player>> make(const foundation::URL& url);
 
     const foundation::URL& url() const { return url_; }
     const MovieProbe& probe() const { return reader_->probe(); }

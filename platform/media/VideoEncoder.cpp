@@ -70,10 +70,9 @@ std::string_view VideoEncoder::codecName(Codec codec) {
     return "";
 }
 
-std::unique_ptr<VideoEncoder> VideoEncoder::make(const Options& options, std::string* error) {
-    const auto refuse = [&](std::string message) -> std::unique_ptr<VideoEncoder> {
-        if (error) *error = std::move(message);
-        return nullptr;
+foundation::Result<std::unique_ptr<VideoEncoder>> VideoEncoder::make(const Options& options) {
+    const auto refuse = [](std::string message) -> foundation::Result<std::unique_ptr<VideoEncoder>> {
+        return foundation::fail(std::move(message));
     };
     if (options.width < 2 || options.height < 2 || options.width % 2 != 0 || options.height % 2 != 0 ||
         options.width > imaging::PixelBuffer::kMaxSide || options.height > imaging::PixelBuffer::kMaxSide) {

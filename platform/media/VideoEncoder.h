@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
 #include "platform/imaging/PixelBuffer.h"
 
 #include <cstdint>
@@ -51,8 +52,8 @@ public:
     // "hevc", "h264" or "mpeg4": the codec's name as a demuxer reports it.
     static std::string_view codecName(Codec codec);
 
-    // Nothing, with a message, for options out of range or a codec the machine cannot encode.
-    static std::unique_ptr<VideoEncoder> make(const Options& options, std::string* error = nullptr);
+    // Fails, with a message, for options out of range or a codec the machine cannot encode.
+    static foundation::Result<std::unique_ptr<VideoEncoder>> make(const Options& options);
 
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;

@@ -9,15 +9,13 @@ namespace photos {
 ContentEditingOutput::ContentEditingOutput(const ContentEditingInput&)
     : folder_(foundation::FileSystem::temporaryDirectory() / ("edit-" + foundation::UUID::random().string())),
       renderedContentURL_(foundation::URL::fileURL(folder_ / "FullSizeRender.jpg")) {
-    std::string error;
-    if (!foundation::FileSystem::createDirectories(folder_, &error))
-        foundation::logMessage(foundation::LogLevel::Warning, "cannot make a folder for an edit: " + error);
+    if (const auto made = foundation::FileSystem::createDirectories(folder_); !made)
+        foundation::logMessage(foundation::LogLevel::Warning, "cannot make a folder for an edit: " + made.error());
 }
 
 ContentEditingOutput::~ContentEditingOutput() {
-    std::string error;
-    if (!foundation::FileSystem::remove(folder_, &error))
-        foundation::logMessage(foundation::LogLevel::Debug, "cannot remove an edit's folder: " + error);
+    if (const auto removed = foundation::FileSystem::remove(folder_); !removed)
+        foundation::logMessage(foundation::LogLevel::Debug, "cannot remove an edit's folder: " + removed.error());
 }
 
 }  // namespace photos

@@ -260,9 +260,8 @@ void Library::open() {
             }
             warn(std::string("the library's index is damaged (") + e.what() +
                  "); moving it aside and rebuilding it from the originals");
-            std::string moveError;
-            const auto movedTo = LibraryRecovery::moveIndexAside(databaseFile, &moveError);
-            if (!movedTo) throw LibraryStore::StoreError(moveError);
+            const auto movedTo = LibraryRecovery::moveIndexAside(databaseFile);
+            if (!movedTo) throw LibraryStore::StoreError(movedTo.error());
             warn("the damaged index is kept as " + movedTo->string());
             store_ = std::make_unique<LibraryStore>(databaseFile, folder_);
             store_->check();
@@ -402,11 +401,10 @@ void Library::finishRemovals(const std::vector<std::string>& pending) {
             done.push_back(folder);
             continue;
         }
-        std::string error;
-        if (foundation::FileSystem::remove(path, &error)) {
+        if (const auto removed = foundation::FileSystem::remove(path)) {
             done.push_back(folder);
         } else {
-            warn("cannot finish deleting " + *spelt + ": " + error);
+            warn("cannot finish deleting " + *spelt + ": " + removed.error());
         }
     }
     store_->forgetPendingRemovals(done);
@@ -700,9 +698,8 @@ std::optional<Error> Library::commitChanges(ChangeSet& changes) {
     }
     std::vector<std::string> gone;
     for (const auto& folder : removedFolders) {
-        std::string error;
-        if (foundation::FileSystem::remove(folder_ / folder, &error)) gone.push_back(folder);
-        else warn(error);
+        if (const auto removed = foundation::FileSystem::remove(folder_ / folder)) gone.push_back(folder);
+        else warn(removed.error());
     }
     {
         std::lock_guard lock(mutex_);
@@ -876,11 +873,10 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         store_->bumpChangeCount();
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
-            std::string error;
             const fs::path parent = asset.destination.parent_path();
             FileStaging::makeFolders(parent);
-            if (!foundation::FileSystem::move(asset.staged, asset.destination, &error)) {
-                throw Error(ErrorCode::writeFailed, error);
+            if (const auto moved = foundation::FileSystem::move(asset.staged, asset.destination); !moved) {
+                throw Error(ErrorCode::writeFailed, moved.error());
             }
             placed.push_back(asset.destination);
             parents.insert(parent);
@@ -1047,10 +1043,9 @@ void Library::checkResourceFile(const AssetResource& resource) const {
 foundation::Bytes Library::resourceData(const AssetResource& resource) const {
     checkResourceReadable(resource);
     checkResourceFile(resource);
-    std::string error;
-    auto bytes = foundation::FileSystem::readBytes(resource.file_, &error);
-    if (!bytes) throw Error(ErrorCode::missingResource, error);
-    return std::move(*bytes);
+    auto bytes = foundation::FileSystem::readBytes(resource.file_);
+    if (!bytes) throw Error(ErrorCode::missingResource, bytes.error());
+    return std::move(bytes).value();
 }
 
 foundation::URL Library::resourceFileURL(const AssetResource& resource) const {

@@ -142,17 +142,14 @@ void readMetadata(const fs::path& file, LibraryStore::NewAsset& row) {
 
 }  // namespace
 
-std::optional<fs::path> LibraryRecovery::moveIndexAside(const fs::path& databaseFile, std::string* error) {
+foundation::Result<fs::path> LibraryRecovery::moveIndexAside(const fs::path& databaseFile) {
     fs::path target = databaseFile.string() + ".corrupt";
     std::error_code status;
     for (int n = 2; fs::exists(fs::symlink_status(target, status)); ++n) {
         target = databaseFile.string() + ".corrupt." + std::to_string(n);
     }
     fs::rename(databaseFile, target, status);
-    if (status) {
-        if (error) *error = "cannot move " + databaseFile.string() + " aside: " + status.message();
-        return std::nullopt;
-    }
+    if (status) return foundation::fail("cannot move " + databaseFile.string() + " aside: " + status.message());
     // The log and shared memory of a damaged index belong with it, never with the new one.
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path companion = databaseFile.string() + suffix;

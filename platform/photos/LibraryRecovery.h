@@ -4,6 +4,7 @@
 // here: a damaged index is moved aside, and a folder of originals is either adopted back into the
 // index, its asset rebuilt from its files, or kept where it is and reported.
 
+#include "platform/foundation/Result.h"
 #include "platform/photos/LibraryStore.h"
 
 #include <filesystem>
@@ -24,10 +25,8 @@ public:
     };
 
     // Renames the index (and its -wal and -shm files) to "<name>.corrupt", or ".corrupt.N" when
-    // taken. Returns where the index went, or nothing (with the reason in `error`) when it could
-    // not be moved.
-    static std::optional<std::filesystem::path> moveIndexAside(const std::filesystem::path& databaseFile,
-                                                                std::string* error);
+    // taken. Returns where the index went, or fails with the reason when it could not be moved.
+    static foundation::Result<std::filesystem::path> moveIndexAside(const std::filesystem::path& databaseFile);
 
     // The asset folders under `root`/originals (two levels: shard, then asset), relative to `root`,
     // that are not among `known`. A link where a shard or an asset folder would be is never

@@ -15,19 +15,17 @@ std::filesystem::path Localization::defaultPath() {
     return std::filesystem::path(ORVELA_RESOURCE_DIR) / "localization" / "en.json";
 }
 
-bool Localization::parseFile(const std::filesystem::path& path, Map* out, std::string* error) {
+foundation::Result<Localization::Map> Localization::parseFile(const std::filesystem::path& path) {
     return gfx::JsonObjectFile::readTable<std::string>(
         path, "expected an object from key to text",
-        [](const std::string& key, const nlohmann::json& value, std::string* why) -> std::optional<std::string> {
+        [](const std::string& key, const nlohmann::json& value) -> foundation::Result<std::string> {
             if (value.is_string()) return value.get<std::string>();
-            *why = "the text of \"" + key + "\" is not a string";
-            return std::nullopt;
-        },
-        out, error);
+            return foundation::fail("the text of \"" + key + "\" is not a string");
+        });
 }
 
-bool Localization::load(const std::filesystem::path& path, std::string* error) {
-    return table_.load(path, error);
+foundation::Result<void> Localization::load(const std::filesystem::path& path) {
+    return table_.load(path);
 }
 
 std::string Localization::lookup(std::string_view key) {

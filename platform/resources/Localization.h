@@ -26,13 +26,13 @@ public:
     void set(std::string_view key, std::string_view value);
     bool remove(std::string_view key);
     // Replaces the table with the file's; on failure nothing changes.
-    bool load(const std::filesystem::path& path, std::string* error = nullptr);
+    foundation::Result<void> load(const std::filesystem::path& path);
     // Forgets every change and reads defaultPath() again on next use.
     void reset();
 
 private:
     using Map = gfx::NamedCatalog<std::string>::Map;
-    static bool parseFile(const std::filesystem::path& path, Map* out, std::string* error);
+    static foundation::Result<Map> parseFile(const std::filesystem::path& path);
     gfx::NamedCatalog<std::string> table_{defaultPath(), &Localization::parseFile, "resources.localization.load",
                                           "Localisation table not loaded: "};
 };

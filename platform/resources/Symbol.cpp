@@ -19,13 +19,12 @@ namespace {
 gfx::NamedCatalog<Symbol>& catalog() {
     static gfx::NamedCatalog<Symbol> symbols{
         Symbol::defaultPath(),
-        [](const std::filesystem::path& path, gfx::NamedCatalog<Symbol>::Map* out, std::string* error) {
-            auto read = Symbol::readFile(path, error);
-            if (!read) return false;
+        [](const std::filesystem::path& path) -> foundation::Result<gfx::NamedCatalog<Symbol>::Map> {
+            auto read = Symbol::readFile(path);
+            if (!read) return read.failure();
             gfx::NamedCatalog<Symbol>::Map table;
             for (Symbol& symbol : *read) table.emplace(symbol.name(), std::move(symbol));
-            *out = std::move(table);
-            return true;
+            return table;
         },
         "resources.symbols.load", "Symbol placeholders not loaded: "};
     return symbols;
@@ -37,14 +36,11 @@ std::filesystem::path Symbol::defaultPath() {
     return std::filesystem::path(ORVELA_RESOURCE_DIR) / "symbols" / "symbols.json";
 }
 
-std::optional<gfx::Path> Symbol::parsePath(std::string_view text, std::string* error) {
+foundation::Result<gfx::Path> Symbol::parsePath(std::string_view text) {
     std::istringstream in{std::string(text)};
     gfx::Path path;
     std::string command;
-    auto fail = [&](const std::string& why) -> std::optional<gfx::Path> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
+    auto fail = [](const std::string& why) -> foundation::Result<gfx::Path> { return foundation::fail(why); };
     while (in >> command) {
         auto numbers = [&](std::size_t n, double* out) {
             for (std::size_t i = 0; i < n; ++i)
@@ -83,14 +79,13 @@ std::optional<gfx::Path> Symbol::parsePath(std::string_view text, std::string* e
     return path;
 }
 
-std::optional<std::vector<Symbol>> Symbol::readFile(const std::filesystem::path& file, std::string* error) {
+foundation::Result<std::vector<Symbol>> Symbol::readFile(const std::filesystem::path& file) {
     std::vector<Symbol> out;
-    const bool read = gfx::JsonObjectFile::read(
+    const auto read = gfx::JsonObjectFile::read(
         file, "expected an object from symbol name to layers",
-        [&](const std::string& name, const nlohmann::json& layers, std::string* why) {
-            auto fail = [&](const std::string& reason) {
-                *why = "symbol \"" + name + "\": " + reason;
-                return false;
+        [&](const std::string& name, const nlohmann::json& layers) -> foundation::Result<void> {
+            auto fail = [&](const std::string& reason) -> foundation::Result<void> {
+                return foundation::fail("symbol \"" + name + "\": " + reason);
             };
             if (!layers.is_array() || layers.empty()) return fail("expected a list of layers");
             Symbol symbol;
@@ -112,9 +107,8 @@ std::optional<std::vector<Symbol>> Symbol::readFile(const std::filesystem::path&
                 for (const char* flag : {"evenOdd", "erase"})
                     if (l.contains(flag) && !l[flag].is_boolean())
                         return fail(std::string("a layer's ") + flag + " is not true or false");
-                std::string reason;
-                auto path = parsePath(text, &reason);
-                if (!path) return fail(reason);
+                auto path = parsePath(text);
+                if (!path) return fail(path.error());
                 layer.path = *path;
                 layer.path.lineWidth = l.value("width", 0.08);
                 layer.path.lineCapStyle = gfx::LineCap::round;
@@ -124,10 +118,9 @@ std::optional<std::vector<Symbol>> Symbol::readFile(const std::filesystem::path&
                 symbol.layers_.push_back(std::move(layer));
             }
             out.push_back(std::move(symbol));
-            return true;
-        },
-        error);
-    if (!read) return std::nullopt;
+            return {};
+        });
+    if (!read) return read.failure();
     return out;
 }
 

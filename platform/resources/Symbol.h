@@ -8,6 +8,7 @@
 // commands with numbers: M x y, L x y, C x1 y1 x2 y2 x y, Z, O x y w h (an oval in a box),
 // R x y w h r (a rounded rectangle) and A cx cy r startDegrees endDegrees clockwise(0|1).
 
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
@@ -35,9 +36,9 @@ public:
     // ORVELA_RESOURCE_DIR "/symbols/symbols.json".
     static std::filesystem::path defaultPath();
     // Reads a symbol file; used for the default file on first use.
-    static std::optional<std::vector<Symbol>> readFile(const std::filesystem::path& path, std::string* error = nullptr);
-    // Parses the path syntax above; nothing, with the reason, for text that is not a path.
-    static std::optional<gfx::Path> parsePath(std::string_view text, std::string* error = nullptr);
+    static foundation::Result<std::vector<Symbol>> readFile(const std::filesystem::path& path);
+    // Parses the path syntax above; fails, with the reason, for text that is not a path.
+    static foundation::Result<gfx::Path> parsePath(std::string_view text);
 
     const std::string& name() const { return name_; }
     const std::vector<Layer>& layers() const { return layers_; }

@@ -137,23 +137,21 @@ bool ActivityViewController::performActivity(const std::string& activityType) {
 
 bool ActivityViewController::saveToFiles() {
     const fs::path folder = filesFolder();
-    std::string error;
-    if (!foundation::FileSystem::createDirectories(folder, &error)) {
-        foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
+    if (const auto made = foundation::FileSystem::createDirectories(folder); !made) {
+        foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + made.error());
         return false;
     }
     for (const auto& item : items_) {
         const fs::path target = freeName(folder, item.displayName());
+        foundation::Result<void> saved;
         if (item.data) {
-            if (!foundation::FileSystem::writeAtomically(target, *item.data, &error)) {
-                foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
-                return false;
-            }
+            saved = foundation::FileSystem::writeAtomically(target, *item.data);
         } else if (item.file) {
-            if (!foundation::FileSystem::copyAtomically(*item.file, target, &error)) {
-                foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + error);
-                return false;
-            }
+            saved = foundation::FileSystem::copyAtomically(*item.file, target);
+        }
+        if (!saved) {
+            foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + saved.error());
+            return false;
         }
     }
     return true;

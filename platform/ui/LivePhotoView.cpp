@@ -62,7 +62,7 @@ void LivePhotoView::startPlayback(LivePhotoViewPlaybackStyle style) {
         style_ = LivePhotoViewPlaybackStyle::undefined;
     }
     if (!player_) {
-        player_ = media::Player::make(livePhoto_->movieURL);
+        player_ = media::Player::make(livePhoto_->movieURL).valueOr(nullptr);
         if (!player_) return;
         std::weak_ptr<LivePhotoView> weak = std::static_pointer_cast<LivePhotoView>(sharedView());
         player_->frameHandler = [weak](const media::MovieFrameReader::Frame& frame) {

@@ -24,10 +24,10 @@ bool usable(const gfx::Rect& r) {
 
 }  // namespace
 
-bool SequenceRequestHandler::perform(const std::vector<std::shared_ptr<TrackObjectRequest>>& requests,
-                                     const std::shared_ptr<const imaging::PixelBuffer>& frame,
-                                     ImageOrientation orientation, std::string* error) {
-    bool allDone = true;
+foundation::Result<void> SequenceRequestHandler::perform(const std::vector<std::shared_ptr<TrackObjectRequest>>& requests,
+                                                         const std::shared_ptr<const imaging::PixelBuffer>& frame,
+                                                         ImageOrientation orientation) {
+    std::optional<std::string> lastFailure;
     for (const auto& request : requests) {
         if (!request) continue;
         std::string failure;
@@ -36,25 +36,24 @@ bool SequenceRequestHandler::perform(const std::vector<std::shared_ptr<TrackObje
         else if (frame->format() != imaging::PixelFormat::bgra8)
             failure = "the frame is not BGRA";
         request->setResults({});
-        if (failure.empty()) track(*request, *frame, orientation, failure);
-        if (request->isLastFrame) appearances_.erase(request->inputObservation.uuid);
-        if (!failure.empty()) {
-            allDone = false;
-            if (error) *error = failure;
+        if (failure.empty()) {
+            if (auto tracked = track(*request, *frame, orientation); !tracked) failure = tracked.error();
         }
+        if (request->isLastFrame) appearances_.erase(request->inputObservation.uuid);
+        if (!failure.empty()) lastFailure = failure;
         if (const auto& completion = request->completionHandler())
             completion(*request, failure.empty() ? std::nullopt : std::optional<std::string>(failure));
     }
-    return allDone;
+    if (lastFailure) return foundation::fail(*lastFailure);
+    return {};
 }
 
-bool SequenceRequestHandler::track(TrackObjectRequest& request, const imaging::PixelBuffer& frame,
-                                   ImageOrientation orientation, std::string& error) {
+foundation::Result<void> SequenceRequestHandler::track(TrackObjectRequest& request, const imaging::PixelBuffer& frame,
+                                                       ImageOrientation orientation) {
     const DetectedObjectObservation& input = request.inputObservation;
     const gfx::Rect box = input.boundingBox;
     if (!usable(box)) {
-        error = "the box to track is empty";
-        return false;
+        return foundation::fail("the box to track is empty");
     }
     int pictureWidth = 0, pictureHeight = 0;
     GreyGrid::pictureSize(frame, orientation, pictureWidth, pictureHeight);
@@ -100,7 +99,7 @@ bool SequenceRequestHandler::track(TrackObjectRequest& request, const imaging::P
         }
         look.norm = std::sqrt(squares);
         request.setResults({DetectedObjectObservation{box, 1.0f, id}});
-        return true;
+        return {};
     }
 
     const bool flat = look.norm < kFlatDeviation * std::sqrt(n);
@@ -146,7 +145,7 @@ bool SequenceRequestHandler::track(TrackObjectRequest& request, const imaging::P
     const gfx::Rect moved(newLeft / pictureWidth, 1 - (newTop / pictureHeight + box.size.height), box.size.width,
                           box.size.height);
     request.setResults({DetectedObjectObservation{moved, static_cast<float>(confidence), id}});
-    return true;
+    return {};
 }
 
 }  // namespace vision

@@ -12,6 +12,7 @@
 //
 // Not thread-safe: perform from one serial queue.
 
+#include "platform/foundation/Result.h"
 #include "platform/vision/ImageOrientation.h"
 #include "platform/vision/TrackObjectRequest.h"
 
@@ -37,10 +38,10 @@ public:
     // Performs the requests in order on the frame (BGRA8) as the orientation shows it; each
     // request's completion runs before this returns. A frame or request that cannot be searched
     // (no frame, another pixel format, an empty or non-finite box) gives that request no results,
-    // its completion the error, and this false with the error.
-    bool perform(const std::vector<std::shared_ptr<TrackObjectRequest>>& requests,
-                 const std::shared_ptr<const imaging::PixelBuffer>& frame, ImageOrientation orientation,
-                 std::string* error = nullptr);
+    // its completion the error, and this a failure with the last such error.
+    foundation::Result<void> perform(const std::vector<std::shared_ptr<TrackObjectRequest>>& requests,
+                                     const std::shared_ptr<const imaging::PixelBuffer>& frame,
+                                     ImageOrientation orientation);
 
 private:
     struct Appearance {
@@ -53,8 +54,8 @@ private:
         double mean = 0;
     };
 
-    bool track(TrackObjectRequest& request, const imaging::PixelBuffer& frame, ImageOrientation orientation,
-               std::string& error);
+    foundation::Result<void> track(TrackObjectRequest& request, const imaging::PixelBuffer& frame,
+                                   ImageOrientation orientation);
 
     std::map<std::uint64_t, Appearance> appearances_;
 };

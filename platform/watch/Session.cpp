@@ -40,9 +40,8 @@ void receiveFromPairedWatch(const foundation::ValueDictionary& message) {
             foundation::logMessage(foundation::LogLevel::Info, "watch: reply " + foundation::Value(reply).description());
         };
     }
-    std::string error;
-    if (!WatchPeer::sendMessage(message, std::move(logReply), &error)) {
-        foundation::logMessage(foundation::LogLevel::Info, "watch: the message did not reach the phone: " + error);
+    if (const auto sent = WatchPeer::sendMessage(message, std::move(logReply)); !sent) {
+        foundation::logMessage(foundation::LogLevel::Info, "watch: the message did not reach the phone: " + sent.error());
     }
 }
 
@@ -145,7 +144,7 @@ void Session::sendMessage(const foundation::ValueDictionary& message, ReplyHandl
     }
 }
 
-bool Session::updateApplicationContext(const foundation::ValueDictionary& context, std::string* error) {
+foundation::Result<void> Session::updateApplicationContext(const foundation::ValueDictionary& context) {
     std::optional<std::string> why;
     if (activationState() != ActivationState::activated) {
         why = "The watch session is not activated.";
@@ -154,16 +153,13 @@ bool Session::updateApplicationContext(const foundation::ValueDictionary& contex
     } else if (!WatchPeer::isWatchAppInstalled()) {
         why = "The watch app is not installed.";
     }
-    if (why) {
-        if (error) *error = *why;
-        return false;
-    }
+    if (why) return foundation::fail(*why);
     {
         std::lock_guard lock(mutex_);
         applicationContext_ = context;
     }
     WatchPeer::recordApplicationContext(context);
-    return true;
+    return {};
 }
 
 foundation::ValueDictionary Session::applicationContext() const {
@@ -171,8 +167,8 @@ foundation::ValueDictionary Session::applicationContext() const {
     return applicationContext_;
 }
 
-bool Session::receiveFromWatch(const foundation::ValueDictionary& message, ReplyHandler replyHandler,
-                               std::string* error) {
+foundation::Result<void> Session::receiveFromWatch(const foundation::ValueDictionary& message,
+                                                   ReplyHandler replyHandler) {
     std::optional<std::string> why = whyUnreachable();
     std::weak_ptr<SessionDelegate> delegate;
     {
@@ -180,10 +176,7 @@ bool Session::receiveFromWatch(const foundation::ValueDictionary& message, Reply
         delegate = delegate_;
     }
     if (!why && delegate.expired()) why = "The phone's watch session has no delegate.";
-    if (why) {
-        if (error) *error = *why;
-        return false;
-    }
+    if (why) return foundation::fail(*why);
     queue_->async([self = shared_from_this(), delegate, message, replyHandler = std::move(replyHandler)] {
         const auto receiver = delegate.lock();
         if (!receiver) return;
@@ -193,7 +186,7 @@ bool Session::receiveFromWatch(const foundation::ValueDictionary& message, Reply
             receiver->sessionDidReceiveMessage(self, message);
         }
     });
-    return true;
+    return {};
 }
 
 }  // namespace watch

@@ -7,6 +7,7 @@
 // host's `watch MESSAGE` lines reach it through device::PairedWatch. Delegate calls, replies to
 // the phone's messages and error handlers all run on the session's own serial queue. Thread-safe.
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/watch/ActivationState.h"
 #include "platform/watch/SessionDelegate.h"
@@ -66,8 +67,8 @@ public:
                      ErrorHandler errorHandler);
 
     // Publishes the latest state for the watch app, replacing the one before. Fails, with the
-    // reason in `error`, unless the session is activated and the watch app is installed.
-    bool updateApplicationContext(const foundation::ValueDictionary& context, std::string* error = nullptr);
+    // reason, unless the session is activated and the watch app is installed.
+    foundation::Result<void> updateApplicationContext(const foundation::ValueDictionary& context);
     // The context last published.
     foundation::ValueDictionary applicationContext() const;
 
@@ -77,9 +78,9 @@ public:
 private:
     friend class WatchPeer;
 
-    // A message from the watch app, for the delegate on the session's queue. Returns false, with
-    // the reason, when the session cannot take it.
-    bool receiveFromWatch(const foundation::ValueDictionary& message, ReplyHandler replyHandler, std::string* error);
+    // A message from the watch app, for the delegate on the session's queue. Fails, with the
+    // reason, when the session cannot take it.
+    foundation::Result<void> receiveFromWatch(const foundation::ValueDictionary& message, ReplyHandler replyHandler);
     // The default session if one has been made.
     static std::shared_ptr<Session> existingDefaultSession();
     // Why nothing can go to the watch app now, or nothing when it can.

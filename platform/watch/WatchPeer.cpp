@@ -61,12 +61,9 @@ void WatchPeer::setWatchAppInstalled(bool installed) { writeFlag(&PeerState::ins
 bool WatchPeer::isReachable() { return readFlag(&PeerState::reachable); }
 void WatchPeer::setReachable(bool reachable) { writeFlag(&PeerState::reachable, reachable); }
 
-bool WatchPeer::sendMessage(const foundation::ValueDictionary& message, ReplyHandler replyHandler, std::string* error) {
+foundation::Result<void> WatchPeer::sendMessage(const foundation::ValueDictionary& message, ReplyHandler replyHandler) {
     const auto session = Session::existingDefaultSession();
-    if (!session) {
-        if (error) *error = "The phone has no watch session.";
-        return false;
-    }
+    if (!session) return foundation::fail("The phone has no watch session.");
     ReplyHandler recorded;
     if (replyHandler) {
         auto answered = std::make_shared<std::atomic<bool>>(false);
@@ -80,7 +77,7 @@ bool WatchPeer::sendMessage(const foundation::ValueDictionary& message, ReplyHan
             replyHandler(reply);
         };
     }
-    return session->receiveFromWatch(message, std::move(recorded), error);
+    return session->receiveFromWatch(message, std::move(recorded));
 }
 
 std::vector<foundation::ValueDictionary> WatchPeer::receivedMessages() {

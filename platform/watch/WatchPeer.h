@@ -4,6 +4,7 @@
 // messages it sends (with or without waiting for a reply), and a record of everything the phone
 // sent it. Thread-safe.
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/watch/SessionDelegate.h"
 
@@ -26,10 +27,10 @@ public:
 
     // The watch app sends a message to the phone's default session. With a reply handler the
     // message waits for a reply, which is recorded and then handed to the handler on the thread
-    // that replied. Returns false, with the reason in `error`, when the phone cannot take it (no
-    // session yet, not activated, no delegate, the watch not reachable).
-    static bool sendMessage(const foundation::ValueDictionary& message, ReplyHandler replyHandler = {},
-                            std::string* error = nullptr);
+    // that replied. Fails, with the reason, when the phone cannot take it (no session yet, not
+    // activated, no delegate, the watch not reachable).
+    static foundation::Result<void> sendMessage(const foundation::ValueDictionary& message,
+                                                ReplyHandler replyHandler = {});
 
     // What reached the watch app, oldest first: messages the phone sent, replies it gave, and the
     // application context it published last.

@@ -96,7 +96,7 @@ std::optional<gfx::Bitmap> loadImageNamed(std::string_view name) {
         const std::string file = std::string(name) + (scale == 1 ? std::string() : "@" + std::to_string(scale) + "x") + ".png";
         std::error_code ec;
         if (!std::filesystem::exists(dir / file, ec)) continue;
-        if (auto bitmap = gfx::Bitmap::readPNG(dir / file, scale)) return bitmap;
+        if (auto bitmap = gfx::Bitmap::readPNG(dir / file, scale)) return std::move(bitmap).value();
     }
     foundation::logOnce("widgets.image." + std::string(name), "Missing image: " + std::string(name));
     return std::nullopt;

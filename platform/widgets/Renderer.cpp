@@ -101,9 +101,9 @@ gfx::Bitmap Renderer::render(const View& view, gfx::Size size, double scale, con
     return out.makeImage();
 }
 
-bool Renderer::renderPNG(const View& view, gfx::Size size, double scale, const Environment& environment,
-                         const std::filesystem::path& path, std::string* error) {
-    return render(view, size, scale, environment).writePNG(path, error);
+foundation::Result<void> Renderer::renderPNG(const View& view, gfx::Size size, double scale,
+                                             const Environment& environment, const std::filesystem::path& path) {
+    return render(view, size, scale, environment).writePNG(path);
 }
 
 std::vector<RenderedItem> Renderer::layout(const View& view, gfx::Size size, const Environment& environment) {

@@ -42,8 +42,8 @@ public:
     // mode's recolouring. The context must be owned by a shared_ptr (text is drawn through the
     // thread's current-context stack).
     static void draw(const View& view, gfx::Size size, const Environment& environment, gfx::Context& context);
-    static bool renderPNG(const View& view, gfx::Size size, double scale, const Environment& environment,
-                          const std::filesystem::path& path, std::string* error = nullptr);
+    static foundation::Result<void> renderPNG(const View& view, gfx::Size size, double scale,
+                                              const Environment& environment, const std::filesystem::path& path);
 
     static std::vector<RenderedItem> layout(const View& view, gfx::Size size, const Environment& environment);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Succeeded.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
         const gfx::Bitmap picture = window->snapshot(3);
         EXPECT_EQ(picture.pixelWidth(), static_cast<int>(window->bounds().size.width * 3));
         std::string error;
-        EXPECT_TRUE(picture.writePNG(dir / (name + "@3x.png"), &error)) << error;
+        EXPECT_TRUE(test_support::succeeded(picture.writePNG(dir / (name + "@3x.png")), error)) << error;
     }
 
     std::shared_ptr<ui::Window> window;

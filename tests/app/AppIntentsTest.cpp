@@ -110,15 +110,12 @@ TEST_F(AppIntentsTest, RunningAnIntentBringsTheApplicationForwardAndSendsItsURLO
             camera->calls.clear();
             application->setState(ui::ApplicationState::background);
             int completions = 0;
-            std::string error;
-            ASSERT_TRUE(intents::IntentRegistry::shared().perform(
-                listed.type, {{"shouldOpenApp", openApp}},
-                [&](const intents::IntentResult& result) {
+            const auto performed = intents::IntentRegistry::shared().perform(
+                listed.type, {{"shouldOpenApp", openApp}}, [&](const intents::IntentResult& result) {
                     EXPECT_TRUE(result.isEmpty());
                     ++completions;
-                },
-                &error))
-                << error;
+                });
+            ASSERT_TRUE(performed) << performed.error();
             EXPECT_EQ(application->applicationState(), ui::ApplicationState::active);
             dispatch::Clock::advance(0.1);
             EXPECT_THAT(camera->requests(), ElementsAre(listed.url));
@@ -140,8 +137,7 @@ TEST_F(AppIntentsTest, ASystemWithoutAppIntentsOffersNone) {
     EXPECT_FALSE(app::declareAppIntents());
     EXPECT_THAT(intents::IntentRegistry::shared().intentTypeNames(), IsEmpty());
     EXPECT_THAT(intents::IntentRegistry::shared().appShortcuts(), IsEmpty());
-    std::string error;
-    EXPECT_FALSE(intents::IntentRegistry::shared().perform("BurstModeIntent", {}, {}, &error));
+    EXPECT_FALSE(intents::IntentRegistry::shared().perform("BurstModeIntent", {}, {}));
     EXPECT_FALSE(application->isLaunched());
 }
 

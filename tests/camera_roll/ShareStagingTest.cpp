@@ -120,13 +120,12 @@ TEST_F(ShareStagingTest, EachShareWritesItsOwnFileInAFolderOfItsOwn) {
 }
 
 TEST_F(ShareStagingTest, AnExistingFileIsNeverWrittenOver) {
-    std::string error;
-    auto file = TemporaryShareFile::make("clip.mov", "Video", &error);
-    ASSERT_TRUE(file) << error;
+    auto file = TemporaryShareFile::make("clip.mov", "Video");
+    ASSERT_TRUE(file) << file.error();
     std::ofstream(file->path()) << "already here";
     const fs::path source = root / "source.mov";
     std::ofstream(source) << "new bytes";
-    EXPECT_FALSE(file->copyFrom(source, &error));
+    EXPECT_FALSE(file->copyFrom(source));
     EXPECT_EQ(contents(file->path()), "already here");
     file->remove();
     EXPECT_FALSE(fs::exists(file->folder()));
@@ -144,8 +143,7 @@ TEST_F(ShareStagingTest, AFailedWriteSharesNothingAndLeavesNothing) {
     // A video whose copy cannot be read: nothing left either.
     auto file = TemporaryShareFile::make("01012025120000.mov", "Video");
     ASSERT_TRUE(file);
-    std::string error;
-    EXPECT_FALSE(file->copyFrom(root / "missing.mov", &error));
+    EXPECT_FALSE(file->copyFrom(root / "missing.mov"));
     EXPECT_FALSE(fs::exists(file->path()));
     file->remove();
     EXPECT_EQ(shareFolders().size(), before);

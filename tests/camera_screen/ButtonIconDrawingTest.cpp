@@ -53,7 +53,7 @@ bool isBlank(const gfx::Bitmap& image) {
 void writeOut(const gfx::Bitmap& image, const std::string& name) {
     const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera_screen";
     std::filesystem::create_directories(folder);
-    image.writePNG(folder / (name + ".png"));
+    (void)image.writePNG(folder / (name + ".png"));
 }
 
 // Draws the view as the layer renderer does, then checks that the context came back as it was.

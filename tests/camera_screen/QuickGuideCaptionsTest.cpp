@@ -20,6 +20,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ void writeSnapshot(ui::Window& window, const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
     std::filesystem::create_directories(folder);
     std::string error;
-    EXPECT_TRUE(window.snapshot().writePNG(folder / (name + ".png"), &error)) << error;
+    EXPECT_TRUE(test_support::succeeded(window.snapshot().writePNG(folder / (name + ".png")), error)) << error;
 }
 
 double distance(gfx::Point p, const gfx::Rect& r) {

@@ -21,6 +21,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ void writeSnapshot(ui::Window& window, const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
     std::filesystem::create_directories(folder);
     std::string error;
-    ASSERT_TRUE(window.snapshot().writePNG(folder / (name + ".png"), &error)) << error;
+    ASSERT_TRUE(test_support::succeeded(window.snapshot().writePNG(folder / (name + ".png")), error)) << error;
 }
 
 void expectSameRect(const gfx::Rect& actual, const gfx::Rect& expected, const std::string& what) {

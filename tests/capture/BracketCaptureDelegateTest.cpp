@@ -98,7 +98,7 @@ protected:
     static std::set<std::string> stagedFiles() {
         std::set<std::string> names;
         for (const auto& name : foundation::FileSystem::list(foundation::FileSystem::temporaryDirectory())
-                                    .value_or(std::vector<std::string>{}))
+                                    .valueOr(std::vector<std::string>{}))
             names.insert(name);
         return names;
     }
@@ -301,7 +301,7 @@ TEST_F(BracketCaptureDelegateTest, EachSaveRemovesItsOwnShotsDng) {
     EXPECT_TRUE(foundation::FileSystem::exists(delegate->dngPhotoURLS[1]->path()));
     EXPECT_FALSE(foundation::FileSystem::exists(delegate->dngPhotoURLS[2]->path()));
     EXPECT_EQ(delegate->photoSaveCompletionCount, 1);
-    for (const auto& url : delegate->dngPhotoURLS) photo_saving::removeFileIfPresent(*url);
+    for (const auto& url : delegate->dngPhotoURLS) (void)photo_saving::removeFileIfPresent(*url);
 }
 
 }  // namespace

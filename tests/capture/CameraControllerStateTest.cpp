@@ -168,7 +168,7 @@ TEST_F(MaxResIndicatorRuleTest, Opacity) {
         {"torch", setFlash(ControlCenterButtonType::flashModeButtonTorch), 0.3},
         {"custom exposure",
          [](MainViewController& c) {
-             c.videoDevice->lockForConfiguration();
+             (void)c.videoDevice->lockForConfiguration();
              c.videoDevice->setExposureMode(capture::ExposureMode::custom);
              c.videoDevice->unlockForConfiguration();
          },

@@ -394,7 +394,7 @@ TEST(MagnifierTipTest, ExplainsTheGesturesOnceFromVersionSeventeen) {
                             panel.origin.y + panel.size.height <= magnifier.origin.y);
                 dispatch::Clock::advance(1);
                 std::filesystem::create_directories(ORVELA_TEST_OUTPUT_DIR);
-                window->snapshot(2).writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "magnifier-tip.png");
+                (void)window->snapshot(2).writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "magnifier-tip.png");
                 const auto touch = window->touchBegan({20, 20});
                 window->touchEnded({20, 20}, touch);
                 dispatch::Clock::advance(1);

@@ -136,7 +136,7 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDualCameraWarningComesAtMostOnceEvery
                 const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
                 std::filesystem::create_directories(folder);
                 window->layoutIfNeededForDisplay();
-                window->snapshot().writePNG(folder / "dual-camera-warning.png");
+                (void)window->snapshot().writePNG(folder / "dual-camera-warning.png");
             }
             closeWarning();
         } else {

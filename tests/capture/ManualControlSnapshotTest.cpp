@@ -81,7 +81,7 @@ protected:
     gfx::Bitmap snapshot(const std::string& name) {
         auto picture = window->snapshot(1);
         std::filesystem::create_directories(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "manual-control");
-        picture.writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "manual-control" / (name + ".png"));
+        (void)picture.writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "manual-control" / (name + ".png"));
         return picture;
     }
     // Statistics over the middle of the preview, clear of the overlays at its edges.
@@ -164,8 +164,8 @@ TEST_F(ManualControlSnapshotTest, ATapMovesTheFocusPointAndTrackingFollowsTheSub
             }
         const auto path = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "manual-control" / "card-scene.png";
         std::filesystem::create_directories(path.parent_path());
-        picture.writePNG(path);
-        return capture::Scene::fromImageFile(path, 5000, 2.0);
+        (void)picture.writePNG(path);
+        return capture::Scene::fromImageFile(path, 5000, 2.0).valueOr(nullptr);
     };
     int cardLeft = 780;
     capture::SceneSimulator::shared().setScene(sceneWithCardAt(cardLeft));

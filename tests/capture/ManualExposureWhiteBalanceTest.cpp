@@ -620,7 +620,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     // Open: a clear square of 195 points centred 2 points up and left of the container's centre.
     dispatch::Clock::advance(0.6);
     const auto picture = layers::LayerRenderer::renderToBitmap(overlay);
-    picture.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/gray-card-overlay.png");
+    (void)picture.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/gray-card-overlay.png");
     const auto alphaAt = [&](double x, double y) { return int(picture.pixelAtPoint({x + 2, y + 2}).a); };
     EXPECT_EQ(alphaAt(193, 258), 0);                   // the window's centre
     EXPECT_EQ(alphaAt(193 - 90, 258), 0);              // inside its left edge

@@ -137,7 +137,7 @@ protected:
     static std::set<std::string> stagedFiles() {
         std::set<std::string> names;
         for (const auto& name : foundation::FileSystem::list(foundation::FileSystem::temporaryDirectory())
-                                    .value_or(std::vector<std::string>{}))
+                                    .valueOr(std::vector<std::string>{}))
             names.insert(name);
         return names;
     }
@@ -219,7 +219,7 @@ protected:
         if (script.movie != Movie::none) {
             std::optional<capture::Error> error;
             if (script.movie == Movie::written) {
-                foundation::FileSystem::writeAtomically(movie.path(), kMovie);
+                (void)foundation::FileSystem::writeAtomically(movie.path(), kMovie);
             } else {
                 error = capture::Error(capture::ErrorCode::unknown, "no movie");
             }
@@ -559,7 +559,7 @@ struct CameraSession {
         session->startRunning();
         // The companion movie, as a file of a few bytes.
         output->setLivePhotoMovieWriter([](const capture::LivePhotoMovieJob& job) -> std::optional<capture::Error> {
-            foundation::FileSystem::writeAtomically(job.fileURL.path(), kMovie);
+            (void)foundation::FileSystem::writeAtomically(job.fileURL.path(), kMovie);
             return std::nullopt;
         });
     }

@@ -126,7 +126,7 @@ protected:
     static std::set<std::string> staged() {
         std::set<std::string> names;
         for (const auto& name : foundation::FileSystem::list(foundation::FileSystem::temporaryDirectory())
-                                    .value_or(std::vector<std::string>{}))
+                                    .valueOr(std::vector<std::string>{}))
             names.insert(name);
         return names;
     }

@@ -61,7 +61,7 @@ TEST(HalvoRun, RendersTheLauncherAndFindsItsUrl) {
     const auto result = halvo("render Orvela_Widget --family accessoryCircular --rendering full --out " + out.string(), home);
     ASSERT_EQ(result.status, 0) << result.errors;
     auto image = gfx::Bitmap::readPNG(out, 3);
-    ASSERT_TRUE(image.has_value());
+    ASSERT_TRUE(image);
     keepForLooking(out, "halvo-launcher.png");
     EXPECT_EQ(image->size(), (gfx::Size{72, 72}));                              // the circular family on a 390-point phone
     EXPECT_EQ(image->pixelAtPoint({24, 36}), (gfx::RGBA8{255, 255, 255, 255}));  // the left bar, white

@@ -70,7 +70,7 @@ TEST(OrvelaRun, WritesOneReadableSheetPerIconFamily) {
         const auto file = sheets / (family.name + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         auto image = gfx::Bitmap::readPNG(file);
-        ASSERT_TRUE(image.has_value()) << file;
+        ASSERT_TRUE(image) << file;
         // Three scales of every icon side by side: the sheet is wider than the three cells.
         const auto& first = family.icons.front();
         EXPECT_GT(image->pixelWidth(), first.designSize.width * 6) << family.name;
@@ -104,7 +104,7 @@ TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
                                 home.path);
         EXPECT_EQ(result.status, 0) << result.errors;
         auto image = gfx::Bitmap::readPNG(shot);
-        ASSERT_TRUE(image.has_value()) << result.errors;
+        ASSERT_TRUE(image) << result.errors;
         EXPECT_EQ(image->pixelWidth(), static_cast<int>(profile.screenPixelSize().width));
         EXPECT_EQ(image->pixelHeight(), static_cast<int>(profile.screenPixelSize().height));
         // Settings and library live under the home folder given.

@@ -87,7 +87,7 @@ TEST(ScriptedAlert, ShownByAKeyCommandAndDismissedByATapOnItsButton) {
     for (const auto& snapshot : snapshots) {
         SCOPED_TRACE(snapshot.file.filename().string());
         auto image = gfx::Bitmap::readPNG(snapshot.file, 3);
-        ASSERT_TRUE(image.has_value()) << result.errors;
+        ASSERT_TRUE(image) << result.errors;
         e2e::keepForLooking(snapshot.file, "scripted-alert-" + snapshot.file.filename().string());
         ASSERT_EQ(image->pixelWidth(), 390 * 3);
         const std::pair<gfx::Point, Shows> probes[] = {{empty, snapshot.atEmpty}, {buttonFill, snapshot.atButton}};

@@ -15,15 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto suite = defaults::SuiteFile::decode(text, error);
+    const auto suite = defaults::SuiteFile::decode(text);
     if (!suite) {
-        if (error.empty()) std::abort();
+        if (suite.error().empty()) std::abort();
         return 0;
     }
     const std::string written = defaults::SuiteFile::encode(*suite);
-    std::string again;
-    const auto reread = defaults::SuiteFile::decode(written, again);
+    const auto reread = defaults::SuiteFile::decode(written);
     if (!reread || reread->size() != suite->size()) std::abort();
     return 0;
 }

@@ -279,7 +279,7 @@ TEST_F(ApplicationMainTest, SnapshotShowsTheScreenOfEachProfileAtItsScale) {
         const auto file = folder_ / (c.device + ".png");
         ASSERT_EQ(run(withScript("snapshot " + file.string() + "\n", {"--device", c.device})), 0) << errors_;
         auto image = gfx::Bitmap::readPNG(file);
-        ASSERT_TRUE(image.has_value());
+        ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelWidth(), c.width);
         EXPECT_EQ(image->pixelHeight(), c.height);
         const double scale = c.width / device::DeviceProfile::load(c.device).screenSize.width;

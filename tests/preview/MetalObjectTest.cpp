@@ -108,7 +108,7 @@ gfx::Bitmap mirrored(const gfx::Bitmap& bitmap) {
 void writePicture(const gfx::Bitmap& bitmap, const std::string& name) {
     const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "preview";
     std::filesystem::create_directories(folder);
-    bitmap.writePNG(folder / (name + ".png"));
+    (void)bitmap.writePNG(folder / (name + ".png"));
 }
 
 // A view frame whose width in screen pixels equals the test frame's: no rescaling of the depth picture.

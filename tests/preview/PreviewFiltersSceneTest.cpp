@@ -49,7 +49,7 @@ gfx::Bitmap shown(int filterType, const std::shared_ptr<imaging::Image>& image, 
     const auto picture = layers::LayerRenderer::renderToBitmap(renderer.metalView->layer(), 2);
     const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "preview";
     std::filesystem::create_directories(folder);
-    picture.writePNG(folder / ("scene-" + name + ".png"));
+    (void)picture.writePNG(folder / ("scene-" + name + ".png"));
     imaging::bitmapFromImage(*image)->writePNG(folder / ("scene-" + name + "-frame.png"));
     return picture;
 }

@@ -126,7 +126,7 @@ TEST_F(ExtensionEntryTest, WidgetBackgroundIsAPlainBackgroundBefore17AndTheConta
         env.systemVersion = c.version;
         env.widgetRenderingMode = c.mode;
         const gfx::Bitmap image = widgets::Renderer::render(view, {40, 40}, 1, env);
-        image.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/widget-background-" + c.version.description() + "-" +
+        (void)image.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/widget-background-" + c.version.description() + "-" +
                        std::string(widgets::renderingModeName(c.mode)) + ".png");
         EXPECT_EQ(image.pixel(20, 20) == (gfx::RGBA8{255, 0, 0, 255}), c.centreRed);
         EXPECT_EQ(image.pixel(2, 2) == (gfx::RGBA8{255, 0, 0, 255}), c.cornerRed);

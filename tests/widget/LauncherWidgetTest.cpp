@@ -73,7 +73,7 @@ TEST_F(LauncherWidgetTest, MarkPixelsAreWhiteInTheImageItself) {
     lens_profiles::useProfile("phone-notched");
     const gfx::Bitmap image = widget::renderLauncherIconImage();
     ASSERT_EQ(image.size(), (gfx::Size{320, 320}));
-    image.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-icon.png");
+    (void)image.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-icon.png");
     struct Probe {
         gfx::Point point;
         int alpha;  // expected alpha of a white pixel (0 to 255), ±3
@@ -153,8 +153,8 @@ TEST_F(LauncherWidgetTest, ViewOpensTheApplicationAndIsAccentable) {
     const gfx::Bitmap full = host.render("Orvela_Widget", family, entry, options);
     options.renderingMode = widgets::WidgetRenderingMode::accented;
     const gfx::Bitmap accented = host.render("Orvela_Widget", family, entry, options);
-    full.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-widget.png");
-    accented.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-widget-accented.png");
+    (void)full.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-widget.png");
+    (void)accented.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-widget-accented.png");
     const gfx::Point bar{72 * 107.0 / 320, 36};  // the left bar
     EXPECT_EQ(full.pixelAtPoint(bar), (gfx::RGBA8{255, 255, 255, 255}));
     const gfx::RGBA8 tinted = accented.pixelAtPoint(bar);

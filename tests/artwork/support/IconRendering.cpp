@@ -3,6 +3,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
 #include "tests/artwork/support/IconFingerprint.h"
+#include "tests/support/Succeeded.h"
 
 #include <cctype>
 #include <cmath>
@@ -53,7 +54,7 @@ std::vector<gfx::Bitmap> writeIconImages(const std::string& family,
         for (char ch : icon.name) file += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '-';
         images.push_back(renderIcon(icon.designSize, 3, icon.draw, ground));
         std::string error;
-        EXPECT_TRUE(images.back().writePNG(folder / (file + "@3x.png"), &error))
+        EXPECT_TRUE(test_support::succeeded(images.back().writePNG(folder / (file + "@3x.png")), error))
             << icon.name << ": " << error;
         // What the icon shows is compared with what was looked at and kept.
         const auto fingerprint = IconFingerprint::of(images.back(), ground);

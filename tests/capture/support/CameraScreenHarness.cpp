@@ -60,9 +60,8 @@ gfx::Rect CameraScreenHarness::frameOf(const std::shared_ptr<ui::View>& view) co
 void CameraScreenHarness::writeSnapshot(const std::string& name) const {
     const std::filesystem::path folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "camera-screen";
     std::filesystem::create_directories(folder);
-    std::string error;
-    if (!window_->snapshot().writePNG(folder / (name + ".png"), &error))
-        throw std::runtime_error("cannot write the snapshot: " + error);
+    if (const auto written = window_->snapshot().writePNG(folder / (name + ".png")); !written)
+        throw std::runtime_error("cannot write the snapshot: " + written.error());
 }
 
 }  // namespace testing_support

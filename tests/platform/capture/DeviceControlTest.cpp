@@ -149,9 +149,9 @@ TEST_F(DeviceControlTest, WritesWithoutTheLockOrOutOfRangeAreRefusedAndRecorded)
 TEST_F(DeviceControlTest, AnInjectedLockFailureRefusesTheLockWithItsError) {
     const auto device = wide();
     device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
-    std::string error;
-    EXPECT_FALSE(device->lockForConfiguration(&error));
-    EXPECT_NE(error.find("-11817"), std::string::npos) << error;
+    const auto locked = device->lockForConfiguration();
+    ASSERT_FALSE(locked);
+    EXPECT_NE(locked.error().find("-11817"), std::string::npos) << locked.error();
     EXPECT_FALSE(device->isLockedForConfiguration());
     EXPECT_FALSE(device->setFocusMode(FocusMode::locked));
     device->setLockFailure(std::nullopt);
@@ -406,7 +406,7 @@ TEST_F(DeviceControlTest, ObserversRunOnTheChangingThreadAndEndWithTheirObservat
     std::thread::id writer;
     std::thread([&] {
         writer = std::this_thread::get_id();
-        device->lockForConfiguration();
+        (void)device->lockForConfiguration();
         device->setFocusMode(FocusMode::locked);
         device->setFocusMode(FocusMode::locked);  // no change, no report
         device->unlockForConfiguration();
@@ -414,7 +414,7 @@ TEST_F(DeviceControlTest, ObserversRunOnTheChangingThreadAndEndWithTheirObservat
     EXPECT_EQ(reports.load(), 1);
     EXPECT_EQ(reportedOn, writer);
     observation.reset();
-    device->lockForConfiguration();
+    (void)device->lockForConfiguration();
     device->setFocusMode(FocusMode::continuousAutoFocus);
     device->unlockForConfiguration();
     EXPECT_EQ(reports.load(), 1);
@@ -427,7 +427,7 @@ TEST_F(DeviceControlTest, SubjectAreaChangesArePostedOnlyWhileMonitored) {
     const auto token = center->addObserver(Device::subjectAreaDidChangeNotification, device,
                                            [&](const foundation::Notification&) { ++posted; });
     EXPECT_FALSE(device->simulateSubjectAreaChange());
-    device->lockForConfiguration();
+    (void)device->lockForConfiguration();
     device->setSubjectAreaChangeMonitoringEnabled(true);
     device->unlockForConfiguration();
     EXPECT_TRUE(device->simulateSubjectAreaChange());

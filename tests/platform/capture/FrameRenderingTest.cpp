@@ -279,7 +279,7 @@ TEST(FrameRenderingTest, ALiveFrameAfterOneAtTheSameSettingsIsTheFrameRenderedAl
         for (int x = 0; x < 40; ++x) picture.setPixel(x, y, gfx::RGBA8{std::uint8_t(x * 6), 120, std::uint8_t(y * 8), 255});
     const auto path = capture_test::outputFolder("rendering") / "live-scene-source.png";
     ASSERT_TRUE(picture.writePNG(path));
-    const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0);
+    const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0).valueOr(nullptr);
     ASSERT_NE(scene, nullptr);
     live(wideCamera(), upright, 1);
     simulator.setScene(scene);
@@ -452,11 +452,13 @@ TEST(FrameRenderingTest, ASceneCanComeFromAnImageFile) {
         for (int x = 0; x < 400; ++x) picture.setPixel(x, y, x < 200 ? gfx::RGBA8{230, 230, 230, 255} : gfx::RGBA8{10, 10, 10, 255});
     const auto path = capture_test::outputFolder("rendering") / "scene-source.png";
     ASSERT_TRUE(picture.writePNG(path));
-    std::string error;
-    const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0, &error);
-    ASSERT_NE(scene, nullptr) << error;
-    EXPECT_EQ(capture::Scene::fromImageFile(path.parent_path() / "missing.png", 5000, 2.0, &error), nullptr);
-    EXPECT_NE(error.find("missing.png"), std::string::npos);
+    const auto made = capture::Scene::fromImageFile(path, 5000, 2.0);
+    ASSERT_TRUE(made) << made.error();
+    const auto scene = *made;
+    ASSERT_NE(scene, nullptr);
+    const auto missing = capture::Scene::fromImageFile(path.parent_path() / "missing.png", 5000, 2.0);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("missing.png"), std::string::npos);
 
     auto& simulator = SceneSimulator::shared();
     simulator.setScene(scene);

@@ -119,7 +119,7 @@ TEST_F(PreviewLayerTest, ShowsTheLatestFrameWhileItsConnectionIsEnabled) {
     auto picture = gfx::renderImage({300, 800}, 1.0, false, [&] { layer->render(*gfx::currentContext()); });
     const auto dir = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "capture" / "preview-layer";
     std::filesystem::create_directories(dir);
-    picture.writePNG(dir / "aspect-fill.png");
+    (void)picture.writePNG(dir / "aspect-fill.png");
     EXPECT_EQ(picture.pixel(2, 2).a, 255);
     EXPECT_EQ(picture.pixel(297, 797).a, 255);
 

@@ -354,17 +354,15 @@ TEST(SuiteFileTest, DecodingTellsWhatIsWrong) {
         {"\"text\"", "not a JSON object"},
     };
     for (const auto& [text, reason] : cases) {
-        std::string error;
-        EXPECT_FALSE(SuiteFile::decode(text, error).has_value()) << text;
-        EXPECT_EQ(error, reason) << text;
+        const auto decoded = SuiteFile::decode(text);
+        ASSERT_FALSE(decoded) << text;
+        EXPECT_EQ(decoded.error(), reason) << text;
     }
 
-    std::string error;
     auto decoded = SuiteFile::decode(
         "{\"b\": {\"$bytes\": \"QUJD\"}, \"d\": {\"$date\": 1.5}, \"big\": 18446744073709551615, "
-        "\"two keys\": {\"$bytes\": 1, \"x\": 2}}",
-        error);
-    ASSERT_TRUE(decoded.has_value()) << error;
+        "\"two keys\": {\"$bytes\": 1, \"x\": 2}}");
+    ASSERT_TRUE(decoded) << decoded.error();
     EXPECT_EQ((*decoded)["b"].bytesValue(), (Bytes{'A', 'B', 'C'}));
     EXPECT_EQ((*decoded)["d"].dateValue(), Date(1.5));
     EXPECT_EQ((*decoded)["big"].type(), Value::Type::Double) << "beyond int64, kept as a number";

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/foundation/UUID.h"
+#include "tests/support/Succeeded.h"
 
 using foundation::Bytes;
 using foundation::FileSystem;
@@ -18,13 +19,15 @@ using foundation::FileSystem;
 namespace file_system_tests {
 namespace {
 
+using test_support::succeeded;
+
 class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         directory_ = FileSystem::temporaryDirectory() / ("fs-" + foundation::UUID::random().string());
         ASSERT_TRUE(FileSystem::createDirectories(directory_));
     }
-    void TearDown() override { FileSystem::remove(directory_); }
+    void TearDown() override { (void)FileSystem::remove(directory_); }
 
     // Only the named files, and no leftover temporary file, are in the directory.
     void expectOnly(const std::vector<std::string>& names) {
@@ -51,7 +54,7 @@ protected:
 TEST_F(FileSystemTest, WritesReadsAndReplaces) {
     const auto file = directory_ / "settings.json";
     std::string error;
-    ASSERT_TRUE(FileSystem::writeAtomically(file, std::string_view("first"), &error)) << error;
+    ASSERT_TRUE(succeeded(FileSystem::writeAtomically(file, std::string_view("first")), error)) << error;
     EXPECT_EQ(FileSystem::readText(file), "first");
     ASSERT_TRUE(FileSystem::writeAtomically(file, Bytes{0, 1, 2, 255}));
     EXPECT_EQ(FileSystem::readBytes(file), (Bytes{0, 1, 2, 255}));
@@ -75,7 +78,7 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
 
     // A file size limit makes the write of the new contents fail halfway.
     std::string error;
-    const bool written = underFileSizeLimit([&] { return FileSystem::writeAtomically(file, Bytes(5000, 'x'), &error); });
+    const bool written = underFileSizeLimit([&] { return succeeded(FileSystem::writeAtomically(file, Bytes(5000, 'x')), error); });
 
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("library.db"), std::string::npos) << error;
@@ -90,16 +93,16 @@ TEST_F(FileSystemTest, CopiesWholeOrNotAtAll) {
     ASSERT_TRUE(FileSystem::writeAtomically(source, Bytes(5000, 'r')));
     const auto copy = directory_ / "copy.dng";
     std::string error;
-    ASSERT_TRUE(FileSystem::copyAtomically(source, copy, &error)) << error;
+    ASSERT_TRUE(succeeded(FileSystem::copyAtomically(source, copy), error)) << error;
     EXPECT_EQ(FileSystem::readBytes(copy), Bytes(5000, 'r'));
     ASSERT_TRUE(FileSystem::writeAtomically(copy, std::string_view("intact")));
 
-    const bool copied = underFileSizeLimit([&] { return FileSystem::copyAtomically(source, copy, &error); });
+    const bool copied = underFileSizeLimit([&] { return succeeded(FileSystem::copyAtomically(source, copy), error); });
     EXPECT_FALSE(copied);
     EXPECT_NE(error.find("copy.dng"), std::string::npos) << error;
     EXPECT_EQ(FileSystem::readText(copy), "intact");
 
-    EXPECT_FALSE(FileSystem::copyAtomically(directory_ / "gone.dng", directory_ / "new.dng", &error));
+    EXPECT_FALSE(succeeded(FileSystem::copyAtomically(directory_ / "gone.dng", directory_ / "new.dng"), error));
     EXPECT_NE(error.find("gone.dng"), std::string::npos) << error;
     expectOnly({"RAW.DNG", "copy.dng"});
 }
@@ -120,26 +123,26 @@ TEST_F(FileSystemTest, FailedRenameCleansUp) {
     const auto target = directory_ / "folder";
     ASSERT_TRUE(FileSystem::createDirectories(target / "inner"));
     std::string error;
-    EXPECT_FALSE(FileSystem::writeAtomically(target, std::string_view("data"), &error));
+    EXPECT_FALSE(succeeded(FileSystem::writeAtomically(target, std::string_view("data")), error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(FileSystem::isDirectory(target / "inner"));
     expectOnly({"folder"});
 
     // A missing parent directory is reported, not created.
-    EXPECT_FALSE(FileSystem::writeAtomically(directory_ / "missing" / "file", std::string_view("x"), &error));
+    EXPECT_FALSE(succeeded(FileSystem::writeAtomically(directory_ / "missing" / "file", std::string_view("x")), error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 TEST_F(FileSystemTest, ErrorsAreReported) {
     std::string error;
-    EXPECT_FALSE(FileSystem::readBytes(directory_ / "absent", &error));
+    EXPECT_FALSE(succeeded(FileSystem::readBytes(directory_ / "absent"), error));
     EXPECT_NE(error.find("absent"), std::string::npos);
-    EXPECT_FALSE(FileSystem::readBytes(directory_, &error));
-    EXPECT_FALSE(FileSystem::remove(directory_ / "absent", &error));
-    EXPECT_FALSE(FileSystem::list(directory_ / "absent", &error));
+    EXPECT_FALSE(succeeded(FileSystem::readBytes(directory_), error));
+    EXPECT_FALSE(succeeded(FileSystem::remove(directory_ / "absent"), error));
+    EXPECT_FALSE(succeeded(FileSystem::list(directory_ / "absent"), error));
     ASSERT_TRUE(FileSystem::writeAtomically(directory_ / "plain", std::string_view("x")));
-    EXPECT_FALSE(FileSystem::createDirectories(directory_ / "plain" / "sub", &error));
-    EXPECT_FALSE(FileSystem::move(directory_ / "absent", directory_ / "other", &error));
+    EXPECT_FALSE(succeeded(FileSystem::createDirectories(directory_ / "plain" / "sub"), error));
+    EXPECT_FALSE(succeeded(FileSystem::move(directory_ / "absent", directory_ / "other"), error));
 }
 
 TEST_F(FileSystemTest, DirectoriesListRemoveAndMove) {

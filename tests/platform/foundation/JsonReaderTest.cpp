@@ -33,13 +33,14 @@ TEST(JsonReader, InputThatIsNotJsonIsAMessageNeverAThrowOrACrash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
-        std::string error;
-        EXPECT_FALSE(JsonReader::read(c.text, &error));
+        const auto read = JsonReader::read(c.text);
+        ASSERT_FALSE(read);
+        const std::string& error = read.error();
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_NE(error.front(), '[') << "without the library's tag: " << error;
-        std::string parseError;
-        EXPECT_FALSE(JsonReader::parse(c.text, &parseError));
-        EXPECT_FALSE(parseError.empty());
+        const auto parsed = JsonReader::parse(c.text);
+        ASSERT_FALSE(parsed);
+        EXPECT_FALSE(parsed.error().empty());
     }
 }
 

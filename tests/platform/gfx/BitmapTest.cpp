@@ -1,5 +1,6 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageContext.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,9 @@ TEST(Bitmap, PngRoundTrip) {
     });
     const auto path = outputDir() / "roundtrip.png";
     std::string error;
-    ASSERT_TRUE(drawn.writePNG(path, &error)) << error;
-    auto read = Bitmap::readPNG(path, 2, &error);
-    ASSERT_TRUE(read) << error;
+    ASSERT_TRUE(test_support::succeeded(drawn.writePNG(path), error)) << error;
+    auto read = Bitmap::readPNG(path, 2);
+    ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->pixelWidth(), 32);
     EXPECT_EQ(read->pixelHeight(), 16);
     EXPECT_EQ(read->scale(), 2);
@@ -114,13 +115,13 @@ TEST(Bitmap, PngKeepsAlphaOnlyWhereThePictureHasIt) {
         });
         const auto path = outputDir() / (std::string(c.name) + ".png");
         std::string error;
-        ASSERT_TRUE(drawn.writePNG(path, &error)) << error;
+        ASSERT_TRUE(test_support::succeeded(drawn.writePNG(path), error)) << error;
         std::ifstream file(path, std::ios::binary);
         char header[26] = {};
         file.read(header, sizeof header);
         EXPECT_EQ(static_cast<std::uint8_t>(header[25]), c.colourType);
-        const auto read = Bitmap::readPNG(path, 3, &error);
-        ASSERT_TRUE(read) << error;
+        const auto read = Bitmap::readPNG(path, 3);
+        ASSERT_TRUE(read) << read.error();
         ASSERT_EQ(read->pixelWidth(), drawn.pixelWidth());
         ASSERT_EQ(read->pixelHeight(), drawn.pixelHeight());
         int differing = 0;
@@ -151,20 +152,20 @@ TEST(ImageContext, TakenImageHoldsTheDrawingAndLaterDrawingMissesIt) {
 
 TEST(Bitmap, PngErrorsAreReported) {
     std::string error;
-    EXPECT_FALSE(Bitmap().writePNG(outputDir() / "empty.png", &error));
+    EXPECT_FALSE(test_support::succeeded(Bitmap().writePNG(outputDir() / "empty.png"), error));
     EXPECT_FALSE(error.empty());
     error.clear();
-    EXPECT_FALSE(Bitmap(2, 2).writePNG(outputDir() / "no-such-folder" / "x.png", &error));
+    EXPECT_FALSE(test_support::succeeded(Bitmap(2, 2).writePNG(outputDir() / "no-such-folder" / "x.png"), error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(outputDir() / "no-such-folder"));
 
     error.clear();
-    EXPECT_FALSE(Bitmap::readPNG(outputDir() / "missing.png", 1, &error));
+    EXPECT_FALSE(test_support::succeeded(Bitmap::readPNG(outputDir() / "missing.png", 1), error));
     EXPECT_FALSE(error.empty());
     const auto garbage = outputDir() / "garbage.png";
     std::ofstream(garbage) << "not a png at all";
     error.clear();
-    EXPECT_FALSE(Bitmap::readPNG(garbage, 1, &error));
+    EXPECT_FALSE(test_support::succeeded(Bitmap::readPNG(garbage, 1), error));
     EXPECT_NE(error.find("garbage.png"), std::string::npos);
 }
 
@@ -173,7 +174,7 @@ TEST(Bitmap, FailedWriteKeepsTheOldFile) {
     const auto dir = outputDir() / "occupied.png";
     std::filesystem::create_directories(dir);
     std::string error;
-    EXPECT_FALSE(Bitmap(2, 2).writePNG(dir, &error));
+    EXPECT_FALSE(test_support::succeeded(Bitmap(2, 2).writePNG(dir), error));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 }  // namespace bitmap_tests

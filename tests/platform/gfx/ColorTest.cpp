@@ -143,17 +143,17 @@ TEST_F(ColorTest, BadCatalogueFilesAreRefusedAndLeaveTheCatalogueAsItWas) {
     auto& catalog = ColorCatalog::shared();
     for (const Case& c : cases) {
         std::ofstream(dir / c.name) << c.content;
-        std::string error;
-        EXPECT_FALSE(catalog.load(dir / c.name, &error)) << c.name;
-        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        const auto loaded = catalog.load(dir / c.name);
+        ASSERT_FALSE(loaded) << c.name;
+        EXPECT_NE(loaded.error().find(c.name), std::string::npos) << loaded.error();
         EXPECT_TRUE(catalog.find("Orange").has_value());
     }
-    std::string error;
-    EXPECT_FALSE(catalog.load(dir / "missing.json", &error));
+    EXPECT_FALSE(catalog.load(dir / "missing.json"));
 
     std::ofstream(dir / "good.json") << R"({"A": "#FF0000", "B": {"light": "#000000", "dark": "#FFFFFF"},
         "C": {"light": "#00000080", "highContrast": {"light": "#000000", "dark": "#FFFFFF"}}})";
-    ASSERT_TRUE(catalog.load(dir / "good.json", &error)) << error;
+    const auto loaded = catalog.load(dir / "good.json");
+    ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_FALSE(catalog.find("Orange").has_value());
     EXPECT_FALSE(catalog.find("A")->isDynamic());
     EXPECT_TRUE(catalog.find("B")->isDynamic());

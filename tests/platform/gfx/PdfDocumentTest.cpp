@@ -1,6 +1,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PdfDocument.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(PdfDocument, WritesEveryPageWithItsSize) {
         EXPECT_EQ(doc.pageCount(), 3);
         EXPECT_FALSE(std::filesystem::exists(path));  // nothing at the path until it is closed
         std::string error;
-        ASSERT_TRUE(doc.close(&error)) << error;
+        ASSERT_TRUE(test_support::succeeded(doc.close(), error)) << error;
     }
     const std::string pdf = readAll(path);
     ASSERT_GT(pdf.size(), 500u);
@@ -77,7 +78,7 @@ TEST(PdfDocument, FailuresLeaveNothingBehind) {
     {
         PdfDocument doc(path);
         std::string error;
-        EXPECT_FALSE(doc.close(&error));  // no pages
+        EXPECT_FALSE(test_support::succeeded(doc.close(), error));  // no pages
         EXPECT_FALSE(error.empty());
     }
     {
@@ -93,7 +94,7 @@ TEST(PdfDocument, FailuresLeaveNothingBehind) {
         PdfDocument doc(outputDir() / "missing-folder" / "x.pdf");
         EXPECT_FALSE(doc.beginPage({100, 100}));
         std::string error;
-        EXPECT_FALSE(doc.close(&error));
+        EXPECT_FALSE(test_support::succeeded(doc.close(), error));
     }
     EXPECT_TRUE(noTemporaryFiles());
 
@@ -138,15 +139,14 @@ TEST(PdfDocument, APictureOnAPageIsTheOneDrawnEvenWhenItsBitmapChangesBeforeTheP
             for (int x = 0; x < 8; ++x) picture->setPixel(x, y, {255, 0, 0, 255});
         picture.reset();
         std::string error;
-        ASSERT_TRUE(doc.close(&error)) << error;
+        ASSERT_TRUE(test_support::succeeded(doc.close(), error)) << error;
     }
     const auto prefix = outputDir() / "picture";
     const std::string command =
         "pdftoppm -png -r 72 -singlefile '" + path.string() + "' '" + prefix.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string error;
-    const auto page = Bitmap::readPNG(prefix.string() + ".png", 1, &error);
-    ASSERT_TRUE(page) << error;
+    const auto page = Bitmap::readPNG(prefix.string() + ".png", 1);
+    ASSERT_TRUE(page) << page.error();
     EXPECT_EQ(page->pixel(20, 20), (RGBA8{0, 0, 255, 255}));
 }
 }  // namespace pdf_document_tests

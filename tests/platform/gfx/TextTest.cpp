@@ -75,15 +75,16 @@ TEST(Font, BadFontTablesAreRefusedAndLeaveTheTableAsItWas) {
     const auto before = table.names();
     for (const Case& c : cases) {
         std::ofstream(dir / c.file) << c.content;
-        std::string error;
-        EXPECT_FALSE(table.load(dir / c.file, &error)) << c.file;
+        const auto loaded = table.load(dir / c.file);
+        ASSERT_FALSE(loaded) << c.file;
+        const std::string& error = loaded.error();
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(table.names(), before) << c.file;
     }
     std::ofstream(dir / "good.json") << R"({"A": {"family": "F", "weight": 700, "style": "italic"}, "B": {"family": "G"}})";
-    std::string error;
-    ASSERT_TRUE(table.load(dir / "good.json", &error)) << error;
+    const auto loaded = table.load(dir / "good.json");
+    ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(table.find("A"), (FontFace{"F", 700, true}));
     EXPECT_EQ(table.find("B"), (FontFace{"G", 400, false}));
     table.reset();
@@ -231,9 +232,8 @@ TEST(FontLibrary, UnpacksWoffAndRefusesDamagedFiles) {
     std::ifstream in(dir / "sofia-sans-latin-400-normal.woff", std::ios::binary);
     ASSERT_TRUE(in) << "fonts not installed; run scripts/setup";
     std::vector<std::uint8_t> woff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto font = FontLibrary::decodeWoff(woff, &error);
-    ASSERT_TRUE(font) << error;
+    auto font = FontLibrary::decodeWoff(woff);
+    ASSERT_TRUE(font) << font.error();
     // The header gives the size of the font it wraps.
     const std::uint32_t total = (woff[16] << 24) | (woff[17] << 16) | (woff[18] << 8) | woff[19];
     EXPECT_EQ(font->size(), total);
@@ -253,8 +253,8 @@ TEST(FontLibrary, UnpacksWoffAndRefusesDamagedFiles) {
     const Case cases[] = {{"empty", {}}, {"truncated", truncated}, {"bad magic", badMagic},
                           {"table outside", badTable}, {"corrupt", corrupt}};
     for (const Case& c : cases) {
-        std::string why;
-        auto out = FontLibrary::decodeWoff(c.data, &why);
+        auto out = FontLibrary::decodeWoff(c.data);
+        const std::string why = out ? std::string() : out.error();
         // A table stored uncompressed cannot be detected as corrupt; every other case must fail.
         if (std::string(c.what) == "corrupt" && out) continue;
         EXPECT_FALSE(out) << c.what;

@@ -64,7 +64,7 @@ int spreadGreen(const gfx::Bitmap& bitmap, int x0, int y0, int x1, int y1) {
 void writePicture(const gfx::Bitmap& bitmap, const std::string& name) {
     const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "imaging-filters";
     std::filesystem::create_directories(folder);
-    bitmap.writePNG(folder / (name + ".png"));
+    (void)bitmap.writePNG(folder / (name + ".png"));
 }
 
 TEST(PreviewFilters, EdgesShowOnlyWhereThePictureChanges) {

@@ -149,10 +149,10 @@ TEST_F(IntentRegistryTest, UnknownIntentsAndParametersAreRefusedAndNothingRuns) 
         SCOPED_TRACE(c.type);
         std::vector<std::pair<std::string, bool>> values;
         if (c.parameter) values.emplace_back(c.parameter, true);
-        std::string error;
         bool completed = false;
-        EXPECT_FALSE(registry().perform(c.type, values, [&](const intents::IntentResult&) { completed = true; }, &error));
-        EXPECT_EQ(error, c.error);
+        const auto performed = registry().perform(c.type, values, [&](const intents::IntentResult&) { completed = true; });
+        ASSERT_FALSE(performed);
+        EXPECT_EQ(performed.error(), c.error);
         EXPECT_FALSE(completed);
     }
     EXPECT_THAT(log->runs, IsEmpty());

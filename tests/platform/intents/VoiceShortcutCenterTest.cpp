@@ -54,9 +54,8 @@ protected:
 
 TEST_F(VoiceShortcutCenterTest, AddedShortcutsAreStoredWithTheirActivityAndCanBeChangedAndRemoved) {
     auto& center = VoiceShortcutCenter::shared();
-    std::string error;
-    const auto added = center.add(capture(), "Say cheese", &error);
-    ASSERT_TRUE(added) << error;
+    const auto added = center.add(capture(), "Say cheese");
+    ASSERT_TRUE(added) << added.error();
     // The file is read again on every fetch: what a relaunch would find.
     auto [list, fetchError] = fetchAll();
     ASSERT_TRUE(list);
@@ -68,17 +67,18 @@ TEST_F(VoiceShortcutCenterTest, AddedShortcutsAreStoredWithTheirActivityAndCanBe
     std::optional<VoiceShortcut> found;
     center.getVoiceShortcut(added->identifier, [&](std::optional<VoiceShortcut> one, std::string) { found = std::move(one); });
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
-    EXPECT_EQ(found, added);
+    EXPECT_EQ(found, added.optional());
 
     ASSERT_TRUE(center.update(added->identifier, "Take it"));
     EXPECT_EQ(center.allNow().front().invocationPhrase, "Take it");
     EXPECT_TRUE(center.remove(added->identifier));
     EXPECT_TRUE(center.allNow().empty());
     // Gone: changing or removing it again is an error; fetching it finds nothing, without error.
-    EXPECT_FALSE(center.update(added->identifier, "Again", &error));
-    EXPECT_FALSE(center.remove(added->identifier, &error));
-    EXPECT_NE(error.find("no voice shortcut"), std::string::npos);
-    found = added;
+    EXPECT_FALSE(center.update(added->identifier, "Again"));
+    const auto removed = center.remove(added->identifier);
+    ASSERT_FALSE(removed);
+    EXPECT_NE(removed.error().find("no voice shortcut"), std::string::npos);
+    found = *added;
     std::string oneError = "stale";
     center.getVoiceShortcut(added->identifier, [&](std::optional<VoiceShortcut> one, std::string e) {
         found = std::move(one);
@@ -91,9 +91,9 @@ TEST_F(VoiceShortcutCenterTest, AddedShortcutsAreStoredWithTheirActivityAndCanBe
 
 TEST_F(VoiceShortcutCenterTest, BadPhrasesUnreadableStoresAndInjectedFailuresAreErrors) {
     auto& center = VoiceShortcutCenter::shared();
-    std::string error;
-    EXPECT_FALSE(center.add(capture(), " \t", &error));
-    EXPECT_EQ(error, "a voice shortcut needs a phrase");
+    const auto blank = center.add(capture(), " \t");
+    ASSERT_FALSE(blank);
+    EXPECT_EQ(blank.error(), "a voice shortcut needs a phrase");
 
     ASSERT_TRUE(center.add(capture(), "Keep me"));
     // A file that cannot be read fails the fetch and refuses changes: it is not overwritten.
@@ -102,8 +102,8 @@ TEST_F(VoiceShortcutCenterTest, BadPhrasesUnreadableStoresAndInjectedFailuresAre
     const auto [list, fetchError] = fetchAll();
     EXPECT_FALSE(list);
     EXPECT_NE(fetchError.find("cannot be read"), std::string::npos) << fetchError;
-    EXPECT_FALSE(center.add(capture(), "Another", &error));
-    EXPECT_EQ(foundation::FileSystem::readText(file).value_or(""), "{\"shortcuts\": [trunc");
+    EXPECT_FALSE(center.add(capture(), "Another"));
+    EXPECT_EQ(foundation::FileSystem::readText(file).valueOr(""), "{\"shortcuts\": [trunc");
 
     std::filesystem::remove(file);
     center.setFetchFailure("the service is not available");

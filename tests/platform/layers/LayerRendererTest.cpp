@@ -9,6 +9,7 @@
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transaction.h"
 #include "platform/layers/Transition.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ std::filesystem::path outputDir() {
 
 void save(const gfx::Bitmap& bitmap, const std::string& name) {
     std::string error;
-    EXPECT_TRUE(bitmap.writePNG(outputDir() / (name + ".png"), &error)) << error;
+    EXPECT_TRUE(test_support::succeeded(bitmap.writePNG(outputDir() / (name + ".png")), error)) << error;
 }
 
 std::shared_ptr<Layer> box(const gfx::Rect& frame, std::optional<gfx::Color> color) {

@@ -69,18 +69,18 @@ TEST(MapSnapshotter, DrawsTheSeineAtParisAndTheCoastAtMarseille) {
     // The Eiffel Tower stands on the left bank: the river runs through the middle of the map.
     const auto paris = render(cardOptions(48.8584, 2.2945));
     ASSERT_TRUE(paris);
-    paris->image().writePNG(outputDir() / "paris.png");
+    (void)paris->image().writePNG(outputDir() / "paris.png");
     EXPECT_GT(waterPixels(paris->image(), {110, 30, 100, 100}), 150);
     // The old port of Marseille, with the sea to its west.
     const auto marseille = render(cardOptions(43.2965, 5.3698));
     ASSERT_TRUE(marseille);
-    marseille->image().writePNG(outputDir() / "marseille.png");
+    (void)marseille->image().writePNG(outputDir() / "marseille.png");
     EXPECT_GT(waterPixels(marseille->image()), 300);
     // Far from any river, lake or shore: land alone.
     const auto inland = render(cardOptions(46.0, 2.0));
     ASSERT_TRUE(inland);
     EXPECT_LT(waterPixels(inland->image()), 20);
-    render(cardOptions(48.8584, 2.2945, MapAppearance::dark))->image().writePNG(outputDir() / "paris-dark.png");
+    (void)render(cardOptions(48.8584, 2.2945, MapAppearance::dark))->image().writePNG(outputDir() / "paris-dark.png");
     // The pin's place is the picture's centre.
     const auto centre = paris->pointForCoordinate({48.8584, 2.2945});
     EXPECT_NEAR(centre.x, 160, 1e-6);
@@ -115,7 +115,7 @@ TEST(MapSnapshotter, FillsSeasAndLakesAndNotTheLand) {
             options.appearance = appearance;
             const auto snapshot = render(options);
             ASSERT_TRUE(snapshot) << c.what;
-            snapshot->image().writePNG(outputDir() / (std::string(c.what) + (appearance == MapAppearance::dark ? "-dark.png" : ".png")));
+            (void)snapshot->image().writePNG(outputDir() / (std::string(c.what) + (appearance == MapAppearance::dark ? "-dark.png" : ".png")));
             const auto colourAt = [&](location::Coordinate2D where) {
                 const gfx::Point p = snapshot->pointForCoordinate(where);
                 return snapshot->image().pixel(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2));

@@ -45,7 +45,7 @@ bool canEncode(VideoEncoder::Codec codec) {
     options.codec = codec;
     options.width = 16;
     options.height = 16;
-    return VideoEncoder::make(options) != nullptr;
+    return VideoEncoder::make(options).ok();
 }
 
 }  // namespace
@@ -124,9 +124,9 @@ TEST(MovieProbe, MissingFilesAndOtherFilesAreErrors) {
     const auto probe = MovieProbe::probe(fileURL(dir / "text.mov"));
     EXPECT_EQ(probe.error, MovieProbe::Error::notAMovie);
     EXPECT_NE(probe.message.find("text.mov"), std::string::npos);
-    std::string error;
-    EXPECT_FALSE(MovieFrameReader::still(fileURL(dir / "text.mov"), 0, &error));
-    EXPECT_FALSE(error.empty());
+    const auto still = MovieFrameReader::still(fileURL(dir / "text.mov"), 0);
+    ASSERT_FALSE(still);
+    EXPECT_FALSE(still.error().empty());
 }
 
 TEST(MovieFrameReader, TheStillAtATimeIsTheFrameShownThenAndUpright) {
@@ -140,9 +140,8 @@ TEST(MovieFrameReader, TheStillAtATimeIsTheFrameShownThenAndUpright) {
     for (const auto& [time, index] : {std::pair{0.0, 0}, std::pair{0.45, 4}, std::pair{0.5, 5}, std::pair{0.99, 9},
                                       std::pair{5.0, 9}, std::pair{-1.0, 0}}) {
         SCOPED_TRACE(time);
-        std::string error;
-        const auto still = MovieFrameReader::still(fileURL(path), time, &error);
-        ASSERT_TRUE(still) << error;
+        const auto still = MovieFrameReader::still(fileURL(path), time);
+        ASSERT_TRUE(still) << still.error();
         // Turned a quarter as the track says: shown portrait.
         EXPECT_EQ(still->picture->width(), 48);
         EXPECT_EQ(still->picture->height(), 64);
@@ -162,9 +161,9 @@ TEST(Player, PlaysFramesAtTheirTimesPausesSeeksAndEnds) {
     settings.frameRate = 10;
     settings.stillDisplayTime = 0;
     ASSERT_TRUE(LivePhotoMovieWriter(settings).write(fileURL(path), colourFrames(5, 32, 32)).ok());
-    std::string error;
-    const auto player = Player::make(fileURL(path), &error);
-    ASSERT_TRUE(player) << error;
+    const auto made = Player::make(fileURL(path));
+    ASSERT_TRUE(made) << made.error();
+    const auto player = *made;
     std::vector<double> shown;
     int ends = 0;
     player->frameHandler = [&](const MovieFrameReader::Frame& frame) { shown.push_back(frame.time); };
@@ -193,6 +192,6 @@ TEST(Player, PlaysFramesAtTheirTimesPausesSeeksAndEnds) {
     dispatch::Clock::advance(1);
     EXPECT_EQ(ends, 2);
 
-    EXPECT_FALSE(Player::make(fileURL(outputDir() / "none.mov"), &error));
+    EXPECT_FALSE(Player::make(fileURL(outputDir() / "none.mov")));
 }
 }  // namespace movie_reading_tests

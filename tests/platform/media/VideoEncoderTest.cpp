@@ -79,13 +79,13 @@ TEST(VideoEncoder, EveryAvailableCodecEncodesFramesThatDecodeBack) {
         options.width = 64;
         options.height = 48;
         options.frameRate = 29.97;
-        std::string error;
-        auto encoder = VideoEncoder::make(options, &error);
-        if (!encoder) {
+        auto made = VideoEncoder::make(options);
+        if (!made) {
             // Only codecs after the preferred one may be missing.
-            EXPECT_LT(static_cast<int>(*preferred), static_cast<int>(codec)) << error;
+            EXPECT_LT(static_cast<int>(*preferred), static_cast<int>(codec)) << made.error();
             continue;
         }
+        auto encoder = std::move(made).value();
         ++available;
         EXPECT_EQ(encoder->frameRateNumerator(), 2997);
         EXPECT_EQ(encoder->frameRateDenominator(), 100);
@@ -131,17 +131,18 @@ TEST(VideoEncoder, RefusesWhatItCannotEncode) {
         options.width = c.width;
         options.height = c.height;
         options.frameRate = c.frameRate;
-        std::string error;
-        EXPECT_FALSE(VideoEncoder::make(options, &error)) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        const auto made = VideoEncoder::make(options);
+        ASSERT_FALSE(made) << c.name;
+        EXPECT_FALSE(made.error().empty()) << c.name;
     }
 
     VideoEncoder::Options options;
     options.codec = *VideoEncoder::preferredCodec();
     options.width = 32;
     options.height = 32;
-    auto encoder = VideoEncoder::make(options);
-    ASSERT_TRUE(encoder);
+    auto made = VideoEncoder::make(options);
+    ASSERT_TRUE(made);
+    auto encoder = std::move(made).value();
     for (const auto format : {imaging::PixelFormat::bayer16, imaging::PixelFormat::depthFloat16}) {
         EXPECT_FALSE(encoder->encode(*imaging::PixelBuffer::make(32, 32, format), false, nullptr));
         EXPECT_NE(encoder->error().find(imaging::pixelFormatName(format)), std::string::npos) << encoder->error();

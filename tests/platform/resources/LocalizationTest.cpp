@@ -32,8 +32,9 @@ TEST_F(LocalizationTest, BadTablesAreRefused) {
     };
     for (const Case& c : {Case{"broken.json", "{\"a\": "}, Case{"list.json", "[\"a\"]"}, Case{"number.json", "{\"a\": 1}"}}) {
         std::ofstream(dir / c.file) << c.content;
-        std::string error;
-        EXPECT_FALSE(Localization::shared().load(dir / c.file, &error)) << c.file;
+        const auto loaded = Localization::shared().load(dir / c.file);
+        ASSERT_FALSE(loaded) << c.file;
+        const std::string& error = loaded.error();
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
     }
     EXPECT_TRUE(Localization::shared().contains("OK"));  // unchanged

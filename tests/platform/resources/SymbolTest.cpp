@@ -73,9 +73,9 @@ TEST(Symbol, PathSyntax) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->subpathCount(), 4u);
     for (const char* bad : {"", "M 0", "L 1 1", "M 0 0 Q 1 1", "M 0 0 L x 1", "O 0 0 1", "M nan 0"}) {
-        std::string error;
-        EXPECT_FALSE(Symbol::parsePath(bad, &error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
+        const auto parsed = Symbol::parsePath(bad);
+        ASSERT_FALSE(parsed) << bad;
+        EXPECT_FALSE(parsed.error().empty()) << bad;
     }
 }
 
@@ -100,15 +100,15 @@ TEST(Symbol, BadSymbolFilesAreRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         std::ofstream(dir / c.file) << c.content;
-        std::string error;
-        EXPECT_FALSE(Symbol::readFile(dir / c.file, &error)) << c.file;
+        const auto read = Symbol::readFile(dir / c.file);
+        ASSERT_FALSE(read) << c.file;
+        const std::string& error = read.error();
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     std::ofstream(dir / "good.json") << R"({"b": [{"fill": "O 0 0 1 1"}], "a": [{"stroke": "M 0 0 L 1 1", "width": 0.2}]})";
-    std::string error;
-    const auto symbols = Symbol::readFile(dir / "good.json", &error);
-    ASSERT_TRUE(symbols) << error;
+    const auto symbols = Symbol::readFile(dir / "good.json");
+    ASSERT_TRUE(symbols) << symbols.error();
     ASSERT_EQ(symbols->size(), 2u);
     EXPECT_EQ((*symbols)[0].name(), "a");  // in the order of the names
     EXPECT_EQ((*symbols)[0].layers()[0].mode, Symbol::Layer::Mode::stroke);

@@ -14,6 +14,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -435,7 +436,7 @@ TEST_F(WindowTest, SnapshotShowsTheWholeTree) {
     EXPECT_EQ(bitmap.pixelWidth(), 400);
     EXPECT_EQ(bitmap.pixelHeight(), 600);
     std::string error;
-    EXPECT_TRUE(bitmap.writePNG(outputDir() / "window.png", &error)) << error;
+    EXPECT_TRUE(test_support::succeeded(bitmap.writePNG(outputDir() / "window.png"), error)) << error;
 
     expectPixel(bitmap, {5, 5}, {255, 255, 255, 255}, "window background");
     expectPixel(bitmap, {25, 25}, {255, 0, 0, 255}, "red view");
@@ -453,7 +454,7 @@ TEST_F(WindowTest, SnapshotShowsTheWholeTree) {
     dotAgain->setFrame({0, 0, 60, 60});
     gfx::Bitmap second = window->snapshot(1);
     expectPixel(second, {45, 45}, {0, 255, 255, 255}, "inside the dot drawn at its new size");
-    EXPECT_TRUE(second.writePNG(outputDir() / "redrawn.png", &error)) << error;
+    EXPECT_TRUE(test_support::succeeded(second.writePNG(outputDir() / "redrawn.png"), error)) << error;
 }
 
 TEST_F(WindowTest, LayersOfNoViewAreLaidOutBeforeTheyAreDrawn) {
@@ -475,7 +476,7 @@ TEST_F(WindowTest, LayersOfNoViewAreLaidOutBeforeTheyAreDrawn) {
 
     gfx::Bitmap first = window->snapshot(1);
     std::string error;
-    EXPECT_TRUE(first.writePNG(outputDir() / "discs.png", &error)) << error;
+    EXPECT_TRUE(test_support::succeeded(first.writePNG(outputDir() / "discs.png"), error)) << error;
     expectPixel(first, {30, 30}, {255, 0, 0, 255}, "the disc in the view's layer");
     expectPixel(first, {120, 120}, {0, 0, 255, 255}, "the disc a layer deeper");
     expectPixel(first, {70, 30}, {255, 255, 255, 255}, "beside the red disc");
@@ -596,7 +597,7 @@ TEST_F(WindowTest, LayerColoursResolveInTheWindowsAppearance) {
         expectPixel(image.takeImage(), {25, 75}, each.panel, "a plain layer's background, rendered");
         EXPECT_EQ(gfx::Color::currentStyle(), gfx::InterfaceStyle::light);
         std::string error;
-        EXPECT_TRUE(shot.writePNG(outputDir() / (std::string(name) + ".png"), &error)) << error;
+        EXPECT_TRUE(test_support::succeeded(shot.writePNG(outputDir() / (std::string(name) + ".png")), error)) << error;
     }
 }
 

@@ -101,8 +101,8 @@ DetectedObjectObservation trackOnce(SequenceRequestHandler& handler, const Detec
             ++completions;
             EXPECT_FALSE(error.has_value()) << *error;
         });
-    std::string error;
-    EXPECT_TRUE(handler.perform({request}, frame, orientation, &error)) << error;
+    const auto performed = handler.perform({request}, frame, orientation);
+    EXPECT_TRUE(performed) << (performed ? "" : performed.error());
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(request->results().size(), 1u);
     return request->results().empty() ? from : request->results().front();
@@ -166,10 +166,10 @@ TEST(SequenceTrackingErrorsTest, FramesAndBoxesThatCannotBeSearchedAreReported) 
         auto request = std::make_shared<TrackObjectRequest>(
             DetectedObjectObservation::withBoundingBox(c.box),
             [&reported](TrackObjectRequest&, const std::optional<std::string>& error) { reported = error; });
-        std::string error;
-        EXPECT_FALSE(handler.perform({request}, c.frame, ImageOrientation::up, &error)) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
-        EXPECT_EQ(reported, std::optional<std::string>(error)) << c.name;
+        const auto performed = handler.perform({request}, c.frame, ImageOrientation::up);
+        ASSERT_FALSE(performed) << c.name;
+        EXPECT_FALSE(performed.error().empty()) << c.name;
+        EXPECT_EQ(reported, std::optional<std::string>(performed.error())) << c.name;
         EXPECT_TRUE(request->results().empty()) << c.name;
     }
 }

@@ -167,8 +167,8 @@ TEST_F(WatchSessionTest, WhatThePhoneCanSendFollowsTheWatchState) {
             EXPECT_THAT(WatchPeer::receivedMessages(), IsEmpty());
         }
 
-        std::string error;
-        EXPECT_EQ(session->updateApplicationContext({{"iPhoneAppReady", true}}, &error), c.canPublish) << error;
+        const auto published = session->updateApplicationContext({{"iPhoneAppReady", true}});
+        EXPECT_EQ(published.ok(), c.canPublish) << (published ? "" : published.error());
         if (c.canPublish) {
             EXPECT_EQ(WatchPeer::receivedApplicationContext(), (ValueDictionary{{"iPhoneAppReady", true}}));
             EXPECT_EQ(session->applicationContext(), (ValueDictionary{{"iPhoneAppReady", true}}));
@@ -180,9 +180,9 @@ TEST_F(WatchSessionTest, WhatThePhoneCanSendFollowsTheWatchState) {
 
 TEST_F(WatchSessionTest, BeforeActivationNothingGoesAndANewContextReplacesTheOld) {
     session = Session::defaultSession();
-    std::string error;
-    EXPECT_FALSE(session->updateApplicationContext({{"iPhoneAppReady", true}}, &error));
-    EXPECT_EQ(error, "The watch session is not activated.");
+    const auto published = session->updateApplicationContext({{"iPhoneAppReady", true}});
+    ASSERT_FALSE(published);
+    EXPECT_EQ(published.error(), "The watch session is not activated.");
 
     activatedSession();
     ASSERT_TRUE(session->updateApplicationContext({{"iPhoneAppReady", true}}));
@@ -222,23 +222,22 @@ TEST_F(WatchSessionTest, MessagesFromTheWatchReachTheEntryOfTheirKindAndRepliesA
 }
 
 TEST_F(WatchSessionTest, AMessageFromTheWatchIsRefusedWhenThePhoneCannotTakeIt) {
-    std::string error;
-    EXPECT_FALSE(WatchPeer::sendMessage({{"crownRotated", 0.5}}, {}, &error));
-    EXPECT_EQ(error, "The phone has no watch session.");
+    const auto refusal = [] {
+        const auto sent = WatchPeer::sendMessage({{"crownRotated", 0.5}});
+        return sent ? std::string("sent") : sent.error();
+    };
+    EXPECT_EQ(refusal(), "The phone has no watch session.");
 
     session = Session::defaultSession();
-    EXPECT_FALSE(WatchPeer::sendMessage({{"crownRotated", 0.5}}, {}, &error));
-    EXPECT_EQ(error, "The watch session is not activated.");
+    EXPECT_EQ(refusal(), "The watch session is not activated.");
 
     activatedSession();
     WatchPeer::setReachable(false);
-    EXPECT_FALSE(WatchPeer::sendMessage({{"crownRotated", 0.5}}, {}, &error));
-    EXPECT_EQ(error, "The watch app is not reachable.");
+    EXPECT_EQ(refusal(), "The watch app is not reachable.");
 
     WatchPeer::setReachable(true);
     delegate.reset();
-    EXPECT_FALSE(WatchPeer::sendMessage({{"crownRotated", 0.5}}, {}, &error));
-    EXPECT_EQ(error, "The phone's watch session has no delegate.");
+    EXPECT_EQ(refusal(), "The phone's watch session has no delegate.");
 }
 
 TEST_F(WatchSessionTest, HostLinesSendReadingsWithoutReplyAndEverythingElseWaitingForOne) {

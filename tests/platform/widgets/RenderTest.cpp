@@ -15,7 +15,7 @@ namespace {
 
 gfx::Bitmap draw(const View& view, gfx::Size size, const Environment& env, const std::string& name) {
     gfx::Bitmap image = Renderer::render(view, size, 1, env);
-    image.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/widgets-" + name + ".png");
+    (void)image.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/widgets-" + name + ".png");
     return image;
 }
 

@@ -60,8 +60,8 @@ std::filesystem::path writeFrame(const imaging::PixelBuffer& frame, const std::s
             bitmap.setPixel(x, y, {row[x * 4 + 2], row[x * 4 + 1], row[x * 4], 255});
     }
     const auto path = outputFolder(folder) / (name + ".png");
-    std::string error;
-    if (!bitmap.writePNG(path, &error)) throw std::runtime_error("cannot write " + path.string() + ": " + error);
+    if (const auto written = bitmap.writePNG(path); !written)
+        throw std::runtime_error("cannot write " + path.string() + ": " + written.error());
     return path;
 }
 

@@ -103,7 +103,7 @@ std::shared_ptr<DepthData> depthMap(int width, int height, PixelFormat format) {
 }
 
 void savePreview(const Image& image, const std::string& name) {
-    if (auto bitmap = bitmapFromImage(image)) bitmap->writePNG(outputDir() / (name + ".png"));
+    if (auto bitmap = bitmapFromImage(image)) (void)bitmap->writePNG(outputDir() / (name + ".png"));
 }
 
 bool toolAvailable(const std::string& tool) {
