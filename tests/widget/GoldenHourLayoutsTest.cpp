@@ -11,6 +11,7 @@
 #include "widget/GoldenHourView.h"
 #include "widget/GoldenHourWidgetView.h"
 #include "widget/SunPathView.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -306,7 +307,7 @@ TEST_F(GoldenHourLayoutsTest, RendersEveryFamilyAndState) {
                                                  std::to_string(system) + ".png";
                         std::string error;
                         EXPECT_TRUE(
-                            widgets::Renderer::renderPNG(widgets::View(view), size, 2, env, folder / name, &error))
+                            test_support::succeeded(widgets::Renderer::renderPNG(widgets::View(view), size, 2, env, folder / name), error))
                             << name << ": " << error;
                     }
                 }

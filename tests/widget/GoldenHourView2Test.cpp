@@ -8,6 +8,7 @@
 #include "tests/widget/support/ZoneLocaleTest.h"
 #include "widget/GoldenHourView2.h"
 #include "widget/GoldenHourWidgetView2.h"
+#include "tests/support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST_F(GoldenHourView2Test, RendersEveryFamily) {
                 std::string error;
                 widgets::Environment env = environment(family, scheme);
                 env.widgetRenderingMode = widgets::WidgetRenderingMode::fullColor;
-                EXPECT_TRUE(widgets::Renderer::renderPNG(view, size(family), 3, env, file, &error))
+                EXPECT_TRUE(test_support::succeeded(widgets::Renderer::renderPNG(view, size(family), 3, env, file), error))
                     << error;
             }
         }
