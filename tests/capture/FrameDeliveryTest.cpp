@@ -186,7 +186,7 @@ TEST_F(FrameDeliveryTest, TheRunningCameraKeepsAHalfScaleStillOfWhatItSees) {
     const auto bitmap = imaging::bitmapFromImage(*still);
     ASSERT_TRUE(bitmap);
     std::filesystem::create_directories(ORVELA_TEST_OUTPUT_DIR);
-    bitmap->writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "frame-delivery-still.png");
+    (void)bitmap->writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "frame-delivery-still.png");
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(SessionEventsTest, TheAudioSessionIsTakenBackWhenAnInterruptionEnds) {
     EXPECT_TRUE(audio->isActive());
 
     // A notification without its type changes nothing.
-    audio->setActive(false);
+    (void)audio->setActive(false);
     camera->audioSessionInterruptedWithNotification(
         foundation::Notification(capture::AudioSession::interruptionNotification, audio));
     EXPECT_FALSE(audio->isActive());

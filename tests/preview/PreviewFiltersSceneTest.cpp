@@ -50,7 +50,7 @@ gfx::Bitmap shown(int filterType, const std::shared_ptr<imaging::Image>& image, 
     const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "preview";
     std::filesystem::create_directories(folder);
     (void)picture.writePNG(folder / ("scene-" + name + ".png"));
-    imaging::bitmapFromImage(*image)->writePNG(folder / ("scene-" + name + "-frame.png"));
+    (void)imaging::bitmapFromImage(*image)->writePNG(folder / ("scene-" + name + "-frame.png"));
     return picture;
 }
 
