@@ -47,7 +47,7 @@ Launch runWith(const std::string& name, const std::string& settings, const std::
     Launch run;
     run.errors = result.errors;
     if (result.status != 0) return run;
-    run.picture = gfx::Bitmap::readPNG(shot);
+    run.picture = gfx::Bitmap::readPNG(shot).optional();
     // The exposure-bias screen covers the overlay container exactly.
     std::istringstream lines(e2e::readFile(dump));
     for (std::string line; std::getline(lines, line);) {
