@@ -363,7 +363,7 @@ TEST(FrameRenderingTest, AnEdgeOutOfFocusSpreadsEvenlyAboutWhereItLiesSharp) {
                                                                        : gfx::RGBA8{10, 10, 10, 255});
         const auto path = capture_test::outputFolder("rendering") / "edge-source.png";
         ASSERT_TRUE(picture.writePNG(path));
-        const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0);
+        const auto scene = capture::Scene::fromImageFile(path, 5000, 2.0).valueOr(nullptr);
         ASSERT_NE(scene, nullptr);
         simulator.setScene(scene);
         for (const auto& [width, height] : {std::pair{480, 640}, std::pair{640, 480}}) {
