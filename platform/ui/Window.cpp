@@ -196,11 +196,9 @@ void Window::sendEvent(const Event& event) {
 
 void Window::deliver(const TouchSet& touches, const Event& event) {
     auto keep = self();
-    // New touches find their view once, with the recognisers of that view and its ancestors. One
-    // that begins during a presentation or dismissal belongs to no window and is never delivered.
-    const bool ignoring = isIgnoringNewTouches();
+    // New touches find their view once, with the recognisers of that view and its ancestors.
     for (auto& t : touches) {
-        if (t->phase() != TouchPhase::began || !t->window_.expired() || ignoring) continue;
+        if (t->phase() != TouchPhase::began || !t->window_.expired()) continue;
         t->window_ = keep;
         auto hit = hitTest(t->locationInWindow(), &event);
         t->view_ = hit;
@@ -321,15 +319,6 @@ void Window::touchCancelled(const std::shared_ptr<Touch>& touch) {
     if (!t || t->phase() == TouchPhase::ended || t->phase() == TouchPhase::cancelled) return;
     t->update(t->locationInWindow(), TouchPhase::cancelled);
     sendTouches({t});
-}
-
-bool Window::isIgnoringNewTouches() const {
-    // Presentations are made on the root and on what it presents, one above the other.
-    for (auto controller = rootViewController_; controller; controller = controller->presentedViewController()) {
-        const auto coordinator = controller->transitionCoordinator();
-        if (coordinator && !coordinator->isInteractive()) return true;
-    }
-    return false;
 }
 
 void Window::tap(gfx::Point point) {

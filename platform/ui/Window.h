@@ -6,9 +6,7 @@
 // Touches: a touch that begins is hit-tested once; it belongs to that view from then on. Each
 // phase goes to the gesture recognisers of the view and of its ancestors (nearest first), then
 // to the view unless a recogniser that cancels touches in view has recognised, in which case the
-// view was told touchesCancelled. While a presentation or dismissal runs by itself (not driven by
-// a finger), a touch that begins is ignored, as it would be on the device: it reaches no view or
-// recogniser, now or later in its life. Touches already down go on.
+// view was told touchesCancelled.
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
@@ -86,9 +84,6 @@ public:
     void sendTouches(const TouchSet& touches, double timestamp = -1);
     // A tap: began and ended at the point.
     void tap(gfx::Point point);
-    // Whether a touch beginning now is ignored: a presentation or dismissal in the window runs
-    // by itself.
-    bool isIgnoringNewTouches() const;
 
     // Searches the responder chain from the first responder (when it is in this window), else
     // from the root view controller's front-most presented controller, for a key command that

@@ -1,11 +1,10 @@
 // Presentations: custom transitions through a transitioning delegate and its animator, the
 // context the animator gets, custom presentation controllers, the transition coordinator of a
-// presentation, what each presentation style does with the presenter's view, sheets swiped away
-// by the user, and touches ignored while a presentation or dismissal runs.
+// presentation, what each presentation style does with the presenter's view, and sheets swiped
+// away by the user.
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ContextTransitioning.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
@@ -357,56 +356,6 @@ TEST_F(PresentationTest, SwipingASheetAway) {
     EXPECT_THAT(log, ElementsAre("will dismiss", "alongside", "interaction ended", "completed", "did dismiss"));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_FALSE(sheet->isAppeared());
-}
-
-// Counts the touches that reach it.
-class TouchCounter : public ui::View {
-public:
-    using ui::View::View;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event&) override { began += int(touches.size()); }
-    void touchesEnded(const ui::TouchSet& touches, const ui::Event&) override { ended += int(touches.size()); }
-    int began = 0, ended = 0;
-};
-
-// While a presentation or dismissal runs by itself, a touch that begins reaches nothing: not the
-// controller sliding in or out (whose views may then ask for what cannot be done mid-way), nor
-// what lies under it. A finger put down then and lifted afterwards is not delivered either.
-TEST_F(PresentationTest, TouchesBeginningDuringAPresentationOrDismissalAreIgnored) {
-    auto under = std::make_shared<TouchCounter>(window->bounds());
-    root->view()->addSubview(under);
-    auto alert = makeAlert();
-    auto over = std::make_shared<TouchCounter>(window->bounds());
-    alert->view()->addSubview(over);
-    const gfx::Point middle = window->bounds().center();
-
-    root->present(alert, true);
-    EXPECT_TRUE(window->isIgnoringNewTouches());
-    dispatch::Clock::advance(0.1);
-    window->tap(middle);
-    const auto held = window->touchBegan(middle);
-    dispatch::Clock::advance(0.3);
-    ASSERT_EQ(root->presentedViewController(), alert);
-    EXPECT_FALSE(window->isIgnoringNewTouches());
-    window->touchEnded(middle, held);
-    EXPECT_EQ(over->began + over->ended + under->began + under->ended, 0);
-
-    window->tap(middle);
-    EXPECT_EQ(over->began, 1);
-    EXPECT_EQ(over->ended, 1);
-
-    // A finger already down when the dismissal starts goes on to its end.
-    const auto down = window->touchBegan(middle);
-    alert->dismiss(true);
-    EXPECT_TRUE(window->isIgnoringNewTouches());
-    window->tap(middle);
-    window->touchEnded(middle, down);
-    EXPECT_EQ(over->began, 2);
-    EXPECT_EQ(over->ended, 2);
-    dispatch::Clock::advance(0.3);
-    EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_EQ(under->began, 0) << "nothing fell through to the presenter";
-    window->tap(middle);
-    EXPECT_EQ(under->began, 1);
 }
 
 TEST_F(PresentationTest, FullScreenPresentationsCannotBeSwipedAway) {
