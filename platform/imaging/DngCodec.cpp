@@ -100,6 +100,22 @@ bool findRaw(TIFF* tiff, RawDirectory& raw, std::string& problem) {
     return false;
 }
 
+// The file opened for reading at its RAW picture's directory, described in raw; else null, with
+// why in error.
+std::unique_ptr<TiffStream> openRaw(std::span<const std::uint8_t> data, RawDirectory& raw, std::string* error) {
+    auto stream = TiffStream::openForReading(data, error);
+    if (!stream) {
+        if (error) *error = "damaged DNG data: " + *error;
+        return nullptr;
+    }
+    std::string problem;
+    if (!findRaw(stream->tiff(), raw, problem)) {
+        if (error) *error = problem;
+        return nullptr;
+    }
+    return stream;
+}
+
 // The preview that readers show in place of developing the RAW picture: the Bayer picture's quick
 // look, fitted to the asked size, as a JPEG of its own. Nothing when the properties ask for no
 // preview; a message when it cannot be made.
@@ -320,17 +336,9 @@ bool DngCodec::encodeToFile(const Item& item, FileOutput& file, std::string* err
 
 std::optional<foundation::ValueDictionary> DngCodec::properties(std::span<const std::uint8_t> data, std::size_t,
                                                                 std::string* error) const {
-    auto stream = TiffStream::openForReading(data, error);
-    if (!stream) {
-        if (error) *error = "damaged DNG data: " + *error;
-        return std::nullopt;
-    }
     RawDirectory raw;
-    std::string problem;
-    if (!findRaw(stream->tiff(), raw, problem)) {
-        if (error) *error = problem;
-        return std::nullopt;
-    }
+    auto stream = openRaw(data, raw, error);
+    if (!stream) return std::nullopt;
     foundation::ValueDictionary properties{
         {property::pixelWidth, static_cast<std::int64_t>(raw.width)},
         {property::pixelHeight, static_cast<std::int64_t>(raw.height)},
@@ -343,18 +351,10 @@ std::optional<foundation::ValueDictionary> DngCodec::properties(std::span<const 
 }
 
 std::shared_ptr<PixelBuffer> DngCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
-    auto stream = TiffStream::openForReading(data, error);
-    if (!stream) {
-        if (error) *error = "damaged DNG data: " + *error;
-        return nullptr;
-    }
-    TIFF* tiff = stream->tiff();
     RawDirectory raw;
-    std::string problem;
-    if (!findRaw(tiff, raw, problem)) {
-        if (error) *error = problem;
-        return nullptr;
-    }
+    auto stream = openRaw(data, raw, error);
+    if (!stream) return nullptr;
+    TIFF* tiff = stream->tiff();
     auto pixels = PixelBuffer::make(static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30)),
                                     static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30)),
                                     PixelFormat::bayer16, error);
@@ -401,18 +401,10 @@ std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& 
     }
     // Else the mosaic's quick look made straight at the size asked for, strip by strip as the
     // mosaic is read, never held whole.
-    auto stream = TiffStream::openForReading(data, error);
-    if (!stream) {
-        if (error) *error = "damaged DNG data: " + *error;
-        return nullptr;
-    }
-    TIFF* tiff = stream->tiff();
     RawDirectory raw;
-    std::string problem;
-    if (!findRaw(tiff, raw, problem)) {
-        if (error) *error = problem;
-        return nullptr;
-    }
+    auto stream = openRaw(data, raw, error);
+    if (!stream) return nullptr;
+    TIFF* tiff = stream->tiff();
     const int width = static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30));
     const int height = static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30));
     auto binner = MosaicBinner::make(width, height, raw.layout, maxPixelSize);
