@@ -7,7 +7,7 @@
 
 namespace gfx {
 
-namespace {
+namespace attributed_string {
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when it is not valid UTF-8.
 std::size_t utf8Sequence(std::string_view s, std::size_t i, char32_t* out) {
@@ -71,7 +71,7 @@ std::size_t utf16Length(std::string_view s) {
     return n;
 }
 
-}  // namespace
+}  // namespace attributed_string
 
 void TextAttributes::merge(const TextAttributes& o) {
     if (o.font) font = o.font;
@@ -96,7 +96,7 @@ AttributedString AttributedString::withAttachment(const TextAttachment& attachme
 }
 
 AttributedString::AttributedString(std::string_view text, const TextAttributes& attributes)
-    : text_(sanitized(text)), length_(utf16Length(text_)) {
+    : text_(attributed_string::sanitized(text)), length_(attributed_string::utf16Length(text_)) {
     if (length_ > 0) runs_.push_back({{0, length_}, attributes});
 }
 
@@ -105,7 +105,7 @@ std::size_t AttributedString::byteOffset(std::size_t utf16Index) const {
     for (std::size_t i = 0; i < text_.size();) {
         if (units >= utf16Index) return i;
         char32_t cp;
-        const std::size_t len = std::max<std::size_t>(1, utf8Sequence(text_, i, &cp));
+        const std::size_t len = std::max<std::size_t>(1, attributed_string::utf8Sequence(text_, i, &cp));
         units += len == 4 ? 2 : 1;
         i += len;
     }
@@ -118,7 +118,7 @@ TextAttributes AttributedString::attributesAt(std::size_t utf16Index) const {
     return {};
 }
 
-namespace {
+namespace attributed_string {
 
 // Applies f to the attributes of every unit of the range, splitting runs at its ends.
 template <typename F>
@@ -143,15 +143,15 @@ void editRange(std::vector<AttributedString::Run>& runs, std::size_t length, Tex
     runs = std::move(out);
 }
 
-}  // namespace
+}  // namespace attributed_string
 
 void AttributedString::setAttributes(const TextAttributes& attributes, TextRange range) {
-    editRange(runs_, length_, range, [&](TextAttributes& a) { a = attributes; });
+    attributed_string::editRange(runs_, length_, range, [&](TextAttributes& a) { a = attributes; });
     normalize();
 }
 
 void AttributedString::addAttributes(const TextAttributes& attributes, TextRange range) {
-    editRange(runs_, length_, range, [&](TextAttributes& a) { a.merge(attributes); });
+    attributed_string::editRange(runs_, length_, range, [&](TextAttributes& a) { a.merge(attributes); });
     normalize();
 }
 

@@ -17,7 +17,7 @@
 
 namespace gfx {
 
-namespace {
+namespace bitmap {
 
 std::uint32_t premultiply(RGBA8 c) {
     auto pm = [&](std::uint8_t v) { return static_cast<std::uint32_t>((v * c.a + 127) / 255); };
@@ -111,10 +111,10 @@ cairo_status_t readFromStream(void* closure, unsigned char* data, unsigned int l
 // Largest side accepted, as cairo's image surfaces are limited to it.
 constexpr int kMaxSide = 32767;
 
-}  // namespace
+}  // namespace bitmap
 
 Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) {
-    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSide || pixelHeight > kMaxSide) return;
+    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > bitmap::kMaxSide || pixelHeight > bitmap::kMaxSide) return;
     width_ = pixelWidth;
     height_ = pixelHeight;
     scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
@@ -127,7 +127,7 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) {
 Bitmap Bitmap::sharing(std::shared_ptr<const void> owner, const std::uint32_t* pixels, int pixelWidth,
                        int pixelHeight, double scale) {
     Bitmap bitmap;
-    if (!owner || !pixels || pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kMaxSide || pixelHeight > kMaxSide)
+    if (!owner || !pixels || pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > bitmap::kMaxSide || pixelHeight > bitmap::kMaxSide)
         return bitmap;
     bitmap.width_ = pixelWidth;
     bitmap.height_ = pixelHeight;
@@ -144,7 +144,7 @@ void Bitmap::ownPixels() {
 
 RGBA8 Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    return unpremultiply(data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
+    return bitmap::unpremultiply(data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
 }
 
 RGBA8 Bitmap::pixelAtPoint(Point p) const {
@@ -153,7 +153,7 @@ RGBA8 Bitmap::pixelAtPoint(Point p) const {
 
 void Bitmap::setPixel(int x, int y, RGBA8 value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = premultiply(value);
+    data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = bitmap::premultiply(value);
 }
 
 foundation::Result<void> Bitmap::writePNG(const std::filesystem::path& path) const {
@@ -169,7 +169,7 @@ foundation::Result<void> Bitmap::writePNG(const std::filesystem::path& path) con
     }
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
     std::string message;
-    bool written = encodePNG(data(), width_, height_, file, row.data(), message);
+    bool written = bitmap::encodePNG(data(), width_, height_, file, row.data(), message);
     if (std::fflush(file) != 0 || std::ferror(file)) {
         written = false;
         if (message.empty()) message = std::strerror(errno);
@@ -196,7 +196,7 @@ foundation::Result<Bitmap> Bitmap::readPNG(const std::filesystem::path& path, do
     if (!in) {
         return foundation::fail("cannot open " + path.string());
     }
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromStream, &in);
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(bitmap::readFromStream, &in);
     const cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -18,7 +18,7 @@
 
 namespace gfx {
 
-namespace {
+namespace cairo_context {
 
 cairo_operator_t cairoOperator(BlendMode mode) {
     switch (mode) {
@@ -149,7 +149,7 @@ std::optional<PixelRect> inkedRect(const unsigned char* data, int width, int hei
     return PixelRect{left, top, right - left + 1, bottom - top + 1};
 }
 
-}  // namespace
+}  // namespace cairo_context
 
 CairoContext::CairoContext(cairo_surface_t* surface, double scale, Size deviceSize, double shadowScale)
     : cr_(cairo_create(surface)),
@@ -278,7 +278,7 @@ bool CairoContext::applyTransform(cairo_t* cr, double extraScale) const {
     const double s = scale_ * extraScale;
     const AffineTransform device = state().ctm.concatenating(AffineTransform::scaling(s, s));
     if (device.isSingular()) return false;
-    const cairo_matrix_t m = cairoMatrix(device);
+    const cairo_matrix_t m = cairo_context::cairoMatrix(device);
     cairo_set_matrix(cr, &m);
     return true;
 }
@@ -290,7 +290,7 @@ bool CairoContext::appendPath(cairo_t* cr, const Path& p) const {
                       : e.type == PathElementType::curveTo                                   ? 3
                                                                                              : 0;
         for (int i = 0; i < n; ++i)
-            if (!finite(e.points[static_cast<std::size_t>(i)])) {
+            if (!cairo_context::finite(e.points[static_cast<std::size_t>(i)])) {
                 foundation::logOnce("gfx.path.nonfinite", "A path with a non-finite point is not drawn");
                 return false;
             }
@@ -347,25 +347,26 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     // three blurs spread it, is blurred and painted. The rest stays clear either way.
     unsigned char* data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
-    const auto inked = inkedRect(data, w, h, stride);
+    const auto inked = cairo_context::inkedRect(data, w, h, stride);
     // An operator that reaches beyond the shape (clearing where the mask is clear) is given the
     // whole mask, so that it reaches exactly as far as ever; the others only the inked part.
-    const bool wholeMask = isUnbounded(s.blend);
+    const bool wholeMask = cairo_context::isUnbounded(s.blend);
     if (!inked && !wholeMask) {
         cairo_surface_destroy(mask);
         return;
     }
-    PixelRect part{0, 0, w, h};
+    cairo_context::PixelRect part{0, 0, w, h};
     if (inked) {
         // The blur's deviation is half its radius, in device pixels of the mask.
-        const int radius = blurRadius(s.shadow.blur / 2 * scale_ * k);
+        const int radius = cairo_context::blurRadius(s.shadow.blur / 2 * scale_ * k);
         const int reach = 3 * radius;
         // Rows start on a four-byte boundary, as the mask's own do.
         const int left = std::max(0, inked->x - reach) & ~3;
         const int top = std::max(0, inked->y - reach);
-        const PixelRect blurred{left, top, std::min(w, inked->x + inked->width + reach) - left,
+        const cairo_context::PixelRect blurred{left, top, std::min(w, inked->x + inked->width + reach) - left,
                                 std::min(h, inked->y + inked->height + reach) - top};
-        blurAlpha(data + static_cast<std::ptrdiff_t>(top) * stride + left, blurred.width, blurred.height, stride,
+        cairo_context::blurAlpha(data + static_cast<std::ptrdiff_t>(top) * stride + left, blurred.width, blurred.height,
+                                 stride,
                   radius);
         cairo_surface_mark_dirty(mask);
         if (!wholeMask) part = blurred;
@@ -384,7 +385,7 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     cairo_matrix_t m;
     cairo_matrix_init(&m, k, 0, 0, k, -k * ox - part.x, -k * oy - part.y);
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_set_operator(cr_, cairoOperator(s.blend));
+    cairo_set_operator(cr_, cairo_context::cairoOperator(s.blend));
     cairo_mask(cr_, pattern);
     cairo_pattern_destroy(pattern);
     cairo_restore(cr_);
@@ -399,8 +400,8 @@ void CairoContext::paintShape(const ShapeDrawer& draw) {
         paintShadow(s, [&](cairo_t* mcr, double k) { return draw(mcr, k, s.alpha, false); });
     }
     cairo_save(cr_);
-    cairo_set_operator(cr_, cairoOperator(s.blend));
-    draw(cr_, 1.0, s.alpha, isUnbounded(s.blend));
+    cairo_set_operator(cr_, cairo_context::cairoOperator(s.blend));
+    draw(cr_, 1.0, s.alpha, cairo_context::isUnbounded(s.blend));
     cairo_restore(cr_);
     checkStatus("paint");
 }
@@ -413,7 +414,7 @@ void CairoContext::fillPath(const Path& p) {
         if (!applyTransform(cr, k) || !appendPath(cr, p)) return false;
         cairo_set_fill_rule(cr, p.usesEvenOddFillRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         if (bounded) cairo_clip_preserve(cr);
-        setSourceColor(cr, color, alpha);
+        cairo_context::setSourceColor(cr, color, alpha);
         cairo_fill(cr);
         return true;
     });
@@ -464,7 +465,7 @@ void CairoContext::strokePath(const Path& p) {
             cairo_append_path(cr, path);
             cairo_path_destroy(path);
         }
-        setSourceColor(cr, color, alpha);
+        cairo_context::setSourceColor(cr, color, alpha);
         cairo_stroke(cr);
         return true;
     });
@@ -509,14 +510,14 @@ void CairoContext::clipToRect(const Rect& r) {
 }
 
 void CairoContext::drawLinearGradient(const Gradient& g, Point start, Point end, unsigned options) {
-    if (!g.isValid() || !finite(start) || !finite(end)) return;
+    if (!g.isValid() || !cairo_context::finite(start) || !cairo_context::finite(end)) return;
     const double dx = end.x - start.x, dy = end.y - start.y;
     const double length = std::hypot(dx, dy);
     if (length == 0) return;
     paintShape([&](cairo_t* cr, double k, double alpha, bool) {
         if (!applyTransform(cr, k)) return false;
         cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-        addStops(pattern, g, alpha);
+        cairo_context::addStops(pattern, g, alpha);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         // The band between the lines through start and end, perpendicular to the axis, widened
         // past either line when the options ask for it, and long enough to cover the clip.
@@ -546,7 +547,7 @@ void CairoContext::drawLinearGradient(const Gradient& g, Point start, Point end,
 
 void CairoContext::drawRadialGradient(const Gradient& g, Point startCenter, double startRadius, Point endCenter,
                                       double endRadius, unsigned options) {
-    if (!g.isValid() || !finite(startCenter) || !finite(endCenter) || !std::isfinite(startRadius) ||
+    if (!g.isValid() || !cairo_context::finite(startCenter) || !cairo_context::finite(endCenter) || !std::isfinite(startRadius) ||
         !std::isfinite(endRadius) || startRadius < 0 || endRadius < 0)
         return;
     if (startRadius == endRadius && startCenter == endCenter) return;
@@ -554,7 +555,7 @@ void CairoContext::drawRadialGradient(const Gradient& g, Point startCenter, doub
         if (!applyTransform(cr, k)) return false;
         cairo_pattern_t* pattern =
             cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius);
-        addStops(pattern, g, alpha);
+        cairo_context::addStops(pattern, g, alpha);
         const bool before = options & drawsBeforeStartLocation;
         const bool after = options & drawsAfterEndLocation;
         cairo_pattern_set_extend(pattern, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
@@ -587,7 +588,7 @@ void CairoContext::drawRadialGradient(const Gradient& g, Point startCenter, doub
 
 void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     if (image.isEmpty() || r.isEmpty() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) ||
-        !finite(r.origin))
+        !cairo_context::finite(r.origin))
         return;
     cairo_surface_t* surface = makeCairoSurfaceView(image);
     if (!surface) return;
@@ -612,7 +613,7 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
 }
 
 void CairoContext::drawText(const AttributedString& text, const Rect& r) {
-    if (text.length() == 0 || !finite(r.origin)) return;
+    if (text.length() == 0 || !cairo_context::finite(r.origin)) return;
     paintShape([&](cairo_t* cr, double k, double alpha, bool) {
         if (!applyTransform(cr, k)) return false;
         renderText(cr, text, r, alpha);
@@ -648,7 +649,7 @@ void CairoContext::endTransparencyLayer() {
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    cairo_set_operator(cr_, cairoOperator(s.blend));
+    cairo_set_operator(cr_, cairo_context::cairoOperator(s.blend));
     cairo_set_source(cr_, group);
     cairo_paint_with_alpha(cr_, s.alpha);
     cairo_restore(cr_);

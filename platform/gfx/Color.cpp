@@ -9,7 +9,7 @@
 
 namespace gfx {
 
-namespace {
+namespace color {
 
 double clamp01(double v) {
     if (std::isnan(v)) return 0;
@@ -18,10 +18,10 @@ double clamp01(double v) {
 
 thread_local InterfaceStyle currentInterfaceStyle = InterfaceStyle::light;
 
-}  // namespace
+}  // namespace color
 
 Color::Color(double red, double green, double blue, double alpha)
-    : r_(clamp01(red)), g_(clamp01(green)), b_(clamp01(blue)), a_(clamp01(alpha)) {}
+    : r_(color::clamp01(red)), g_(color::clamp01(green)), b_(color::clamp01(blue)), a_(color::clamp01(alpha)) {}
 
 Color Color::fromWhite(double white, double alpha) {
     return {white, white, white, alpha};
@@ -29,8 +29,8 @@ Color Color::fromWhite(double white, double alpha) {
 
 Color Color::fromHSB(double hue, double saturation, double brightness, double alpha) {
     double h = std::isfinite(hue) ? hue - std::floor(hue) : 0;  // wraps, so 1 is red again
-    const double s = clamp01(saturation);
-    const double v = clamp01(brightness);
+    const double s = color::clamp01(saturation);
+    const double v = color::clamp01(brightness);
     h *= 6;
     const int sector = static_cast<int>(std::floor(h)) % 6;
     const double f = h - std::floor(h);
@@ -85,7 +85,7 @@ std::optional<Color> Color::named(std::string_view name) {
 
 Color Color::withAlphaComponent(double alpha) const {
     Color c = *this;
-    c.a_ = clamp01(alpha);
+    c.a_ = color::clamp01(alpha);
     if (c.hasDark_) c.da_ = c.a_;
     return c;
 }
@@ -161,11 +161,11 @@ bool operator==(const Color& l, const Color& r) {
 }
 
 InterfaceStyle Color::currentStyle() {
-    return currentInterfaceStyle;
+    return color::currentInterfaceStyle;
 }
 
 void Color::setCurrentStyle(InterfaceStyle style) {
-    currentInterfaceStyle = style;
+    color::currentInterfaceStyle = style;
 }
 
 std::ostream& operator<<(std::ostream& os, const Color& c) {

@@ -4,20 +4,20 @@
 
 namespace gfx {
 
-namespace {
+namespace context {
 thread_local std::vector<std::shared_ptr<Context>> contextStack;
 }
 
 std::shared_ptr<Context> currentContext() {
-    return contextStack.empty() ? nullptr : contextStack.back();
+    return context::contextStack.empty() ? nullptr : context::contextStack.back();
 }
 
 void pushContext(std::shared_ptr<Context> ctx) {
-    contextStack.push_back(std::move(ctx));
+    context::contextStack.push_back(std::move(ctx));
 }
 
 void popContext() {
-    if (!contextStack.empty()) contextStack.pop_back();
+    if (!context::contextStack.empty()) context::contextStack.pop_back();
 }
 
 ContextScope::ContextScope(std::shared_ptr<Context> ctx) {

@@ -17,7 +17,7 @@ std::filesystem::path FontCatalog::defaultPath() {
     return std::filesystem::path(ORVELA_RESOURCE_DIR) / "fonts.json";
 }
 
-namespace {
+namespace font_catalog {
 
 // Reads one entry of the table; nothing, with the reason, for an entry that is not a font face.
 foundation::Result<FontFace> parseFace(const nlohmann::json& v) {
@@ -42,13 +42,13 @@ foundation::Result<FontFace> parseFace(const nlohmann::json& v) {
     return face;
 }
 
-}  // namespace
+}  // namespace font_catalog
 
 foundation::Result<FontCatalog::Map> FontCatalog::parseFile(const std::filesystem::path& path) {
     return JsonObjectFile::readTable<FontFace>(
         path, "expected an object of font names",
         [](const std::string& name, const nlohmann::json& value) -> foundation::Result<FontFace> {
-            auto face = parseFace(value);
+            auto face = font_catalog::parseFace(value);
             if (!face) return foundation::fail("font \"" + name + "\": " + face.error());
             return face;
         });

@@ -13,7 +13,7 @@
 
 namespace gfx {
 
-namespace {
+namespace font_library {
 
 std::uint32_t read32(const std::vector<std::uint8_t>& d, std::size_t at) {
     return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) | (std::uint32_t{d[at + 2]} << 8) |
@@ -70,17 +70,17 @@ bool makeDirectory(const std::filesystem::path& dir) {
     return std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0;
 }
 
-}  // namespace
+}  // namespace font_library
 
 foundation::Result<std::vector<std::uint8_t>> FontLibrary::decodeWoff(const std::vector<std::uint8_t>& woff) {
     auto fail = [](const char* why) -> foundation::Result<std::vector<std::uint8_t>> { return foundation::fail(why); };
     constexpr std::size_t kHeader = 44, kEntry = 20;
-    if (woff.size() < kHeader || read32(woff, 0) != 0x774F4646)  // "wOFF"
+    if (woff.size() < kHeader || font_library::read32(woff, 0) != 0x774F4646)  // "wOFF"
         return fail("not a WOFF file");
-    const std::uint32_t flavor = read32(woff, 4);
-    const std::uint32_t length = read32(woff, 8);
-    const std::uint16_t numTables = read16(woff, 12);
-    const std::uint32_t totalSfntSize = read32(woff, 16);
+    const std::uint32_t flavor = font_library::read32(woff, 4);
+    const std::uint32_t length = font_library::read32(woff, 8);
+    const std::uint16_t numTables = font_library::read16(woff, 12);
+    const std::uint32_t totalSfntSize = font_library::read32(woff, 16);
     if (length != woff.size()) return fail("WOFF length does not match the file");
     if (numTables == 0 || kHeader + std::size_t{numTables} * kEntry > woff.size()) return fail("WOFF table directory is truncated");
     if (totalSfntSize > 64u * 1024 * 1024) return fail("WOFF font is implausibly large");
@@ -92,7 +92,8 @@ foundation::Result<std::vector<std::uint8_t>> FontLibrary::decodeWoff(const std:
     std::size_t sfntSize = 12 + 16 * std::size_t{numTables};
     for (std::size_t i = 0; i < numTables; ++i) {
         const std::size_t at = kHeader + i * kEntry;
-        Table t{read32(woff, at), read32(woff, at + 4), read32(woff, at + 8), read32(woff, at + 12), read32(woff, at + 16)};
+        Table t{font_library::read32(woff, at), font_library::read32(woff, at + 4), font_library::read32(woff, at + 8),
+                font_library::read32(woff, at + 12), font_library::read32(woff, at + 16)};
         if (std::size_t{t.offset} + t.compLength > woff.size() || t.compLength > t.origLength)
             return fail("WOFF table lies outside the file");
         sfntSize += (std::size_t{t.origLength} + 3) & ~std::size_t{3};
@@ -101,22 +102,22 @@ foundation::Result<std::vector<std::uint8_t>> FontLibrary::decodeWoff(const std:
     }
 
     std::vector<std::uint8_t> out(sfntSize, 0);
-    write32(out, 0, flavor);
-    write16(out, 4, numTables);
+    font_library::write32(out, 0, flavor);
+    font_library::write16(out, 4, numTables);
     std::uint16_t entrySelector = 0;
     while ((2u << entrySelector) <= numTables) ++entrySelector;
     const std::uint16_t searchRange = static_cast<std::uint16_t>(16u << entrySelector);
-    write16(out, 6, searchRange);
-    write16(out, 8, entrySelector);
-    write16(out, 10, static_cast<std::uint16_t>(numTables * 16 - searchRange));
+    font_library::write16(out, 6, searchRange);
+    font_library::write16(out, 8, entrySelector);
+    font_library::write16(out, 10, static_cast<std::uint16_t>(numTables * 16 - searchRange));
     std::size_t offset = 12 + 16 * std::size_t{numTables};
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const Table& t = tables[i];
         const std::size_t record = 12 + 16 * i;
-        write32(out, record, t.tag);
-        write32(out, record + 4, t.checksum);
-        write32(out, record + 8, static_cast<std::uint32_t>(offset));
-        write32(out, record + 12, t.origLength);
+        font_library::write32(out, record, t.tag);
+        font_library::write32(out, record + 4, t.checksum);
+        font_library::write32(out, record + 8, static_cast<std::uint32_t>(offset));
+        font_library::write32(out, record + 12, t.origLength);
         if (t.compLength == t.origLength) {
             std::copy_n(woff.begin() + t.offset, t.origLength, out.begin() + static_cast<std::ptrdiff_t>(offset));
         } else {
@@ -133,21 +134,21 @@ foundation::Result<int> FontLibrary::unpackFolder(const std::filesystem::path& s
                                                   const std::filesystem::path& targetDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(sourceDir, ec)) return foundation::fail("no font folder at " + sourceDir.string());
-    if (!makeDirectory(targetDir)) return foundation::fail("cannot make the font cache folder " + targetDir.string());
+    if (!font_library::makeDirectory(targetDir)) return foundation::fail("cannot make the font cache folder " + targetDir.string());
     int count = 0;
     std::string unwritten;
     for (const auto& entry : std::filesystem::directory_iterator(sourceDir, ec)) {
         const auto& src = entry.path();
         const std::string ext = src.extension().string();
         if (ext == ".woff") {
-            auto data = readFile(src);
+            auto data = font_library::readFile(src);
             if (!data) continue;
             if (data->size() >= 44) {
                 // Already unpacked: the header gives the unpacked size and the flavour.
                 auto done = targetDir / src.stem();
-                done += read32(*data, 4) == 0x4F54544F ? ".otf" : ".ttf";
+                done += font_library::read32(*data, 4) == 0x4F54544F ? ".otf" : ".ttf";
                 const auto size = std::filesystem::file_size(done, ec);
-                if (!ec && size == read32(*data, 16)) {
+                if (!ec && size == font_library::read32(*data, 16)) {
                     ++count;
                     continue;
                 }
@@ -158,11 +159,11 @@ foundation::Result<int> FontLibrary::unpackFolder(const std::filesystem::path& s
                                     "Font file " + src.string() + " skipped: " + font.error());
                 continue;
             }
-            const bool cff = font->size() >= 4 && read32(*font, 0) == 0x4F54544F;  // "OTTO"
+            const bool cff = font->size() >= 4 && font_library::read32(*font, 0) == 0x4F54544F;  // "OTTO"
             auto target = targetDir / src.stem();
             target += cff ? ".otf" : ".ttf";
             if (std::filesystem::file_size(target, ec) != font->size() || ec) {
-                if (!writeFileAtomically(target, *font)) {
+                if (!font_library::writeFileAtomically(target, *font)) {
                     unwritten = "cannot write " + target.string();
                     continue;
                 }
@@ -171,8 +172,8 @@ foundation::Result<int> FontLibrary::unpackFolder(const std::filesystem::path& s
         } else if (ext == ".ttf" || ext == ".otf") {
             const auto target = targetDir / src.filename();
             if (std::filesystem::file_size(target, ec) != std::filesystem::file_size(src, ec)) {
-                auto data = readFile(src);
-                if (!data || !writeFileAtomically(target, *data)) continue;
+                auto data = font_library::readFile(src);
+                if (!data || !font_library::writeFileAtomically(target, *data)) continue;
             }
             ++count;
         }
@@ -187,7 +188,7 @@ std::filesystem::path FontLibrary::cacheDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home == '/') candidates.push_back(std::filesystem::path(home) / ".cache");
     for (const auto& base : candidates) {
         const auto dir = base / "orvela" / "fonts";
-        if (makeDirectory(dir)) return dir;
+        if (font_library::makeDirectory(dir)) return dir;
     }
     return std::filesystem::temp_directory_path() / ("orvela-fonts-" + std::to_string(::getuid()));
 }

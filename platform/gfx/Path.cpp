@@ -9,7 +9,7 @@
 
 namespace gfx {
 
-namespace {
+namespace path {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Distance of a cubic's control points from the ends of a quarter circle of radius 1.
@@ -68,7 +68,7 @@ struct Bounds {
     Rect rect() const { return empty() ? Rect::null() : Rect{x0, y0, x1 - x0, y1 - y0}; }
 };
 
-}  // namespace
+}  // namespace path
 
 Point PathElement::endPoint() const {
     switch (type) {
@@ -98,7 +98,7 @@ Path Path::oval(const Rect& r) {
     const Rect s = r.standardized();
     const double cx = s.midX(), cy = s.midY();
     const double rx = s.width() / 2, ry = s.height() / 2;
-    const double kx = rx * kKappa, ky = ry * kKappa;
+    const double kx = rx * path::kKappa, ky = ry * path::kKappa;
     Path p;
     p.moveTo({s.maxX(), cy});
     p.curveTo({cx, s.maxY()}, {s.maxX(), cy + ky}, {cx + kx, s.maxY()});
@@ -127,7 +127,7 @@ Path Path::roundedRect(const Rect& r, unsigned corners, Size cornerRadii) {
     if (rx == 0 || ry == 0 || (corners & allCorners) == 0) return rect(s);
 
     const double x0 = s.minX(), y0 = s.minY(), x1 = s.maxX(), y1 = s.maxY();
-    const double kx = rx * kKappa, ky = ry * kKappa;
+    const double kx = rx * path::kKappa, ky = ry * path::kKappa;
     const bool tl = corners & topLeft, tr = corners & topRight;
     const bool br = corners & bottomRight, bl = corners & bottomLeft;
     Path p;
@@ -163,30 +163,30 @@ void Path::moveTo(Point p) {
     subpathStart_ = p;
 }
 
-namespace {
+namespace path {
 bool afterClose(const std::vector<PathElement>& elements) {
     return !elements.empty() && elements.back().type == PathElementType::closeSubpath;
 }
-}  // namespace
+}  // namespace path
 
 void Path::lineTo(Point p) {
-    if (!hasCurrentPoint_) return logNoCurrentPoint("lineTo");
+    if (!hasCurrentPoint_) return path::logNoCurrentPoint("lineTo");
     // A segment after a close starts a new subpath at the closed one's start.
-    if (afterClose(elements_)) moveTo(subpathStart_);
+    if (path::afterClose(elements_)) moveTo(subpathStart_);
     elements_.push_back({PathElementType::lineTo, {p}});
     currentPoint_ = p;
 }
 
 void Path::quadCurveTo(Point end, Point control) {
-    if (!hasCurrentPoint_) return logNoCurrentPoint("quadCurveTo");
-    if (afterClose(elements_)) moveTo(subpathStart_);
+    if (!hasCurrentPoint_) return path::logNoCurrentPoint("quadCurveTo");
+    if (path::afterClose(elements_)) moveTo(subpathStart_);
     elements_.push_back({PathElementType::quadCurveTo, {control, end}});
     currentPoint_ = end;
 }
 
 void Path::curveTo(Point end, Point control1, Point control2) {
-    if (!hasCurrentPoint_) return logNoCurrentPoint("curveTo");
-    if (afterClose(elements_)) moveTo(subpathStart_);
+    if (!hasCurrentPoint_) return path::logNoCurrentPoint("curveTo");
+    if (path::afterClose(elements_)) moveTo(subpathStart_);
     elements_.push_back({PathElementType::curveTo, {control1, control2, end}});
     currentPoint_ = end;
 }
@@ -199,17 +199,17 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
     // Clockwise on screen is the direction of increasing angle in y-down space.
     double sweep = endAngle - startAngle;
     if (clockwise) {
-        if (sweep < 0) sweep = std::fmod(sweep, kTwoPi) + kTwoPi;
-        sweep = std::min(sweep, kTwoPi);
+        if (sweep < 0) sweep = std::fmod(sweep, path::kTwoPi) + path::kTwoPi;
+        sweep = std::min(sweep, path::kTwoPi);
     } else {
-        if (sweep > 0) sweep = std::fmod(sweep, kTwoPi) - kTwoPi;
-        sweep = std::max(sweep, -kTwoPi);
+        if (sweep > 0) sweep = std::fmod(sweep, path::kTwoPi) - path::kTwoPi;
+        sweep = std::max(sweep, -path::kTwoPi);
     }
     const Point start{center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle)};
-    if (!hasCurrentPoint_ || (afterClose(elements_) && currentPoint_ == start)) moveTo(start);
-    else if (!(currentPoint_ == start) || afterClose(elements_)) lineTo(start);
+    if (!hasCurrentPoint_ || (path::afterClose(elements_) && currentPoint_ == start)) moveTo(start);
+    else if (!(currentPoint_ == start) || path::afterClose(elements_)) lineTo(start);
     if (sweep == 0) return;
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kTwoPi / 4) - 1e-9)));
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (path::kTwoPi / 4) - 1e-9)));
     const double step = sweep / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4) * radius;
     double a0 = startAngle;
@@ -224,7 +224,7 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
 }
 
 void Path::closePath() {
-    if (!hasCurrentPoint_ || afterClose(elements_)) return;
+    if (!hasCurrentPoint_ || path::afterClose(elements_)) return;
     elements_.push_back({PathElementType::closeSubpath, {}});
     currentPoint_ = subpathStart_;
 }
@@ -311,7 +311,7 @@ std::size_t Path::subpathCount() const {
 // --- Measuring --------------------------------------------------------------------------------
 
 Rect Path::bounds() const {
-    Bounds b;
+    path::Bounds b;
     Point current{};
     for (const PathElement& e : elements_) {
         switch (e.type) {
@@ -325,7 +325,7 @@ Rect Path::bounds() const {
                 Point c1, c2, p3;
                 if (e.type == PathElementType::quadCurveTo) {
                     p3 = e.points[1];
-                    quadToCubic(current, e.points[0], p3, &c1, &c2);
+                    path::quadToCubic(current, e.points[0], p3, &c1, &c2);
                 } else {
                     c1 = e.points[0];
                     c2 = e.points[1];
@@ -333,12 +333,14 @@ Rect Path::bounds() const {
                 }
                 b.add(p3);
                 double ts[2];
-                int n = cubicExtrema(current.x, c1.x, c2.x, p3.x, ts);
+                int n = path::cubicExtrema(current.x, c1.x, c2.x, p3.x, ts);
                 for (int i = 0; i < n; ++i)
-                    b.add({cubicAt(current.x, c1.x, c2.x, p3.x, ts[i]), cubicAt(current.y, c1.y, c2.y, p3.y, ts[i])});
-                n = cubicExtrema(current.y, c1.y, c2.y, p3.y, ts);
+                    b.add({path::cubicAt(current.x, c1.x, c2.x, p3.x, ts[i]), path::cubicAt(current.y, c1.y, c2.y, p3.y,
+                        ts[i])});
+                n = path::cubicExtrema(current.y, c1.y, c2.y, p3.y, ts);
                 for (int i = 0; i < n; ++i)
-                    b.add({cubicAt(current.x, c1.x, c2.x, p3.x, ts[i]), cubicAt(current.y, c1.y, c2.y, p3.y, ts[i])});
+                    b.add({path::cubicAt(current.x, c1.x, c2.x, p3.x, ts[i]), path::cubicAt(current.y, c1.y, c2.y, p3.y,
+                        ts[i])});
                 current = p3;
                 break;
             }
@@ -349,7 +351,7 @@ Rect Path::bounds() const {
 }
 
 Rect Path::controlPointBounds() const {
-    Bounds b;
+    path::Bounds b;
     for (const PathElement& e : elements_) {
         switch (e.type) {
             case PathElementType::moveTo:
@@ -398,7 +400,7 @@ bool Path::contains(Point p) const {
                 Point c1, c2, p3;
                 if (e.type == PathElementType::quadCurveTo) {
                     p3 = e.points[1];
-                    quadToCubic(current, e.points[0], p3, &c1, &c2);
+                    path::quadToCubic(current, e.points[0], p3, &c1, &c2);
                 } else {
                     c1 = e.points[0];
                     c2 = e.points[1];
@@ -408,7 +410,8 @@ bool Path::contains(Point p) const {
                 Point prev = current;
                 for (int i = 1; i <= kSteps; ++i) {
                     const double t = static_cast<double>(i) / kSteps;
-                    const Point q{cubicAt(current.x, c1.x, c2.x, p3.x, t), cubicAt(current.y, c1.y, c2.y, p3.y, t)};
+                    const Point q{path::cubicAt(current.x, c1.x, c2.x, p3.x, t), path::cubicAt(current.y, c1.y, c2.y,
+                        p3.y, t)};
                     edge(prev, q);
                     prev = q;
                 }

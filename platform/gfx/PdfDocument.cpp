@@ -11,10 +11,10 @@
 
 namespace gfx {
 
-namespace {
+namespace pdf_document {
 // Shadows on PDF pages are rasterised at twice the page's resolution in points.
 constexpr double kShadowScale = 2.0;
-}  // namespace
+}  // namespace pdf_document
 
 PdfDocument::PdfDocument(std::filesystem::path path) : path_(std::move(path)) {
     static std::atomic<unsigned> counter{0};
@@ -60,7 +60,7 @@ std::shared_ptr<Context> PdfDocument::beginPage(Size pageSize) {
     } else {
         cairo_pdf_surface_set_size(surface_, pageSize.width, pageSize.height);
     }
-    page_ = std::make_shared<CairoContext>(surface_, 1.0, pageSize, kShadowScale);
+    page_ = std::make_shared<CairoContext>(surface_, 1.0, pageSize, pdf_document::kShadowScale);
     ++pages_;
     return page_;
 }

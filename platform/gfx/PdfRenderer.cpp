@@ -9,13 +9,13 @@
 
 namespace gfx {
 
-namespace {
+namespace pdf_renderer {
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
-}  // namespace
+}  // namespace pdf_renderer
 
 std::optional<std::vector<std::uint8_t>> PdfRenderer::pdfData(const std::function<void(const BeginPage&)>& drawPages) {
     if (!std::isfinite(pageSize_.width) || !std::isfinite(pageSize_.height) || pageSize_.width <= 0 ||
@@ -24,7 +24,8 @@ std::optional<std::vector<std::uint8_t>> PdfRenderer::pdfData(const std::functio
         return std::nullopt;
     }
     std::vector<std::uint8_t> data;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &data, pageSize_.width, pageSize_.height);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(pdf_renderer::appendBytes, &data, pageSize_.width,
+        pageSize_.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error_ = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);

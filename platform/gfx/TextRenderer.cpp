@@ -17,7 +17,7 @@
 
 namespace gfx {
 
-namespace {
+namespace text_renderer {
 
 // One font map and layout context per thread, as Pango's objects are not shared across threads.
 // Hinting is off, so layouts measure the same at every scale and under every transform.
@@ -236,18 +236,18 @@ void paintAttachment(cairo_t* cr, const TextAttachment& attachment, double x, do
     cairo_surface_destroy(surface);
 }
 
-}  // namespace
-
 // Whether drawing goes to a document (a PDF page, or a group recorded for one) rather than pixels.
 static bool isVectorTarget(cairo_t* cr) {
     const auto type = cairo_surface_get_type(cairo_get_group_target(cr));
     return type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_RECORDING;
 }
 
+}  // namespace text_renderer
+
 void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
     if (text.length() == 0) return;
-    Object<PangoLayout> layout = makeLayout(text, r.size.width);
-    const LineCorrection correction = smallCapsCorrection(layout.get(), text);
+    text_renderer::Object<PangoLayout> layout = text_renderer::makeLayout(text, r.size.width);
+    const text_renderer::LineCorrection correction = text_renderer::smallCapsCorrection(layout.get(), text);
     PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
@@ -257,12 +257,13 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
         const double x = r.origin.x + static_cast<double>(logical.x) / PANGO_SCALE;
         const double y = r.origin.y + correction.shift +
                          static_cast<double>(pango_layout_iter_get_baseline(iter) - run->y_offset) / PANGO_SCALE;
-        const AttributedString::Run* source = runAtByte(text, static_cast<std::size_t>(run->item->offset));
+        const AttributedString::Run* source = text_renderer::runAtByte(text,
+            static_cast<std::size_t>(run->item->offset));
         const TextAttributes attributes = source ? source->attributes : TextAttributes{};
         if (attributes.attachment) {
             double glyphX = x;
             for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
-                paintAttachment(cr, *attributes.attachment, glyphX, y, alpha);
+                text_renderer::paintAttachment(cr, *attributes.attachment, glyphX, y, alpha);
                 glyphX += static_cast<double>(run->glyphs->glyphs[g].geometry.width) / PANGO_SCALE;
             }
             continue;
@@ -273,7 +274,7 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
 
         cairo_new_path(cr);
         cairo_move_to(cr, x, y);
-        if (strokePercent == 0 && isVectorTarget(cr)) {
+        if (strokePercent == 0 && text_renderer::isVectorTarget(cr)) {
             // In a document the glyphs stay text (with their font), so the text can be found and copied.
             cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
             // With the run's characters, so glyph variants (figures, small capitals) keep their text.
@@ -289,7 +290,7 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
         }
         if (strokePercent != 0) {
             cairo_set_source_rgba(cr, stroke.red(), stroke.green(), stroke.blue(), stroke.alpha() * alpha);
-            cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * fontOf(attributes).pointSize());
+            cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * text_renderer::fontOf(attributes).pointSize());
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             cairo_stroke(cr);
         }
@@ -300,20 +301,20 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
 
 Rect measureText(const AttributedString& text, double width) {
     if (text.length() == 0) return {0, 0, 0, 0};
-    Object<PangoLayout> layout = makeLayout(text, width);
+    text_renderer::Object<PangoLayout> layout = text_renderer::makeLayout(text, width);
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
-    const LineCorrection correction = smallCapsCorrection(layout.get(), text);
+    const text_renderer::LineCorrection correction = text_renderer::smallCapsCorrection(layout.get(), text);
     return {static_cast<double>(logical.x) / PANGO_SCALE, static_cast<double>(logical.y) / PANGO_SCALE,
             static_cast<double>(logical.width) / PANGO_SCALE,
             static_cast<double>(logical.height) / PANGO_SCALE + correction.growth};
 }
 
 FontMetrics measureFont(const Font& font) {
-    ThreadText& t = threadText();
-    Description d = describe(font);
+    text_renderer::ThreadText& t = text_renderer::threadText();
+    text_renderer::Description d = text_renderer::describe(font);
     FontMetrics m;
-    Object<PangoFont> loaded(pango_font_map_load_font(t.fontMap, t.context, d.get()));
+    text_renderer::Object<PangoFont> loaded(pango_font_map_load_font(t.fontMap, t.context, d.get()));
     if (!loaded) return m;
     PangoFontMetrics* metrics = pango_font_get_metrics(loaded.get(), nullptr);
     m.ascender = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;

@@ -29,7 +29,7 @@ double Animation::activeDuration(double effectiveDuration) const {
     return cycle * cycles;
 }
 
-namespace {
+namespace animation {
 
 // The progress within the simple duration at local time t (0 ≤ t) of the active period.
 double progressInCycle(double t, double simple, bool autoreverses) {
@@ -41,7 +41,7 @@ double progressInCycle(double t, double simple, bool autoreverses) {
     return u / simple;
 }
 
-}  // namespace
+}  // namespace animation
 
 std::optional<double> Animation::progressAt(double parentTime, double effectiveDuration) const {
     const double d = duration > 0 ? duration : effectiveDuration;
@@ -53,12 +53,12 @@ std::optional<double> Animation::progressAt(double parentTime, double effectiveD
     if (parentTime < 0 || elapsed < 0) {
         if (fillMode != FillMode::backwards && fillMode != FillMode::both) return std::nullopt;
         if (simple == 0) return 0.0;
-        return progressInCycle(std::fmod(std::max(0.0, timeOffset), simple), simple, false);
+        return animation::progressInCycle(std::fmod(std::max(0.0, timeOffset), simple), simple, false);
     }
     if (simple == 0 || elapsed >= active) {
         if (fillMode != FillMode::forwards && fillMode != FillMode::both) return std::nullopt;
         if (simple == 0 || !std::isfinite(active)) return 1.0;
-        return progressInCycle(active, simple, autoreverses);
+        return animation::progressInCycle(active, simple, autoreverses);
     }
     double t = elapsed + timeOffset;
     // A time offset starts the animation part way through and wraps round to its start.
@@ -66,7 +66,7 @@ std::optional<double> Animation::progressAt(double parentTime, double effectiveD
         t = std::fmod(t, active);
         if (t < 0) t += active;
     }
-    return progressInCycle(t, simple, autoreverses);
+    return animation::progressInCycle(t, simple, autoreverses);
 }
 
 double Animation::curvedProgress(double progress) const {

@@ -51,7 +51,7 @@ Contents AnimationValue::contentsValue() const {
     return nullptr;
 }
 
-namespace {
+namespace animation_value {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
@@ -130,33 +130,35 @@ std::optional<gfx::Path> lerp(const gfx::Path& a, const gfx::Path& b, double t) 
     return out;
 }
 
-}  // namespace
+}  // namespace animation_value
 
 AnimationValue AnimationValue::interpolate(const AnimationValue& a, const AnimationValue& b, double t) {
     const auto discrete = [&] { return t >= 1 ? b : a; };
     if (!std::isfinite(t)) return discrete();
     // A colour against nothing blends with the colour made transparent, so a fade in or out
     // keeps its hue instead of passing through black.
-    if (a.holds<gfx::Color>() && b.isNull()) return lerp(*a.get<gfx::Color>(), a.get<gfx::Color>()->withAlphaComponent(0), t);
-    if (a.isNull() && b.holds<gfx::Color>()) return lerp(b.get<gfx::Color>()->withAlphaComponent(0), *b.get<gfx::Color>(), t);
+    if (a.holds<gfx::Color>() && b.isNull()) return animation_value::lerp(*a.get<gfx::Color>(),
+        a.get<gfx::Color>()->withAlphaComponent(0), t);
+    if (a.isNull() && b.holds<gfx::Color>()) return animation_value::lerp(b.get<gfx::Color>()->withAlphaComponent(0),
+        *b.get<gfx::Color>(), t);
     if (a.v_.index() != b.v_.index()) return discrete();
-    if (const auto* x = a.get<double>()) return lerp(*x, *b.get<double>(), t);
-    if (const auto* x = a.get<gfx::Point>()) return lerp(*x, *b.get<gfx::Point>(), t);
-    if (const auto* x = a.get<gfx::Size>()) return lerp(*x, *b.get<gfx::Size>(), t);
+    if (const auto* x = a.get<double>()) return animation_value::lerp(*x, *b.get<double>(), t);
+    if (const auto* x = a.get<gfx::Point>()) return animation_value::lerp(*x, *b.get<gfx::Point>(), t);
+    if (const auto* x = a.get<gfx::Size>()) return animation_value::lerp(*x, *b.get<gfx::Size>(), t);
     if (const auto* x = a.get<gfx::Rect>()) {
         const auto* y = b.get<gfx::Rect>();
-        return gfx::Rect(lerp(x->origin, y->origin, t), lerp(x->size, y->size, t));
+        return gfx::Rect(animation_value::lerp(x->origin, y->origin, t), animation_value::lerp(x->size, y->size, t));
     }
-    if (const auto* x = a.get<gfx::Color>()) return lerp(*x, *b.get<gfx::Color>(), t);
-    if (const auto* x = a.get<Transform3D>()) return lerp(*x, *b.get<Transform3D>(), t);
+    if (const auto* x = a.get<gfx::Color>()) return animation_value::lerp(*x, *b.get<gfx::Color>(), t);
+    if (const auto* x = a.get<Transform3D>()) return animation_value::lerp(*x, *b.get<Transform3D>(), t);
     if (const auto* x = a.get<gfx::Path>()) {
-        if (auto p = lerp(*x, *b.get<gfx::Path>(), t)) return *p;
+        if (auto p = animation_value::lerp(*x, *b.get<gfx::Path>(), t)) return *p;
         return discrete();
     }
     return discrete();
 }
 
-namespace {
+namespace animation_value {
 
 std::optional<AnimationValue> combine(const AnimationValue& a, const AnimationValue& b, double sign) {
     if (a.storage().index() != b.storage().index()) return std::nullopt;
@@ -188,14 +190,14 @@ std::optional<AnimationValue> combine(const AnimationValue& a, const AnimationVa
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace animation_value
 
 std::optional<AnimationValue> AnimationValue::add(const AnimationValue& a, const AnimationValue& b) {
-    return combine(a, b, 1);
+    return animation_value::combine(a, b, 1);
 }
 
 std::optional<AnimationValue> AnimationValue::subtract(const AnimationValue& a, const AnimationValue& b) {
-    return combine(a, b, -1);
+    return animation_value::combine(a, b, -1);
 }
 
 std::ostream& operator<<(std::ostream& os, const AnimationValue& v) {

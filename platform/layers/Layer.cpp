@@ -33,12 +33,12 @@ struct Layer::AnimationEntry {
     int takeovers = 0;
 };
 
-namespace {
+namespace layer {
 
 // From this many takeovers in a row an animation is part of a stream that has no end.
 constexpr int kStreamTakeovers = 3;
 
-}  // namespace
+}  // namespace layer
 
 // Lets scheduled callbacks find out whether the layer still exists.
 struct Layer::Pending {
@@ -46,7 +46,7 @@ struct Layer::Pending {
     Layer* layer = nullptr;
 };
 
-namespace {
+namespace layer {
 
 // The latest change stamp given (main thread only, as layers are).
 std::uint64_t lastLayerChangeStamp = 0;
@@ -142,7 +142,7 @@ gfx::AffineTransform aboutPoint(const gfx::AffineTransform& t, gfx::Point p) {
         gfx::AffineTransform::translation(p.x, p.y));
 }
 
-}  // namespace
+}  // namespace layer
 
 // ---- Life ------------------------------------------------------------------------------------
 
@@ -191,7 +191,7 @@ Layer::~Layer() {
     for (auto& entry : animations_) {
         if (entry.startTimer) dispatch::RunLoop::main().cancel(entry.startTimer);
         if (entry.endTimer) dispatch::RunLoop::main().cancel(entry.endTimer);
-        if (!entry.ended) tellStoppedLater(entry.animation, std::move(entry.groups));
+        if (!entry.ended) layer::tellStoppedLater(entry.animation, std::move(entry.groups));
     }
     // Sublayers find their superlayer gone through their weak link; a presentation copy only
     // borrows the model's sublayers and leaves them alone.
@@ -343,7 +343,7 @@ void Layer::setFrame(const gfx::Rect& r) {
     setBounds(b);
 }
 
-namespace {
+namespace layer {
 
 // The map from a layer's coordinates to its superlayer's, the superlayer's sublayer transform
 // included.
@@ -386,23 +386,23 @@ gfx::Rect mapRect(const gfx::Rect& r, const Layer* from, const Layer* to) {
     return t.applyToRect(r);
 }
 
-}  // namespace
+}  // namespace layer
 
-gfx::Point Layer::convertPointTo(gfx::Point p, const Layer* layer) const { return mapPoint(p, this, layer); }
+gfx::Point Layer::convertPointTo(gfx::Point p, const Layer* layer) const { return layer::mapPoint(p, this, layer); }
 gfx::Point Layer::convertPointFrom(gfx::Point p, const Layer* layer) const {
     if (!layer) {
-        const auto back = toRoot(this).inverted();
+        const auto back = layer::toRoot(this).inverted();
         return back ? back->apply(p) : p;
     }
-    return mapPoint(p, layer, this);
+    return layer::mapPoint(p, layer, this);
 }
-gfx::Rect Layer::convertRectTo(const gfx::Rect& r, const Layer* layer) const { return mapRect(r, this, layer); }
+gfx::Rect Layer::convertRectTo(const gfx::Rect& r, const Layer* layer) const { return layer::mapRect(r, this, layer); }
 gfx::Rect Layer::convertRectFrom(const gfx::Rect& r, const Layer* layer) const {
     if (!layer) {
-        const auto back = toRoot(this).inverted();
+        const auto back = layer::toRoot(this).inverted();
         return back ? back->applyToRect(r) : r;
     }
-    return mapRect(r, layer, this);
+    return layer::mapRect(r, layer, this);
 }
 
 bool Layer::containsPoint(gfx::Point p) const { return bounds_.contains(p); }
@@ -417,7 +417,7 @@ std::shared_ptr<Layer> Layer::hitTest(gfx::Point p) {
     if (!sublayerTransform_.isIdentity()) {
         const gfx::Point anchor{bounds_.origin.x + anchorPoint_.x * bounds_.size.width,
                                 bounds_.origin.y + anchorPoint_.y * bounds_.size.height};
-        const auto back = aboutPoint(sublayerTransform_.affine(), anchor).inverted();
+        const auto back = layer::aboutPoint(sublayerTransform_.affine(), anchor).inverted();
         if (back) forSublayers = back->apply(local);
     }
     // Front-most first: the last drawn of the highest zPosition.
@@ -540,10 +540,10 @@ void Layer::setNeedsLayout() {
 
 void Layer::markNeedsLayout() {
     needsLayout_ = true;
-    ++lastLayerLayoutRequest;
+    ++layer::lastLayerLayoutRequest;
 }
 
-std::uint64_t Layer::lastLayoutRequest() { return lastLayerLayoutRequest; }
+std::uint64_t Layer::lastLayoutRequest() { return layer::lastLayerLayoutRequest; }
 
 void Layer::layoutIfNeeded() {
     if (isPresentation_) return;
@@ -574,8 +574,9 @@ AnimationValue Layer::valueForKeyPath(std::string_view path) const {
     if (path == "anchorPoint") return anchorPoint_;
     if (path == "anchorPoint.x") return anchorPoint_.x;
     if (path == "anchorPoint.y") return anchorPoint_.y;
-    if (auto rest = restAfter(path, "transform")) return transformComponent(transform_, *rest);
-    if (auto rest = restAfter(path, "sublayerTransform")) return transformComponent(sublayerTransform_, *rest);
+    if (auto rest = layer::restAfter(path, "transform")) return layer::transformComponent(transform_, *rest);
+    if (auto rest = layer::restAfter(path, "sublayerTransform")) return layer::transformComponent(sublayerTransform_,
+        *rest);
     if (path == "opacity") return opacity_;
     if (path == "hidden") return hidden_;
     if (path == "masksToBounds") return masksToBounds_;
@@ -644,14 +645,14 @@ bool Layer::writeKeyPath(const AnimationValue& value, std::string_view path) {
     if (path == "anchorPoint") return point([&](gfx::Point p) { setAnchorPoint(p); });
     if (path == "anchorPoint.x") return number([&](double d) { setAnchorPoint({d, anchorPoint_.y}); });
     if (path == "anchorPoint.y") return number([&](double d) { setAnchorPoint({anchorPoint_.x, d}); });
-    if (auto rest = restAfter(path, "transform")) {
-        const auto t = withTransformComponent(transform_, *rest, value);
+    if (auto rest = layer::restAfter(path, "transform")) {
+        const auto t = layer::withTransformComponent(transform_, *rest, value);
         if (!t) return false;
         setTransform(*t);
         return true;
     }
-    if (auto rest = restAfter(path, "sublayerTransform")) {
-        const auto t = withTransformComponent(sublayerTransform_, *rest, value);
+    if (auto rest = layer::restAfter(path, "sublayerTransform")) {
+        const auto t = layer::withTransformComponent(sublayerTransform_, *rest, value);
         if (!t) return false;
         setSublayerTransform(*t);
         return true;
@@ -698,8 +699,8 @@ bool Layer::writeKeyPath(const AnimationValue& value, std::string_view path) {
 }
 
 bool Layer::isAnimatableKey(std::string_view key) const {
-    const auto root = rootOf(key);
-    if (!isTopLevelAnimatable(root)) return false;
+    const auto root = layer::rootOf(key);
+    if (!layer::isTopLevelAnimatable(root)) return false;
     return key == root || !valueForKeyPath(key).isNull();
 }
 
@@ -812,7 +813,7 @@ void Layer::add(const std::shared_ptr<Animation>& animation, std::string_view ke
 
 void Layer::addAnimationEntry(std::shared_ptr<Animation> copy, std::string key, double begin) {
     AnimationEntry entry;
-    entry.id = nextEntryId();
+    entry.id = layer::nextEntryId();
     entry.key = std::move(key);
     entry.begin = begin;
     entry.duration = copy->duration;
@@ -859,7 +860,7 @@ void Layer::entryStarted(std::uint64_t id) {
     it->startTimer = 0;
     it->startTold = true;
     const auto animation = it->animation;
-    tellStarted(animation);
+    layer::tellStarted(animation);
 }
 
 void Layer::entryEnded(std::uint64_t id) {
@@ -871,7 +872,7 @@ void Layer::entryEnded(std::uint64_t id) {
         if (it->startTimer) dispatch::RunLoop::main().cancel(it->startTimer);
         it->startTimer = 0;
         const auto animation = it->animation;
-        tellStarted(animation);
+        layer::tellStarted(animation);
         it = std::find_if(animations_.begin(), animations_.end(), [id](const AnimationEntry& e) { return e.id == id; });
         if (it == animations_.end()) return;  // removed by the start callback, which told the stop
     }
@@ -881,7 +882,7 @@ void Layer::entryEnded(std::uint64_t id) {
     if (animation->isRemovedOnCompletion) animations_.erase(it);
     else it->ended = true;
     noteShownChange();
-    tellStopped(animation, true);
+    layer::tellStopped(animation, true);
     Transaction::animationStopped(groups);
 }
 
@@ -895,9 +896,9 @@ void Layer::stopEntry(std::size_t index, bool finished, bool deferred) {
     if (entry.endTimer) loop.cancel(entry.endTimer);
     if (entry.ended) return;  // its stop was told when it ended
     if (deferred) {
-        tellStoppedLater(entry.animation, std::move(entry.groups));
+        layer::tellStoppedLater(entry.animation, std::move(entry.groups));
     } else {
-        tellStopped(entry.animation, finished);
+        layer::tellStopped(entry.animation, finished);
         Transaction::animationStopped(entry.groups);
     }
 }
@@ -906,7 +907,7 @@ void Layer::stopEntry(std::size_t index, bool finished, bool deferred) {
 // of a stream without end (a live readout) and is left out like an endless one.
 bool Layer::hasFiniteAnimationRunning(double shorterThan) const {
     for (const auto& entry : animations_) {
-        if (entry.ended || entry.takeovers >= kStreamTakeovers) continue;
+        if (entry.ended || entry.takeovers >= layer::kStreamTakeovers) continue;
         const Animation& a = *entry.animation;
         const double speed = std::isfinite(a.speed) ? a.speed : 1;
         const double active = a.activeDuration(entry.duration);
@@ -980,9 +981,9 @@ void Layer::removeObserver(foundation::ObserverToken token) {
 
 // ---- Changes seen on screen -------------------------------------------------------------------
 
-std::uint64_t Layer::lastChangeStamp() { return lastLayerChangeStamp; }
+std::uint64_t Layer::lastChangeStamp() { return layer::lastLayerChangeStamp; }
 
-void Layer::noteShownChange() { changeStamp_ = ++lastLayerChangeStamp; }
+void Layer::noteShownChange() { changeStamp_ = ++layer::lastLayerChangeStamp; }
 
 bool Layer::hasAnimationInProgress() const {
     return std::any_of(animations_.begin(), animations_.end(), [](const AnimationEntry& e) { return !e.ended; });

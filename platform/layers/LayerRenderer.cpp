@@ -11,7 +11,7 @@
 
 namespace layers {
 
-namespace {
+namespace layer_renderer {
 
 // The presentation of a layer when it has animations, else nothing (the model shows itself).
 std::shared_ptr<Layer> presentationIfAnimated(Layer& model) {
@@ -254,29 +254,29 @@ void drawTransition(gfx::Context& ctx, const Layer& shown, const Layer::ActiveTr
     ctx.restoreGState();
 }
 
-}  // namespace
+}  // namespace layer_renderer
 
 gfx::Rect LayerRenderer::contentsRect(const Layer& shown, const gfx::Bitmap& contents) {
     const double scale = shown.contentsScale();
     const gfx::Size size{contents.pixelWidth() / scale, contents.pixelHeight() / scale};
-    return gravityRect(shown.bounds(), size, shown.contentsGravity());
+    return layer_renderer::gravityRect(shown.bounds(), size, shown.contentsGravity());
 }
 
 void LayerRenderer::render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn) {
-    const auto* outer = partialDrawn;
-    partialDrawn = &drawn;
+    const auto* outer = layer_renderer::partialDrawn;
+    layer_renderer::partialDrawn = &drawn;
     try {
         render(layer, ctx);
     } catch (...) {
-        partialDrawn = outer;
+        layer_renderer::partialDrawn = outer;
         throw;
     }
-    partialDrawn = outer;
+    layer_renderer::partialDrawn = outer;
 }
 
 void LayerRenderer::render(Layer& layer, gfx::Context& ctx) {
     layer.displayIfNeeded();
-    const auto presentation = presentationIfAnimated(layer);
+    const auto presentation = layer_renderer::presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;
     if (shown.isHidden()) return;
     ctx.saveGState();
@@ -306,16 +306,16 @@ gfx::Bitmap LayerRenderer::snapshot(Layer& layer, double scale) {
     gfx::ContextScope scope(ctx);
     ctx->translateCTM(-bounds.minX(), -bounds.minY());
     layer.displayIfNeeded();
-    const auto presentation = presentationIfAnimated(layer);
+    const auto presentation = layer_renderer::presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;
     if (!shown.isHidden()) renderContent(layer, shown, *ctx, false);
     return image.takeImage();
 }
 
 void LayerRenderer::renderInParent(Layer& layer, gfx::Context& ctx) {
-    if (partialDrawn && !(*partialDrawn)(layer)) return;
+    if (layer_renderer::partialDrawn && !(*layer_renderer::partialDrawn)(layer)) return;
     layer.displayIfNeeded();
-    const auto presentation = presentationIfAnimated(layer);
+    const auto presentation = layer_renderer::presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;
     if (shown.isHidden()) return;
     ctx.saveGState();
@@ -394,7 +394,7 @@ void clipToTree(gfx::Context& ctx, Layer& model, const Layer& shown) {
 void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx, bool withOpacityAndShadow) {
     const double opacity = withOpacityAndShadow ? shown.opacity() : 1.0;
     if (opacity <= 0) return;
-    const auto shadow = withOpacityAndShadow ? shadowOf(shown, ctx) : std::nullopt;
+    const auto shadow = withOpacityAndShadow ? layer_renderer::shadowOf(shown, ctx) : std::nullopt;
     const auto shadowPath = shown.shadowPath();
     const auto mask = shown.mask();
     const auto& transitions = shown.activeTransitions();
@@ -403,13 +403,13 @@ void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx,
 
     ctx.saveGState();
     if (opacity < 1) ctx.setAlpha(ctx.alpha() * opacity);
-    if (shadow && shadowPath && withOpacityAndShadow) drawPathShadow(ctx, *shadowPath, shown);
+    if (shadow && shadowPath && withOpacityAndShadow) layer_renderer::drawPathShadow(ctx, *shadowPath, shown);
     if (shadowOfContent) ctx.setShadow(shadow->offset, shadow->blur, shadow->color);
     if (group && transitions.empty()) layer_renderer::clipToTree(ctx, model, shown);
     if (group) ctx.beginTransparencyLayer();
 
     const auto body = [&] { renderBody(model, shown, ctx); };
-    if (!transitions.empty()) drawTransition(ctx, shown, transitions.back(), body);
+    if (!transitions.empty()) layer_renderer::drawTransition(ctx, shown, transitions.back(), body);
     else body();
 
     if (mask) {
@@ -429,7 +429,7 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     const gfx::Rect bounds = shown.bounds().standardized();
     const double radius = std::min(shown.cornerRadius(), std::min(bounds.width(), bounds.height()) / 2);
     const unsigned corners = shown.maskedCorners();
-    const gfx::Path outline = cornerPath(bounds, radius, corners);
+    const gfx::Path outline = layer_renderer::cornerPath(bounds, radius, corners);
 
     if (const auto background = shown.backgroundColor()) {
         ctx.saveGState();
@@ -440,7 +440,7 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
 
     ctx.saveGState();
     if (shown.masksToBounds()) ctx.clipToPath(outline);
-    drawContents(ctx, shown);
+    layer_renderer::drawContents(ctx, shown);
     ctx.saveGState();
     shown.drawOwnContent(ctx);
     ctx.restoreGState();
@@ -467,7 +467,8 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     if (width > 0 && shown.borderColor()) {
         // The border lies inside the bounds, following the corners.
         const double inset = std::min(width, std::min(bounds.width(), bounds.height()) / 2) / 2;
-        gfx::Path border = cornerPath(bounds.insetBy(inset, inset), std::max(0.0, radius - inset), corners);
+        gfx::Path border = layer_renderer::cornerPath(bounds.insetBy(inset, inset), std::max(0.0, radius - inset),
+                                                      corners);
         border.lineWidth = 2 * inset;
         ctx.saveGState();
         ctx.setStrokeColor(*shown.borderColor());

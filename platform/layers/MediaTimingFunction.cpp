@@ -19,7 +19,7 @@ MediaTimingFunction MediaTimingFunction::named(Name name) {
     return {};
 }
 
-namespace {
+namespace media_timing_function {
 
 double bezier(double p1, double p2, double t) {
     const double u = 1 - t;
@@ -31,7 +31,7 @@ double bezierSlope(double p1, double p2, double t) {
     return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
 }
 
-}  // namespace
+}  // namespace media_timing_function
 
 double MediaTimingFunction::evaluate(double x) const {
     if (!(x > 0)) return 0;
@@ -40,21 +40,21 @@ double MediaTimingFunction::evaluate(double x) const {
     // Solve bezier_x(t) = x: Newton steps, then bisection when they stall.
     double t = x;
     for (int i = 0; i < 8; ++i) {
-        const double err = bezier(c1x_, c2x_, t) - x;
-        if (std::fabs(err) < 1e-9) return bezier(c1y_, c2y_, t);
-        const double d = bezierSlope(c1x_, c2x_, t);
+        const double err = media_timing_function::bezier(c1x_, c2x_, t) - x;
+        if (std::fabs(err) < 1e-9) return media_timing_function::bezier(c1y_, c2y_, t);
+        const double d = media_timing_function::bezierSlope(c1x_, c2x_, t);
         if (std::fabs(d) < 1e-7) break;
         t -= err / d;
     }
     double lo = 0, hi = 1;
     t = x;
     for (int i = 0; i < 60; ++i) {
-        const double v = bezier(c1x_, c2x_, t);
+        const double v = media_timing_function::bezier(c1x_, c2x_, t);
         if (std::fabs(v - x) < 1e-9) break;
         if (v < x) lo = t; else hi = t;
         t = (lo + hi) / 2;
     }
-    return bezier(c1y_, c2y_, t);
+    return media_timing_function::bezier(c1y_, c2y_, t);
 }
 
 void MediaTimingFunction::getControlPoint(int index, double* x, double* y) const {

@@ -48,12 +48,12 @@ void ShapeLayer::setStrokeEnd(double value) {
     setProperty(strokeEnd_, std::clamp(value, 0.0, 1.0), "strokeEnd");
 }
 
-namespace {
+namespace shape_layer {
 
 constexpr std::string_view kOwnAnimatable[] = {"path", "fillColor", "strokeColor", "lineWidth",
                                                "strokeStart", "strokeEnd", "lineDashPhase", "miterLimit"};
 
-}  // namespace
+}  // namespace shape_layer
 
 AnimationValue ShapeLayer::valueForKeyPath(std::string_view keyPath) const {
     if (keyPath == "path") return path_;
@@ -95,7 +95,8 @@ bool ShapeLayer::setValueForKeyPath(const AnimationValue& value, std::string_vie
 }
 
 bool ShapeLayer::isAnimatableKey(std::string_view key) const {
-    if (std::find(std::begin(kOwnAnimatable), std::end(kOwnAnimatable), key) != std::end(kOwnAnimatable)) return true;
+    if (std::find(std::begin(shape_layer::kOwnAnimatable), std::end(shape_layer::kOwnAnimatable),
+                  key) != std::end(shape_layer::kOwnAnimatable)) return true;
     return Layer::isAnimatableKey(key);
 }
 
@@ -129,7 +130,7 @@ void ShapeLayer::drawOwnContent(gfx::Context& ctx) const {
     }
 }
 
-namespace {
+namespace shape_layer {
 
 struct Polyline {
     std::vector<gfx::Point> points;
@@ -201,17 +202,18 @@ std::vector<Polyline> flatten(const gfx::Path& path) {
     return out;
 }
 
-}  // namespace
+}  // namespace shape_layer
 
 gfx::Path ShapeLayer::trimmedPath(const gfx::Path& path, double start, double end) {
     start = std::clamp(start, 0.0, 1.0);
     end = std::clamp(end, 0.0, 1.0);
     gfx::Path out;
     if (end <= start) return out;
-    const auto lines = flatten(path);
+    const auto lines = shape_layer::flatten(path);
     double total = 0;
     for (const auto& line : lines)
-        for (std::size_t i = 1; i < line.points.size(); ++i) total += distance(line.points[i - 1], line.points[i]);
+        for (std::size_t i = 1; i < line.points.size(); ++i) total += shape_layer::distance(line.points[i - 1],
+            line.points[i]);
     if (total <= 0) return out;
     const double from = start * total, to = end * total;
     double walked = 0;
@@ -220,7 +222,7 @@ gfx::Path ShapeLayer::trimmedPath(const gfx::Path& path, double start, double en
         bool whole = true;
         for (std::size_t i = 1; i < line.points.size(); ++i) {
             const gfx::Point a = line.points[i - 1], b = line.points[i];
-            const double len = distance(a, b);
+            const double len = shape_layer::distance(a, b);
             const double s = walked, e = walked + len;
             walked = e;
             if (e <= from || s >= to || len == 0) {

@@ -9,7 +9,7 @@ std::shared_ptr<Animation> SpringAnimation::clone() const {
     return std::shared_ptr<Animation>(new SpringAnimation(*this));
 }
 
-namespace {
+namespace spring_animation {
 
 // The damped oscillator x'' = −(k/m)·x − (c/m)·x', x being the distance still to go (1 at the
 // start, as a fraction of the change) and x'(0) = −v0. Returns x(t), and through `envelope` a bound
@@ -41,13 +41,13 @@ double displacement(double m, double k, double c, double v0, double t, double* e
     return c1 * std::exp(r1 * t) + c2 * std::exp(r2 * t);
 }
 
-}  // namespace
+}  // namespace spring_animation
 
 double SpringAnimation::springFraction(double seconds) const {
     // A spring that cannot move (no mass or stiffness, negative damping) jumps to its end.
     if (!(mass > 0) || !(stiffness > 0) || !(damping >= 0) || !std::isfinite(initialVelocity)) return 1;
     if (!(seconds > 0)) return 0;
-    return 1 - displacement(mass, stiffness, damping, initialVelocity, seconds, nullptr);
+    return 1 - spring_animation::displacement(mass, stiffness, damping, initialVelocity, seconds, nullptr);
 }
 
 double SpringAnimation::settlingDuration() const {
@@ -60,13 +60,14 @@ double SpringAnimation::settlingDuration() const {
     double envelope = 0;
     double bound = 1.0 / 64;
     while (true) {
-        displacement(mass, stiffness, damping, initialVelocity, bound, &envelope);
+        spring_animation::displacement(mass, stiffness, damping, initialVelocity, bound, &envelope);
         if (envelope < kTolerance || bound >= kLimit) break;
         bound *= 2;
     }
     const double step = std::min(0.001, bound / 4096);
     for (double t = bound; t > 0; t -= step) {
-        if (std::fabs(displacement(mass, stiffness, damping, initialVelocity, t, nullptr)) >= kTolerance)
+        if (std::fabs(spring_animation::displacement(mass, stiffness, damping, initialVelocity, t,
+                                                     nullptr)) >= kTolerance)
             return std::min(t + step, bound);
     }
     return 0;

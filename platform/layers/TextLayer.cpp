@@ -101,7 +101,7 @@ bool TextLayer::isAnimatableKey(std::string_view key) const {
     return Layer::isAnimatableKey(key);
 }
 
-namespace {
+namespace text_layer {
 
 // Byte offsets of the code point starts of s, and its size at the end.
 std::vector<std::size_t> codePointStarts(const std::string& s) {
@@ -172,10 +172,6 @@ gfx::AttributedString truncated(const gfx::AttributedString& text, TruncationMod
     return cut(text, starts, lo, mode);
 }
 
-}  // namespace
-
-namespace text_layer {
-
 // The displayed text's width on one line, measured once for each change of the layer (its
 // change stamp) into `width` and `stamp`.
 double lineWidth(const TextLayer& layer, double& width, std::uint64_t& stamp) {
@@ -204,13 +200,14 @@ void TextLayer::drawOwnContent(gfx::Context& ctx) const {
     const gfx::Rect bounds = this->bounds().standardized();
     const double width = bounds.width(), height = bounds.height();
     if (wrapped_ && width > 0) {
-        text = truncated(text, truncation_, [&](const gfx::AttributedString& t) {
+        text = text_layer::truncated(text, truncation_, [&](const gfx::AttributedString& t) {
             return t.boundingRect(width).size.height <= height + 0.01;
         });
         ctx.drawText(text, bounds);
         return;
     }
-    text = truncated(text, truncation_, [&](const gfx::AttributedString& t) { return t.size().width <= width + 0.01; });
+    text = text_layer::truncated(text, truncation_,
+                                 [&](const gfx::AttributedString& t) { return t.size().width <= width + 0.01; });
     // On one line the layer aligns the text itself; text that is never cut is measured once for
     // each change of the layer, not at every drawing.
     double x = bounds.minX();

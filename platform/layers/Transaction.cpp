@@ -26,7 +26,7 @@ public:
     }
 };
 
-namespace {
+namespace transaction {
 
 struct Level {
     bool implicit = false;
@@ -79,35 +79,35 @@ Level& innermost() {
     return state().levels.back();
 }
 
-}  // namespace
+}  // namespace transaction
 
-void Transaction::begin() { state().levels.push_back(Level{}); }
+void Transaction::begin() { transaction::state().levels.push_back(transaction::Level{}); }
 
 void Transaction::commit() {
-    auto& levels = state().levels;
+    auto& levels = transaction::state().levels;
     if (levels.empty() || levels.back().implicit) return;
     auto group = levels.back().group;
     levels.pop_back();
-    commitGroup(group);
+    transaction::commitGroup(group);
 }
 
 void Transaction::flush() {
-    if (state().levels.empty() || !state().levels.front().implicit) return;
-    ++state().turn;
-    commitImplicit();
+    if (transaction::state().levels.empty() || !transaction::state().levels.front().implicit) return;
+    ++transaction::state().turn;
+    transaction::commitImplicit();
 }
 
 bool Transaction::disableActions() {
-    const auto& levels = state().levels;
+    const auto& levels = transaction::state().levels;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
         if (it->disableActions) return *it->disableActions;
     return false;
 }
 
-void Transaction::setDisableActions(bool disable) { innermost().disableActions = disable; }
+void Transaction::setDisableActions(bool disable) { transaction::innermost().disableActions = disable; }
 
 double Transaction::animationDuration() {
-    const auto& levels = state().levels;
+    const auto& levels = transaction::state().levels;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
         if (it->duration) return *it->duration;
     return 0.25;
@@ -116,28 +116,28 @@ double Transaction::animationDuration() {
 void Transaction::setAnimationDuration(double seconds) {
     // A negative or non-finite duration would make animations that never end or run backwards.
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    innermost().duration = seconds;
+    transaction::innermost().duration = seconds;
 }
 
 std::optional<MediaTimingFunction> Transaction::animationTimingFunction() {
-    const auto& levels = state().levels;
+    const auto& levels = transaction::state().levels;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
         if (it->timingFunction) return *it->timingFunction;
     return std::nullopt;
 }
 
 void Transaction::setAnimationTimingFunction(std::optional<MediaTimingFunction> function) {
-    innermost().timingFunction = function;
+    transaction::innermost().timingFunction = function;
 }
 
 void Transaction::setCompletionBlock(std::function<void()> block) {
-    innermost().group->completion = std::move(block);
+    transaction::innermost().group->completion = std::move(block);
 }
 
 std::vector<std::shared_ptr<Transaction::Group>> Transaction::registerAnimation() {
     noteChange();
     std::vector<std::shared_ptr<Group>> groups;
-    for (auto& level : state().levels) {
+    for (auto& level : transaction::state().levels) {
         ++level.group->pending;
         groups.push_back(level.group);
     }
@@ -152,24 +152,24 @@ void Transaction::animationStopped(const std::vector<std::shared_ptr<Group>>& gr
 }
 
 void Transaction::noteChange() {
-    auto& s = state();
+    auto& s = transaction::state();
     if (s.turnEnd.expired()) {
         auto token = std::make_shared<int>(0);
         s.turnEnd = token;
-        dispatch::RunLoop::main().perform([token] { endTurn(); });
+        dispatch::RunLoop::main().perform([token] { transaction::endTurn(); });
     }
     if (s.levels.empty()) {
-        Level level;
+        transaction::Level level;
         level.implicit = true;
         s.levels.push_back(std::move(level));
     }
 }
 
-std::uint64_t Transaction::turn() { return state().turn; }
+std::uint64_t Transaction::turn() { return transaction::state().turn; }
 
 int Transaction::depth() {
     int count = 0;
-    for (const auto& level : state().levels)
+    for (const auto& level : transaction::state().levels)
         if (!level.implicit) ++count;
     return count;
 }

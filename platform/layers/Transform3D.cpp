@@ -75,7 +75,7 @@ Transform3D Transform3D::concatenating(const Transform3D& o) const {
             r[2][0], r[2][1], r[2][2], r[2][3], r[3][0], r[3][1], r[3][2], r[3][3]};
 }
 
-namespace {
+namespace transform3_d {
 
 // Gauss-Jordan inversion with partial pivoting. Returns false for a singular matrix.
 bool invert4(const double in[16], double out[16]) {
@@ -107,19 +107,19 @@ bool invert4(const double in[16], double out[16]) {
     return true;
 }
 
-}  // namespace
+}  // namespace transform3_d
 
 Transform3D Transform3D::inverted() const {
     const double in[16] = {m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43, m44};
     double o[16];
-    if (!invert4(in, o)) return {};
+    if (!transform3_d::invert4(in, o)) return {};
     return {o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12], o[13], o[14], o[15]};
 }
 
 bool Transform3D::isInvertible() const {
     const double in[16] = {m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43, m44};
     double o[16];
-    return invert4(in, o);
+    return transform3_d::invert4(in, o);
 }
 
 bool Transform3D::isAffine() const {
