@@ -35,8 +35,16 @@ void EditVoiceShortcutViewController::done() {
 }
 
 void EditVoiceShortcutViewController::deleteShortcut() {
-    (void)VoiceShortcutCenter::shared().remove(voiceShortcut_.identifier);
-    if (const auto delegate = delegate_.lock()) delegate->editVoiceShortcutViewControllerDidDelete(*this, voiceShortcut_.identifier);
+    const auto removed = VoiceShortcutCenter::shared().remove(voiceShortcut_.identifier);
+    const auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (removed || removed.code() == VoiceShortcutCenter::RemoveFailure::unknownShortcut) {
+        delegate->editVoiceShortcutViewControllerDidDelete(*this, voiceShortcut_.identifier);
+    } else {
+        // The voice shortcut is still stored: the delegate hears of a failed change, not of a
+        // deletion.
+        delegate->editVoiceShortcutViewControllerDidUpdate(*this, std::nullopt, removed.error());
+    }
 }
 
 }  // namespace intents

@@ -1,7 +1,8 @@
 #pragma once
 // The sheet that changes or deletes a recorded voice shortcut. Done stores the new phrase, Delete
 // Shortcut removes the voice shortcut, Cancel changes nothing; each tells the delegate, which
-// dismisses the sheet.
+// dismisses the sheet. A change that the store refuses, a deletion included, reaches the delegate
+// as a failed update with the reason.
 
 #include "platform/intents/VoiceShortcut.h"
 #include "platform/intents/VoiceShortcutSheet.h"
@@ -36,7 +37,8 @@ public:
 
     void cancel() override;
     void done() override;
-    // Delete Shortcut's action. A voice shortcut already gone elsewhere counts as deleted.
+    // Delete Shortcut's action. A voice shortcut already gone elsewhere counts as deleted; one the
+    // store could not remove is told as a failed update (no voice shortcut, the reason).
     void deleteShortcut();
 
 protected:

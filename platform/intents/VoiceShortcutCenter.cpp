@@ -166,14 +166,18 @@ foundation::Result<VoiceShortcut> VoiceShortcutCenter::update(const foundation::
     return updated;
 }
 
-foundation::Result<void> VoiceShortcutCenter::remove(const foundation::UUID& identifier) {
+foundation::Result<void, VoiceShortcutCenter::RemoveFailure> VoiceShortcutCenter::remove(
+    const foundation::UUID& identifier) {
     std::lock_guard lock(mutex_);
     auto shortcuts = load();
-    if (!shortcuts) return shortcuts.failure();
+    if (!shortcuts) return foundation::fail(RemoveFailure::store, shortcuts.error());
     const auto before = shortcuts->size();
     std::erase_if(*shortcuts, [&](const VoiceShortcut& each) { return each.identifier == identifier; });
-    if (shortcuts->size() == before) return foundation::fail("no voice shortcut " + identifier.string());
-    return store(*shortcuts);
+    if (shortcuts->size() == before) {
+        return foundation::fail(RemoveFailure::unknownShortcut, "no voice shortcut " + identifier.string());
+    }
+    if (auto stored = store(*shortcuts); !stored) return foundation::fail(RemoveFailure::store, stored.error());
+    return {};
 }
 
 std::vector<VoiceShortcut> VoiceShortcutCenter::allNow() {

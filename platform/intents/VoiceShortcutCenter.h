@@ -27,6 +27,8 @@ class VoiceShortcutCenter {
 public:
     using ListCompletion = std::function<void(std::optional<std::vector<VoiceShortcut>> shortcuts, std::string error)>;
     using OneCompletion = std::function<void(std::optional<VoiceShortcut> shortcut, std::string error)>;
+    // Why a removal failed: the edit sheet treats a voice shortcut already gone as removed.
+    enum class RemoveFailure { unknownShortcut, store };
 
     static VoiceShortcutCenter& shared();
 
@@ -36,10 +38,10 @@ public:
     void getVoiceShortcut(const foundation::UUID& identifier, OneCompletion completion);
 
     // What the add and edit sheets do. Each answers the stored shortcut, or fails with the reason
-    // (an empty phrase, an unknown identifier, a store that cannot be written).
+    // (an empty phrase, an unknown identifier, a store that cannot be read or written).
     foundation::Result<VoiceShortcut> add(const Shortcut& shortcut, const std::string& phrase);
     foundation::Result<VoiceShortcut> update(const foundation::UUID& identifier, const std::string& phrase);
-    foundation::Result<void> remove(const foundation::UUID& identifier);
+    foundation::Result<void, RemoveFailure> remove(const foundation::UUID& identifier);
 
     // The same list, read at once on the caller's thread (tests, the host's dump).
     std::vector<VoiceShortcut> allNow();

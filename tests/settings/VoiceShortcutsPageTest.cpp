@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace voice_shortcuts_page_tests {
 namespace {
@@ -150,6 +151,49 @@ TEST_F(VoiceShortcutsPageTest, ARowIsAddedOnlyWhenTheSheetStoredItsShortcutAndDe
     page->siriEditVC()->deleteShortcut();
     EXPECT_FALSE(page->shortcutArray()[0][0].isAdded);
     EXPECT_TRUE(intents::VoiceShortcutCenter::shared().allNow().empty());
+}
+
+TEST_F(VoiceShortcutsPageTest, ADeletionTheStoreRefusesLeavesTheRowAdded) {
+    // A store that cannot be changed keeps the voice shortcut, so the row keeps its checkmark; one
+    // already deleted elsewhere is gone, so the row turns back.
+    const struct {
+        const char* name;
+        bool damageStore;
+        bool rowAddedAfter;
+    } cases[] = {
+        {"the store cannot be read", true, true},
+        {"the shortcut is already gone", false, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        intents::VoiceShortcutCenter::shared().reset();
+        auto page = std::make_shared<SiriShortcutsVC>(store_);
+        page->loadViewIfNeeded();
+        page->view()->setFrame({0, 0, 390, 844});
+        const ui::IndexPath first{0, 0};
+        page->didSelectRow(*page->tableView(), first);
+        ASSERT_TRUE(page->siriNewVC());
+        page->siriNewVC()->loadViewIfNeeded();
+        page->siriNewVC()->done();
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
+        dispatch::RunLoop::main().runDue();
+        const auto stored = intents::VoiceShortcutCenter::shared().allNow();
+        ASSERT_EQ(stored.size(), 1u);
+
+        page->showEditVoiceShortcut(stored.front(), first);
+        ASSERT_TRUE(page->siriEditVC());
+        page->siriEditVC()->loadViewIfNeeded();
+        const auto file = folder_ / "voice-shortcuts.json";
+        if (each.damageStore) {
+            std::ofstream(file) << "{\"shortcuts\": [trunc";
+        } else {
+            ASSERT_TRUE(intents::VoiceShortcutCenter::shared().remove(stored.front().identifier));
+        }
+        page->siriEditVC()->deleteShortcut();
+        EXPECT_EQ(page->shortcutArray()[0][0].isAdded, each.rowAddedAfter);
+        EXPECT_FALSE(page->selectedIndex());
+        std::filesystem::remove(file);
+    }
 }
 
 }  // namespace
