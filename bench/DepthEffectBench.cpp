@@ -40,7 +40,7 @@ void BM_DepthEffect(benchmark::State& state) {
     const auto pixels = picture();
     const auto depth = depthMap();
     for (auto _ : bench::counted(state)) {
-        auto out = imaging::DepthBlurEffect::apply(*pixels, *depth, kAperture);
+        auto out = imaging::DepthBlurEffect::apply(*pixels, *depth, kAperture).valueOr(nullptr);
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels->size()));

@@ -262,7 +262,7 @@ void CameraRollPhotoVC::renderDepthEffectPreview(float aperture) {
                 });
                 if (!data || !decodeForDepthEffect(*data, maxPixelSize, picture, map)) return;
             }
-            const auto blurred = imaging::DepthBlurEffect::apply(*picture, *map, aperture);
+            const auto blurred = imaging::DepthBlurEffect::apply(*picture, *map, aperture).valueOr(nullptr);
             const auto image = blurred ? imaging::Image::make(blurred) : nullptr;
             auto bitmap = image ? imaging::bitmapFromImage(*image) : std::nullopt;
             if (!bitmap) return;
@@ -320,8 +320,15 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
             std::shared_ptr<const imaging::PixelBuffer> pixels = picture->sharedPixelBuffer();
             if (pixels->format() != imaging::PixelFormat::bgra8) pixels = imaging::convertedToBGRA8(*pixels);
             std::string filterError;
-            const auto blurred = pixels ? imaging::DepthBlurEffect::apply(*pixels, depth->depthDataMap(), aperture, &filterError)
-                                        : nullptr;
+            std::shared_ptr<imaging::PixelBuffer> blurred;
+            if (pixels) {
+                auto applied = imaging::DepthBlurEffect::apply(*pixels, depth->depthDataMap(), aperture);
+                if (applied) {
+                    blurred = std::move(applied).value();
+                } else {
+                    filterError = applied.error();
+                }
+            }
             // A HEIF photo stays HEIF; any other becomes JPEG.
             const bool heif = fileType == "heic";
             std::filesystem::path destination = output->renderedContentURL().path();

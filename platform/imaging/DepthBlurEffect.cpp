@@ -36,17 +36,13 @@ float DepthBlurEffect::blurRadius(int longSide, float aperture) {
     return kRadiusAtF1 * static_cast<float>(std::max(longSide, 0)) / f;
 }
 
-std::shared_ptr<PixelBuffer> DepthBlurEffect::apply(const PixelBuffer& picture, const PixelBuffer& depth,
-                                                    float aperture, std::string* error) {
-    const auto fail = [error](const char* message) -> std::shared_ptr<PixelBuffer> {
-        if (error) *error = message;
-        return nullptr;
-    };
+foundation::Result<std::shared_ptr<PixelBuffer>> DepthBlurEffect::apply(const PixelBuffer& picture, const PixelBuffer& depth,
+                                                                        float aperture) {
     if (picture.format() != PixelFormat::bgra8 || picture.width() < 1 || picture.height() < 1)
-        return fail("the depth effect needs an 8-bit BGRA picture");
-    if (!std::isfinite(aperture) || aperture <= 0) return fail("the aperture must be a positive f-number");
+        return foundation::fail("the depth effect needs an 8-bit BGRA picture");
+    if (!std::isfinite(aperture) || aperture <= 0) return foundation::fail("the aperture must be a positive f-number");
     FloatPlane disparity;
-    if (!disparityPlane(depth, disparity) || disparity.isEmpty()) return fail("the depth effect needs a depth map");
+    if (!disparityPlane(depth, disparity) || disparity.isEmpty()) return foundation::fail("the depth effect needs a depth map");
 
     // How far each point lies from the focused plane, as a share of the farthest any point lies.
     const float focus = focusDisparity(disparity);
@@ -93,9 +89,9 @@ std::shared_ptr<PixelBuffer> DepthBlurEffect::apply(const PixelBuffer& picture, 
     });
 
     auto out = PixelBuffer::make(picture.width(), picture.height(), PixelFormat::bgra8);
-    if (!out) return fail("there is no memory for the blurred picture");
+    if (!out) return foundation::fail("there is no memory for the blurred picture");
     const float radius = blurRadius(std::max(picture.width(), picture.height()), aperture);
-    if (!maskedVariableBlur(viewOf(picture), mask, mutableViewOf(*out), radius)) return fail("cannot blur the picture");
+    if (!maskedVariableBlur(viewOf(picture), mask, mutableViewOf(*out), radius)) return foundation::fail("cannot blur the picture");
     return out;
 }
 

@@ -4,10 +4,10 @@
 // f-number would blur it. The depth comes as a depth or disparity map of any size (it is scaled
 // to the picture); both must be upright the same way.
 
+#include "platform/foundation/Result.h"
 #include "platform/imaging/PixelBuffer.h"
 
 #include <memory>
-#include <string>
 
 namespace imaging {
 
@@ -21,10 +21,10 @@ public:
     // side is `longSide`, at `aperture`: halving the f-number doubles it.
     static float blurRadius(int longSide, float aperture);
 
-    // The blurred BGRA8 picture; nothing (with a message) for a picture that is not BGRA8, a
-    // buffer that is no depth map, or an aperture that is not a finite positive number.
-    static std::shared_ptr<PixelBuffer> apply(const PixelBuffer& picture, const PixelBuffer& depth, float aperture,
-                                              std::string* error = nullptr);
+    // The blurred BGRA8 picture; a failure for a picture that is not BGRA8, a buffer that is no
+    // depth map, or an aperture that is not a finite positive number.
+    static foundation::Result<std::shared_ptr<PixelBuffer>> apply(const PixelBuffer& picture, const PixelBuffer& depth,
+                                                                  float aperture);
 };
 
 }  // namespace imaging

@@ -69,18 +69,14 @@ std::string describe(const std::string& what, const std::filesystem::path& path,
 
 }  // namespace
 
-std::unique_ptr<FileOutput> FileOutput::create(const std::filesystem::path& destination, std::string* error) {
+foundation::Result<std::unique_ptr<FileOutput>> FileOutput::create(const std::filesystem::path& destination) {
     if (destination.empty() || !destination.has_filename()) {
-        if (error) *error = describe("cannot write", destination, EINVAL);
-        return nullptr;
+        return foundation::fail(describe("cannot write", destination, EINVAL));
     }
     const std::filesystem::path directory = destination.has_parent_path() ? destination.parent_path() : ".";
     std::string pattern = (directory / ("." + destination.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = describe("cannot create a temporary file for", destination, errno);
-        return nullptr;
-    }
+    if (fd < 0) return foundation::fail(describe("cannot create a temporary file for", destination, errno));
     // A replaced file keeps its permissions.
     struct stat existing {};
     const mode_t mode =
@@ -89,8 +85,7 @@ std::unique_ptr<FileOutput> FileOutput::create(const std::filesystem::path& dest
         const int code = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
-        if (error) *error = describe("cannot create a temporary file for", destination, code);
-        return nullptr;
+        return foundation::fail(describe("cannot create a temporary file for", destination, code));
     }
     bool direct = false;
 #ifdef O_DIRECT
@@ -99,8 +94,7 @@ std::unique_ptr<FileOutput> FileOutput::create(const std::filesystem::path& dest
 #endif
     auto output = std::make_unique<FileOutput>(destination, pattern, fd, direct);
     if (!output->tail_ || !output->block_) {
-        if (error) *error = "cannot write " + destination.string() + ": out of memory";
-        return nullptr;
+        return foundation::fail("cannot write " + destination.string() + ": out of memory");
     }
     return output;
 }

@@ -15,6 +15,8 @@
 // error(); the output then takes no more bytes.
 #pragma once
 
+#include "platform/foundation/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -26,8 +28,8 @@ namespace imaging {
 
 class FileOutput {
 public:
-    // Nothing, with a message, when the temporary file cannot be made.
-    static std::unique_ptr<FileOutput> create(const std::filesystem::path& destination, std::string* error = nullptr);
+    // A failure when the temporary file cannot be made.
+    static foundation::Result<std::unique_ptr<FileOutput>> create(const std::filesystem::path& destination);
     ~FileOutput();
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;

@@ -454,7 +454,7 @@ std::optional<PictureSize> declaredCanvas(const Bytes& itemData, const std::stri
 
 }  // namespace
 
-bool HeifBoxEditor::removeDuplicateBrands(Bytes& file, std::string* error) {
+foundation::Result<void> HeifBoxEditor::removeDuplicateBrands(Bytes& file) {
     try {
         const Box ftyp = readBox(file, 0, file.size());
         if (ftyp.type != "ftyp") throw Malformed("the file does not begin with its file type");
@@ -466,7 +466,7 @@ bool HeifBoxEditor::removeDuplicateBrands(Bytes& file, std::string* error) {
             if (std::find(brands.begin(), brands.end(), brand) == brands.end()) brands.push_back(std::move(brand));
         }
         const std::size_t listed = (ftyp.size - ftyp.header - 8) / 4;
-        if (brands.size() == listed) return true;
+        if (brands.size() == listed) return {};
         Bytes body(file.begin() + static_cast<std::ptrdiff_t>(ftyp.body()),
                    file.begin() + static_cast<std::ptrdiff_t>(ftyp.body() + 8));  // major brand, minor version
         for (const std::string& brand : brands) body.insert(body.end(), brand.begin(), brand.end());
@@ -479,14 +479,13 @@ bool HeifBoxEditor::removeDuplicateBrands(Bytes& file, std::string* error) {
         shiftItemLocations(rest, movedLocations, ftyp.end(), delta);
         result.insert(result.end(), rest.begin(), rest.end());
         file = std::move(result);
-        return true;
+        return {};
     } catch (const Malformed& problem) {
-        if (error) *error = std::string("cannot list the file's brands once: ") + problem.what();
-        return false;
+        return foundation::fail(std::string("cannot list the file's brands once: ") + problem.what());
     }
 }
 
-bool HeifBoxEditor::normaliseItemProperties(Bytes& file, std::string* error) {
+foundation::Result<void> HeifBoxEditor::normaliseItemProperties(Bytes& file) {
     try {
         Bytes out = file;
         std::optional<Box> meta;
@@ -589,10 +588,9 @@ bool HeifBoxEditor::normaliseItemProperties(Bytes& file, std::string* error) {
             writeBig(out, movedTo + ispe.header + 8, 4, wanted[index]->height);
         }
         file = std::move(out);
-        return true;
+        return {};
     } catch (const Malformed& problem) {
-        if (error) *error = std::string("cannot put the item properties in order: ") + problem.what();
-        return false;
+        return foundation::fail(std::string("cannot put the item properties in order: ") + problem.what());
     }
 }
 
@@ -608,8 +606,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::codedSize(
     }
 }
 
-bool HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
-                                         const std::string& auxiliaryType, std::string* error) {
+foundation::Result<void> HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
+                                         const std::string& auxiliaryType) {
     try {
         std::optional<Box> meta;
         for (const Box& box : children(file, 0, file.size()))
@@ -674,10 +672,9 @@ bool HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryIte
         result.insert(result.end(), newMeta.begin(), newMeta.end());
         result.insert(result.end(), file.begin() + static_cast<std::ptrdiff_t>(meta->end()), file.end());
         file = std::move(result);
-        return true;
+        return {};
     } catch (const Malformed& problem) {
-        if (error) *error = std::string("cannot attach the auxiliary image: ") + problem.what();
-        return false;
+        return foundation::fail(std::string("cannot attach the auxiliary image: ") + problem.what());
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
 
 #include <span>
 #include <cstdint>
@@ -19,23 +20,23 @@ public:
 
     // Turns `auxiliaryItem`, a coded image of the file, into the auxiliary image of type
     // `auxiliaryType` of `masterItem`: the item is hidden, gains an auxC property and an auxl
-    // reference to the master. The item data moves with the grown metadata box. False (with a
-    // message) when the file's structure is not as expected; the file is then unchanged.
-    static bool attachAuxiliaryImage(foundation::Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
-                                     const std::string& auxiliaryType, std::string* error);
+    // reference to the master. The item data moves with the grown metadata box. A failure when the
+    // file's structure is not as expected; the file is then unchanged.
+    static foundation::Result<void> attachAuxiliaryImage(foundation::Bytes& file, std::uint32_t auxiliaryItem,
+                                                         std::uint32_t masterItem, const std::string& auxiliaryType);
 
     // Puts the item properties of every coded image as the format requires, in place (the file
     // keeps its size): `ispe` gives the coded picture's size (read from its decoder
     // configuration), and the transforming properties (clap, irot, imir) come after all the others
-    // in that order, each marked essential, so that every reader turns the picture alike. False
-    // (with a message) when the file's structure is not as expected; the file is then unchanged.
-    static bool normaliseItemProperties(foundation::Bytes& file, std::string* error);
+    // in that order, each marked essential, so that every reader turns the picture alike. A
+    // failure when the file's structure is not as expected; the file is then unchanged.
+    static foundation::Result<void> normaliseItemProperties(foundation::Bytes& file);
 
     // Lists each compatible brand of the file type box once, in the order first listed (libheif
     // lists a picture's brands again for every picture it encodes into the file, which readers
-    // refuse), and moves the item data's offsets by what the box loses. False (with a message)
-    // when the file's structure is not as expected; the file is then unchanged.
-    static bool removeDuplicateBrands(foundation::Bytes& file, std::string* error);
+    // refuse), and moves the item data's offsets by what the box loses. A failure when the file's
+    // structure is not as expected; the file is then unchanged.
+    static foundation::Result<void> removeDuplicateBrands(foundation::Bytes& file);
 
     // The largest canvas (by pixels) that a grid or overlay picture of the file declares: the size
     // the decoder builds such a picture at before any crop, which need not be the size its

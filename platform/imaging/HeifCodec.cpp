@@ -427,9 +427,11 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     heif_writer writer{};
     writer.writer_api_version = 1;
     writer.write = writeToBytes;
-    if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error) ||
-        !HeifBoxEditor::removeDuplicateBrands(output, error))
+    if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error)) return std::nullopt;
+    if (const auto once = HeifBoxEditor::removeDuplicateBrands(output); !once) {
+        if (error) *error = once.error();
         return std::nullopt;
+    }
     if (depthHandle.handle) {
         // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;
@@ -438,8 +440,12 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
             if (error) *error = "cannot write HEIF: unexpected pictures";
             return std::nullopt;
         }
-        if (!HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary, HeifBoxEditor::kDepthAuxiliaryType, error))
+        if (const auto attached = HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary,
+                                                                      HeifBoxEditor::kDepthAuxiliaryType);
+            !attached) {
+            if (error) *error = attached.error();
             return std::nullopt;
+        }
     }
     if (!matteIds.empty()) {
         heif_item_id primary = 0;
@@ -449,11 +455,18 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
                 if (error) *error = "cannot write HEIF: unexpected pictures";
                 return std::nullopt;
             }
-            if (!HeifBoxEditor::attachAuxiliaryImage(output, id, primary, matte_type::auxiliaryType(type), error))
+            if (const auto attached = HeifBoxEditor::attachAuxiliaryImage(output, id, primary,
+                                                                          matte_type::auxiliaryType(type));
+                !attached) {
+                if (error) *error = attached.error();
                 return std::nullopt;
+            }
         }
     }
-    if (!HeifBoxEditor::normaliseItemProperties(output, error)) return std::nullopt;
+    if (const auto normalised = HeifBoxEditor::normaliseItemProperties(output); !normalised) {
+        if (error) *error = normalised.error();
+        return std::nullopt;
+    }
     return output;
 }
 

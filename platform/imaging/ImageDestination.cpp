@@ -117,8 +117,9 @@ bool ImageDestination::finalize() {
     pending_.reset();
     if (path_) {
         // Into a temporary file that replaces the destination once it is whole on the disk.
-        const auto file = FileOutput::create(*path_, &problem);
-        if (!file) return fail(problem);
+        const auto created = FileOutput::create(*path_);
+        if (!created) return fail(created.error());
+        auto& file = *created;
         if (!codec_->encodeToFile(item, *file, &problem)) return fail(problem.empty() ? file->error() : problem);
         if (!file->finish()) return fail(file->error());
         return true;

@@ -94,9 +94,8 @@ std::string auxiliaryTypeOf(std::span<const std::uint8_t> picture) {
 
 }  // namespace
 
-std::optional<foundation::Bytes> JpegAuxiliaryImages::join(const foundation::Bytes& primary,
-                                                           const std::vector<foundation::Bytes>& auxiliaries,
-                                                           std::string* error) {
+foundation::Result<foundation::Bytes> JpegAuxiliaryImages::join(const foundation::Bytes& primary,
+                                                                const std::vector<foundation::Bytes>& auxiliaries) {
     // The index goes right after the leading APP0 and APP1 segments (JFIF, Exif, XMP).
     std::size_t insertAt = 2;
     const auto walked = walkSegments(primary, [&](std::uint8_t type, std::size_t start, std::size_t size) {
@@ -104,10 +103,7 @@ std::optional<foundation::Bytes> JpegAuxiliaryImages::join(const foundation::Byt
         insertAt = start + size;
         return true;
     });
-    if (!walked) {
-        if (error) *error = "the picture is no JPEG file to add pictures to";
-        return std::nullopt;
-    }
+    if (!walked) return foundation::fail("the picture is no JPEG file to add pictures to");
     const std::size_t count = auxiliaries.size() + 1;
     const std::size_t payload = sizeof kMpfPrefix + kEntriesOffset + kEntrySize * count;
     const std::size_t segment = 4 + payload;
@@ -116,8 +112,7 @@ std::optional<foundation::Bytes> JpegAuxiliaryImages::join(const foundation::Byt
     std::size_t total = primarySize;
     for (const auto& auxiliary : auxiliaries) total += auxiliary.size();
     if (payload + 2 > 0xFFFF || total > std::numeric_limits<std::uint32_t>::max()) {
-        if (error) *error = "the pictures are too large for a JPEG file's index";
-        return std::nullopt;
+        return foundation::fail("the pictures are too large for a JPEG file's index");
     }
 
     foundation::Bytes index;

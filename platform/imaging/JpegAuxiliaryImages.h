@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
 
 #include <cstddef>
 #include <optional>
@@ -34,11 +35,10 @@ public:
     };
 
     // The primary JPEG with an index of the auxiliaries inserted after its metadata segments and
-    // the auxiliaries appended; nullopt (with a message) when the primary is no JPEG laid out with
-    // its segments first or the file would outgrow the index's 32-bit offsets.
-    static std::optional<foundation::Bytes> join(const foundation::Bytes& primary,
-                                                 const std::vector<foundation::Bytes>& auxiliaries,
-                                                 std::string* error = nullptr);
+    // the auxiliaries appended; a failure when the primary is no JPEG laid out with its segments
+    // first or the file would outgrow the index's 32-bit offsets.
+    static foundation::Result<foundation::Bytes> join(const foundation::Bytes& primary,
+                                                      const std::vector<foundation::Bytes>& auxiliaries);
     // The auxiliary pictures the file's index lists (the primary left out), each within the file;
     // none without an index or with a damaged one.
     static std::vector<Picture> find(std::span<const std::uint8_t> file);

@@ -582,7 +582,12 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
         if (!grey) return std::nullopt;
         auxiliaries.push_back(std::move(*grey));
     }
-    return JpegAuxiliaryImages::join(*picture, auxiliaries, error);
+    auto joined = JpegAuxiliaryImages::join(*picture, auxiliaries);
+    if (!joined) {
+        if (error) *error = joined.error();
+        return std::nullopt;
+    }
+    return std::move(joined).value();
 }
 
 std::optional<foundation::ValueDictionary> JpegCodec::properties(std::span<const std::uint8_t> data, std::size_t,

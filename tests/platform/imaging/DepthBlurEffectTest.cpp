@@ -58,8 +58,8 @@ double detail(const PixelBuffer& picture, int x0, int x1) {
 TEST(DepthBlurEffectTest, BlursAwayFromTheFocusedPlaneMoreAtWiderApertures) {
     const auto picture = checkerboard();
     const auto depth = depthMap();
-    const auto wide = DepthBlurEffect::apply(*picture, *depth, 1.0f);
-    const auto narrow = DepthBlurEffect::apply(*picture, *depth, 16.0f);
+    const auto wide = DepthBlurEffect::apply(*picture, *depth, 1.0f).valueOr(nullptr);
+    const auto narrow = DepthBlurEffect::apply(*picture, *depth, 16.0f).valueOr(nullptr);
     ASSERT_TRUE(wide && narrow);
     // The focused band keeps its detail; the far thirds lose it, more so wide open.
     EXPECT_GT(detail(*wide, 40, 56), 200);
@@ -85,9 +85,9 @@ TEST(DepthBlurEffectTest, RefusesWhatItCannotBlur) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string error;
-        EXPECT_EQ(DepthBlurEffect::apply(*c.picture, *c.depth, c.aperture, &error), nullptr);
-        EXPECT_FALSE(error.empty());
+        const auto blurred = DepthBlurEffect::apply(*c.picture, *c.depth, c.aperture);
+        ASSERT_FALSE(blurred);
+        EXPECT_FALSE(blurred.error().empty());
     }
 }
 

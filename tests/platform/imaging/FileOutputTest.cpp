@@ -62,7 +62,7 @@ TEST(FileOutput, WritesAnywhereReadBackAndLandInTheFileWhole) {
     writeFile(path, {9, 9, 9});
     ::chmod(path.c_str(), 0600);
 
-    auto output = FileOutput::create(path);
+    auto output = FileOutput::create(path).valueOr(nullptr);
     ASSERT_TRUE(output);
     Mirror mirror(*output);
     constexpr std::size_t MB = 1 << 20;
@@ -98,15 +98,15 @@ TEST(FileOutput, AnUnfinishedOutputLeavesNothing) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
-        auto output = FileOutput::create(dir / "dropped.bin");
+        auto output = FileOutput::create(dir / "dropped.bin").valueOr(nullptr);
         ASSERT_TRUE(output);
         std::vector<std::uint8_t> bytes(5 << 20, 1);
         ASSERT_TRUE(output->write(0, bytes.data(), bytes.size()));
     }
     EXPECT_TRUE(namesIn(dir).empty());
-    std::string error;
-    EXPECT_FALSE(FileOutput::create(dir / "missing" / "file.bin", &error));
-    EXPECT_NE(error.find("file.bin"), std::string::npos) << error;
+    const auto missing = FileOutput::create(dir / "missing" / "file.bin");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("file.bin"), std::string::npos) << missing.error();
 }
 
 // Large enough that the strips cross the output's chunks, with metadata whose directories are

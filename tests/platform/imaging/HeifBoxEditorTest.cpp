@@ -126,8 +126,8 @@ TEST(HeifBoxEditor, ListsEachBrandOnceAndFindsTheItemDataWhereItMoved) {
         SCOPED_TRACE(c.name);
         auto file = littleFile(twice, c.version, c.baseSize);
         ASSERT_EQ(payloadOf(file.bytes, file.ilocEntry, c.baseSize), file.payload);
-        std::string error;
-        ASSERT_TRUE(HeifBoxEditor::removeDuplicateBrands(file.bytes, &error)) << error;
+        const auto once = HeifBoxEditor::removeDuplicateBrands(file.bytes);
+        ASSERT_TRUE(once) << once.error();
         EXPECT_EQ(brandsOf(file.bytes), (std::vector<std::string>{"mif1", "heic", "miaf"}));
         EXPECT_EQ(std::string(file.bytes.begin() + 8, file.bytes.begin() + 12), "heic") << "the major brand";
         // The box lost 12 bytes, and everything after it moved up by as much.
@@ -139,8 +139,8 @@ TEST(HeifBoxEditor, LeavesAFileWithoutRepeatsOrWithoutItsTypeBoxAsItIs) {
     // Nothing repeated: the very same bytes.
     auto once = littleFile({"mif1", "heic"}, 0, 0);
     const Bytes original = once.bytes;
-    std::string error;
-    EXPECT_TRUE(HeifBoxEditor::removeDuplicateBrands(once.bytes, &error)) << error;
+    const auto unchanged = HeifBoxEditor::removeDuplicateBrands(once.bytes);
+    EXPECT_TRUE(unchanged) << unchanged.error();
     EXPECT_EQ(once.bytes, original);
 
     // Not beginning with the type box, or one cut short: refused with a message, unchanged.
@@ -150,9 +150,9 @@ TEST(HeifBoxEditor, LeavesAFileWithoutRepeatsOrWithoutItsTypeBoxAsItIs) {
     Bytes cut(later.bytes.begin(), later.bytes.begin() + 20);
     for (Bytes* file : {&noType, &cut}) {
         const Bytes before = *file;
-        error.clear();
-        EXPECT_FALSE(HeifBoxEditor::removeDuplicateBrands(*file, &error));
-        EXPECT_FALSE(error.empty());
+        const auto refused = HeifBoxEditor::removeDuplicateBrands(*file);
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(refused.error().empty());
         EXPECT_EQ(*file, before);
     }
 }
