@@ -42,12 +42,13 @@ std::shared_ptr<ImageSource> ImageSource::createWithFile(const std::filesystem::
 std::optional<foundation::ValueDictionary> ImageSource::propertiesOfFile(const std::filesystem::path& path,
                                                                          std::size_t index, std::string* type,
                                                                          std::string* error) {
-    std::string problem;
-    const auto file = MappedFile::open(path, &problem);
-    if (!file) {
-        if (error) *error = path.string() + ": " + problem;
+    const auto mapped = MappedFile::open(path);
+    if (!mapped) {
+        if (error) *error = path.string() + ": " + mapped.error();
         return std::nullopt;
     }
+    const auto& file = *mapped;
+    std::string problem;
     const auto data = file->bytes();
     const auto sniffed = type::sniff(data);
     const Codec* codec = sniffed ? Codec::forType(*sniffed) : nullptr;

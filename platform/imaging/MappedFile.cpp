@@ -10,7 +10,7 @@
 
 namespace imaging {
 
-std::unique_ptr<MappedFile> MappedFile::open(const std::filesystem::path& path, std::string* error) {
+foundation::Result<std::unique_ptr<MappedFile>> MappedFile::open(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     int code = 0;
@@ -28,10 +28,7 @@ std::unique_ptr<MappedFile> MappedFile::open(const std::filesystem::path& path, 
         if (mapped == MAP_FAILED) code = errno;
     }
     if (fd >= 0) ::close(fd);
-    if (code != 0) {
-        if (error) *error = std::generic_category().message(code);
-        return nullptr;
-    }
+    if (code != 0) return foundation::fail(std::generic_category().message(code));
     return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const std::uint8_t*>(mapped), size));
 }
 

@@ -3,19 +3,20 @@
 // be shortened while it is mapped (the photo library replaces its files, never rewrites them).
 #pragma once
 
+#include "platform/foundation/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <string>
 
 namespace imaging {
 
 class MappedFile {
 public:
-    // Nothing, with the reason ("No such file or directory", "Is a directory", ...), for a path
+    // A failure with the reason ("No such file or directory", "Is a directory", ...) for a path
     // that is no regular file or cannot be read. An empty file maps to no bytes.
-    static std::unique_ptr<MappedFile> open(const std::filesystem::path& path, std::string* error = nullptr);
+    static foundation::Result<std::unique_ptr<MappedFile>> open(const std::filesystem::path& path);
 
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;

@@ -428,14 +428,14 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
 
 MetadataReader::Result MetadataReader::readFile(const std::filesystem::path& path, const Limits& limits) {
     Result result;
-    std::string error;
     // Mapped, not read: only the pages the structure and the metadata lie on are loaded, which
     // for a TIFF, a DNG or a PNG is a few kilobytes of tens of megabytes.
-    const auto file = MappedFile::open(path, &error);
-    if (!file) {
-        result.error = "the file cannot be read: " + error;
+    const auto mapped = MappedFile::open(path);
+    if (!mapped) {
+        result.error = "the file cannot be read: " + mapped.error();
         return result;
     }
+    const auto& file = *mapped;
     // A PNG's structure is checked to its last chunk, whose headers lie all over the file.
     if (type::sniff(file->bytes()) == std::optional<std::string>(type::png)) file->prefetchAll();
     return read(file->bytes(), limits);
