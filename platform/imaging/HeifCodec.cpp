@@ -309,8 +309,11 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         storedRaw ? orientationFromRaw(*storedRaw).value_or(Orientation::up) : Orientation::up;
 
     Context context;
-    const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties), error);
-    if (!encoder) return std::nullopt;
+    const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties));
+    if (!encoder) {
+        if (error) *error = encoder.error();
+        return std::nullopt;
+    }
 
     Picture picture;
     if (!sRGBPicture(*bgra, picture, error)) return std::nullopt;
@@ -323,7 +326,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     options.options->image_orientation = static_cast<heif_orientation>(orientation);
     Handle handle;
-    if (failed(heif_context_encode_image(context.context, picture.image, encoder.get(), options.options,
+    if (failed(heif_context_encode_image(context.context, picture.image, encoder->get(), options.options,
                                          &handle.handle),
                "cannot encode HEIF", error))
         return std::nullopt;
@@ -332,7 +335,7 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
         Handle thumbnail;
-        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder.get(),
+        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder->get(),
                                                  options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
                    "cannot encode the HEIF thumbnail", error))
             return std::nullopt;
@@ -360,12 +363,15 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
             restored(item.depthData->sharedDepthDataMap(), orientation, depthOrientation), error);
         QuantizedDepth depth;
         if (!depthData || !quantizeDepth(*depthData, depth, error)) return std::nullopt;
-        const auto lossless = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100, error);
-        if (!lossless) return std::nullopt;
+        const auto lossless = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100);
+        if (!lossless) {
+            if (error) *error = lossless.error();
+            return std::nullopt;
+        }
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
         depthOptions.options->image_orientation = static_cast<heif_orientation>(depthOrientation);
-        if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless.get(),
+        if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless->get(),
                                              depthOptions.options, &depthHandle.handle),
                    "cannot encode the depth data", error))
             return std::nullopt;
@@ -397,13 +403,16 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         if (!matte || matte->format() != PixelFormat::bgra8) continue;
         Picture grey;
         if (!greyPicture(*matte, grey, error)) return std::nullopt;
-        const auto matteEncoder = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100, error);
-        if (!matteEncoder) return std::nullopt;
+        const auto matteEncoder = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100);
+        if (!matteEncoder) {
+            if (error) *error = matteEncoder.error();
+            return std::nullopt;
+        }
         EncodingOptions matteOptions;
         matteOptions.options->macOS_compatibility_workaround = 0;
         matteOptions.options->image_orientation = static_cast<heif_orientation>(orientation);
         Handle matteHandle;
-        if (failed(heif_context_encode_image(context.context, grey.image, matteEncoder.get(), matteOptions.options,
+        if (failed(heif_context_encode_image(context.context, grey.image, matteEncoder->get(), matteOptions.options,
                                              &matteHandle.handle),
                    "cannot encode a matte", error))
             return std::nullopt;

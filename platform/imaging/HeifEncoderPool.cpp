@@ -76,10 +76,9 @@ void reuseEncoderMemory() {
 #endif
 }
 
-bool failed(const heif_error& result, std::string* error) {
-    if (result.code == heif_error_Ok) return false;
-    if (error) *error = std::string("no HEVC encoder: ") + (result.message ? result.message : "unknown error");
-    return true;
+foundation::Result<void> checked(const heif_error& result) {
+    if (result.code == heif_error_Ok) return {};
+    return foundation::fail(std::string("no HEVC encoder: ") + (result.message ? result.message : "unknown error"));
 }
 
 // A new encoder with the settings every picture of its kind shares. The sample-adaptive offset
@@ -87,15 +86,17 @@ bool failed(const heif_error& result, std::string* error) {
 // makes the filter's row buffers when it opens and leaves them behind when it closes, about half a
 // megabyte for each 12-megapixel picture, which a long burst would pile up. On, it frees them, and
 // the pictures come out a little finer for a few percent more time.
-heif_encoder* makeEncoder(HeifEncoderPool::Kind kind, std::string* error) {
+foundation::Result<heif_encoder*> makeEncoder(HeifEncoderPool::Kind kind) {
     heif_encoder* encoder = nullptr;
-    if (failed(heif_context_get_encoder_for_format(Idle::shared().context(), heif_compression_HEVC, &encoder), error))
-        return nullptr;
-    if (failed(heif_encoder_set_parameter_string(encoder, "preset", kPreset), error) ||
-        failed(heif_encoder_set_parameter_string(encoder, "x265:sao", "1"), error) ||
-        (kind == HeifEncoderPool::Kind::depth && failed(heif_encoder_set_lossless(encoder, 1), error))) {
+    if (auto found = checked(heif_context_get_encoder_for_format(Idle::shared().context(), heif_compression_HEVC, &encoder));
+        !found)
+        return found.failure();
+    auto set = checked(heif_encoder_set_parameter_string(encoder, "preset", kPreset));
+    if (set) set = checked(heif_encoder_set_parameter_string(encoder, "x265:sao", "1"));
+    if (set && kind == HeifEncoderPool::Kind::depth) set = checked(heif_encoder_set_lossless(encoder, 1));
+    if (!set) {
         heif_encoder_release(encoder);
-        return nullptr;
+        return set.failure();
     }
     // An encoder without this setting still encodes, on threads of its own choosing.
     const std::string pools = std::to_string(HeifEncoderPool::threads());
@@ -123,15 +124,20 @@ HeifEncoderPool::Lease::~Lease() {
     if (encoder_) Idle::shared().give(kind_, encoder_);
 }
 
-HeifEncoderPool::Lease HeifEncoderPool::take(Kind kind, int pictureQuality, std::string* error) {
+foundation::Result<HeifEncoderPool::Lease> HeifEncoderPool::take(Kind kind, int pictureQuality) {
     reuseEncoderMemory();
     heif_encoder* encoder = Idle::shared().take(kind);
-    if (!encoder) encoder = makeEncoder(kind, error);
-    if (!encoder) return {};
+    if (!encoder) {
+        auto made = makeEncoder(kind);
+        if (!made) return made.failure();
+        encoder = *made;
+    }
     Lease lease(kind, encoder);
-    if (kind == Kind::picture &&
-        failed(heif_encoder_set_lossy_quality(encoder, encoderQuality(pictureQuality)), error))
-        return {};
+    if (kind == Kind::picture) {
+        if (auto set = checked(heif_encoder_set_lossy_quality(encoder, encoderQuality(pictureQuality)));
+            !set)
+            return set.failure();
+    }
     return lease;
 }
 

@@ -11,6 +11,8 @@
 // 12-megapixel picture on two cores.
 #pragma once
 
+#include "platform/foundation/Result.h"
+
 #include <memory>
 #include <string>
 
@@ -43,8 +45,8 @@ public:
     };
 
     // An encoder of the kind; for pictures, at the encoder quality for the picture quality
-    // (1...100 on JPEG's scale). Empty, with a message, when no HEVC encoder is available.
-    static Lease take(Kind kind, int pictureQuality, std::string* error);
+    // (1...100 on JPEG's scale). A failure when no HEVC encoder is available.
+    static foundation::Result<Lease> take(Kind kind, int pictureQuality);
 
     // The encoder quality that matches a picture quality on JPEG's scale: 90 becomes 60, and the
     // steps above 90 (the high-quality setting's 100) climb twice as fast, to 80.
