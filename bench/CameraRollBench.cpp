@@ -66,7 +66,7 @@ const fs::path& photoFile() {
         fs::create_directories(benchFolder());
         const auto pixels = capture::SceneSimulator::shared().render(wideCameraAtChart(100), 1280, 960,
                                                                      capture::VideoOrientation::landscapeRight, false, 0);
-        auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+        auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
         destination->addImage(imaging::Image::make(pixels), {});
         if (!destination->finalize() || !foundation::FileSystem::writeAtomically(path, destination->data())) {
             throw std::runtime_error("cannot write the benchmark's photo");
@@ -116,7 +116,7 @@ fs::path fullSizeFile(const std::string& type, const std::string& extension) {
     if (fs::exists(path)) return path;
     fs::create_directories(benchFolder());
     const bool raw = type == "com.adobe.raw-image";
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     const auto pixels = raw ? bench::fullSizeMosaic() : bench::fullSizePixels();
     destination->addImage(imaging::Image::make(pixels), {});
     if (!destination->finalize() || !foundation::FileSystem::writeAtomically(path, destination->data())) {

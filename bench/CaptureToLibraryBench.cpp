@@ -341,7 +341,7 @@ void BM_ProductEncoder(benchmark::State& state, Kind kind) {
     for (auto _ : bench::counted(state)) {
         const auto start = std::chrono::steady_clock::now();
         const auto path = folder.next(extensionOf(kind));
-        const auto destination = imaging::ImageDestination::createWithFile(path, formatOf(kind).typeIdentifier);
+        const auto destination = imaging::ImageDestination::createWithFile(path, formatOf(kind).typeIdentifier).valueOr(nullptr);
         if (!destination || !destination->addImage(image, properties) || !destination->finalize())
             throw std::runtime_error("the encoder failed");
         times.push_back(millisecondsSince(start));
@@ -447,7 +447,7 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
             bare::heif(*pixels, "fast", 90, imaging::HeifEncoderPool::threads(), data);
         } else {
             const auto destination = imaging::ImageDestination::createWithData(
-                setting == Lossy::jpeg90 ? imaging::type::jpeg : imaging::type::heic);
+                setting == Lossy::jpeg90 ? imaging::type::jpeg : imaging::type::heic).valueOr(nullptr);
             const double quality = setting == Lossy::heifHigh ? 1.0 : 0.9;
             if (!destination ||
                 !destination->addImage(image, {{imaging::property::lossyCompressionQuality, quality}}) ||

@@ -82,7 +82,7 @@ inline std::filesystem::path fullSizeFile(const FullSizeFormat& format) {
     if (std::filesystem::exists(path)) return path;
     std::filesystem::create_directories(fullSizeFolder());
     const bool raw = std::string(format.type) == "com.adobe.raw-image";
-    auto destination = imaging::ImageDestination::createWithData(format.type);
+    auto destination = imaging::ImageDestination::createWithData(format.type).valueOr(nullptr);
     destination->addImage(imaging::Image::make(raw ? fullSizeMosaic() : fullSizePixels()),
                           foundation::ValueDictionary{
                               {P::tiff::dictionary, foundation::ValueDictionary{{P::tiff::model, "Orvela Phone"}}},

@@ -86,7 +86,7 @@ template <typename Next>
 void writeEach(benchmark::State& state, const char* type, const ValueDictionary& properties, Next next) {
     std::size_t size = 0;
     for (auto _ : bench::counted(state)) {
-        auto destination = ImageDestination::createWithData(type);
+        auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
         if (!destination->addImage(next(), properties) || !destination->finalize()) {
             state.SkipWithError(destination->error().c_str());
             return;

@@ -337,8 +337,9 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
             std::string writeError = filterError;
             if (blurred) {
                 auto properties = file->properties(0).value_or(foundation::ValueDictionary{});
-                auto writer = imaging::ImageDestination::createWithFile(destination, heif ? imaging::type::heic
-                                                                                          : imaging::type::jpeg);
+                auto writer = imaging::ImageDestination::createWithFile(destination,
+                                                                        heif ? imaging::type::heic : imaging::type::jpeg)
+                                  .valueOr(nullptr);
                 written = writer && writer->addImage(imaging::Image::make(blurred), properties) && writer->finalize();
                 if (writer && !written) writeError = writer->error();
             }

@@ -168,15 +168,15 @@ std::optional<foundation::URL> encodeTIFFOrPNG(const std::shared_ptr<const imagi
                                                const foundation::ValueDictionary& metadata, FileFormat fileFormatNumber) {
     printLine("makePNG 1");
     const char* type = fileFormatNumber == FileFormat::tiff ? imaging::type::tiff : imaging::type::png;
-    std::string error;
     // Encoded straight into the staged file: the photo's bytes are never held whole in memory,
     // and the file is whole on the disk, or absent, when the destination is finalised.
     const foundation::URL url = temporaryFileURL(type);
-    const auto destination = imaging::ImageDestination::createWithFile(url.path(), type, 1, &error);
-    if (!destination) {
-        printLine("Could not create the image destination: " + error);
+    const auto created = imaging::ImageDestination::createWithFile(url.path(), type, 1);
+    if (!created) {
+        printLine("Could not create the image destination: " + created.error());
         return std::nullopt;
     }
+    const auto& destination = *created;
     // The file holds 8-bit BGRA pixels, as the photo output delivers them for these formats.
     if (!pixelBuffer) {
         printLine("No pixels to encode.");

@@ -75,12 +75,12 @@ foundation::ValueDictionary Photo::fileMetadata(PhotoFileDataRepresentationCusto
 
 std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary& metadata) const {
     if (!contents_.pixels || contents_.fileType.empty()) return std::nullopt;
-    std::string error;
-    auto destination = imaging::ImageDestination::createWithData(contents_.fileType, 1, &error);
-    if (!destination) {
-        foundation::logMessage(foundation::LogLevel::Error, "photo: " + error);
+    const auto created = imaging::ImageDestination::createWithData(contents_.fileType, 1);
+    if (!created) {
+        foundation::logMessage(foundation::LogLevel::Error, "photo: " + created.error());
         return std::nullopt;
     }
+    const auto& destination = *created;
     if (!encodeInto(*destination, metadata)) return std::nullopt;
     return destination->takeData();
 }
@@ -88,14 +88,14 @@ std::optional<foundation::Bytes> Photo::encode(const foundation::ValueDictionary
 foundation::Result<void> Photo::writeFileDataRepresentation(const std::filesystem::path& path,
                                                             PhotoFileDataRepresentationCustomizer& customizer) const {
     if (!contents_.pixels || contents_.fileType.empty()) return foundation::fail("the photo has no file data");
-    std::string problem;
     // A file destination writes a temporary file beside `path` and renames it into place once it
     // is flushed: a failure leaves nothing at `path`.
-    auto destination = imaging::ImageDestination::createWithFile(path, contents_.fileType, 1, &problem);
-    if (!destination) {
-        foundation::logMessage(foundation::LogLevel::Error, "photo: " + problem);
-        return foundation::fail(problem);
+    const auto created = imaging::ImageDestination::createWithFile(path, contents_.fileType, 1);
+    if (!created) {
+        foundation::logMessage(foundation::LogLevel::Error, "photo: " + created.error());
+        return created.failure();
     }
+    const auto& destination = *created;
     if (!encodeInto(*destination, fileMetadata(customizer))) return foundation::fail(destination->error());
     return {};
 }

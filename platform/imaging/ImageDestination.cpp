@@ -10,34 +10,28 @@ namespace imaging {
 
 namespace {
 
-const Codec* codecFor(std::string_view type, std::size_t count, std::string* error) {
+foundation::Result<const Codec*> codecFor(std::string_view type, std::size_t count) {
     const Codec* codec = Codec::forType(type);
-    if (!codec) {
-        if (error) *error = "cannot write images of type \"" + std::string(type) + "\"";
-        return nullptr;
-    }
-    if (count != 1) {
-        if (error) *error = "an image file holds one picture, not " + std::to_string(count);
-        return nullptr;
-    }
+    if (!codec) return foundation::fail("cannot write images of type \"" + std::string(type) + "\"");
+    if (count != 1) return foundation::fail("an image file holds one picture, not " + std::to_string(count));
     return codec;
 }
 
 }  // namespace
 
-std::shared_ptr<ImageDestination> ImageDestination::createWithData(std::string_view type, std::size_t count,
-                                                                   std::string* error) {
-    const Codec* codec = codecFor(type, count, error);
-    if (!codec) return nullptr;
-    return std::make_shared<ImageDestination>(std::string(type), codec, std::nullopt);
+foundation::Result<std::shared_ptr<ImageDestination>> ImageDestination::createWithData(std::string_view type,
+                                                                                      std::size_t count) {
+    const auto codec = codecFor(type, count);
+    if (!codec) return codec.failure();
+    return std::make_shared<ImageDestination>(std::string(type), *codec, std::nullopt);
 }
 
-std::shared_ptr<ImageDestination> ImageDestination::createWithFile(const std::filesystem::path& path,
-                                                                   std::string_view type, std::size_t count,
-                                                                   std::string* error) {
-    const Codec* codec = codecFor(type, count, error);
-    if (!codec) return nullptr;
-    return std::make_shared<ImageDestination>(std::string(type), codec, path);
+foundation::Result<std::shared_ptr<ImageDestination>> ImageDestination::createWithFile(const std::filesystem::path& path,
+                                                                                      std::string_view type,
+                                                                                      std::size_t count) {
+    const auto codec = codecFor(type, count);
+    if (!codec) return codec.failure();
+    return std::make_shared<ImageDestination>(std::string(type), *codec, path);
 }
 
 const std::vector<std::string>& ImageDestination::typeIdentifiers() { return type::supportedTypes(); }

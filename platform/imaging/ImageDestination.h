@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
@@ -31,11 +32,12 @@ class ImageSource;
 
 class ImageDestination {
 public:
-    // Nothing, with a message, for a type the service cannot write or a count other than 1.
-    static std::shared_ptr<ImageDestination> createWithData(std::string_view type, std::size_t count = 1,
-                                                            std::string* error = nullptr);
-    static std::shared_ptr<ImageDestination> createWithFile(const std::filesystem::path& path, std::string_view type,
-                                                            std::size_t count = 1, std::string* error = nullptr);
+    // A failure for a type the service cannot write or a count other than 1.
+    static foundation::Result<std::shared_ptr<ImageDestination>> createWithData(std::string_view type,
+                                                                                std::size_t count = 1);
+    static foundation::Result<std::shared_ptr<ImageDestination>> createWithFile(const std::filesystem::path& path,
+                                                                                std::string_view type,
+                                                                                std::size_t count = 1);
     // The types a destination can be made for.
     static const std::vector<std::string>& typeIdentifiers();
 

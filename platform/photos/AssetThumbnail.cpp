@@ -24,7 +24,7 @@ constexpr double kQuality = 0.8;
 int longerSide(gfx::Size size) { return static_cast<int>(std::max(size.width, size.height)); }
 
 std::optional<foundation::Bytes> encode(std::shared_ptr<const imaging::PixelBuffer> upright) {
-    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg);
+    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg).valueOr(nullptr);
     if (!destination ||
         !destination->addImage(imaging::Image::make(std::move(upright)),
                                foundation::ValueDictionary{{imaging::property::lossyCompressionQuality, kQuality}}) ||

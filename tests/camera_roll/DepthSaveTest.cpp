@@ -32,7 +32,7 @@ foundation::Bytes picture(const char* type, bool depth) {
             p[0] = p[1] = p[2] = static_cast<std::uint8_t>((x + y) % 2 ? 230 : 20);
             p[3] = 255;
         }
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
     if (depth) {
         auto map = imaging::PixelBuffer::make(12, 8, imaging::PixelFormat::depthFloat32);

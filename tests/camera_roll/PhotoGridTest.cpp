@@ -168,7 +168,7 @@ TEST_F(PhotoGridTest, OpeningOnLargePhotosDecodesNoOriginal) {
     auto mosaic = imaging::PixelBuffer::make(1200, 900, imaging::PixelFormat::bayer16);
     std::vector<foundation::Bytes> files;
     for (const char* type : {"public.heic", "public.jpeg", "public.png", "public.tiff", "com.adobe.raw-image"}) {
-        auto destination = imaging::ImageDestination::createWithData(type);
+        auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
         const bool raw = std::string(type) == "com.adobe.raw-image";
         ASSERT_TRUE(destination->addImage(imaging::Image::make(raw ? mosaic : pixels), {})) << destination->error();
         ASSERT_TRUE(destination->finalize());

@@ -82,7 +82,7 @@ TEST_F(PhotoPageTest, TheStoredThumbnailShowsBeforeTheFullPicture) {
             std::uint8_t* pixel = buffer->row(y) + 4 * x;
             pixel[0] = 200, pixel[1] = static_cast<std::uint8_t>(x / 3), pixel[2] = 30, pixel[3] = 255;
         }
-    auto destination = imaging::ImageDestination::createWithData("public.heic");
+    auto destination = imaging::ImageDestination::createWithData("public.heic").valueOr(nullptr);
     foundation::ValueDictionary properties;
     properties.set(imaging::property::thumbnailMaxPixelSize, std::int64_t{60});
     ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
@@ -100,7 +100,7 @@ TEST_F(PhotoPageTest, TheStoredThumbnailShowsBeforeTheFullPicture) {
 // The file written over with text after it was saved: the page says it cannot be shown.
 TEST_F(PhotoPageTest, AFileThatNoLongerDecodesIsSaidToBeSo) {
     auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
     ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
     ASSERT_TRUE(destination->finalize()) << destination->error();
     const auto asset = save(destination->data());
@@ -118,7 +118,7 @@ TEST_F(PhotoPageTest, AFileThatNoLongerDecodesIsSaidToBeSo) {
 // the zoom, and every constraint of the page holds (none is left out of the layout).
 TEST_F(PhotoPageTest, AZoomedAndScrolledPageKeepsItsContentTheSizeOfThePage) {
     auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
     ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
     ASSERT_TRUE(destination->finalize()) << destination->error();
     const auto page = showPage(save(destination->data()));
@@ -155,7 +155,7 @@ TEST_F(PhotoPageTest, APageDecodesItsPhotoOnceForItselfItsHistogramAndThePanel) 
     for (const bool keptAtSave : {false, true}) {
         for (const char* type : {"public.heic", "public.png"}) {
             SCOPED_TRACE(std::string(type) + (keptAtSave ? " with its grid picture" : " without"));
-            auto destination = imaging::ImageDestination::createWithData(type);
+            auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
             ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
             ASSERT_TRUE(destination->finalize());
             std::string id;
@@ -199,7 +199,7 @@ TEST_F(PhotoPageTest, ATiffOrRawPageShowsItsPictureWithoutDecodingItWhole) {
     for (const char* type : {"public.tiff", "com.adobe.raw-image"}) {
         SCOPED_TRACE(type);
         const bool raw = std::string(type) == "com.adobe.raw-image";
-        auto destination = imaging::ImageDestination::createWithData(type);
+        auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(imaging::Image::make(raw ? mosaic : picture), {}));
         ASSERT_TRUE(destination->finalize());
         const auto asset = save(destination->data());

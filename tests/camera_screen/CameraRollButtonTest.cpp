@@ -42,7 +42,7 @@ Bytes greenPhoto(const char* type, int thumbnailSide) {
             row[4 * x + 3] = 255;
         }
     }
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     foundation::ValueDictionary properties;
     if (thumbnailSide > 0) properties.set(imaging::property::thumbnailMaxPixelSize, thumbnailSide);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels), properties)) << destination->error();

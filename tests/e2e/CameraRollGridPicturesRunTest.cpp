@@ -50,7 +50,7 @@ fs::path writePhoto(const fs::path& folder, const Format& format) {
             row[4 * x] = format.b, row[4 * x + 1] = format.g, row[4 * x + 2] = format.r, row[4 * x + 3] = 255;
         }
     }
-    auto destination = imaging::ImageDestination::createWithData(format.type);
+    auto destination = imaging::ImageDestination::createWithData(format.type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels), {})) << destination->error();
     EXPECT_TRUE(destination->finalize()) << destination->error();
     const auto path = folder / (std::string("photo.") + format.extension);

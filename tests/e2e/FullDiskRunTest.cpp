@@ -32,7 +32,7 @@ void writeJpeg(const fs::path& file, std::uint8_t shade) {
             row[x * 4 + 3] = 255;
         }
     }
-    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg);
+    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg).valueOr(nullptr);
     ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer)));
     ASSERT_TRUE(destination->finalize());
     const auto& bytes = destination->data();

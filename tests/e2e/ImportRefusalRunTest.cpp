@@ -54,7 +54,7 @@ void writeBytes(const fs::path& file, const Bytes& bytes) {
 std::shared_ptr<imaging::Image> picture(int width, int height) { return imaging::Image::make(test_support::detailedPixels(width, height)); }
 
 Bytes encode(const char* type, std::shared_ptr<imaging::Image> image, const foundation::ValueDictionary& properties = {}) {
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(std::move(image), properties));
     EXPECT_TRUE(destination->finalize()) << destination->error();
     return destination->data();

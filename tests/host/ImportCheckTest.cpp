@@ -32,7 +32,7 @@ using foundation::Bytes;
 
 
 Bytes encode(const char* type, int width, int height) {
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(test_support::detailedPixels(width, height)), {}));
     EXPECT_TRUE(destination->finalize()) << destination->error();
     return destination->data();

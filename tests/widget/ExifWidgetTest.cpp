@@ -117,7 +117,7 @@ protected:
                                          {imaging::property::exif::isoSpeedRatings, foundation::ValueArray{50}},
                                          {imaging::property::exif::exposureTime, 1.0 / 120}}},
         };
-        auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+        auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(imaging::imageFromBitmap(picture(400, 300)), properties));
         ASSERT_TRUE(destination->finalize());
         const auto error = library->performChangesAndWait([&] {

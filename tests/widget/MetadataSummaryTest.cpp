@@ -56,7 +56,7 @@ Bytes still(int width, int height, const ValueDictionary& properties, const char
             p[3] = 255;
         }
     }
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
     EXPECT_TRUE(destination->finalize()) << destination->error();
     return destination->data();

@@ -32,7 +32,7 @@ struct Format {
 
 foundation::Bytes encode(const char* type, std::shared_ptr<const Image> image,
                          const foundation::ValueDictionary& properties = {}) {
-    auto destination = ImageDestination::createWithData(type);
+    auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination);
     if (!destination) return {};
     EXPECT_TRUE(destination->addImage(std::move(image), properties)) << destination->error();

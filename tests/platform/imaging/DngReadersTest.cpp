@@ -18,7 +18,7 @@ namespace dng_readers_tests {
 namespace {
 
 foundation::Bytes encodeDng(const BayerLayout& layout, int width, int height) {
-    auto destination = ImageDestination::createWithData(type::dng);
+    auto destination = ImageDestination::createWithData(type::dng).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(
         bayerPicture(width, height, layout),
         {{property::tiff::dictionary,

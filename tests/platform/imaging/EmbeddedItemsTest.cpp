@@ -26,7 +26,7 @@ namespace {
 
 foundation::Bytes encode(const char* type, std::shared_ptr<const Image> picture, foundation::ValueDictionary properties,
                          std::shared_ptr<const DepthData> depth = nullptr) {
-    auto destination = ImageDestination::createWithData(type);
+    auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(std::move(picture), properties)) << destination->error();
     if (depth) { EXPECT_TRUE(destination->addDepthData(std::move(depth))); }
     EXPECT_TRUE(destination->finalize()) << destination->error();

@@ -130,11 +130,11 @@ TEST(FileOutput, TiffAndDngFilesAreTheBytesWrittenIntoMemory) {
     std::filesystem::create_directories(dir);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        auto memory = ImageDestination::createWithData(c.type);
+        auto memory = ImageDestination::createWithData(c.type).valueOr(nullptr);
         ASSERT_TRUE(memory->addImage(c.picture, properties));
         ASSERT_TRUE(memory->finalize()) << memory->error();
         const auto path = dir / (std::string("picture.") + c.type);
-        auto file = ImageDestination::createWithFile(path, c.type);
+        auto file = ImageDestination::createWithFile(path, c.type).valueOr(nullptr);
         ASSERT_TRUE(file->addImage(c.picture, properties));
         ASSERT_TRUE(file->finalize()) << file->error();
         const auto written = readFile(path);

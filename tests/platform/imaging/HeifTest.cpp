@@ -31,7 +31,7 @@ namespace heif_tests {
 namespace {
 
 foundation::Bytes encodeWithDepth(const char* type, std::shared_ptr<const DepthData> depth, bool* depthAccepted = nullptr) {
-    auto destination = ImageDestination::createWithData(type);
+    auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(blockPicture(64, 48), {{property::orientation, 1}}));
     const bool accepted = destination->addDepthData(std::move(depth));
     if (depthAccepted) *depthAccepted = accepted;
@@ -126,7 +126,7 @@ TEST(HeifDepthFile, HolesComeBackAsTheSmallestValue) {
 TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
     for (const char* type : {type::png, type::tiff}) {
         SCOPED_TRACE(type);
-        auto destination = ImageDestination::createWithData(type);
+        auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(blockPicture(16, 16)));
         EXPECT_FALSE(destination->addDepthData(depthMap(8, 8, PixelFormat::depthFloat32)));
         EXPECT_NE(destination->error().find("cannot hold depth data"), std::string::npos) << destination->error();
@@ -138,7 +138,7 @@ TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
         EXPECT_TRUE(error.empty()) << error;
     }
     // Depth needs a picture to belong to.
-    auto destination = ImageDestination::createWithData(type::heic);
+    auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
     EXPECT_FALSE(destination->addDepthData(depthMap(8, 8, PixelFormat::depthFloat32)));
 }
 
@@ -146,7 +146,7 @@ TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
 TEST(HeifDepthFile, ImageFromSourceKeepsTheDepthData) {
     auto original = ImageSource::create(encodeWithDepth(type::heic, depthMap(16, 12, PixelFormat::disparityFloat32)));
     ASSERT_TRUE(original);
-    auto destination = ImageDestination::createWithData(type::heic);
+    auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
     ASSERT_TRUE(destination->addImageFromSource(
         *original, 0, {{property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::software, "Orvela"}}}}));
     ASSERT_TRUE(destination->finalize()) << destination->error();
@@ -173,7 +173,7 @@ std::shared_ptr<PixelBuffer> greyMatte(int width, int height, int offset = 0) {
 // The mattes go into a HEIF with the depth map, each under its own auxiliary type, come back
 // exactly, survive a copy, and leave the depth map and the picture count as they were.
 TEST(HeifMattes, EachMatteComesBackUnderItsTypeAndSurvivesACopy) {
-    auto destination = ImageDestination::createWithData(type::heic);
+    auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
     ASSERT_TRUE(destination->addImage(blockPicture(64, 48)));
     ASSERT_TRUE(destination->addDepthData(depthMap(16, 12, PixelFormat::disparityFloat16)));
     ASSERT_TRUE(destination->addMatte(MatteType::portraitEffects, greyMatte(32, 24)));
@@ -183,7 +183,7 @@ TEST(HeifMattes, EachMatteComesBackUnderItsTypeAndSurvivesACopy) {
     auto written = ImageSource::create(destination->data());
     ASSERT_TRUE(written);
 
-    auto copyDestination = ImageDestination::createWithData(type::heic);
+    auto copyDestination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
     ASSERT_TRUE(copyDestination->addImageFromSource(*written, 0));
     ASSERT_TRUE(copyDestination->finalize()) << copyDestination->error();
     auto copy = ImageSource::create(copyDestination->data());
@@ -212,10 +212,10 @@ TEST(HeifMattes, EachMatteComesBackUnderItsTypeAndSurvivesACopy) {
         EXPECT_TRUE(error.empty()) << error;
     }
     // Only HEIF and JPEG hold mattes; a matte needs a picture.
-    auto png = ImageDestination::createWithData(type::png);
+    auto png = ImageDestination::createWithData(type::png).valueOr(nullptr);
     ASSERT_TRUE(png->addImage(blockPicture(16, 16)));
     EXPECT_FALSE(png->addMatte(MatteType::skin, greyMatte(8, 8)));
-    EXPECT_FALSE(ImageDestination::createWithData(type::heic)->addMatte(MatteType::skin, greyMatte(8, 8)));
+    EXPECT_FALSE(ImageDestination::createWithData(type::heic).valueOr(nullptr)->addMatte(MatteType::skin, greyMatte(8, 8)));
 }
 
 // A viewer that applies the file's rotation shows the picture upright, as the orientation says.
@@ -223,7 +223,7 @@ TEST(HeifOrientation, ViewersShowThePictureTurned) {
     if (!toolAvailable("heif-convert")) GTEST_SKIP() << "heif-convert is not installed";
     for (const int orientation : {3, 6, 8}) {
         SCOPED_TRACE(orientation);
-        auto destination = ImageDestination::createWithData(type::heic);
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(blockPicture(48, 32), {{property::orientation, orientation}}));
         ASSERT_TRUE(destination->finalize());
         const auto heic = outputDir() / ("turned-" + std::to_string(orientation) + ".heic");
@@ -255,7 +255,7 @@ TEST(HeifOrientation, ViewersShowThePictureTurned) {
 TEST(HeifOrientation, EveryItemGivesItsCodedSizeAndAnEssentialTurnAfterIt) {
     for (const int orientation : {1, 3, 6, 8}) {
         SCOPED_TRACE(orientation);
-        auto destination = ImageDestination::createWithData(type::heic);
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
         // Sizes the encoder codes without padding (it pads sides below 64).
         ASSERT_TRUE(destination->addImage(blockPicture(320, 240), {{property::orientation, orientation},
                                                                    {property::thumbnailMaxPixelSize, 160}}));
@@ -360,7 +360,7 @@ TEST(HeifOutsideReaders, OpenEveryKindOfFileWithItsDepthShownAsThePicture) {
                           {"right-mirrored", 7, true}, {"left", 8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto destination = ImageDestination::createWithData(type::heic);
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(quadrantPicture(256, 192), {{property::orientation, c.orientation},
                                                                       {property::thumbnailMaxPixelSize, 160}}));
         const auto depth = quadrantDepth(128, 96);
@@ -464,7 +464,7 @@ TEST(HeifEncoding, PicturesEncodedAtOnceEachComeBackWhole) {
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&files, i] {
-            auto destination = ImageDestination::createWithData(type::heic);
+            auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
             destination->addImage(blockPicture(64 + 16 * i, 48), {});
             destination->addDepthData(depthMap(16, 12, PixelFormat::disparityFloat16));
             if (destination->finalize()) files[static_cast<std::size_t>(i)] = destination->data();
@@ -489,7 +489,7 @@ TEST(HeifEncoding, TheHighQualitySettingKeepsMoreThanTheDefault) {
     std::size_t size[2] = {};
     const double qualities[2] = {0.9, 1.0};
     for (int i = 0; i < 2; ++i) {
-        auto destination = ImageDestination::createWithData(type::heic);
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(picture, {{property::lossyCompressionQuality, qualities[i]}}));
         ASSERT_TRUE(destination->finalize()) << destination->error();
         size[i] = destination->data().size();

@@ -25,7 +25,7 @@ namespace imaging_errors_tests {
 namespace {
 
 foundation::Bytes encode(const char* type) {
-    auto destination = ImageDestination::createWithData(type);
+    auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
     const bool dng = std::string_view(type) == type::dng;
     EXPECT_TRUE(destination->addImage(dng ? bayerPicture(64, 48, BayerLayout{}) : blockPicture(64, 48),
                                       {{property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::software, "x"}}}}));
@@ -144,14 +144,14 @@ TEST(ImagingErrors, APngChunkLongerThanItsFileIsRefusedWithoutReservingItsLength
 }
 
 TEST(ImagingErrors, UnsupportedTypesAndCountsAreRefused) {
-    std::string error;
-    EXPECT_FALSE(ImageDestination::createWithData("com.compuserve.gif", 1, &error));
-    EXPECT_NE(error.find("com.compuserve.gif"), std::string::npos) << error;
-    EXPECT_FALSE(ImageDestination::createWithFile(outputDir() / "x.gif", "com.compuserve.gif", 1, &error));
+    const auto gif = ImageDestination::createWithData("com.compuserve.gif", 1);
+    ASSERT_FALSE(gif);
+    EXPECT_NE(gif.error().find("com.compuserve.gif"), std::string::npos) << gif.error();
+    EXPECT_FALSE(ImageDestination::createWithFile(outputDir() / "x.gif", "com.compuserve.gif", 1));
     for (std::size_t count : {0u, 2u}) {
-        error.clear();
-        EXPECT_FALSE(ImageDestination::createWithData(type::tiff, count, &error));
-        EXPECT_FALSE(error.empty());
+        const auto refused = ImageDestination::createWithData(type::tiff, count);
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(refused.error().empty());
     }
     EXPECT_EQ(ImageDestination::typeIdentifiers(),
               (std::vector<std::string>{type::jpeg, type::heic, type::png, type::tiff, type::dng}));
@@ -172,14 +172,14 @@ TEST(ImagingErrors, MisuseIsRefusedWithAMessage) {
         {type::jpeg, nullptr},
     };
     for (const Refusal& refusal : refusals) {
-        auto destination = ImageDestination::createWithData(refusal.type);
+        auto destination = ImageDestination::createWithData(refusal.type).valueOr(nullptr);
         EXPECT_FALSE(destination->addImage(refusal.image)) << refusal.type;
         EXPECT_FALSE(destination->error().empty());
         EXPECT_FALSE(destination->finalize());
         EXPECT_NE(destination->error().find("no picture"), std::string::npos) << destination->error();
     }
 
-    auto destination = ImageDestination::createWithData(type::png);
+    auto destination = ImageDestination::createWithData(type::png).valueOr(nullptr);
     ASSERT_TRUE(destination->addImage(blockPicture(8, 8)));
     EXPECT_FALSE(destination->addImage(blockPicture(8, 8)));
     ASSERT_TRUE(destination->finalize());
@@ -188,7 +188,7 @@ TEST(ImagingErrors, MisuseIsRefusedWithAMessage) {
     EXPECT_NE(destination->error().find("finalised"), std::string::npos);
 
     // A DNG needs a white level above its black level.
-    auto dng = ImageDestination::createWithData(type::dng);
+    auto dng = ImageDestination::createWithData(type::dng).valueOr(nullptr);
     ASSERT_TRUE(dng->addImage(bayerPicture(8, 8, BayerLayout{CfaPattern::rggb, 1000, 1000})));
     EXPECT_FALSE(dng->finalize());
     EXPECT_NE(dng->error().find("white level"), std::string::npos) << dng->error();
@@ -208,7 +208,7 @@ TEST(ImagingErrors, UnwritableDestinationLeavesNoFile) {
     std::filesystem::create_directories(dir / "occupied.jpg");  // a folder where the file should go
     for (const auto& path : {dir / "missing" / "photo.jpg", dir / "occupied.jpg"}) {
         SCOPED_TRACE(path.string());
-        auto destination = ImageDestination::createWithFile(path, type::jpeg);
+        auto destination = ImageDestination::createWithFile(path, type::jpeg).valueOr(nullptr);
         ASSERT_TRUE(destination);
         ASSERT_TRUE(destination->addImage(blockPicture(16, 16)));
         EXPECT_FALSE(destination->finalize());
@@ -220,13 +220,13 @@ TEST(ImagingErrors, UnwritableDestinationLeavesNoFile) {
     // A failed encoding leaves the earlier file as it was.
     const auto kept = dir / "kept.dng";
     writeFile(kept, {1, 2, 3});
-    auto failing = ImageDestination::createWithFile(kept, type::dng);
+    auto failing = ImageDestination::createWithFile(kept, type::dng).valueOr(nullptr);
     ASSERT_TRUE(failing->addImage(bayerPicture(8, 8, BayerLayout{CfaPattern::rggb, 10, 5})));
     EXPECT_FALSE(failing->finalize());
     EXPECT_EQ(readFile(kept), (foundation::Bytes{1, 2, 3}));
 
     // And a successful one replaces it whole.
-    auto writing = ImageDestination::createWithFile(kept, type::dng);
+    auto writing = ImageDestination::createWithFile(kept, type::dng).valueOr(nullptr);
     ASSERT_TRUE(writing->addImage(bayerPicture(8, 8, BayerLayout{})));
     ASSERT_TRUE(writing->finalize()) << writing->error();
     auto source = ImageSource::createWithFile(kept);

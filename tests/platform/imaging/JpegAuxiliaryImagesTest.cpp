@@ -33,7 +33,7 @@ std::shared_ptr<PixelBuffer> gradientMatte(int width, int height) {
 
 // A 64 x 48 JPEG turned a quarter (orientation 6), with a depth map and, if asked, two mattes.
 foundation::Bytes jpegWithDepth(std::shared_ptr<const DepthData> depth, bool mattes = false) {
-    auto destination = ImageDestination::createWithData(type::jpeg);
+    auto destination = ImageDestination::createWithData(type::jpeg).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(blockPicture(64, 48),
                                       {{property::orientation, 6}, {property::thumbnailMaxPixelSize, 16}}));
     EXPECT_TRUE(destination->addDepthData(std::move(depth))) << destination->error();
@@ -121,7 +121,7 @@ TEST(JpegAuxiliaryImages, AnOutsideReaderFindsTheDepthMapTurnedAsThePicture) {
 TEST(JpegAuxiliaryImages, ACopyKeepsTheDepthMapAndMattes) {
     const auto original = ImageSource::create(jpegWithDepth(depthMap(8, 6, PixelFormat::depthFloat32), true));
     ASSERT_TRUE(original);
-    auto destination = ImageDestination::createWithData(type::jpeg);
+    auto destination = ImageDestination::createWithData(type::jpeg).valueOr(nullptr);
     ASSERT_TRUE(destination->addImageFromSource(*original, 0, {{property::orientation, 6}})) << destination->error();
     ASSERT_TRUE(destination->finalize()) << destination->error();
     const auto copy = ImageSource::create(destination->data());

@@ -35,7 +35,7 @@ ValueDictionary shotProperties() {
 }
 
 Bytes encode(const char* type) {
-    auto destination = ImageDestination::createWithData(type);
+    auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
     const bool dng = std::string_view(type) == type::dng;
     EXPECT_TRUE(destination->addImage(dng ? bayerPicture(64, 48, BayerLayout{}) : blockPicture(64, 48), shotProperties()));
     EXPECT_TRUE(destination->finalize()) << destination->error();

@@ -92,7 +92,7 @@ ValueDictionary captureProperties() {
 }
 
 foundation::Bytes encode(const Container& container, const ValueDictionary& properties) {
-    auto destination = ImageDestination::createWithData(container.type);
+    auto destination = ImageDestination::createWithData(container.type).valueOr(nullptr);
     EXPECT_TRUE(destination);
     EXPECT_TRUE(destination->addImage(pictureFor(container), properties)) << destination->error();
     EXPECT_TRUE(destination->finalize()) << destination->error();
@@ -173,7 +173,7 @@ TEST_P(MetadataRoundTrip, ImageFromSourceMergesProperties) {
     const Container container = GetParam();
     auto original = ImageSource::create(encode(container, captureProperties()));
     ASSERT_TRUE(original);
-    auto destination = ImageDestination::createWithData(container.type);
+    auto destination = ImageDestination::createWithData(container.type).valueOr(nullptr);
     ASSERT_TRUE(destination->addImageFromSource(
         *original, 0, ValueDictionary{{P::tiff::dictionary, ValueDictionary{{P::tiff::software, "Orvela 2.0"}}}}))
         << destination->error();

@@ -25,7 +25,7 @@ namespace profile_name_reader_tests {
 namespace {
 
 Bytes encode(const char* type) {
-    auto destination = ImageDestination::createWithData(type);
+    auto destination = ImageDestination::createWithData(type).valueOr(nullptr);
     const bool dng = std::string_view(type) == type::dng;
     EXPECT_TRUE(destination->addImage(dng ? bayerPicture(64, 48, BayerLayout{}) : blockPicture(64, 48), foundation::ValueDictionary{}));
     EXPECT_TRUE(destination->finalize()) << destination->error();

@@ -210,7 +210,7 @@ TEST(ReducedDecode, ARawPictureMadeAsItIsReadShowsItsQuickLookReduced) {
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " to " + std::to_string(test.side));
         const imaging::BayerLayout layout{test.pattern, test.black, test.white};
-        auto destination = imaging::ImageDestination::createWithData(imaging::type::dng);
+        auto destination = imaging::ImageDestination::createWithData(imaging::type::dng).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(imaging::Image::make(mosaicOf(test.width, test.height, layout)), {}));
         ASSERT_TRUE(destination->finalize());
         const auto source = imaging::ImageSource::create(destination->data());

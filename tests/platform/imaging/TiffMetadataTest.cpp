@@ -32,7 +32,7 @@ std::shared_ptr<const Image> pictureFor(const Format& format) {
 
 // Writes the picture with the properties and reads back the file's picture count and properties.
 Value roundTrip(const Format& format, const ValueDictionary& properties, std::size_t* pictures = nullptr) {
-    auto destination = ImageDestination::createWithData(format.type);
+    auto destination = ImageDestination::createWithData(format.type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(pictureFor(format), properties)) << destination->error();
     EXPECT_TRUE(destination->finalize()) << destination->error();
     std::string error;

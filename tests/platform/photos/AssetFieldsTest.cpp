@@ -125,7 +125,7 @@ TEST_F(AssetFieldsTest, AVideoKeepsItsLengthAndItsFrameAsShown) {
 Bytes jpegWith(bool depth) {
     auto picture = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::bgra8);
     auto map = imaging::PixelBuffer::make(8, 6, imaging::PixelFormat::disparityFloat32);
-    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg);
+    auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg).valueOr(nullptr);
     destination->addImage(imaging::Image::make(picture));
     if (depth)
         destination->addDepthData(imaging::DepthData::make(map));
@@ -138,7 +138,7 @@ Bytes jpegWith(bool depth) {
 // A small JPEG or HEIF whose Exif block gives the custom rendering, and no depth map.
 Bytes stillRendered(const char* type, int rendered) {
     auto picture = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::bgra8);
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     destination->addImage(imaging::Image::make(picture),
                           foundation::ValueDictionary{{imaging::property::exif::dictionary,
                                                        foundation::ValueDictionary{{imaging::property::exif::customRendered, rendered}}}});

@@ -59,7 +59,7 @@ std::shared_ptr<imaging::PixelBuffer> redOverBlue(imaging::PixelFormat format) {
 Bytes encoded(const char* type, int orientation = 1) {
     const auto format =
         std::string(type) == "com.adobe.raw-image" ? imaging::PixelFormat::bayer16 : imaging::PixelFormat::bgra8;
-    auto destination = imaging::ImageDestination::createWithData(type);
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     foundation::ValueDictionary properties;
     if (orientation != 1) properties.set(imaging::property::orientation, orientation);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(redOverBlue(format)), properties)) << destination->error();
@@ -187,7 +187,7 @@ TEST_F(AssetThumbnailTest, SmallPhotosAndReadersKeepNothing) {
 
     auto small = imaging::PixelBuffer::make(600, 400, imaging::PixelFormat::bgra8);
     EXPECT_FALSE(AssetThumbnail::make(small, imaging::Orientation::up));
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
     ASSERT_TRUE(destination->addImage(imaging::Image::make(small), {}));
     ASSERT_TRUE(destination->finalize());
     const auto smallAsset = save(destination->data());

@@ -38,7 +38,7 @@ foundation::Bytes grey(int width, int height) {
         std::uint8_t* row = buffer->row(y);
         for (int x = 0; x < width * 4; ++x) row[x] = static_cast<std::uint8_t>((x + y) & 0xff);
     }
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
     EXPECT_TRUE(destination->finalize());
     return destination->data();
@@ -46,7 +46,7 @@ foundation::Bytes grey(int width, int height) {
 
 // A small JPEG the camera marks as rendered with a depth effect, with no depth map in it.
 foundation::Bytes portrait() {
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::bgra8)),
                                       foundation::ValueDictionary{{imaging::property::exif::dictionary,
                                                                    foundation::ValueDictionary{{imaging::property::exif::customRendered, 8}}}}));

@@ -45,7 +45,7 @@ Bytes redOverBlue(int width, int height, int orientation = 1) {
             row[4 * x + 3] = 255;
         }
     }
-    auto destination = imaging::ImageDestination::createWithData("public.jpeg");
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
     foundation::ValueDictionary properties;
     properties.set(imaging::property::orientation, orientation);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
@@ -167,7 +167,7 @@ TEST_F(ImageManagerTest, HeifAndRawPhotosGivePictures) {
             for (int y = 0; y < 48; ++y)
                 for (int x = 0; x < 64; ++x) buffer->row(y)[4 * x + 3] = 255;
         }
-        auto destination = imaging::ImageDestination::createWithData(type);
+        auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
         EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
         EXPECT_TRUE(destination->finalize()) << destination->error();
         return destination->data();
@@ -209,7 +209,7 @@ TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
             std::uint8_t* pixel = buffer->row(y) + 4 * x;
             pixel[0] = 40, pixel[1] = 160, pixel[2] = 220, pixel[3] = 255;
         }
-    auto destination = imaging::ImageDestination::createWithData("public.heic");
+    auto destination = imaging::ImageDestination::createWithData("public.heic").valueOr(nullptr);
     foundation::ValueDictionary properties;
     properties.set(imaging::property::thumbnailMaxPixelSize, std::int64_t{60});
     ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();

@@ -32,7 +32,7 @@ namespace {
 foundation::Bytes portraitHeif() {
     auto pixels = imaging::PixelBuffer::make(320, 240, imaging::PixelFormat::bgra8);
     for (int y = 0; y < 240; ++y) std::fill(pixels->row(y), pixels->row(y) + 320 * 4, std::uint8_t(y));
-    auto destination = imaging::ImageDestination::createWithData(imaging::type::heic);
+    auto destination = imaging::ImageDestination::createWithData(imaging::type::heic).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels), {{imaging::property::orientation, 6}}));
     EXPECT_TRUE(destination->finalize()) << destination->error();
     return destination->data();
