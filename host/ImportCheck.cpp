@@ -112,7 +112,14 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     if (auto place = badPlace(*properties)) return refuse(*place);
     // Every byte of the picture decoded at full size; a JPEG row by row, its decoder's warnings of
     // corrupt data counted as damage.
-    const bool decoded = type == "public.jpeg" ? imaging::JpegCodec::verify(bytes, &error) : source->image(0, &error) != nullptr;
+    bool decoded = false;
+    if (type == "public.jpeg") {
+        const auto verified = imaging::JpegCodec::verify(bytes);
+        decoded = verified.ok();
+        if (!decoded) error = verified.error();
+    } else {
+        decoded = source->image(0, &error) != nullptr;
+    }
     if (!decoded) return refuse("its picture cannot be decoded (" + error + ")");
     return Verdict{std::nullopt, false, length};
 }

@@ -605,13 +605,12 @@ std::optional<foundation::ValueDictionary> JpegCodec::properties(std::span<const
     return properties;
 }
 
-bool JpegCodec::verify(const foundation::Bytes& data, std::string* error) {
+foundation::Result<void> JpegCodec::verify(const foundation::Bytes& data) {
     std::vector<std::uint8_t> row;
     ErrorManager errors;
     std::string message;
-    if (verifyRows(data, row, errors, message)) return true;
-    if (error) *error = message;
-    return false;
+    if (verifyRows(data, row, errors, message)) return {};
+    return foundation::fail(message);
 }
 
 std::shared_ptr<PixelBuffer> JpegCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {

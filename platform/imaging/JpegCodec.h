@@ -4,6 +4,7 @@
 // 8-bit over its finite range.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/imaging/Codec.h"
 
 namespace imaging {
@@ -12,8 +13,8 @@ class JpegCodec : public Codec {
 public:
     // Whether the primary picture decodes whole and cleanly, every row at full size (one row's
     // memory at a time): a warning of corrupt data, which a picture shown passes over, counts as
-    // damage here. The reason when not.
-    static bool verify(const foundation::Bytes& data, std::string* error);
+    // damage here. A failure with the reason when not.
+    static foundation::Result<void> verify(const foundation::Bytes& data);
 
     const char* typeIdentifier() const override;
     bool supportsDepthData() const override { return true; }
