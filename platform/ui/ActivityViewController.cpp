@@ -14,7 +14,7 @@ namespace ui {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace activity_view_controller {
 
 struct Offered {
     const char* type;
@@ -39,9 +39,9 @@ std::vector<ActivityItem> fileItems(std::vector<fs::path> paths) {
     return items;
 }
 
-}  // namespace
+}  // namespace activity_view_controller
 
-ActivityViewController::ActivityViewController(std::vector<fs::path> items) : ActivityViewController(fileItems(std::move(items))) {}
+ActivityViewController::ActivityViewController(std::vector<fs::path> items) : ActivityViewController(activity_view_controller::fileItems(std::move(items))) {}
 
 ActivityViewController::ActivityViewController(std::vector<ActivityItem> items) : items_(std::move(items)) {
     setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
@@ -49,7 +49,7 @@ ActivityViewController::ActivityViewController(std::vector<ActivityItem> items) 
 
 std::vector<std::string> ActivityViewController::offeredActivityTypes() const {
     std::vector<std::string> types;
-    for (const auto& activity : kActivities) {
+    for (const auto& activity : activity_view_controller::kActivities) {
         if (std::find(excludedActivityTypes.begin(), excludedActivityTypes.end(), activity.type) == excludedActivityTypes.end()) {
             types.emplace_back(activity.type);
         }
@@ -75,8 +75,9 @@ void ActivityViewController::loadView() {
     std::weak_ptr<ActivityViewController> weak = std::static_pointer_cast<ActivityViewController>(sharedThis());
     const auto rowColor = gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.17));
     for (const auto& type : offeredActivityTypes()) {
-        const auto* activity = std::find_if(std::begin(kActivities), std::end(kActivities),
-                                            [&](const Offered& o) { return type == o.type; });
+        const auto* activity = std::find_if(std::begin(activity_view_controller::kActivities),
+                                            std::end(activity_view_controller::kActivities),
+                                            [&](const activity_view_controller::Offered& o) { return type == o.type; });
         auto row = Button::make(ButtonType::system);
         row->setTitle(std::string(activity->title));
         row->setAccessibilityLabel(activity->title);
@@ -142,7 +143,7 @@ bool ActivityViewController::saveToFiles() {
         return false;
     }
     for (const auto& item : items_) {
-        const fs::path target = freeName(folder, item.displayName());
+        const fs::path target = activity_view_controller::freeName(folder, item.displayName());
         foundation::Result<void> saved;
         if (item.data) {
             saved = foundation::FileSystem::writeAtomically(target, *item.data);

@@ -18,7 +18,7 @@
 
 namespace ui {
 
-namespace {
+namespace alert_controller {
 
 constexpr double kCornerRadius = 14;
 constexpr double kSheetCornerRadius = 13;
@@ -53,7 +53,7 @@ std::shared_ptr<VisualEffectView> makePanel(double cornerRadius) {
     return panel;
 }
 
-}  // namespace
+}  // namespace alert_controller
 
 std::optional<AlertController::Style> AlertController::styleFromRaw(int raw) {
     if (raw < 0 || raw > 1) return std::nullopt;
@@ -171,7 +171,7 @@ void AlertController::rebuildContent() {
     if (!root) return;
     const bool sheet = style_ == Style::actionSheet;
     if (!panel_) {
-        panel_ = makePanel(sheet ? kSheetCornerRadius : kCornerRadius);
+        panel_ = alert_controller::makePanel(sheet ? alert_controller::kSheetCornerRadius : alert_controller::kCornerRadius);
         root->addSubview(panel_);
         titleLabel_ = Label::make();
         messageLabel_ = Label::make();
@@ -204,7 +204,7 @@ void AlertController::rebuildContent() {
         button->addTarget([weakSelf, index](Control&) {
             if (auto self = weakSelf.lock()) self->tapAction(index);
         }, ControlEvent::touchUpInside);
-        button->addTarget([](Control& sender) { sender.setBackgroundColor(highlightColor()); },
+        button->addTarget([](Control& sender) { sender.setBackgroundColor(alert_controller::highlightColor()); },
                           ControlEvent::touchDown | ControlEvent::touchDragInside);
         button->addTarget([](Control& sender) { sender.setBackgroundColor(std::nullopt); },
                           ControlEvent::touchDragOutside | ControlEvent::touchUpInside |
@@ -214,7 +214,7 @@ void AlertController::rebuildContent() {
     const bool hasCancel = std::any_of(actions_.begin(), actions_.end(),
                                        [](const auto& a) { return a->style() == AlertAction::Style::cancel; });
     if (sheet && hasCancel && !cancelPanel_) {
-        cancelPanel_ = makePanel(kSheetCornerRadius);
+        cancelPanel_ = alert_controller::makePanel(alert_controller::kSheetCornerRadius);
         root->addSubview(cancelPanel_);
     }
     for (std::size_t i = 0; i < actions_.size(); ++i) {
@@ -239,10 +239,10 @@ void AlertController::styleButtons() {
         button->titleLabel()->setFont(gfx::Font::systemFont(size, bold ? gfx::FontWeight::bold : gfx::FontWeight::regular));
         button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
         button->titleLabel()->setMinimumScaleFactor(0.6);
-        const gfx::Color color = action->style() == AlertAction::Style::destructive ? destructiveColor()
+        const gfx::Color color = action->style() == AlertAction::Style::destructive ? alert_controller::destructiveColor()
                                                                                     : button->tintColor();
         button->setTitleColor(color, ControlState::normal);
-        button->setTitleColor(disabledColor(), ControlState::disabled);
+        button->setTitleColor(alert_controller::disabledColor(), ControlState::disabled);
         button->setEnabled(action->isEnabled());
     }
 }
@@ -270,12 +270,12 @@ void AlertController::viewWillLayoutSubviews() {
 void AlertController::layoutAlert() {
     auto root = viewIfLoaded();
     const gfx::Rect safe = root->bounds().inset(root->safeAreaInsets());
-    const double width = std::min(kAlertWidth, std::max(0.0, safe.width() - 2 * kTextInset));
-    const double textWidth = width - 2 * kTextInset;
+    const double width = std::min(kAlertWidth, std::max(0.0, safe.width() - 2 * alert_controller::kTextInset));
+    const double textWidth = width - 2 * alert_controller::kTextInset;
     auto content = panel_->contentView();
     auto hairline = [&](const gfx::Rect& frame) {
         auto line = View::make(frame);
-        line->setBackgroundColor(separatorColor());
+        line->setBackgroundColor(alert_controller::separatorColor());
         content->addSubview(line);
         separators_.push_back(line);
     };
@@ -283,40 +283,40 @@ void AlertController::layoutAlert() {
     double y = 0;
     const bool hasTitle = !titleLabel_->isHidden(), hasMessage = !messageLabel_->isHidden();
     if (hasTitle || hasMessage) {
-        y = kTextTop;
+        y = alert_controller::kTextTop;
         if (hasTitle) {
             const double h = titleLabel_->sizeThatFits({textWidth, 0}).height;
-            titleLabel_->setFrame({kTextInset, y, textWidth, h});
+            titleLabel_->setFrame({alert_controller::kTextInset, y, textWidth, h});
             y += h;
         }
         if (hasMessage) {
-            if (hasTitle) y += kTextGap;
+            if (hasTitle) y += alert_controller::kTextGap;
             const double h = messageLabel_->sizeThatFits({textWidth, 0}).height;
-            messageLabel_->setFrame({kTextInset, y, textWidth, h});
+            messageLabel_->setFrame({alert_controller::kTextInset, y, textWidth, h});
             y += h;
         }
-        y += kTextTop;
+        y += alert_controller::kTextTop;
     }
 
     std::vector<std::size_t> order = buttonOrder();
     // Two buttons sit side by side when both titles fit in half the width; the cancel one left.
     bool sideBySide = false;
     if (order.size() == 2) {
-        const double half = width / 2 - kTextInset;
+        const double half = width / 2 - alert_controller::kTextInset;
         sideBySide = std::all_of(order.begin(), order.end(), [&](std::size_t i) {
             return buttons_[i]->titleLabel()->intrinsicContentSize().width <= half;
         });
         if (sideBySide) std::rotate(order.begin(), order.end() - 1, order.end());
     }
-    if (!order.empty()) hairline({0, y, width, kHairline});
+    if (!order.empty()) hairline({0, y, width, alert_controller::kHairline});
     if (sideBySide) {
         buttons_[order[0]]->setFrame({0, y, width / 2, kButtonHeight});
         buttons_[order[1]]->setFrame({width / 2, y, width / 2, kButtonHeight});
-        hairline({width / 2 - kHairline / 2, y, kHairline, kButtonHeight});
+        hairline({width / 2 - alert_controller::kHairline / 2, y, alert_controller::kHairline, kButtonHeight});
         y += kButtonHeight;
     } else {
         for (std::size_t n = 0; n < order.size(); ++n) {
-            if (n > 0) hairline({0, y, width, kHairline});
+            if (n > 0) hairline({0, y, width, alert_controller::kHairline});
             buttons_[order[n]]->setFrame({0, y, width, kButtonHeight});
             y += kButtonHeight;
         }
@@ -328,17 +328,18 @@ void AlertController::layoutAlert() {
 void AlertController::layoutActionSheet() {
     auto root = viewIfLoaded();
     const gfx::Rect safe = root->bounds().inset(root->safeAreaInsets());
-    const double width = std::min(kSheetMaxWidth, std::max(0.0, safe.width() - 2 * kSheetMargin));
-    const double textWidth = width - 2 * kTextInset;
+    const double width = std::min(alert_controller::kSheetMaxWidth, std::max(0.0,
+        safe.width() - 2 * alert_controller::kSheetMargin));
+    const double textWidth = width - 2 * alert_controller::kTextInset;
     const double x = std::round(safe.midX() - width / 2);
     auto hairline = [&](const std::shared_ptr<View>& content, const gfx::Rect& frame) {
         auto line = View::make(frame);
-        line->setBackgroundColor(separatorColor());
+        line->setBackgroundColor(alert_controller::separatorColor());
         content->addSubview(line);
         separators_.push_back(line);
     };
 
-    double bottom = safe.maxY() - kSheetMargin;
+    double bottom = safe.maxY() - alert_controller::kSheetMargin;
     std::optional<std::size_t> cancel;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i]->style() == AlertAction::Style::cancel) cancel = i;
@@ -346,7 +347,7 @@ void AlertController::layoutActionSheet() {
     if (cancel && cancelPanel_) {
         buttons_[*cancel]->setFrame({0, 0, width, kSheetButtonHeight});
         cancelPanel_->setFrame({x, bottom - kSheetButtonHeight, width, kSheetButtonHeight});
-        bottom -= kSheetButtonHeight + kSheetMargin;
+        bottom -= kSheetButtonHeight + alert_controller::kSheetMargin;
     }
 
     auto content = panel_->contentView();
@@ -356,13 +357,13 @@ void AlertController::layoutActionSheet() {
         y = 14;
         if (hasTitle) {
             const double h = titleLabel_->sizeThatFits({textWidth, 0}).height;
-            titleLabel_->setFrame({kTextInset, y, textWidth, h});
+            titleLabel_->setFrame({alert_controller::kTextInset, y, textWidth, h});
             y += h;
         }
         if (hasMessage) {
-            if (hasTitle) y += kTextGap;
+            if (hasTitle) y += alert_controller::kTextGap;
             const double h = messageLabel_->sizeThatFits({textWidth, 0}).height;
-            messageLabel_->setFrame({kTextInset, y, textWidth, h});
+            messageLabel_->setFrame({alert_controller::kTextInset, y, textWidth, h});
             y += h;
         }
         y += 14;
@@ -370,7 +371,7 @@ void AlertController::layoutActionSheet() {
     bool first = y == 0;
     for (std::size_t i : buttonOrder()) {
         if (cancel && i == *cancel) continue;
-        if (!first) hairline(content, {0, y, width, kHairline});
+        if (!first) hairline(content, {0, y, width, alert_controller::kHairline});
         first = false;
         buttons_[i]->setFrame({0, y, width, kSheetButtonHeight});
         y += kSheetButtonHeight;

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-namespace {
+namespace application {
 
 std::shared_ptr<Application>& sharedSlot() {
     static std::shared_ptr<Application> app;
@@ -30,18 +30,18 @@ bool isSystemScheme(const std::string& scheme) {
     return std::any_of(std::begin(schemes), std::end(schemes), [&](const char* s) { return scheme == s; });
 }
 
-}  // namespace
+}  // namespace application
 
 Application::Application() = default;
 Application::~Application() = default;
 
 std::shared_ptr<Application> Application::shared() {
-    auto& slot = sharedSlot();
+    auto& slot = application::sharedSlot();
     if (!slot) slot = std::make_shared<Application>();
     return slot;
 }
 
-void Application::resetShared() { sharedSlot() = std::make_shared<Application>(); }
+void Application::resetShared() { application::sharedSlot() = std::make_shared<Application>(); }
 
 void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -154,7 +154,7 @@ bool Application::receiveUserActivity(const UserActivity& activity) {
 // ---- Opening URLs -----------------------------------------------------------------------------
 
 void Application::registerURLScheme(std::string scheme) {
-    scheme = lowercase(scheme);
+    scheme = application::lowercase(scheme);
     if (scheme.empty()) return;
     if (std::find(ownSchemes_.begin(), ownSchemes_.end(), scheme) == ownSchemes_.end()) {
         ownSchemes_.push_back(std::move(scheme));
@@ -162,7 +162,7 @@ void Application::registerURLScheme(std::string scheme) {
 }
 
 void Application::registerInstalledScheme(std::string scheme) {
-    scheme = lowercase(scheme);
+    scheme = application::lowercase(scheme);
     if (scheme.empty()) return;
     if (std::find(installedSchemes_.begin(), installedSchemes_.end(), scheme) == installedSchemes_.end()) {
         installedSchemes_.push_back(std::move(scheme));
@@ -170,15 +170,15 @@ void Application::registerInstalledScheme(std::string scheme) {
 }
 
 bool Application::canOpenURL(const foundation::URL& url) const {
-    std::string scheme = lowercase(url.scheme());
+    std::string scheme = application::lowercase(url.scheme());
     if (scheme.empty()) return false;
-    return isSystemScheme(scheme) ||
+    return application::isSystemScheme(scheme) ||
            std::find(ownSchemes_.begin(), ownSchemes_.end(), scheme) != ownSchemes_.end() ||
            std::find(installedSchemes_.begin(), installedSchemes_.end(), scheme) != installedSchemes_.end();
 }
 
 void Application::open(const foundation::URL& url, std::function<void(bool)> completion) {
-    std::string scheme = lowercase(url.scheme());
+    std::string scheme = application::lowercase(url.scheme());
     auto weakSelf = std::weak_ptr<Application>(std::static_pointer_cast<Application>(shared_from_this()));
     if (!scheme.empty() && std::find(ownSchemes_.begin(), ownSchemes_.end(), scheme) != ownSchemes_.end()) {
         // The system hands the URL back to this application, as it would from any other.

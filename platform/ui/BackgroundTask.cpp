@@ -12,7 +12,7 @@
 
 namespace ui {
 
-namespace {
+namespace background_task {
 
 struct Registry {
     std::mutex mutex;
@@ -29,10 +29,10 @@ Registry& registry() {
     return instance.get();
 }
 
-}  // namespace
+}  // namespace background_task
 
 BackgroundTask::BackgroundTask(std::string name) {
-    auto& r = registry();
+    auto& r = background_task::registry();
     std::lock_guard lock(r.mutex);
     identifier_ = r.next++;
     r.running.emplace(identifier_, std::move(name));
@@ -41,7 +41,7 @@ BackgroundTask::BackgroundTask(std::string name) {
 BackgroundTask::~BackgroundTask() { end(); }
 
 void BackgroundTask::end() {
-    auto& r = registry();
+    auto& r = background_task::registry();
     {
         std::lock_guard lock(r.mutex);
         if (r.running.erase(identifier_) == 0) return;
@@ -51,19 +51,19 @@ void BackgroundTask::end() {
 }
 
 void BackgroundTask::noteProgress() {
-    auto& r = registry();
+    auto& r = background_task::registry();
     std::lock_guard lock(r.mutex);
     ++r.progress;
 }
 
 std::size_t BackgroundTask::count() {
-    auto& r = registry();
+    auto& r = background_task::registry();
     std::lock_guard lock(r.mutex);
     return r.running.size();
 }
 
 std::vector<std::string> BackgroundTask::names() {
-    auto& r = registry();
+    auto& r = background_task::registry();
     std::lock_guard lock(r.mutex);
     std::vector<std::string> result;
     for (const auto& [identifier, name] : r.running) result.push_back(name);
@@ -71,7 +71,7 @@ std::vector<std::string> BackgroundTask::names() {
 }
 
 bool BackgroundTask::finishAll(double timeout) {
-    auto& r = registry();
+    auto& r = background_task::registry();
     const auto limit =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(std::max(0.0, timeout)));
     auto deadline = std::chrono::steady_clock::now() + limit;

@@ -15,13 +15,13 @@
 
 namespace ui {
 
-namespace {
+namespace context_menu_view_controller {
 
 gfx::Color panelColor() { return gfx::Color::dynamic(gfx::Color::fromWhite(0.97, 0.96), gfx::Color::fromWhite(0.17, 0.96)); }
 gfx::Color gapColor() { return gfx::Color::dynamic(gfx::Color::fromWhite(0.85, 0.96), gfx::Color::fromWhite(0.08, 0.96)); }
 gfx::Color destructiveColor() { return gfx::Color{1.0, 0.23, 0.19, 1.0}; }
 
-}  // namespace
+}  // namespace context_menu_view_controller
 
 ContextMenuViewController::ContextMenuViewController(std::weak_ptr<ContextMenuInteraction> interaction, std::shared_ptr<Menu> menu,
                                                      std::shared_ptr<ViewController> previewController,
@@ -91,7 +91,7 @@ void ContextMenuViewController::loadView() {
     }
 
     panel_ = View::make();
-    panel_->setBackgroundColor(gapColor());
+    panel_->setBackgroundColor(context_menu_view_controller::gapColor());
     panel_->layer()->setCornerRadius(13);
     panel_->layer()->setMasksToBounds(true);
     root->addSubview(panel_);
@@ -103,7 +103,7 @@ void ContextMenuViewController::loadView() {
         title->setTextColor(gfx::Color::secondaryLabel());
         title->setTextAlignment(TextAlignment::center);
         auto header = View::make({0, 0, kPanelWidth, kTitleHeight});
-        header->setBackgroundColor(panelColor());
+        header->setBackgroundColor(context_menu_view_controller::panelColor());
         header->addSubview(title);
         panel_->addSubview(header);
         y = kTitleHeight + 0.5;
@@ -112,11 +112,11 @@ void ContextMenuViewController::loadView() {
         const auto& action = actions_[i];
         if (groupStarts_[i]) y += kGroupGap;
         auto row = Button::make(ButtonType::custom, {0, y, kPanelWidth, kRowHeight});
-        row->setBackgroundColor(panelColor());
+        row->setBackgroundColor(context_menu_view_controller::panelColor());
         row->setAccessibilityLabel(action->title());
         row->setEnabled(!action->attributes().disabled);
         const auto ink = action->attributes().disabled ? gfx::Color::secondaryLabel()
-                         : action->attributes().destructive ? destructiveColor() : gfx::Color::label();
+                         : action->attributes().destructive ? context_menu_view_controller::destructiveColor() : gfx::Color::label();
         // The row's contents in a view of their own, so they read as the row's texts.
         auto content = View::make({0, 0, kPanelWidth, kRowHeight});
         content->setUserInteractionEnabled(false);

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-namespace {
+namespace feedback_log {
 
 const char* impactStyleName(int raw) {
     switch (raw) {
@@ -28,14 +28,14 @@ const char* notificationTypeName(int raw) {
     }
 }
 
-}  // namespace
+}  // namespace feedback_log
 
 std::string FeedbackEvent::description() const {
     switch (kind) {
         case Kind::prepare:
             return "prepare " + generator;
         case Kind::impact: {
-            std::string text = std::string("impact ") + impactStyleName(value);
+            std::string text = std::string("impact ") + feedback_log::impactStyleName(value);
             if (intensity != 1.0) {
                 char buffer[32];
                 std::snprintf(buffer, sizeof buffer, " %.2f", intensity);
@@ -46,7 +46,7 @@ std::string FeedbackEvent::description() const {
         case Kind::selection:
             return "selection";
         case Kind::notification:
-            return std::string("notification ") + notificationTypeName(value);
+            return std::string("notification ") + feedback_log::notificationTypeName(value);
         case Kind::sound:
             return "sound " + (soundName.empty() ? std::to_string(value) : soundName);
     }

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-namespace {
+namespace font_metrics {
 
 // Point sizes per category, from extra small to the largest accessibility size (twelve
 // categories; index 3 is the default, large).
@@ -46,11 +46,11 @@ std::size_t indexOf(ContentSizeCategory category) {
     return static_cast<std::size_t>(category) - static_cast<std::size_t>(ContentSizeCategory::extraSmall);
 }
 
-}  // namespace
+}  // namespace font_metrics
 
 double FontMetrics::pointSize(ContentSizeCategory category) const {
-    const std::size_t index = indexOf(category);
-    return sizesFor(style_)[index < kCategories ? index : kDefaultIndex];
+    const std::size_t index = font_metrics::indexOf(category);
+    return font_metrics::sizesFor(style_)[index < font_metrics::kCategories ? index : font_metrics::kDefaultIndex];
 }
 
 double FontMetrics::scaledValue(double value, const TraitCollection& traits) const {

@@ -9,7 +9,7 @@
 
 namespace ui {
 
-namespace {
+namespace image {
 
 double scaleFactor(Image::SymbolScale scale) {
     switch (scale) {
@@ -55,7 +55,7 @@ gfx::Bitmap tinted(const gfx::Bitmap& source, const gfx::Color& tint) {
     return out;
 }
 
-}  // namespace
+}  // namespace image
 
 std::shared_ptr<Image> Image::withBitmap(gfx::Bitmap bitmap) {
     return std::make_shared<Image>(std::move(bitmap), ImageRenderingMode::automatic);
@@ -77,7 +77,7 @@ Image::Image(std::string name, resources::Symbol symbol, std::optional<SymbolCon
 gfx::Size Image::size() const {
     if (symbol_) {
         const SymbolConfiguration config = configuration_.value_or(SymbolConfiguration{});
-        const double side = std::max(0.0, config.pointSize) * scaleFactor(config.scale);
+        const double side = std::max(0.0, config.pointSize) * image::scaleFactor(config.scale);
         return {side, side};
     }
     return bitmap_.size();
@@ -119,7 +119,7 @@ void Image::drawSymbol(const gfx::Rect& rect, const gfx::Color& color) const {
     const gfx::Rect r = rect.standardized();
     const double side = std::min(r.width(), r.height());
     if (!(side > 0)) return;
-    const double weight = strokeFactor(configuration_.value_or(SymbolConfiguration{}).weight);
+    const double weight = image::strokeFactor(configuration_.value_or(SymbolConfiguration{}).weight);
     const int depth = ctx->gStateDepth();
     ctx->saveGState();
     ctx->translateCTM(r.midX() - side / 2, r.midY() - side / 2);
@@ -154,13 +154,13 @@ void Image::drawInRect(const gfx::Rect& rect, const gfx::Color& tint) const {
         return;
     }
     if (bitmap_.isEmpty()) return;
-    if (isTemplate()) ctx->drawImage(tinted(bitmap_, tint), rect);
+    if (isTemplate()) ctx->drawImage(image::tinted(bitmap_, tint), rect);
     else ctx->drawImage(bitmap_, rect);
 }
 
 gfx::Bitmap Image::rendered(const gfx::Color& tint, double scale) const {
     if (!symbol_ && (scale <= 0 || scale == bitmap_.scale())) {
-        return isTemplate() ? tinted(bitmap_, tint) : bitmap_;
+        return isTemplate() ? image::tinted(bitmap_, tint) : bitmap_;
     }
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
     const gfx::Size s = size();

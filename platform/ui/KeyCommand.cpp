@@ -4,7 +4,7 @@
 
 namespace ui {
 
-namespace {
+namespace key_command {
 
 std::string folded(std::string_view text) {
     std::string out(text);
@@ -12,7 +12,7 @@ std::string folded(std::string_view text) {
     return out;
 }
 
-}  // namespace
+}  // namespace key_command
 
 KeyCommand::KeyCommand(std::string title, std::string input, unsigned modifierFlags, Action action)
     : title_(std::move(title)), input_(std::move(input)), modifierFlags_(modifierFlags), action_(std::move(action)) {}
@@ -25,7 +25,7 @@ std::shared_ptr<KeyCommand> KeyCommand::make(std::string title, std::string inpu
 bool KeyCommand::matches(std::string_view input, unsigned modifierFlags) const {
     constexpr unsigned ignored = keyModifierNumericPad | keyModifierAlphaShift;
     if ((modifierFlags & ~ignored) != (modifierFlags_ & ~ignored)) return false;
-    return folded(input) == folded(input_);
+    return key_command::folded(input) == key_command::folded(input_);
 }
 
 void KeyCommand::perform() const {

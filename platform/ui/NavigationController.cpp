@@ -31,7 +31,7 @@ std::optional<LargeTitleDisplayMode> largeTitleDisplayModeFromRaw(int raw) {
     return std::nullopt;
 }
 
-namespace {
+namespace navigation_controller {
 
 // The standard transition: the incoming view slides in from the right over the outgoing one,
 // which moves a third of the way left (the other way for a pop).
@@ -89,7 +89,7 @@ private:
     std::shared_ptr<PropertyAnimator> animator_;
 };
 
-}  // namespace
+}  // namespace navigation_controller
 
 // ---- Interaction ----------------------------------------------------------------------------------
 
@@ -572,7 +572,7 @@ void NavigationController::transition(NavigationOperation operation,
     transitioning_ = true;
     std::shared_ptr<ViewControllerAnimatedTransitioning> animator;
     if (delegate) animator = delegate->animationController(*this, operation, from, to);
-    if (!animator) animator = std::make_shared<SlideAnimator>(operation);
+    if (!animator) animator = std::make_shared<navigation_controller::SlideAnimator>(operation);
     std::shared_ptr<ViewControllerInteractiveTransitioning> interaction;
     if (delegate) interaction = delegate->interactionController(*this, animator);
     if (!interaction && operation == NavigationOperation::pop && edgePop_) interaction = edgePop_;
@@ -602,7 +602,7 @@ void NavigationController::transition(NavigationOperation operation,
 
 // ---- The edge-swipe pop ---------------------------------------------------------------------------
 
-namespace {
+namespace navigation_controller {
 
 // Lets the edge pan begin only where it can pop, so that it does not take other drags (a table's
 // scrolling) from the views under it.
@@ -615,7 +615,7 @@ private:
     std::function<bool(GestureRecognizer&)> mayBegin_;
 };
 
-}  // namespace
+}  // namespace navigation_controller
 
 bool NavigationController::edgePopMayBegin(GestureRecognizer& recognizer) const {
     const auto view = viewIfLoaded();
@@ -629,7 +629,7 @@ std::shared_ptr<PanGestureRecognizer> NavigationController::interactivePopGestur
     edgePan_ = std::make_shared<PanGestureRecognizer>();
     {
         std::weak_ptr<NavigationController> gateOwner = std::static_pointer_cast<NavigationController>(sharedThis());
-        edgePanGate_ = std::make_shared<EdgePopGate>([gateOwner](GestureRecognizer& recognizer) {
+        edgePanGate_ = std::make_shared<navigation_controller::EdgePopGate>([gateOwner](GestureRecognizer& recognizer) {
             const auto self = gateOwner.lock();
             return self && self->edgePopMayBegin(recognizer);
         });

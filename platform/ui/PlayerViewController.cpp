@@ -14,7 +14,7 @@
 
 namespace ui {
 
-namespace {
+namespace player_view_controller {
 
 // "0:03" or "1:02:05".
 std::string timecode(double seconds) {
@@ -23,7 +23,7 @@ std::string timecode(double seconds) {
     return foundation::CFormat::format("%ld:%02ld", total / 60, total % 60);
 }
 
-}  // namespace
+}  // namespace player_view_controller
 
 PlayerViewController::PlayerViewController() = default;
 PlayerViewController::~PlayerViewController() = default;
@@ -142,7 +142,7 @@ void PlayerViewController::setPlayer(std::shared_ptr<media::Player> player) {
 
 void PlayerViewController::updateTime() {
     if (!timeLabel_ || !player_) return;
-    timeLabel_->setText(timecode(player_->currentTime()) + " / " + timecode(player_->duration()));
+    timeLabel_->setText(player_view_controller::timecode(player_->currentTime()) + " / " + player_view_controller::timecode(player_->duration()));
 }
 
 }  // namespace ui

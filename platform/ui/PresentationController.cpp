@@ -10,7 +10,7 @@
 
 namespace ui {
 
-namespace {
+namespace presentation_controller {
 
 // Lets the swipe see only touches that start on the sheet's top strip: below it, the sheet's own
 // content (tables, buttons) keeps its touches.
@@ -30,7 +30,7 @@ private:
 
 constexpr double kFlickVelocity = 1000;
 
-}  // namespace
+}  // namespace presentation_controller
 
 PresentationController::PresentationController(const std::shared_ptr<ViewController>& presented,
                                                const std::shared_ptr<ViewController>& presenting)
@@ -94,7 +94,7 @@ void PresentationController::installSwipeToDismiss() {
     swipe_ = std::make_shared<PanGestureRecognizer>([weak](GestureRecognizer& recognizer) {
         if (const auto self = weak.lock()) self->swipeChanged(static_cast<PanGestureRecognizer&>(recognizer));
     });
-    swipeFilter_ = std::make_shared<SwipeStripFilter>(sheet);
+    swipeFilter_ = std::make_shared<presentation_controller::SwipeStripFilter>(sheet);
     swipe_->setDelegate(swipeFilter_);
     swipedView_ = sheet;
     sheet->addGestureRecognizer(swipe_);
@@ -122,7 +122,7 @@ void PresentationController::swipeChanged(PanGestureRecognizer& recognizer) {
         break;
     case GestureRecognizer::State::ended: {
         const bool goes = down > sheet->bounds().size.height / 4 ||
-                          (down > 0 && recognizer.velocity(sheet->superview().get()).y > kFlickVelocity);
+                          (down > 0 && recognizer.velocity(sheet->superview().get()).y > presentation_controller::kFlickVelocity);
         // The sheet goes from where the finger left it, or springs back to its place.
         View::animate(0.25, [sheet] { sheet->setTransform(gfx::AffineTransform::identity()); });
         if (down > 0) userDidSwipeToDismiss(!goes);

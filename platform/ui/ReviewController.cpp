@@ -6,19 +6,19 @@
 
 namespace ui {
 
-namespace {
+namespace review_controller {
 
 std::atomic<int> requests{0};
 
-}  // namespace
+}  // namespace review_controller
 
 void ReviewController::requestReview() {
-    ++requests;
+    ++review_controller::requests;
     foundation::logMessage(foundation::LogLevel::Debug, "review requested");
 }
 
-int ReviewController::requestCount() { return requests.load(); }
+int ReviewController::requestCount() { return review_controller::requests.load(); }
 
-void ReviewController::resetCount() { requests.store(0); }
+void ReviewController::resetCount() { review_controller::requests.store(0); }
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-namespace {
+namespace screen_step {
 
 std::atomic<int> pending{0};
 
@@ -20,18 +20,18 @@ struct Pending {
     Pending& operator=(const Pending&) = delete;
 };
 
-}  // namespace
+}  // namespace screen_step
 
 void ScreenStep::after(double delay, std::function<void()> step) {
-    auto token = std::make_shared<Pending>();
+    auto token = std::make_shared<screen_step::Pending>();
     dispatch::Queue::main()->after(delay, [token = std::move(token), step = std::move(step)]() mutable {
         step();
         token.reset();
     });
 }
 
-std::shared_ptr<const void> ScreenStep::begin() { return std::make_shared<const Pending>(); }
+std::shared_ptr<const void> ScreenStep::begin() { return std::make_shared<const screen_step::Pending>(); }
 
-int ScreenStep::pendingCount() { return pending.load(); }
+int ScreenStep::pendingCount() { return screen_step::pending.load(); }
 
 }  // namespace ui

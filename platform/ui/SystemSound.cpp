@@ -11,7 +11,7 @@
 
 namespace ui {
 
-namespace {
+namespace system_sound {
 
 struct Registry {
     std::mutex mutex;
@@ -30,11 +30,11 @@ bool isRegularFile(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, error);
 }
 
-}  // namespace
+}  // namespace system_sound
 
 std::optional<SystemSoundID> SystemSound::createWithFile(const std::filesystem::path& file) {
-    if (file.empty() || !isRegularFile(file)) return std::nullopt;
-    Registry& r = registry();
+    if (file.empty() || !system_sound::isRegularFile(file)) return std::nullopt;
+    system_sound::Registry& r = system_sound::registry();
     std::lock_guard lock(r.mutex);
     const SystemSoundID id = r.next++;
     r.files[id] = file;
@@ -42,7 +42,7 @@ std::optional<SystemSoundID> SystemSound::createWithFile(const std::filesystem::
 }
 
 void SystemSound::dispose(SystemSoundID id) {
-    Registry& r = registry();
+    system_sound::Registry& r = system_sound::registry();
     std::lock_guard lock(r.mutex);
     auto found = r.files.find(id);
     if (found == r.files.end()) return;
@@ -56,7 +56,7 @@ bool SystemSound::play(SystemSoundID id) {
     event.kind = FeedbackEvent::Kind::sound;
     event.value = static_cast<int>(id);
     if (id >= kFirstCreatedID) {
-        Registry& r = registry();
+        system_sound::Registry& r = system_sound::registry();
         std::lock_guard lock(r.mutex);
         auto found = r.files.find(id);
         if (found == r.files.end()) return false;
@@ -74,17 +74,17 @@ bool SystemSound::playNamed(std::string_view name, std::string_view extension,
     const std::filesystem::path file = folder / fileName;
     std::optional<SystemSoundID> id;
     {
-        Registry& r = registry();
+        system_sound::Registry& r = system_sound::registry();
         std::lock_guard lock(r.mutex);
         auto cached = r.byFile.find(file);
         if (cached != r.byFile.end()) id = cached->second;
     }
     // A file that has gone since its sound was made plays nothing.
-    if (!isRegularFile(file)) return false;
+    if (!system_sound::isRegularFile(file)) return false;
     if (!id) {
         id = createWithFile(file);
         if (!id) return false;
-        Registry& r = registry();
+        system_sound::Registry& r = system_sound::registry();
         std::lock_guard lock(r.mutex);
         r.byFile.emplace(file, *id);
     }

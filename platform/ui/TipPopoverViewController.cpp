@@ -13,13 +13,13 @@
 
 namespace ui {
 
-namespace {
+namespace tip_popover_view_controller {
 
 constexpr double kImageSide = 36;
 constexpr double kPadding = 14;
 constexpr double kCornerRadius = 14;
 
-}  // namespace
+}  // namespace tip_popover_view_controller
 
 TipPopoverViewController::TipPopoverViewController(std::shared_ptr<const Tip> tip,
                                                    const std::shared_ptr<View>& sourceView,
@@ -36,7 +36,7 @@ void TipPopoverViewController::loadView() {
 
     panelView = View::make();
     panelView->setBackgroundColor(gfx::Color::dynamic(gfx::Color::fromWhite(1, 0.96), gfx::Color::fromWhite(0.17, 0.96)));
-    panelView->layer()->setCornerRadius(kCornerRadius);
+    panelView->layer()->setCornerRadius(tip_popover_view_controller::kCornerRadius);
     root->addSubview(panelView);
 
     if (tip_) {
@@ -76,9 +76,9 @@ void TipPopoverViewController::viewDidLayoutSubviews() {
     const double width = std::min(kPanelWidth, std::max(0.0, bounds.size.width - 2 * kMargin));
 
     // The panel's contents, top to bottom beside the picture.
-    const double textLeft = imageView ? kPadding + kImageSide + 10 : kPadding;
-    const double textWidth = std::max(0.0, width - textLeft - kPadding);
-    double y = kPadding;
+    const double textLeft = imageView ? tip_popover_view_controller::kPadding + tip_popover_view_controller::kImageSide + 10 : tip_popover_view_controller::kPadding;
+    const double textWidth = std::max(0.0, width - textLeft - tip_popover_view_controller::kPadding);
+    double y = tip_popover_view_controller::kPadding;
     if (titleLabel) {
         const gfx::Size size = titleLabel->sizeThatFits({textWidth, 10000});
         titleLabel->setFrame({textLeft, y, textWidth, size.height});
@@ -89,8 +89,11 @@ void TipPopoverViewController::viewDidLayoutSubviews() {
         messageLabel->setFrame({textLeft, y, textWidth, size.height});
         y += size.height;
     }
-    const double height = std::max(y, imageView ? kImageSide + kPadding : 0.0) + kPadding;
-    if (imageView) imageView->setFrame({kPadding, kPadding, kImageSide, kImageSide});
+    const double height = std::max(y,
+                                   imageView ? tip_popover_view_controller::kImageSide + tip_popover_view_controller::kPadding : 0.0) + tip_popover_view_controller::kPadding;
+    if (imageView) imageView->setFrame({tip_popover_view_controller::kPadding, tip_popover_view_controller::kPadding,
+                                        tip_popover_view_controller::kImageSide,
+                                        tip_popover_view_controller::kImageSide});
 
     // Below the source view when it fits there, else above it; always inside the margins.
     gfx::Rect anchor{bounds.size.width / 2, bounds.size.height / 2, 0, 0};

@@ -23,7 +23,7 @@
 
 namespace ui {
 
-namespace {
+namespace view_controller {
 
 void refuse(const std::string& text) { foundation::logMessage(foundation::LogLevel::Warning, text); }
 
@@ -42,7 +42,7 @@ void later(std::function<void()> completion) {
     if (completion) dispatch::Queue::main()->async(std::move(completion));
 }
 
-}  // namespace
+}  // namespace view_controller
 
 std::optional<ModalPresentationStyle> modalPresentationStyleFromRaw(int raw) {
     if (raw < -2 || raw > 7) return std::nullopt;
@@ -186,13 +186,13 @@ void ViewController::addChild(const std::shared_ptr<ViewController>& child) {
     if (!child) return;
     for (auto p = sharedThis(); p; p = p->parent()) {
         if (p == child) {
-            refuse("addChild: a view controller cannot be its own descendant");
+            view_controller::refuse("addChild: a view controller cannot be its own descendant");
             return;
         }
     }
     if (child->parent().get() == this) return;
     if (child->presenting_.lock()) {
-        refuse("addChild: a presented view controller cannot become a child");
+        view_controller::refuse("addChild: a presented view controller cannot become a child");
         return;
     }
     if (child->parent()) child->removeFromParent();
@@ -292,12 +292,12 @@ std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() c
 void ViewController::present(const std::shared_ptr<ViewController>& viewController, bool animated,
                              std::function<void()> completion) {
     if (!viewController || viewController.get() == this) {
-        refuse("present: nothing to present");
+        view_controller::refuse("present: nothing to present");
         return;
     }
     auto presenter = containmentRoot();
     if (viewController->presenting_.lock() || viewController->parent() || viewController == presenter) {
-        refuse("present: the view controller is already presented or is a child");
+        view_controller::refuse("present: the view controller is already presented or is a child");
         return;
     }
     // Asked while a presentation or dismissal runs (a tap as a sheet goes): it comes once that
@@ -307,22 +307,22 @@ void ViewController::present(const std::shared_ptr<ViewController>& viewControll
                                                           : nullptr) {
         std::weak_ptr<ViewController> weak = sharedThis();
         if (running->animate({}, [weak, viewController, animated, completion](TransitionCoordinator&) {
-                later([weak, viewController, animated, completion] {
+                view_controller::later([weak, viewController, animated, completion] {
                     if (const auto self = weak.lock()) self->present(viewController, animated, completion);
                 });
             }))
             return;
-        refuse("present: a transition is under way");
+        view_controller::refuse("present: a transition is under way");
         return;
     }
     if (presenter->presented_) {
-        refuse("present: the view controller already presents another (" + typeName(*presenter->presented_) +
-               "; asked for " + typeName(*viewController) + ")");
+        view_controller::refuse("present: the view controller already presents another (" + view_controller::typeName(*presenter->presented_) +
+               "; asked for " + view_controller::typeName(*viewController) + ")");
         return;
     }
     auto window = presenter->window();
     if (!window) {
-        refuse("present: the presenting view controller's view is not in a window");
+        view_controller::refuse("present: the presenting view controller's view is not in a window");
         return;
     }
 
@@ -412,7 +412,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& viewControll
         presentation->presentationTransitionDidEnd(didComplete);
         if (didComplete) presentation->installSwipeToDismiss();
         if (animator) animator->animationEnded(didComplete);
-        if (didComplete) later(std::move(completion));
+        if (didComplete) view_controller::later(std::move(completion));
     };
 
     if (animator) {
@@ -458,7 +458,7 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     if (!presenter->presented_) {
         auto presenting = presentingViewController();
         if (!presenting) {
-            later(std::move(completion));
+            view_controller::later(std::move(completion));
             return;
         }
         presenter = presenting;
@@ -489,7 +489,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
                                                                         : nullptr) {
         std::weak_ptr<ViewController> weak = sharedThis();
         if (running->animate({}, [weak, animated, completion](TransitionCoordinator&) {
-                later([weak, animated, completion] {
+                view_controller::later([weak, animated, completion] {
                     if (const auto self = weak.lock()) self->dismissPresented(animated, completion);
                 });
             }))
@@ -503,11 +503,11 @@ std::function<void(bool cancelled)> ViewController::beginDismissal(bool animated
     auto keep = sharedThis();
     auto presented = presented_;
     if (!presented) {
-        later(std::move(completion));
+        view_controller::later(std::move(completion));
         return nullptr;
     }
     if (isInTransition() || presented->isInTransition()) {
-        refuse("dismiss: a transition is under way");
+        view_controller::refuse("dismiss: a transition is under way");
         return nullptr;
     }
     // Whatever the presented controller presents in turn goes at once, the topmost first.
@@ -603,10 +603,10 @@ std::function<void(bool cancelled)> ViewController::beginDismissal(bool animated
         }
         if (animator) animator->animationEnded(didComplete);
         if (didComplete) {
-            later(std::move(completion));
+            view_controller::later(std::move(completion));
             // A screen that kept the interface from turning with the device has gone: the
             // interface follows the device now, unless what the completion shows keeps it too.
-            later([] { Application::shared()->attemptRotationToDeviceOrientation(); });
+            view_controller::later([] { Application::shared()->attemptRotationToDeviceOrientation(); });
         }
     };
 

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-namespace {
+namespace view_transition {
 
 constexpr unsigned kCurveMask = 3u << 16;
 constexpr unsigned kTransitionShift = 20;
@@ -35,7 +35,7 @@ std::shared_ptr<layers::Transition> transitionOf(ViewAnimationOptions options) {
     }
 }
 
-}  // namespace
+}  // namespace view_transition
 
 void View::transition(const std::shared_ptr<View>& view, double duration, ViewAnimationOptions options,
                       const std::function<void()>& animations, std::function<void(bool finished)> completion) {
@@ -45,9 +45,9 @@ void View::transition(const std::shared_ptr<View>& view, double duration, ViewAn
         return;
     }
     // The snapshot is taken as the transition is added, before the changes.
-    auto animation = transitionOf(options);
+    auto animation = view_transition::transitionOf(options);
     animation->duration = duration;
-    animation->timingFunction = curveOf(options);
+    animation->timingFunction = view_transition::curveOf(options);
     if (completion) animation->didStop = [completion](const layers::Animation&, bool finished) { completion(finished); };
     view->layer()->add(animation, "transition");
     if (animations) performWithoutAnimation(animations);
