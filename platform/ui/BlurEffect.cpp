@@ -2,7 +2,7 @@
 
 namespace ui {
 
-namespace {
+namespace blur_effect {
 
 struct Look {
     double radius;
@@ -41,7 +41,7 @@ Look lookOf(BlurEffect::Style style) {
     return {20, white, white};
 }
 
-}  // namespace
+}  // namespace blur_effect
 
 std::optional<BlurEffect::Style> BlurEffect::styleFromRaw(int raw) {
     if (raw < 0 || raw > 20 || raw == 3) return std::nullopt;
@@ -55,11 +55,11 @@ std::shared_ptr<BlurEffect> BlurEffect::effectWithStyle(Style style) {
 BlurEffect::BlurEffect(Style style) : style_(style) {}
 
 double BlurEffect::radius() const {
-    return lookOf(style_).radius;
+    return blur_effect::lookOf(style_).radius;
 }
 
 gfx::Color BlurEffect::tintColor() const {
-    const Look look = lookOf(style_);
+    const blur_effect::Look look = blur_effect::lookOf(style_);
     if (look.light == look.dark) return look.light;
     return gfx::Color::dynamic(look.light, look.dark);
 }

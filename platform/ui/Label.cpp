@@ -10,7 +10,7 @@
 
 namespace ui {
 
-namespace {
+namespace label {
 
 constexpr const char* kEllipsis = "\u2026";
 // Room for rounding in text measurement.
@@ -91,7 +91,7 @@ bool isTruncating(LineBreakMode mode) {
            mode == LineBreakMode::byTruncatingMiddle;
 }
 
-}  // namespace
+}  // namespace label
 
 std::optional<TextAlignment> textAlignmentFromRaw(int raw) {
     if (raw < 0 || raw > 4) return std::nullopt;
@@ -269,11 +269,11 @@ Label::Layout Label::layoutIn(const gfx::Rect& area) const {
     const double height = area.height();
     const bool oneLine = numberOfLines_ == 1;
     const double lh = lineHeight();
-    double limit = std::max(height, lh) + kSlack;
-    if (!oneLine && numberOfLines_ > 0) limit = std::min(limit, numberOfLines_ * lh + kSlack);
+    double limit = std::max(height, lh) + label::kSlack;
+    if (!oneLine && numberOfLines_ > 0) limit = std::min(limit, numberOfLines_ * lh + label::kSlack);
 
     auto fits = [&](const gfx::AttributedString& t) {
-        if (oneLine) return t.size().width <= width + kSlack;
+        if (oneLine) return t.size().width <= width + label::kSlack;
         return t.boundingRect(width).size.height <= limit;
     };
 
@@ -281,35 +281,37 @@ Label::Layout Label::layoutIn(const gfx::Rect& area) const {
         // The largest scale that fits, to a hundredth of the range.
         constexpr std::size_t steps = 100;
         const double range = 1 - minimumScaleFactor_;
-        const std::size_t best = largestFitting(steps, [&](std::size_t n) {
-            return fits(scaled(s, 1 - range * static_cast<double>(steps - n) / steps));
+        const std::size_t best = label::largestFitting(steps, [&](std::size_t n) {
+            return fits(label::scaled(s, 1 - range * static_cast<double>(steps - n) / steps));
         });
-        s = scaled(s, 1 - range * static_cast<double>(steps - best) / steps);
+        s = label::scaled(s, 1 - range * static_cast<double>(steps - best) / steps);
     }
 
-    if (isTruncating(lineBreakMode_) && !fits(s)) {
-        const std::vector<std::size_t> cuts = characterCuts(s.string());
+    if (label::isTruncating(lineBreakMode_) && !fits(s)) {
+        const std::vector<std::size_t> cuts = label::characterCuts(s.string());
         const std::size_t count = cuts.size() - 1;
         const std::size_t end = s.length();
         auto tail = [&](std::size_t keep) {
-            return joined(substring(s, 0, cuts[keep]), ellipsisLike(s, cuts[keep] == 0 ? 0 : cuts[keep] - 1));
+            return label::joined(label::substring(s, 0, cuts[keep]),
+                                 label::ellipsisLike(s, cuts[keep] == 0 ? 0 : cuts[keep] - 1));
         };
         auto head = [&](std::size_t keep) {
-            return joined(ellipsisLike(s, cuts[count - keep]), substring(s, cuts[count - keep], end));
+            return label::joined(label::ellipsisLike(s, cuts[count - keep]),
+                                 label::substring(s, cuts[count - keep], end));
         };
         auto middle = [&](std::size_t keep) {
             const std::size_t front = (keep + 1) / 2;
             const std::size_t back = keep / 2;
-            return joined(joined(substring(s, 0, cuts[front]), ellipsisLike(s, cuts[front])),
-                          substring(s, cuts[count - back], end));
+            return label::joined(label::joined(label::substring(s, 0, cuts[front]), label::ellipsisLike(s, cuts[front])),
+                                 label::substring(s, cuts[count - back], end));
         };
         LineBreakMode mode = oneLine ? lineBreakMode_ : LineBreakMode::byTruncatingTail;
         if (mode == LineBreakMode::byTruncatingHead) {
-            s = head(largestFitting(count, [&](std::size_t n) { return fits(head(n)); }));
+            s = head(label::largestFitting(count, [&](std::size_t n) { return fits(head(n)); }));
         } else if (mode == LineBreakMode::byTruncatingMiddle) {
-            s = middle(largestFitting(count, [&](std::size_t n) { return fits(middle(n)); }));
+            s = middle(label::largestFitting(count, [&](std::size_t n) { return fits(middle(n)); }));
         } else {
-            s = tail(largestFitting(count, [&](std::size_t n) { return fits(tail(n)); }));
+            s = tail(label::largestFitting(count, [&](std::size_t n) { return fits(tail(n)); }));
         }
     }
 

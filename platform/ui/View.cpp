@@ -18,7 +18,7 @@
 
 namespace ui {
 
-namespace {
+namespace view {
 
 const gfx::Color& defaultTint() {
     static const gfx::Color tint = gfx::Color::named("Blue").value_or(gfx::Color(0, 122 / 255.0, 1));
@@ -50,7 +50,7 @@ EdgeInsets nonNegative(EdgeInsets e) {
     return {std::max(0.0, e.top), std::max(0.0, e.left), std::max(0.0, e.bottom), std::max(0.0, e.right)};
 }
 
-}  // namespace
+}  // namespace view
 
 std::optional<ContentMode> contentModeFromRaw(int raw) {
     if (raw < 0 || raw > 12) return std::nullopt;
@@ -109,11 +109,11 @@ std::shared_ptr<const View> View::sharedView() const {
 gfx::Rect View::frame() const {
     gfx::Rect b = layer_->bounds();
     gfx::Rect local{b.origin, b.size};
-    return toSuperview(*layer_).applyToRect(local);
+    return view::toSuperview(*layer_).applyToRect(local);
 }
 
 void View::setFrame(const gfx::Rect& frame) {
-    if (!isFinite(frame)) {
+    if (!view::isFinite(frame)) {
         foundation::logOnce("ui.view.frame", "A view's frame was set to a value that is not finite; ignored.");
         return;
     }
@@ -139,7 +139,7 @@ void View::setFrame(const gfx::Rect& frame) {
 gfx::Rect View::bounds() const { return layer_->bounds(); }
 
 void View::setBounds(const gfx::Rect& bounds) {
-    if (!isFinite(bounds)) {
+    if (!view::isFinite(bounds)) {
         foundation::logOnce("ui.view.bounds", "A view's bounds were set to a value that is not finite; ignored.");
         return;
     }
@@ -190,7 +190,7 @@ gfx::Point View::convertPointTo(gfx::Point point, const View* view) const {
         if (v == view) return p;
         auto s = v->superview_.lock();
         if (!s) break;
-        p = toSuperview(*v->layer_).apply(p);
+        p = view::toSuperview(*v->layer_).apply(p);
         v = s.get();
     }
     if (!view) return p;
@@ -204,7 +204,7 @@ gfx::Point View::convertPointFrom(gfx::Point point, const View* view) const {
     std::vector<const View*> chain;
     for (const View* v = this; v->superview_.lock(); v = v->superview_.lock().get()) chain.push_back(v);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        auto inverse = toSuperview(*(*it)->layer_).inverted();
+        auto inverse = view::toSuperview(*(*it)->layer_).inverted();
         if (!inverse) return {NAN, NAN};
         p = inverse->apply(p);
     }
@@ -276,7 +276,7 @@ gfx::Color View::tintColor() const {
     for (const View* v = this; v; v = v->superview_.lock().get()) {
         if (v->tintColor_) return *v->tintColor_;
     }
-    return defaultTint();
+    return view::defaultTint();
 }
 
 void View::setTintColor(std::optional<gfx::Color> color) {
@@ -444,7 +444,7 @@ void View::insertAt(const std::shared_ptr<View>& view, std::size_t index) {
     didAddSubview(view);
     view->setNeedsLayout();
     setNeedsLayout();
-    if (!view->tintColor_ && !(view->tintColor() == (oldSuperview ? oldSuperview->tintColor() : defaultTint()))) {
+    if (!view->tintColor_ && !(view->tintColor() == (oldSuperview ? oldSuperview->tintColor() : view::defaultTint()))) {
         view->notifyTintChanged();
     }
     view->notifySafeAreaChanged();
@@ -691,7 +691,7 @@ EdgeInsets View::computedSafeAreaInsets() const {
         EdgeInsets si = s->safeAreaInsets();
         if (!(si == EdgeInsets{})) {
             gfx::Rect safe = convertRectFrom(s->bounds().inset(si), s.get());
-            e = nonNegative({safe.minY() - b.minY(), safe.minX() - b.minX(), b.maxY() - safe.maxY(),
+            e = view::nonNegative({safe.minY() - b.minY(), safe.minX() - b.minX(), b.maxY() - safe.maxY(),
                              b.maxX() - safe.maxX()});
         }
     }
@@ -743,7 +743,7 @@ EdgeInsets View::layoutMargins() const {
         if (auto sup = superview()) {
             gfx::Rect b = bounds();
             gfx::Rect inner = convertRectFrom(sup->bounds().inset(sup->layoutMargins()), sup.get());
-            EdgeInsets from = nonNegative({inner.minY() - b.minY(), inner.minX() - b.minX(),
+            EdgeInsets from = view::nonNegative({inner.minY() - b.minY(), inner.minX() - b.minX(),
                                            b.maxY() - inner.maxY(), b.maxX() - inner.maxX()});
             m = {std::max(m.top, from.top), std::max(m.left, from.left), std::max(m.bottom, from.bottom),
                  std::max(m.right, from.right)};

@@ -13,7 +13,7 @@
 
 namespace ui {
 
-namespace {
+namespace visual_effect_view {
 
 // Where contents of a size land in a layer's bounds under its gravity.
 gfx::Rect gravityRect(const gfx::Rect& bounds, gfx::Size size, layers::ContentsGravity gravity) {
@@ -109,7 +109,7 @@ gfx::Rect rootBoundsIn(const layers::Layer& layer) {
     return fromRoot->applyToRect(root->bounds());
 }
 
-}  // namespace
+}  // namespace visual_effect_view
 
 // The view's own layer: it draws the effect over the backdrop at every render.
 class VisualEffectView::BackdropLayer : public layers::Layer {
@@ -152,13 +152,13 @@ public:
         // Margins beyond the bounds, so that the blur near the edges sees what lies outside.
         // Nothing is drawn beyond the root (the window): there the edge repeats instead.
         const double margin = std::ceil(2 * blurEffect->radius());
-        const gfx::Rect area = bounds.insetBy(-margin, -margin).intersection(rootBoundsIn(inTree));
+        const gfx::Rect area = bounds.insetBy(-margin, -margin).intersection(visual_effect_view::rootBoundsIn(inTree));
         if (area.isEmpty()) return;
         gfx::Bitmap backdrop = gfx::renderImage(area.size, scale, false, [&] {
             auto offscreen = gfx::currentContext();
             if (!offscreen) return;
             offscreen->translateCTM(-area.minX(), -area.minY());
-            drawBehind(inTree, *offscreen);
+            visual_effect_view::drawBehind(inTree, *offscreen);
         });
         blur(backdrop, sigma);
 

@@ -22,7 +22,7 @@
 
 namespace ui {
 
-namespace {
+namespace window {
 
 // Taps closer than this in time and space count as one multiple tap.
 constexpr double kMultipleTapInterval = 0.35;
@@ -40,7 +40,7 @@ double interfaceAngle(InterfaceOrientation orientation) {
     }
 }
 
-}  // namespace
+}  // namespace window
 
 Window::Window() : Window(Screen::main()->bounds()) {}
 
@@ -149,8 +149,9 @@ void Window::setInterfaceOrientation(InterfaceOrientation orientation, bool anim
         apply();
         return;
     }
-    auto coordinator = TransitionCoordinator::make(animated ? kRotationDuration : 0, animated, keep);
-    double turn = std::remainder(interfaceAngle(orientation) - interfaceAngle(orientation_), 2 * std::numbers::pi);
+    auto coordinator = TransitionCoordinator::make(animated ? window::kRotationDuration : 0, animated, keep);
+    double turn = std::remainder(window::interfaceAngle(orientation) - window::interfaceAngle(orientation_),
+                                 2 * std::numbers::pi);
     gfx::AffineTransform target = gfx::AffineTransform::rotation(turn);
     // Quarter turns are exact.
     for (double* v : {&target.a, &target.b, &target.c, &target.d}) *v = std::round(*v);
@@ -291,8 +292,8 @@ void Window::sendTouches(const TouchSet& touches, double timestamp) {
 std::shared_ptr<Touch> Window::touchBegan(gfx::Point point) {
     auto t = Touch::make(point);
     double now = t->timestamp();
-    if (lastTapTime_ >= 0 && now - lastTapTime_ <= kMultipleTapInterval &&
-        std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= kMultipleTapDistance) {
+    if (lastTapTime_ >= 0 && now - lastTapTime_ <= window::kMultipleTapInterval &&
+        std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= window::kMultipleTapDistance) {
         t->setTapCount(lastTapCount_ + 1);
     }
     latestTouch_ = t;
