@@ -4,12 +4,12 @@
 
 namespace ui {
 
-namespace {
+namespace button {
 
 // The order in which the parts of a combined state stand in for it.
 constexpr ControlState kFallbacks[] = {ControlState::selected, ControlState::highlighted, ControlState::disabled};
 
-}  // namespace
+}  // namespace button
 
 std::optional<ButtonType> buttonTypeFromRaw(int raw) {
     if (raw < 0 || raw > 1) return std::nullopt;
@@ -41,7 +41,7 @@ template <typename T>
 std::optional<T> Button::lookUp(const std::map<unsigned, T>& values, ControlState state) {
     const unsigned bits = static_cast<unsigned>(state);
     if (auto exact = values.find(bits); exact != values.end()) return exact->second;
-    for (ControlState part : kFallbacks) {
+    for (ControlState part : button::kFallbacks) {
         const unsigned b = static_cast<unsigned>(part);
         if ((bits & b) == 0) continue;
         if (auto found = values.find(b); found != values.end()) return found->second;

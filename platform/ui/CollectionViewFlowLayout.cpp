@@ -7,14 +7,14 @@
 
 namespace ui {
 
-namespace {
+namespace collection_view_flow_layout {
 
 bool meets(const gfx::Rect& a, const gfx::Rect& b) {
     return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
            a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
 }
 
-}  // namespace
+}  // namespace collection_view_flow_layout
 
 void CollectionViewFlowLayout::prepare(CollectionView& collectionView) {
     items_.clear();
@@ -109,11 +109,11 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
                                             });
         for (auto it = start; it != section.end(); ++it) {
             if (it->frame.origin.y >= rect.origin.y + rect.size.height) break;
-            if (meets(it->frame, rect)) found.push_back(*it);
+            if (collection_view_flow_layout::meets(it->frame, rect)) found.push_back(*it);
         }
     }
     for (const auto& view : supplementary_) {
-        if (meets(view.frame, rect)) found.push_back(view);
+        if (collection_view_flow_layout::meets(view.frame, rect)) found.push_back(view);
     }
     return found;
 }

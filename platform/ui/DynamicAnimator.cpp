@@ -13,7 +13,7 @@
 
 namespace ui {
 
-namespace {
+namespace dynamic_animator {
 
 // At most this many steps are caught up in one timer firing (a long stall is not replayed).
 constexpr int kMaximumCatchUp = 60;
@@ -22,11 +22,11 @@ constexpr double kTouch = 1e-6;
 // The animators running now (main thread only).
 int runningAnimators = 0;
 
-}  // namespace
+}  // namespace dynamic_animator
 
 DynamicAnimator::DynamicAnimator(const std::shared_ptr<View>& referenceView) : referenceView_(referenceView) {}
 
-int DynamicAnimator::runningCount() { return runningAnimators; }
+int DynamicAnimator::runningCount() { return dynamic_animator::runningAnimators; }
 
 std::shared_ptr<DynamicAnimator> DynamicAnimator::make(const std::shared_ptr<View>& referenceView) {
     return std::make_shared<DynamicAnimator>(referenceView);
@@ -34,7 +34,7 @@ std::shared_ptr<DynamicAnimator> DynamicAnimator::make(const std::shared_ptr<Vie
 
 DynamicAnimator::~DynamicAnimator() {
     if (timer_) timer_->invalidate();
-    if (running_) --runningAnimators;
+    if (running_) --dynamic_animator::runningAnimators;
 }
 
 void DynamicAnimator::addBehavior(const std::shared_ptr<DynamicBehavior>& behavior) {
@@ -86,7 +86,7 @@ void DynamicAnimator::addVelocity(const View& item, gfx::Point v) {
 void DynamicAnimator::resume() {
     if (running_ || behaviors_.empty()) return;
     running_ = true;
-    ++runningAnimators;
+    ++dynamic_animator::runningAnimators;
     if (const auto observer = delegate.lock()) observer->dynamicAnimatorWillResume();
     lastTime_ = dispatch::Clock::now();
     pending_ = 0;
@@ -101,7 +101,7 @@ void DynamicAnimator::pause() {
     timer_.reset();
     if (!running_) return;
     running_ = false;
-    --runningAnimators;
+    --dynamic_animator::runningAnimators;
     if (const auto observer = delegate.lock()) observer->dynamicAnimatorDidPause();
 }
 
@@ -111,7 +111,7 @@ void DynamicAnimator::tick() {
     lastTime_ = now;
     int steps = static_cast<int>(std::floor(pending_ / kStep + 1e-9));
     pending_ -= steps * kStep;
-    steps = std::min(steps, kMaximumCatchUp);
+    steps = std::min(steps, dynamic_animator::kMaximumCatchUp);
     for (int i = 0; i < steps && running_; ++i) step();
 }
 
@@ -182,16 +182,16 @@ void DynamicAnimator::step() {
                 const double minX = r.minX() + size.width / 2, maxX = r.maxX() - size.width / 2;
                 const double minY = r.minY() + size.height / 2, maxY = r.maxY() - size.height / 2;
                 bool contact = false;
-                if (position.x <= minX + kTouch || position.x >= maxX - kTouch) {
-                    const bool low = position.x <= minX + kTouch;
+                if (position.x <= minX + dynamic_animator::kTouch || position.x >= maxX - dynamic_animator::kTouch) {
+                    const bool low = position.x <= minX + dynamic_animator::kTouch;
                     position.x = std::clamp(position.x, minX, std::max(minX, maxX));
                     // Into the wall: turned back by the elasticity; along it, friction.
                     if ((low && state.velocity.x < 0) || (!low && state.velocity.x > 0)) state.velocity.x *= -elasticity;
                     state.velocity.y *= std::max(0.0, 1 - friction * kStep);
                     contact = true;
                 }
-                if (position.y <= minY + kTouch || position.y >= maxY - kTouch) {
-                    const bool low = position.y <= minY + kTouch;
+                if (position.y <= minY + dynamic_animator::kTouch || position.y >= maxY - dynamic_animator::kTouch) {
+                    const bool low = position.y <= minY + dynamic_animator::kTouch;
                     position.y = std::clamp(position.y, minY, std::max(minY, maxY));
                     if ((low && state.velocity.y < 0) || (!low && state.velocity.y > 0)) state.velocity.y *= -elasticity;
                     state.velocity.x *= std::max(0.0, 1 - friction * kStep);

@@ -51,7 +51,7 @@ struct GestureRecognizer::Arbiter {
     }
 };
 
-namespace {
+namespace gesture_recognizer {
 
 bool containsTouch(const TouchSet& set, const Touch* touch) {
     return std::any_of(set.begin(), set.end(), [&](const std::shared_ptr<Touch>& t) { return t.get() == touch; });
@@ -82,7 +82,7 @@ std::vector<std::pair<std::shared_ptr<View>, TouchSet>> byView(const TouchSet& t
     return groups;
 }
 
-}  // namespace
+}  // namespace gesture_recognizer
 
 std::optional<GestureRecognizer::State> GestureRecognizer::stateFromRaw(int raw) {
     if (raw < 0 || raw > 5) return std::nullopt;
@@ -162,7 +162,7 @@ int GestureRecognizer::numberOfTouches() const {
 }
 
 gfx::Point GestureRecognizer::centroidInWindow() const {
-    return centroidOf(active_.empty() ? last_ : active_);
+    return gesture_recognizer::centroidOf(active_.empty() ? last_ : active_);
 }
 
 gfx::Point GestureRecognizer::vectorInView(gfx::Point windowVector, const View* view) {
@@ -202,7 +202,7 @@ void GestureRecognizer::cancelTimer() {
 }
 
 bool GestureRecognizer::follows(const Touch* touch) const {
-    return containsTouch(active_, touch);
+    return gesture_recognizer::containsTouch(active_, touch);
 }
 
 // ---- Touch hooks ---------------------------------------------------------------------------
@@ -212,7 +212,7 @@ void GestureRecognizer::touchesBegan(const TouchSet& touches, const Event& event
     auto delegate = delegate_.lock();
     TouchSet accepted;
     for (const auto& touch : touches) {
-        if (!touch || follows(touch.get()) || containsTouch(accepted, touch.get())) continue;
+        if (!touch || follows(touch.get()) || gesture_recognizer::containsTouch(accepted, touch.get())) continue;
         if (delegate && !delegate->shouldReceiveTouch(*this, *touch)) continue;
         accepted.push_back(touch);
     }
@@ -249,7 +249,8 @@ void GestureRecognizer::touchesEnded(const TouchSet& touches, const Event& event
     lastEvent_ = event;
     if (!isOver() && !pending_) onTouchesEnded(followed, event);
     if (!follows(followed.front().get())) return;  // the recogniser reset meanwhile
-    std::erase_if(active_, [&](const std::shared_ptr<Touch>& t) { return containsTouch(followed, t.get()); });
+    std::erase_if(active_, [&](const std::shared_ptr<Touch>& t) { return gesture_recognizer::containsTouch(followed,
+        t.get()); });
     if (active_.empty()) last_ = followed;
     // Still undecided with the fingers up: their views hear of the lift once it has decided.
     if (delaysTouchesEnded_ && state_ == State::possible && (pending_ || waitsForMoreTouches())) {
@@ -278,7 +279,8 @@ void GestureRecognizer::touchesCancelled(const TouchSet& touches, const Event& e
         onTouchesCancelled(followed, event);
     }
     if (!follows(followed.front().get())) return;
-    std::erase_if(active_, [&](const std::shared_ptr<Touch>& t) { return containsTouch(followed, t.get()); });
+    std::erase_if(active_, [&](const std::shared_ptr<Touch>& t) { return gesture_recognizer::containsTouch(followed,
+        t.get()); });
     if (active_.empty()) last_ = followed;
     finishIfIdle();
 }
@@ -325,7 +327,7 @@ std::vector<std::shared_ptr<GestureRecognizer>> GestureRecognizer::recognizersSh
         if (other.get() == this) continue;
         const TouchSet& theirs = other->active_.empty() ? other->last_ : other->active_;
         const bool shares = std::any_of(mine.begin(), mine.end(), [&](const std::shared_ptr<Touch>& t) {
-            return containsTouch(theirs, t.get());
+            return gesture_recognizer::containsTouch(theirs, t.get());
         });
         if (shares) out.push_back(std::move(other));
     }
@@ -447,7 +449,7 @@ void GestureRecognizer::cancelTouchesInViews() {
     }
     if (taken.empty()) return;
     const Event event = currentEvent();
-    for (const auto& [view, group] : byView(taken)) view->touchesCancelled(group, event);
+    for (const auto& [view, group] : gesture_recognizer::byView(taken)) view->touchesCancelled(group, event);
 }
 
 void GestureRecognizer::deliverDelayedEnds(bool asCancelled) {
@@ -456,7 +458,7 @@ void GestureRecognizer::deliverDelayedEnds(bool asCancelled) {
     delayedEnds_.clear();
     const Event event = delayedEvent_ ? *delayedEvent_ : currentEvent();
     delayedEvent_.reset();
-    for (const auto& [view, group] : byView(touches)) {
+    for (const auto& [view, group] : gesture_recognizer::byView(touches)) {
         if (asCancelled) view->touchesCancelled(group, event);
         else view->touchesEnded(group, event);
     }

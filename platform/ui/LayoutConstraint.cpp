@@ -12,7 +12,7 @@
 
 namespace ui {
 
-namespace {
+namespace layout_constraint {
 
 const char* attributeName(LayoutAttribute attribute) {
     switch (attribute) {
@@ -31,7 +31,7 @@ const char* attributeName(LayoutAttribute attribute) {
     return "notAnAttribute";
 }
 
-}  // namespace
+}  // namespace layout_constraint
 
 LayoutConstraint::LayoutConstraint(LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second,
                                    double multiplier, double constant)
@@ -50,12 +50,12 @@ LayoutConstraint::LayoutConstraint(LayoutAnchor first, LayoutRelation relation, 
         const bool pairs = (first_.isDimension() && second_->isDimension()) ||
                            (first_.isXAxis() && second_->isXAxis()) || (first_.isYAxis() && second_->isYAxis());
         if (!pairs) {
-            throw std::invalid_argument(std::string("layout constraint: ") + attributeName(first_.attribute()) +
-                                        " cannot be related to " + attributeName(second_->attribute()));
+            throw std::invalid_argument(std::string("layout constraint: ") + layout_constraint::attributeName(first_.attribute()) +
+                                        " cannot be related to " + layout_constraint::attributeName(second_->attribute()));
         }
     } else if (!first_.isDimension()) {
         throw std::invalid_argument(std::string("layout constraint: a position (") +
-                                    attributeName(first_.attribute()) + ") cannot equal a constant");
+                                    layout_constraint::attributeName(first_.attribute()) + ") cannot equal a constant");
     }
     if (!std::isfinite(multiplier_) || !std::isfinite(constant_)) {
         throw std::invalid_argument("layout constraint: the multiplier and constant must be finite");
@@ -91,8 +91,8 @@ void LayoutConstraint::setActive(bool active) {
     if (!holder) {
         std::string text = "Unable to activate constraint";
         if (!identifier.empty()) text += " \"" + identifier + "\"";
-        text += std::string(" (") + attributeName(first_.attribute());
-        if (second_) text += std::string(" to ") + attributeName(second_->attribute());
+        text += std::string(" (") + layout_constraint::attributeName(first_.attribute());
+        if (second_) text += std::string(" to ") + layout_constraint::attributeName(second_->attribute());
         text += "): its items have no common ancestor.";
         foundation::logMessage(foundation::LogLevel::Error, text);
         return;

@@ -21,7 +21,7 @@
 
 namespace ui {
 
-namespace {
+namespace layout_engine {
 
 // ---- The linear system -----------------------------------------------------------------------
 // Free variables, hard relations (kept in order while they can hold together; a relation that
@@ -483,7 +483,7 @@ gfx::Rect untransformedFrame(const View& view) {
     return {position.x - anchor.x * b.size.width, position.y - anchor.y * b.size.height, b.size.width, b.size.height};
 }
 
-}  // namespace
+}  // namespace layout_engine
 
 class LayoutEngine::Pass {
 public:
@@ -526,7 +526,7 @@ private:
         walk(container_);
         for (auto above = container_.superview(); above; above = above->superview()) {
             for (const auto& c : above->constraints()) {
-                for (const auto& item : itemViews(*c)) {
+                for (const auto& item : layout_engine::itemViews(*c)) {
                     if (inStrictSubtree(item.get())) {
                         constraints_.push_back(c);
                         break;
@@ -540,52 +540,55 @@ private:
         });
     }
 
-    Box variableBox(std::vector<Variable>& list, std::size_t index) {
+    layout_engine::Box variableBox(std::vector<Variable>& list, std::size_t index) {
         Variable v{system_.addVariable(), system_.addVariable(), system_.addVariable(), system_.addVariable()};
         list[index] = v;
-        return {variableExpression(v.x), variableExpression(v.y), variableExpression(v.w), variableExpression(v.h)};
+        return {layout_engine::variableExpression(v.x), layout_engine::variableExpression(v.y),
+                layout_engine::variableExpression(v.w), layout_engine::variableExpression(v.h)};
     }
 
-    const Box& box(View& view) {
+    const layout_engine::Box& box(View& view) {
         if (auto it = boxes_.find(&view); it != boxes_.end()) return it->second;
-        Box b;
+        layout_engine::Box b;
         if (&view == &container_) {
-            b = constantBox(view.bounds());
+            b = layout_engine::constantBox(view.bounds());
         } else if (!inStrictSubtree(&view)) {
-            b = constantBox(layoutRect(view.bounds(), view, container_));
+            b = layout_engine::constantBox(layout_engine::layoutRect(view.bounds(), view, container_));
         } else if (!view.translatesAutoresizingMaskIntoConstraints()) {
             Variable v{system_.addVariable(), system_.addVariable(), system_.addVariable(), system_.addVariable()};
             variables_.push_back({view.sharedView(), v});
-            b = {variableExpression(v.x), variableExpression(v.y), variableExpression(v.w), variableExpression(v.h)};
+            b = {layout_engine::variableExpression(v.x), layout_engine::variableExpression(v.y),
+                 layout_engine::variableExpression(v.w), layout_engine::variableExpression(v.h)};
         } else {
             // A view that keeps its frame, inside a superview that may move.
             auto superview = view.superview();
-            const Box parent = box(*superview);
-            const gfx::Rect frame = untransformedFrame(view);
+            const layout_engine::Box parent = box(*superview);
+            const gfx::Rect frame = layout_engine::untransformedFrame(view);
             const gfx::Rect parentBounds = superview->bounds();
             b.left = parent.left;
             b.left.constant += frame.origin.x - parentBounds.origin.x;
             b.top = parent.top;
             b.top.constant += frame.origin.y - parentBounds.origin.y;
-            b.width = constantExpression(frame.size.width);
-            b.height = constantExpression(frame.size.height);
+            b.width = layout_engine::constantExpression(frame.size.width);
+            b.height = layout_engine::constantExpression(frame.size.height);
         }
         return boxes_.emplace(&view, std::move(b)).first->second;
     }
 
-    Box box(LayoutGuide& guide) {
+    layout_engine::Box box(LayoutGuide& guide) {
         auto owner = guide.owningView();
         if (guide.kind() == LayoutGuide::Kind::free) {
             if (auto it = guideBoxes_.find(&guide); it != guideBoxes_.end()) return it->second;
-            Box b;
+            layout_engine::Box b;
             if (owner && (owner.get() == &container_ || inStrictSubtree(owner.get()))) {
                 Variable v{system_.addVariable(), system_.addVariable(), system_.addVariable(),
                            system_.addVariable()};
                 guideVariables_.push_back({std::static_pointer_cast<LayoutGuide>(guide.shared_from_this()), v});
-                b = {variableExpression(v.x), variableExpression(v.y), variableExpression(v.w),
-                     variableExpression(v.h)};
+                b = {layout_engine::variableExpression(v.x), layout_engine::variableExpression(v.y),
+                     layout_engine::variableExpression(v.w),
+                     layout_engine::variableExpression(v.h)};
             } else {
-                b = constantBox(layoutRect(guide.layoutFrame(), *owner, container_));
+                b = layout_engine::constantBox(layout_engine::layoutRect(guide.layoutFrame(), *owner, container_));
             }
             return guideBoxes_.emplace(&guide, std::move(b)).first->second;
         }
@@ -594,7 +597,7 @@ private:
             if (auto it = guideBoxes_.find(&guide); it != guideBoxes_.end()) return it->second;
             // The content starts where the content's origin shows; its size is free inside the
             // subtree (and becomes the content size), fixed outside it.
-            Box b = box(*owner);
+            layout_engine::Box b = box(*owner);
             const gfx::Rect bounds = owner->bounds();
             b.left.constant -= bounds.origin.x;
             b.top.constant -= bounds.origin.y;
@@ -603,18 +606,18 @@ private:
                 const int w = system_.addVariable();
                 const int h = system_.addVariable();
                 contentGuideVariables_.push_back({std::static_pointer_cast<LayoutGuide>(guide.shared_from_this()), {w, h}});
-                b.width = variableExpression(w);
-                b.height = variableExpression(h);
+                b.width = layout_engine::variableExpression(w);
+                b.height = layout_engine::variableExpression(h);
             } else {
-                b.width = constantExpression(content.size.width);
-                b.height = constantExpression(content.size.height);
+                b.width = layout_engine::constantExpression(content.size.width);
+                b.height = layout_engine::constantExpression(content.size.height);
             }
             return guideBoxes_.emplace(&guide, std::move(b)).first->second;
         }
         // The safe area and the margins: the owning view's rectangle inset by what it reports.
         const EdgeInsets insets =
             guide.kind() == LayoutGuide::Kind::safeArea ? owner->safeAreaInsets() : owner->layoutMargins();
-        Box b = box(*owner);
+        layout_engine::Box b = box(*owner);
         b.left.constant += insets.left;
         b.top.constant += insets.top;
         b.width.constant -= insets.left + insets.right;
@@ -622,8 +625,8 @@ private:
         return b;
     }
 
-    Expression attribute(const LayoutAnchor& anchor) {
-        Box b;
+    layout_engine::Expression attribute(const LayoutAnchor& anchor) {
+        layout_engine::Box b;
         if (auto view = anchor.view()) {
             b = box(*view);
         } else if (auto guide = anchor.guide()) {
@@ -631,7 +634,7 @@ private:
         } else {
             return {};
         }
-        Expression e;
+        layout_engine::Expression e;
         switch (anchor.attribute()) {
             case LayoutAttribute::left:
             case LayoutAttribute::leading:
@@ -665,13 +668,13 @@ private:
         return e;
     }
 
-    static Relation relationOf(LayoutRelation relation) {
+    static layout_engine::Relation relationOf(LayoutRelation relation) {
         switch (relation) {
-            case LayoutRelation::lessThanOrEqual: return Relation::lessOrEqual;
-            case LayoutRelation::greaterThanOrEqual: return Relation::greaterOrEqual;
+            case LayoutRelation::lessThanOrEqual: return layout_engine::Relation::lessOrEqual;
+            case LayoutRelation::greaterThanOrEqual: return layout_engine::Relation::greaterOrEqual;
             case LayoutRelation::equal: break;
         }
-        return Relation::equal;
+        return layout_engine::Relation::equal;
     }
 
     static bool hasItems(const LayoutAnchor& anchor) {
@@ -683,10 +686,10 @@ private:
     void addConstraint(const LayoutConstraint& c) {
         if (!hasItems(c.firstAnchor()) || (c.secondAnchor() && !hasItems(*c.secondAnchor()))) return;
         // first − multiplier × second − constant (relation) 0
-        Expression e = attribute(c.firstAnchor());
+        layout_engine::Expression e = attribute(c.firstAnchor());
         if (c.secondAnchor()) e.add(attribute(*c.secondAnchor()), -c.multiplier());
         e.constant -= c.constant();
-        std::erase_if(e.terms, [](const Term& t) { return t.coefficient == 0; });
+        std::erase_if(e.terms, [](const layout_engine::Term& t) { return t.coefficient == 0; });
         // Nothing in it moves (the container's own size, views that keep their frames): it is
         // its holder's superview's business, or none at all.
         if (e.terms.empty()) return;
@@ -705,8 +708,8 @@ private:
             const gfx::Size natural = view->intrinsicContentSize();
             const auto add = [&](int variable, double length, LayoutConstraintAxis axis, double axisBias) {
                 if (length < 0) return;
-                const auto limit = [&](Relation relation, double priority) {
-                    Expression e = variableExpression(variable);
+                const auto limit = [&](layout_engine::Relation relation, double priority) {
+                    layout_engine::Expression e = layout_engine::variableExpression(variable);
                     e.constant = -length;
                     if (priority >= layoutPriorityRequired) {
                         system_.addRequired(std::move(e), relation);
@@ -715,8 +718,8 @@ private:
                         system_.addOptional(std::move(e), relation, std::max(0.5, priority - axisBias));
                     }
                 };
-                limit(Relation::lessOrEqual, view->contentHuggingPriority(axis));
-                limit(Relation::greaterOrEqual, view->contentCompressionResistancePriority(axis));
+                limit(layout_engine::Relation::lessOrEqual, view->contentHuggingPriority(axis));
+                limit(layout_engine::Relation::greaterOrEqual, view->contentCompressionResistancePriority(axis));
             };
             add(v.w, natural.width, LayoutConstraintAxis::horizontal,
                 StackView::intrinsicPriorityBias(*view, LayoutConstraintAxis::horizontal));
@@ -728,12 +731,12 @@ private:
     // Last and weakest: what nothing else decides stays where it is.
     void addStays() {
         const auto stay = [&](int variable, double value) {
-            Expression e = variableExpression(variable);
+            layout_engine::Expression e = layout_engine::variableExpression(variable);
             e.constant = -value;
-            system_.addOptional(std::move(e), Relation::equal, 0.0);
+            system_.addOptional(std::move(e), layout_engine::Relation::equal, 0.0);
         };
         for (const auto& [view, v] : variables_) {
-            const gfx::Rect r = layoutRect(view->bounds(), *view, container_);
+            const gfx::Rect r = layout_engine::layoutRect(view->bounds(), *view, container_);
             stay(v.x, r.origin.x);
             stay(v.y, r.origin.y);
             stay(v.w, view->bounds().size.width);
@@ -741,7 +744,7 @@ private:
         }
         for (const auto& [guide, v] : guideVariables_) {
             auto owner = guide->owningView();
-            const gfx::Rect r = layoutRect(guide->layoutFrame(), *owner, container_);
+            const gfx::Rect r = layout_engine::layoutRect(guide->layoutFrame(), *owner, container_);
             stay(v.x, r.origin.x);
             stay(v.y, r.origin.y);
             stay(v.w, r.size.width);
@@ -754,7 +757,7 @@ private:
         }
     }
 
-    double evaluate(const Expression& e) const {
+    double evaluate(const layout_engine::Expression& e) const {
         double value = e.constant;
         for (const auto& t : e.terms) value += t.coefficient * system_.value(t.variable);
         return value;
@@ -769,7 +772,7 @@ private:
         std::vector<Placement> placements;
         for (const auto& [view, v] : variables_) {
             auto superview = view->superview();
-            const Box& parent = box(*superview);
+            const layout_engine::Box& parent = box(*superview);
             const gfx::Rect parentBounds = superview->bounds();
             const double x = system_.value(v.x) - evaluate(parent.left) + parentBounds.origin.x;
             const double y = system_.value(v.y) - evaluate(parent.top) + parentBounds.origin.y;
@@ -778,7 +781,7 @@ private:
         }
         for (const auto& [guide, v] : guideVariables_) {
             auto owner = guide->owningView();
-            const Box& parent = box(*owner);
+            const layout_engine::Box& parent = box(*owner);
             const gfx::Rect ownerBounds = owner->bounds();
             guide->solvedFrame_ = {system_.value(v.x) - evaluate(parent.left) + ownerBounds.origin.x,
                                    system_.value(v.y) - evaluate(parent.top) + ownerBounds.origin.y,
@@ -813,11 +816,11 @@ private:
     }
 
     View& container_;
-    LinearSystem system_;
+    layout_engine::LinearSystem system_;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::vector<const LayoutConstraint*> required_;  // by index among the hard relations
-    std::unordered_map<const View*, Box> boxes_;
-    std::unordered_map<const LayoutGuide*, Box> guideBoxes_;
+    std::unordered_map<const View*, layout_engine::Box> boxes_;
+    std::unordered_map<const LayoutGuide*, layout_engine::Box> guideBoxes_;
     std::vector<std::pair<std::shared_ptr<View>, Variable>> variables_;
     std::vector<std::pair<std::shared_ptr<LayoutGuide>, Variable>> guideVariables_;
     // Scroll views' content guides: their width and height.

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-namespace {
+namespace pan_gesture_recognizer {
 
 gfx::Point centroidWithout(const TouchSet& active, const TouchSet& leaving) {
     gfx::Point sum;
@@ -22,7 +22,7 @@ gfx::Point centroidWithout(const TouchSet& active, const TouchSet& leaving) {
     return {sum.x / n, sum.y / n};
 }
 
-}  // namespace
+}  // namespace pan_gesture_recognizer
 
 void PanGestureRecognizer::setMinimumNumberOfTouches(int touches) {
     minimumTouches_ = std::max(1, touches);
@@ -79,7 +79,7 @@ void PanGestureRecognizer::onTouchesBegan(const TouchSet& touches, const Event& 
         origin_ = centroidInWindow();
     } else {
         // A finger joining moves the centroid: move the origin with it, so nothing jumps.
-        const gfx::Point before = centroidWithout(activeTouches(), touches);
+        const gfx::Point before = pan_gesture_recognizer::centroidWithout(activeTouches(), touches);
         const gfx::Point after = centroidInWindow();
         origin_.x += after.x - before.x;
         origin_.y += after.y - before.y;
@@ -115,7 +115,7 @@ void PanGestureRecognizer::onTouchesEnded(const TouchSet& touches, const Event& 
         return;
     }
     const gfx::Point before = centroidInWindow();
-    const gfx::Point after = centroidWithout(activeTouches(), touches);
+    const gfx::Point after = pan_gesture_recognizer::centroidWithout(activeTouches(), touches);
     origin_.x += after.x - before.x;
     origin_.y += after.y - before.y;
     samples_.clear();

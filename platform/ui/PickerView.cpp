@@ -12,7 +12,7 @@
 
 namespace ui {
 
-namespace {
+namespace picker_view {
 
 // How far the glide carries on after the finger lifts, per point per second of its speed.
 constexpr double kGlidePerVelocity = 0.2;
@@ -21,7 +21,7 @@ constexpr double kShortestSettle = 0.25;
 constexpr double kLongestSettle = 0.6;
 constexpr double kQuarterTurn = 1.5707963267948966;
 
-}  // namespace
+}  // namespace picker_view
 
 // Lets the wheel's own recognisers work beside any other recogniser on the wheel.
 class PickerView::RecognizerDelegate : public GestureRecognizerDelegate {
@@ -183,7 +183,7 @@ void PickerView::applyOffset(double offset) {
     for (std::size_t row = 0; row < slots_.size(); ++row) {
         const double along = height_ * static_cast<double>(row) - offset;
         const double angle = along / radius;
-        if (std::fabs(angle) >= kQuarterTurn) {
+        if (std::fabs(angle) >= picker_view::kQuarterTurn) {
             slots_[row]->setAlpha(0);
             continue;
         }
@@ -240,10 +240,11 @@ void PickerView::panned() {
         case GestureRecognizer::State::cancelled: {
             dragging_ = false;
             const double velocity = pan_->velocity(this).y;
-            const double projected = offset_ - (std::isfinite(velocity) ? velocity : 0) * kGlidePerVelocity;
+            const double projected = offset_ - (std::isfinite(velocity) ? velocity : 0) * picker_view::kGlidePerVelocity;
             const int row = std::clamp(static_cast<int>(std::lround(projected / height)), 0, count - 1);
             const double distance = std::fabs(row * height - offset_);
-            const double duration = std::clamp(distance / (height * 4), kShortestSettle, kLongestSettle);
+            const double duration = std::clamp(distance / (height * 4), picker_view::kShortestSettle,
+                                               picker_view::kLongestSettle);
             settle(row, duration, true);
             break;
         }

@@ -5,19 +5,19 @@
 
 namespace ui {
 
-namespace {
+namespace pinch_gesture_recognizer {
 
 // Below this the fingers are taken to be this far apart, so that the scale stays finite.
 constexpr double kSmallestSpan = 1;
 
-}  // namespace
+}  // namespace pinch_gesture_recognizer
 
 double PinchGestureRecognizer::spanNow() const {
     const TouchSet& touches = activeTouches();
     if (touches.size() < 2) return 0;
     const gfx::Point a = touches[0]->locationInWindow();
     const gfx::Point b = touches[1]->locationInWindow();
-    return std::max(kSmallestSpan, std::hypot(a.x - b.x, a.y - b.y));
+    return std::max(pinch_gesture_recognizer::kSmallestSpan, std::hypot(a.x - b.x, a.y - b.y));
 }
 
 void PinchGestureRecognizer::setScale(double scale) {

@@ -24,7 +24,7 @@ std::optional<ViewAnimatingState> viewAnimatingStateFromRaw(int raw) {
     return static_cast<ViewAnimatingState>(raw);
 }
 
-namespace {
+namespace property_animator {
 
 // The animators playing now (main thread only).
 int runningAnimators = 0;
@@ -40,7 +40,7 @@ void withoutActions(F&& f) {
     layers::Transaction::commit();
 }
 
-}  // namespace
+}  // namespace property_animator
 
 double SpringTimingParameters::initialSpeed() const {
     const double speed = std::hypot(initialVelocityX, initialVelocityY);
@@ -55,26 +55,26 @@ double SpringTimingParameters::signedInitialSpeed() const {
 }
 
 PropertyAnimator::PropertyAnimator(double duration, const SpringTimingParameters& spring, Animations animations)
-    : duration_(sanitised(duration)) {
+    : duration_(property_animator::sanitised(duration)) {
     parameters_.springDampingRatio = std::isfinite(spring.dampingRatio) ? std::clamp(spring.dampingRatio, 0.0, 1.0) : 1.0;
     parameters_.springInitialVelocity = spring.initialSpeed();
     if (animations) blocks_.push_back({std::move(animations), 0});
 }
 
 PropertyAnimator::PropertyAnimator(double duration, ViewAnimationOptions curve, Animations animations)
-    : duration_(sanitised(duration)) {
+    : duration_(property_animator::sanitised(duration)) {
     parameters_.options = curve;
     if (animations) blocks_.push_back({std::move(animations), 0});
 }
 
 PropertyAnimator::PropertyAnimator(double duration, const layers::MediaTimingFunction& timing, Animations animations)
-    : duration_(sanitised(duration)) {
+    : duration_(property_animator::sanitised(duration)) {
     parameters_.timingFunction = timing;
     if (animations) blocks_.push_back({std::move(animations), 0});
 }
 
 PropertyAnimator::PropertyAnimator(double duration, double dampingRatio, Animations animations)
-    : duration_(sanitised(duration)) {
+    : duration_(property_animator::sanitised(duration)) {
     parameters_.springDampingRatio = dampingRatio;
     if (animations) blocks_.push_back({std::move(animations), 0});
 }
@@ -100,12 +100,12 @@ std::shared_ptr<PropertyAnimator> PropertyAnimator::runningPropertyAnimator(doub
 
 PropertyAnimator::~PropertyAnimator() { setRunning(false); }
 
-int PropertyAnimator::runningCount() { return runningAnimators; }
+int PropertyAnimator::runningCount() { return property_animator::runningAnimators; }
 
 void PropertyAnimator::setRunning(bool running) {
     if (running == running_) return;
     running_ = running;
-    runningAnimators += running ? 1 : -1;
+    property_animator::runningAnimators += running ? 1 : -1;
 }
 
 // ---- Timeline -----------------------------------------------------------------------------------
@@ -146,7 +146,7 @@ void PropertyAnimator::continueAnimation(const SpringTimingParameters& timing, d
     const double omega = (ratio >= 1 ? 9.233 : 6.907755278982137 / ratio) / left;
     const bool back = reversed_;
     std::vector<Steered> continued;
-    withoutActions([&] {
+    property_animator::withoutActions([&] {
         for (const auto& s : steered_) {
             auto layer = s.layer.lock();
             if (!layer) continue;
@@ -186,7 +186,7 @@ void PropertyAnimator::stepBack(unsigned generation) {
     const double at = elapsed();
     if (at <= 0) {
         // Back at the start: the views show where they began.
-        withoutActions([&] {
+        property_animator::withoutActions([&] {
             for (auto& s : steered_) {
                 auto layer = s.layer.lock();
                 if (!layer) continue;
@@ -329,11 +329,11 @@ void PropertyAnimator::startAnimation() { startAnimation(0); }
 void PropertyAnimator::startAnimation(double afterDelay) {
     if (state_ == ViewAnimatingState::stopped || running_) return;
     if (state_ == ViewAnimatingState::inactive) {
-        delay_ = sanitised(afterDelay);
+        delay_ = property_animator::sanitised(afterDelay);
         begin(false);
         return;
     }
-    anchorTime_ = dispatch::Clock::now() + sanitised(afterDelay);
+    anchorTime_ = dispatch::Clock::now() + property_animator::sanitised(afterDelay);
     setRunning(true);
     if (!reversed_) reapply(true);
     scheduleEnd();
@@ -357,7 +357,7 @@ void PropertyAnimator::stopAnimation(bool withoutFinishing) {
     ++generation_;
     setRunning(false);
     // The views keep what they show now.
-    withoutActions([&] {
+    property_animator::withoutActions([&] {
         for (auto& s : steered_) {
             auto layer = s.layer.lock();
             if (!layer) continue;
@@ -379,7 +379,7 @@ void PropertyAnimator::stopAnimation(bool withoutFinishing) {
 
 void PropertyAnimator::finishAnimation(ViewAnimatingPosition position) {
     if (state_ != ViewAnimatingState::stopped) return;
-    withoutActions([&] {
+    property_animator::withoutActions([&] {
         for (auto& s : steered_) {
             auto layer = s.layer.lock();
             if (!layer) continue;

@@ -4,42 +4,42 @@
 
 namespace ui {
 
-namespace {
+namespace responder {
 
 std::weak_ptr<Responder>& firstResponder() {
     static std::weak_ptr<Responder> responder;
     return responder;
 }
 
-}  // namespace
+}  // namespace responder
 
 Responder::~Responder() = default;
 
 bool Responder::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder()) return false;
-    if (auto current = firstResponder().lock()) {
+    if (auto current = responder::firstResponder().lock()) {
         if (!current->resignFirstResponder()) return false;
     }
     auto self = weak_from_this();
     if (self.expired()) return false;
-    firstResponder() = self;
+    responder::firstResponder() = self;
     return true;
 }
 
 bool Responder::resignFirstResponder() {
     if (!isFirstResponder()) return true;
     if (!canResignFirstResponder()) return false;
-    firstResponder().reset();
+    responder::firstResponder().reset();
     return true;
 }
 
 bool Responder::isFirstResponder() const {
-    auto current = firstResponder().lock();
+    auto current = responder::firstResponder().lock();
     return current && current.get() == this;
 }
 
-std::shared_ptr<Responder> Responder::currentFirstResponder() { return firstResponder().lock(); }
+std::shared_ptr<Responder> Responder::currentFirstResponder() { return responder::firstResponder().lock(); }
 
 void Responder::touchesBegan(const TouchSet& touches, const Event& event) {
     if (auto next = nextResponder()) next->touchesBegan(touches, event);

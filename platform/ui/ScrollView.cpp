@@ -12,7 +12,7 @@
 
 namespace ui {
 
-namespace {
+namespace scroll_view {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStopSpeed = 20;  // points per second
@@ -36,7 +36,7 @@ private:
     std::weak_ptr<ScrollView> scroll_;
 };
 
-}  // namespace
+}  // namespace scroll_view
 
 std::optional<ContentInsetAdjustmentBehavior> contentInsetAdjustmentBehaviorFromRaw(int raw) {
     if (raw >= 0 && raw <= 3) return static_cast<ContentInsetAdjustmentBehavior>(raw);
@@ -57,7 +57,7 @@ std::shared_ptr<PanGestureRecognizer> ScrollView::panGestureRecognizer() {
         if (const auto self = weak.lock()) self->handlePan(recognizer);
     });
     pan_->setEnabled(scrollEnabled_);
-    panDelegate_ = std::make_shared<ScrollPanDelegate>(weak);
+    panDelegate_ = std::make_shared<scroll_view::ScrollPanDelegate>(weak);
     pan_->setDelegate(panDelegate_);
     addGestureRecognizer(pan_);
     return pan_;
@@ -162,7 +162,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
     // Eased steps on the clock, so that the content scrolls through the frames in between.
     const int steps = 18;
     for (int i = 1; i <= steps; ++i) {
-        dispatch::Queue::main()->after(i * kFrame, [weak, generation, from, offset, i, steps] {
+        dispatch::Queue::main()->after(i * scroll_view::kFrame, [weak, generation, from, offset, i, steps] {
             const auto self = weak.lock();
             if (!self || self->generation_ != generation) return;
             const double t = static_cast<double>(i) / steps;
@@ -222,7 +222,8 @@ void ScrollView::handlePan(GestureRecognizer& recognizer) {
             if (k < 0) target = {target.x - velocity.x / k, target.y - velocity.y / k};
             target = clamped(target);
             if (delegate) delegate->scrollViewWillEndDragging(*this, velocity, target);
-            const bool decelerate = std::hypot(velocity.x, velocity.y) > kFlickSpeed && clamped(target) != contentOffset();
+            const bool decelerate = std::hypot(velocity.x,
+                                               velocity.y) > scroll_view::kFlickSpeed && clamped(target) != contentOffset();
             dragging_ = false;
             if (delegate) delegate->scrollViewDidEndDragging(*this, decelerate);
             if (decelerate) {
@@ -238,17 +239,18 @@ void ScrollView::handlePan(GestureRecognizer& recognizer) {
 
 void ScrollView::decelerateStep(unsigned generation, gfx::Point velocity) {
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
-    dispatch::Queue::main()->after(kFrame, [weak, generation, velocity] {
+    dispatch::Queue::main()->after(scroll_view::kFrame, [weak, generation, velocity] {
         const auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
-        const double factor = std::pow(self->decelerationRate, 1000 * kFrame);
+        const double factor = std::pow(self->decelerationRate, 1000 * scroll_view::kFrame);
         const auto before = self->contentOffset();
-        const auto next = self->clamped({before.x + velocity.x * kFrame, before.y + velocity.y * kFrame});
+        const auto next = self->clamped({before.x + velocity.x * scroll_view::kFrame,
+                                         before.y + velocity.y * scroll_view::kFrame});
         self->setContentOffset(next);
         gfx::Point slower{velocity.x * factor, velocity.y * factor};
-        if (next.x != before.x + velocity.x * kFrame) slower.x = 0;
-        if (next.y != before.y + velocity.y * kFrame) slower.y = 0;
-        if (std::hypot(slower.x, slower.y) < kStopSpeed) {
+        if (next.x != before.x + velocity.x * scroll_view::kFrame) slower.x = 0;
+        if (next.y != before.y + velocity.y * scroll_view::kFrame) slower.y = 0;
+        if (std::hypot(slower.x, slower.y) < scroll_view::kStopSpeed) {
             self->decelerating_ = false;
             if (const auto delegate = self->scrollDelegate()) delegate->scrollViewDidEndDecelerating(*self);
             return;
@@ -299,11 +301,12 @@ void ScrollView::animateZoom(double scale, gfx::Point anchor, gfx::Point shownAt
     const gfx::Point startAt{anchor.x * from - contentOffset().x, anchor.y * from - contentOffset().y};
     const auto view = zoomingView();
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
-    const int steps = std::max(1, static_cast<int>(std::lround(duration / kFrame)));
+    const int steps = std::max(1, static_cast<int>(std::lround(duration / scroll_view::kFrame)));
     zoomBouncing_ = true;
     animatingScroll_ = true;
     for (int i = 1; i <= steps; ++i) {
-        dispatch::Queue::main()->after(i * kFrame, [weak, generation, from, scale, anchor, startAt, shownAt, i, steps,
+        dispatch::Queue::main()->after(i * scroll_view::kFrame, [weak, generation, from, scale, anchor, startAt,
+                                       shownAt, i, steps,
                                                     view] {
             const auto self = weak.lock();
             if (!self || self->generation_ != generation) return;

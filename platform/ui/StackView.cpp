@@ -4,7 +4,7 @@
 
 namespace ui {
 
-namespace {
+namespace stack_view {
 
 // The anchors of one axis of an item.
 struct AxisAnchors {
@@ -42,7 +42,7 @@ constexpr LayoutPriority kProportions = layoutPriorityRequired - 1;
 // default priorities.
 constexpr LayoutPriority kCentering = layoutPriorityDefaultLow - 1;
 
-}  // namespace
+}  // namespace stack_view
 
 std::optional<StackView::Alignment> StackView::alignmentFromRaw(int raw) {
     if (raw < 0 || raw > 5) return std::nullopt;
@@ -172,14 +172,14 @@ void StackView::rebuildConstraints(const std::vector<std::shared_ptr<View>>& vis
         c->identifier = "StackView arrangement";
         made.push_back(std::move(c));
     };
-    const AxisAnchors stackMain = anchorsOf(*this, axis_);
-    const LayoutConstraintAxis crossAxis = across(axis_);
-    const AxisAnchors stackCross = anchorsOf(*this, crossAxis);
+    const stack_view::AxisAnchors stackMain = stack_view::anchorsOf(*this, axis_);
+    const LayoutConstraintAxis crossAxis = stack_view::across(axis_);
+    const stack_view::AxisAnchors stackCross = stack_view::anchorsOf(*this, crossAxis);
     const std::size_t n = visible.size();
 
     // Along the axis: the first and last views reach the ends.
-    keep(anchorsOf(*visible.front(), axis_).start.constraintEqualTo(stackMain.start));
-    keep(anchorsOf(*visible.back(), axis_).end.constraintEqualTo(stackMain.end));
+    keep(stack_view::anchorsOf(*visible.front(), axis_).start.constraintEqualTo(stackMain.start));
+    keep(stack_view::anchorsOf(*visible.back(), axis_).end.constraintEqualTo(stackMain.end));
 
     // The gaps between neighbours, as guides from one view to the next (from centre to centre
     // when the centres are spaced).
@@ -188,9 +188,9 @@ void StackView::rebuildConstraints(const std::vector<std::shared_ptr<View>>& vis
         guide->identifier = "StackView spacer";
         addLayoutGuide(guide);
         spacers_.push_back(guide);
-        const AxisAnchors g = anchorsOf(*guide, axis_);
-        const AxisAnchors before = anchorsOf(*visible[i - 1], axis_);
-        const AxisAnchors after = anchorsOf(*visible[i], axis_);
+        const stack_view::AxisAnchors g = stack_view::anchorsOf(*guide, axis_);
+        const stack_view::AxisAnchors before = stack_view::anchorsOf(*visible[i - 1], axis_);
+        const stack_view::AxisAnchors after = stack_view::anchorsOf(*visible[i], axis_);
         keep(g.start.constraintEqualTo(centres ? before.center : before.end));
         keep(g.end.constraintEqualTo(centres ? after.center : after.start));
         return guide;
@@ -201,24 +201,27 @@ void StackView::rebuildConstraints(const std::vector<std::shared_ptr<View>>& vis
         case Distribution::fillEqually:
         case Distribution::fillProportionally: {
             for (std::size_t i = 1; i < n; ++i) {
-                keep(anchorsOf(*visible[i], axis_).start.constraintEqualTo(anchorsOf(*visible[i - 1], axis_).end,
+                keep(stack_view::anchorsOf(*visible[i],
+                                           axis_).start.constraintEqualTo(stack_view::anchorsOf(*visible[i - 1],
+                                               axis_).end,
                                                                           spacing_));
             }
             if (distribution_ == Distribution::fillEqually) {
-                const LayoutAnchor first = anchorsOf(*visible.front(), axis_).length;
+                const LayoutAnchor first = stack_view::anchorsOf(*visible.front(), axis_).length;
                 for (std::size_t i = 1; i < n; ++i) {
-                    keep(anchorsOf(*visible[i], axis_).length.constraintEqualTo(first));
+                    keep(stack_view::anchorsOf(*visible[i], axis_).length.constraintEqualTo(first));
                 }
             } else if (distribution_ == Distribution::fillProportionally) {
                 double total = 0;
-                for (const auto& view : visible) total += std::max(0.0, naturalLength(*view, axis_));
+                for (const auto& view : visible) total += std::max(0.0, stack_view::naturalLength(*view, axis_));
                 if (total > 0) {
                     // Each view's share of what the gaps leave.
                     const double gaps = spacing_ * static_cast<double>(n - 1);
                     for (const auto& view : visible) {
-                        const double share = std::max(0.0, naturalLength(*view, axis_)) / total;
-                        keep(anchorsOf(*view, axis_).length.constraintEqualTo(stackMain.length, share, -gaps * share),
-                             kProportions);
+                        const double share = std::max(0.0, stack_view::naturalLength(*view, axis_)) / total;
+                        keep(stack_view::anchorsOf(*view, axis_).length.constraintEqualTo(stackMain.length, share,
+                            -gaps * share),
+                             stack_view::kProportions);
                     }
                 }
             }
@@ -229,14 +232,15 @@ void StackView::rebuildConstraints(const std::vector<std::shared_ptr<View>>& vis
             const bool centres = distribution_ == Distribution::equalCentering;
             std::shared_ptr<LayoutGuide> first;
             for (std::size_t i = 1; i < n; ++i) {
-                keep(anchorsOf(*visible[i], axis_).start.constraintGreaterThanOrEqualTo(
-                    anchorsOf(*visible[i - 1], axis_).end, spacing_));
+                keep(stack_view::anchorsOf(*visible[i], axis_).start.constraintGreaterThanOrEqualTo(
+                    stack_view::anchorsOf(*visible[i - 1], axis_).end, spacing_));
                 auto guide = spacer(i, centres);
                 if (!first) {
                     first = guide;
                 } else {
-                    keep(anchorsOf(*guide, axis_).length.constraintEqualTo(anchorsOf(*first, axis_).length),
-                         centres ? kCentering : layoutPriorityRequired);
+                    keep(stack_view::anchorsOf(*guide, axis_).length.constraintEqualTo(stack_view::anchorsOf(*first,
+                        axis_).length),
+                         centres ? stack_view::kCentering : layoutPriorityRequired);
                 }
             }
             break;
@@ -249,7 +253,7 @@ void StackView::rebuildConstraints(const std::vector<std::shared_ptr<View>>& vis
         alignment = axis_ == LayoutConstraintAxis::horizontal ? Alignment::bottom : Alignment::fill;
     }
     for (const auto& view : visible) {
-        const AxisAnchors v = anchorsOf(*view, crossAxis);
+        const stack_view::AxisAnchors v = stack_view::anchorsOf(*view, crossAxis);
         switch (alignment) {
             case Alignment::fill:
                 keep(v.start.constraintEqualTo(stackCross.start));
@@ -274,7 +278,7 @@ void StackView::rebuildConstraints(const std::vector<std::shared_ptr<View>>& vis
     }
     if (alignment != Alignment::fill) {
         // The stack is as broad as its broadest view, unless told otherwise.
-        keep(stackCross.length.constraintEqualToConstant(0), kStackHugging);
+        keep(stackCross.length.constraintEqualToConstant(0), stack_view::kStackHugging);
     }
 
     for (const auto& c : made) addConstraint(c);

@@ -16,13 +16,13 @@ double TableViewDelegate::estimatedHeightForRow(TableView& tableView, IndexPath)
 double TableViewDelegate::heightForHeader(TableView&, int) { return TableView::automaticDimension; }
 double TableViewDelegate::heightForFooter(TableView&, int) { return TableView::automaticDimension; }
 
-namespace {
+namespace table_view {
 // The height a header or footer view asks for at the width, for the automatic dimension.
 double naturalHeight(const std::shared_ptr<View>& view, double width) {
     if (!view) return 0;
     return std::max(0.0, view->sizeThatFits({width, 0}).height);
 }
-}  // namespace
+}  // namespace table_view
 
 TableView::TableView(Style style) : style_(style) {
     setClipsToBounds(true);
@@ -256,7 +256,7 @@ void TableView::computeLayout() {
             // The header is made now to be measured, and shown when its section comes into view.
             if (!headers_.count(s))
                 if (auto view = headerFor(*delegate, s)) headers_[s] = std::move(view);
-            header = naturalHeight(headerView(s), width);
+            header = table_view::naturalHeight(headerView(s), width);
         } else if (header == automaticDimension) {
             header = 0;
         }
@@ -271,7 +271,7 @@ void TableView::computeLayout() {
         }
         section.footerY = y;
         double footer = delegate ? delegate->heightForFooter(*this, s) : automaticDimension;
-        if (footer == automaticDimension) footer = delegate ? naturalHeight(footerView(s), width) : 0;
+        if (footer == automaticDimension) footer = delegate ? table_view::naturalHeight(footerView(s), width) : 0;
         section.footerHeight = std::max(0.0, footer);
         y += section.footerHeight;
         layout_.push_back(std::move(section));

@@ -7,13 +7,13 @@
 
 namespace ui {
 
-namespace {
+namespace tap_gesture_recognizer {
 
 double distance(gfx::Point a, gfx::Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-}  // namespace
+}  // namespace tap_gesture_recognizer
 
 void TapGestureRecognizer::setNumberOfTapsRequired(int taps) {
     tapsRequired_ = std::max(1, taps);
@@ -57,7 +57,8 @@ void TapGestureRecognizer::onTouchesBegan(const TouchSet& touches, const Event&)
         setState(State::failed);
         return;
     }
-    if (tapsDone_ > 0 && distance(centroidInWindow(), firstTapLocation_) > kMaximumTapDistance) {
+    if (tapsDone_ > 0 && tap_gesture_recognizer::distance(centroidInWindow(),
+                                                          firstTapLocation_) > kMaximumTapDistance) {
         setState(State::failed);
     }
 }
@@ -65,7 +66,8 @@ void TapGestureRecognizer::onTouchesBegan(const TouchSet& touches, const Event&)
 void TapGestureRecognizer::onTouchesMoved(const TouchSet& touches, const Event&) {
     for (const auto& touch : touches) {
         auto start = std::find_if(starts_.begin(), starts_.end(), [&](const auto& s) { return s.first == touch.get(); });
-        if (start != starts_.end() && distance(touch->locationInWindow(), start->second) > kAllowableMovement) {
+        if (start != starts_.end() && tap_gesture_recognizer::distance(touch->locationInWindow(),
+            start->second) > kAllowableMovement) {
             setState(State::failed);
             return;
         }

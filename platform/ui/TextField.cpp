@@ -9,7 +9,7 @@
 
 namespace ui {
 
-namespace {
+namespace text_field {
 constexpr double kHorizontalInset = 8;
 }
 
@@ -109,15 +109,16 @@ void TextField::draw(const gfx::Rect&) {
     }
     const double lineHeight = font_.lineHeight();
     const double y = (b.size.height - lineHeight) / 2;
-    const gfx::Rect textRect{kHorizontalInset, y, std::max(0.0, b.size.width - 2 * kHorizontalInset), lineHeight};
-    double caretX = kHorizontalInset;
+    const gfx::Rect textRect{text_field::kHorizontalInset, y, std::max(0.0,
+        b.size.width - 2 * text_field::kHorizontalInset), lineHeight};
+    double caretX = text_field::kHorizontalInset;
     if (!shown.string().empty()) {
         ctx->drawText(shown, textRect);
         if (!text_.empty()) caretX += gfx::measureText(shown, 1e6).size.width;
     }
     if (isFirstResponder()) {
         ctx->setFillColor(tintColor());
-        ctx->fillRect({std::min(caretX, b.size.width - kHorizontalInset), y, 2, lineHeight});
+        ctx->fillRect({std::min(caretX, b.size.width - text_field::kHorizontalInset), y, 2, lineHeight});
     }
 }
 

@@ -6,14 +6,14 @@
 
 namespace ui {
 
-namespace {
+namespace touch {
 
 double stamp(double timestamp) { return timestamp < 0 ? dispatch::Clock::now() : timestamp; }
 
-}  // namespace
+}  // namespace touch
 
 Touch::Touch(gfx::Point locationInWindow, double timestamp)
-    : location_(locationInWindow), previousLocation_(locationInWindow), timestamp_(stamp(timestamp)) {}
+    : location_(locationInWindow), previousLocation_(locationInWindow), timestamp_(touch::stamp(timestamp)) {}
 
 std::shared_ptr<Touch> Touch::make(gfx::Point locationInWindow, double timestamp) {
     return std::make_shared<Touch>(locationInWindow, timestamp);
@@ -41,7 +41,7 @@ void Touch::update(gfx::Point locationInWindow, TouchPhase phase, double timesta
     previousLocation_ = location_;
     location_ = locationInWindow;
     phase_ = phase;
-    timestamp_ = stamp(timestamp);
+    timestamp_ = touch::stamp(timestamp);
 }
 
 }  // namespace ui

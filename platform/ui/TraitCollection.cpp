@@ -5,7 +5,7 @@
 
 namespace ui {
 
-namespace {
+namespace trait_collection {
 
 TraitCollection& currentTraits() {
     static thread_local TraitCollection traits = [] {
@@ -18,7 +18,7 @@ TraitCollection& currentTraits() {
     return traits;
 }
 
-}  // namespace
+}  // namespace trait_collection
 
 std::optional<InterfaceOrientation> interfaceOrientationFromRaw(int raw) {
     if (raw < 0 || raw > 4) return std::nullopt;
@@ -57,10 +57,10 @@ bool TraitCollection::hasDifferentColorAppearance(const TraitCollection& other) 
     return userInterfaceStyle != other.userInterfaceStyle || accessibilityContrast != other.accessibilityContrast;
 }
 
-TraitCollection TraitCollection::current() { return currentTraits(); }
+TraitCollection TraitCollection::current() { return trait_collection::currentTraits(); }
 
 void TraitCollection::setCurrent(const TraitCollection& traits) {
-    currentTraits() = traits;
+    trait_collection::currentTraits() = traits;
     // Dynamic colours resolve against the style in force.
     gfx::Color::setCurrentStyle(traits.userInterfaceStyle == UserInterfaceStyle::dark ? gfx::InterfaceStyle::dark
                                                                                        : gfx::InterfaceStyle::light);

@@ -28,7 +28,7 @@ struct ViewAnimation::Context {
     }
 };
 
-namespace {
+namespace view_animation {
 
 // A spring comes to rest within 0.1 % of its change after about ln(1000) / (ζω) seconds when
 // under-damped, 9.23 / ω when critically damped.
@@ -50,7 +50,7 @@ layers::MediaTimingFunction curveFor(ViewAnimationOptions options) {
     }
 }
 
-}  // namespace
+}  // namespace view_animation
 
 ViewAnimation::ViewAnimation(Parameters parameters) : parameters_(std::move(parameters)) {
     if (!std::isfinite(parameters_.duration) || parameters_.duration < 0) parameters_.duration = 0;
@@ -64,7 +64,7 @@ ViewAnimation::ViewAnimation(Parameters parameters) : parameters_(std::move(para
         double omega = 2 * std::numbers::pi / period;
         parameters_.springBounce = bounce;
         parameters_.springDampingRatio = ratio;
-        parameters_.duration = settlingTime(ratio, omega);
+        parameters_.duration = view_animation::settlingTime(ratio, omega);
     } else if (parameters_.springDampingRatio) {
         parameters_.springDampingRatio = std::clamp(*parameters_.springDampingRatio, 0.01, 1.0);
     }
@@ -153,7 +153,7 @@ std::shared_ptr<layers::Animation> ViewAnimation::makeAnimation(const std::strin
         // A spring that settles within the duration.
         auto spring = layers::SpringAnimation::make(keyPath);
         double ratio = *p.springDampingRatio;
-        double omega = (ratio >= 1 ? kCriticalSettle : kSettleLog / ratio) / p.duration;
+        double omega = (ratio >= 1 ? view_animation::kCriticalSettle : view_animation::kSettleLog / ratio) / p.duration;
         spring->mass = 1;
         spring->stiffness = omega * omega;
         spring->damping = 2 * ratio * omega;
@@ -161,7 +161,7 @@ std::shared_ptr<layers::Animation> ViewAnimation::makeAnimation(const std::strin
         animation = spring;
     } else {
         animation = layers::BasicAnimation::make(keyPath);
-        animation->timingFunction = p.timingFunction ? *p.timingFunction : curveFor(p.options);
+        animation->timingFunction = p.timingFunction ? *p.timingFunction : view_animation::curveFor(p.options);
     }
     animation->duration = p.duration;
     if (p.delay > 0) {
