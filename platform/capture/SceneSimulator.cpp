@@ -47,6 +47,13 @@ constexpr int kBlurredLevel = 2;
 // Noise: shot noise grows with the square root of the signal, read noise is flat; both with gain.
 constexpr double kShotNoise = 0.0004;
 constexpr double kReadNoise = 0.0015;
+// A frame of a live-sized view (up to kPatternedPixels) takes one of kNoisePatterns patterns of
+// noise, never the pattern of the frame before: the noise moves from frame to frame, and while
+// the settings stay, each pattern's finished frame is kept and handed out again rather than
+// finished anew (see noisePattern). A larger frame (a still, a tablet's preview) has noise of its
+// own.
+constexpr int kNoisePatterns = 8;
+constexpr std::size_t kPatternedPixels = std::size_t{1} << 19;
 
 double degreesToRadians(double degrees) { return degrees * kPi / 180.0; }
 
@@ -270,6 +277,11 @@ struct Scratch {
     // noise and finishes it. Kept for live frames only, in the live scratches of their thread.
     std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>> light;
     bool lightMade = false;
+    // The finished frame of each noise pattern (see kNoisePatterns) made from that light with the
+    // finishing `patternsFor` (the exposure, the noise's strength and the colour matrix: see
+    // renderFrame). A frame handed out is never written again, so it is handed out again as is.
+    std::array<std::shared_ptr<imaging::PixelBuffer>, kNoisePatterns> patterns;
+    std::array<float, 12> patternsFor{};
 
     static bool isLarge(int width, int height) {
         return std::size_t(std::max(1, width / 2)) * std::size_t(std::max(1, height / 2)) * 3 * sizeof(float) >
@@ -363,6 +375,27 @@ constexpr int kLiveBandPixels = 1 << 19;
 // green, blue and an unused lane), read from a random entry per row. Stored twice over so that a
 // run of up to kNoiseLength entries never wraps.
 constexpr int kNoiseLength = 1 << 13;
+
+// Whether a frame of this size takes one of the noise patterns (see kNoisePatterns).
+bool takesNoisePattern(int width, int height) {
+    return width > 0 && height > 0 && std::size_t(width) * std::size_t(height) <= kPatternedPixels;
+}
+
+// The pattern of frame `frameIndex`: the frames run through the patterns kNoisePatterns at a time,
+// each run from an even pattern of its own, so that a run's last pattern (odd) is never the next
+// run's first.
+int noisePattern(std::uint64_t frameIndex) {
+    constexpr std::uint64_t kCount = kNoisePatterns;
+    const std::uint64_t first = 2 * (mix(frameIndex / kCount + 0x2545F4914F6CDD1DULL) % (kCount / 2));
+    return int((frameIndex % kCount + first) % kCount);
+}
+
+// What seeds the rows' noise: the frame's pattern, or the frame itself.
+std::uint64_t noiseSeed(std::uint64_t frameIndex, bool patterned) {
+    if (patterned) return (std::uint64_t(noisePattern(frameIndex)) + 1) * 0xD1B54A32D192ED03ULL;
+    return frameIndex * 0x9E3779B97F4A7C15ULL;
+}
+
 const std::vector<Pixel>& noiseTable() {
     // Never destroyed: a frame may still be rendering on a worker while the process exits.
     static const std::vector<Pixel>* const table = [] {
@@ -1365,10 +1398,9 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     sampler.radiance = sc.radiance().data();
     sampler.depth = sc.depth().data();
     // Light reaching the sensor: exposure against the scene's brightness. The scene's light (and
-    // the torch's) is sampled at an exposure of 1 and each pixel finished at the frame's, so that
-    // the pyramid and a live frame's light serve every frame of one view and focus, whatever its
-    // exposure and gain (the automatic exposure moves them on many frames in a row).
-    const float exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure);
+    // the torch's) is sampled at an exposure of 1 and each pixel finished at the frame's (below),
+    // so that the pyramid and a live frame's light serve every frame of one view and focus,
+    // whatever its exposure and gain (the automatic exposure moves them on many frames in a row).
     sampler.exposure = float(sc.brightness());
     double torchColour[3];
     white_balance::lightColour(5500, 0, torchColour);
@@ -1423,6 +1455,23 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     const bool sameBlur = reused && scratch.blurredFor == blur;
     // The light of every pixel before its noise comes from the frame before.
     const bool lightKept = keepsLight && sameBlur && scratch.lightMade;
+    // How the light is finished: the exposure, the noise's strength with the gain, and the
+    // camera's colour matrix by input channel, its rows in the order the pixels are packed (blue,
+    // green, red), so that one pixel's output is three multiplies of a vector.
+    const float exposure = float(settings.exposureDuration * settings.iso / kReferenceExposure);
+    float matrix[9];
+    white_balance::cameraMatrix(settings.gains, matrix);
+    const float gain = float(std::max(settings.iso, 1.0) / 100.0);
+    const float shot = float(kShotNoise) * gain, read = float(kReadNoise) * gain;
+    const float readVariance = read * read;
+    const std::array<float, 12> finishing{exposure,  shot,      readVariance, matrix[0], matrix[1], matrix[2],
+                                          matrix[3], matrix[4], matrix[5],    matrix[6], matrix[7], matrix[8]};
+    // A live frame at the settings of the frames before it: the frame its noise pattern gave them.
+    const bool patterned = takesNoisePattern(width, height);
+    const int pattern = patterned ? noisePattern(frameIndex) : 0;
+    const bool keepsPatterns = keepsLight && patterned;
+    if (keepsPatterns && lightKept && scratch.patternsFor == finishing && scratch.patterns[std::size_t(pattern)])
+        return scratch.patterns[std::size_t(pattern)];
     const std::size_t lightStride = sampledRowLength(uprightWidth);
     if (keepsLight && !lightKept) {
         scratch.lightMade = false;
@@ -1551,16 +1600,9 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
 
     const auto& tone = toneTable();
     const Pixel* noise = noiseTable().data();
-    // The camera's colour matrix by input channel, its rows in the order the pixels are packed
-    // (blue, green, red), so that one pixel's output is three multiplies of a vector.
-    float matrix[9];
-    white_balance::cameraMatrix(settings.gains, matrix);
     Pixel byInput[3];
     for (int k = 0; k < 3; ++k) byInput[k] = Pixel{matrix[6 + k], matrix[3 + k], matrix[k], 0.0f};
-    const float gain = float(std::max(settings.iso, 1.0) / 100.0);
-    const float shot = float(kShotNoise) * gain, read = float(kReadNoise) * gain;
-    const float readVariance = read * read;
-    const std::uint64_t frameSeed = frameIndex * 0x9E3779B97F4A7C15ULL;
+    const std::uint64_t frameSeed = noiseSeed(frameIndex, patterned);
 
     // Row v of the out-of-focus picture into `out`: each pixel blended between the two pyramid
     // levels around its blur (level kBlurredLevel at the least). Made where a deeper level exists.
@@ -1748,6 +1790,16 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
             bandRows(kTileRows, 1));
     }
     if (keepsLight) scratch.lightMade = true;
+    if (keepsPatterns) {
+        // The patterns kept were made from other light or finished otherwise.
+        if (!lightKept || scratch.patternsFor != finishing) {
+            scratch.patterns = {};
+            scratch.patternsFor = finishing;
+        }
+        // Set opaque before it is kept: a kept frame is not written again.
+        buffer->setOpaque(true);
+        scratch.patterns[std::size_t(pattern)] = buffer;
+    }
     if (stillScratch) LargeScratch::shared().give(std::move(stillScratch));
     // Every pixel was packed with its alpha at 255.
     buffer->setOpaque(true);

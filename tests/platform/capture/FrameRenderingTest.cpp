@@ -289,6 +289,64 @@ TEST(FrameRenderingTest, ALiveFrameAfterOneAtTheSameSettingsIsTheFrameRenderedAl
     EXPECT_TRUE(other == expected);
 }
 
+TEST(FrameRenderingTest, LiveFramesAtUnchangedSettingsShareTheFrameOfTheirNoisePattern) {
+    // While the settings stay, a live frame of a phone's preview size takes one of a few patterns
+    // of noise, never the one of the frame before, and a frame whose pattern came before is that
+    // frame itself, handed out again rather than finished anew; each is still the frame rendered
+    // alone. Another exposure makes a frame of its own.
+    auto& simulator = SceneSimulator::shared();
+    FrameSettings noisy = wideCamera();
+    noisy.iso = 1600;
+    noisy.exposureDuration /= 16;
+    FrameSettings brighter = noisy;
+    brighter.exposureDuration *= 2;
+    const struct {
+        const char* name;
+        int width, height;
+        VideoOrientation orientation;
+        bool mirrored;
+    } views[] = {{"upright", 480, 640, VideoOrientation::portrait, false},
+                 {"turned and mirrored", 640, 480, VideoOrientation::landscapeRight, true}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        const auto bytes = [](const std::shared_ptr<imaging::PixelBuffer>& frame) {
+            return std::vector<std::uint8_t>(frame->data(), frame->data() + frame->size());
+        };
+        const auto live = [&](const FrameSettings& s, std::uint64_t index) {
+            return simulator.renderLive(s, v.width, v.height, v.orientation, v.mirrored, index);
+        };
+        const auto alone = [&](const FrameSettings& s, std::uint64_t index) {
+            return bytes(simulator.render(s, v.width, v.height, v.orientation, v.mirrored, index));
+        };
+        std::vector<std::shared_ptr<imaging::PixelBuffer>> frames;
+        std::vector<std::vector<std::uint8_t>> distinct;
+        for (std::uint64_t index = 100; index < 140; ++index) {
+            SCOPED_TRACE(index);
+            const auto frame = live(noisy, index);
+            const auto content = bytes(frame);
+            EXPECT_TRUE(content == alone(noisy, index));
+            if (!frames.empty()) {
+                EXPECT_FALSE(content == bytes(frames.back())) << "the noise stood still";
+            }
+            // A frame like one before is that one.
+            bool seen = false;
+            for (const auto& earlier : frames)
+                if (bytes(earlier) == content) {
+                    EXPECT_EQ(earlier.get(), frame.get());
+                    seen = true;
+                }
+            if (!seen) distinct.push_back(content);
+            frames.push_back(frame);
+        }
+        EXPECT_GE(distinct.size(), 4u);
+        EXPECT_LE(distinct.size(), 8u);
+
+        const auto other = live(brighter, 140);
+        for (const auto& earlier : frames) EXPECT_NE(earlier.get(), other.get());
+        EXPECT_TRUE(bytes(other) == alone(brighter, 140));
+    }
+}
+
 TEST(FrameRenderingTest, WhiteBalanceGainsTintTheFrame) {
     FrameSettings s = wideCamera();
     const auto neutral = measure(*render(s, "base"), kWall);
