@@ -1,15 +1,14 @@
 // What the camera screen costs for each preview frame while nothing but the preview changes,
-// headless: the frame finished from the light kept from the frame before (its own noise, white
-// balance and tone curve), handed to the preview layer as its bitmap, and halved for the
-// controller's latest still, at the notched phone's 480 x 640. Its reference is a plain copy of a
-// frame of the same size, the least a frame could cost.
+// headless: the frame its noise pattern gave a frame before at the same settings, handed to the
+// preview layer as its bitmap, at the notched phone's 480 x 640 (the controller halves a frame
+// only when something reads its latest still). Its reference is a plain copy of a frame of the
+// same size.
 #include "bench/CountedLoop.h"
 #include "bench/RatioReporter.h"
 #include "bench/SceneCamera.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/PixelBuffer.h"
-#include "platform/imaging/PixelOperations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,15 +44,16 @@ void stillCameraFrame(benchmark::State& state) {
         return simulator.renderLive(settings, kFrameWidth, kFrameHeight, capture::VideoOrientation::portrait, false,
                                     index++);
     };
-    render();  // the settings' first frame samples the scene
+    // The settings' first frame samples the scene; the frames after it finish the frame of each
+    // noise pattern once.
+    for (int warming = 0; warming < 64; ++warming) render();
     for (auto _ : bench::counted(state)) {
         const std::shared_ptr<imaging::PixelBuffer> frame = render();
         const auto shown = std::make_shared<const gfx::Bitmap>(gfx::Bitmap::sharing(
             frame, reinterpret_cast<const std::uint32_t*>(frame->data()), frame->width(), frame->height()));
         benchmark::DoNotOptimize(shown->data());
-        benchmark::DoNotOptimize(imaging::halfSized(*frame)->data());
     }
-    state.SetLabel("frame, preview bitmap, half-size still");
+    state.SetLabel("frame, preview bitmap");
 }
 BENCHMARK(stillCameraFrame)->Unit(benchmark::kMicrosecond);
 

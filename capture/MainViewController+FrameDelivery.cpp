@@ -1,11 +1,11 @@
-// Every video frame becomes the latest half-scale still of the camera, feeds the filtered preview
-// renderer when there is one and the subject tracker while tracking runs; every depth map goes
-// to the renderer's depth blur.
+// Every video frame becomes the latest still of the camera, halved when something first reads it
+// (the histogram, the preview's blur), feeds the filtered preview renderer when there is one and
+// the subject tracker while tracking runs; every depth map goes to the renderer's depth blur.
 //
 // The hand-overs between the main queue and the delivery queues each pass one whole reference,
-// atomically: cameraBufferImage (written here, read on the main queue through
-// latestCameraBufferImage()), metalObject and subjectTracker (written on the main queue), and
-// isSubjectTracking.
+// atomically: the latest frame (behind its mutex) and cameraBufferImage (written here or by the
+// first read through latestCameraBufferImage()), metalObject and subjectTracker (written on the
+// main queue), and isSubjectTracking.
 #include "capture/MainViewController.h"
 
 #include "capture/FrameDelivery.h"
@@ -21,6 +21,7 @@
 #include "platform/capture/MediaTime.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -49,7 +50,17 @@ private:
 }  // namespace
 
 std::shared_ptr<imaging::Image> MainViewController::latestCameraBufferImage() const {
-    return std::atomic_load(&frameDelivery_->cameraBufferImage);
+    FrameDelivery& delivery = *frameDelivery_;
+    std::lock_guard lock(delivery.pendingMutex);
+    if (delivery.pendingFrame) {
+        const std::shared_ptr<const imaging::PixelBuffer> pixels = std::move(delivery.pendingFrame);
+        delivery.pendingFrame.reset();
+        // A still set since the frame came is the later one.
+        if (std::atomic_load(&delivery.cameraBufferImage) == delivery.pendingFollows)
+            std::atomic_store(&delivery.cameraBufferImage, imaging::Image::make(imaging::halfSized(*pixels)));
+        delivery.pendingFollows.reset();
+    }
+    return std::atomic_load(&delivery.cameraBufferImage);
 }
 
 void MainViewController::captureOutput(const std::shared_ptr<capture::VideoDataOutput>& /*output*/,
@@ -59,11 +70,15 @@ void MainViewController::captureOutput(const std::shared_ptr<capture::VideoDataO
     if (!didOutput || !didOutput->imageBuffer()) return;
     const std::shared_ptr<const imaging::PixelBuffer> pixels = didOutput->imageBuffer();
     if (pixels->format() != imaging::PixelFormat::bgra8) return;
-    const auto image = imaging::Image::make(pixels);
 
-    std::atomic_store(&frameDelivery_->cameraBufferImage, imaging::Image::make(imaging::halfSized(*pixels)));
+    {
+        // Halved when first read.
+        std::lock_guard lock(frameDelivery_->pendingMutex);
+        frameDelivery_->pendingFrame = pixels;
+        frameDelivery_->pendingFollows = std::atomic_load(&frameDelivery_->cameraBufferImage);
+    }
 
-    if (const auto renderer = std::atomic_load(&metalObject)) renderer->update(image);
+    if (const auto renderer = std::atomic_load(&metalObject)) renderer->update(imaging::Image::make(pixels));
 
     // The tracker is held for the frame, whatever its callbacks let go of.
     if (std::atomic_ref<bool>(isSubjectTracking).load()) {

@@ -110,6 +110,24 @@ TEST_F(FrameDeliveryTest, EachFrameBecomesTheHalfScaleStill) {
     EXPECT_EQ(camera->latestCameraBufferImage()->height(), 1);
 }
 
+TEST_F(FrameDeliveryTest, AFrameIsHalvedOnlyWhenItsStillIsRead) {
+    auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
+    for (std::uint8_t tag = 1; tag <= 3; ++tag) deliver(frame(480, 640, tag));
+    EXPECT_EQ(std::atomic_load(&delivery.cameraBufferImage), nullptr) << "a frame nothing read was halved";
+    const auto still = camera->latestCameraBufferImage();
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->pixelBuffer().row(0)[2], 3);
+    EXPECT_EQ(camera->latestCameraBufferImage(), still);
+
+    // A still set after a frame came is the later one: the frame is not halved over it.
+    deliver(frame(480, 640, 4));
+    const auto set = imaging::Image::make(imaging::PixelBuffer::make(2, 2, imaging::PixelFormat::bgra8));
+    std::atomic_store(&delivery.cameraBufferImage, set);
+    EXPECT_EQ(camera->latestCameraBufferImage(), set);
+    deliver(frame(480, 640, 5));
+    EXPECT_EQ(camera->latestCameraBufferImage()->pixelBuffer().row(0)[2], 5);
+}
+
 TEST_F(FrameDeliveryTest, TheRendererGetsTheWholeFrameWhileThereIsOne) {
     const auto renderer = std::make_shared<MetalObject>(nullptr, MetalObject::focusPeakingFilter, false, false,
                                                         gfx::Rect(0, 0, 100, 100));
