@@ -5,7 +5,7 @@
 
 namespace photos {
 
-namespace {
+namespace asset_collection_change_request {
 
 std::string create(const std::string& title, const std::string& parent, int kind) {
     ChangeSet& changes = ChangeSet::current();
@@ -14,16 +14,16 @@ std::string create(const std::string& title, const std::string& parent, int kind
     return identifier;
 }
 
-}  // namespace
+}  // namespace asset_collection_change_request
 
 std::string AssetCollectionChangeRequest::creationRequestForAssetCollection(const std::string& title,
                                                                            const std::string& parentFolder) {
-    return create(title, parentFolder, 1);
+    return asset_collection_change_request::create(title, parentFolder, 1);
 }
 
 std::string AssetCollectionChangeRequest::creationRequestForCollectionList(const std::string& title,
                                                                           const std::string& parentFolder) {
-    return create(title, parentFolder, 2);
+    return asset_collection_change_request::create(title, parentFolder, 2);
 }
 
 void AssetCollectionChangeRequest::addAssets(const std::string& album, const std::vector<std::string>& assets) {

@@ -10,7 +10,7 @@
 
 namespace photos {
 
-namespace {
+namespace asset_resource_manager {
 
 // Reads the whole file behind `url` chunk by chunk; nothing when it cannot be opened.
 std::optional<Error> streamFile(const std::filesystem::path& path, const std::function<bool(const foundation::Bytes&)>& chunk) {
@@ -39,7 +39,7 @@ std::filesystem::path resourcePath(const Library& library, const AssetResource& 
     return library.resourceFileURL(resource).path();
 }
 
-}  // namespace
+}  // namespace asset_resource_manager
 
 std::shared_ptr<AssetResourceManager> AssetResourceManager::defaultManager() {
     return std::make_shared<AssetResourceManager>(Library::shared());
@@ -54,10 +54,11 @@ void AssetResourceManager::requestData(const AssetResource& resource, const Asse
                    completion = std::move(completion)] {
         std::optional<Error> error;
         try {
-            error = streamFile(resourcePath(*library, resource), [&](const foundation::Bytes& chunk) {
-                if (dataReceived) dataReceived(chunk);
-                return true;
-            });
+            error = asset_resource_manager::streamFile(asset_resource_manager::resourcePath(*library, resource),
+                                                       [&](const foundation::Bytes& chunk) {
+                                                           if (dataReceived) dataReceived(chunk);
+                                                           return true;
+                                                       });
         } catch (const Error& e) {
             error = e;
         }
@@ -70,7 +71,7 @@ void AssetResourceManager::writeData(const AssetResource& resource, const std::f
     queue_->async([library = library_, resource, file, completion = std::move(completion)] {
         std::optional<Error> error;
         try {
-            const auto source = resourcePath(*library, resource);
+            const auto source = asset_resource_manager::resourcePath(*library, resource);
             // O_EXCL with O_CREAT also refuses a dangling link: nothing but a new file is written.
             const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd < 0) {
@@ -78,7 +79,7 @@ void AssetResourceManager::writeData(const AssetResource& resource, const std::f
                 throw Error(ErrorCode::writeFailed, (code == EEXIST ? "a file already exists at " : "cannot create ") +
                                                         file.string() + (code == EEXIST ? "" : std::string(": ") + std::strerror(code)));
             }
-            error = streamFile(source, [&](const foundation::Bytes& chunk) {
+            error = asset_resource_manager::streamFile(source, [&](const foundation::Bytes& chunk) {
                 std::size_t done = 0;
                 while (done < chunk.size()) {
                     const ssize_t put = ::write(fd, chunk.data() + done, chunk.size() - done);

@@ -5,21 +5,23 @@
 
 namespace photos {
 
-namespace {
+namespace change_set {
 
 thread_local ChangeSet* currentChanges = nullptr;
 
-}  // namespace
+}  // namespace change_set
 
-ChangeSet::Scope::Scope(ChangeSet& changes) : previous_(currentChanges) { currentChanges = &changes; }
+ChangeSet::Scope::Scope(ChangeSet& changes) : previous_(change_set::currentChanges) {
+    change_set::currentChanges = &changes;
+}
 
-ChangeSet::Scope::~Scope() { currentChanges = previous_; }
+ChangeSet::Scope::~Scope() { change_set::currentChanges = previous_; }
 
 ChangeSet& ChangeSet::current() {
-    if (currentChanges == nullptr) {
+    if (change_set::currentChanges == nullptr) {
         throw std::logic_error("photo library requests can only be made inside a change block");
     }
-    return *currentChanges;
+    return *change_set::currentChanges;
 }
 
 void ChangeSet::addCreation(std::shared_ptr<AssetCreationRequest> request) {

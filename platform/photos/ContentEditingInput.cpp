@@ -9,7 +9,7 @@
 
 namespace photos {
 
-namespace {
+namespace content_editing_input {
 
 const AssetResource* stillResource(const Asset& asset) {
     const AssetResource* chosen = nullptr;
@@ -20,11 +20,11 @@ const AssetResource* stillResource(const Asset& asset) {
     return chosen;
 }
 
-}  // namespace
+}  // namespace content_editing_input
 
 void ContentEditingInput::request(const Asset& asset, RequestOptions, Handler handler) {
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([asset, handler = std::move(handler)] {
-        const AssetResource* still = stillResource(asset);
+        const AssetResource* still = content_editing_input::stillResource(asset);
         if (!still) return handler(std::nullopt, "the asset has no photo to edit");
         std::optional<ContentEditingInput> found;
         try {

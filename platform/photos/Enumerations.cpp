@@ -32,4 +32,8 @@ std::optional<ResourceType> resource_type::fromRaw(int raw) {
     }
 }
 
+bool resource_type::isStill(ResourceType type) {
+    return type == ResourceType::photo || type == ResourceType::photoProxy;
+}
+
 }  // namespace photos

@@ -6,7 +6,7 @@
 
 namespace photos {
 
-namespace {
+namespace fetch_result_change_details {
 
 // Positions (into `sequence`) of one longest strictly increasing subsequence.
 std::vector<std::size_t> longestIncreasingRun(const std::vector<std::size_t>& sequence) {
@@ -29,7 +29,7 @@ std::vector<std::size_t> longestIncreasingRun(const std::vector<std::size_t>& se
     return run;
 }
 
-}  // namespace
+}  // namespace fetch_result_change_details
 
 FetchResultChangeDetails FetchResultChangeDetails::between(FetchResult before, FetchResult after) {
     FetchResultChangeDetails details;
@@ -61,7 +61,7 @@ FetchResultChangeDetails FetchResultChangeDetails::between(FetchResult before, F
         }
     }
     // Survivors outside the longest run that kept its order are the ones that moved.
-    const auto kept = longestIncreasingRun(survivorsBefore);
+    const auto kept = fetch_result_change_details::longestIncreasingRun(survivorsBefore);
     std::vector<bool> stays(survivorsBefore.size(), false);
     for (std::size_t k : kept) stays[k] = true;
     for (std::size_t k = 0; k < survivorsBefore.size(); ++k) {

@@ -16,7 +16,7 @@
 
 namespace photos {
 
-namespace {
+namespace file_staging {
 
 std::string describe(const std::string& what, const std::filesystem::path& path, int code) {
     if (code == ENOSPC || code == EDQUOT) {
@@ -113,17 +113,18 @@ void copyFile(const std::filesystem::path& source, const std::filesystem::path& 
 // From this size a new file's pages are dropped from the cache once it is flushed.
 constexpr std::size_t kLargeFile = std::size_t{4} << 20;
 
-}  // namespace
+}  // namespace file_staging
 
 FileStaging::MappedFile::MappedFile(const std::filesystem::path& path) {
     struct stat info {};
-    const int fd = openSource(path, info);
+    const int fd = file_staging::openSource(path, info);
     if (info.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapped == MAP_FAILED) {
             const int code = errno;
             ::close(fd);
-            throw Error(ErrorCode::missingResource, describe("cannot read the resource file", path, code));
+            throw Error(ErrorCode::missingResource,
+                        file_staging::describe("cannot read the resource file", path, code));
         }
         data_ = static_cast<const std::uint8_t*>(mapped);
         size_ = static_cast<std::size_t>(info.st_size);
@@ -141,12 +142,12 @@ FileStaging::MappedFile::~MappedFile() {
 // cache in blocks, each of which waits for the disk (24 MB: about 22 ms against 30 to 37 ms on
 // these machines).
 void FileStaging::writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
-    const int fd = createFile(destination);
-    if (fd < 0) throw Error(ErrorCode::writeFailed, describe("cannot create", destination, errno));
+    const int fd = file_staging::createFile(destination);
+    if (fd < 0) throw Error(ErrorCode::writeFailed, file_staging::describe("cannot create", destination, errno));
     const auto fail = [&](int code) {
         ::close(fd);
         ::unlink(destination.c_str());
-        throw Error(ErrorCode::writeFailed, describe("cannot write", destination, code));
+        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot write", destination, code));
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -157,11 +158,11 @@ void FileStaging::writeData(const std::filesystem::path& destination, std::span<
     }
     if (::fsync(fd) != 0) fail(errno);
     // Only advice: the bytes are on the disk whatever it does.
-    if (bytes.size() >= kLargeFile) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (bytes.size() >= file_staging::kLargeFile) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(destination.c_str());
-        throw Error(ErrorCode::writeFailed, describe("cannot write", destination, code));
+        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot write", destination, code));
     }
 }
 
@@ -172,14 +173,14 @@ void FileStaging::placeFile(const std::filesystem::path& source, const std::file
         if (::chmod(destination.c_str(), kFileMode) != 0) {
             const int code = errno;
             ::unlink(destination.c_str());
-            throw Error(ErrorCode::writeFailed, describe("cannot set the mode of", destination, code));
+            throw Error(ErrorCode::writeFailed, file_staging::describe("cannot set the mode of", destination, code));
         }
         if (sourceFlushed) return;
         struct stat info {};
         int fd = -1;
         try {
-            fd = openSource(destination, info);
-            syncFile(fd, destination);
+            fd = file_staging::openSource(destination, info);
+            file_staging::syncFile(fd, destination);
         } catch (...) {
             if (fd >= 0) ::close(fd);
             ::unlink(destination.c_str());
@@ -190,7 +191,7 @@ void FileStaging::placeFile(const std::filesystem::path& source, const std::file
     }
     // Not linked (another file system, one without hard links, or no such file): copy, which
     // reports a source that cannot be read.
-    copyFile(source, destination);
+    file_staging::copyFile(source, destination);
 }
 
 void FileStaging::makeFolders(const std::filesystem::path& folder) {
@@ -202,11 +203,11 @@ void FileStaging::makeFolders(const std::filesystem::path& folder) {
         const int code = errno;
         // Made meanwhile by another thread or process: fine when it is a folder.
         if (code == EEXIST && std::filesystem::is_directory(folder, status)) return;
-        throw Error(ErrorCode::writeFailed, describe("cannot create the folder", folder, code));
+        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot create the folder", folder, code));
     }
     // The umask narrows what mkdir gives; the mode is set whatever it is.
     if (::chmod(folder.c_str(), kFolderMode) != 0) {
-        throw Error(ErrorCode::writeFailed, describe("cannot set the mode of", folder, errno));
+        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot set the mode of", folder, errno));
     }
 }
 

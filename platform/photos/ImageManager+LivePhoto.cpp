@@ -7,7 +7,7 @@
 
 namespace photos {
 
-namespace {
+namespace image_manager_live_photo {
 
 // The asset's movie: its video, or the movie paired with a Live Photo.
 std::optional<foundation::URL> movieOf(const std::shared_ptr<Library>& library, const Asset& asset) {
@@ -23,7 +23,7 @@ std::optional<foundation::URL> movieOf(const std::shared_ptr<Library>& library, 
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace image_manager_live_photo
 
 ImageRequestID ImageManager::requestLivePhoto(const Asset& asset, gfx::Size targetSize, ContentMode contentMode,
                                               const ImageRequestOptions& options, LivePhotoHandler handler) {
@@ -36,7 +36,7 @@ ImageRequestID ImageManager::requestLivePhoto(const Asset& asset, gfx::Size targ
         ImageRequestInfo info;
         info.requestID = id;
         std::optional<LivePhoto> livePhoto;
-        const auto movie = movieOf(library, asset);
+        const auto movie = image_manager_live_photo::movieOf(library, asset);
         auto still = movie ? makeImage(library, asset, targetSize, contentMode) : std::nullopt;
         if (movie && still) {
             const auto probe = media::MovieProbe::probe(*movie);
@@ -58,7 +58,7 @@ ImageRequestID ImageManager::requestLivePhoto(const Asset& asset, gfx::Size targ
 void ImageManager::requestVideo(const Asset& asset, VideoHandler handler) const {
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)
         ->async([library = library_, asset, handler = std::move(handler)] {
-            if (handler) handler(movieOf(library, asset));
+            if (handler) handler(image_manager_live_photo::movieOf(library, asset));
         });
 }
 

@@ -17,11 +17,9 @@
 
 namespace photos {
 
-namespace {
+namespace image_manager {
 
 std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& library, const Asset& asset);
-
-bool isStill(ResourceType type) { return type == ResourceType::photo || type == ResourceType::photoProxy; }
 
 // The caches of the caching managers alive, which every manager's quick answers may draw on.
 struct HeldCaches {
@@ -33,10 +31,6 @@ HeldCaches& heldCaches() {
     static HeldCaches held;
     return held;
 }
-
-}  // namespace
-
-namespace image_manager {
 
 // An upright picture drawn at the size that fits or fills the target: reduced by whole-area
 // averaging as far as the size allows, then drawn to the exact size.
@@ -83,7 +77,7 @@ const AssetResource* ImageManager::stillResource(const Asset& asset) {
     const AssetResource* chosen = nullptr;
     for (const auto& resource : asset.resources()) {
         if (resource.type() == ResourceType::photo) return &resource;
-        if (!chosen && isStill(resource.type())) chosen = &resource;
+        if (!chosen && resource_type::isStill(resource.type())) chosen = &resource;
     }
     return chosen;
 }
@@ -99,7 +93,7 @@ std::optional<foundation::Bytes> ImageManager::stillData(const std::shared_ptr<L
     }
 }
 
-namespace {
+namespace image_manager {
 
 // A video's poster: its first frame, upright.
 std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& library, const Asset& asset) {
@@ -116,7 +110,7 @@ std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& libr
     return nullptr;
 }
 
-}  // namespace
+}  // namespace image_manager
 
 std::shared_ptr<imaging::Image> ImageManager::keptPicture(const std::shared_ptr<Library>& library, const Asset& asset,
                                                           int maxPixelSize, bool makeIfMissing) {
@@ -156,7 +150,7 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
     }
     auto data = stillData(library, asset);
     if (!data) {
-        const auto poster = videoPoster(library, asset);
+        const auto poster = image_manager::videoPoster(library, asset);
         if (!poster) return std::nullopt;
         const auto size = scaledSize(poster->width(), poster->height(), targetSize, contentMode);
         if (!size) return std::nullopt;
@@ -224,7 +218,7 @@ std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr
 std::optional<gfx::Bitmap> ImageManager::heldImage(const Asset& asset) {
     std::vector<std::shared_ptr<Cache>> caches;
     {
-        auto& held = heldCaches();
+        auto& held = image_manager::heldCaches();
         std::lock_guard lock(held.mutex);
         std::erase_if(held.caches, [](const auto& cache) { return cache.expired(); });
         for (const auto& cache : held.caches) {
@@ -367,7 +361,7 @@ CachingImageManager::CachingImageManager(std::shared_ptr<Library> library)
     : ImageManager(std::move(library)),
       queue_(dispatch::Queue::serial("photos.caching")) {
     cache_ = std::make_shared<Cache>();
-    auto& held = heldCaches();
+    auto& held = image_manager::heldCaches();
     std::lock_guard lock(held.mutex);
     held.caches.push_back(cache_);
 }

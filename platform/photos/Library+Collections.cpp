@@ -11,7 +11,7 @@
 
 namespace photos {
 
-namespace {
+namespace library_collections {
 
 constexpr const char* kSmartPrefix = "smart/";
 
@@ -86,9 +86,7 @@ std::vector<Asset> sorted(std::vector<Asset> assets, const FetchOptions& options
     return assets;
 }
 
-void warn(const std::string& text) { foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text); }
-
-}  // namespace
+}  // namespace library_collections
 
 namespace asset_collection {
 
@@ -134,10 +132,11 @@ CollectionFetchResult Library::fetchAssetCollections(AssetCollectionType type, A
     std::vector<std::shared_ptr<const Collection>> found;
     if (!canRead()) return {};
     if (type == AssetCollectionType::smartAlbum) {
-        for (const auto& smart : kSmartAlbums) {
+        for (const auto& smart : library_collections::kSmartAlbums) {
             if (subtype != AssetCollectionSubtype::any && subtype != smart.subtype) continue;
             auto album = std::make_shared<AssetCollection>();
-            album->localIdentifier_ = kSmartPrefix + std::to_string(static_cast<int>(smart.subtype));
+            album->localIdentifier_ =
+                library_collections::kSmartPrefix + std::to_string(static_cast<int>(smart.subtype));
             album->localizedTitle_ = smart.title;
             album->type_ = AssetCollectionType::smartAlbum;
             album->subtype_ = smart.subtype;
@@ -175,7 +174,7 @@ CollectionFetchResult Library::fetchAssetCollections(AssetCollectionType type, A
     return CollectionFetchResult(std::move(found));
 }
 
-namespace {
+namespace library_collections {
 
 std::vector<std::shared_ptr<const Collection>> collectionsOf(const std::vector<LibraryStore::AlbumRow>& rows,
                                                              const std::function<std::shared_ptr<Collection>(
@@ -185,7 +184,7 @@ std::vector<std::shared_ptr<const Collection>> collectionsOf(const std::vector<L
     return found;
 }
 
-}  // namespace
+}  // namespace library_collections
 
 CollectionFetchResult Library::fetchTopLevelUserCollections() const {
     CollectionList top;
@@ -197,19 +196,20 @@ CollectionFetchResult Library::fetchCollections(const CollectionList& folder) co
     std::lock_guard lock(mutex_);
     try {
         const auto rows = store_->albums(folder.localIdentifier());
-        return CollectionFetchResult(collectionsOf(rows, [](const LibraryStore::AlbumRow& row) -> std::shared_ptr<Collection> {
-            if (row.kind == 2) {
-                auto list = std::make_shared<CollectionList>();
-                list->localIdentifier_ = row.identifier;
-                list->localizedTitle_ = row.title;
-                return list;
-            }
-            auto album = std::make_shared<AssetCollection>();
-            album->localIdentifier_ = row.identifier;
-            album->localizedTitle_ = row.title;
-            album->estimatedCount_ = row.count;
-            return album;
-        }));
+        return CollectionFetchResult(library_collections::collectionsOf(
+            rows, [](const LibraryStore::AlbumRow& row) -> std::shared_ptr<Collection> {
+                if (row.kind == 2) {
+                    auto list = std::make_shared<CollectionList>();
+                    list->localIdentifier_ = row.identifier;
+                    list->localizedTitle_ = row.title;
+                    return list;
+                }
+                auto album = std::make_shared<AssetCollection>();
+                album->localIdentifier_ = row.identifier;
+                album->localizedTitle_ = row.title;
+                album->estimatedCount_ = row.count;
+                return album;
+            }));
     } catch (const LibraryStore::StoreError& e) {
         warn(e.what());
         return {};
@@ -222,7 +222,7 @@ std::vector<Asset> Library::collectionAssets(const AssetCollection& collection, 
         const auto all = fetchAssets(options);
         std::vector<Asset> held;
         for (const auto& asset : all) {
-            if (smartAlbumHolds(collection.assetCollectionSubtype(), asset)) held.push_back(asset);
+            if (library_collections::smartAlbumHolds(collection.assetCollectionSubtype(), asset)) held.push_back(asset);
         }
         return held;
     }
@@ -258,7 +258,7 @@ std::vector<Asset> Library::collectionAssets(const AssetCollection& collection, 
             held.push_back(std::move(*asset));
         }
     }
-    return sorted(std::move(held), options);
+    return library_collections::sorted(std::move(held), options);
 }
 
 FetchResult Library::fetchAssets(const AssetCollection& collection, const FetchOptions& options) const {

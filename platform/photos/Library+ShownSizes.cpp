@@ -15,7 +15,7 @@
 
 namespace photos {
 
-namespace {
+namespace library_shown_sizes {
 
 // Set once the rows have been corrected; an index made since needs no correction either.
 constexpr const char* kShownSizesSetting = "shownPixelSizes";
@@ -26,10 +26,10 @@ bool mayNeedCorrection(const std::string& type) {
     return type == "public.heic" || type == "public.heif" || type == "public.png";
 }
 
-}  // namespace
+}  // namespace library_shown_sizes
 
 void Library::correctShownSizes() {
-    if (store_->setting(kShownSizesSetting)) return;
+    if (store_->setting(library_shown_sizes::kShownSizesSetting)) return;
     FetchOptions images;
     images.mediaType = MediaType::image;
     try {
@@ -44,7 +44,8 @@ void Library::correctShownSizes() {
             const auto still = std::find_if(resources.begin(), resources.end(), [](const AssetResource& resource) {
                 return resource.type() == ResourceType::photo || resource.type() == ResourceType::photoProxy;
             });
-            if (still == resources.end() || !mayNeedCorrection(still->uniformTypeIdentifier())) continue;
+            if (still == resources.end() || !library_shown_sizes::mayNeedCorrection(still->uniformTypeIdentifier()))
+                continue;
             // A file that cannot be read (or is not the library's) keeps its row as it is.
             if (!IndexPath::isRealFile(folder_, still->file_)) continue;
             const auto bytes = foundation::FileSystem::readBytes(still->file_);
@@ -55,7 +56,7 @@ void Library::correctShownSizes() {
             store_->setPixelSize(asset.localIdentifier(), found.pixelWidth, found.pixelHeight);
             ++corrected;
         }
-        store_->setSetting(kShownSizesSetting, "1");
+        store_->setSetting(library_shown_sizes::kShownSizesSetting, "1");
         store_->commit();
         if (corrected > 0)
             foundation::logMessage(foundation::LogLevel::Info,

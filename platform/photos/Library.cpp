@@ -36,7 +36,7 @@ namespace photos {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace library {
 
 constexpr const char* kStatusSetting = "authorizationStatus";
 constexpr const char* kNextNumberSetting = "nextImageNumber";
@@ -104,10 +104,6 @@ bool isGranted(AuthorizationStatus status) {
     return status == AuthorizationStatus::authorized || status == AuthorizationStatus::limited;
 }
 
-void warn(const std::string& text) {
-    foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text);
-}
-
 std::optional<std::int64_t> parseInteger(const std::string& text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -118,8 +114,6 @@ std::optional<std::int64_t> parseInteger(const std::string& text) {
 bool isPrimary(ResourceType type) {
     return type == ResourceType::photo || type == ResourceType::photoProxy || type == ResourceType::video;
 }
-
-bool isStill(ResourceType type) { return type == ResourceType::photo || type == ResourceType::photoProxy; }
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -152,11 +146,11 @@ struct StagedAsset {
     fs::path destination;
 };
 
-}  // namespace
+}  // namespace library
 
 std::shared_ptr<Library> Library::shared() {
     const fs::path folder = device::DeviceStorage::dataFolder() / "photos";
-    auto& state = sharedLibrary();
+    auto& state = library::sharedLibrary();
     std::lock_guard lock(state.mutex);
     if (!state.library || state.library->folder() != folder) {
         state.library = std::make_shared<Library>(Key{}, folder);
@@ -167,7 +161,7 @@ std::shared_ptr<Library> Library::shared() {
 void Library::resetShared() {
     std::shared_ptr<Library> library;
     {
-        auto& state = sharedLibrary();
+        auto& state = library::sharedLibrary();
         std::lock_guard lock(state.mutex);
         library = std::move(state.library);
     }
@@ -222,7 +216,7 @@ void Library::open() {
     const auto note = IndexNote::read(folder_);
     const std::uint64_t folders = IndexNote::foldersOf(folder_);
     const bool filesAsNoted = note && note->fingerprint == IndexNote::fingerprintOf(folder_, folders);
-    const bool stagingLeft = hasEntries(folder_ / "staging");
+    const bool stagingLeft = library::hasEntries(folder_ / "staging");
     // Why this open reads the whole index and looks through the folders; empty for a normal
     // open, which reads only what it uses.
     std::string thorough;
@@ -253,7 +247,7 @@ void Library::open() {
             if (!e.isDamage()) {
                 // A full disk, an I/O error or a lock held elsewhere says nothing about the index:
                 // it stays as it is, to be opened once it can be.
-                openError_ = e.isDiskFull() ? kDiskFullMessage : e.what();
+                openError_ = e.isDiskFull() ? library::kDiskFullMessage : e.what();
                 warn(std::string(e.isDiskFull() ? "the disk is full: " : "") + "the library's index cannot be opened now (" +
                      e.what() + "); it is kept as it is");
                 return;
@@ -267,8 +261,8 @@ void Library::open() {
             store_->check();
             thorough = "the index was damaged";
         }
-        if (const auto saved = store_->setting(kStatusSetting)) {
-            if (const auto raw = parseInteger(*saved)) {
+        if (const auto saved = store_->setting(library::kStatusSetting)) {
+            if (const auto raw = library::parseInteger(*saved)) {
                 status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
@@ -287,7 +281,7 @@ void Library::open() {
         recordChangeCount(thorough.empty() && !removed ? std::optional<std::uint64_t>(folders) : std::nullopt);
     } catch (const LibraryStore::StoreError& e) {
         store_.reset();
-        openError_ = e.isDiskFull() ? kDiskFullMessage : e.what();
+        openError_ = e.isDiskFull() ? library::kDiskFullMessage : e.what();
         warn(std::string("the library cannot be opened: ") + e.what());
     } catch (const std::exception& e) {
         store_.reset();
@@ -304,8 +298,8 @@ void Library::openReader(const fs::path& databaseFile) {
     }
     try {
         store_ = std::make_unique<LibraryStore>(databaseFile, folder_, LibraryStore::Access::readOnly);
-        if (const auto saved = store_->setting(kStatusSetting)) {
-            if (const auto raw = parseInteger(*saved)) {
+        if (const auto saved = store_->setting(library::kStatusSetting)) {
+            if (const auto raw = library::parseInteger(*saved)) {
                 status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
@@ -353,6 +347,10 @@ void Library::wantThoroughOpen(const std::string& why) const {
     if (thoroughOpenWanted_.exchange(true)) return;
     IndexNote::forget(folder_);
     warn(why + "; the next open checks the index against the folders of originals");
+}
+
+void Library::warn(const std::string& text) {
+    foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text);
 }
 
 void Library::noteFailure(const std::exception& failure) const {
@@ -438,7 +436,8 @@ void Library::repairRows() {
     try {
         store_->begin();
         std::int64_t number = 1;
-        if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
+        if (const auto saved = store_->setting(library::kNextNumberSetting))
+            number = library::parseInteger(*saved).value_or(1);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& row = rows[i];
             std::error_code ignored;
@@ -494,14 +493,14 @@ void Library::repairRows() {
             const auto kept = std::find_if(adoption->row.resources.begin(), adoption->row.resources.end(),
                                            [](const auto& entry) { return !entry.originalFilename.empty(); });
             if (!adoption->unnamed.empty()) {
-                nameUnnamed(*adoption, kept != adoption->row.resources.end()
+                library::nameUnnamed(*adoption, kept != adoption->row.resources.end()
                                            ? fs::path(kept->originalFilename).stem().string()
-                                           : fs::path(imageName(number++, "dat")).stem().string());
+                                           : fs::path(library::imageName(number++, "dat")).stem().string());
             }
             store_->replace(adoption->row);
             repaired.push_back(folder);
         }
-        store_->setSetting(kNextNumberSetting, std::to_string(number));
+        store_->setSetting(library::kNextNumberSetting, std::to_string(number));
         store_->commit();
     } catch (const std::exception& e) {
         store_->rollback();
@@ -532,7 +531,8 @@ void Library::clearLeftovers() {
     try {
         store_->begin();
         std::int64_t number = 1;
-        if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
+        if (const auto saved = store_->setting(library::kNextNumberSetting))
+            number = library::parseInteger(*saved).value_or(1);
         for (const auto& folder : unindexed) {
             std::string identifier = LibraryRecovery::identifierFor(folder);
             if (const auto recorded = store_->folderOf(identifier)) {
@@ -550,11 +550,11 @@ void Library::clearLeftovers() {
                 kept.push_back(folder);
                 continue;
             }
-            nameUnnamed(*adoption, fs::path(imageName(number++, "dat")).stem().string());
+            library::nameUnnamed(*adoption, fs::path(library::imageName(number++, "dat")).stem().string());
             store_->insert(adoption->row);
             adopted.push_back(folder);
         }
-        store_->setSetting(kNextNumberSetting, std::to_string(number));
+        store_->setSetting(library::kNextNumberSetting, std::to_string(number));
         store_->commit();
     } catch (const std::exception& e) {
         store_->rollback();
@@ -588,7 +588,7 @@ void Library::setAuthorizationStatus(AuthorizationStatus status) {
     if (!store_ || readOnly_) return;
     noteOutsideChanges();
     try {
-        store_->setSetting(kStatusSetting, std::to_string(static_cast<int>(status)));
+        store_->setSetting(library::kStatusSetting, std::to_string(static_cast<int>(status)));
     } catch (const std::exception& e) {
         noteFailure(e);
         warn(std::string("the authorisation status cannot be kept: ") + e.what());
@@ -619,20 +619,22 @@ void Library::requestAuthorization(AccessLevel accessLevel, AuthorizationHandler
     }
     if (ask) setAuthorizationStatus(answer);
     const AuthorizationStatus status = authorizationStatus(accessLevel);
-    if (handler) callbackQueue()->async([handler = std::move(handler), status] { handler(status); });
+    if (handler) library::callbackQueue()->async([handler = std::move(handler), status] { handler(status); });
 }
 
 void Library::performChanges(ChangeBlock changes, CompletionHandler completion) {
     queue_->async([self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
         auto prepared = std::make_shared<ChangeSet>();
-        if (auto error = self->prepareChanges(changes, *prepared)) return reportOutcome(completion, std::move(error));
-        const auto confirm = confirmationFor(*prepared);
-        if (!confirm) return reportOutcome(completion, self->commitChanges(*prepared));
+        if (auto error = self->prepareChanges(changes, *prepared))
+            return library::reportOutcome(completion, std::move(error));
+        const auto confirm = library::confirmationFor(*prepared);
+        if (!confirm) return library::reportOutcome(completion, self->commitChanges(*prepared));
         // The question is asked without holding the queue: changes queued meanwhile (a photo
         // taken while it is up) are saved, and this one is queued again once answered.
-        confirm(prepared->removals().size(), firstAnswerOnly([self, prepared, completion](bool allowed) {
+        confirm(prepared->removals().size(), library::firstAnswerOnly([self, prepared, completion](bool allowed) {
                     self->queue_->async([self, prepared, completion, allowed] {
-                        reportOutcome(completion, allowed ? self->commitChanges(*prepared) : std::optional<Error>(declinedDeletion()));
+                        library::reportOutcome(completion, allowed ? self->commitChanges(*prepared)
+                                                                   : std::optional<Error>(library::declinedDeletion()));
                     });
                 }));
     });
@@ -646,23 +648,25 @@ std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
     queue_->sync([&] {
         error = prepareChanges(changes, prepared);
         if (error) return;
-        confirm = confirmationFor(prepared);
+        confirm = library::confirmationFor(prepared);
         if (!confirm) error = commitChanges(prepared);
     });
     if (!confirm) return error;
     // The main thread cannot wait for the user it would have to show the question to.
-    if (mainThreadWaits) return declinedDeletion();
+    if (mainThreadWaits) return library::declinedDeletion();
     std::promise<bool> answer;
     auto allowed = answer.get_future();
     confirm(prepared.removals().size(),
-            firstAnswerOnly([answer = std::make_shared<std::promise<bool>>(std::move(answer))](bool yes) { answer->set_value(yes); }));
-    if (!allowed.get()) return declinedDeletion();
+            library::firstAnswerOnly([answer = std::make_shared<std::promise<bool>>(std::move(answer))](bool yes) {
+                answer->set_value(yes);
+            }));
+    if (!allowed.get()) return library::declinedDeletion();
     queue_->sync([&] { error = commitChanges(prepared); });
     return error;
 }
 
 std::optional<Error> Library::prepareChanges(const ChangeBlock& block, ChangeSet& changes) {
-    if (!isGranted(authorizationStatus())) {
+    if (!library::isGranted(authorizationStatus())) {
         return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
     if (readOnly_) return Error(ErrorCode::invalidRequest, "the photo library is open for reading only");
@@ -729,7 +733,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     }
 
     // 1. Every new file into the staging folder, flushed, outside the index's lock.
-    std::vector<StagedAsset> assets;
+    std::vector<library::StagedAsset> assets;
     try {
         FileStaging::makeFolders(staging);
         for (const auto& request : changes.creations()) {
@@ -738,11 +742,11 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 throw Error(ErrorCode::invalidRequest, "an asset needs at least one resource");
             }
             if (std::none_of(resources.begin(), resources.end(),
-                             [](const auto& r) { return isPrimary(r.type); })) {
+                             [](const auto& r) { return library::isPrimary(r.type); })) {
                 throw Error(ErrorCode::invalidRequest,
                             "an asset needs a photo, photo proxy or video resource");
             }
-            StagedAsset asset;
+            library::StagedAsset asset;
             auto& row = asset.row;
             row.localIdentifier = request->placeholderLocalIdentifier();
             const std::string uuid = row.localIdentifier.substr(0, row.localIdentifier.find('/'));
@@ -751,7 +755,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             asset.destination = folder_ / row.folder;
             FileStaging::makeFolders(asset.staged);
             const bool image = std::any_of(resources.begin(), resources.end(),
-                                           [](const auto& r) { return isStill(r.type); });
+                                           [](const auto& r) { return resource_type::isStill(r.type); });
             bool sized = false;
             bool depth = false;
             for (std::size_t i = 0; i < resources.size(); ++i) {
@@ -792,7 +796,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 entry.fileSize = resource.data ? static_cast<std::int64_t>(resource.data->size())
                                                : static_cast<std::int64_t>(fs::file_size(asset.staged / entry.fileName));
                 // The asset's size is that of its first still (or of its video, with its length).
-                if (!sized && isStill(resource.type)) {
+                if (!sized && resource_type::isStill(resource.type)) {
                     row.pixelWidth = found.pixelWidth;
                     row.pixelHeight = found.pixelHeight;
                     depth = found.depthEffect;
@@ -838,17 +842,18 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     try {
         store_->begin();
         std::int64_t number = 1;
-        if (const auto saved = store_->setting(kNextNumberSetting)) number = parseInteger(*saved).value_or(1);
+        if (const auto saved = store_->setting(library::kNextNumberSetting))
+            number = library::parseInteger(*saved).value_or(1);
         for (auto& asset : assets) {
             for (std::size_t i : asset.unnamed) {
                 auto& entry = asset.row.resources[i];
                 const auto dot = entry.fileName.rfind('.');
-                entry.originalFilename = imageName(number, entry.fileName.substr(dot + 1));
+                entry.originalFilename = library::imageName(number, entry.fileName.substr(dot + 1));
             }
             ++number;
             store_->insert(asset.row);
         }
-        store_->setSetting(kNextNumberSetting, std::to_string(number));
+        store_->setSetting(library::kNextNumberSetting, std::to_string(number));
         keepForFetches(removals);
         for (const auto& identifier : removals) {
             const auto folder = store_->remove(identifier);
@@ -895,7 +900,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         recordChangeCount();
         if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
         if (const auto* failure = dynamic_cast<const LibraryStore::StoreError*>(&e); failure && failure->isDiskFull()) {
-            return Error(ErrorCode::writeFailed, kSaveDiskFullMessage);
+            return Error(ErrorCode::writeFailed, library::kSaveDiskFullMessage);
         }
         return Error(ErrorCode::databaseFailed, e.what());
     }
@@ -938,7 +943,7 @@ void Library::notify(const LibraryChange& change) {
         observers = observers_;
     }
     for (const auto& weak : observers) {
-        callbackQueue()->async([library = weak_from_this(), weak, change] {
+        library::callbackQueue()->async([library = weak_from_this(), weak, change] {
             const auto self = library.lock();
             const auto observer = weak.lock();
             if (!self || !observer) return;
@@ -953,7 +958,7 @@ void Library::notify(const LibraryChange& change) {
     }
 }
 
-bool Library::canRead() const { return isGranted(authorizationStatus()) && store_ != nullptr; }
+bool Library::canRead() const { return library::isGranted(authorizationStatus()) && store_ != nullptr; }
 
 FetchResult Library::fetchAssets(const FetchOptions& options) const {
     LibraryStore::validate(options);
@@ -1055,8 +1060,8 @@ foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
 }
 
 void Library::setDeletionConfirmation(DeletionConfirmation confirmation) {
-    std::lock_guard lock(confirmationMutex());
-    deletionConfirmation() = std::move(confirmation);
+    std::lock_guard lock(library::confirmationMutex());
+    library::deletionConfirmation() = std::move(confirmation);
 }
 
 void Library::registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer) {

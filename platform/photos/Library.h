@@ -178,6 +178,8 @@ private:
     void wantThoroughOpen(const std::string& why) const;
     // wantThoroughOpen() when `failure` is the index reporting damage.
     void noteFailure(const std::exception& failure) const;
+    // A warning of the library's in the log.
+    static void warn(const std::string& text);
     // A change in two steps on the library's queue, with the user asked between them when it
     // deletes assets: the block run into `changes` (or why it cannot run), then the change saved.
     std::optional<Error> prepareChanges(const ChangeBlock& block, ChangeSet& changes);

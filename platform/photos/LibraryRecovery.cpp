@@ -19,7 +19,7 @@ namespace photos {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace library_recovery {
 
 enum class Kind { still, raw, movie, other };
 
@@ -140,7 +140,7 @@ void readMetadata(const fs::path& file, LibraryStore::NewAsset& row) {
     }
 }
 
-}  // namespace
+}  // namespace library_recovery
 
 foundation::Result<fs::path> LibraryRecovery::moveIndexAside(const fs::path& databaseFile) {
     fs::path target = databaseFile.string() + ".corrupt";
@@ -161,15 +161,15 @@ foundation::Result<fs::path> LibraryRecovery::moveIndexAside(const fs::path& dat
     return target;
 }
 
-namespace {
+namespace library_recovery {
 std::atomic<std::size_t> looks{0};
-}  // namespace
+}  // namespace library_recovery
 
-std::size_t LibraryRecovery::folderLooks() { return looks.load(); }
+std::size_t LibraryRecovery::folderLooks() { return library_recovery::looks.load(); }
 
 std::vector<std::string> LibraryRecovery::unindexedFolders(const fs::path& root, const std::set<std::string>& known,
                                                            std::vector<std::string>* links) {
-    ++looks;
+    ++library_recovery::looks;
     std::vector<std::string> found;
     std::error_code ignored;
     const auto link = [&](const fs::path& path) {
@@ -205,11 +205,11 @@ std::string LibraryRecovery::identifierFor(const std::string& folder) {
 
 std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& root, const std::string& folder,
                                                                 const std::string& identifier) {
-    std::vector<Found> files;
+    std::vector<library_recovery::Found> files;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(root / folder, ignored)) {
         if (entry.symlink_status(ignored).type() != fs::file_type::regular) continue;
-        Found found;
+        library_recovery::Found found;
         found.file = entry.path();
         try {
             const FileStaging::MappedFile mapped(entry.path());
@@ -223,14 +223,18 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
         } catch (const std::exception&) {
             continue;
         }
-        found.kind = kindOf(found.typeIdentifier);
-        if (found.kind != Kind::other) files.push_back(std::move(found));
+        found.kind = library_recovery::kindOf(found.typeIdentifier);
+        if (found.kind != library_recovery::Kind::other) files.push_back(std::move(found));
     }
-    std::sort(files.begin(), files.end(), savedBefore);
+    std::sort(files.begin(), files.end(), library_recovery::savedBefore);
     if (files.empty()) return std::nullopt;
 
-    const bool hasStill = std::any_of(files.begin(), files.end(), [](const Found& f) { return f.kind == Kind::still; });
-    const bool hasRaw = std::any_of(files.begin(), files.end(), [](const Found& f) { return f.kind == Kind::raw; });
+    const bool hasStill = std::any_of(files.begin(), files.end(), [](const library_recovery::Found& f) {
+        return f.kind == library_recovery::Kind::still;
+    });
+    const bool hasRaw = std::any_of(files.begin(), files.end(), [](const library_recovery::Found& f) {
+        return f.kind == library_recovery::Kind::raw;
+    });
     const bool isImage = hasStill || hasRaw;
 
     Adoption adoption;
@@ -238,17 +242,18 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
     row.localIdentifier = identifier;
     row.folder = folder;
     // The primary resource first, as the save orders it.
-    const auto primary = std::find_if(files.begin(), files.end(), [&](const Found& f) {
-        return hasStill ? f.kind == Kind::still : (hasRaw ? f.kind == Kind::raw : f.kind == Kind::movie);
+    const auto primary = std::find_if(files.begin(), files.end(), [&](const library_recovery::Found& f) {
+        return hasStill ? f.kind == library_recovery::Kind::still
+                        : (hasRaw ? f.kind == library_recovery::Kind::raw : f.kind == library_recovery::Kind::movie);
     });
     std::rotate(files.begin(), primary, primary + 1);
     bool live = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const Found& file = files[i];
+        const library_recovery::Found& file = files[i];
         ResourceType type = ResourceType::alternatePhoto;
         if (i == 0) {
             type = isImage ? ResourceType::photo : ResourceType::video;
-        } else if (file.kind == Kind::movie) {
+        } else if (file.kind == library_recovery::Kind::movie) {
             if (!isImage || live) continue;
             type = ResourceType::pairedVideo;
             live = true;
@@ -267,13 +272,13 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
     row.pixelWidth = files.front().width;
     row.pixelHeight = files.front().height;
     if (isImage) {
-        readMetadata(files.front().file, row);
+        library_recovery::readMetadata(files.front().file, row);
     } else {
         const auto movie = ResourceInspector::inspectMovie(files.front().file);
         row.pixelWidth = movie.pixelWidth;
         row.pixelHeight = movie.pixelHeight;
         row.duration = movie.duration;
-        row.creationDate = modificationTime(files.front().file);
+        row.creationDate = library_recovery::modificationTime(files.front().file);
     }
     return adoption;
 }

@@ -18,7 +18,7 @@
 
 namespace photos {
 
-namespace {
+namespace library_store {
 
 constexpr int kSchemaVersion = 1;
 
@@ -94,13 +94,13 @@ constexpr const char* kAssetNoMediaColumns = ", NULL";
 // A photo's burst came later still: earlier rows have none (NULL).
 constexpr const char* kAssetBurstColumn = ", burst_identifier";
 
-}  // namespace
+}  // namespace library_store
 
 class LibraryStore::Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
-            throw failure(db, "cannot prepare a query of the photo library: ");
+            throw library_store::failure(db, "cannot prepare a query of the photo library: ");
         }
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -130,7 +130,7 @@ public:
         const int result = sqlite3_step(statement_);
         if (result == SQLITE_ROW) return true;
         if (result == SQLITE_DONE) return false;
-        throw failure(db_, "the photo library's index failed: ");
+        throw library_store::failure(db_, "the photo library's index failed: ");
     }
     void run() {
         while (step()) {
@@ -153,14 +153,14 @@ public:
 
 private:
     void check(int result) const {
-        if (result != SQLITE_OK) throw failure(db_, "cannot bind a value: ");
+        if (result != SQLITE_OK) throw library_store::failure(db_, "cannot bind a value: ");
     }
 
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };
 
-namespace {
+namespace library_store {
 
 // A file URI for SQLite, with the characters that URIs reserve escaped.
 std::string fileURI(const std::filesystem::path& file, const char* query) {
@@ -177,7 +177,7 @@ std::string fileURI(const std::filesystem::path& file, const char* query) {
     return uri + "?" + query;
 }
 
-}  // namespace
+}  // namespace library_store
 
 LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root, Access access)
     : root_(std::move(root)) {
@@ -188,12 +188,13 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
     const bool creating = !readOnly && !std::filesystem::exists(std::filesystem::symlink_status(databaseFile, ignored));
     if (readOnly && !std::filesystem::exists(databaseFile.string() + "-wal", ignored)) {
         // Nobody writes it now: read it without the log and shared memory a reader would leave.
-        name = fileURI(databaseFile, "immutable=1");
+        name = library_store::fileURI(databaseFile, "immutable=1");
         flags |= SQLITE_OPEN_URI;
     }
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string prefix = "cannot open the photo library's index " + databaseFile.string() + ": ";
-        StoreError error = db_ ? failure(db_, prefix) : StoreError(prefix + "out of memory", SQLITE_NOMEM);
+        StoreError error =
+            db_ ? library_store::failure(db_, prefix) : StoreError(prefix + "out of memory", SQLITE_NOMEM);
         // Something other than a file where the index belongs is no index at all.
         if (!readOnly && std::filesystem::exists(databaseFile, ignored) &&
             !std::filesystem::is_regular_file(databaseFile, ignored)) {
@@ -211,12 +212,12 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
             Statement version(db_, "PRAGMA user_version");
             found = version.step() ? version.integer(0) : 0;
         }
-        if (found > kSchemaVersion) {
+        if (found > library_store::kSchemaVersion) {
             throw NewerVersionError("the photo library " + databaseFile.string() +
                                     " was written by a newer version (" + std::to_string(found) + ")");
         }
         if (readOnly) {
-            if (found < kSchemaVersion) {
+            if (found < library_store::kSchemaVersion) {
                 throw StoreError("the photo library " + databaseFile.string() + " is not set up yet");
             }
             Statement columns(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = 'duration'");
@@ -234,16 +235,17 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
         execute("PRAGMA mmap_size=268435456");
         {
             Statement tables(db_, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
-            for (const char* table : kFirstTables) {
+            for (const char* table : library_store::kFirstTables) {
                 tables.reset();
                 tables.bind(1, std::string(table));
                 if (!tables.step() || tables.integer(0) == 0) wasIncomplete_ = true;
             }
         }
-        execute(kSchema);
+        execute(library_store::kSchema);
         addMediaColumns();
         // Written only when it changes: an open of an index of this version writes nothing.
-        if (found != kSchemaVersion) execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        if (found != library_store::kSchemaVersion)
+            execute(("PRAGMA user_version=" + std::to_string(library_store::kSchemaVersion)).c_str());
         if (creating) {
             // SQLite gives a new database rw-r--r--; a user's photo index is the user's alone.
             // Its log and shared memory, made later, take the database's mode.
@@ -273,8 +275,8 @@ bool LibraryStore::StoreError::isDiskFull() const {
 }
 
 std::string LibraryStore::mediaColumns() const {
-    return std::string(hasMediaColumns_ ? kAssetMediaColumns : kAssetNoMediaColumns) +
-           (hasBurstColumn_ ? kAssetBurstColumn : kAssetNoMediaColumns);
+    return std::string(hasMediaColumns_ ? library_store::kAssetMediaColumns : library_store::kAssetNoMediaColumns) +
+           (hasBurstColumn_ ? library_store::kAssetBurstColumn : library_store::kAssetNoMediaColumns);
 }
 
 void LibraryStore::addMediaColumns() {
@@ -441,7 +443,7 @@ std::vector<FetchedRows::Entry> LibraryStore::fetchEntries(const FetchOptions& o
 
 std::vector<std::pair<std::int64_t, Asset>> LibraryStore::assetsOfRows(const std::vector<std::int64_t>& rows) {
     if (rows.empty()) return {};
-    const std::string select = std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets";
+    const std::string select = std::string("SELECT ") + library_store::kAssetColumns + mediaColumns() + " FROM assets";
     // A page's worth: the rows and their resources looked up by key. More: one pass of each table.
     constexpr std::size_t kLookedUpTo = 512;
     if (rows.size() <= kLookedUpTo) {
@@ -463,7 +465,8 @@ std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
 }
 
 std::optional<std::pair<std::int64_t, Asset>> LibraryStore::assetRow(const std::string& localIdentifier) {
-    Statement query(db_, std::string("SELECT ") + kAssetColumns + mediaColumns() + " FROM assets WHERE identifier = ?");
+    Statement query(db_, std::string("SELECT ") + library_store::kAssetColumns + mediaColumns() +
+                             " FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
     auto assets = readAssets(query, ResourceRead::byAsset);
     if (assets.empty()) return std::nullopt;
@@ -607,7 +610,7 @@ void LibraryStore::check() {
 }
 
 std::int64_t LibraryStore::changeCount() {
-    const auto saved = setting(kChangeCountSetting);
+    const auto saved = setting(library_store::kChangeCountSetting);
     if (!saved) return 0;
     try {
         return std::stoll(*saved);
@@ -620,7 +623,7 @@ void LibraryStore::bumpChangeCount() {
     Statement(db_,
               "INSERT INTO settings(key, value) VALUES(?1, '1') "
               "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT)")
-        .bind(1, std::string(kChangeCountSetting))
+        .bind(1, std::string(library_store::kChangeCountSetting))
         .run();
 }
 

@@ -19,7 +19,7 @@
 
 namespace photos {
 
-namespace {
+namespace resource_inspector {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -379,48 +379,52 @@ std::string typeFromExtension(std::string_view fileName) {
 
 std::uint32_t clampToInt(std::uint32_t value) { return std::min<std::uint32_t>(value, 0x7FFFFFFF); }
 
-}  // namespace
+}  // namespace resource_inspector
 
 ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_t> bytes,
                                                      std::string_view fileName) {
     Result result;
-    Size size;
-    if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
+    resource_inspector::Size size;
+    if (resource_inspector::startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
         result.typeIdentifier = "public.jpeg";
-        size = jpegSize(bytes);
+        size = resource_inspector::jpegSize(bytes);
         // A depth map rides after the picture, listed in its index of pictures.
         const auto auxiliaries = imaging::JpegAuxiliaryImages::find(bytes);
         result.depthEffect = std::any_of(auxiliaries.begin(), auxiliaries.end(), [](const auto& picture) {
             return picture.type == imaging::JpegAuxiliaryImages::kDepthType;
         });
-        result.depthEffect = result.depthEffect || markedPortrait(bytes);
-    } else if (startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
+        result.depthEffect = result.depthEffect || resource_inspector::markedPortrait(bytes);
+    } else if (resource_inspector::startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
         result.typeIdentifier = "public.png";
-        if (bytes.size() >= 24 && hasType(bytes, 12, "IHDR")) size = oriented(Size{be32(bytes, 16), be32(bytes, 20)}, pngOrientation(bytes));
-    } else if (const Tiff tiff(bytes); tiff.valid()) {
+        if (bytes.size() >= 24 && resource_inspector::hasType(bytes, 12, "IHDR"))
+            size = resource_inspector::oriented(
+                resource_inspector::Size{resource_inspector::be32(bytes, 16), resource_inspector::be32(bytes, 20)},
+                resource_inspector::pngOrientation(bytes));
+    } else if (const resource_inspector::Tiff tiff(bytes); tiff.valid()) {
         // A DNG is a TIFF that names its DNG version.
         result.typeIdentifier = tiff.has(tiff.firstIFD(), 50706) ? "com.adobe.raw-image" : "public.tiff";
-        size = oriented(tiff.mainImageSize(), static_cast<int>(tiff.find(tiff.firstIFD(), 274).value_or(1)));
-    } else if (bytes.size() >= 12 && hasType(bytes, 4, "ftyp")) {
+        size = resource_inspector::oriented(tiff.mainImageSize(),
+                                            static_cast<int>(tiff.find(tiff.firstIFD(), 274).value_or(1)));
+    } else if (bytes.size() >= 12 && resource_inspector::hasType(bytes, 4, "ftyp")) {
         const std::string brand(reinterpret_cast<const char*>(bytes.data() + 8), 4);
         if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis") {
             result.typeIdentifier = "public.heic";
-            size = heifSize(bytes);
-            result.depthEffect = heifHasDepth(bytes) || markedPortrait(bytes);
+            size = resource_inspector::heifSize(bytes);
+            result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
         } else if (brand == "mif1" || brand == "msf1") {
             result.typeIdentifier = "public.heif";
-            size = heifSize(bytes);
-            result.depthEffect = heifHasDepth(bytes) || markedPortrait(bytes);
+            size = resource_inspector::heifSize(bytes);
+            result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
         } else if (brand == "qt  ") {
             result.typeIdentifier = "com.apple.quicktime-movie";
         } else {
             result.typeIdentifier = "public.mpeg-4";
         }
     } else {
-        result.typeIdentifier = typeFromExtension(fileName);
+        result.typeIdentifier = resource_inspector::typeFromExtension(fileName);
     }
-    result.pixelWidth = static_cast<int>(clampToInt(size.width));
-    result.pixelHeight = static_cast<int>(clampToInt(size.height));
+    result.pixelWidth = static_cast<int>(resource_inspector::clampToInt(size.width));
+    result.pixelHeight = static_cast<int>(resource_inspector::clampToInt(size.height));
     return result;
 }
 

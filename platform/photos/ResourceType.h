@@ -19,6 +19,8 @@ enum class ResourceType : int {
 
 namespace resource_type {
 std::optional<ResourceType> fromRaw(int raw);
+// A still picture of the asset: its photo, or the proxy delivered before it.
+bool isStill(ResourceType type);
 }  // namespace resource_type
 
 }  // namespace photos

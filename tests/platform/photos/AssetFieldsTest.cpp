@@ -12,6 +12,7 @@
 #include "platform/photos/Library.h"
 #include "platform/photos/ResourceInspector.h"
 
+#include "tests/support/HeifDerivedPicture.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,13 @@
 #include <string>
 #include <vector>
 
+namespace asset_fields_tests {
+
 using foundation::Bytes;
 using photos::AssetCreationRequest;
 using photos::MediaSubtype;
 using photos::ResourceType;
 
-namespace asset_fields_tests {
 namespace {
 
 Bytes jpeg(std::size_t padding) {
@@ -33,18 +35,8 @@ Bytes jpeg(std::size_t padding) {
     return b;
 }
 
-void append32(Bytes& b, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
 // A box: its size, its type, its contents.
-Bytes box(const char* type, const Bytes& contents) {
-    Bytes b;
-    append32(b, static_cast<std::uint32_t>(8 + contents.size()));
-    b.insert(b.end(), type, type + 4);
-    b.insert(b.end(), contents.begin(), contents.end());
-    return b;
-}
+using heif_test::heif_derived_picture::box;
 
 // The headers of a HEIF still whose properties hold an auxiliary picture of the given type.
 Bytes heifWithAuxiliary(const std::string& auxiliaryType) {
@@ -178,4 +170,5 @@ TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
 }
 
 }  // namespace
+
 }  // namespace asset_fields_tests

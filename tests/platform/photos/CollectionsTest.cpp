@@ -26,10 +26,11 @@
 #include <thread>
 #include <vector>
 
+namespace collections_tests {
+
 namespace fs = std::filesystem;
 using namespace photos;
 
-namespace collections_tests {
 namespace {
 
 foundation::Bytes grey(int width, int height) {
@@ -387,4 +388,5 @@ TEST_F(CollectionsTest, ImageRequestsDeliverDegradedThenFinalAndStopWhenCancelle
     caching.stopCachingImagesForAllAssets();
     EXPECT_EQ(caching.cachedImageCount(), 0u);
 }
+
 }  // namespace collections_tests

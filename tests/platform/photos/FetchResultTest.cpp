@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace fetch_result_tests {
+
 using photos::Asset;
 using photos::AssetCreationRequest;
 using photos::FetchedRows;
@@ -28,7 +30,6 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
-namespace fetch_result_tests {
 namespace {
 
 class FetchResultTest : public test_support::PhotoLibraryTest {
@@ -172,4 +173,5 @@ TEST_F(FetchResultTest, AFetchIsASnapshotOfDeletionsAndFavouritesSavedAfterIt) {
     }
     EXPECT_EQ(index, 130u);
 }
+
 }  // namespace fetch_result_tests

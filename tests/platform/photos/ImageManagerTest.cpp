@@ -8,6 +8,7 @@
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
 
+#include "tests/platform/photos/support/ResourceBytes.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <vector>
 #include <string>
 
+namespace image_manager_tests {
+
 namespace fs = std::filesystem;
 using foundation::Bytes;
 using photos::AssetCreationRequest;
@@ -29,7 +32,6 @@ using photos::ImageManager;
 using photos::Library;
 using photos::ResourceType;
 
-namespace image_manager_tests {
 namespace {
 
 // A JPEG whose stored top half is red and bottom half blue, with the EXIF orientation given.
@@ -53,7 +55,7 @@ Bytes redOverBlue(int width, int height, int orientation = 1) {
     return destination->data();
 }
 
-const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
+using photos_test::kMovie;
 
 class ImageManagerTest : public test_support::PhotoLibraryTest {
 protected:
@@ -262,4 +264,5 @@ TEST_F(ImageManagerTest, OpportunisticRequestsAnswerFirstWithThePictureAtHand) {
     grid.stopCachingImagesForAllAssets();
     EXPECT_EQ(answersTo(plain, jpeg), (List{{75, true}, {300, false}}));
 }
+
 }  // namespace image_manager_tests

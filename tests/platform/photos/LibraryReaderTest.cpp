@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+namespace library_reader_tests {
+
 namespace fs = std::filesystem;
 using foundation::Bytes;
 using photos::AssetCreationRequest;
@@ -22,7 +24,6 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
-namespace library_reader_tests {
 namespace {
 
 class LibraryReaderTest : public ::testing::Test {
@@ -120,4 +121,5 @@ TEST_F(LibraryReaderTest, NoLibraryYetReadsAsEmptyAndCreatesNothing) {
 }
 
 }  // namespace
+
 }  // namespace library_reader_tests

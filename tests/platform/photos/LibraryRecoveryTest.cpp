@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include "tests/platform/photos/support/ResourceBytes.h"
 #include "tests/support/JpegStart.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 #include <set>
 #include <string>
 
+namespace library_recovery_tests {
+
 namespace fs = std::filesystem;
 using foundation::Bytes;
 using photos::Asset;
@@ -35,10 +38,9 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
-namespace library_recovery_tests {
 namespace {
 
-const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
+using photos_test::kRaw;
 
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -701,4 +703,5 @@ TEST_F(LibraryRepairTest, RepairsKeepEveryPhotoListedOnce) {
 }
 
 }  // namespace
+
 }  // namespace library_recovery_tests

@@ -8,6 +8,7 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
+#include "tests/platform/photos/support/ResourceBytes.h"
 #include "tests/support/PhotoLibraryTest.h"
 #include "tests/support/JpegStart.h"
 
@@ -26,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+namespace library_tests {
+
 namespace fs = std::filesystem;
 using foundation::Bytes;
 using foundation::Date;
@@ -41,11 +44,10 @@ using photos::ResourceType;
 
 using test_support::jpegStart;
 
-namespace library_tests {
 namespace {
 
-const Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
-const Bytes kRaw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9};
+using photos_test::kMovie;
+using photos_test::kRaw;
 
 class LibraryTest : public test_support::PhotoLibraryTest {
 protected:
@@ -704,4 +706,5 @@ TEST_F(LibraryTest, WhatTheLibraryMakesIsItsOwnersAloneWhateverTheUmask) {
 }
 
 }  // namespace
+
 }  // namespace library_tests

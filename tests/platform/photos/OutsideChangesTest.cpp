@@ -7,6 +7,7 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
+#include "tests/support/JpegStart.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,13 @@
 #include <string>
 #include <vector>
 
+namespace outside_changes_tests {
+
 using photos::AssetCreationRequest;
 using photos::Library;
 using photos::ResourceType;
 
-namespace outside_changes_tests {
 namespace {
-
-foundation::Bytes jpeg(std::uint8_t fill) {
-    foundation::Bytes b{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 30, 0x00, 40};
-    b.insert(b.end(), 64, fill);
-    return b;
-}
 
 struct Recorder : photos::LibraryChangeObserver {
     std::mutex mutex;
@@ -73,7 +69,7 @@ protected:
         EXPECT_FALSE(into.performChangesAndWait([&] {
             for (int i = 0; i < count; ++i) {
                 auto request = AssetCreationRequest::creationRequestForAsset();
-                request->addResource(ResourceType::photo, jpeg(static_cast<std::uint8_t>(i)));
+                request->addResource(ResourceType::photo, test_support::jpegStart(40, 30, static_cast<std::uint8_t>(i)));
                 request->setCreationDate(foundation::Date(1000.0 + static_cast<double>(identifiers.size())));
                 identifiers.push_back(request->placeholderLocalIdentifier());
             }
@@ -185,4 +181,5 @@ TEST_F(OutsideChangesTest, ABulkDeletionElsewhereIsNotIncremental) {
 }
 
 }  // namespace
+
 }  // namespace outside_changes_tests

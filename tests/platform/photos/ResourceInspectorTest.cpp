@@ -1,5 +1,7 @@
 #include "platform/photos/ResourceInspector.h"
 
+#include "tests/support/HeifDerivedPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace resource_inspector_tests {
+
 using photos::ResourceInspector;
 
-namespace resource_inspector_tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -118,13 +121,7 @@ Bytes png(std::uint32_t width, std::uint32_t height) {
     return b;
 }
 
-Bytes box(const char* type, const Bytes& contents) {
-    Bytes b;
-    be32(b, static_cast<std::uint32_t>(8 + contents.size()));
-    text(b, type);
-    b.insert(b.end(), contents.begin(), contents.end());
-    return b;
-}
+using heif_test::heif_derived_picture::box;
 
 Bytes join(std::initializer_list<Bytes> parts) {
     Bytes b;
@@ -239,4 +236,5 @@ TEST(ResourceInspectorTest, ExtensionsForStoredFiles) {
 }
 
 }  // namespace
+
 }  // namespace resource_inspector_tests

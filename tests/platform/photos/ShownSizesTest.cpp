@@ -22,10 +22,11 @@
 #include <filesystem>
 #include <string>
 
+namespace shown_sizes_tests {
+
 namespace fs = std::filesystem;
 using namespace photos;
 
-namespace shown_sizes_tests {
 namespace {
 
 // A 320 × 240 picture stored as the sensor gives it, shown turned a quarter (orientation 6).
@@ -120,4 +121,5 @@ TEST_F(ShownSizesLibrary, RowsSavedWithTheTurnedSizeAreCorrectedOnceAtOpenAndKee
     sql("UPDATE assets SET pixel_width = 320, pixel_height = 240");
     EXPECT_EQ(reopened().pixelWidth(), 320);
 }
+
 }  // namespace shown_sizes_tests
