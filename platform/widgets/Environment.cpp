@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-namespace {
+namespace environment {
 
 constexpr std::array<std::pair<WidgetFamily, std::string_view>, 6> kFamilies{{
     {WidgetFamily::systemSmall, "systemSmall"},
@@ -16,24 +16,24 @@ constexpr std::array<std::pair<WidgetFamily, std::string_view>, 6> kFamilies{{
     {WidgetFamily::accessoryInline, "accessoryInline"},
 }};
 
-}  // namespace
+}  // namespace environment
 
 std::optional<WidgetFamily> widgetFamilyFromRaw(int raw) {
-    for (const auto& [family, name] : kFamilies) {
+    for (const auto& [family, name] : environment::kFamilies) {
         if (static_cast<int>(family) == raw) return family;
     }
     return std::nullopt;
 }
 
 std::string_view widgetFamilyName(WidgetFamily family) {
-    for (const auto& [f, name] : kFamilies) {
+    for (const auto& [f, name] : environment::kFamilies) {
         if (f == family) return name;
     }
     return "unknown";
 }
 
 std::optional<WidgetFamily> widgetFamilyNamed(std::string_view name) {
-    for (const auto& [family, n] : kFamilies) {
+    for (const auto& [family, n] : environment::kFamilies) {
         if (n == name) return family;
     }
     return std::nullopt;

@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-namespace {
+namespace family_sizes {
 
 struct Row {
     double screenWidth, screenHeight;
@@ -58,10 +58,11 @@ const Row& rowFor(const std::array<Row, N>& rows, gfx::Size screen) {
     return *best;
 }
 
-}  // namespace
+}  // namespace family_sizes
 
 gfx::Size widgetDisplaySize(WidgetFamily family, device::Idiom idiom, gfx::Size screenSize) {
-    const Row& r = idiom == device::Idiom::pad ? rowFor(kTablets, screenSize) : rowFor(kPhones, screenSize);
+    const family_sizes::Row& r = idiom == device::Idiom::pad ? family_sizes::rowFor(family_sizes::kTablets, screenSize)
+                                                             : family_sizes::rowFor(family_sizes::kPhones, screenSize);
     switch (family) {
         case WidgetFamily::systemSmall: return r.small;
         case WidgetFamily::systemMedium: return r.medium;

@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-namespace {
+namespace font {
 
 std::atomic<int> gCategory{static_cast<int>(ContentSizeCategory::large)};
 
@@ -25,12 +25,12 @@ constexpr std::array<std::array<double, 12>, 11> kSizes{{
     {11, 11, 11, 11, 13, 15, 17, 20, 24, 29, 34, 40},   // caption 2
 }};
 
-}  // namespace
+}  // namespace font
 
 double FontMetrics::scaleFactor() const {
-    const auto& row = kSizes[static_cast<std::size_t>(style_)];
+    const auto& row = font::kSizes[static_cast<std::size_t>(style_)];
     const double base = row[static_cast<std::size_t>(ContentSizeCategory::large)];
-    return row[static_cast<std::size_t>(gCategory.load())] / base;
+    return row[static_cast<std::size_t>(font::gCategory.load())] / base;
 }
 
 gfx::Font FontMetrics::scaledFont(const gfx::Font& font) const {
@@ -38,11 +38,11 @@ gfx::Font FontMetrics::scaledFont(const gfx::Font& font) const {
 }
 
 ContentSizeCategory FontMetrics::contentSizeCategory() {
-    return static_cast<ContentSizeCategory>(gCategory.load());
+    return static_cast<ContentSizeCategory>(font::gCategory.load());
 }
 
 void FontMetrics::setContentSizeCategory(ContentSizeCategory category) {
-    gCategory.store(static_cast<int>(category));
+    font::gCategory.store(static_cast<int>(category));
 }
 
 Font::Font() : font_(gfx::Font::systemFont(17)) {}

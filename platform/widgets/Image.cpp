@@ -10,7 +10,7 @@
 
 namespace widgets {
 
-namespace {
+namespace image {
 
 class ImageNode : public Node {
 public:
@@ -63,31 +63,31 @@ public:
 
 View imageView(std::shared_ptr<ImageNode> node) { return View(std::shared_ptr<const Node>(std::move(node))); }
 
-}  // namespace
+}  // namespace image
 
 View imageResizable(const View& view) {
-    auto image = std::dynamic_pointer_cast<const ImageNode>(view.node());
+    auto image = std::dynamic_pointer_cast<const image::ImageNode>(view.node());
     if (!image) return view;
-    auto copy = std::make_shared<ImageNode>(*image);
+    auto copy = std::make_shared<image::ImageNode>(*image);
     copy->resizable = true;
-    return imageView(copy);
+    return image::imageView(copy);
 }
 
 View imageRenderingMode(const View& view, ImageRenderingMode mode) {
-    auto image = std::dynamic_pointer_cast<const ImageNode>(view.node());
+    auto image = std::dynamic_pointer_cast<const image::ImageNode>(view.node());
     if (!image) return view;
-    auto copy = std::make_shared<ImageNode>(*image);
+    auto copy = std::make_shared<image::ImageNode>(*image);
     copy->mode = mode;
-    return imageView(copy);
+    return image::imageView(copy);
 }
 
 View Image(const gfx::Bitmap& bitmap) { return Image(std::make_shared<const gfx::Bitmap>(bitmap)); }
 
 View Image(std::shared_ptr<const gfx::Bitmap> bitmap) {
-    auto node = std::make_shared<ImageNode>();
+    auto node = std::make_shared<image::ImageNode>();
     node->bitmap = std::move(bitmap);
     node->description = "bitmap";
-    return imageView(node);
+    return image::imageView(node);
 }
 
 std::optional<gfx::Bitmap> loadImageNamed(std::string_view name) {
@@ -103,18 +103,18 @@ std::optional<gfx::Bitmap> loadImageNamed(std::string_view name) {
 }
 
 View ImageNamed(std::string_view name) {
-    auto node = std::make_shared<ImageNode>();
+    auto node = std::make_shared<image::ImageNode>();
     if (auto bitmap = loadImageNamed(name)) node->bitmap = std::make_shared<const gfx::Bitmap>(std::move(*bitmap));
     node->description = "named:" + std::string(name);
-    return imageView(node);
+    return image::imageView(node);
 }
 
 View SystemImage(std::string_view name) {
-    auto node = std::make_shared<ImageNode>();
+    auto node = std::make_shared<image::ImageNode>();
     node->symbol = resources::Symbol::named(name);
     node->description = "symbol:" + std::string(name);
     node->mode = ImageRenderingMode::template_;
-    return imageView(node);
+    return image::imageView(node);
 }
 
 }  // namespace widgets

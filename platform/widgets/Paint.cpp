@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-namespace {
+namespace paint {
 
 gfx::Gradient platformGradient(const Gradient& g, const Environment& environment) {
     std::vector<gfx::Color> colors;
@@ -38,7 +38,7 @@ void drawAngular(gfx::Context& context, const AngularGradient& a, const gfx::Rec
     }
 }
 
-}  // namespace
+}  // namespace paint
 
 gfx::Color resolveColor(const Color& color, const Environment& environment) {
     return color.resolved(environment.colorScheme);
@@ -71,15 +71,15 @@ void paintStyleIn(gfx::Context& context, const ShapeStyle& style, const gfx::Rec
                 context.setFillColor(resolveColor(v, environment));
                 context.fillRect(bounds.insetBy(-4096, -4096));
             } else if constexpr (std::is_same_v<T, LinearGradient>) {
-                context.drawLinearGradient(platformGradient(v.gradient, environment), v.startPoint.in(bounds),
+                context.drawLinearGradient(paint::platformGradient(v.gradient, environment), v.startPoint.in(bounds),
                                            v.endPoint.in(bounds),
                                            gfx::drawsBeforeStartLocation | gfx::drawsAfterEndLocation);
             } else if constexpr (std::is_same_v<T, RadialGradient>) {
                 const gfx::Point c = v.center.in(bounds);
-                context.drawRadialGradient(platformGradient(v.gradient, environment), c, v.startRadius, c,
+                context.drawRadialGradient(paint::platformGradient(v.gradient, environment), c, v.startRadius, c,
                                            v.endRadius, gfx::drawsBeforeStartLocation | gfx::drawsAfterEndLocation);
             } else {
-                drawAngular(context, v, bounds, environment);
+                paint::drawAngular(context, v, bounds, environment);
             }
         },
         style.value());

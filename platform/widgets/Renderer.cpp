@@ -9,7 +9,7 @@
 
 namespace widgets {
 
-namespace {
+namespace renderer {
 
 Environment prepared(const Environment& environment, gfx::Size size) {
     Environment e = environment;
@@ -69,32 +69,32 @@ RenderPass listingPass(const View& view, gfx::Size size, const Environment& envi
     return pass;
 }
 
-}  // namespace
+}  // namespace renderer
 
 gfx::Size Renderer::sizeThatFits(const View& view, const ProposedSize& proposal, const Environment& environment) {
     return view.node()->sizeThatFits(proposal, environment);
 }
 
 void Renderer::draw(const View& view, gfx::Size size, const Environment& environment, gfx::Context& context) {
-    drawPass(view, size, prepared(environment, size), context, RenderPass::Group::all);
+    renderer::drawPass(view, size, renderer::prepared(environment, size), context, RenderPass::Group::all);
 }
 
 gfx::Bitmap Renderer::render(const View& view, gfx::Size size, double scale, const Environment& environment) {
-    const Environment e = prepared(environment, size);
+    const Environment e = renderer::prepared(environment, size);
     if (e.widgetRenderingMode == WidgetRenderingMode::fullColor) {
         gfx::ImageContext image(size, scale);
-        drawPass(view, size, e, *image.context(), RenderPass::Group::all);
+        renderer::drawPass(view, size, e, *image.context(), RenderPass::Group::all);
         return image.makeImage();
     }
     gfx::ImageContext others(size, scale);
-    drawPass(view, size, e, *others.context(), RenderPass::Group::nonAccent);
+    renderer::drawPass(view, size, e, *others.context(), RenderPass::Group::nonAccent);
     gfx::ImageContext accents(size, scale);
-    drawPass(view, size, e, *accents.context(), RenderPass::Group::accent);
+    renderer::drawPass(view, size, e, *accents.context(), RenderPass::Group::accent);
     gfx::Bitmap a = others.makeImage();
     gfx::Bitmap b = accents.makeImage();
     const gfx::Color tint = e.accentColor.resolved(e.colorScheme);
-    recolour(a, e.widgetRenderingMode, false, tint);
-    recolour(b, e.widgetRenderingMode, true, tint);
+    renderer::recolour(a, e.widgetRenderingMode, false, tint);
+    renderer::recolour(b, e.widgetRenderingMode, true, tint);
     gfx::ImageContext out(size, scale);
     out.context()->drawImage(a, gfx::Rect({0, 0}, size));
     out.context()->drawImage(b, gfx::Rect({0, 0}, size));
@@ -107,13 +107,13 @@ foundation::Result<void> Renderer::renderPNG(const View& view, gfx::Size size, d
 }
 
 std::vector<RenderedItem> Renderer::layout(const View& view, gfx::Size size, const Environment& environment) {
-    return listingPass(view, size, environment).items;
+    return renderer::listingPass(view, size, environment).items;
 }
 
 std::optional<std::string> Renderer::urlAt(const View& view, gfx::Size size, const Environment& environment,
                                            gfx::Point point) {
     if (!gfx::Rect({0, 0}, size).contains(point)) return std::nullopt;
-    const RenderPass pass = listingPass(view, size, environment);
+    const RenderPass pass = renderer::listingPass(view, size, environment);
     const RenderPass::LinkRegion* best = nullptr;
     for (const auto& link : pass.links) {
         if (!link.frame.contains(point)) continue;
@@ -124,7 +124,7 @@ std::optional<std::string> Renderer::urlAt(const View& view, gfx::Size size, con
 }
 
 std::optional<std::string> Renderer::widgetURL(const View& view, gfx::Size size, const Environment& environment) {
-    return listingPass(view, size, environment).widgetURL;
+    return renderer::listingPass(view, size, environment).widgetURL;
 }
 
 }  // namespace widgets

@@ -9,7 +9,7 @@
 
 namespace widgets {
 
-namespace {
+namespace shape {
 
 class ShapeNode : public Node {
 public:
@@ -63,16 +63,17 @@ View makeShapeView(const Shape& shape, ShapeNode::Mode mode, std::optional<Shape
                                             RenderedItem::Kind::shape));
 }
 
-}  // namespace
+}  // namespace shape
 
 // Used by View's colour and gradient conversions.
 View makeStyleView(const ShapeStyle& style, RenderedItem::Kind kind, std::string name) {
-    return View(std::make_shared<ShapeNode>(Shape(Shape::PathFunction([](const gfx::Rect& r) { return gfx::Path::rect(r); }), std::move(name)),
-                                            ShapeNode::Mode::fill, style, FillStyle{}, StrokeStyle{}, kind));
+    return View(std::make_shared<shape::ShapeNode>(
+        Shape(Shape::PathFunction([](const gfx::Rect& r) { return gfx::Path::rect(r); }), std::move(name)),
+        shape::ShapeNode::Mode::fill, style, FillStyle{}, StrokeStyle{}, kind));
 }
 
 View makeForegroundShapeView(const Shape& shape) {
-    return makeShapeView(shape, ShapeNode::Mode::fill, std::nullopt, {}, {});
+    return shape::makeShapeView(shape, shape::ShapeNode::Mode::fill, std::nullopt, {}, {});
 }
 
 Shape::Shape(PathFunction makePath, std::string name)
@@ -98,7 +99,7 @@ Shape Shape::inset(double amount) const {
 }
 
 View Shape::fill(const ShapeStyle& style, FillStyle fillStyle) const {
-    return makeShapeView(*this, ShapeNode::Mode::fill, style, fillStyle, {});
+    return shape::makeShapeView(*this, shape::ShapeNode::Mode::fill, style, fillStyle, {});
 }
 View Shape::stroke(const ShapeStyle& style, double lineWidth) const {
     StrokeStyle s;
@@ -106,7 +107,7 @@ View Shape::stroke(const ShapeStyle& style, double lineWidth) const {
     return stroke(style, s);
 }
 View Shape::stroke(const ShapeStyle& style, const StrokeStyle& strokeStyle) const {
-    return makeShapeView(*this, ShapeNode::Mode::stroke, style, {}, strokeStyle);
+    return shape::makeShapeView(*this, shape::ShapeNode::Mode::stroke, style, {}, strokeStyle);
 }
 View Shape::strokeBorder(const ShapeStyle& style, double lineWidth) const {
     StrokeStyle s;
@@ -114,7 +115,7 @@ View Shape::strokeBorder(const ShapeStyle& style, double lineWidth) const {
     return strokeBorder(style, s);
 }
 View Shape::strokeBorder(const ShapeStyle& style, const StrokeStyle& strokeStyle) const {
-    return makeShapeView(*this, ShapeNode::Mode::strokeBorder, style, {}, strokeStyle);
+    return shape::makeShapeView(*this, shape::ShapeNode::Mode::strokeBorder, style, {}, strokeStyle);
 }
 
 Shape Rectangle() {

@@ -9,7 +9,7 @@ namespace widgets {
 
 View makeStyleView(const ShapeStyle& style, RenderedItem::Kind kind, std::string name);
 
-namespace {
+namespace stacks {
 
 std::vector<View> nonEmpty(std::vector<View> children) {
     std::erase_if(children, [](const View& v) { return v.isEmpty(); });
@@ -242,28 +242,30 @@ private:
     std::function<View(const GeometryProxy&)> content_;
 };
 
-}  // namespace
+}  // namespace stacks
 
 View VStack(std::vector<View> children) {
     return VStack(HorizontalAlignment::center, std::nullopt, std::move(children));
 }
 View VStack(HorizontalAlignment alignment, std::optional<double> spacing, std::vector<View> children) {
-    return View(std::make_shared<StackNode>(2, alignment, VerticalAlignment::center, spacing, std::move(children)));
+    return View(
+        std::make_shared<stacks::StackNode>(2, alignment, VerticalAlignment::center, spacing, std::move(children)));
 }
 View HStack(std::vector<View> children) {
     return HStack(VerticalAlignment::center, std::nullopt, std::move(children));
 }
 View HStack(VerticalAlignment alignment, std::optional<double> spacing, std::vector<View> children) {
-    return View(std::make_shared<StackNode>(1, HorizontalAlignment::center, alignment, spacing, std::move(children)));
+    return View(
+        std::make_shared<stacks::StackNode>(1, HorizontalAlignment::center, alignment, spacing, std::move(children)));
 }
 View ZStack(std::vector<View> children) { return ZStack(Alignment::center, std::move(children)); }
 View ZStack(Alignment alignment, std::vector<View> children) {
-    return View(std::make_shared<ZStackNode>(alignment, std::move(children)));
+    return View(std::make_shared<stacks::ZStackNode>(alignment, std::move(children)));
 }
 View Group(std::vector<View> children) { return ZStack(Alignment::center, std::move(children)); }
-View Spacer(std::optional<double> minLength) { return View(std::make_shared<SpacerNode>(minLength)); }
+View Spacer(std::optional<double> minLength) { return View(std::make_shared<stacks::SpacerNode>(minLength)); }
 View GeometryReader(std::function<View(const GeometryProxy&)> content) {
-    return View(std::make_shared<GeometryReaderNode>(std::move(content)));
+    return View(std::make_shared<stacks::GeometryReaderNode>(std::move(content)));
 }
 View AccessoryWidgetBackground() {
     return makeStyleView(Color::white().opacity(0.2), RenderedItem::Kind::color, "AccessoryWidgetBackground");

@@ -9,7 +9,7 @@
 
 namespace widgets {
 
-namespace {
+namespace style {
 
 double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double toGamma(double c) {
@@ -30,14 +30,14 @@ Gradient scaledGradient(Gradient g, double factor) {
     return g;
 }
 
-}  // namespace
+}  // namespace style
 
 Color Color::displayP3(double red, double green, double blue, double opacity) {
-    const double r = toLinear(red), g = toLinear(green), b = toLinear(blue);
+    const double r = style::toLinear(red), g = style::toLinear(green), b = style::toLinear(blue);
     const double sr = 1.2249401 * r - 0.2249404 * g;
     const double sg = -0.0420569 * r + 1.0420571 * g;
     const double sb = -0.0196376 * r - 0.0786361 * g + 1.0982735 * b;
-    return Color(toGamma(sr), toGamma(sg), toGamma(sb), opacity);
+    return Color(style::toGamma(sr), style::toGamma(sg), style::toGamma(sb), opacity);
 }
 
 Color Color::named(std::string_view name) {
@@ -52,7 +52,7 @@ Color Color::orange() { return gfx::Color::dynamic({1, 149 / 255.0, 0}, {1, 159 
 Color Color::blue() { return gfx::Color::dynamic({0, 122 / 255.0, 1}, {10 / 255.0, 132 / 255.0, 1}); }
 Color Color::primary() { return gfx::Color::dynamic(gfx::Color::black(), gfx::Color::white()); }
 
-Color Color::opacity(double factor) const { return Color(scaledAlpha(color_, factor)); }
+Color Color::opacity(double factor) const { return Color(style::scaledAlpha(color_, factor)); }
 
 gfx::Color Color::resolved(ColorScheme scheme) const {
     return color_.resolved(scheme == ColorScheme::dark ? gfx::InterfaceStyle::dark : gfx::InterfaceStyle::light);
@@ -73,7 +73,7 @@ ShapeStyle ShapeStyle::opacity(double factor) const {
                 return v.opacity(factor);
             } else {
                 T copy = v;
-                copy.gradient = scaledGradient(copy.gradient, factor);
+                copy.gradient = style::scaledGradient(copy.gradient, factor);
                 return copy;
             }
         },

@@ -12,7 +12,7 @@
 
 namespace widgets {
 
-namespace {
+namespace text {
 
 constexpr double kEpsilon = 0.01;
 
@@ -226,9 +226,9 @@ private:
     mutable std::map<std::string, TextLayout> cache_;
 };
 
-}  // namespace
+}  // namespace text
 
-View Text(std::string_view verbatim) { return View(std::make_shared<TextNode>(std::string(verbatim))); }
+View Text(std::string_view verbatim) { return View(std::make_shared<text::TextNode>(std::string(verbatim))); }
 
 View LocalizedText(std::string_view key, std::string_view comment) {
     return Text(resources::localizedString(key, comment));

@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-namespace {
+namespace timeline {
 
 std::string iso8601(foundation::Date date) {
     const std::time_t t = static_cast<std::time_t>(std::floor(date.timeIntervalSince1970()));
@@ -16,13 +16,13 @@ std::string iso8601(foundation::Date date) {
     return buffer;
 }
 
-}  // namespace
+}  // namespace timeline
 
 std::string TimelineReloadPolicy::description() const {
     switch (kind_) {
         case Kind::atEnd: return "atEnd";
         case Kind::never: return "never";
-        case Kind::after: return "after " + iso8601(date_.value_or(foundation::Date()));
+        case Kind::after: return "after " + timeline::iso8601(date_.value_or(foundation::Date()));
     }
     return "atEnd";
 }

@@ -14,7 +14,7 @@ View makeForegroundShapeView(const Shape& shape);
 View imageResizable(const View& view);
 View imageRenderingMode(const View& view, ImageRenderingMode mode);
 
-namespace {
+namespace view {
 
 class EmptyNode : public Node {
 public:
@@ -468,14 +468,14 @@ private:
 
 View wrap(std::shared_ptr<const Node> node) { return View(std::move(node)); }
 
-}  // namespace
+}  // namespace view
 
 View EnvironmentReader(std::function<View(const Environment&)> content) {
-    return View(std::make_shared<ReaderNode>(std::move(content)));
+    return View(std::make_shared<view::ReaderNode>(std::move(content)));
 }
 
-View::View() : node_(std::make_shared<EmptyNode>()) {}
-View::View(std::shared_ptr<const Node> node) : node_(node ? std::move(node) : std::make_shared<EmptyNode>()) {}
+View::View() : node_(std::make_shared<view::EmptyNode>()) {}
+View::View(std::shared_ptr<const Node> node) : node_(node ? std::move(node) : std::make_shared<view::EmptyNode>()) {}
 View::View(const Color& color) : View(makeStyleView(color, RenderedItem::Kind::color, "Color")) {}
 View::View(const gfx::Color& color) : View(Color(color)) {}
 View::View(const LinearGradient& g) : View(makeStyleView(g, RenderedItem::Kind::gradient, "LinearGradient")) {}
@@ -486,9 +486,11 @@ View::View(const Shape& shape) : View(makeForegroundShapeView(shape)) {}
 bool View::isEmpty() const { return node_->isEmptyView(); }
 
 View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const {
-    return wrap(std::make_shared<FixedFrameNode>(*this, width, height, alignment));
+    return view::wrap(std::make_shared<view::FixedFrameNode>(*this, width, height, alignment));
 }
-View View::frame(const FrameLimits& limits) const { return wrap(std::make_shared<FlexFrameNode>(*this, limits)); }
+View View::frame(const FrameLimits& limits) const {
+    return view::wrap(std::make_shared<view::FlexFrameNode>(*this, limits));
+}
 View View::padding(double length) const { return padding(EdgeInsets{length, length, length, length}); }
 View View::padding(unsigned edges, double length) const {
     EdgeInsets i;
@@ -498,28 +500,36 @@ View View::padding(unsigned edges, double length) const {
     if (edges & edgeTrailing) i.trailing = length;
     return padding(i);
 }
-View View::padding(const EdgeInsets& insets) const { return wrap(std::make_shared<PaddingNode>(*this, insets)); }
-View View::position(double x, double y) const { return wrap(std::make_shared<PositionNode>(*this, gfx::Point{x, y})); }
-View View::offset(double x, double y) const { return wrap(std::make_shared<OffsetNode>(*this, x, y)); }
+View View::padding(const EdgeInsets& insets) const {
+    return view::wrap(std::make_shared<view::PaddingNode>(*this, insets));
+}
+View View::position(double x, double y) const {
+    return view::wrap(std::make_shared<view::PositionNode>(*this, gfx::Point{x, y}));
+}
+View View::offset(double x, double y) const { return view::wrap(std::make_shared<view::OffsetNode>(*this, x, y)); }
 View View::aspectRatio(std::optional<double> ratio, ContentMode mode) const {
-    return wrap(std::make_shared<AspectRatioNode>(*this, ratio, mode));
+    return view::wrap(std::make_shared<view::AspectRatioNode>(*this, ratio, mode));
 }
 View View::background(const View& content, Alignment alignment) const {
-    return wrap(std::make_shared<LayerNode>(*this, content, alignment, LayerNode::Kind::background));
+    return view::wrap(std::make_shared<view::LayerNode>(*this, content, alignment, view::LayerNode::Kind::background));
 }
 View View::overlay(const View& content, Alignment alignment) const {
-    return wrap(std::make_shared<LayerNode>(*this, content, alignment, LayerNode::Kind::overlay));
+    return view::wrap(std::make_shared<view::LayerNode>(*this, content, alignment, view::LayerNode::Kind::overlay));
 }
-View View::mask(const View& mask, Alignment alignment) const { return wrap(std::make_shared<MaskNode>(*this, mask, alignment)); }
-View View::clipShape(const Shape& shape, FillStyle style) const { return wrap(std::make_shared<ClipNode>(*this, shape, style)); }
+View View::mask(const View& mask, Alignment alignment) const {
+    return view::wrap(std::make_shared<view::MaskNode>(*this, mask, alignment));
+}
+View View::clipShape(const Shape& shape, FillStyle style) const {
+    return view::wrap(std::make_shared<view::ClipNode>(*this, shape, style));
+}
 View View::clipped() const { return clipShape(Rectangle()); }
-View View::opacity(double opacity) const { return wrap(std::make_shared<OpacityNode>(*this, opacity)); }
+View View::opacity(double opacity) const { return view::wrap(std::make_shared<view::OpacityNode>(*this, opacity)); }
 View View::foregroundColor(const Color& color) const { return foregroundStyle(color); }
 View View::foregroundStyle(const ShapeStyle& style) const {
     return environment([style](Environment& e) { e.foregroundStyle = style; });
 }
 View View::shadow(const Color& color, double radius, double x, double y) const {
-    return wrap(std::make_shared<ShadowNode>(*this, color, radius, x, y));
+    return view::wrap(std::make_shared<view::ShadowNode>(*this, color, radius, x, y));
 }
 View View::font(const Font& font) const { return environment([font](Environment& e) { e.font = font; }); }
 View View::kerning(double kerning) const { return environment([kerning](Environment& e) { e.kerning = kerning; }); }
@@ -535,15 +545,17 @@ View View::truncationMode(TruncationMode mode) const {
 }
 View View::resizable() const { return imageResizable(*this); }
 View View::renderingMode(ImageRenderingMode mode) const { return imageRenderingMode(*this, mode); }
-View View::widgetURL(std::string url) const { return wrap(std::make_shared<WidgetURLNode>(*this, std::move(url))); }
+View View::widgetURL(std::string url) const {
+    return view::wrap(std::make_shared<view::WidgetURLNode>(*this, std::move(url)));
+}
 View View::widgetAccentable(bool accentable) const {
     return environment([accentable](Environment& e) { e.isWidgetAccentable = accentable; });
 }
 View View::containerBackground(const View& background, ContainerBackgroundPlacement, Alignment alignment) const {
-    return wrap(std::make_shared<ContainerBackgroundNode>(*this, background, alignment));
+    return view::wrap(std::make_shared<view::ContainerBackgroundNode>(*this, background, alignment));
 }
 View View::environment(std::function<void(Environment&)> change) const {
-    return wrap(std::make_shared<EnvironmentNode>(*this, std::move(change)));
+    return view::wrap(std::make_shared<view::EnvironmentNode>(*this, std::move(change)));
 }
 View View::colorScheme(ColorScheme scheme) const {
     return environment([scheme](Environment& e) { e.colorScheme = scheme; });
@@ -556,7 +568,7 @@ View View::widgetRenderingMode(WidgetRenderingMode mode) const {
 }
 
 // Links live with the modifiers; declared in Views.h.
-View Link(std::string url, const View& label) { return View(std::make_shared<LinkNode>(label, std::move(url))); }
+View Link(std::string url, const View& label) { return View(std::make_shared<view::LinkNode>(label, std::move(url))); }
 View EmptyView() { return View(); }
 
 }  // namespace widgets

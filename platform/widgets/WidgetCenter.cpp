@@ -8,7 +8,7 @@
 
 namespace widgets {
 
-namespace {
+namespace widget_center {
 
 std::mutex& hostsMutex() {
     static std::mutex m;
@@ -20,7 +20,7 @@ std::vector<WidgetHost*>& hosts() {
     return list;
 }
 
-}  // namespace
+}  // namespace widget_center
 
 WidgetCenter& WidgetCenter::shared() {
     static WidgetCenter center;
@@ -28,23 +28,23 @@ WidgetCenter& WidgetCenter::shared() {
 }
 
 void WidgetCenter::reloadTimelines(std::string_view kind) {
-    std::lock_guard<std::mutex> lock(hostsMutex());
-    for (WidgetHost* host : hosts()) host->reloadTimelines(kind);
+    std::lock_guard<std::mutex> lock(widget_center::hostsMutex());
+    for (WidgetHost* host : widget_center::hosts()) host->reloadTimelines(kind);
 }
 
 void WidgetCenter::reloadAllTimelines() {
-    std::lock_guard<std::mutex> lock(hostsMutex());
-    for (WidgetHost* host : hosts()) host->reloadAllTimelines();
+    std::lock_guard<std::mutex> lock(widget_center::hostsMutex());
+    for (WidgetHost* host : widget_center::hosts()) host->reloadAllTimelines();
 }
 
 void WidgetCenter::add(WidgetHost* host) {
-    std::lock_guard<std::mutex> lock(hostsMutex());
-    hosts().push_back(host);
+    std::lock_guard<std::mutex> lock(widget_center::hostsMutex());
+    widget_center::hosts().push_back(host);
 }
 
 void WidgetCenter::remove(WidgetHost* host) {
-    std::lock_guard<std::mutex> lock(hostsMutex());
-    std::erase(hosts(), host);
+    std::lock_guard<std::mutex> lock(widget_center::hostsMutex());
+    std::erase(widget_center::hosts(), host);
 }
 
 }  // namespace widgets

@@ -14,7 +14,7 @@
 
 namespace widgets {
 
-namespace {
+namespace widget_host {
 
 // A reload is never scheduled sooner than this after the timeline was made, so that a policy
 // whose date has already passed cannot make the host ask again and again.
@@ -72,7 +72,7 @@ WidgetHost::BundleRunner& runnerStorage() {
     return runner;
 }
 
-}  // namespace
+}  // namespace widget_host
 
 struct WidgetHost::Slot {
     std::string kind;
@@ -148,16 +148,17 @@ AnyEntry WidgetHost::placeholder(std::string_view kind, WidgetFamily family) {
 
 AnyEntry WidgetHost::snapshot(std::string_view kind, WidgetFamily family) {
     slot(kind, family);
-    auto c = std::make_shared<Completion<AnyEntry>>();
+    auto c = std::make_shared<widget_host::Completion<AnyEntry>>();
     widget(kind).getSnapshot(context(family, true), c->callback(c));
-    return await(c, options_.timeout, "The snapshot of " + describe(kind, family));
+    return widget_host::await(c, options_.timeout, "The snapshot of " + widget_host::describe(kind, family));
 }
 
 void WidgetHost::request(Slot& s) {
-    auto c = std::make_shared<Completion<AnyTimeline>>();
+    auto c = std::make_shared<widget_host::Completion<AnyTimeline>>();
     const foundation::Date requestedAt = foundation::Date::now();
     widget(s.kind).getTimeline(context(s.family), c->callback(c));
-    AnyTimeline timeline = await(c, options_.timeout, "The timeline of " + describe(s.kind, s.family));
+    AnyTimeline timeline =
+        widget_host::await(c, options_.timeout, "The timeline of " + widget_host::describe(s.kind, s.family));
     TimelineState state;
     state.timeline = std::move(timeline);
     state.requestedAt = requestedAt;
@@ -182,7 +183,8 @@ void WidgetHost::schedule(Slot& s) {
             break;
     }
     if (date) {
-        const foundation::Date earliest = foundation::Date::now().addingTimeInterval(kMinimumReloadInterval);
+        const foundation::Date earliest =
+            foundation::Date::now().addingTimeInterval(widget_host::kMinimumReloadInterval);
         if (*date < earliest) date = earliest;
     }
     s.state->nextReload = date;
@@ -212,7 +214,9 @@ const WidgetHost::TimelineState& WidgetHost::timeline(std::string_view kind, Wid
 AnyEntry WidgetHost::currentEntry(std::string_view kind, WidgetFamily family) {
     const TimelineState& state = timeline(kind, family);
     const auto& entries = state.timeline.entries;
-    if (entries.empty()) throw WidgetHostError("The timeline of " + describe(kind, family) + " has no entries");
+    if (entries.empty()) {
+        throw WidgetHostError("The timeline of " + widget_host::describe(kind, family) + " has no entries");
+    }
     const foundation::Date now = foundation::Date::now();
     const AnyEntry* current = &entries.front();
     for (const auto& e : entries) {
@@ -270,6 +274,8 @@ View WidgetHost::widgetView(std::string_view kind, WidgetFamily family, const An
     return framed.clipShape(ContainerRelativeShape());
 }
 
+namespace widget_host {
+
 static Environment hostEnvironment(const WidgetHost& host, WidgetFamily family, const WidgetRenderOptions& options) {
     Environment e;
     const bool lockScreen = isAccessoryFamily(family);
@@ -284,21 +290,25 @@ static Environment hostEnvironment(const WidgetHost& host, WidgetFamily family, 
     return e;
 }
 
+}  // namespace widget_host
+
 gfx::Bitmap WidgetHost::render(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
                                const WidgetRenderOptions& options) const {
     const gfx::Size size = displaySize(family);
     const double scale = options.scale > 0 ? options.scale : options_.screenScale;
-    return Renderer::render(widgetView(kind, family, entry), size, scale, hostEnvironment(*this, family, options));
+    return Renderer::render(widgetView(kind, family, entry), size, scale,
+                            widget_host::hostEnvironment(*this, family, options));
 }
 
 std::optional<std::string> WidgetHost::url(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
                                            gfx::Point point) const {
     const gfx::Size size = displaySize(family);
-    return Renderer::urlAt(widgetView(kind, family, entry), size, hostEnvironment(*this, family, {}), point);
+    return Renderer::urlAt(widgetView(kind, family, entry), size, widget_host::hostEnvironment(*this, family, {}),
+                           point);
 }
 
-void WidgetHost::setBundleRunner(BundleRunner runner) { runnerStorage() = std::move(runner); }
+void WidgetHost::setBundleRunner(BundleRunner runner) { widget_host::runnerStorage() = std::move(runner); }
 
-const WidgetHost::BundleRunner& WidgetHost::bundleRunner() { return runnerStorage(); }
+const WidgetHost::BundleRunner& WidgetHost::bundleRunner() { return widget_host::runnerStorage(); }
 
 }  // namespace widgets

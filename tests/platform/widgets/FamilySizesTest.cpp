@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace family_sizes_tests {
+
 using namespace widgets;
 
 TEST(FamilySizesTest, SizesByDevice) {
@@ -30,3 +32,5 @@ TEST(FamilySizesTest, SizesByDevice) {
         EXPECT_EQ(widgetDisplaySize(c.family, c.idiom, c.screen), c.expected);
     }
 }
+
+}  // namespace family_sizes_tests

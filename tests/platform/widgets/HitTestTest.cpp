@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace hit_test_tests {
+
 using namespace widgets;
 
 TEST(HitTestTest, FindsTheUrlBehindAPoint) {
@@ -54,3 +56,5 @@ TEST(HitTestTest, OffsetMovesTheLinkRegion) {
     EXPECT_EQ(Renderer::urlAt(widget, {100, 10}, Environment(), {80, 5}), "orvela://moved");
     EXPECT_EQ(Renderer::urlAt(widget, {100, 10}, Environment(), {50, 5}), std::nullopt);
 }
+
+}  // namespace hit_test_tests

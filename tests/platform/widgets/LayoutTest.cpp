@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace layout_tests {
+
 using namespace widgets;
 
-namespace layout_tests {
 namespace {
 
 // A block of a fixed size, told apart by its colour's name in the listing.
@@ -153,4 +154,5 @@ TEST(LayoutTest, BaselineAlignmentLinesTextsUpOnTheirBaselines) {
         EXPECT_DOUBLE_EQ(items[1].frame.minX(), items[0].frame.maxX() + 6);
     }
 }
+
 }  // namespace layout_tests

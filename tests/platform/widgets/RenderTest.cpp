@@ -8,9 +8,10 @@
 #include <cmath>
 #include <string>
 
+namespace render_tests {
+
 using namespace widgets;
 
-namespace render_tests {
 namespace {
 
 gfx::Bitmap draw(const View& view, gfx::Size size, const Environment& env, const std::string& name) {
@@ -120,4 +121,5 @@ TEST(RenderTest, ContainerBackgroundAndRenderingModes) {
         expectPixel(image, 25, 10, c.plain);
     }
 }
+
 }  // namespace render_tests

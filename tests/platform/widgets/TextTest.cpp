@@ -7,9 +7,10 @@
 
 #include <string>
 
+namespace text_tests {
+
 using namespace widgets;
 
-namespace text_tests {
 namespace {
 
 const std::string kLong = "Golden hour over the harbour and the hills beyond";
@@ -101,4 +102,5 @@ TEST(TextTest, LocalizedFormatFillsPlaceholdersInOrder) {
     EXPECT_EQ(localizedFormat("%@×", {"0,5"}), "0,5×");
     EXPECT_EQ(localizedFormat("%@ and %@", {"one"}), "one and ");
 }
+
 }  // namespace text_tests

@@ -10,9 +10,10 @@
 
 #include <memory>
 
+namespace widget_host_tests {
+
 using namespace widgets;
 
-namespace widget_host_tests {
 namespace {
 
 struct CountEntry {
@@ -165,4 +166,5 @@ TEST(WidgetHostTest, ReportsBadRequests) {
     WidgetCenter::shared().reloadTimelines("A");
     dispatch::Clock::advance(0);
 }
+
 }  // namespace widget_host_tests
