@@ -8,9 +8,9 @@
 
 namespace widget {
 
-using namespace widgets;
+namespace background_widget_view {
 
-namespace {
+using namespace widgets;
 
 LinearGradient verticalGradient(Color from, UnitPoint start, Color to, UnitPoint end) {
     return LinearGradient{Gradient(std::vector<GradientStop>{{from, 0}, {to, 1}}), start, end};
@@ -20,9 +20,10 @@ RadialGradient glow(Color from, Color to, UnitPoint centre, double startRadius, 
     return RadialGradient{Gradient(std::vector<GradientStop>{{from, 0}, {to, 1}}), centre, startRadius, endRadius};
 }
 
-}  // namespace
+}  // namespace background_widget_view
 
-View BackgroundWidgetView::body(const Environment& environment) const {
+widgets::View BackgroundWidgetView::body(const widgets::Environment& environment) const {
+    using namespace widgets;
     const BackgroundWidgetView view = *this;
     const bool fullColor = environment.widgetRenderingMode == WidgetRenderingMode::fullColor;
     return GeometryReader([view, fullColor](const GeometryProxy& proxy) -> View {
@@ -46,20 +47,21 @@ View BackgroundWidgetView::body(const Environment& environment) const {
         const Color blue = Color::named("Golden Hour Blue");
         const double band = small ? 60 : 36;
 
-        const ShapeStyle sky = day ? ShapeStyle(verticalGradient(blue.opacity(0.9), UnitPoint::top, blue,
-                                                                 UnitPoint::bottom))
-                                   : ShapeStyle(verticalGradient(Color::blue().opacity(0.2), UnitPoint::top,
-                                                                 Color::blue().opacity(0), UnitPoint::bottom));
+        const ShapeStyle sky =
+            day ? ShapeStyle(background_widget_view::verticalGradient(blue.opacity(0.9), UnitPoint::top, blue,
+                                                                      UnitPoint::bottom))
+                : ShapeStyle(background_widget_view::verticalGradient(Color::blue().opacity(0.2), UnitPoint::top,
+                                                                      Color::blue().opacity(0), UnitPoint::bottom));
         const ShapeStyle sunGlow =
-            day ? ShapeStyle(glow(orange.opacity(0.4), Color::white().opacity(0), view.sunLocationUnitPoint, 35,
-                                  small ? 190 : 200))
-                : ShapeStyle(glow(Color::white().opacity(0.3), Color::white().opacity(0), view.sunLocationUnitPoint, 1,
-                                  small ? 160 : 200));
+            day ? ShapeStyle(background_widget_view::glow(orange.opacity(0.4), Color::white().opacity(0),
+                                                          view.sunLocationUnitPoint, 35, small ? 190 : 200))
+                : ShapeStyle(background_widget_view::glow(Color::white().opacity(0.3), Color::white().opacity(0),
+                                                          view.sunLocationUnitPoint, 1, small ? 160 : 200));
         const ShapeStyle horizonBand =
-            day ? ShapeStyle(verticalGradient(Color::black().opacity(0.1), UnitPoint::top, Color::black().opacity(0),
-                                              UnitPoint::center))
-                : ShapeStyle(verticalGradient(Color::black().opacity(0), UnitPoint::center,
-                                              Color::black().opacity(0.2), UnitPoint::bottom));
+            day ? ShapeStyle(background_widget_view::verticalGradient(Color::black().opacity(0.1), UnitPoint::top,
+                                                                      Color::black().opacity(0), UnitPoint::center))
+                : ShapeStyle(background_widget_view::verticalGradient(Color::black().opacity(0), UnitPoint::center,
+                                                                      Color::black().opacity(0.2), UnitPoint::bottom));
 
         return ZStack({
             Rectangle().fill(Color::black()).frame(width, height).position(width / 2, height / 2),

@@ -9,7 +9,7 @@
 
 namespace widget {
 
-namespace {
+namespace camera_icon_view {
 
 using widgets::Color;
 using widgets::View;
@@ -44,7 +44,7 @@ View selfieMark() {
     });
 }
 
-}  // namespace
+}  // namespace camera_icon_view
 
 CameraIconView::CameraIconView(int type) : cameraType(type), numberFormatter(decimalNumberFormatter()) {
     if (cameraType == CameraTypesCatalogue::kBackTelephoto) {
@@ -54,22 +54,22 @@ CameraIconView::CameraIconView(int type) : cameraType(type), numberFormatter(dec
     }
 }
 
-View CameraIconView::body() const {
+widgets::View CameraIconView::body() const {
     const auto label = [](const std::string& text, const widgets::Font& font, double kerning) {
-        return widgets::Text(text).font(font).kerning(kerning).foregroundColor(Color::black());
+        return widgets::Text(text).font(font).kerning(kerning).foregroundColor(widgets::Color::black());
     };
     switch (cameraType) {
     case CameraTypesCatalogue::kBackWideAngle:
-        return lensMark(
+        return camera_icon_view::lensMark(
             label(resources::localizedString("1\u00D7"), widgets::Font::custom(kSemiCondensedBold, 12), -1));
     case CameraTypesCatalogue::kBackTelephoto:
-        return lensMark(label(zoomText(telephotoString.value_or("")),
-                              telephotoStringFont.value_or(widgets::Font::custom(kSemiCondensedBold, 10)), -0.8));
+        return camera_icon_view::lensMark(
+            label(zoomText(telephotoString.value_or("")),
+                  telephotoStringFont.value_or(widgets::Font::custom(kSemiCondensedBold, 10)), -0.8));
     case CameraTypesCatalogue::kBackUltraWide:
-        return lensMark(
+        return camera_icon_view::lensMark(
             label(zoomText(numberFormatter.string(0.5)), widgets::Font::custom(kSemiCondensedBold, 10), -0.5));
-    case CameraTypesCatalogue::kFrontWideAngle:
-        return selfieMark();
+    case CameraTypesCatalogue::kFrontWideAngle: return camera_icon_view::selfieMark();
     default:
         return widgets::EmptyView();
     }

@@ -10,7 +10,7 @@
 
 namespace widget {
 
-namespace {
+namespace camera_types_catalogue {
 
 constexpr std::string_view kTitleComment = "Camera type title.";
 
@@ -52,7 +52,7 @@ void appendDevices(std::vector<std::shared_ptr<capture::Device>>& list, std::vec
     list.insert(list.end(), discovery.devices().begin(), discovery.devices().end());
 }
 
-}  // namespace
+}  // namespace camera_types_catalogue
 
 double CameraTypesCatalogue::verticalPaddingForHeight(double displayHeight) {
     if (displayHeight >= 169) return 4;
@@ -125,17 +125,20 @@ CameraTypesCatalogue CameraTypesCatalogue::read(double displayHeight,
 
     std::vector<std::shared_ptr<capture::Device>> devices;
     if (catalogue.isMulticameraDevice) {
-        appendDevices(devices,
-                      {DeviceType::builtInUltraWideCamera(), DeviceType::builtInWideAngleCamera(),
-                       DeviceType::builtInTelephotoCamera()},
-                      capture::DevicePosition::back);
+        camera_types_catalogue::appendDevices(
+            devices,
+            {DeviceType::builtInUltraWideCamera(), DeviceType::builtInWideAngleCamera(),
+             DeviceType::builtInTelephotoCamera()},
+            capture::DevicePosition::back);
     } else {
-        appendDevices(devices,
-                      {DeviceType::builtInTelephotoCamera(), DeviceType::builtInWideAngleCamera(),
-                       DeviceType::builtInUltraWideCamera()},
-                      capture::DevicePosition::back);
-        appendDevices(devices, {DeviceType::builtInTelephotoCamera(), DeviceType::builtInWideAngleCamera()},
-                      capture::DevicePosition::front);
+        camera_types_catalogue::appendDevices(
+            devices,
+            {DeviceType::builtInTelephotoCamera(), DeviceType::builtInWideAngleCamera(),
+             DeviceType::builtInUltraWideCamera()},
+            capture::DevicePosition::back);
+        camera_types_catalogue::appendDevices(
+            devices, {DeviceType::builtInTelephotoCamera(), DeviceType::builtInWideAngleCamera()},
+            capture::DevicePosition::front);
     }
 
     for (const auto& device : devices) {
@@ -145,15 +148,15 @@ CameraTypesCatalogue CameraTypesCatalogue::read(double displayHeight,
         catalogue.cameraShortcutArray.emplace_back(shortcutURL(code));
 
         std::vector<std::string> texts;
-        texts.push_back(resources::localizedString(titleKey(code), kTitleComment));
-        texts.push_back(resources::localizedString("Camera", kTitleComment));
+        texts.push_back(resources::localizedString(titleKey(code), camera_types_catalogue::kTitleComment));
+        texts.push_back(resources::localizedString("Camera", camera_types_catalogue::kTitleComment));
         if (catalogue.isMulticameraDevice) {
-            texts.push_back(focalLengthText(code, *device));
+            texts.push_back(camera_types_catalogue::focalLengthText(code, *device));
             texts.push_back(apertureText(device->lensAperture(), numberFormatter));
-            texts.push_back(multiCameraMegapixelText(*device, numberFormatter));
+            texts.push_back(camera_types_catalogue::multiCameraMegapixelText(*device, numberFormatter));
         } else {
             texts.push_back(apertureText(device->lensAperture(), numberFormatter));
-            texts.push_back(singleCameraMegapixelText(*device, numberFormatter));
+            texts.push_back(camera_types_catalogue::singleCameraMegapixelText(*device, numberFormatter));
         }
         catalogue.specificationsArray.push_back(std::move(texts));
     }

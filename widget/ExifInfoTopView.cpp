@@ -4,14 +4,14 @@
 
 namespace widget {
 
-namespace {
+namespace exif_info_top_view {
 
 std::string valueOf(const MetadataSummary::Summary& summary, std::string_view key) {
     const auto found = summary.find(std::string(key));
     return found == summary.end() ? std::string() : found->second;
 }
 
-}  // namespace
+}  // namespace exif_info_top_view
 
 ExifInfoTopView::ExifInfoTopView(MetadataSummary::Summary summary)
     : exif(std::move(summary)), mainFont(makeMainFont()) {}
@@ -22,23 +22,22 @@ widgets::Font ExifInfoTopView::makeMainFont() {
 
 widgets::View ExifInfoTopView::body() const {
     using widgets::Color;
-    return widgets::HStack(
-        widgets::VerticalAlignment::lastTextBaseline, 6,
-        {
-            widgets::Text(valueOf(exif, MetadataSummary::kDate))
-                .font(mainFont)
-                .foregroundColor(Color::white())
-                .shadow(Color::black(), 0.5),
-            widgets::SystemImage("location.fill")
-                .font(widgets::Font::system(8, gfx::FontWeight::bold, gfx::FontDesign::rounded))
-                .offset(4, -1.6)
-                .foregroundColor(Color::white())
-                .shadow(Color::black(), 0.5),
-            widgets::Text(valueOf(exif, MetadataSummary::kLocation))
-                .font(mainFont)
-                .foregroundColor(Color::white())
-                .shadow(Color::black(), 1.0),
-        });
+    return widgets::HStack(widgets::VerticalAlignment::lastTextBaseline, 6,
+                           {
+                               widgets::Text(exif_info_top_view::valueOf(exif, MetadataSummary::kDate))
+                                   .font(mainFont)
+                                   .foregroundColor(Color::white())
+                                   .shadow(Color::black(), 0.5),
+                               widgets::SystemImage("location.fill")
+                                   .font(widgets::Font::system(8, gfx::FontWeight::bold, gfx::FontDesign::rounded))
+                                   .offset(4, -1.6)
+                                   .foregroundColor(Color::white())
+                                   .shadow(Color::black(), 0.5),
+                               widgets::Text(exif_info_top_view::valueOf(exif, MetadataSummary::kLocation))
+                                   .font(mainFont)
+                                   .foregroundColor(Color::white())
+                                   .shadow(Color::black(), 1.0),
+                           });
 }
 
 }  // namespace widget

@@ -8,7 +8,7 @@
 
 namespace widget {
 
-namespace {
+namespace exif_timeline_provider {
 
 bool canRead(photos::AuthorizationStatus status) {
     return status == photos::AuthorizationStatus::authorized || status == photos::AuthorizationStatus::limited;
@@ -18,7 +18,7 @@ std::shared_ptr<const gfx::Bitmap> shared(std::optional<gfx::Bitmap> image) {
     return image ? std::make_shared<const gfx::Bitmap>(std::move(*image)) : nullptr;
 }
 
-}  // namespace
+}  // namespace exif_timeline_provider
 
 ExifEntry ExifTimelineProvider::placeholder(const widgets::TimelineProviderContext&) {
     return ExifEntry{foundation::Date::now(), nullptr, MetadataSummary::emptySummary(), true};
@@ -26,10 +26,11 @@ ExifEntry ExifTimelineProvider::placeholder(const widgets::TimelineProviderConte
 
 void ExifTimelineProvider::getSnapshot(const widgets::TimelineProviderContext& context,
                                        std::function<void(ExifEntry)> completion) {
-    if (canRead(photos::Library::openForReading()->authorizationStatus())) {
+    if (exif_timeline_provider::canRead(photos::Library::openForReading()->authorizationStatus())) {
         MetadataSummary::fetchLastPhotoImage(
             context.displaySize, [completion](std::optional<gfx::Bitmap> image, MetadataSummary::Summary summary) {
-                completion(ExifEntry{foundation::Date::now(), shared(std::move(image)), std::move(summary), true});
+                completion(ExifEntry{foundation::Date::now(), exif_timeline_provider::shared(std::move(image)),
+                                     std::move(summary), true});
             });
         return;
     }
@@ -44,10 +45,11 @@ void ExifTimelineProvider::getTimeline(const widgets::TimelineProviderContext& c
         const foundation::Date reload = entry.date.addingTimeInterval(60 * 60);
         completion(widgets::Timeline<ExifEntry>{{std::move(entry)}, widgets::TimelineReloadPolicy::after(reload)});
     };
-    if (canRead(photos::Library::openForReading()->authorizationStatus())) {
+    if (exif_timeline_provider::canRead(photos::Library::openForReading()->authorizationStatus())) {
         MetadataSummary::fetchLastPhotoImage(
             context.displaySize, [deliver](std::optional<gfx::Bitmap> image, MetadataSummary::Summary summary) {
-                deliver(ExifEntry{foundation::Date::now(), shared(std::move(image)), std::move(summary), true});
+                deliver(ExifEntry{foundation::Date::now(), exif_timeline_provider::shared(std::move(image)),
+                                  std::move(summary), true});
             });
         return;
     }

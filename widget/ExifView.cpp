@@ -9,7 +9,7 @@
 
 namespace widget {
 
-namespace {
+namespace exif_view {
 
 using widgets::Color;
 using widgets::View;
@@ -25,7 +25,7 @@ View verticalShade(double fromOpacity, double fromY, double toOpacity, double to
         widgets::UnitPoint{0.5, fromY}, widgets::UnitPoint{0.5, toY}});
 }
 
-}  // namespace
+}  // namespace exif_view
 
 std::shared_ptr<const gfx::Bitmap> ExifView::placeholderImage() {
     static const std::shared_ptr<const gfx::Bitmap> image = [] {
@@ -38,22 +38,21 @@ std::shared_ptr<const gfx::Bitmap> ExifView::placeholderImage() {
 
 widgets::View ExifView::body(const widgets::Environment&) const {
     const ExifView view = *this;
-    const View stack = widgets::VStack(widgets::HorizontalAlignment::center, std::nullopt,
-                                       {widgets::GeometryReader([view](const widgets::GeometryProxy& proxy) {
-                                           return view.content(proxy.size);
-                                       })});
-    return widgets::Link(kURL, widgetBackground(stack, Color::clear()));
+    const widgets::View stack = widgets::VStack(
+        widgets::HorizontalAlignment::center, std::nullopt,
+        {widgets::GeometryReader([view](const widgets::GeometryProxy& proxy) { return view.content(proxy.size); })});
+    return widgets::Link(kURL, widgetBackground(stack, widgets::Color::clear()));
 }
 
 widgets::View ExifView::content(gfx::Size size) const {
     const double w = size.width;
     const double h = size.height;
-    std::vector<View> layers;
+    std::vector<widgets::View> layers;
 
     if (!lastImage || lastImage == placeholderImage()) {
         layers.push_back(widgets::SystemImage("photo.fill.on.rectangle.fill")
                              .font(widgets::Font::system(72, gfx::FontWeight::thin))
-                             .foregroundColor(Color::gray())
+                             .foregroundColor(widgets::Color::gray())
                              .position(w / 2, h / 2 - 10));
     } else {
         layers.push_back(widgets::Image(lastImage)
@@ -62,24 +61,25 @@ widgets::View ExifView::content(gfx::Size size) const {
                              .frame(w, h, widgets::Alignment::topLeading));
     }
 
-    if (isNonEmpty(exif, MetadataSummary::kDate) && isNonEmpty(exif, MetadataSummary::kLocation)) {
-        layers.push_back(verticalShade(0.6, 0, 0, 0.2));
-        layers.push_back(widgetBackground(View(ExifInfoTopView(exif))
+    if (exif_view::isNonEmpty(exif, MetadataSummary::kDate) &&
+        exif_view::isNonEmpty(exif, MetadataSummary::kLocation)) {
+        layers.push_back(exif_view::verticalShade(0.6, 0, 0, 0.2));
+        layers.push_back(widgetBackground(widgets::View(ExifInfoTopView(exif))
                                               .frame(w - 64, 40, widgets::Alignment::leading)
                                               .position(w / 2 - 16, 20),
-                                          Color::clear()));
+                                          widgets::Color::clear()));
     }
 
     layers.push_back(widgets::ImageNamed("Icon Image").resizable().scaledToFit().frame(24, 24).position(w - 27, 27));
 
     if (hasPermission) {
-        layers.push_back(verticalShade(0, 0.8, 0.6, 1.0));
-        layers.push_back(View(ExifInfoBottomView(exif)).frame(w - 32, 40).position(w / 2, h - 20));
+        layers.push_back(exif_view::verticalShade(0, 0.8, 0.6, 1.0));
+        layers.push_back(widgets::View(ExifInfoBottomView(exif)).frame(w - 32, 40).position(w / 2, h - 20));
     } else {
         const auto found = exif.find(std::string(MetadataSummary::kFocalLength));
         layers.push_back(widgets::Text(found == exif.end() ? std::string() : found->second)
                              .font(widgets::Font::system(12, gfx::FontWeight::bold, gfx::FontDesign::rounded))
-                             .foregroundColor(Color::red())
+                             .foregroundColor(widgets::Color::red())
                              .position(w / 2, h - 20));
     }
     return widgets::ZStack(widgets::Alignment::topLeading, std::move(layers));

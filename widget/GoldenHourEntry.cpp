@@ -7,7 +7,7 @@
 
 namespace widget {
 
-namespace {
+namespace golden_hour_entry {
 
 constexpr double kMinutesPerDay = 24 * 60;
 
@@ -17,7 +17,7 @@ double minutesSince(foundation::Date event, foundation::Date now) {
     return std::remainder(now.timeIntervalSince(event) / 60, kMinutesPerDay);
 }
 
-}  // namespace
+}  // namespace golden_hour_entry
 
 std::optional<widgets::TimelineEntryRelevance> GoldenHourEntry::relevance() const {
     const widgets::TimelineEntryRelevance none{0, 0};
@@ -34,9 +34,9 @@ std::optional<widgets::TimelineEntryRelevance> GoldenHourEntry::relevance() cons
     const auto now = formatter.date(nowText);
     if (!sunrise || !sunset || !now) return none;
 
-    const double sinceSunrise = minutesSince(*sunrise, *now);
+    const double sinceSunrise = golden_hour_entry::minutesSince(*sunrise, *now);
     if (sinceSunrise >= -30 && sinceSunrise <= 60) return widgets::TimelineEntryRelevance{100, 0};
-    const double sinceSunset = minutesSince(*sunset, *now);
+    const double sinceSunset = golden_hour_entry::minutesSince(*sunset, *now);
     if (sinceSunset >= -60 && sinceSunset <= 30) return widgets::TimelineEntryRelevance{100, 0};
     return std::nullopt;
 }

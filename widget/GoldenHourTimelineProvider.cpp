@@ -10,7 +10,7 @@
 
 namespace widget {
 
-namespace {
+namespace golden_hour_timeline_provider {
 
 constexpr double kReloadInterval = 5 * 60;
 
@@ -24,7 +24,7 @@ std::optional<location::Location> storedLocation() {
     return location::Location(coordinate->latitude, coordinate->longitude);
 }
 
-}  // namespace
+}  // namespace golden_hour_timeline_provider
 
 GoldenHourTimelineProvider::GoldenHourTimelineProvider(std::shared_ptr<WidgetLocationManager> manager)
     : widgetLocationManager(std::move(manager)) {}
@@ -64,7 +64,7 @@ void GoldenHourTimelineProvider::getTimeline(const widgets::TimelineProviderCont
     }
 
     // Not determined, or the location manager is not made yet: the last stored place, if any.
-    if (const auto stored = storedLocation()) {
+    if (const auto stored = golden_hour_timeline_provider::storedLocation()) {
         geocode(context, once, *stored);
         return;
     }
@@ -79,11 +79,11 @@ void GoldenHourTimelineProvider::handleLocation(const widgets::TimelineProviderC
         geocode(context, completion, *location);
         return;
     }
-    if (const auto stored = storedLocation()) {
+    if (const auto stored = golden_hour_timeline_provider::storedLocation()) {
         geocode(context, completion, *stored);
         return;
     }
-    complete(context, completion, std::nullopt, locationNotAvailable(), true);
+    complete(context, completion, std::nullopt, golden_hour_timeline_provider::locationNotAvailable(), true);
 }
 
 void GoldenHourTimelineProvider::geocode(const widgets::TimelineProviderContext& context,
@@ -98,7 +98,7 @@ void GoldenHourTimelineProvider::geocode(const widgets::TimelineProviderContext&
 
 std::string GoldenHourTimelineProvider::placeName(const std::vector<location::Placemark>& placemarks,
                                                   const std::optional<location::Error>& error) {
-    if (error) return locationNotAvailable();
+    if (error) return golden_hour_timeline_provider::locationNotAvailable();
     if (placemarks.empty()) return "";
     const location::Placemark& placemark = placemarks.front();
     std::string name = placemark.locality.value_or("");
@@ -112,7 +112,8 @@ void GoldenHourTimelineProvider::complete(const widgets::TimelineProviderContext
     GoldenHourEntry entry{foundation::Date::now(), std::move(location), std::move(locationString),
                           context.displaySize, hasPermissions};
     widgets::Timeline<GoldenHourEntry> timeline;
-    timeline.policy = widgets::TimelineReloadPolicy::after(entry.date.addingTimeInterval(kReloadInterval));
+    timeline.policy = widgets::TimelineReloadPolicy::after(
+        entry.date.addingTimeInterval(golden_hour_timeline_provider::kReloadInterval));
     timeline.entries.push_back(std::move(entry));
     completion(std::move(timeline));
 }

@@ -10,7 +10,7 @@
 
 namespace widget {
 
-namespace {
+namespace golden_hour_view {
 
 // The cosine of 270 degrees as the platform's trigonometry gives it: the sun's x without sun times
 // is the centre for all practical purposes.
@@ -37,7 +37,7 @@ widgets::UnitPoint unitPoint(gfx::Point point, gfx::Size size) {
     return {size.width > 0 ? point.x / size.width : 0, size.height > 0 ? point.y / size.height : 0};
 }
 
-}  // namespace
+}  // namespace golden_hour_view
 
 GoldenHourView::GoldenHourView(std::optional<location::Location> place, std::string placeName, bool permitted,
                                gfx::Size size) {
@@ -64,7 +64,7 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
     view.isSmallWidget = displaySize.width == displaySize.height;
     view.setUpFonts();
 
-    view.goldenHourTimeColor = goldenHourOrange();
+    view.goldenHourTimeColor = golden_hour_view::goldenHourOrange();
     view.goldenHourColor = view.goldenHourTimeColor;
 
     // Short time strings show whole minutes: formatting drops the seconds.
@@ -79,9 +79,9 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
         view.isDaytime = polar->isUp;
         const auto& event = polar->isUp ? polar->goldenHour : polar->civilSunrise;
         if (event) view.goldenHourTime = shortTimeString(*event);
-        view.sunLocation = sunPosition(clearOfHorizon(polar->angle, displaySize, view.isSmallWidget), displaySize,
-                                       view.isSmallWidget, view.isDaytime);
-        view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
+        view.sunLocation = sunPosition(golden_hour_view::clearOfHorizon(polar->angle, displaySize, view.isSmallWidget),
+                                       displaySize, view.isSmallWidget, view.isDaytime);
+        view.sunLocationUnitPoint = golden_hour_view::unitPoint(view.sunLocation, displaySize);
         return view;
     }
     // Without a place, or without a sun to place, the texts keep their placeholders, the sun its
@@ -89,7 +89,7 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
     if (!view.location || !phase) {
         view.isDaytime = true;
         view.sunLocation = defaultSunLocation(displaySize, view.isSmallWidget);
-        view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
+        view.sunLocationUnitPoint = golden_hour_view::unitPoint(view.sunLocation, displaySize);
         return view;
     }
 
@@ -104,7 +104,7 @@ GoldenHourView GoldenHourView::make(std::optional<location::Location> location, 
 
     const double angle = sunAngle(*phase);
     view.sunLocation = sunPosition(angle, displaySize, view.isSmallWidget, view.isDaytime);
-    view.sunLocationUnitPoint = unitPoint(view.sunLocation, displaySize);
+    view.sunLocationUnitPoint = golden_hour_view::unitPoint(view.sunLocation, displaySize);
     return view;
 }
 
@@ -143,7 +143,7 @@ gfx::Point GoldenHourView::sunPosition(double angleDegrees, gfx::Size size, bool
 gfx::Point GoldenHourView::defaultSunLocation(gfx::Size size, bool isSmall) {
     const double cx = size.width / 2;
     const double r = cx - 48;
-    return {cx + r * kCos270, isSmall ? 60.0 : 36.0};
+    return {cx + r * golden_hour_view::kCos270, isSmall ? 60.0 : 36.0};
 }
 
 void GoldenHourView::setUpFonts() {

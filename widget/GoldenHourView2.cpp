@@ -15,9 +15,9 @@
 
 namespace widget {
 
-using namespace widgets;
+namespace golden_hour_view2 {
 
-namespace {
+using namespace widgets;
 
 // The sun at the top of its circle: where it stands when no sun times are known.
 constexpr double kDefaultAngle = 90;
@@ -28,7 +28,7 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 // side.
 constexpr double kClearOfHorizon = 12;
 
-}  // namespace
+}  // namespace golden_hour_view2
 
 GoldenHourView2::GoldenHourView2(std::optional<location::Location> place, std::optional<bool> permitted) {
     std::optional<SolarPhase> phase;
@@ -43,6 +43,7 @@ GoldenHourView2::GoldenHourView2(std::optional<location::Location> place, std::o
 
 GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location, std::optional<bool> hasPermission,
                                       const std::optional<SolarPhase>& phase, const std::optional<PolarSun>& polar) {
+    using namespace widgets;
     GoldenHourView2 view;
     view.location = std::move(location);
     view.hasPermission = hasPermission;
@@ -63,7 +64,9 @@ GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location
         const auto& shown = polar->isUp ? polar->goldenHour : polar->civilSunrise;
         view.goldenHourTime = shown ? shortTimeString(*shown) : std::string(kPlaceholderTime);
         const double start = polar->angle < 360 ? 180 : 360;
-        view.sunAngle = radians(start + std::clamp(polar->angle - start, kClearOfHorizon, 180 - kClearOfHorizon));
+        view.sunAngle =
+            golden_hour_view2::radians(start + std::clamp(polar->angle - start, golden_hour_view2::kClearOfHorizon,
+                                                          180 - golden_hour_view2::kClearOfHorizon));
         return view;
     }
     if (!phase) {
@@ -71,7 +74,7 @@ GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location
         view.sunsetTime = kPlaceholderTime;
         view.goldenHourTime = kPlaceholderTime;
         view.isDaytime = true;
-        view.sunAngle = radians(kDefaultAngle + 180);
+        view.sunAngle = golden_hour_view2::radians(golden_hour_view2::kDefaultAngle + 180);
         return view;
     }
     // Short time strings show whole minutes: formatting drops the seconds.
@@ -80,7 +83,7 @@ GoldenHourView2 GoldenHourView2::make(std::optional<location::Location> location
     view.isDaytime = phase->isDaytime;
     const auto& shown = phase->isDaytime ? phase->goldenHour : phase->civilSunrise;
     view.goldenHourTime = shown ? shortTimeString(*shown) : std::string(kPlaceholderTime);
-    view.sunAngle = radians(angleDegrees(*phase) + 180);
+    view.sunAngle = golden_hour_view2::radians(angleDegrees(*phase) + 180);
     return view;
 }
 
@@ -93,7 +96,8 @@ gfx::Point GoldenHourView2::sunLocation(gfx::Point centre, gfx::Size radius, dou
     return {centre.x + std::cos(angle) * (radius.width - 10), centre.y + std::sin(angle) * (radius.height - 10)};
 }
 
-View GoldenHourView2::body(const Environment& environment) const {
+widgets::View GoldenHourView2::body(const widgets::Environment& environment) const {
+    using namespace widgets;
     const GoldenHourView2 view = *this;
     const WidgetFamily family = environment.widgetFamily;
     const bool modern = environment.systemVersion.isAtLeast(16);
@@ -103,7 +107,8 @@ View GoldenHourView2::body(const Environment& environment) const {
     return widgetBackground(content, Color::clear());
 }
 
-View GoldenHourView2::message(const char* key, const char* comment) const {
+widgets::View GoldenHourView2::message(const char* key, const char* comment) const {
+    using namespace widgets;
     return LocalizedText(key, comment)
         .multilineTextAlignment(TextAlignment::center)
         .lineLimit(3)
@@ -114,13 +119,14 @@ View GoldenHourView2::message(const char* key, const char* comment) const {
         .widgetAccentable(true);
 }
 
-View GoldenHourView2::familyContent(WidgetFamily family, gfx::Size size) const {
+widgets::View GoldenHourView2::familyContent(widgets::WidgetFamily family, gfx::Size size) const {
+    using namespace widgets;
     if (hasPermission != true) return message("Location Permission Needed", "Location Persmision Needed label.");
     if (!location) return message("Location Not Available", "Location Not Available label.");
 
     const double w = size.width;
     const double h = size.height;
-    const double angle = sunAngle.value_or(radians(kDefaultAngle + 180));
+    const double angle = sunAngle.value_or(golden_hour_view2::radians(golden_hour_view2::kDefaultAngle + 180));
     const std::string time = goldenHourTime.value_or(kPlaceholderTime);
 
     if (static_cast<int>(family) == static_cast<int>(WidgetFamily::accessoryRectangular)) {

@@ -13,9 +13,9 @@
 
 namespace widget {
 
-using namespace widgets;
+namespace golden_hour_view_layouts {
 
-namespace {
+using namespace widgets;
 
 FrameLimits maxWidth(double width) {
     FrameLimits limits;
@@ -183,16 +183,18 @@ struct Layout {
     }
 };
 
-}  // namespace
+}  // namespace golden_hour_view_layouts
 
-View GoldenHourView::body(const Environment& environment) const {
+widgets::View GoldenHourView::body(const widgets::Environment& environment) const {
+    using namespace widgets;
     const GoldenHourView view = *this;
     const bool medium = environment.widgetFamily == WidgetFamily::systemMedium;
     const device::SystemVersion system = environment.systemVersion;
     return GeometryReader([view, medium, system](const GeometryProxy& proxy) -> View {
         const double width = proxy.size.width;
         const double height = proxy.size.height;
-        const Layout layout{view, width, height, medium, view.isDaytime, system.isAtLeast(16)};
+        const golden_hour_view_layouts::Layout layout{view, width, height, medium, view.isDaytime,
+                                                      system.isAtLeast(16)};
         return widgetBackground(layout.body().frame(width, height, Alignment::center), Color::clear());
     });
 }

@@ -6,9 +6,8 @@
 
 namespace widget {
 
-using namespace widgets;
-
-View GoldenHourWidgetView::body() const {
+widgets::View GoldenHourWidgetView::body() const {
+    using namespace widgets;
     const GoldenHourView content(entry.location, entry.locationString, entry.hasPermissions, entry.displaySize);
     const View clipped = View(content).clipShape(Rectangle(), FillStyle{.eoFill = false, .antialiased = false});
     return widgetBackground(clipped, Color::clear());

@@ -4,7 +4,7 @@
 
 namespace widget {
 
-namespace {
+namespace lens_view_layout {
 
 using widgets::Alignment;
 using widgets::Color;
@@ -17,56 +17,55 @@ View ring() {
     return widgets::Circle().strokeBorder(Color::white().opacity(0.5), widgets::StrokeStyle{});
 }
 
-// A frame that lets its content grow to any height, centred.
-FrameLimits tall() {
-    FrameLimits limits;
+}  // namespace lens_view_layout
+
+widgets::FrameLimits LensViewLayout::tall() {
+    widgets::FrameLimits limits;
     limits.maxHeight = widgets::infinity;
     return limits;
 }
 
-}  // namespace
-
-View LensViewLayout::circularLayout(double width, double height) const {
-    const View zoom = zoomText ? widgets::Text(*zoomText)
-                                     .kerning(-1)
-                                     .lineLimit(1)
-                                     .scaledToFit()
-                                     .minimumScaleFactor(0.4)
-                                     .font(titleFont)
-                                     .padding(EdgeInsets{zoomTopInset, 0, -8, 0})
-                                     .frame(tall())
-                                     .widgetAccentable(true)
-                               : widgets::EmptyView();
-    const View aperture = apertureText ? widgets::Text(*apertureText)
-                                             .kerning(-0.2)
-                                             .opacity(0.8)
-                                             .scaledToFit()
-                                             .lineLimit(1)
-                                             .minimumScaleFactor(0.6)
-                                             .font(title3Font)
-                                             .padding(EdgeInsets{0, 0, 8, 0})
-                                             .frame(tall())
-                                       : widgets::EmptyView();
+widgets::View LensViewLayout::circularLayout(double width, double height) const {
+    const widgets::View zoom = zoomText ? widgets::Text(*zoomText)
+                                              .kerning(-1)
+                                              .lineLimit(1)
+                                              .scaledToFit()
+                                              .minimumScaleFactor(0.4)
+                                              .font(titleFont)
+                                              .padding(widgets::EdgeInsets{zoomTopInset, 0, -8, 0})
+                                              .frame(tall())
+                                              .widgetAccentable(true)
+                                        : widgets::EmptyView();
+    const widgets::View aperture = apertureText ? widgets::Text(*apertureText)
+                                                      .kerning(-0.2)
+                                                      .opacity(0.8)
+                                                      .scaledToFit()
+                                                      .lineLimit(1)
+                                                      .minimumScaleFactor(0.6)
+                                                      .font(title3Font)
+                                                      .padding(widgets::EdgeInsets{0, 0, 8, 0})
+                                                      .frame(tall())
+                                                : widgets::EmptyView();
     return widgets::ZStack({
         widgets::AccessoryWidgetBackground(),
-        ring().frame(width - 6, height - 6),
+        lens_view_layout::ring().frame(width - 6, height - 6),
         widgets::VStack(widgets::HorizontalAlignment::center, 0, {zoom, aperture}),
     });
 }
 
-View LensViewLayout::rectangularLayout(double width, double height) const {
-    const EdgeInsets badgeInsets{0, 8, 0, 4};
-    std::vector<View> badge = {
+widgets::View LensViewLayout::rectangularLayout(double width, double height) const {
+    const widgets::EdgeInsets badgeInsets{0, 8, 0, 4};
+    std::vector<widgets::View> badge = {
         widgets::AccessoryWidgetBackground()
             .clipShape(widgets::Circle())
             .frame(height - 14, height - 14)
             .padding(badgeInsets),
-        ring().frame(height - 20, height - 20, Alignment::leading).padding(badgeInsets),
+        lens_view_layout::ring().frame(height - 20, height - 20, widgets::Alignment::leading).padding(badgeInsets),
     };
     if (zoomText)
         badge.push_back(widgets::Text(*zoomText)
                             .kerning(-1)
-                            .foregroundColor(Color::white())
+                            .foregroundColor(widgets::Color::white())
                             .lineLimit(1)
                             .scaledToFit()
                             .minimumScaleFactor(0.6)
@@ -74,14 +73,14 @@ View LensViewLayout::rectangularLayout(double width, double height) const {
                             .padding(badgeInsets)
                             .frame(tall()));
 
-    std::vector<View> column;
+    std::vector<widgets::View> column;
     if (focalLengthText)
         column.push_back(widgets::Text(*focalLengthText)
                              .lineLimit(1)
                              .scaledToFit()
                              .minimumScaleFactor(0.4)
                              .font(title4Font)
-                             .padding(EdgeInsets{10, 0, -2, 4})
+                             .padding(widgets::EdgeInsets{10, 0, -2, 4})
                              .frame(tall())
                              .widgetAccentable(true));
     if (apertureText)
@@ -91,7 +90,7 @@ View LensViewLayout::rectangularLayout(double width, double height) const {
                              .lineLimit(1)
                              .minimumScaleFactor(0.4)
                              .font(title6Font)
-                             .padding(EdgeInsets{-4, 0, 8, 4})
+                             .padding(widgets::EdgeInsets{-4, 0, 8, 4})
                              .frame(tall()));
 
     return widgets::HStack(widgets::VerticalAlignment::center, 4,
@@ -99,19 +98,19 @@ View LensViewLayout::rectangularLayout(double width, double height) const {
                             widgets::VStack(widgets::HorizontalAlignment::leading, 0, std::move(column))});
 }
 
-View LensViewLayout::body() const {
+widgets::View LensViewLayout::body() const {
     const LensViewLayout layout = *this;
-    return widgets::EnvironmentReader([layout](const widgets::Environment& environment) -> View {
+    return widgets::EnvironmentReader([layout](const widgets::Environment& environment) -> widgets::View {
         const bool available = environment.systemVersion.isAtLeast(16);
         const bool circular = environment.widgetFamily == widgets::WidgetFamily::accessoryCircular;
-        const View content =
+        const widgets::View content =
             widgets::GeometryReader([layout, available, circular](const widgets::GeometryProxy& proxy) {
                 const double width = proxy.size.width;
                 const double height = proxy.size.height;
-                const View inner = !available ? widgets::EmptyView()
-                                   : circular ? layout.circularLayout(width, height)
-                                              : layout.rectangularLayout(width, height);
-                return widgetBackground(widgets::ZStack({inner}).widgetURL(layout.url), Color::clear());
+                const widgets::View inner = !available ? widgets::EmptyView()
+                                            : circular ? layout.circularLayout(width, height)
+                                                       : layout.rectangularLayout(width, height);
+                return widgetBackground(widgets::ZStack({inner}).widgetURL(layout.url), widgets::Color::clear());
             });
         return content;
     });

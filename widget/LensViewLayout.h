@@ -39,6 +39,10 @@ public:
 
     widgets::View circularLayout(double width, double height) const;
     widgets::View rectangularLayout(double width, double height) const;
+
+    // A frame that lets its content grow to any height, centred: the lens and camera-types
+    // widgets' text lines take it.
+    static widgets::FrameLimits tall();
 };
 
 // The fonts of the lens and camera-types widgets, shipped with the extension.

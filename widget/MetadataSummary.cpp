@@ -21,10 +21,7 @@
 
 namespace widget {
 
-namespace {
-
-namespace exif = imaging::property::exif;
-namespace gps = imaging::property::gps;
+namespace metadata_summary {
 
 constexpr const char* kNoBreakSpace = "\u00A0";
 
@@ -64,7 +61,7 @@ const char* resolutionClass(std::int64_t pixels) {
     return "";
 }
 
-}  // namespace
+}  // namespace metadata_summary
 
 MetadataSummary::AssetDescription MetadataSummary::AssetDescription::of(const photos::Asset& asset) {
     AssetDescription description;
@@ -133,9 +130,9 @@ void MetadataSummary::loadImageProperties(const photos::Asset& asset, std::optio
                 const auto probe = media::MovieProbe::probe(library_->resourceFileURL(resource));
                 if (!probe.ok()) break;
                 foundation::ValueDictionary exif;
-                exif.set(std::string(exif::exposureTime), probe.duration);
+                exif.set(std::string(imaging::property::exif::exposureTime), probe.duration);
                 foundation::ValueDictionary properties;
-                properties.set(std::string(exif::dictionary), std::move(exif));
+                properties.set(std::string(imaging::property::exif::dictionary), std::move(exif));
                 return makeExifSummary(properties, AssetDescription::of(asset));
             } catch (const photos::Error&) {
                 break;
@@ -173,12 +170,13 @@ std::string MetadataSummary::placeName(const location::Placemark& placemark) {
 }
 
 void MetadataSummary::fillPhoto(const foundation::ValueDictionary& properties, const AssetDescription& asset) {
-    std::string type = typeName(asset.uniformTypeIdentifier);
+    namespace exif = imaging::property::exif;
+    std::string type = metadata_summary::typeName(asset.uniformTypeIdentifier);
     if (photos::contains(asset.mediaSubtypes, photos::MediaSubtype::photoLive)) type = "LIVE";
     const auto& resources = asset.resourceTypeIdentifiers;
     if (resources.size() < 2) {
         if (type == "RAW-IMAGE") type = "RAW";
-    } else if (isRawType(resources[1])) {
+    } else if (metadata_summary::isRawType(resources[1])) {
         type = "RAW";
     }
     set(kFileType, type);
@@ -196,20 +194,20 @@ void MetadataSummary::fillPhoto(const foundation::ValueDictionary& properties, c
             if (const auto date = parser.date(*text)) setDate(*date);
         }
     }
-    if (const auto focal = finiteNumber(values->find(exif::focalLenIn35mmFilm))) {
+    if (const auto focal = metadata_summary::finiteNumber(values->find(exif::focalLenIn35mmFilm))) {
         set(kFocalLength, formatter_.string(*focal) + "mm");
     }
     if (const auto* ratings = values->find(exif::isoSpeedRatings)) {
         if (const auto* list = ratings->ifArray(); list && !list->empty()) {
             if (const auto iso = list->front().intValue()) {
-                set(kISO, std::string("ISO") + kNoBreakSpace + formatter_.string(*iso));
+                set(kISO, std::string("ISO") + metadata_summary::kNoBreakSpace + formatter_.string(*iso));
             }
         }
     }
     if (const auto* exposure = values->find(exif::exposureTime)) {
         if (const auto seconds = exposure->doubleValue()) set(kDuration, formatExifNumber(*seconds));
     }
-    if (const auto aperture = finiteNumber(values->find(exif::fNumber))) {
+    if (const auto aperture = metadata_summary::finiteNumber(values->find(exif::fNumber))) {
         set(kAperture, "f/" + formatter_.string(*aperture));
     }
     const bool noExposure = summary_[std::string(kAperture)].empty() && summary_[std::string(kFocalLength)].empty() &&
@@ -224,9 +222,11 @@ void MetadataSummary::fillPhoto(const foundation::ValueDictionary& properties, c
 }
 
 void MetadataSummary::fillVideo(const foundation::ValueDictionary& properties, const AssetDescription& asset) {
+    namespace exif = imaging::property::exif;
     const std::int64_t pixels = static_cast<std::int64_t>(asset.pixelWidth) * asset.pixelHeight;
-    set(kFocalLength, std::to_string(asset.pixelWidth) + kNoBreakSpace + "\u00D7" + kNoBreakSpace +
-                          std::to_string(asset.pixelHeight) + resolutionClass(pixels));
+    set(kFocalLength, std::to_string(asset.pixelWidth) + metadata_summary::kNoBreakSpace + "\u00D7" +
+                          metadata_summary::kNoBreakSpace + std::to_string(asset.pixelHeight) +
+                          metadata_summary::resolutionClass(pixels));
 
     const auto* exifValue = properties.find(exif::dictionary);
     const auto* values = exifValue ? exifValue->ifDictionary() : nullptr;
@@ -249,11 +249,12 @@ void MetadataSummary::setDate(foundation::Date date) {
 }
 
 void MetadataSummary::namePlace(const foundation::ValueDictionary& properties, const AssetDescription& asset) {
+    namespace gps = imaging::property::gps;
     location::Coordinate2D position;
     const auto* gpsValue = properties.find(gps::dictionary);
     if (const auto* values = gpsValue ? gpsValue->ifDictionary() : nullptr) {
-        const auto latitude = finiteNumber(values->find(gps::latitude));
-        const auto longitude = finiteNumber(values->find(gps::longitude));
+        const auto latitude = metadata_summary::finiteNumber(values->find(gps::latitude));
+        const auto longitude = metadata_summary::finiteNumber(values->find(gps::longitude));
         if (!latitude || !longitude) return complete();
         // A missing reference reads as north and east, the way the numbers are written.
         const auto reference = [values](const char* key) {

@@ -9,9 +9,8 @@
 
 namespace widget {
 
-namespace {
+namespace polar_sun {
 
-constexpr double kSecondsPerDay = 86400;
 constexpr double kDegrees = std::numbers::pi / 180;
 // The sun's centre at the horizon, with refraction and its radius (the zenith of 90.83°).
 constexpr double kHorizon = -0.83;
@@ -25,7 +24,7 @@ struct SunPlace {
 };
 
 SunPlace sunPlace(foundation::Date moment) {
-    const double days = moment.timeIntervalSince1970() / kSecondsPerDay - 10957.5;  // since 2000-01-01 12:00 UTC
+    const double days = moment.timeIntervalSince1970() / Solar::kSecondsPerDay - 10957.5;  // since 2000-01-01 12:00 UTC
     const double meanLongitude = 280.460 + 0.9856474 * days;
     const double anomaly = (357.528 + 0.9856003 * days) * kDegrees;
     const double longitude = (meanLongitude + 1.915 * std::sin(anomaly) + 0.020 * std::sin(2 * anomaly)) * kDegrees;
@@ -60,20 +59,20 @@ std::optional<foundation::Date> first(const std::vector<double>& times) {
     return foundation::Date(times.front());
 }
 
-}  // namespace
+}  // namespace polar_sun
 
 double PolarSun::hourAngle(foundation::Date moment, double longitude) {
-    const SunPlace place = sunPlace(moment);
-    return wrapped(place.siderealTime + longitude - place.rightAscension);
+    const polar_sun::SunPlace place = polar_sun::sunPlace(moment);
+    return polar_sun::wrapped(place.siderealTime + longitude - place.rightAscension);
 }
 
 double PolarSun::elevation(foundation::Date moment, double latitude, double longitude) {
-    const SunPlace place = sunPlace(moment);
-    const double hour = hourAngle(moment, longitude) * kDegrees;
-    const double phi = latitude * kDegrees;
-    const double delta = place.declination * kDegrees;
+    const polar_sun::SunPlace place = polar_sun::sunPlace(moment);
+    const double hour = hourAngle(moment, longitude) * polar_sun::kDegrees;
+    const double phi = latitude * polar_sun::kDegrees;
+    const double delta = place.declination * polar_sun::kDegrees;
     const double sine = std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(hour);
-    return std::asin(std::clamp(sine, -1.0, 1.0)) / kDegrees;
+    return std::asin(std::clamp(sine, -1.0, 1.0)) / polar_sun::kDegrees;
 }
 
 std::optional<PolarSun> PolarSun::at(foundation::Date moment, double latitude, double longitude) {
@@ -81,7 +80,7 @@ std::optional<PolarSun> PolarSun::at(foundation::Date moment, double latitude, d
     const double now = moment.timeIntervalSince1970();
     const double height = elevation(moment, latitude, longitude);
     PolarSun sun;
-    sun.isUp = height > kHorizon;
+    sun.isUp = height > polar_sun::kHorizon;
 
     // The hour angle grows by 15° an hour: solar noon lies that far before the moment.
     const double hours = hourAngle(moment, longitude) / 15;
@@ -90,30 +89,30 @@ std::optional<PolarSun> PolarSun::at(foundation::Date moment, double latitude, d
     // By day the day runs from midnight to midnight around its noon; by night from noon to noon
     // around its midnight.
     const double middle = sun.isUp ? noon : midnight;
-    const double from = middle - kSecondsPerDay / 2;
-    const double to = middle + kSecondsPerDay / 2;
+    const double from = middle - Solar::kSecondsPerDay / 2;
+    const double to = middle + Solar::kSecondsPerDay / 2;
 
     std::vector<std::optional<foundation::Date>> sunrises, sunsets, goldenHours, civilSunrises;
     for (int offset = -1; offset <= 1; ++offset) {
-        const auto solar = Solar::make(moment.addingTimeInterval(offset * kSecondsPerDay), latitude, longitude);
+        const auto solar = Solar::make(moment.addingTimeInterval(offset * Solar::kSecondsPerDay), latitude, longitude);
         if (!solar) return std::nullopt;
         sunrises.push_back(solar->sunrise());
         sunsets.push_back(solar->sunset());
         goldenHours.push_back(solar->goldenHour());
         civilSunrises.push_back(solar->civilSunrise());
     }
-    sun.sunrise = first(within(sunrises, from, to));
-    sun.sunset = first(within(sunsets, from, to));
+    sun.sunrise = polar_sun::first(polar_sun::within(sunrises, from, to));
+    sun.sunset = polar_sun::first(polar_sun::within(sunsets, from, to));
     if (sun.isUp)
-        sun.goldenHour = first(within(goldenHours, from, to));
+        sun.goldenHour = polar_sun::first(polar_sun::within(goldenHours, from, to));
     else
-        sun.civilSunrise = first(within(civilSunrises, from, to));
+        sun.civilSunrise = polar_sun::first(polar_sun::within(civilSunrises, from, to));
 
     // The sun's height as a share of the day's highest (by day) or the night's lowest (by night),
     // read as the sine of its angle from the horizon on the arc.
     const double extreme = elevation(foundation::Date(middle), latitude, longitude);
     const double share = std::abs(extreme) > 1e-9 ? std::clamp(height / extreme, 0.0, 1.0) : 0.0;
-    const double fromHorizon = std::asin(share) / kDegrees;
+    const double fromHorizon = std::asin(share) / polar_sun::kDegrees;
     const bool beforeMiddle = now < middle;
     if (sun.isUp)
         sun.angle = beforeMiddle ? 180 + fromHorizon : 360 - fromHorizon;

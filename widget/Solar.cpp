@@ -6,10 +6,9 @@
 
 namespace widget {
 
-namespace {
+namespace solar {
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kSecondsPerDay = 86400;
 
 double sinDegrees(double degrees) { return std::sin(degrees * kDegreesToRadians); }
 double tanDegrees(double degrees) { return std::tan(degrees * kDegreesToRadians); }
@@ -17,11 +16,11 @@ double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 // The UTC calendar day of a moment.
 std::chrono::sys_days utcDay(foundation::Date date) {
-    const double days = std::floor(date.timeIntervalSince1970() / kSecondsPerDay);
+    const double days = std::floor(date.timeIntervalSince1970() / Solar::kSecondsPerDay);
     return std::chrono::sys_days(std::chrono::days(static_cast<long long>(days)));
 }
 
-}  // namespace
+}  // namespace solar
 
 std::optional<Solar> Solar::make(foundation::Date date, double latitude, double longitude) {
     // Written so that NaN fails every comparison.
@@ -65,7 +64,7 @@ std::optional<foundation::Date> Solar::eventTime(SolarEventKind kind, foundation
     const double latitude = latitude_;
 
     // The ordinal of the UTC day within its year, 1 for 1 January.
-    const std::chrono::sys_days day = utcDay(date);
+    const std::chrono::sys_days day = solar::utcDay(date);
     const std::chrono::year_month_day ymd(day);
     if (!ymd.ok()) return std::nullopt;
     const std::chrono::sys_days newYear(ymd.year() / std::chrono::January / 1);
@@ -76,24 +75,25 @@ std::optional<foundation::Date> Solar::eventTime(SolarEventKind kind, foundation
 
     // The sun's mean anomaly and true longitude, in degrees.
     const double m = 0.9856 * t - 3.289;
-    double l = m + 1.916 * sinDegrees(m) + 0.020 * sinDegrees(2 * m) + 282.634;
+    double l = m + 1.916 * solar::sinDegrees(m) + 0.020 * solar::sinDegrees(2 * m) + 282.634;
     if (l < 0) l += 360;
     if (l > 360) l -= 360;
 
     // Right ascension, in the same quadrant as the true longitude, in hours.
-    double ra = degrees(std::atan(0.91764 * tanDegrees(l)));
+    double ra = solar::degrees(std::atan(0.91764 * solar::tanDegrees(l)));
     if (ra < 0) ra += 360;
     if (ra > 360) ra -= 360;
     ra = ra + (std::floor(l / 90) * 90 - std::floor(ra / 90) * 90);
     ra = ra / 15;
 
-    const double sinDec = 0.39782 * sinDegrees(l);
+    const double sinDec = 0.39782 * solar::sinDegrees(l);
     const double cosDec = std::cos(std::asin(sinDec));
 
     // The sun's local hour angle; outside (−1, 1) it never reaches the zenith that day.
-    const double cosH = (std::cos(z) - sinDec * sinDegrees(latitude)) / (cosDec * std::cos(latitude * kDegreesToRadians));
+    const double cosH =
+        (std::cos(z) - sinDec * solar::sinDegrees(latitude)) / (cosDec * std::cos(latitude * solar::kDegreesToRadians));
     if (cosH >= 1 || cosH <= -1 || std::isnan(cosH)) return std::nullopt;
-    double h = degrees(std::acos(cosH));
+    double h = solar::degrees(std::acos(cosH));
     if (kind == SolarEventKind::rising) h = 360 - h;
     h = h / 15;
 
@@ -113,7 +113,7 @@ std::optional<foundation::Date> Solar::eventTime(SolarEventKind kind, foundation
     const double minutes = (ut - hour) * 60;
     const double minute = std::floor(minutes);
     const double second = std::trunc((minutes - minute) * 60);
-    const std::chrono::sys_days baseDay = utcDay(foundation::Date(base));
+    const std::chrono::sys_days baseDay = solar::utcDay(foundation::Date(base));
     const double midnight = static_cast<double>(baseDay.time_since_epoch().count()) * kSecondsPerDay;
     return foundation::Date(midnight + hour * 3600 + minute * 60 + second);
 }

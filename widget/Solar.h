@@ -22,6 +22,9 @@ enum class SolarZenith { horizon, goldenHour, civil, nautical, astronomical };
 
 class Solar {
 public:
+    // A UTC day in seconds: the step from one day's events to the next day's.
+    static constexpr double kSecondsPerDay = 86400;
+
     // The zenith angles in radians, in the order of SolarZenith: 90.83°, 84°, 96°, 102°, 108°.
     static constexpr std::array<double, 5> kZenithRadians = {
         1.5852825595864495, 1.4660765716752369, 1.6755160819145565, 1.7802358370342162, 1.8849555921538759};

@@ -7,9 +7,8 @@
 
 namespace widget {
 
-namespace {
+namespace solar_phase {
 
-constexpr double kSecondsPerDay = 86400;
 // Two events of the same kind closer than this are one event computed twice: near the hour at
 // which Solar moves an event to the neighbouring UTC day, two adjacent days may both give it.
 constexpr double kSameEventWindow = 6 * 3600;
@@ -32,50 +31,53 @@ std::optional<foundation::Date> latestWithin(const std::vector<double>& times, d
     return found;
 }
 
-}  // namespace
+}  // namespace solar_phase
 
 std::optional<SolarPhase> SolarPhase::at(foundation::Date moment, double latitude, double longitude) {
-    std::vector<Event> events;
+    std::vector<solar_phase::Event> events;
     std::vector<double> goldenHours;
     std::vector<double> civilSunrises;
     for (int offset = -1; offset <= 1; ++offset) {
-        const auto solar = Solar::make(moment.addingTimeInterval(offset * kSecondsPerDay), latitude, longitude);
+        const auto solar = Solar::make(moment.addingTimeInterval(offset * Solar::kSecondsPerDay), latitude, longitude);
         if (!solar) return std::nullopt;
-        if (solar->sunrise()) events.push_back({solar->sunrise()->timeIntervalSince1970(), Kind::sunrise});
-        if (solar->sunset()) events.push_back({solar->sunset()->timeIntervalSince1970(), Kind::sunset});
+        if (solar->sunrise()) events.push_back({solar->sunrise()->timeIntervalSince1970(), solar_phase::Kind::sunrise});
+        if (solar->sunset()) events.push_back({solar->sunset()->timeIntervalSince1970(), solar_phase::Kind::sunset});
         if (solar->goldenHour()) goldenHours.push_back(solar->goldenHour()->timeIntervalSince1970());
         if (solar->civilSunrise()) civilSunrises.push_back(solar->civilSunrise()->timeIntervalSince1970());
     }
     // In time order; at equal times the sunrise comes first, so a moment equal to both counts as
     // after the sunset.
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.time != b.time ? a.time < b.time : a.kind == Kind::sunrise && b.kind == Kind::sunset;
+    std::sort(events.begin(), events.end(), [](const solar_phase::Event& a, const solar_phase::Event& b) {
+        return a.time != b.time ? a.time < b.time
+                                : a.kind == solar_phase::Kind::sunrise && b.kind == solar_phase::Kind::sunset;
     });
-    std::vector<Event> merged;
-    for (const Event& event : events) {
-        if (!merged.empty() && merged.back().kind == event.kind && event.time - merged.back().time < kSameEventWindow) {
+    std::vector<solar_phase::Event> merged;
+    for (const solar_phase::Event& event : events) {
+        if (!merged.empty() && merged.back().kind == event.kind &&
+            event.time - merged.back().time < solar_phase::kSameEventWindow) {
             continue;
         }
         merged.push_back(event);
     }
 
     const double now = moment.timeIntervalSince1970();
-    const auto next = std::find_if(merged.begin(), merged.end(), [now](const Event& e) { return e.time > now; });
+    const auto next =
+        std::find_if(merged.begin(), merged.end(), [now](const solar_phase::Event& e) { return e.time > now; });
     if (next == merged.begin() || next == merged.end()) return std::nullopt;
-    const Event& previous = *std::prev(next);
+    const solar_phase::Event& previous = *std::prev(next);
     if (previous.kind == next->kind) return std::nullopt;
 
     SolarPhase phase;
-    phase.isDaytime = previous.kind == Kind::sunrise;
+    phase.isDaytime = previous.kind == solar_phase::Kind::sunrise;
     phase.progress = (now - previous.time) / (next->time - previous.time);
     if (phase.isDaytime) {
         phase.sunrise = foundation::Date(previous.time);
         phase.sunset = foundation::Date(next->time);
-        phase.goldenHour = latestWithin(goldenHours, previous.time, next->time);
+        phase.goldenHour = solar_phase::latestWithin(goldenHours, previous.time, next->time);
     } else {
         phase.sunset = foundation::Date(previous.time);
         phase.sunrise = foundation::Date(next->time);
-        phase.civilSunrise = latestWithin(civilSunrises, previous.time, next->time);
+        phase.civilSunrise = solar_phase::latestWithin(civilSunrises, previous.time, next->time);
     }
     return phase;
 }

@@ -7,8 +7,6 @@
 
 namespace widget {
 
-using namespace widgets;
-
 gfx::Rect SunPathView::pathRect(gfx::Size size, bool isDaytime, bool isSmallSizeWidget) {
     const double width = size.width;
     const double height = size.height;
@@ -20,7 +18,8 @@ gfx::Rect SunPathView::pathRect(gfx::Size size, bool isDaytime, bool isSmallSize
     return {48, isDaytime ? 36.0 : -58.0, width - 96, height + 24};
 }
 
-View SunPathView::body() const {
+widgets::View SunPathView::body() const {
+    using namespace widgets;
     const SunPathView view = *this;
     return GeometryReader([view](const GeometryProxy& proxy) -> View {
         const gfx::Size size = proxy.size;

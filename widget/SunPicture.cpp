@@ -9,9 +9,9 @@
 
 namespace widget {
 
-using namespace widgets;
-
-View SunPicture::picture(const Environment& environment, double pathLineWidth, bool withBackdrop) const {
+widgets::View SunPicture::picture(const widgets::Environment& environment, double pathLineWidth,
+                                  bool withBackdrop) const {
+    using namespace widgets;
     if (!environment.systemVersion.isAtLeast(16)) return EmptyView();
     const gfx::Size size = displaySize.value_or(gfx::Size{});
     const gfx::Point sun = sunLocation.value_or(gfx::Point{});

@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <string>
 
+namespace exif_widget_tests {
+
 namespace fs = std::filesystem;
 using photos::AuthorizationStatus;
 using widget::ExifEntry;
@@ -39,7 +41,6 @@ using widget::MetadataSummary;
 using widgets::RenderedItem;
 using widgets::WidgetFamily;
 
-namespace exif_widget_tests {
 namespace {
 
 const std::string kNbsp = "\u00A0";
@@ -358,4 +359,5 @@ TEST_F(ExifWidgetTest, RendersInEachFamilyLightAndDark) {
 }
 
 }  // namespace
+
 }  // namespace exif_widget_tests

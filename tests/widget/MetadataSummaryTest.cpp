@@ -24,6 +24,8 @@
 #include <limits>
 #include <string>
 
+namespace metadata_summary_tests {
+
 namespace fs = std::filesystem;
 using foundation::Bytes;
 using foundation::Value;
@@ -36,7 +38,6 @@ using widget::MetadataSummary;
 using Summary = MetadataSummary::Summary;
 using Description = MetadataSummary::AssetDescription;
 
-namespace metadata_summary_tests {
 namespace {
 
 namespace exif = imaging::property::exif;
@@ -457,4 +458,5 @@ TEST_F(MetadataSummaryTest, AVideoShowsItsFirstFrameAndLength) {
 }
 
 }  // namespace
+
 }  // namespace metadata_summary_tests

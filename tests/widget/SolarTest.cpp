@@ -16,11 +16,12 @@
 #include <optional>
 #include <string>
 
+namespace solar_tests {
+
 using foundation::Date;
 using widget::Solar;
 using widget::SolarPhase;
 
-namespace solar_tests {
 namespace {
 
 // "2024-06-21 12:48:13" or "2024-06-21 12:48", UTC.
@@ -316,4 +317,5 @@ TEST(SolarPhaseTest, HasNoPhaseWhereTheSunDoesNotRiseAndSet) {
 }
 
 }  // namespace
+
 }  // namespace solar_tests
