@@ -327,14 +327,41 @@ bool CairoContext::appendPath(cairo_t* cr, const Path& p) const {
 
 void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*, double)>& drawMask) {
     const double k = shadowScale_;
-    const int w = static_cast<int>(std::ceil(deviceSize_.width * k));
-    const int h = static_cast<int>(std::ceil(deviceSize_.height * k));
-    if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return;
+    const int fullWidth = static_cast<int>(std::ceil(deviceSize_.width * k));
+    const int fullHeight = static_cast<int>(std::ceil(deviceSize_.height * k));
+    if (fullWidth <= 0 || fullHeight <= 0 || fullWidth > 32767 || fullHeight > 32767) return;
+    // The blur's deviation is half its radius, in device pixels of the mask.
+    const int radius = cairo_context::blurRadius(s.shadow.blur / 2 * scale_ * k);
+    const double ox = s.shadow.offset.width * scale_, oy = s.shadow.offset.height * scale_;
+    // The part of the surface the mask is made for: all of it, or, where the shadow is painted
+    // within a clip (a part of the picture drawn again), what the clip shows of the shadow with
+    // as much around it as the blurs gather from. Pixels are the same either way.
+    cairo_context::PixelRect region{0, 0, fullWidth, fullHeight};
+    if (k == 1 && !cairo_context::isUnbounded(s.blend)) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+        cairo_restore(cr_);
+        const double around = 3.0 * radius + 2;
+        const double left = std::floor(x0 - ox - around), top = std::floor(y0 - oy - around);
+        const double right = std::ceil(x1 - ox + around), bottom = std::ceil(y1 - oy + around);
+        if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)) {
+            const int l = static_cast<int>(std::clamp(left, 0.0, double(fullWidth)));
+            const int t = static_cast<int>(std::clamp(top, 0.0, double(fullHeight)));
+            const int r = static_cast<int>(std::clamp(right, 0.0, double(fullWidth)));
+            const int b = static_cast<int>(std::clamp(bottom, 0.0, double(fullHeight)));
+            if (r <= l || b <= t) return;  // the clip shows none of the shadow
+            region = {l, t, r - l, b - t};
+        }
+    }
+    const int w = region.width, h = region.height;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
         return;
     }
+    cairo_surface_set_device_offset(mask, -region.x, -region.y);
     cairo_t* mcr = cairo_create(mask);
     const bool drawn = drawMask(mcr, k);
     cairo_destroy(mcr);
@@ -357,8 +384,6 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     }
     cairo_context::PixelRect part{0, 0, w, h};
     if (inked) {
-        // The blur's deviation is half its radius, in device pixels of the mask.
-        const int radius = cairo_context::blurRadius(s.shadow.blur / 2 * scale_ * k);
         const int reach = 3 * radius;
         // Rows start on a four-byte boundary, as the mask's own do.
         const int left = std::max(0, inked->x - reach) & ~3;
@@ -381,9 +406,8 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     const Color c = s.shadow.color;
     cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(partMask);
-    const double ox = s.shadow.offset.width * scale_, oy = s.shadow.offset.height * scale_;
     cairo_matrix_t m;
-    cairo_matrix_init(&m, k, 0, 0, k, -k * ox - part.x, -k * oy - part.y);
+    cairo_matrix_init(&m, k, 0, 0, k, -k * ox - part.x - region.x, -k * oy - part.y - region.y);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_set_operator(cr_, cairo_context::cairoOperator(s.blend));
     cairo_mask(cr_, pattern);

@@ -346,6 +346,52 @@ TEST(Rendering, ShadowFallsOffAlikeOnEverySideAndReachesAsFarAsItsBlur) {
     }
 }
 
+// A shadow painted within a clip (a part of a picture drawn again) is, inside the clip, the one
+// painted without it, pixel for pixel: wherever the clip cuts the shape or its blur, offset or
+// not, in a transparency layer or not, and at two pixels a point.
+TEST(Rendering, AShadowWithinAClipIsTheShadowWithoutIt) {
+    struct Case {
+        const char* name;
+        Rect clip;
+        Size offset;
+        bool inLayer;
+        double scale;
+    };
+    // (A transparency layer holds what its clip shows: there the clip takes in all it draws and
+    // cuts its shadow alone.)
+    const Case cases[] = {{"across the shape", {20, 0, 15, 80}, {0, 0}, false, 1},
+                          {"beside the shape, in its blur", {48, 10, 20, 60}, {0, 0}, false, 1},
+                          {"beside the shape, offset towards it", {52, 30, 20, 20}, {6, 4}, false, 1},
+                          {"over the shadow alone", {0, 0, 12, 80}, {-8, 0}, false, 1},
+                          {"around a layer, cutting its shadow", {20, 16, 40, 44}, {6, 4}, true, 1},
+                          {"at two pixels a point", {21, 17, 36, 43}, {3, -5}, true, 2},
+                          {"far from the shadow", {70, 70, 8, 8}, {0, 0}, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](bool clipped) {
+            return renderImage({80, 80}, c.scale, false, [&] {
+                auto ctx = currentContext();
+                if (clipped) ctx->clipToRect(c.clip);
+                ctx->setShadow(c.offset, 7, Color(0, 0, 0.5, 0.8));
+                if (c.inLayer) ctx->beginTransparencyLayer();
+                Color(1, 0, 0).setFill();
+                ctx->fillPath(Path::oval({22, 18, 26, 40}));
+                Color(0, 0.6, 0, 0.7).setFill();
+                ctx->fillRect({30, 40, 25, 10});
+                if (c.inLayer) ctx->endTransparencyLayer();
+            });
+        };
+        const Bitmap whole = draw(false), clipped = draw(true);
+        int differing = 0;
+        for (int y = 0; y < whole.pixelHeight(); ++y)
+            for (int x = 0; x < whole.pixelWidth(); ++x) {
+                const Point centre{(x + 0.5) / c.scale, (y + 0.5) / c.scale};
+                if (c.clip.contains(centre) && !(whole.pixel(x, y) == clipped.pixel(x, y))) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(Rendering, InvalidDashDrawsSolidAndTheContextStaysUsable) {
     Bitmap b = renderImage({40, 10}, 1, false, [] {
         Path p;
