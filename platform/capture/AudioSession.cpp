@@ -7,7 +7,7 @@
 
 namespace capture {
 
-namespace {
+namespace audio_session {
 
 constexpr std::array kCategories = {audio_session_category::ambient, audio_session_category::soloAmbient,
                                     audio_session_category::playback, audio_session_category::record,
@@ -19,7 +19,7 @@ bool listed(const List& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](const char* entry) { return name == entry; });
 }
 
-}  // namespace
+}  // namespace audio_session
 
 std::shared_ptr<AudioSession> AudioSession::shared() {
     static const std::shared_ptr<AudioSession>* instance = new std::shared_ptr<AudioSession>(std::make_shared<AudioSession>());
@@ -40,7 +40,8 @@ std::string AudioSession::mode() const {
 
 foundation::Result<void> AudioSession::setCategory(const std::string& category, const std::string& mode,
                                                    unsigned /*options*/) {
-    if (!listed(kCategories, category) || !listed(kModes, mode))
+    if (!audio_session::listed(audio_session::kCategories, category) ||
+        !audio_session::listed(audio_session::kModes, mode))
         return foundation::fail("Unknown audio session category \"" + category + "\" or mode \"" + mode + "\".");
     std::lock_guard lock(mutex_);
     category_ = category;

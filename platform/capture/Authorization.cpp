@@ -6,7 +6,7 @@
 
 namespace capture {
 
-namespace {
+namespace authorization {
 
 struct Entry {
     AuthorizationStatus status = AuthorizationStatus::authorized;
@@ -26,10 +26,10 @@ Registry& registry() {
     return *instance;
 }
 
-}  // namespace
+}  // namespace authorization
 
 AuthorizationStatus Authorization::authorizationStatus(MediaType mediaType) {
-    auto& r = registry();
+    auto& r = authorization::registry();
     std::lock_guard lock(r.mutex);
     return r.of(mediaType).status;
 }
@@ -37,7 +37,7 @@ AuthorizationStatus Authorization::authorizationStatus(MediaType mediaType) {
 void Authorization::requestAccess(MediaType mediaType, std::function<void(bool granted)> completion) {
     bool granted = false;
     {
-        auto& r = registry();
+        auto& r = authorization::registry();
         std::lock_guard lock(r.mutex);
         auto& entry = r.of(mediaType);
         if (entry.status == AuthorizationStatus::notDetermined) {
@@ -50,28 +50,28 @@ void Authorization::requestAccess(MediaType mediaType, std::function<void(bool g
 }
 
 void Authorization::setAuthorizationStatus(MediaType mediaType, AuthorizationStatus status) {
-    auto& r = registry();
+    auto& r = authorization::registry();
     std::lock_guard lock(r.mutex);
     r.of(mediaType).status = status;
 }
 
 void Authorization::setRequestAccessAnswer(MediaType mediaType, bool granted) {
-    auto& r = registry();
+    auto& r = authorization::registry();
     std::lock_guard lock(r.mutex);
     r.of(mediaType).answer = granted;
 }
 
 int Authorization::requestCount(MediaType mediaType) {
-    auto& r = registry();
+    auto& r = authorization::registry();
     std::lock_guard lock(r.mutex);
     return r.of(mediaType).requests;
 }
 
 void Authorization::reset() {
-    auto& r = registry();
+    auto& r = authorization::registry();
     std::lock_guard lock(r.mutex);
-    r.video = Entry{};
-    r.audio = Entry{};
+    r.video = authorization::Entry{};
+    r.audio = authorization::Entry{};
 }
 
 }  // namespace capture

@@ -19,15 +19,15 @@
 
 namespace capture {
 
-namespace {
+namespace device {
 
 constexpr float kMaxWhiteBalanceGain = 4.0f;
 
-DevicePosition positionOf(device::CameraPosition position) {
+DevicePosition positionOf(::device::CameraPosition position) {
     switch (position) {
-        case device::CameraPosition::back: return DevicePosition::back;
-        case device::CameraPosition::front: return DevicePosition::front;
-        case device::CameraPosition::unspecified: break;
+        case ::device::CameraPosition::back: return DevicePosition::back;
+        case ::device::CameraPosition::front: return DevicePosition::front;
+        case ::device::CameraPosition::unspecified: break;
     }
     return DevicePosition::unspecified;
 }
@@ -40,10 +40,6 @@ std::string format(double value) {
 }
 
 foundation::Value pointValue(gfx::Point p) { return foundation::Value(foundation::ValueArray{p.x, p.y}); }
-
-foundation::Value gainsValue(WhiteBalanceGains g) {
-    return foundation::Value(foundation::ValueArray{double(g.redGain), double(g.greenGain), double(g.blueGain)});
-}
 
 MediaTime defaultFrameDuration(const DeviceFormat* format) {
     const MediaTime preferred(1, 30);
@@ -59,8 +55,6 @@ bool frameDurationSupported(const DeviceFormat* format, MediaTime duration) {
         if (range.minFrameDuration() <= duration && duration <= range.maxFrameDuration()) return true;
     return false;
 }
-
-}  // namespace
 
 // Changes collected under the device's lock, reported after it is released.
 struct DeviceChanges {
@@ -80,6 +74,8 @@ struct DeviceChanges {
     }
 };
 
+}  // namespace device
+
 // Holds the device's lock for a write; once released, reports the changes and wakes the
 // simulation.
 class DeviceChangeScope {
@@ -94,7 +90,7 @@ public:
     DeviceChangeScope(const DeviceChangeScope&) = delete;
     DeviceChangeScope& operator=(const DeviceChangeScope&) = delete;
 
-    DeviceChanges changes;
+    device::DeviceChanges changes;
     bool wake = false;
 
 private:
@@ -102,13 +98,14 @@ private:
     std::unique_lock<std::mutex> lock_;
 };
 
+
 // ---- Catalogue ---------------------------------------------------------------------------------
 
-Device::Device(Key, const device::CameraProfile& camera)
+Device::Device(Key, const ::device::CameraProfile& camera)
     : uniqueID_(camera.uniqueID),
       localizedName_(camera.localizedName),
       deviceType_(camera.deviceType),
-      position_(positionOf(camera.position)),
+      position_(device::positionOf(camera.position)),
       constituentIDs_(camera.constituentDeviceIDs),
       switchOverZoomFactors_(camera.virtualDeviceSwitchOverVideoZoomFactors),
       hasFlash_(camera.hasFlash),
@@ -119,13 +116,14 @@ Device::Device(Key, const device::CameraProfile& camera)
       maxBias_(static_cast<float>(camera.maxExposureTargetBias)),
       state_(std::make_unique<State>()) {
     formats_.reserve(camera.formats.size());
-    for (const auto& format : camera.formats) formats_.push_back(std::make_shared<const DeviceFormat>(format));
+    for (const auto& format : camera.formats)
+        formats_.push_back(std::make_shared<const DeviceFormat>(format));
     defaultFormatIndex_ = camera.activeFormatIndex < formats_.size() ? camera.activeFormatIndex : 0;
     std::lock_guard lock(state_->mutex);
     state_->gains = white_balance::gains({4500, 0});
     state_->activeFormatIndex = defaultFormatIndex_;
     const auto* active = formats_.empty() ? nullptr : formats_[defaultFormatIndex_].get();
-    state_->minFrameDuration = state_->maxFrameDuration = defaultFrameDuration(active);
+    state_->minFrameDuration = state_->maxFrameDuration = device::defaultFrameDuration(active);
     if (active) {
         state_->iso = std::clamp(100.0, active->minISO(), active->maxISO());
         state_->duration = std::clamp(1.0 / 60.0, active->minExposureDuration(), active->maxExposureDuration());
@@ -142,11 +140,11 @@ Device::Device(Key)
 
 Device::~Device() = default;
 
-namespace {
+namespace device {
 
 struct Catalogue {
     std::mutex mutex;
-    std::shared_ptr<const device::DeviceProfile> profile;
+    std::shared_ptr<const ::device::DeviceProfile> profile;
     std::vector<std::shared_ptr<Device>> devices;
 };
 
@@ -155,12 +153,12 @@ Catalogue& catalogue() {
     return *instance;
 }
 
-}  // namespace
+}  // namespace device
 
 std::vector<std::shared_ptr<Device>> Device::allDevices() {
     // The devices of the current profile, made once per profile.
-    auto current = device::DeviceProfile::current();
-    auto& cat = catalogue();
+    auto current = ::device::DeviceProfile::current();
+    auto& cat = device::catalogue();
     std::lock_guard lock(cat.mutex);
     if (current != cat.profile) {
         cat.devices.clear();
@@ -231,7 +229,7 @@ std::vector<std::shared_ptr<Device>> Device::constituentDevices() const {
 
 // ---- Refusals ----------------------------------------------------------------------------------
 
-namespace {
+namespace device {
 
 bool refuse(std::vector<std::string>& refused, const std::string& uniqueID, const std::string& property,
             const std::string& reason) {
@@ -249,11 +247,11 @@ void note(DeviceStateValues& state, const char* call) {
     state.journal.emplace_back(call);
 }
 
-}  // namespace
+}  // namespace device
 
-#define REFUSE(property, reason) refuse(state_->refused, uniqueID_, property, reason)
+#define REFUSE(property, reason) device::refuse(state_->refused, uniqueID_, property, reason)
 #define REQUIRE_LOCK(property)                                                   \
-    note(*state_, property);                                                     \
+    device::note(*state_, property);                                             \
     if (!state_->locked) return REFUSE(property, "not locked for configuration"); \
     static_assert(true)
 
@@ -294,7 +292,7 @@ bool Device::setActiveFormat(const std::shared_ptr<const DeviceFormat>& format) 
     const auto index = static_cast<std::size_t>(it - formats_.begin());
     scope.changes.add("activeFormat", static_cast<std::int64_t>(s.activeFormatIndex), static_cast<std::int64_t>(index));
     s.activeFormatIndex = index;
-    s.minFrameDuration = s.maxFrameDuration = defaultFrameDuration(format.get());
+    s.minFrameDuration = s.maxFrameDuration = device::defaultFrameDuration(format.get());
     const double oldZoom = s.zoom;
     s.zoom = std::clamp(s.zoom, 1.0, format->videoMaxZoomFactor());
     s.ramping = false;
@@ -341,9 +339,10 @@ bool Device::setActiveVideoMinFrameDuration(MediaTime duration) {
     DeviceChangeScope scope(*this, *state_);
     REQUIRE_LOCK("activeVideoMinFrameDuration");
     const auto* active = formats_.empty() ? nullptr : formats_[state_->activeFormatIndex].get();
-    if (!duration.isValid()) duration = defaultFrameDuration(active);
-    if (!frameDurationSupported(active, duration))
-        return REFUSE("activeVideoMinFrameDuration", format(duration.seconds()) + " s is not a supported frame duration");
+    if (!duration.isValid()) duration = device::defaultFrameDuration(active);
+    if (!device::frameDurationSupported(active, duration))
+        return REFUSE("activeVideoMinFrameDuration",
+                      device::format(duration.seconds()) + " s is not a supported frame duration");
     state_->minFrameDuration = duration;
     if (state_->maxFrameDuration < duration) state_->maxFrameDuration = duration;
     scope.wake = true;
@@ -354,9 +353,10 @@ bool Device::setActiveVideoMaxFrameDuration(MediaTime duration) {
     DeviceChangeScope scope(*this, *state_);
     REQUIRE_LOCK("activeVideoMaxFrameDuration");
     const auto* active = formats_.empty() ? nullptr : formats_[state_->activeFormatIndex].get();
-    if (!duration.isValid()) duration = defaultFrameDuration(active);
-    if (!frameDurationSupported(active, duration))
-        return REFUSE("activeVideoMaxFrameDuration", format(duration.seconds()) + " s is not a supported frame duration");
+    if (!duration.isValid()) duration = device::defaultFrameDuration(active);
+    if (!device::frameDurationSupported(active, duration))
+        return REFUSE("activeVideoMaxFrameDuration",
+                      device::format(duration.seconds()) + " s is not a supported frame duration");
     if (duration < state_->minFrameDuration)
         return REFUSE("activeVideoMaxFrameDuration", "shorter than the minimum frame duration");
     state_->maxFrameDuration = duration;
@@ -368,17 +368,17 @@ bool Device::setActiveVideoMaxFrameDuration(MediaTime duration) {
 foundation::Result<void> Device::lockForConfiguration() {
     std::lock_guard lock(state_->mutex);
     if (state_->lockFailure) {
-        note(*state_, "lock failed");
+        device::note(*state_, "lock failed");
         return foundation::fail(state_->lockFailure->description());
     }
-    note(*state_, "lock");
+    device::note(*state_, "lock");
     state_->locked = true;
     return {};
 }
 
 void Device::unlockForConfiguration() {
     std::lock_guard lock(state_->mutex);
-    note(*state_, "unlock");
+    device::note(*state_, "unlock");
     state_->locked = false;
 }
 
@@ -438,9 +438,9 @@ bool Device::setPointOfInterest(const char* property, gfx::Point point, bool exp
     const bool supported = exposure ? isExposurePointOfInterestSupported() : isFocusPointOfInterestSupported();
     if (!supported) return REFUSE(property, "not supported");
     if (!(point.x >= 0 && point.x <= 1 && point.y >= 0 && point.y <= 1))
-        return REFUSE(property, "(" + format(point.x) + ", " + format(point.y) + ") is outside 0...1");
+        return REFUSE(property, "(" + device::format(point.x) + ", " + device::format(point.y) + ") is outside 0...1");
     gfx::Point& stored = exposure ? state_->exposurePoint : state_->focusPoint;
-    scope.changes.addValue(property, pointValue(stored), pointValue(point));
+    scope.changes.addValue(property, device::pointValue(stored), device::pointValue(point));
     stored = point;
     // A new exposure point sets the auto exposure working again; focus waits for its next mode.
     scope.wake = exposure;
@@ -461,7 +461,8 @@ bool Device::setFocusModeLocked(float lensPosition, Completion completion) {
     auto& s = *state_;
     double target = s.lensPosition;
     if (lensPosition != lensPositionCurrent) {
-        if (!(lensPosition >= 0 && lensPosition <= 1)) return REFUSE("lensPosition", format(lensPosition) + " is outside 0...1");
+        if (!(lensPosition >= 0 && lensPosition <= 1))
+            return REFUSE("lensPosition", device::format(lensPosition) + " is outside 0...1");
         target = lensPosition;
     }
     scope.changes.add("focusMode", static_cast<int>(s.focusMode), static_cast<int>(FocusMode::locked));
@@ -553,13 +554,15 @@ bool Device::setExposureModeCustom(MediaTime duration, float iso, Completion com
         const double seconds = duration.seconds();
         // A little slack for the rounding of the time's timescale.
         if (!(seconds >= active->minExposureDuration() * (1 - 1e-6) && seconds <= active->maxExposureDuration() * (1 + 1e-6)))
-            return REFUSE("exposureDuration", format(seconds) + " s is outside " + format(active->minExposureDuration()) +
-                                                  "..." + format(active->maxExposureDuration()));
+            return REFUSE("exposureDuration", device::format(seconds) + " s is outside " +
+                                                  device::format(active->minExposureDuration()) + "..." +
+                                                  device::format(active->maxExposureDuration()));
         newDuration = std::clamp(seconds, active->minExposureDuration(), active->maxExposureDuration());
     }
     if (iso != isoCurrent) {
         if (!(iso >= active->minISO() - 1e-3 && iso <= active->maxISO() + 1e-3))
-            return REFUSE("ISO", format(iso) + " is outside " + format(active->minISO()) + "..." + format(active->maxISO()));
+            return REFUSE("ISO", device::format(iso) + " is outside " + device::format(active->minISO()) + "..." +
+                                     device::format(active->maxISO()));
         newISO = std::clamp(double(iso), active->minISO(), active->maxISO());
     }
     scope.changes.add("exposureMode", static_cast<int>(s.exposureMode), static_cast<int>(ExposureMode::custom));
@@ -585,7 +588,8 @@ bool Device::setExposureTargetBias(float bias, Completion completion) {
     REQUIRE_LOCK("exposureTargetBias");
     if (isMicrophone_) return REFUSE("exposureTargetBias", "not supported");
     if (!(bias >= minBias_ && bias <= maxBias_))
-        return REFUSE("exposureTargetBias", format(bias) + " is outside " + format(minBias_) + "..." + format(maxBias_));
+        return REFUSE("exposureTargetBias", device::format(bias) + " is outside " + device::format(minBias_) + "..." +
+                                                device::format(maxBias_));
     scope.changes.add("exposureTargetBias", double(state_->bias), double(bias));
     state_->bias = bias;
     if (completion) state_->frameCompletions.push_back(std::move(completion));
@@ -634,7 +638,7 @@ WhiteBalanceGains Device::deviceWhiteBalanceGains() const {
     return state_->gains;
 }
 
-float Device::maxWhiteBalanceGain() const { return isMicrophone_ ? 1.0f : kMaxWhiteBalanceGain; }
+float Device::maxWhiteBalanceGain() const { return isMicrophone_ ? 1.0f : device::kMaxWhiteBalanceGain; }
 
 WhiteBalanceGains Device::grayWorldDeviceWhiteBalanceGains() const {
     if (isMicrophone_) return {};
@@ -654,9 +658,9 @@ bool Device::setWhiteBalanceModeLocked(WhiteBalanceGains gains, Completion compl
     WhiteBalanceGains target = s.gains;
     if (!(gains == currentWhiteBalanceGains)) {
         for (float g : {gains.redGain, gains.greenGain, gains.blueGain})
-            if (!(g >= 1.0f && g <= kMaxWhiteBalanceGain))
+            if (!(g >= 1.0f && g <= device::kMaxWhiteBalanceGain))
                 return REFUSE("deviceWhiteBalanceGains",
-                              format(g) + " is outside 1..." + format(kMaxWhiteBalanceGain));
+                              device::format(g) + " is outside 1..." + device::format(device::kMaxWhiteBalanceGain));
         target = gains;
     }
     scope.changes.add("whiteBalanceMode", static_cast<int>(s.whiteBalanceMode), static_cast<int>(WhiteBalanceMode::locked));
@@ -703,7 +707,7 @@ bool Device::setVideoZoomFactor(double factor) {
     REQUIRE_LOCK("videoZoomFactor");
     if (isMicrophone_) return REFUSE("videoZoomFactor", "not supported");
     if (!(factor >= 1.0 && factor <= maximum))
-        return REFUSE("videoZoomFactor", format(factor) + " is outside 1..." + format(maximum));
+        return REFUSE("videoZoomFactor", device::format(factor) + " is outside 1..." + device::format(maximum));
     auto& s = *state_;
     scope.changes.add("videoZoomFactor", s.zoom, factor);
     scope.changes.add("isRampingVideoZoom", s.ramping, false);
@@ -719,8 +723,9 @@ bool Device::rampToVideoZoomFactor(double factor, float rate) {
     REQUIRE_LOCK("videoZoomFactor");
     if (isMicrophone_) return REFUSE("videoZoomFactor", "not supported");
     if (!(factor >= 1.0 && factor <= maximum))
-        return REFUSE("videoZoomFactor", format(factor) + " is outside 1..." + format(maximum));
-    if (!(rate > 0) || !std::isfinite(rate)) return REFUSE("videoZoomFactor", "ramp rate " + format(rate) + " is not positive");
+        return REFUSE("videoZoomFactor", device::format(factor) + " is outside 1..." + device::format(maximum));
+    if (!(rate > 0) || !std::isfinite(rate))
+        return REFUSE("videoZoomFactor", "ramp rate " + device::format(rate) + " is not positive");
     auto& s = *state_;
     s.rampTarget = factor;
     s.rampRate = rate;
@@ -792,7 +797,7 @@ foundation::Result<void> Device::setTorchModeOn(float level) {
     if (!state_->locked) return fail("not locked for configuration");
     if (!hasTorch_) return fail("the device has no torch");
     if (level == maxAvailableTorchLevel) level = 1.0f;
-    if (!(level > 0 && level <= 1)) return fail(format(level) + " is outside (0, 1]");
+    if (!(level > 0 && level <= 1)) return fail(device::format(level) + " is outside (0, 1]");
     auto& s = *state_;
     scope.changes.add("torchMode", static_cast<int>(s.torchMode), static_cast<int>(TorchMode::on));
     scope.changes.add("torchLevel", double(s.torchLevel), double(level));
@@ -811,14 +816,14 @@ foundation::Value Device::valueForKey(std::string_view key) const {
     if (key == "focusMode") return static_cast<int>(s.focusMode);
     if (key == "lensPosition") return s.lensPosition;
     if (key == "isAdjustingFocus") return s.adjustingFocus;
-    if (key == "focusPointOfInterest") return pointValue(s.focusPoint);
+    if (key == "focusPointOfInterest") return device::pointValue(s.focusPoint);
     if (key == "exposureMode") return static_cast<int>(s.exposureMode);
     if (key == "exposureDuration") return s.duration;
     if (key == "ISO") return s.iso;
     if (key == "exposureTargetBias") return double(s.bias);
     if (key == "exposureTargetOffset") return double(s.offset);
     if (key == "isAdjustingExposure") return s.adjustingExposure;
-    if (key == "exposurePointOfInterest") return pointValue(s.exposurePoint);
+    if (key == "exposurePointOfInterest") return device::pointValue(s.exposurePoint);
     if (key == "whiteBalanceMode") return static_cast<int>(s.whiteBalanceMode);
     if (key == "deviceWhiteBalanceGains") return gainsValue(s.gains);
     if (key == "isAdjustingWhiteBalance") return s.adjustingWhiteBalance;
@@ -874,7 +879,7 @@ void Device::resetAll() {
         s.gains = white_balance::gains({4500, 0});
         s.activeFormatIndex = device->defaultFormatIndex_;
         const auto* active = device->formats_.empty() ? nullptr : device->formats_[s.activeFormatIndex].get();
-        s.minFrameDuration = s.maxFrameDuration = defaultFrameDuration(active);
+        s.minFrameDuration = s.maxFrameDuration = device::defaultFrameDuration(active);
         if (active) {
             s.iso = std::clamp(100.0, active->minISO(), active->maxISO());
             s.duration = std::clamp(1.0 / 60.0, active->minExposureDuration(), active->maxExposureDuration());
@@ -883,3 +888,6 @@ void Device::resetAll() {
 }
 
 }  // namespace capture
+
+#undef REFUSE
+#undef REQUIRE_LOCK

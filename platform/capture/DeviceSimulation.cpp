@@ -13,7 +13,7 @@
 
 namespace capture {
 
-namespace {
+namespace device_simulation {
 
 constexpr double kTickInterval = 1.0 / 30.0;
 // Lens travel per second, in lens-position units.
@@ -36,10 +36,6 @@ double lensPositionFor(double distance, double minimumFocusDistance) {
     return std::clamp(1.0 - diopters / maxDiopters, 0.0, 1.0);
 }
 
-foundation::Value gainsValue(WhiteBalanceGains g) {
-    return foundation::Value(foundation::ValueArray{double(g.redGain), double(g.greenGain), double(g.blueGain)});
-}
-
 struct Report {
     std::string key;
     foundation::Value oldValue;
@@ -59,7 +55,7 @@ bool needsTicks(const DeviceStateValues& s) {
            s.whiteBalanceMode == WhiteBalanceMode::autoWhiteBalance;
 }
 
-}  // namespace
+}  // namespace device_simulation
 
 // Schedules a tick with the lock held. Every call schedules afresh under a new generation (a
 // tick scheduled earlier may have been dropped when a test reset the clock), keeping the date
@@ -67,7 +63,7 @@ bool needsTicks(const DeviceStateValues& s) {
 void DeviceSimulation::scheduleLocked(Device& device) {
     auto& s = *device.state_;
     const double now = dispatch::Clock::now();
-    double date = now + kTickInterval;
+    double date = now + device_simulation::kTickInterval;
     if (s.tickScheduled && s.tickDate >= now && s.tickDate < date) date = s.tickDate;
     s.tickScheduled = true;
     s.tickDate = date;
@@ -119,7 +115,7 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
     const Metering exposureMetering = simulator.meter(unbiased, exposurePoint);
     const Metering focusMetering = focusPoint == exposurePoint ? exposureMetering : simulator.meter(settings, focusPoint);
 
-    std::vector<Report> reports;
+    std::vector<device_simulation::Report> reports;
     std::vector<Device::Completion> frameCompletions, lensCompletions;
     const double now = dispatch::Clock::now();
     {
@@ -131,14 +127,15 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
         // Focus.
         const bool autoFocus = s.focusMode == FocusMode::continuousAutoFocus || s.focusMode == FocusMode::autoFocus;
         if (autoFocus) {
-            s.lensTarget = lensPositionFor(focusMetering.depthAtPoint, device->minimumFocusDistance() / 1000.0);
-            s.lensMoving = std::fabs(s.lensTarget - s.lensPosition) > kFocusTolerance;
+            s.lensTarget =
+                device_simulation::lensPositionFor(focusMetering.depthAtPoint, device->minimumFocusDistance() / 1000.0);
+            s.lensMoving = std::fabs(s.lensTarget - s.lensPosition) > device_simulation::kFocusTolerance;
         }
         // A single focus pass gives its last lens move as a step of its own: the mode turns locked
         // only on the tick after, so that observers of the lens still see the pass unlocked.
         const bool lensWasMoving = s.lensMoving;
         if (s.lensMoving) {
-            const double step = kLensSpeed * kTickInterval;
+            const double step = device_simulation::kLensSpeed * device_simulation::kTickInterval;
             const double oldLens = s.lensPosition;
             const double remaining = s.lensTarget - s.lensPosition;
             if (std::fabs(remaining) <= step) {
@@ -147,40 +144,42 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
             } else {
                 s.lensPosition += remaining > 0 ? step : -step;
             }
-            note(reports, "lensPosition", oldLens, s.lensPosition);
+            device_simulation::note(reports, "lensPosition", oldLens, s.lensPosition);
         }
-        note(reports, "isAdjustingFocus", s.adjustingFocus, s.lensMoving);
+        device_simulation::note(reports, "isAdjustingFocus", s.adjustingFocus, s.lensMoving);
         s.adjustingFocus = s.lensMoving;
         if (s.focusMode == FocusMode::autoFocus && !s.lensMoving && !lensWasMoving) {
-            note(reports, "focusMode", static_cast<int>(s.focusMode), static_cast<int>(FocusMode::locked));
+            device_simulation::note(reports, "focusMode", static_cast<int>(s.focusMode),
+                                    static_cast<int>(FocusMode::locked));
             s.focusMode = FocusMode::locked;
         }
         if (!s.lensMoving) lensCompletions.swap(s.lensCompletions);
 
         // Exposure: the level metered without the bias, against middle grey; the settings then
         // stand the bias above the exposure that brings it there.
-        const double target = kMiddleGrey;
+        const double target = device_simulation::kMiddleGrey;
         const double level = std::max(exposureMetering.exposureLevel, 1e-6);
         const double meteredProduct = settings.exposureDuration * settings.iso;
         double offset = std::log2(level / target);
         const bool autoExposure =
             s.exposureMode == ExposureMode::continuousAutoExposure || s.exposureMode == ExposureMode::autoExpose;
-        if (autoExposure && format && std::fabs(offset) <= kExposureTolerance) {
-            note(reports, "isAdjustingExposure", s.adjustingExposure, false);
+        if (autoExposure && format && std::fabs(offset) <= device_simulation::kExposureTolerance) {
+            device_simulation::note(reports, "isAdjustingExposure", s.adjustingExposure, false);
             s.adjustingExposure = false;
             if (s.exposureMode == ExposureMode::autoExpose) {
-                note(reports, "exposureMode", static_cast<int>(s.exposureMode), static_cast<int>(ExposureMode::locked));
+                device_simulation::note(reports, "exposureMode", static_cast<int>(s.exposureMode),
+                                        static_cast<int>(ExposureMode::locked));
                 s.exposureMode = ExposureMode::locked;
             }
         } else if (autoExposure && format) {
             const double oldDuration = s.duration, oldISO = s.iso;
-            const double desired = meteredProduct * std::pow(target / level, kExposureStep);
+            const double desired = meteredProduct * std::pow(target / level, device_simulation::kExposureStep);
             const double maxDuration =
                 std::clamp(s.minFrameDuration.seconds(), format->minExposureDuration(), format->maxExposureDuration());
             const double minISO = format->minISO(), maxISO = format->maxISO();
             // Shorter durations first, then ISO, then the rest of the frame's duration.
             double duration = std::clamp(desired / minISO, format->minExposureDuration(),
-                                         std::min(kPreferredMaxDuration, maxDuration));
+                                         std::min(device_simulation::kPreferredMaxDuration, maxDuration));
             double iso = std::clamp(desired / duration, minISO, maxISO);
             if (iso >= maxISO) {
                 duration = std::clamp(desired / maxISO, format->minExposureDuration(), maxDuration);
@@ -188,33 +187,34 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
             }
             s.duration = duration;
             s.iso = iso;
-            note(reports, "exposureDuration", oldDuration, s.duration);
-            note(reports, "ISO", oldISO, s.iso);
+            device_simulation::note(reports, "exposureDuration", oldDuration, s.duration);
+            device_simulation::note(reports, "ISO", oldISO, s.iso);
             offset = std::log2(level * (s.duration * s.iso) / meteredProduct / target);
             // The limit of the sensor is reached: nothing more to do.
             const bool pinned = (desired > meteredProduct && s.duration >= maxDuration && s.iso >= maxISO) ||
                                 (desired < meteredProduct && s.duration <= format->minExposureDuration() && s.iso <= minISO);
-            const bool adjusting = std::fabs(offset) > kExposureTolerance && !pinned;
-            note(reports, "isAdjustingExposure", s.adjustingExposure, adjusting);
+            const bool adjusting = std::fabs(offset) > device_simulation::kExposureTolerance && !pinned;
+            device_simulation::note(reports, "isAdjustingExposure", s.adjustingExposure, adjusting);
             s.adjustingExposure = adjusting;
             if (s.exposureMode == ExposureMode::autoExpose && !adjusting) {
-                note(reports, "exposureMode", static_cast<int>(s.exposureMode), static_cast<int>(ExposureMode::locked));
+                device_simulation::note(reports, "exposureMode", static_cast<int>(s.exposureMode),
+                                        static_cast<int>(ExposureMode::locked));
                 s.exposureMode = ExposureMode::locked;
             }
         } else {
             offset = std::log2(level * (s.duration * s.iso) / meteredProduct / target);
-            note(reports, "isAdjustingExposure", s.adjustingExposure, false);
+            device_simulation::note(reports, "isAdjustingExposure", s.adjustingExposure, false);
             s.adjustingExposure = false;
         }
         const float newOffset = static_cast<float>(std::clamp(offset, -8.0, 8.0));
-        note(reports, "exposureTargetOffset", double(s.offset), double(newOffset));
+        device_simulation::note(reports, "exposureTargetOffset", double(s.offset), double(newOffset));
         s.offset = newOffset;
 
         // Torch in automatic mode: lit in the dark.
         if (s.torchMode == TorchMode::automatic && format) {
             const float level2 = s.iso >= 0.5 * format->maxISO() ? 1.0f : 0.0f;
-            note(reports, "torchLevel", double(s.torchLevel), double(level2));
-            note(reports, "isTorchActive", s.torchLevel > 0, level2 > 0);
+            device_simulation::note(reports, "torchLevel", double(s.torchLevel), double(level2));
+            device_simulation::note(reports, "isTorchActive", s.torchLevel > 0, level2 > 0);
             s.torchLevel = level2;
         }
 
@@ -229,17 +229,17 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
             auto move = [&](float current, float wanted) {
                 const double error = std::log(double(wanted) / current);
                 worst = std::max(worst, std::fabs(error));
-                return static_cast<float>(current * std::exp(error * kWhiteBalanceStep));
+                return static_cast<float>(current * std::exp(error * device_simulation::kWhiteBalanceStep));
             };
             s.gains = {move(old.redGain, goal.redGain), move(old.greenGain, goal.greenGain),
                        move(old.blueGain, goal.blueGain)};
-            const bool adjusting = worst > kWhiteBalanceTolerance;
+            const bool adjusting = worst > device_simulation::kWhiteBalanceTolerance;
             if (!adjusting) s.gains = old;
             if (!(old == s.gains)) reports.push_back({"deviceWhiteBalanceGains", gainsValue(old), gainsValue(s.gains)});
-            note(reports, "isAdjustingWhiteBalance", s.adjustingWhiteBalance, adjusting);
+            device_simulation::note(reports, "isAdjustingWhiteBalance", s.adjustingWhiteBalance, adjusting);
             s.adjustingWhiteBalance = adjusting;
             if (s.whiteBalanceMode == WhiteBalanceMode::autoWhiteBalance && !adjusting) {
-                note(reports, "whiteBalanceMode", static_cast<int>(s.whiteBalanceMode),
+                device_simulation::note(reports, "whiteBalanceMode", static_cast<int>(s.whiteBalanceMode),
                      static_cast<int>(WhiteBalanceMode::locked));
                 s.whiteBalanceMode = WhiteBalanceMode::locked;
             }
@@ -248,20 +248,20 @@ void DeviceSimulation::tick(const std::shared_ptr<Device>& device, std::uint64_t
         // Zoom ramp: the factor changes by `rate` doublings per second.
         if (s.ramping) {
             const double oldZoom = s.zoom;
-            const double step = std::exp2(s.rampRate * kTickInterval);
+            const double step = std::exp2(s.rampRate * device_simulation::kTickInterval);
             if (s.rampTarget > s.zoom) s.zoom = std::min(s.zoom * step, s.rampTarget);
             else s.zoom = std::max(s.zoom / step, s.rampTarget);
             if (s.zoom == s.rampTarget) {
                 s.ramping = false;
-                note(reports, "isRampingVideoZoom", true, false);
+                device_simulation::note(reports, "isRampingVideoZoom", true, false);
             }
-            note(reports, "videoZoomFactor", oldZoom, s.zoom);
+            device_simulation::note(reports, "videoZoomFactor", oldZoom, s.zoom);
             // The next tick meters through the new zoom.
             s.dirty = true;
         }
 
         frameCompletions.swap(s.frameCompletions);
-        if (needsTicks(s)) scheduleLocked(*device);
+        if (device_simulation::needsTicks(s)) scheduleLocked(*device);
     }
     for (const auto& r : reports) device->didChange(r.key, r.oldValue, r.newValue);
     const MediaTime syncTime = MediaTime::fromSeconds(now);

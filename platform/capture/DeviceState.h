@@ -67,6 +67,11 @@ struct DeviceStateValues {
     bool dirty = true;
 };
 
+// White-balance gains as key-value observers are given them: [red, green, blue].
+inline foundation::Value gainsValue(WhiteBalanceGains g) {
+    return foundation::Value(foundation::ValueArray{double(g.redGain), double(g.greenGain), double(g.blueGain)});
+}
+
 struct Device::State : DeviceStateValues {
     mutable std::mutex mutex;
     std::shared_ptr<dispatch::Queue> queue;

@@ -4,7 +4,7 @@
 
 namespace capture {
 
-namespace {
+namespace error {
 
 std::string defaultMessage(int code) {
     switch (code) {
@@ -19,12 +19,12 @@ std::string defaultMessage(int code) {
     }
 }
 
-}  // namespace
+}  // namespace error
 
 Error::Error(ErrorCode code, std::string message) : Error(static_cast<int>(code), std::move(message)) {}
 
 Error::Error(int code, std::string message)
-    : code_(code), message_(message.empty() ? defaultMessage(code) : std::move(message)) {}
+    : code_(code), message_(message.empty() ? error::defaultMessage(code) : std::move(message)) {}
 
 std::string Error::description() const { return message_ + " (code " + std::to_string(code_) + ")"; }
 

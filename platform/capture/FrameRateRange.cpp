@@ -4,7 +4,7 @@
 
 namespace capture {
 
-namespace {
+namespace frame_rate_range {
 
 MediaTime durationOf(double rate) {
     if (!(rate > 0)) return MediaTime::invalid();
@@ -12,9 +12,9 @@ MediaTime durationOf(double rate) {
     return MediaTime::fromSeconds(1.0 / rate, 1000000);
 }
 
-}  // namespace
+}  // namespace frame_rate_range
 
-MediaTime FrameRateRange::minFrameDuration() const { return durationOf(range_.maxFrameRate); }
-MediaTime FrameRateRange::maxFrameDuration() const { return durationOf(range_.minFrameRate); }
+MediaTime FrameRateRange::minFrameDuration() const { return frame_rate_range::durationOf(range_.maxFrameRate); }
+MediaTime FrameRateRange::maxFrameDuration() const { return frame_rate_range::durationOf(range_.minFrameRate); }
 
 }  // namespace capture

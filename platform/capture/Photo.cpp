@@ -11,7 +11,7 @@
 
 namespace capture {
 
-namespace {
+namespace photo {
 
 // A Bayer mosaic (RGGB, 14 bits in 16) of a processed RAW photo's linear RGBA16 pixels, which is
 // what a DNG holds.
@@ -34,7 +34,7 @@ std::shared_ptr<imaging::PixelBuffer> mosaic(const imaging::PixelBuffer& rgba) {
     return bayer;
 }
 
-}  // namespace
+}  // namespace photo
 
 Photo::Photo(Contents contents) : contents_(std::move(contents)) {}
 
@@ -103,7 +103,7 @@ foundation::Result<void> Photo::writeFileDataRepresentation(const std::filesyste
 bool Photo::encodeInto(imaging::ImageDestination& destination, const foundation::ValueDictionary& metadata) const {
     std::shared_ptr<const imaging::PixelBuffer> pixels = contents_.pixels;
     if (contents_.fileType == photo_file_type::dng && pixels->format() != imaging::PixelFormat::bayer16)
-        pixels = mosaic(*pixels);
+        pixels = photo::mosaic(*pixels);
     foundation::ValueDictionary properties = metadata;
     if (contents_.fileType == photo_file_type::jpeg || contents_.fileType == photo_file_type::heic)
         properties.set(imaging::property::lossyCompressionQuality, std::clamp(contents_.quality, 0.0, 1.0));

@@ -301,8 +301,8 @@ struct LensDescription {
     double focalLength35mm = 0;  // 35 mm equivalent; 0 when unknown
 };
 
-const device::CameraProfile* cameraProfile(const Device& device) {
-    const auto profile = device::DeviceProfile::current();
+const ::device::CameraProfile* cameraProfile(const Device& device) {
+    const auto profile = ::device::DeviceProfile::current();
     return profile ? profile->camera(device.uniqueID()) : nullptr;
 }
 
@@ -1524,7 +1524,7 @@ void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device&
     foundation::ValueDictionary& metadata = baseMetadata;
     namespace property = imaging::property;
     metadata.set(property::orientation, std::int64_t(orientation));
-    const auto profile = device::DeviceProfile::current();
+    const auto profile = ::device::DeviceProfile::current();
     foundation::ValueDictionary tiff;
     const std::string deviceName = profile ? profile->deviceName : std::string();
     tiff.set(property::tiff::make, deviceName.substr(0, deviceName.find(' ')));

@@ -6,16 +6,16 @@
 
 namespace capture {
 
-namespace {
+namespace photo_settings {
 
 std::int64_t nextUniqueID() {
     static std::atomic<std::int64_t> counter{0};
     return counter.fetch_add(1) + 1;
 }
 
-}  // namespace
+}  // namespace photo_settings
 
-PhotoSettings::PhotoSettings(Key) : uniqueID_(nextUniqueID()) {}
+PhotoSettings::PhotoSettings(Key) : uniqueID_(photo_settings::nextUniqueID()) {}
 
 std::shared_ptr<PhotoSettings> PhotoSettings::make() {
     auto settings = std::make_shared<PhotoSettings>(Key{});

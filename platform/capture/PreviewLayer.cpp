@@ -9,7 +9,7 @@
 
 namespace capture {
 
-namespace {
+namespace preview_layer {
 
 layers::ContentsGravity contentsGravityOf(VideoGravity gravity) {
     switch (gravity) {
@@ -20,10 +20,10 @@ layers::ContentsGravity contentsGravityOf(VideoGravity gravity) {
     return layers::ContentsGravity::resizeAspectFill;
 }
 
-}  // namespace
+}  // namespace preview_layer
 
 PreviewLayer::PreviewLayer() {
-    setContentsGravity(contentsGravityOf(gravity_));
+    setContentsGravity(preview_layer::contentsGravityOf(gravity_));
     setMasksToBounds(true);
 }
 
@@ -52,7 +52,7 @@ void PreviewLayer::setConnection(std::shared_ptr<Connection> connection) { conne
 
 void PreviewLayer::setVideoGravity(VideoGravity gravity) {
     gravity_ = gravity;
-    setContentsGravity(contentsGravityOf(gravity));
+    setContentsGravity(preview_layer::contentsGravityOf(gravity));
 }
 
 const gfx::Bitmap& PreviewLayer::latestFrame() const {

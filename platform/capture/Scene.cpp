@@ -12,7 +12,7 @@
 
 namespace capture {
 
-namespace {
+namespace scene {
 
 constexpr double kSceneFieldOfView = 110;
 // The room's light, and the daylight through the window.
@@ -175,7 +175,7 @@ Sample defaultScenePoint(const RoomColumn& across, const RoomRow& down, const RG
     return s;
 }
 
-}  // namespace
+}  // namespace scene
 
 Scene::Scene(int width, int height, Plane radiance, Plane albedo, Plane depth, double temperature, double brightness,
              double fieldOfView)
@@ -281,12 +281,12 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
     static const std::shared_ptr<const Scene> scene = [] {
         const int w = kWidth, h = kHeight;
         double room[3], day[3], lampLight[3];
-        white_balance::lightColour(kRoomTemperature, 0, room);
-        white_balance::lightColour(kDaylightTemperature, 0, day);
+        white_balance::lightColour(scene::kRoomTemperature, 0, room);
+        white_balance::lightColour(scene::kDaylightTemperature, 0, day);
         white_balance::lightColour(2700, 0, lampLight);
-        const RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
+        const scene::RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
         // Two samples per pixel across, for smoother edges of the fine patterns.
-        auto columns = std::make_shared<std::vector<RoomColumn>>();
+        auto columns = std::make_shared<std::vector<scene::RoomColumn>>();
         columns->reserve(std::size_t(2 * w));
         for (int x = 0; x < w; ++x) {
             columns->emplace_back((x + 0.25) / w);
@@ -294,10 +294,10 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
         }
         const std::array<double, 3> light{room[0], room[1], room[2]};
         auto makeRow = [columns, daylight, lamp, light, w, h](int y, float* radiance, float* albedo, float* depth) {
-            const RoomRow row((y + 0.5) / h);
+            const scene::RoomRow row((y + 0.5) / h);
             for (int x = 0; x < w; ++x) {
-                Sample a = defaultScenePoint((*columns)[std::size_t(2 * x)], row, daylight, lamp);
-                Sample b = defaultScenePoint((*columns)[std::size_t(2 * x + 1)], row, daylight, lamp);
+                scene::Sample a = scene::defaultScenePoint((*columns)[std::size_t(2 * x)], row, daylight, lamp);
+                scene::Sample b = scene::defaultScenePoint((*columns)[std::size_t(2 * x + 1)], row, daylight, lamp);
                 const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
                                       (a.albedo.b + b.albedo.b) / 2};
                 const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
@@ -309,8 +309,8 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
                 if (depth) depth[x] = static_cast<float>(std::min(a.depth, b.depth));
             }
         };
-        return std::make_shared<const Scene>(w, h, RowMaker(std::move(makeRow)), kRoomTemperature, 1.0,
-                                             kSceneFieldOfView);
+        return std::make_shared<const Scene>(w, h, RowMaker(std::move(makeRow)), scene::kRoomTemperature, 1.0,
+                                             scene::kSceneFieldOfView);
     }();
     return scene;
 }
@@ -335,7 +335,7 @@ foundation::Result<std::shared_ptr<const Scene>> Scene::fromImageFile(const std:
     const double scale = std::max(double(w) / bitmap->pixelWidth(), double(h) / bitmap->pixelHeight());
     const double offsetX = (bitmap->pixelWidth() * scale - w) / 2, offsetY = (bitmap->pixelHeight() * scale - h) / 2;
     std::array<float, 256> linear{};
-    for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = static_cast<float>(srgbToLinear(i / 255.0));
+    for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = static_cast<float>(scene::srgbToLinear(i / 255.0));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int sx = std::clamp(static_cast<int>((x + 0.5 + offsetX) / scale), 0, bitmap->pixelWidth() - 1);
@@ -350,7 +350,7 @@ foundation::Result<std::shared_ptr<const Scene>> Scene::fromImageFile(const std:
         }
     }
     return std::make_shared<const Scene>(w, h, std::move(radiance), std::move(albedo), std::move(depth), temperature,
-                                         1.0, kSceneFieldOfView);
+                                         1.0, scene::kSceneFieldOfView);
 }
 
 }  // namespace capture

@@ -15,7 +15,7 @@
 
 namespace capture {
 
-namespace {
+namespace session {
 
 template <typename T>
 bool contains(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
@@ -34,7 +34,7 @@ std::shared_ptr<Device> deviceOf(const std::shared_ptr<Input>& input) {
     return deviceInput ? deviceInput->device() : nullptr;
 }
 
-}  // namespace
+}  // namespace session
 
 struct Session::State {
     int configurationDepth = 0;
@@ -54,7 +54,7 @@ struct Session::State {
 
     std::shared_ptr<Device> videoDevice() const {
         for (const auto& input : inputs)
-            if (input->mediaType() == MediaType::video) return deviceOf(input);
+            if (input->mediaType() == MediaType::video) return session::deviceOf(input);
         return nullptr;
     }
 };
@@ -80,7 +80,7 @@ void Session::commitConfiguration() {
     {
         std::lock_guard lock(mutex_);
         if (state_->configurationDepth == 0) {
-            warn("commitConfiguration without beginConfiguration is ignored");
+            session::warn("commitConfiguration without beginConfiguration is ignored");
             return;
         }
         --state_->configurationDepth;
@@ -107,7 +107,7 @@ bool Session::canSetSessionPreset(const std::string& preset) const {
 
 bool Session::setSessionPreset(const std::string& preset) {
     if (!canSetSessionPreset(preset)) {
-        warn("unknown session preset \"" + preset + "\"");
+        session::warn("unknown session preset \"" + preset + "\"");
         return false;
     }
     std::lock_guard lock(mutex_);
@@ -138,7 +138,7 @@ std::vector<std::shared_ptr<Output>> Session::outputs() const {
 bool Session::canAddInput(const std::shared_ptr<Input>& input) const {
     if (!input) return false;
     std::lock_guard lock(mutex_);
-    if (contains(state_->inputs, input)) return false;
+    if (session::contains(state_->inputs, input)) return false;
     // One input per kind of media.
     return std::none_of(state_->inputs.begin(), state_->inputs.end(),
                         [&](const auto& existing) { return existing->mediaType() == input->mediaType(); });
@@ -146,7 +146,8 @@ bool Session::canAddInput(const std::shared_ptr<Input>& input) const {
 
 bool Session::addInput(std::shared_ptr<Input> input) {
     if (!canAddInput(input)) {
-        warn(input ? "the input is already in the session or its media already has one" : "a null input is refused");
+        session::warn(input ? "the input is already in the session or its media already has one"
+                            : "a null input is refused");
         return false;
     }
     {
@@ -160,7 +161,7 @@ bool Session::addInput(std::shared_ptr<Input> input) {
 void Session::removeInput(const std::shared_ptr<Input>& input) {
     {
         std::lock_guard lock(mutex_);
-        erase(state_->inputs, input);
+        session::erase(state_->inputs, input);
     }
     rebuildConnections();
 }
@@ -170,7 +171,7 @@ bool Session::canAddOutput(const std::shared_ptr<Output>& output) const {
     const auto owner = output->session();
     if (owner && owner.get() != this) return false;
     std::lock_guard lock(mutex_);
-    if (contains(state_->outputs, output)) return false;
+    if (session::contains(state_->outputs, output)) return false;
     const auto& type = typeid(*output);
     for (const auto& existing : state_->outputs)
         if (typeid(*existing) == type) return false;
@@ -183,9 +184,10 @@ bool Session::canAddOutput(const std::shared_ptr<Output>& output) const {
 
 bool Session::addOutput(std::shared_ptr<Output> output) {
     if (!canAddOutput(output)) {
-        warn(output ? "the output is refused (already added, of a kind already present, in another session, or "
-                      "without the media it needs)"
-                    : "a null output is refused");
+        session::warn(output
+                          ? "the output is refused (already added, of a kind already present, in another session, or "
+                            "without the media it needs)"
+                          : "a null output is refused");
         return false;
     }
     output->setSession(weak_from_this());
@@ -201,8 +203,8 @@ void Session::removeOutput(const std::shared_ptr<Output>& output) {
     bool removed = false;
     {
         std::lock_guard lock(mutex_);
-        removed = contains(state_->outputs, output);
-        erase(state_->outputs, output);
+        removed = session::contains(state_->outputs, output);
+        session::erase(state_->outputs, output);
     }
     if (removed) {
         output->setSession({});

@@ -5,7 +5,7 @@
 
 namespace capture::white_balance {
 
-namespace {
+namespace white_balance_conversion {
 
 // One tint unit moves the light this far across the black-body curve in the CIE 1960 uv plane.
 constexpr double kTintUnit = 5e-5;
@@ -87,13 +87,13 @@ WhiteBalanceGains gainsForLMS(const double lms[3]) {
     return {static_cast<float>(g[0] / smallest), static_cast<float>(g[1] / smallest), static_cast<float>(g[2] / smallest)};
 }
 
-}  // namespace
+}  // namespace white_balance_conversion
 
 void lightColour(double temperature, double tint, double rgb[3]) {
     double u, v, xyz[3];
-    lightUV(temperature, tint, u, v);
-    uvToXYZ(u, v, xyz);
-    apply(kSRGBFromXYZ, xyz, rgb);
+    white_balance_conversion::lightUV(temperature, tint, u, v);
+    white_balance_conversion::uvToXYZ(u, v, xyz);
+    white_balance_conversion::apply(white_balance_conversion::kSRGBFromXYZ, xyz, rgb);
     // A very warm or tinted light can leave the sRGB gamut: keep every channel a little above 0.
     for (int i = 0; i < 3; ++i) rgb[i] = std::max(rgb[i], 1e-4);
     const double green = rgb[1];
@@ -102,42 +102,43 @@ void lightColour(double temperature, double tint, double rgb[3]) {
 
 void cameraMatrix(WhiteBalanceGains gains, float matrix[9]) {
     double lmsFromSRGB[9], srgbFromLMS[9], xyzFromLMS[9];
-    multiply(kLMSFromXYZ, kXYZFromSRGB, lmsFromSRGB);
-    invert(kLMSFromXYZ, xyzFromLMS);
-    multiply(kSRGBFromXYZ, xyzFromLMS, srgbFromLMS);
+    white_balance_conversion::multiply(white_balance_conversion::kLMSFromXYZ, white_balance_conversion::kXYZFromSRGB,
+                                       lmsFromSRGB);
+    white_balance_conversion::invert(white_balance_conversion::kLMSFromXYZ, xyzFromLMS);
+    white_balance_conversion::multiply(white_balance_conversion::kSRGBFromXYZ, xyzFromLMS, srgbFromLMS);
     const double g[3] = {gains.redGain, gains.greenGain, gains.blueGain};
     double scaled[9];
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) scaled[r * 3 + c] = g[r] * lmsFromSRGB[r * 3 + c];
     double result[9];
-    multiply(srgbFromLMS, scaled, result);
+    white_balance_conversion::multiply(srgbFromLMS, scaled, result);
     for (int i = 0; i < 9; ++i) matrix[i] = static_cast<float>(result[i]);
 }
 
 WhiteBalanceGains gains(WhiteBalanceTemperatureAndTintValues values) {
     double u, v, xyz[3], lms[3];
-    lightUV(values.temperature, values.tint, u, v);
-    uvToXYZ(u, v, xyz);
-    apply(kLMSFromXYZ, xyz, lms);
-    return gainsForLMS(lms);
+    white_balance_conversion::lightUV(values.temperature, values.tint, u, v);
+    white_balance_conversion::uvToXYZ(u, v, xyz);
+    white_balance_conversion::apply(white_balance_conversion::kLMSFromXYZ, xyz, lms);
+    return white_balance_conversion::gainsForLMS(lms);
 }
 
 WhiteBalanceTemperatureAndTintValues temperatureAndTint(WhiteBalanceGains gains) {
     if (!(gains.redGain > 0 && gains.greenGain > 0 && gains.blueGain > 0)) return {5000, 0};
     const double lms[3] = {1.0 / gains.redGain, 1.0 / gains.greenGain, 1.0 / gains.blueGain};
     double xyzFromLMS[9], xyz[3], u, v;
-    invert(kLMSFromXYZ, xyzFromLMS);
-    apply(xyzFromLMS, lms, xyz);
-    xyzToUV(xyz, u, v);
+    white_balance_conversion::invert(white_balance_conversion::kLMSFromXYZ, xyzFromLMS);
+    white_balance_conversion::apply(xyzFromLMS, lms, xyz);
+    white_balance_conversion::xyzToUV(xyz, u, v);
     // Newton's method on (temperature, tint), in mired for an even step across the range.
     double mired = 1e6 / 5000, tint = 0;
     for (int i = 0; i < 40; ++i) {
         const double t = 1e6 / mired;
         double u0, v0, u1, v1, u2, v2;
-        lightUV(t, tint, u0, v0);
+        white_balance_conversion::lightUV(t, tint, u0, v0);
         const double dm = 0.01;
-        lightUV(1e6 / (mired + dm), tint, u1, v1);
-        lightUV(t, tint + 0.01, u2, v2);
+        white_balance_conversion::lightUV(1e6 / (mired + dm), tint, u1, v1);
+        white_balance_conversion::lightUV(t, tint + 0.01, u2, v2);
         const double a = (u1 - u0) / dm, b = (u2 - u0) / 0.01;
         const double c = (v1 - v0) / dm, d = (v2 - v0) / 0.01;
         const double det = a * d - b * c;
@@ -155,10 +156,10 @@ WhiteBalanceTemperatureAndTintValues temperatureAndTint(WhiteBalanceGains gains)
 WhiteBalanceGains grayWorldGains(double red, double green, double blue, float maxGain) {
     const double rgb[3] = {red, green, blue};
     double xyz[3], lms[3];
-    apply(kXYZFromSRGB, rgb, xyz);
-    apply(kLMSFromXYZ, xyz, lms);
+    white_balance_conversion::apply(white_balance_conversion::kXYZFromSRGB, rgb, xyz);
+    white_balance_conversion::apply(white_balance_conversion::kLMSFromXYZ, xyz, lms);
     if (!(lms[0] > 0 && lms[1] > 0 && lms[2] > 0)) return {1, 1, 1};
-    const auto g = gainsForLMS(lms);
+    const auto g = white_balance_conversion::gainsForLMS(lms);
     auto clampGain = [&](float value) { return std::clamp(value, 1.0f, maxGain); };
     return {clampGain(g.redGain), clampGain(g.greenGain), clampGain(g.blueGain)};
 }
