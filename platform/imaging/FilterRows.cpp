@@ -20,16 +20,16 @@
 
 namespace imaging {
 
-namespace {
+namespace filter_rows {
 
 constexpr float kByte = 1.0f / 255.0f;
 
-}  // namespace
+}  // namespace filter_rows
 
 void loadRow(const ImageView& in, int y, float* bgra) {
     const std::uint8_t* row = in.row(y);
     const int count = in.width * 4;
-    for (int i = 0; i < count; ++i) bgra[i] = static_cast<float>(row[i]) * kByte;
+    for (int i = 0; i < count; ++i) bgra[i] = static_cast<float>(row[i]) * filter_rows::kByte;
 }
 
 void storeRow(const float* bgra, int width, std::uint8_t* out) {
@@ -47,7 +47,7 @@ void edgesRow(const ImageView& in, int y, float intensity, float* bgra) {
     const std::uint8_t* middle = in.row(y);
     const std::uint8_t* below = in.row(std::min(in.height - 1, y + 1));
     // 4 for the Sobel weights (1, 2, 1) of a unit step, 255 for the bytes.
-    const float scale = intensity * kByte / 4.0f;
+    const float scale = intensity * filter_rows::kByte / 4.0f;
     const auto pixel = [&](int x, int left, int right) {
         for (int c = 0; c < 3; ++c) {
             const int l = left * 4 + c, m = x * 4 + c, r = right * 4 + c;
@@ -99,7 +99,7 @@ bool peakingWide() {
     return wide;
 }
 
-namespace {
+namespace filter_rows {
 
 [[gnu::target("avx2")]] inline __m256i load32(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 [[gnu::target("avx2")]] inline void store32(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
@@ -152,16 +152,16 @@ namespace {
     return _mm256_permute4x64_epi64(words, 0xD8);
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 [[gnu::target("avx2")]] int lumaBytesRowWide(const std::uint8_t* bgra, int width, std::int16_t* luma) {
     int x = 0;
 #pragma GCC unroll 2
-    for (; x + 16 <= width; x += 16) store32(luma + x, lumaStep(bgra + 4 * x));
+    for (; x + 16 <= width; x += 16) filter_rows::store32(luma + x, filter_rows::lumaStep(bgra + 4 * x));
     return x;
 }
 
-namespace {
+namespace filter_rows {
 
 // Pixels x...x + 15 of a luma row's gradient shares, from luma x - 1 ... x + 16.
 [[gnu::target("avx2")]] inline void acrossStep(const std::int16_t* luma, int x, std::int16_t* across, std::int16_t* smoothed) {
@@ -170,17 +170,17 @@ namespace {
     store32(smoothed + x, _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(middle, middle)));
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 [[gnu::target("avx2")]] int sobelAcrossRowWide(const std::int16_t* luma, int width, std::int16_t* across,
                                                std::int16_t* smoothed) {
     if (width < 18) return 1;
     int x = 1;
 #pragma GCC unroll 2
-    for (; x + 17 <= width; x += 16) acrossStep(luma, x, across, smoothed);
+    for (; x + 17 <= width; x += 16) filter_rows::acrossStep(luma, x, across, smoothed);
     // The row's last pixels in one step that overlaps the one before (the shares it writes again
     // come out the same), rather than one at a time.
-    if (x < width - 1) acrossStep(luma, width - 17, across, smoothed);
+    if (x < width - 1) filter_rows::acrossStep(luma, width - 17, across, smoothed);
     return width - 1;
 }
 
@@ -189,11 +189,12 @@ namespace {
     const __m256i caps = _mm256_set1_epi16(cap);
     int x = 1;
 #pragma GCC unroll 2
-    for (; x + 16 < width; x += 16) store32(capped + x, _mm256_min_epi16(sobelSquareWords(a, m, b, x), caps));
+    for (; x + 16 < width; x += 16)
+        filter_rows::store32(capped + x, _mm256_min_epi16(filter_rows::sobelSquareWords(a, m, b, x), caps));
     return x;
 }
 
-namespace {
+namespace filter_rows {
 
 // How the marked pixels of a row glow: all fully (blue and green go to 255, which needs no
 // arithmetic), all by one amount, or each by the table.
@@ -381,7 +382,7 @@ template <GlowKind kind, bool known>
     return x;
 }
 
-}  // namespace
+}  // namespace filter_rows
 #else
 #define ORVELA_PEAKING_WIDE 0
 #endif
@@ -402,7 +403,7 @@ void lumaBytesRow(const std::uint8_t* __restrict bgra, int width, std::int16_t* 
     }
 }
 
-namespace {
+namespace filter_rows {
 
 // Sobel sums of pixel x from its left and right neighbours' columns.
 inline std::int32_t sobelSquaredAt(const std::int16_t* a, const std::int16_t* m, const std::int16_t* b, int x, int left,
@@ -412,20 +413,22 @@ inline std::int32_t sobelSquaredAt(const std::int16_t* a, const std::int16_t* m,
     return gx * gx + gy * gy;
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 ORVELA_VECTOR_ROWS
 void sobelCappedRow(const std::int16_t* __restrict above, const std::int16_t* __restrict middle,
                     const std::int16_t* __restrict below, int width, std::int16_t cap, std::uint16_t* __restrict capped) {
     if (width < 1) return;
     const auto cut = [cap](std::int32_t square) { return static_cast<std::uint16_t>(std::min<std::int32_t>(square, cap)); };
-    capped[0] = cut(sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)));
+    capped[0] = cut(filter_rows::sobelSquaredAt(above, middle, below, 0, 0, std::min(1, width - 1)));
     int start = 1;
 #if ORVELA_PEAKING_WIDE
     if (peakingWide()) start = sobelCappedRowWide(above, middle, below, width, cap, capped);
 #endif
-    for (int x = start; x < width - 1; ++x) capped[x] = cut(sobelSquaredAt(above, middle, below, x, x - 1, x + 1));
-    if (width > 1) capped[width - 1] = cut(sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1));
+    for (int x = start; x < width - 1; ++x)
+        capped[x] = cut(filter_rows::sobelSquaredAt(above, middle, below, x, x - 1, x + 1));
+    if (width > 1)
+        capped[width - 1] = cut(filter_rows::sobelSquaredAt(above, middle, below, width - 1, width - 2, width - 1));
 }
 
 ORVELA_VECTOR_ROWS
@@ -449,14 +452,14 @@ void sobelAcrossRow(const std::int16_t* __restrict luma, int width, std::int16_t
 }
 
 #if ORVELA_PEAKING_WIDE
-namespace {
+namespace filter_rows {
 
 GlowKind glowKind(const PeakingGlow& glow) {
     if (glow.gate < glow.brightest) return GlowKind::table;
     return glow.table[glow.brightest] == 255u ? GlowKind::full : GlowKind::uniform;
 }
 
-}  // namespace
+}  // namespace filter_rows
 #endif
 
 ORVELA_VECTOR_ROWS
@@ -465,10 +468,17 @@ void peakingRow(const SobelShares& shares, int width, const PeakingGlow& glow, c
     int start = 0;
 #if ORVELA_PEAKING_WIDE
     if (peakingWide()) {
-        switch (glowKind(glow)) {
-            case GlowKind::table: start = peakingRowWide<GlowKind::table>(shares, width, glow, source, target); break;
-            case GlowKind::full: start = peakingRowWide<GlowKind::full>(shares, width, glow, source, target); break;
-            case GlowKind::uniform: start = peakingRowWide<GlowKind::uniform>(shares, width, glow, source, target); break;
+        switch (filter_rows::glowKind(glow)) {
+            case filter_rows::GlowKind::table:
+                start = filter_rows::peakingRowWide<filter_rows::GlowKind::table>(shares, width, glow, source, target);
+                break;
+            case filter_rows::GlowKind::full:
+                start = filter_rows::peakingRowWide<filter_rows::GlowKind::full>(shares, width, glow, source, target);
+                break;
+            case filter_rows::GlowKind::uniform:
+                start =
+                    filter_rows::peakingRowWide<filter_rows::GlowKind::uniform>(shares, width, glow, source, target);
+                break;
         }
     }
 #endif
@@ -495,14 +505,21 @@ void peakingStep(const std::uint8_t* below, const std::int16_t* belowLuma, int w
 #if ORVELA_PEAKING_WIDE
     if (peakingWide()) {
         const auto step = [&](auto kind) {
-            constexpr GlowKind k = decltype(kind)::value;
-            return belowLuma ? peakingStepWide<k, true>(below, belowLuma, width, ring, glow, source, target)
-                             : peakingStepWide<k, false>(below, belowLuma, width, ring, glow, source, target);
+            constexpr filter_rows::GlowKind k = decltype(kind)::value;
+            return belowLuma
+                       ? filter_rows::peakingStepWide<k, true>(below, belowLuma, width, ring, glow, source, target)
+                       : filter_rows::peakingStepWide<k, false>(below, belowLuma, width, ring, glow, source, target);
         };
-        switch (glowKind(glow)) {
-            case GlowKind::table: done = step(std::integral_constant<GlowKind, GlowKind::table>()); break;
-            case GlowKind::full: done = step(std::integral_constant<GlowKind, GlowKind::full>()); break;
-            case GlowKind::uniform: done = step(std::integral_constant<GlowKind, GlowKind::uniform>()); break;
+        switch (filter_rows::glowKind(glow)) {
+            case filter_rows::GlowKind::table:
+                done = step(std::integral_constant<filter_rows::GlowKind, filter_rows::GlowKind::table>());
+                break;
+            case filter_rows::GlowKind::full:
+                done = step(std::integral_constant<filter_rows::GlowKind, filter_rows::GlowKind::full>());
+                break;
+            case filter_rows::GlowKind::uniform:
+                done = step(std::integral_constant<filter_rows::GlowKind, filter_rows::GlowKind::uniform>());
+                break;
         }
     }
 #endif
@@ -530,7 +547,7 @@ void clippingRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict
                  std::uint32_t highlight, std::uint32_t shadow) {
     int start = 0;
 #if ORVELA_PEAKING_WIDE
-    if (peakingWide()) start = clippingRowWide(source, target, width, highlight, shadow);
+    if (peakingWide()) start = filter_rows::clippingRowWide(source, target, width, highlight, shadow);
 #endif
     // As BGRA bytes read little-endian: red (1, 0.1, 0.1) and blue (0, 0.1, 1), opaque.
     constexpr std::uint32_t kRed = 0xFFFF1A1Au, kBlue = 0xFF001AFFu;
@@ -551,7 +568,7 @@ void clippingRow(const std::uint8_t* __restrict source, std::uint8_t* __restrict
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORVELA_BLUR_WIDE 1
 
-namespace {
+namespace filter_rows {
 
 bool blurWide() {
     static const bool wide = __builtin_cpu_supports("avx2");
@@ -784,7 +801,7 @@ bool blurWide() {
     return x;
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 #else
 #define ORVELA_BLUR_WIDE 0
@@ -792,14 +809,10 @@ bool blurWide() {
 
 // A pixel's blue and red (even bytes) and its green and alpha (odd bytes), each in a 16-bit field
 // of a word: room above every component for the sums of a few weighted pixels.
-namespace {
+namespace filter_rows {
 
 inline std::uint32_t evenBytes(std::uint32_t p) { return p & 0x00FF00FFu; }
 inline std::uint32_t oddBytes(std::uint32_t p) { return (p >> 8) & 0x00FF00FFu; }
-
-}  // namespace
-
-namespace {
 
 inline unsigned averageUp(unsigned a, unsigned b) { return (a + b + 1) >> 1; }
 inline unsigned averageDown(unsigned a, unsigned b) { return (a + b) >> 1; }
@@ -827,30 +840,30 @@ void upsampleAcrossPixels(const std::uint8_t* half, int halfWidth, int width, in
     }
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 void upsampleAcrossRow(const std::uint8_t* half, int halfWidth, int width, std::uint8_t* across) {
-    upsampleAcrossPixels(half, halfWidth, width, 0, std::min(1, halfWidth), across);
+    filter_rows::upsampleAcrossPixels(half, halfWidth, width, 0, std::min(1, halfWidth), across);
     int i = 1;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) i = upsampleAcrossWide(half, halfWidth, across);
+    if (filter_rows::blurWide()) i = filter_rows::upsampleAcrossWide(half, halfWidth, across);
 #endif
-    upsampleAcrossPixels(half, halfWidth, width, i, halfWidth, across);
+    filter_rows::upsampleAcrossPixels(half, halfWidth, width, i, halfWidth, across);
 }
 
 void upsampleDownRow(const std::uint8_t* nearer, const std::uint8_t* farther, int count, std::uint8_t* out) {
     int x = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) x = upsampleDownWide(nearer, farther, count, out);
+    if (filter_rows::blurWide()) x = filter_rows::upsampleDownWide(nearer, farther, count, out);
 #endif
     for (int i = 4 * x; i < 4 * count; ++i)
     {
         const unsigned n = 255u - nearer[i], f = 255u - farther[i];
-        out[i] = static_cast<std::uint8_t>(averageUp(n, averageDown(n, f)));
+        out[i] = static_cast<std::uint8_t>(filter_rows::averageUp(n, filter_rows::averageDown(n, f)));
     }
 }
 
-namespace {
+namespace filter_rows {
 
 // The binomial (1 3 3 1) / 8 of four bytes by averages rounded up.
 // The binomial (1 3 3 1) / 8 of four bytes by averages: the inner ones rounded by `inner`, the
@@ -860,12 +873,12 @@ std::uint8_t binomialFour(unsigned a, unsigned b, unsigned c, unsigned d) {
     return static_cast<std::uint8_t>(outer(inner(inner(a, b), inner(c, d)), inner(b, c)));
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 void halvingColumnsRow(const std::uint8_t* const rows[6], int width, std::uint16_t* out) {
     int i = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) i = 4 * halvingColumnsWide(rows, width, out);
+    if (filter_rows::blurWide()) i = 4 * filter_rows::halvingColumnsWide(rows, width, out);
 #endif
     for (; i < 4 * width; ++i) {
         const unsigned sum = rows[0][i] + 5u * rows[1][i] + 10u * rows[2][i] + 10u * rows[3][i] + 5u * rows[4][i] + rows[5][i];
@@ -877,7 +890,7 @@ void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out)
     const int half = (width + 1) / 2;
     int o = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) o = halvingAcrossSixWide(padded, half, out);
+    if (filter_rows::blurWide()) o = filter_rows::halvingAcrossSixWide(padded, half, out);
 #endif
     for (; o < half; ++o)
         for (int c = 0; c < 4; ++c) {
@@ -890,26 +903,29 @@ void halvingAcrossRow(const std::uint16_t* padded, int width, std::uint8_t* out)
 void halvingDownRow4(const std::uint8_t* const rows[4], int width, std::uint8_t* out) {
     int i = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) i = 4 * halvingDownWide(rows, width, out);
+    if (filter_rows::blurWide()) i = 4 * filter_rows::halvingDownWide(rows, width, out);
 #endif
     for (; i < 4 * width; ++i)
-        out[i] = static_cast<std::uint8_t>(255 - binomialFour<averageUp, averageDown>(rows[0][i], rows[1][i], rows[2][i], rows[3][i]));
+        out[i] =
+            static_cast<std::uint8_t>(255 - filter_rows::binomialFour<filter_rows::averageUp, filter_rows::averageDown>(
+                                                rows[0][i], rows[1][i], rows[2][i], rows[3][i]));
 }
 
 void halvingAcrossRow4(const std::uint8_t* padded, int width, std::uint8_t* out) {
     const int half = (width + 1) / 2;
     int o = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) o = halvingAcrossWide(padded, half, out);
+    if (filter_rows::blurWide()) o = filter_rows::halvingAcrossWide(padded, half, out);
 #endif
     for (; o < half; ++o) {
         const std::uint8_t* p = padded + 8 * o;
         for (int c = 0; c < 4; ++c)
-            out[4 * o + c] = binomialFour<averageDown, averageUp>(255u - p[c], 255u - p[4 + c], 255u - p[8 + c], 255u - p[12 + c]);
+            out[4 * o + c] = filter_rows::binomialFour<filter_rows::averageDown, filter_rows::averageUp>(
+                255u - p[c], 255u - p[4 + c], 255u - p[8 + c], 255u - p[12 + c]);
     }
 }
 
-namespace {
+namespace filter_rows {
 
 inline void blendPixels(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
                         const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int count) {
@@ -925,15 +941,19 @@ inline void blendPixels(const std::uint8_t* __restrict source, const std::uint8_
     }
 }
 
-}  // namespace
+}  // namespace filter_rows
 
 void blendRow(const std::uint8_t* __restrict source, const std::uint8_t* __restrict blurred,
               const std::uint8_t* __restrict weight, std::uint8_t* __restrict out, int width) {
     int x = 0;
 #if ORVELA_BLUR_WIDE
-    if (blurWide()) x = blendWide(source, blurred, weight, out, width);
+    if (filter_rows::blurWide()) x = filter_rows::blendWide(source, blurred, weight, out, width);
 #endif
-    blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, width - x);
+    filter_rows::blendPixels(source + 4 * x, blurred + 4 * x, weight + x, out + 4 * x, width - x);
 }
 
 }  // namespace imaging
+
+#undef ORVELA_VECTOR_ROWS
+#undef ORVELA_PEAKING_WIDE
+#undef ORVELA_BLUR_WIDE

@@ -13,7 +13,7 @@
 
 namespace imaging {
 
-namespace {
+namespace filters {
 
 bool sameSize(const ImageView& a, const ImageView& b) {
     return !a.isEmpty() && !b.isEmpty() && a.width == b.width && a.height == b.height;
@@ -314,12 +314,12 @@ void gatherRows(const ImageView& sharp, const ImageView& smaller, const std::uin
     });
 }
 
-}  // namespace
+}  // namespace filters
 
 bool edges(const ImageView& in, const MutableImageView& out, float intensity) {
-    if (!sameSize(in, out)) return false;
+    if (!filters::sameSize(in, out)) return false;
     parallelRows(in.height, [&](int begin, int end) {
-        float* row = rowScratch(floatsFor(in.width, 4), 0);
+        float* row = filters::rowScratch(filters::floatsFor(in.width, 4), 0);
         for (int y = begin; y < end; ++y) {
             edgesRow(in, y, intensity, row);
             storeRow(row, in.width, out.row(y));
@@ -329,14 +329,14 @@ bool edges(const ImageView& in, const MutableImageView& out, float intensity) {
 }
 
 bool colorMonochrome(const ImageView& in, const MutableImageView& out, const FilterColor& color, float intensity) {
-    return mapRows(in, out, [&](float* row, int) { colorMonochromeRow(row, in.width, color, intensity); });
+    return filters::mapRows(in, out, [&](float* row, int) { colorMonochromeRow(row, in.width, color, intensity); });
 }
 
 bool screenBlend(const ImageView& top, const ImageView& background, const MutableImageView& out) {
-    if (!sameSize(top, background) || !sameSize(top, out)) return false;
+    if (!filters::sameSize(top, background) || !filters::sameSize(top, out)) return false;
     parallelRows(top.height, [&](int begin, int end) {
-        float* a = rowScratch(floatsFor(top.width, 4), 0);
-        float* b = rowScratch(floatsFor(top.width, 4), 1);
+        float* a = filters::rowScratch(filters::floatsFor(top.width, 4), 0);
+        float* b = filters::rowScratch(filters::floatsFor(top.width, 4), 1);
         for (int y = begin; y < end; ++y) {
             loadRow(top, y, a);
             loadRow(background, y, b);
@@ -348,7 +348,7 @@ bool screenBlend(const ImageView& top, const ImageView& background, const Mutabl
 }
 
 bool colorInvert(const ImageView& in, const MutableImageView& out) {
-    return mapRows(in, out, [&](float* row, int) { invertRow(row, in.width); });
+    return filters::mapRows(in, out, [&](float* row, int) { invertRow(row, in.width); });
 }
 
 void colorInvert(FloatPlane& plane) {
@@ -380,8 +380,9 @@ ScaledSize bicubicScaledSize(int width, int height, double scale) {
 
 bool bicubicScale(const ImageView& in, const MutableImageView& out) {
     if (in.isEmpty() || out.isEmpty()) return false;
-    separable<4>(in.width, in.height, bicubicTaps(in.width, out.width), out.width, bicubicTaps(in.height, out.height),
-                 out.height, bytesLoader(in), bytesStorer(out));
+    filters::separable<4>(in.width, in.height, filters::bicubicTaps(in.width, out.width), out.width,
+                          filters::bicubicTaps(in.height, out.height), out.height, filters::bytesLoader(in),
+                          filters::bytesStorer(out));
     return true;
 }
 
@@ -389,21 +390,22 @@ bool bicubicScale(const FloatPlane& in, FloatPlane& out, double scale) {
     const auto size = bicubicScaledSize(in.width(), in.height(), scale);
     if (in.isEmpty() || size.width < 1 || &in == &out) return false;
     out.resize(size.width, size.height);
-    separable<1>(
-        in.width(), in.height(), bicubicTaps(in.width(), size.width), size.width, bicubicTaps(in.height(), size.height),
-        size.height, [&in](int y, float*) { return in.row(y); },
+    filters::separable<1>(
+        in.width(), in.height(), filters::bicubicTaps(in.width(), size.width), size.width,
+        filters::bicubicTaps(in.height(), size.height), size.height, [&in](int y, float*) { return in.row(y); },
         [&out](int y, const float* row) { std::copy(row, row + out.width(), out.row(y)); });
     return true;
 }
 
 bool gaussianBlur(const ImageView& in, const MutableImageView& out, float sigma) {
-    if (!sameSize(in, out)) return false;
+    if (!filters::sameSize(in, out)) return false;
     if (!(sigma > 0)) {
         for (int y = 0; y < in.height; ++y) std::memcpy(out.row(y), in.row(y), static_cast<std::size_t>(in.width) * 4);
         return true;
     }
-    separable<4>(in.width, in.height, gaussianTaps(in.width, sigma), in.width, gaussianTaps(in.height, sigma), in.height,
-                 bytesLoader(in), bytesStorer(out));
+    filters::separable<4>(in.width, in.height, filters::gaussianTaps(in.width, sigma), in.width,
+                          filters::gaussianTaps(in.height, sigma), in.height, filters::bytesLoader(in),
+                          filters::bytesStorer(out));
     return true;
 }
 
@@ -413,7 +415,7 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
     const float strength = std::isfinite(radius) ? std::max(0.0f, radius) : 0.0f;
     out.width = width;
     out.height = height;
-    out.levels = levelsFor(width, height, strength);
+    out.levels = filters::levelsFor(width, height, strength);
     out.weights.resize(static_cast<std::size_t>(out.levels));
     out.spans.resize(static_cast<std::size_t>(out.levels));
     out.rowSpans.resize(static_cast<std::size_t>(out.levels));
@@ -442,8 +444,8 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
     std::vector<BlurMask::Move> blockMoves;
     for (int level = 0; level < out.levels; ++level) {
         // Between this size's blur and the next smaller copy's.
-        const float lower = level == 0 ? 0.0f : levelSigma(level);
-        const float upper = levelSigma(level + 1);
+        const float lower = level == 0 ? 0.0f : filters::levelSigma(level);
+        const float upper = filters::levelSigma(level + 1);
         auto& weights = out.weights[static_cast<std::size_t>(level)];
         weights.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         const int blocks = (w + BlurMask::kSpanBlock - 1) / BlurMask::kSpanBlock;
@@ -519,14 +521,14 @@ bool prepareBlurMask(const FloatPlane& mask, int width, int height, float radius
 }
 
 bool maskedVariableBlur(const ImageView& in, const FloatPlane& mask, const MutableImageView& out, float radius) {
-    if (!sameSize(in, out) || in.data == out.data) return false;
+    if (!filters::sameSize(in, out) || in.data == out.data) return false;
     thread_local BlurMask prepared;
     prepareBlurMask(mask, in.width, in.height, radius, prepared);
     return maskedVariableBlur(in, prepared, out);
 }
 
 bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const MutableImageView& out) {
-    if (!sameSize(in, out) || in.data == out.data || !mask.fits(in.width, in.height)) return false;
+    if (!filters::sameSize(in, out) || in.data == out.data || !mask.fits(in.width, in.height)) return false;
     const int width = in.width, height = in.height;
     if (mask.levels == 0) {
         parallelRows(height, [&](int begin, int end) {
@@ -536,14 +538,14 @@ bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const Mutable
     }
 
     // The halved copies, each half its source.
-    thread_local Pyramid pyramid;
-    Pyramid& p = pyramid;  // bands on other threads read this thread's
+    thread_local filters::Pyramid pyramid;
+    filters::Pyramid& p = pyramid;  // bands on other threads read this thread's
     const int count = mask.levels;
     ImageView source = in;
     for (int k = 0; k < count; ++k) {
-        Plane& copy = p.copies[k];
+        filters::Plane& copy = p.copies[k];
         copy.resize((source.width + 1) / 2, (source.height + 1) / 2);
-        halve(source, copy.mutableView(), k == 0);
+        filters::halve(source, copy.mutableView(), k == 0);
         source = copy.view();
     }
     // Gathered back up: at each size, from the copy of that size towards the smaller sizes' result
@@ -553,11 +555,11 @@ bool maskedVariableBlur(const ImageView& in, const BlurMask& mask, const Mutable
         const ImageView sharp = level == 0 ? in : p.copies[level - 1].view();
         MutableImageView target = out;
         if (level > 0) {
-            Plane& gathered = p.gathered[level - 1];
+            filters::Plane& gathered = p.gathered[level - 1];
             gathered.resize(sharp.width, sharp.height);
             target = gathered.mutableView();
         }
-        gatherRows(sharp, smaller, mask.weights[static_cast<std::size_t>(level)].data(),
+        filters::gatherRows(sharp, smaller, mask.weights[static_cast<std::size_t>(level)].data(),
                    mask.spans[static_cast<std::size_t>(level)], mask.rowSpans[static_cast<std::size_t>(level)], target);
         smaller = target;
     }

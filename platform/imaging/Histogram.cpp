@@ -12,7 +12,7 @@
 
 namespace imaging {
 
-namespace {
+namespace histogram {
 
 // Below this many pixels a second thread costs more than it saves.
 constexpr std::int64_t kPixelsPerThread = 256 * 1024;
@@ -76,7 +76,7 @@ void add(Histogram& into, const Histogram& part) {
     into.pixelCount += part.pixelCount;
 }
 
-}  // namespace
+}  // namespace histogram
 
 std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxThreads) {
     std::shared_ptr<PixelBuffer> converted;
@@ -88,13 +88,14 @@ std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxT
     }
     const int height = bgra->height();
     const std::int64_t pixels = static_cast<std::int64_t>(bgra->width()) * height;
-    unsigned threads = static_cast<unsigned>(std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, kMostThreads));
+    unsigned threads = static_cast<unsigned>(
+        std::clamp<std::int64_t>(pixels / histogram::kPixelsPerThread, 1, histogram::kMostThreads));
     threads = std::min({threads, static_cast<unsigned>(rowParallelism()), static_cast<unsigned>(height)});
     if (maxThreads > 0) threads = std::min(threads, maxThreads);
 
     Histogram total;
     if (threads <= 1) {
-        countRows(*bgra, 0, height, total);
+        histogram::countRows(*bgra, 0, height, total);
         return total;
     }
     // Bands of rows on the row workers (the calling thread among them), each counted apart and
@@ -107,9 +108,9 @@ std::optional<Histogram> countHistogram(const PixelBuffer& buffer, unsigned maxT
         height,
         [&](int begin, int end) {
             Histogram part;
-            countRows(*bgra, begin, end, part);
+            histogram::countRows(*bgra, begin, end, part);
             std::lock_guard lock(mutex);
-            add(total, part);
+            histogram::add(total, part);
         },
         rowsPerBand);
     return total;

@@ -15,7 +15,7 @@
 
 namespace imaging {
 
-namespace {
+namespace pixel_operations {
 
 std::uint8_t to8(std::uint32_t v16) { return static_cast<std::uint8_t>((v16 * 255u + 32767u) / 65535u); }
 
@@ -34,10 +34,6 @@ std::uint8_t encodeSRGB(double linear) {
     const double v = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
     return static_cast<std::uint8_t>(std::lround(v * 255));
 }
-
-}  // namespace
-
-namespace pixel_operations {
 
 // Pictures of this many pixels or more are halved in bands of rows on the row workers.
 constexpr std::size_t kBandedHalving = std::size_t{2} << 20;
@@ -140,10 +136,10 @@ std::shared_ptr<PixelBuffer> convertedToBGRA8(const PixelBuffer& buffer) {
             const auto* in = reinterpret_cast<const std::uint16_t*>(buffer.row(y));
             std::uint8_t* o = out->row(y);
             for (int x = 0; x < w; ++x, in += step, o += 4) {
-                o[0] = to8(in[2]);
-                o[1] = to8(in[1]);
-                o[2] = to8(in[0]);
-                o[3] = alpha ? to8(in[3]) : 255;
+                o[0] = pixel_operations::to8(in[2]);
+                o[1] = pixel_operations::to8(in[1]);
+                o[2] = pixel_operations::to8(in[0]);
+                o[3] = alpha ? pixel_operations::to8(in[3]) : 255;
             }
         }
         return out;
@@ -166,7 +162,9 @@ std::shared_ptr<const std::vector<std::uint8_t>> sensorToSRGBCurve(const BayerLa
     auto table = std::make_shared<std::vector<std::uint8_t>>(65536);
     const double range = std::max(1, layout.whiteLevel - layout.blackLevel);
     const std::size_t computed = layout.whiteLevel > layout.blackLevel ? std::size_t(layout.whiteLevel) + 1 : table->size();
-    const auto level = [&](std::size_t v) { return encodeSRGB((static_cast<double>(v) - layout.blackLevel) / range); };
+    const auto level = [&](std::size_t v) {
+        return pixel_operations::encodeSRGB((static_cast<double>(v) - layout.blackLevel) / range);
+    };
     for (std::size_t v = 0; v < computed;) {
         const std::uint8_t here = level(v);
         // The last value of this level's run: [v, low] is known to hold it.
@@ -420,9 +418,9 @@ void bgra8RowToRGB(const std::uint8_t* bgra, std::uint8_t* out, int width, bool 
             out[1] = bgra[1];
             out[2] = bgra[0];
         } else {
-            out[0] = unpremultiply8(bgra[2], a);
-            out[1] = unpremultiply8(bgra[1], a);
-            out[2] = unpremultiply8(bgra[0], a);
+            out[0] = pixel_operations::unpremultiply8(bgra[2], a);
+            out[1] = pixel_operations::unpremultiply8(bgra[1], a);
+            out[2] = pixel_operations::unpremultiply8(bgra[0], a);
         }
         if (alpha) {
             out[3] = static_cast<std::uint8_t>(a);
@@ -441,9 +439,9 @@ void rgbRowToBGRA8(const std::uint8_t* rgb, std::uint8_t* bgra, int width, bool 
             bgra[1] = rgb[1];
             bgra[2] = rgb[0];
         } else {
-            bgra[0] = premultiply8(rgb[2], a);
-            bgra[1] = premultiply8(rgb[1], a);
-            bgra[2] = premultiply8(rgb[0], a);
+            bgra[0] = pixel_operations::premultiply8(rgb[2], a);
+            bgra[1] = pixel_operations::premultiply8(rgb[1], a);
+            bgra[2] = pixel_operations::premultiply8(rgb[0], a);
         }
         bgra[3] = static_cast<std::uint8_t>(a);
         rgb += alpha ? 4 : 3;

@@ -14,7 +14,7 @@
 
 namespace imaging {
 
-namespace {
+namespace row_parallel {
 
 // One call's bands: taken by index by whoever is free, counted down as they finish.
 struct Job {
@@ -105,20 +105,20 @@ private:
     std::vector<std::thread> threads_;
 };
 
-}  // namespace
+}  // namespace row_parallel
 
-int rowParallelism() { return Workers::shared().parallelism(); }
+int rowParallelism() { return row_parallel::Workers::shared().parallelism(); }
 
 void parallelRows(int rows, const std::function<void(int begin, int end)>& body, int minRows) {
     if (rows <= 0) return;
     minRows = std::max(1, minRows);
-    auto& workers = Workers::shared();
+    auto& workers = row_parallel::Workers::shared();
     const int bands = std::min(rows / minRows, workers.parallelism() * 8);
-    if (insideBand || bands <= 1) {
+    if (row_parallel::insideBand || bands <= 1) {
         body(0, rows);
         return;
     }
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<row_parallel::Job>();
     job->body = &body;
     job->rows = rows;
     job->bands = bands;

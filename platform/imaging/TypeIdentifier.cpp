@@ -8,7 +8,7 @@
 
 namespace imaging::type {
 
-namespace {
+namespace type_identifier {
 
 bool startsWith(std::span<const std::uint8_t> data, std::string_view magic) {
     return data.size() >= magic.size() && std::memcmp(data.data(), magic.data(), magic.size()) == 0;
@@ -51,7 +51,7 @@ bool isHeif(std::span<const std::uint8_t> data) {
     return false;
 }
 
-}  // namespace
+}  // namespace type_identifier
 
 const std::vector<std::string>& supportedTypes() {
     static const std::vector<std::string> types = {jpeg, heic, png, tiff, dng};
@@ -64,12 +64,12 @@ bool isSupported(std::string_view typeIdentifier) {
 }
 
 std::optional<std::string> sniff(std::span<const std::uint8_t> data) {
-    if (startsWith(data, "\xFF\xD8\xFF")) return std::string(jpeg);
-    if (startsWith(data, "\x89PNG\r\n\x1A\n")) return std::string(png);
-    if (data.size() >= 8 && (startsWith(data, std::string_view("II*\0", 4)) ||
-                             startsWith(data, std::string_view("MM\0*", 4))))
-        return std::string(hasDngVersion(data) ? dng : tiff);
-    if (isHeif(data)) return std::string(heic);
+    if (type_identifier::startsWith(data, "\xFF\xD8\xFF")) return std::string(jpeg);
+    if (type_identifier::startsWith(data, "\x89PNG\r\n\x1A\n")) return std::string(png);
+    if (data.size() >= 8 && (type_identifier::startsWith(data, std::string_view("II*\0", 4)) ||
+                             type_identifier::startsWith(data, std::string_view("MM\0*", 4))))
+        return std::string(type_identifier::hasDngVersion(data) ? dng : tiff);
+    if (type_identifier::isHeif(data)) return std::string(heic);
     return std::nullopt;
 }
 
