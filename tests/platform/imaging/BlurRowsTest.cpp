@@ -14,9 +14,10 @@
 #include <random>
 #include <vector>
 
+namespace blur_rows_tests {
+
 using namespace imaging;
 
-namespace blur_rows_tests {
 namespace {
 
 int up(int a, int b) { return (a + b + 1) >> 1; }
@@ -183,4 +184,5 @@ TEST(MaskedBlurRounding, TheMeanBrightnessStays) {
 }
 
 }  // namespace
+
 }  // namespace blur_rows_tests

@@ -17,10 +17,11 @@
 
 #include <jpeglib.h>
 
+namespace codec_round_trip_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace codec_round_trip_tests {
 namespace {
 
 struct Format {
@@ -411,4 +412,5 @@ TEST(ImageSourceFile, PropertiesReadInPlaceAreTheSourcesOwn) {
 }
 
 }  // namespace
+
 }  // namespace codec_round_trip_tests

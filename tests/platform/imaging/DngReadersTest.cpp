@@ -11,10 +11,11 @@
 
 #include <memory>
 
+namespace dng_readers_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace dng_readers_tests {
 namespace {
 
 foundation::Bytes encodeDng(const BayerLayout& layout, int width, int height) {
@@ -82,4 +83,5 @@ TEST(DngReaders, RawIdentifyNamesTheCamera) {
 }
 
 }  // namespace
+
 }  // namespace dng_readers_tests

@@ -18,10 +18,11 @@
 #include <memory>
 #include <string>
 
+namespace embedded_items_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace embedded_items_tests {
 namespace {
 
 foundation::Bytes encode(const char* type, std::shared_ptr<const Image> picture, foundation::ValueDictionary properties,
@@ -185,4 +186,5 @@ TEST(ColourStatement, PngAndHeifSaySRGB) {
 }
 
 }  // namespace
+
 }  // namespace embedded_items_tests

@@ -16,11 +16,12 @@
 #include <filesystem>
 #include <vector>
 
+namespace file_output_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 namespace P = imaging::property;
 
-namespace file_output_tests {
 namespace {
 
 std::vector<std::string> namesIn(const std::filesystem::path& dir) {
@@ -144,4 +145,5 @@ TEST(FileOutput, TiffAndDngFilesAreTheBytesWrittenIntoMemory) {
 }
 
 }  // namespace
+
 }  // namespace file_output_tests

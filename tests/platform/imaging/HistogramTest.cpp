@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <random>
 
+namespace histogram_tests {
+
 using imaging::Histogram;
 using imaging::PixelBuffer;
 using imaging::PixelFormat;
 
-namespace histogram_tests {
 namespace {
 
 std::shared_ptr<PixelBuffer> solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -103,4 +104,5 @@ TEST(HistogramTest, WideColourIsRoundedToEightBitsAndNonPicturesAreRefused) {
     EXPECT_FALSE(imaging::countHistogram(*PixelBuffer::make(4, 4, PixelFormat::bayer16)));
     EXPECT_FALSE(imaging::countHistogram(*PixelBuffer::make(4, 4, PixelFormat::depthFloat32)));
 }
+
 }  // namespace histogram_tests

@@ -18,10 +18,11 @@
 #include <random>
 #include <string>
 
+namespace imaging_errors_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace imaging_errors_tests {
 namespace {
 
 foundation::Bytes encode(const char* type) {
@@ -244,4 +245,5 @@ TEST(ImagingErrors, UnwritableDestinationLeavesNoFile) {
 }
 
 }  // namespace
+
 }  // namespace imaging_errors_tests

@@ -13,10 +13,11 @@
 
 #include <cmath>
 
+namespace jpeg_auxiliary_images_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace jpeg_auxiliary_images_tests {
 namespace {
 
 // A matte whose grey falls from left to right.
@@ -146,4 +147,5 @@ TEST(JpegAuxiliaryImages, ADamagedIndexCostsTheDepthMapNotThePicture) {
     EXPECT_FALSE(source->depthData(0));
     EXPECT_TRUE(JpegAuxiliaryImages::find(cut).empty());
 }
+
 }  // namespace jpeg_auxiliary_images_tests

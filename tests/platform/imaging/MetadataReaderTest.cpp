@@ -15,6 +15,8 @@
 #include <functional>
 #include <string_view>
 
+namespace metadata_reader_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 namespace P = imaging::property;
@@ -22,7 +24,6 @@ using foundation::Bytes;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
-namespace metadata_reader_tests {
 namespace {
 
 ValueDictionary shotProperties() {
@@ -276,4 +277,5 @@ TEST(MetadataReader, AFileReadInPlaceGivesWhatItsWholeBytesGive) {
     EXPECT_FALSE(folder.properties);
     EXPECT_NE(folder.error.find("cannot be read"), std::string::npos) << folder.error;
 }
+
 }  // namespace metadata_reader_tests

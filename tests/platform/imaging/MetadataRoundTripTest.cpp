@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace metadata_round_trip_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 namespace P = imaging::property;
@@ -18,7 +20,6 @@ using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
-namespace metadata_round_trip_tests {
 namespace {
 
 struct Container {
@@ -252,4 +253,5 @@ TEST(OutsideTools, FormatCheckersAcceptTheFiles) {
 }
 
 }  // namespace
+
 }  // namespace metadata_round_trip_tests

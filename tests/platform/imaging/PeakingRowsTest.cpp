@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace peaking_rows_tests {
+
 using namespace imaging;
 
-namespace peaking_rows_tests {
 namespace {
 
 int lumaOfPixel(const std::uint8_t* p) { return (19 * p[0] + 183 * p[1] + 54 * p[2] + 128) >> 8; }
@@ -193,4 +194,5 @@ TEST(ClippingRow, EveryPixelMatchesItsDefinition) {
 }
 
 }  // namespace
+
 }  // namespace peaking_rows_tests

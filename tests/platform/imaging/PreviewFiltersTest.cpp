@@ -23,9 +23,10 @@
 #include <thread>
 #include <vector>
 
+namespace preview_filters_tests {
+
 using namespace imaging;
 
-namespace preview_filters_tests {
 namespace {
 
 gfx::Bitmap picture(int width, int height, const std::function<gfx::RGBA8(int, int)>& colour) {
@@ -380,4 +381,5 @@ TEST(PreviewFilters, RowBandsCoverEveryRowOnceAndPassOnErrors) {
 }
 
 }  // namespace
+
 }  // namespace preview_filters_tests

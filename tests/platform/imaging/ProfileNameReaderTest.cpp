@@ -17,11 +17,12 @@
 
 #include <string_view>
 
+namespace profile_name_reader_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 using foundation::Bytes;
 
-namespace profile_name_reader_tests {
 namespace {
 
 Bytes encode(const char* type) {
@@ -181,4 +182,5 @@ TEST(ProfileNameReader, NamesTheColourSpacesOfNclxBoxes) {
         EXPECT_EQ(ProfileNameReader::nclxName(c.primaries, c.transfer), c.name) << c.primaries << "/" << c.transfer;
     }
 }
+
 }  // namespace profile_name_reader_tests

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tiff_metadata_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 namespace P = imaging::property;
@@ -16,7 +18,6 @@ using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
-namespace tiff_metadata_tests {
 namespace {
 
 struct Format {
@@ -162,4 +163,5 @@ TEST(TiffMetadata, ValuesTheFieldCannotHoldAreLeftOut) {
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.front().find("0xa432"), std::string::npos) << warnings.front();
 }
+
 }  // namespace tiff_metadata_tests
