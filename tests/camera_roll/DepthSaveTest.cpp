@@ -18,9 +18,10 @@
 #include <filesystem>
 #include <mutex>
 
+namespace depth_save_tests {
+
 using namespace photos;
 
-namespace depth_save_tests {
 namespace {
 
 // A small picture in the given type, with a depth map where `depth` (only HEIF holds one).

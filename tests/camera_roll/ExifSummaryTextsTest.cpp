@@ -7,11 +7,12 @@
 #include <cmath>
 #include <limits>
 
+namespace exif_summary_texts_tests {
+
 using foundation::NumberFormatter;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
-namespace exif_summary_texts_tests {
 namespace {
 
 const std::string nbsp = "\u00A0";
@@ -213,4 +214,5 @@ TEST(ExifSummaryTexts, VideoValues) {
     EXPECT_EQ(none.flash, ExifBadgeContent{});
     EXPECT_FALSE(none.device || none.lens || none.iso);
 }
+
 }  // namespace exif_summary_texts_tests

@@ -10,9 +10,10 @@
 
 #include <vector>
 
+namespace full_exif_cell_tests {
+
 using foundation::ValueDictionary;
 
-namespace full_exif_cell_tests {
 namespace {
 
 class Heard : public FullExifCellDelegate {
@@ -114,4 +115,5 @@ TEST(FullExifCell, ACellLetGoWithItsTableOpenIsFreed) {
     dispatch::Clock::advance(1);
     EXPECT_TRUE(cell.expired());
 }
+
 }  // namespace full_exif_cell_tests

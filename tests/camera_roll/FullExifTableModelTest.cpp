@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace full_exif_table_model_tests {
+
 using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
@@ -56,3 +58,5 @@ TEST(FullExifTableModel, SectionsRowsAndOrder) {
     EXPECT_EQ(empty.numberOfSections, 1);
     EXPECT_TRUE(empty.keyArrayForGeneral.empty());
 }
+
+}  // namespace full_exif_table_model_tests

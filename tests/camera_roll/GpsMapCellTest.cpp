@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace gps_map_cell_tests {
+
 using foundation::ValueDictionary;
 
-namespace gps_map_cell_tests {
 namespace {
 
 foundation::NumberFormatter english() { return foundation::NumberFormatter(foundation::Locale("en_US")); }
@@ -136,5 +137,6 @@ TEST(GpsMapCell, NoCardWithoutAFinitePosition) {
     EXPECT_DOUBLE_EQ(south->latitude, -33.5);
     EXPECT_DOUBLE_EQ(south->longitude, -70.6);
 }
+
 
 }  // namespace gps_map_cell_tests

@@ -33,10 +33,11 @@
 #include <mutex>
 #include <thread>
 
+namespace photo_grid_tests {
+
 namespace fs = std::filesystem;
 using namespace photos;
 
-namespace photo_grid_tests {
 namespace {
 
 const foundation::Bytes kMovie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
@@ -338,4 +339,5 @@ TEST_F(PhotoGridTest, AChangeArrivingBeforeAPendingReloadIsLaidOutAddsUp) {
     EXPECT_EQ(view->numberOfItems(0), 4);
     EXPECT_EQ(view->visibleCells().size(), 4u);
 }
+
 }  // namespace photo_grid_tests

@@ -28,9 +28,10 @@
 #include <vector>
 #include <thread>
 
+namespace photo_page_tests {
+
 using namespace photos;
 
-namespace photo_page_tests {
 namespace {
 
 class PhotoPageTest : public test_support::PhotoLibraryTest {
@@ -227,4 +228,5 @@ TEST_F(PhotoPageTest, ATiffOrRawPageShowsItsPictureWithoutDecodingItWhole) {
         EXPECT_LE(largest, 1);
     }
 }
+
 }  // namespace photo_page_tests

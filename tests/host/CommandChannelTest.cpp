@@ -7,9 +7,10 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace command_channel_tests {
+
 using host::CommandChannel;
 
-namespace command_channel_tests {
 namespace {
 
 // Takes lines until the channel ends, waiting for the reader thread (real time: the reader
@@ -93,4 +94,5 @@ TEST(CommandChannel, ScriptFilesAreReadWholeAndNumbered) {
     EXPECT_EQ(error, "cannot read the script " + path.string());
     EXPECT_EQ(CommandChannel::fromFile(std::filesystem::temp_directory_path(), &error), nullptr);
 }
+
 }  // namespace command_channel_tests

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+namespace command_tests {
+
 using host::Command;
 
-namespace command_tests {
 namespace {
 
 Command make(Command::Kind kind) {
@@ -231,4 +232,5 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\n  got:  " << error << "\n  want: " << c.message;
     }
 }
+
 }  // namespace command_tests

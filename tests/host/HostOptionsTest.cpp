@@ -9,9 +9,10 @@
 #include <regex>
 #include <string>
 
+namespace host_options_tests {
+
 using host::HostOptions;
 
-namespace host_options_tests {
 namespace {
 
 // Sets (or, with nullptr, unsets) an environment variable for the life of the object.
@@ -196,4 +197,5 @@ TEST(HostOptions, HelpNamesEveryCommandAndCondition) {
         EXPECT_TRUE(names(name)) << name;
     }
 }
+
 }  // namespace host_options_tests

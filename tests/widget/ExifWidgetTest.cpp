@@ -359,5 +359,4 @@ TEST_F(ExifWidgetTest, RendersInEachFamilyLightAndDark) {
 }
 
 }  // namespace
-
 }  // namespace exif_widget_tests

@@ -458,5 +458,4 @@ TEST_F(MetadataSummaryTest, AVideoShowsItsFirstFrameAndLength) {
 }
 
 }  // namespace
-
 }  // namespace metadata_summary_tests

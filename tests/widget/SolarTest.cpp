@@ -317,5 +317,4 @@ TEST(SolarPhaseTest, HasNoPhaseWhereTheSunDoesNotRiseAndSet) {
 }
 
 }  // namespace
-
 }  // namespace solar_tests
