@@ -35,10 +35,11 @@
 
 extern char** environ;
 
+namespace import_refusal_run_tests {
+
 namespace fs = std::filesystem;
 using foundation::Bytes;
 
-namespace import_refusal_run_tests {
 namespace {
 
 Bytes readBytes(const fs::path& file) {

@@ -6,7 +6,7 @@
 
 namespace heif_test {
 
-namespace {
+namespace heif_item_properties {
 
 struct Reader {
     const std::vector<std::uint8_t>& data;
@@ -57,19 +57,19 @@ int transformRank(const std::string& type) {
     return 0;
 }
 
-}  // namespace
+}  // namespace heif_item_properties
 
 std::map<std::uint32_t, std::vector<ItemProperty>> readItemProperties(const std::vector<std::uint8_t>& file) {
-    Reader r{file};
+    heif_item_properties::Reader r{file};
     std::map<std::uint32_t, std::vector<ItemProperty>> items;
-    for (const Box& meta : boxesIn(r, 0, file.size())) {
+    for (const heif_item_properties::Box& meta : heif_item_properties::boxesIn(r, 0, file.size())) {
         if (meta.type != "meta") continue;
-        for (const Box& iprp : boxesIn(r, meta.body + 4, meta.end)) {
+        for (const heif_item_properties::Box& iprp : heif_item_properties::boxesIn(r, meta.body + 4, meta.end)) {
             if (iprp.type != "iprp") continue;
             std::vector<ItemProperty> properties;
-            for (const Box& child : boxesIn(r, iprp.body, iprp.end)) {
+            for (const heif_item_properties::Box& child : heif_item_properties::boxesIn(r, iprp.body, iprp.end)) {
                 if (child.type == "ipco") {
-                    for (const Box& p : boxesIn(r, child.body, child.end)) {
+                    for (const heif_item_properties::Box& p : heif_item_properties::boxesIn(r, child.body, child.end)) {
                         ItemProperty property{p.type, static_cast<std::uint32_t>(properties.size() + 1)};
                         if (p.type == "ispe") {
                             property.width = static_cast<std::uint32_t>(r.big(p.body + 4, 4));
@@ -114,7 +114,7 @@ std::string itemPropertyProblems(const std::vector<ItemProperty>& properties, st
     std::optional<ItemProperty> ispe;
     int lastRank = 0;
     for (const auto& p : properties) {
-        const int rank = transformRank(p.type);
+        const int rank = heif_item_properties::transformRank(p.type);
         if (p.type == "ispe") {
             ispe = p;
             if (p.width != codedWidth || p.height != codedHeight)

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-namespace {
+namespace log_capture {
 
 // Written by the sink, which the logger calls under its lock; read once the sink is gone.
 std::string& captured() {
@@ -20,15 +20,15 @@ foundation::LogSink& previousSink() {
     return sink;
 }
 
-}  // namespace
+}  // namespace log_capture
 
 void LogCapture::begin() {
-    captured().clear();
-    previousSink() = foundation::setLogSink([](foundation::LogLevel level, const std::string& text) {
+    log_capture::captured().clear();
+    log_capture::previousSink() = foundation::setLogSink([](foundation::LogLevel level, const std::string& text) {
         if (level == foundation::LogLevel::Debug) {
-            captured() += text + "\n";
-        } else if (previousSink()) {
-            previousSink()(level, text);
+            log_capture::captured() += text + "\n";
+        } else if (log_capture::previousSink()) {
+            log_capture::previousSink()(level, text);
         } else if (level >= foundation::LogLevel::Warning) {
             std::fprintf(stderr, "[orvela %s] %s\n", foundation::logLevelName(level), text.c_str());
         }
@@ -36,8 +36,8 @@ void LogCapture::begin() {
 }
 
 std::string LogCapture::end() {
-    foundation::setLogSink(std::exchange(previousSink(), {}));
-    return std::exchange(captured(), {});
+    foundation::setLogSink(std::exchange(log_capture::previousSink(), {}));
+    return std::exchange(log_capture::captured(), {});
 }
 
 }  // namespace testsupport

@@ -18,7 +18,7 @@
 #include <string>
 #include <system_error>
 
-namespace {
+namespace test_main {
 
 class FreshState : public ::testing::EmptyTestEventListener {
 public:
@@ -43,15 +43,15 @@ std::filesystem::path makeTemporaryRoot() {
     return pattern;
 }
 
-}  // namespace
+}  // namespace test_main
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     dispatch::Clock::useVirtualTime();
-    const std::filesystem::path root = makeTemporaryRoot();
+    const std::filesystem::path root = test_main::makeTemporaryRoot();
     defaults::UserDefaults::setStorageFolder(root / "outside-tests");
     // The listener list takes ownership.
-    ::testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<FreshState>(root).release());
+    ::testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<test_main::FreshState>(root).release());
     const int result = RUN_ALL_TESTS();
     defaults::UserDefaults::setStorageFolder({});
     std::error_code ignored;

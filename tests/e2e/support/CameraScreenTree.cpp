@@ -9,7 +9,7 @@
 
 namespace e2e {
 
-namespace {
+namespace camera_screen_tree {
 
 // The line's kind ("view", "text", "layer") and its depth (the spaces after the kind).
 bool parse(const std::string& line, std::string& kind, std::size_t& depth) {
@@ -45,7 +45,7 @@ std::string roundedNumbers(const std::string& line) {
     return out + line.substr(from);
 }
 
-}  // namespace
+}  // namespace camera_screen_tree
 
 std::string CameraScreenTree::fromDump(const std::string& dump) {
     std::string out;
@@ -54,7 +54,7 @@ std::string CameraScreenTree::fromDump(const std::string& dump) {
     for (const auto& line : lines(dump)) {
         std::string kind;
         std::size_t depth = 0;
-        if (!parse(line, kind, depth)) {
+        if (!camera_screen_tree::parse(line, kind, depth)) {
             if (inside) break;
             continue;
         }
@@ -68,7 +68,7 @@ std::string CameraScreenTree::fromDump(const std::string& dump) {
         const bool metered = kind == "text" && line.find(" layer \"") != std::string::npos &&
                              line.find_first_of("0123456789", line.find(" layer \"")) != std::string::npos;
         if (metered) continue;
-        out += (kind == "view" ? roundedNumbers(line) : line) + "\n";
+        out += (kind == "view" ? camera_screen_tree::roundedNumbers(line) : line) + "\n";
     }
     return out;
 }
