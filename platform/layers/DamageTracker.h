@@ -8,15 +8,12 @@
 // as they were, only its own drawing changed: where it drew before and draws now. Otherwise the
 // area it changed is where its tree was drawn at the last render and where it is drawn now: its
 // drawing bounds (with its shadow) and its sublayers', clipped to its bounds where it masks to
-// them, in the root's coordinates. A layer that reads its backdrop changes, with all it reads,
-// when anything there changes; a layer drawn whole (a backdrop reader, a shadowed layer whose tree
-// changed) is drawn in one area with all it reads wherever an area meets its picture, while an
-// area that only reaches what it reads leaves it alone. A shadowed layer whose tree is as it was
-// changes only where what lies under it changed: there alone it is drawn again, from its tree as
-// far around as its shadow reaches, so that its shadow there is the one a whole render makes. A
-// layer whose animations all ask for at most so many frames a second is drawn at that pace. The
-// tree is drawn again whole for a new root, size, scale or interface style, and after
-// invalidate().
+// them, in the root's coordinates. A layer that reads
+// its backdrop changes, with all it reads, when anything there changes; a layer drawn whole (a
+// backdrop reader, a shadowed layer) is drawn in one area with all it reads wherever an area
+// meets its picture, while an area that only reaches what it reads leaves it alone. A layer
+// whose animations all ask for at most so many frames a second is drawn at that pace. The tree is drawn again
+// whole for a new root, size, scale or interface style, and after invalidate().
 //
 // Main thread only, as the layers are.
 
@@ -67,12 +64,6 @@ private:
         gfx::Rect area = gfx::Rect::null();  // its tree's
         gfx::Rect own = gfx::Rect::null();   // its own drawing's
         Placing placing;
-        std::size_t treeSize = 1;  // itself and the layers under it
-    };
-    // A shadowed layer whose tree did not change: its picture and how far its shadow reaches.
-    struct Shadowed {
-        gfx::Rect draws;
-        double reach = 0;
     };
     struct Walk;
     gfx::Rect walk(Layer& layer, const gfx::AffineTransform& toRoot, const Layer* superlayer, std::size_t index,
@@ -91,9 +82,6 @@ private:
     std::unordered_map<const Layer*, std::uint64_t> maskStamps_;
     // When each layer moved by animations at a pace of their own was last drawn (clock seconds).
     std::unordered_map<const Layer*, double> pacedDraws_;
-    // The shadowed layers of the last collect() that are drawn only within the areas that meet
-    // them (with their trees around those areas, as far as their shadows reach).
-    std::vector<Shadowed> shadowed_;
 };
 
 }  // namespace layers
