@@ -612,7 +612,7 @@ private:
         if (depth && !delivery.raw && !isZero(depthDimensions)) {
             auto map = simulator.renderDisparity(shot.frame, depthDimensions.width, depthDimensions.height,
                                                  VideoOrientation::landscapeRight, false);
-            contents.depthData = imaging::DepthData::make(map);
+            contents.depthData = imaging::DepthData::make(map).valueOr(nullptr);
             contents.embedsDepthData = embedsDepth;
             if (contents.depthData && matte) {
                 contents.portraitEffectsMatte = subjectMatte(*contents.depthData, resolved.portraitEffectsMatteDimensions);

@@ -130,7 +130,7 @@ void SessionFrameClock::tick(std::uint64_t generation, double date) {
             if (isPortrait(connection->videoOrientation())) std::swap(width, height);
             auto map = simulator.renderDisparity(settings, width, height, connection->videoOrientation(),
                                                  connection->isVideoMirrored());
-            if (auto depth = imaging::DepthData::make(map)) target.depth->deliver(depth, timestamp, connection);
+            if (auto depth = imaging::DepthData::make(map).valueOr(nullptr)) target.depth->deliver(depth, timestamp, connection);
         } else if (auto layer = target.layer.lock()) {
             auto buffer = frame(previewDimensions(sensor), connection->videoOrientation(), connection->isVideoMirrored());
             std::shared_ptr<const gfx::Bitmap> bitmap = std::make_shared<const gfx::Bitmap>(bitmapOf(buffer));

@@ -11,12 +11,11 @@
 
 namespace imaging {
 
-bool Codec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
-    const auto bytes = encode(item, error);
-    if (!bytes) return false;
-    if (file.write(0, bytes->data(), bytes->size())) return true;
-    if (error) *error = file.error();
-    return false;
+foundation::Result<void> Codec::encodeToFile(const Item& item, FileOutput& file) const {
+    const auto bytes = encode(item);
+    if (!bytes) return bytes.failure();
+    if (file.write(0, bytes->data(), bytes->size())) return {};
+    return foundation::fail(file.error());
 }
 
 const Codec* Codec::forType(std::string_view typeIdentifier) {
@@ -35,12 +34,13 @@ const Codec* Codec::forType(std::string_view typeIdentifier) {
     return nullptr;
 }
 
-std::optional<std::size_t> Codec::imageCount(std::span<const std::uint8_t>, std::string*) const { return 1; }
+foundation::Result<std::size_t> Codec::imageCount(std::span<const std::uint8_t>) const { return std::size_t{1}; }
 
-std::shared_ptr<const PixelBuffer> Codec::thumbnail(const foundation::Bytes& data, std::size_t index,
-                                                    int maxPixelSize, std::string* error) const {
-    std::shared_ptr<const PixelBuffer> full = decode(data, index, error);
-    if (!full) return nullptr;
+foundation::Result<std::shared_ptr<const PixelBuffer>> Codec::thumbnail(const foundation::Bytes& data,
+                                                                        std::size_t index, int maxPixelSize) const {
+    auto decoded = decode(data, index);
+    if (!decoded) return decoded.failure();
+    std::shared_ptr<const PixelBuffer> full = std::move(*decoded);
     if (full->format() != PixelFormat::bgra8) full = convertedToBGRA8(*full);
     return scaledToFit(std::move(full), maxPixelSize);
 }
@@ -49,12 +49,12 @@ std::shared_ptr<const PixelBuffer> Codec::storedThumbnail(const foundation::Byte
     return nullptr;
 }
 
-std::shared_ptr<DepthData> Codec::depthData(const foundation::Bytes&, std::size_t, std::string*) const {
-    return nullptr;
+foundation::Result<std::shared_ptr<DepthData>> Codec::depthData(const foundation::Bytes&, std::size_t) const {
+    return std::shared_ptr<DepthData>();
 }
 
-std::shared_ptr<PixelBuffer> Codec::matte(const foundation::Bytes&, std::size_t, MatteType, std::string*) const {
-    return nullptr;
+foundation::Result<std::shared_ptr<PixelBuffer>> Codec::matte(const foundation::Bytes&, std::size_t, MatteType) const {
+    return std::shared_ptr<PixelBuffer>();
 }
 
 }  // namespace imaging

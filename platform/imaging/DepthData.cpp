@@ -9,13 +9,10 @@
 
 namespace imaging {
 
-std::shared_ptr<DepthData> DepthData::make(std::shared_ptr<const PixelBuffer> map, std::string* error) {
-    if (!map || !isDepthFormat(map->format())) {
-        if (error)
-            *error = std::string("depth data needs a depth or disparity map, not ") +
-                     (map ? pixelFormatName(map->format()) : "nothing");
-        return nullptr;
-    }
+foundation::Result<std::shared_ptr<DepthData>> DepthData::make(std::shared_ptr<const PixelBuffer> map) {
+    if (!map || !isDepthFormat(map->format()))
+        return foundation::fail(std::string("depth data needs a depth or disparity map, not ") +
+                                (map ? pixelFormatName(map->format()) : "nothing"));
     return std::make_shared<DepthData>(std::move(map));
 }
 

@@ -2,6 +2,7 @@
 // usually smaller than the photo it belongs to.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/imaging/PixelBuffer.h"
 
 #include <memory>
@@ -12,9 +13,8 @@ namespace imaging {
 
 class DepthData {
 public:
-    // Nothing (with a message) unless the buffer holds a depth or disparity format.
-    static std::shared_ptr<DepthData> make(std::shared_ptr<const PixelBuffer> map,
-                                           std::string* error = nullptr);
+    // A failure unless the buffer holds a depth or disparity format.
+    static foundation::Result<std::shared_ptr<DepthData>> make(std::shared_ptr<const PixelBuffer> map);
 
     PixelFormat depthDataType() const { return map_->format(); }
     bool isDisparity() const { return isDisparityFormat(map_->format()); }

@@ -100,19 +100,13 @@ bool findRaw(TIFF* tiff, RawDirectory& raw, std::string& problem) {
     return false;
 }
 
-// The file opened for reading at its RAW picture's directory, described in raw; else null, with
-// why in error.
-std::unique_ptr<TiffStream> openRaw(std::span<const std::uint8_t> data, RawDirectory& raw, std::string* error) {
-    auto stream = TiffStream::openForReading(data, error);
-    if (!stream) {
-        if (error) *error = "damaged DNG data: " + *error;
-        return nullptr;
-    }
+// The file opened for reading at its RAW picture's directory, described in raw; else a failure
+// saying why.
+foundation::Result<std::unique_ptr<TiffStream>> openRaw(std::span<const std::uint8_t> data, RawDirectory& raw) {
+    auto stream = TiffStream::openForReading(data);
+    if (!stream) return foundation::fail("damaged DNG data: " + stream.error());
     std::string problem;
-    if (!findRaw(stream->tiff(), raw, problem)) {
-        if (error) *error = problem;
-        return nullptr;
-    }
+    if (!findRaw((*stream)->tiff(), raw, problem)) return foundation::fail(problem);
     return stream;
 }
 
@@ -124,24 +118,22 @@ struct Preview {
     foundation::Bytes jpeg;
 };
 
-bool makePreview(const PixelBuffer& bayer, const foundation::ValueDictionary& properties,
-                 std::optional<Preview>& preview, std::string* error) {
+foundation::Result<void> makePreview(const PixelBuffer& bayer, const foundation::ValueDictionary& properties,
+                                     std::optional<Preview>& preview) {
     const auto side = entry(properties, property::thumbnailMaxPixelSize).intValue();
-    if (!side || *side <= 0) return true;
+    if (!side || *side <= 0) return {};
     const auto quickLook = bayerPreview(bayer);
     auto pixels = quickLook ? scaledToFit(quickLook, foundation::saturatingCast<int>(*side)) : nullptr;
     const Codec* jpeg = Codec::forType(type::jpeg);
-    auto encoded = pixels && jpeg ? jpeg->encode({Image::make(pixels), {}, nullptr, {}}, error) : std::nullopt;
-    if (!encoded) {
-        if (error && error->empty()) *error = "cannot encode the DNG preview";
-        return false;
-    }
+    if (!pixels || !jpeg) return foundation::fail("cannot encode the DNG preview");
+    auto encoded = jpeg->encode({Image::make(pixels), {}, nullptr, {}});
+    if (!encoded) return encoded.error().empty() ? foundation::fail("cannot encode the DNG preview") : encoded.failure();
     preview = Preview{std::move(pixels), std::move(*encoded)};
-    return true;
+    return {};
 }
 
 // The preview in the directory after the picture's.
-bool writePreview(TIFF* tiff, const Preview& preview, std::string* error) {
+foundation::Result<void> writePreview(TIFF* tiff, const Preview& preview) {
     const std::uint16_t subsampling[2] = {2, 2};
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(preview.pixels->width()));
@@ -156,34 +148,30 @@ bool writePreview(TIFF* tiff, const Preview& preview, std::string* error) {
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(preview.pixels->height()));
     if (TIFFWriteRawStrip(tiff, 0, const_cast<std::uint8_t*>(preview.jpeg.data()),
                           static_cast<tmsize_t>(preview.jpeg.size())) < 0 ||
-        !TIFFWriteDirectory(tiff)) {
-        if (error) *error = "cannot write the DNG preview";
-        return false;
-    }
-    return true;
+        !TIFFWriteDirectory(tiff))
+        return foundation::fail("cannot write the DNG preview");
+    return {};
 }
 
 }  // namespace
 
 const char* DngCodec::typeIdentifier() const { return type::dng; }
 
-bool DngCodec::canEncode(PixelFormat format, std::string* error) const {
-    if (format == PixelFormat::bayer16) return true;
-    if (error) *error = std::string("DNG holds Bayer RAW pictures, not ") + pixelFormatName(format) + " pixels";
-    return false;
+foundation::Result<void> DngCodec::canEncode(PixelFormat format) const {
+    if (format == PixelFormat::bayer16) return {};
+    return foundation::fail(std::string("DNG holds Bayer RAW pictures, not ") + pixelFormatName(format) + " pixels");
 }
 
 namespace {
 
 // What a DNG of the picture needs before its bytes: the mosaic's levels, the camera's name and
-// the preview. False, with a message, for a picture no DNG can hold. The preview (a quick look at
+// the preview. A failure for a picture no DNG can hold. The preview (a quick look at
 // the whole mosaic, fitted and compressed) is made on a thread of its own while the mosaic is
 // written; it goes in after the mosaic's directory.
 struct RawPlan {
     struct PreviewResult {
         std::optional<Preview> preview;
-        bool made = false;
-        std::string error;
+        foundation::Result<void> made;
     };
     BayerLayout layout;
     std::string cameraModel;
@@ -191,17 +179,14 @@ struct RawPlan {
     std::size_t previewBytes = 0;
     std::future<PreviewResult> preview;
 
-    // The preview, once made (nothing when none was asked for); false with its message when it
-    // could not be.
-    bool takePreview(std::optional<Preview>& out, std::string* error) {
-        if (!preview.valid()) return true;
+    // The preview, once made (nothing when none was asked for); a failure with its message when
+    // it could not be.
+    foundation::Result<void> takePreview(std::optional<Preview>& out) {
+        if (!preview.valid()) return {};
         PreviewResult result = preview.get();
-        if (!result.made) {
-            if (error) *error = result.error;
-            return false;
-        }
+        if (!result.made) return result.made;
         out = std::move(result.preview);
-        return true;
+        return {};
     }
     // Waits for the preview's thread, whatever became of the file.
     ~RawPlan() {
@@ -209,20 +194,18 @@ struct RawPlan {
     }
 };
 
-bool planRaw(const Codec::Item& item, RawPlan& plan, std::string* error) {
+foundation::Result<void> planRaw(const Codec::Item& item, RawPlan& plan) {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     plan.layout = pixels.bayerLayout().value_or(BayerLayout{});
-    if (plan.layout.whiteLevel <= plan.layout.blackLevel) {
-        if (error) *error = "the Bayer picture's white level must lie above its black level";
-        return false;
-    }
+    if (plan.layout.whiteLevel <= plan.layout.blackLevel)
+        return foundation::fail("the Bayer picture's white level must lie above its black level");
     const foundation::Value& tiffProperties = entry(item.properties, property::tiff::dictionary);
     for (const char* key : {property::tiff::make, property::tiff::model})
         if (auto text = tiffProperties[key].stringValue(); text && !text->empty())
             plan.cameraModel += (plan.cameraModel.empty() ? "" : " ") + *text;
     if (plan.cameraModel.empty()) plan.cameraModel = "Camera";
     const auto side = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
-    if (!side || *side <= 0) return true;
+    if (!side || *side <= 0) return {};
     // At most the quick look's pixels (half the mosaic each way), three bytes each.
     const std::size_t edge = static_cast<std::size_t>(std::min<std::int64_t>(*side, 1 << 16));
     const std::size_t quickLook = std::size_t(std::max(1, pixels.width() / 2)) * std::size_t(std::max(1, pixels.height() / 2));
@@ -230,14 +213,14 @@ bool planRaw(const Codec::Item& item, RawPlan& plan, std::string* error) {
     // The picture is held by the item's image, which outlives the plan.
     plan.preview = std::async(std::launch::async, [&pixels, properties = item.properties] {
         RawPlan::PreviewResult result;
-        result.made = makePreview(pixels, properties, result.preview, &result.error);
+        result.made = makePreview(pixels, properties, result.preview);
         return result;
     });
-    return true;
+    return {};
 }
 
 // The mosaic, its preview and the metadata through the stream, finished.
-bool writeRaw(const Codec::Item& item, RawPlan& plan, TiffStream& stream, std::string* error) {
+foundation::Result<void> writeRaw(const Codec::Item& item, RawPlan& plan, TiffStream& stream) {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     const BayerLayout& layout = plan.layout;
     TIFF* tiff = stream.tiff();
@@ -298,47 +281,47 @@ bool writeRaw(const Codec::Item& item, RawPlan& plan, TiffStream& stream, std::s
         plan.preview.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         written = stream.flushWritten();
     std::optional<Preview> preview;
-    if (!plan.takePreview(preview, error)) return false;
-    if (written && preview && !writePreview(tiff, *preview, error)) return false;
-    if (!written || !stream.writeMetadataDirectories() || !stream.finish()) {
-        if (error) *error = "cannot encode DNG: " + stream.lastError();
-        return false;
-    }
-    return true;
+    if (auto taken = plan.takePreview(preview); !taken) return taken;
+    if (written && preview)
+        if (auto previewWritten = writePreview(tiff, *preview); !previewWritten) return previewWritten;
+    if (!written || !stream.writeMetadataDirectories() || !stream.finish())
+        return foundation::fail("cannot encode DNG: " + stream.lastError());
+    return {};
 }
 
 }  // namespace
 
-std::optional<foundation::Bytes> DngCodec::encode(const Item& item, std::string* error) const {
+foundation::Result<foundation::Bytes> DngCodec::encode(const Item& item) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    if (auto encodable = canEncode(pixels.format()); !encodable) return encodable.failure();
     // The file's bytes are reserved whole at once, the preview's at their most: a file that
     // outgrew them would be copied into twice the memory, all of it fresh pages.
     RawPlan plan;
-    if (!planRaw(item, plan, error)) return std::nullopt;
+    if (auto planned = planRaw(item, plan); !planned) return planned.failure();
     foundation::Bytes output;
     output.reserve(pixels.size() + plan.previewBytes + 64 * 1024);
     foundation::adviseLargePages(output.data(), output.capacity());
     {
-        auto stream = TiffStream::openForWriting(output, error);
-        if (!stream || !writeRaw(item, plan, *stream, error)) return std::nullopt;
+        auto stream = TiffStream::openForWriting(output);
+        if (!stream) return stream.failure();
+        if (auto written = writeRaw(item, plan, **stream); !written) return written.failure();
     }
     return output;
 }
 
-bool DngCodec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
-    if (!canEncode(item.image->pixelFormat(), error)) return false;
+foundation::Result<void> DngCodec::encodeToFile(const Item& item, FileOutput& file) const {
+    if (auto encodable = canEncode(item.image->pixelFormat()); !encodable) return encodable;
     RawPlan plan;
-    if (!planRaw(item, plan, error)) return false;
-    auto stream = TiffStream::openForWriting(file, error);
-    return stream && writeRaw(item, plan, *stream, error);
+    if (auto planned = planRaw(item, plan); !planned) return planned;
+    auto stream = TiffStream::openForWriting(file);
+    if (!stream) return stream.failure();
+    return writeRaw(item, plan, **stream);
 }
 
-std::optional<foundation::ValueDictionary> DngCodec::properties(std::span<const std::uint8_t> data, std::size_t,
-                                                                std::string* error) const {
+foundation::Result<foundation::ValueDictionary> DngCodec::properties(std::span<const std::uint8_t> data,
+                                                                    std::size_t) const {
     RawDirectory raw;
-    auto stream = openRaw(data, raw, error);
-    if (!stream) return std::nullopt;
+    if (auto stream = openRaw(data, raw); !stream) return stream.failure();
     foundation::ValueDictionary properties{
         {property::pixelWidth, static_cast<std::int64_t>(raw.width)},
         {property::pixelHeight, static_cast<std::int64_t>(raw.height)},
@@ -350,35 +333,32 @@ std::optional<foundation::ValueDictionary> DngCodec::properties(std::span<const 
     return properties;
 }
 
-std::shared_ptr<PixelBuffer> DngCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
+foundation::Result<std::shared_ptr<PixelBuffer>> DngCodec::decode(const foundation::Bytes& data, std::size_t) const {
     RawDirectory raw;
-    auto stream = openRaw(data, raw, error);
-    if (!stream) return nullptr;
+    auto opened = openRaw(data, raw);
+    if (!opened) return opened.failure();
+    const auto& stream = *opened;
     TIFF* tiff = stream->tiff();
-    auto pixels = PixelBuffer::make(static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30)),
-                                    static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30)),
-                                    PixelFormat::bayer16, error);
-    if (!pixels) return nullptr;
+    const int width = static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30));
+    const int height = static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30));
+    if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
+    auto pixels = PixelBuffer::make(width, height, PixelFormat::bayer16);
     pixels->setBayerLayout(raw.layout);
     DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
-    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != pixels->bytesPerRow()) {
-        if (error) *error = "damaged DNG data: unexpected row size";
-        return nullptr;
-    }
+    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != pixels->bytesPerRow())
+        return foundation::fail("damaged DNG data: unexpected row size");
     for (std::uint32_t y = 0; y < raw.height; ++y)
-        if (TIFFReadScanline(tiff, pixels->row(static_cast<int>(y)), y, 0) < 0) {
-            if (error) *error = "damaged DNG data: " + stream->lastError();
-            return nullptr;
-        }
+        if (TIFFReadScanline(tiff, pixels->row(static_cast<int>(y)), y, 0) < 0)
+            return foundation::fail("damaged DNG data: " + stream->lastError());
     return pixels;
 }
 
 // The embedded JPEG preview when it is at least as large as asked for (developing the RAW picture
 // takes far longer); else the quick look of the RAW picture itself.
-std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
-                                                       int maxPixelSize, std::string* error) const {
-    if (auto stream = TiffStream::openForReading(data, nullptr)) {
-        TIFF* tiff = stream->tiff();
+foundation::Result<std::shared_ptr<const PixelBuffer>> DngCodec::thumbnail(const foundation::Bytes& data,
+                                                                           std::size_t index, int maxPixelSize) const {
+    if (auto stream = TiffStream::openForReading(data)) {
+        TIFF* tiff = (*stream)->tiff();
         for (tdir_t directory = 0; TIFFSetDirectory(tiff, directory); ++directory) {
             std::uint32_t subfile = 0, width = 0, height = 0;
             std::uint16_t compression = 0;
@@ -395,30 +375,30 @@ std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& 
             foundation::Bytes jpeg(static_cast<std::size_t>(size));
             if (TIFFReadRawStrip(tiff, 0, jpeg.data(), size) != size) break;
             const Codec* codec = Codec::forType(type::jpeg);
-            if (auto preview = codec ? codec->thumbnail(jpeg, 0, maxPixelSize, nullptr) : nullptr) return preview;
+            if (!codec) break;
+            if (auto preview = codec->thumbnail(jpeg, 0, maxPixelSize); preview && *preview) return preview;
             break;
         }
     }
     // Else the mosaic's quick look made straight at the size asked for, strip by strip as the
     // mosaic is read, never held whole.
     RawDirectory raw;
-    auto stream = openRaw(data, raw, error);
-    if (!stream) return nullptr;
+    auto opened = openRaw(data, raw);
+    if (!opened) return opened.failure();
+    const auto& stream = *opened;
     TIFF* tiff = stream->tiff();
     const int width = static_cast<int>(std::min<std::uint32_t>(raw.width, 1u << 30));
     const int height = static_cast<int>(std::min<std::uint32_t>(raw.height, 1u << 30));
     auto binner = MosaicBinner::make(width, height, raw.layout, maxPixelSize);
     if (!binner) {
         // A mosaic without a whole 2 x 2 cell: its quick look repeats its last sites.
-        auto mosaic = decode(data, index, error);
-        if (!mosaic) return nullptr;
-        return scaledToFit(bayerPreview(*mosaic), maxPixelSize);
+        auto mosaic = decode(data, index);
+        if (!mosaic) return mosaic.failure();
+        return scaledToFit(bayerPreview(**mosaic), maxPixelSize);
     }
     const std::size_t rowBytes = std::size_t(raw.width) * 2;
-    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != rowBytes) {
-        if (error) *error = "damaged DNG data: unexpected row size";
-        return nullptr;
-    }
+    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != rowBytes)
+        return foundation::fail("damaged DNG data: unexpected row size");
     // Each cell's top row is still readable when its bottom row comes.
     const std::uint8_t* top = nullptr;
     const bool read = stream->readStoredRows(raw.height, rowBytes, 2, [&](const std::uint8_t* row) {
@@ -429,8 +409,8 @@ std::shared_ptr<const PixelBuffer> DngCodec::thumbnail(const foundation::Bytes& 
         binner->addCells(reinterpret_cast<const std::uint16_t*>(top), reinterpret_cast<const std::uint16_t*>(row));
         top = nullptr;
     });
-    auto picture = read ? binner->finish() : nullptr;
-    if (!picture && error) *error = "damaged DNG data: " + stream->lastError();
+    std::shared_ptr<const PixelBuffer> picture = read ? binner->finish() : nullptr;
+    if (!picture) return foundation::fail("damaged DNG data: " + stream->lastError());
     return picture;
 }
 

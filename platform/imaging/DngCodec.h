@@ -11,19 +11,19 @@ namespace imaging {
 class DngCodec : public Codec {
 public:
     const char* typeIdentifier() const override;
-    bool canEncode(PixelFormat format, std::string* error) const override;
-    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    foundation::Result<void> canEncode(PixelFormat format) const override;
+    foundation::Result<foundation::Bytes> encode(const Item& item) const override;
     // Written as it is encoded: no copy of the file in memory.
-    bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                          std::string* error) const override;
+    foundation::Result<void> encodeToFile(const Item& item, FileOutput& file) const override;
+    foundation::Result<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data,
+                                                               std::size_t index) const override;
     // The Bayer picture (uncompressed 16-bit DNGs; the raw picture may sit in a sub-directory).
-    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
-                                        std::string* error) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> decode(const foundation::Bytes& data,
+                                                            std::size_t index) const override;
     // The embedded preview when it is large enough; else the Bayer picture's quick look made
     // straight at the size asked for (see MosaicBinner).
-    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
-                                                 std::string* error) const override;
+    foundation::Result<std::shared_ptr<const PixelBuffer>> thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                                     int maxPixelSize) const override;
 };
 
 }  // namespace imaging

@@ -58,10 +58,10 @@ struct DecodingOptions {
     ~DecodingOptions() { heif_decoding_options_free(options); }
 };
 
-bool failed(const heif_error& result, const std::string& what, std::string* error) {
-    if (result.code == heif_error_Ok) return false;
-    if (error) *error = what + ": " + (result.message ? result.message : "unknown error");
-    return true;
+// The failure of a libheif call, described by what was being done; nothing when it succeeded.
+std::optional<foundation::Failure<>> failure(const heif_error& result, const std::string& what) {
+    if (result.code == heif_error_Ok) return std::nullopt;
+    return foundation::fail(what + ": " + (result.message ? result.message : "unknown error"));
 }
 
 heif_error writeToBytes(heif_context*, const void* data, size_t size, void* user) {
@@ -72,7 +72,8 @@ heif_error writeToBytes(heif_context*, const void* data, size_t size, void* user
 }
 
 // The file read into a context, and the handle of its top-level picture at the index.
-bool open(std::span<const std::uint8_t> data, std::size_t index, Context& context, Handle& handle, std::string* error) {
+foundation::Result<void> open(std::span<const std::uint8_t> data, std::size_t index, Context& context, Handle& handle) {
+    std::optional<foundation::Failure<>> problem;
     heif_context_set_maximum_image_size_limit(context.context, PixelBuffer::kMaxSide);
     // A grid or overlay picture is built on its declared canvas before its crop: a canvas no
     // buffer may have would cost the decoder its whole size in time and memory for a picture
@@ -81,23 +82,20 @@ bool open(std::span<const std::uint8_t> data, std::size_t index, Context& contex
         canvas && (canvas->first > static_cast<std::uint32_t>(PixelBuffer::kMaxSide) ||
                    canvas->second > static_cast<std::uint32_t>(PixelBuffer::kMaxSide) ||
                    std::int64_t{canvas->first} * canvas->second > PixelBuffer::kMaxPixels)) {
-        if (error)
-            *error = "the HEIF picture's canvas is too large (" + std::to_string(canvas->first) + " × " +
-                     std::to_string(canvas->second) + " pixels)";
-        return false;
+        return foundation::fail("the HEIF picture's canvas is too large (" + std::to_string(canvas->first) + " × " +
+                                std::to_string(canvas->second) + " pixels)");
     }
-    if (failed(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
-               "damaged HEIF data", error))
-        return false;
+    if ((problem = failure(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
+               "damaged HEIF data")))
+        return *problem;
     const int count = heif_context_get_number_of_top_level_images(context.context);
-    if (count <= 0 || index >= static_cast<std::size_t>(count)) {
-        if (error) *error = "the HEIF file has no picture " + std::to_string(index);
-        return false;
-    }
+    if (count <= 0 || index >= static_cast<std::size_t>(count))
+        return foundation::fail("the HEIF file has no picture " + std::to_string(index));
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     heif_context_get_list_of_top_level_image_IDs(context.context, ids.data(), count);
-    return !failed(heif_context_get_image_handle(context.context, ids[index], &handle.handle), "damaged HEIF data",
-                   error);
+    if ((problem = failure(heif_context_get_image_handle(context.context, ids[index], &handle.handle), "damaged HEIF data")))
+        return *problem;
+    return {};
 }
 
 // The metadata items of a handle: the Exif block (from its TIFF header on) and the XMP packet.
@@ -146,17 +144,18 @@ std::shared_ptr<const PixelBuffer> restored(std::shared_ptr<const PixelBuffer> m
     return orientedStored(orientedUpright(std::move(map), from), to);
 }
 
-bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* error) {
+foundation::Result<void> quantizeDepth(const DepthData& depth, QuantizedDepth& out) {
+    std::optional<foundation::Failure<>> problem;
     const PixelBuffer& map = depth.depthDataMap();
     const auto [low, high] = depth.finiteRange();
     out.minimum = low;
     out.maximum = high;
-    if (failed(heif_image_create(map.width(), map.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
+    if ((problem = failure(heif_image_create(map.width(), map.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
                                  &out.picture.image),
-               "cannot encode the depth data", error) ||
-        failed(heif_image_add_plane(out.picture.image, heif_channel_Y, map.width(), map.height(), kDepthBits),
-               "cannot encode the depth data", error))
-        return false;
+               "cannot encode the depth data")) ||
+        (problem = failure(heif_image_add_plane(out.picture.image, heif_channel_Y, map.width(), map.height(), kDepthBits),
+               "cannot encode the depth data")))
+        return *problem;
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(out.picture.image, heif_channel_Y, &stride);
     const double scale = high > low ? kDepthLevels / (static_cast<double>(high) - low) : 0;
@@ -167,17 +166,18 @@ bool quantizeDepth(const DepthData& depth, QuantizedDepth& out, std::string* err
             row[x] = std::isfinite(v) ? static_cast<std::uint16_t>(std::lround((v - low) * scale)) : 0;
         }
     }
-    return true;
+    return {};
 }
 
 // A grey BGRA8 matte as an 8-bit monochrome picture (its green channel).
-bool greyPicture(const PixelBuffer& matte, Picture& out, std::string* error) {
-    if (failed(heif_image_create(matte.width(), matte.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
+foundation::Result<void> greyPicture(const PixelBuffer& matte, Picture& out) {
+    std::optional<foundation::Failure<>> problem;
+    if ((problem = failure(heif_image_create(matte.width(), matte.height(), heif_colorspace_monochrome, heif_chroma_monochrome,
                                  &out.image),
-               "cannot encode a matte", error) ||
-        failed(heif_image_add_plane(out.image, heif_channel_Y, matte.width(), matte.height(), 8),
-               "cannot encode a matte", error))
-        return false;
+               "cannot encode a matte")) ||
+        (problem = failure(heif_image_add_plane(out.image, heif_channel_Y, matte.width(), matte.height(), 8),
+               "cannot encode a matte")))
+        return *problem;
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(out.image, heif_channel_Y, &stride);
     for (int y = 0; y < matte.height(); ++y) {
@@ -185,7 +185,7 @@ bool greyPicture(const PixelBuffer& matte, Picture& out, std::string* error) {
         std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * stride;
         for (int x = 0; x < matte.width(); ++x) row[x] = in[x * 4 + 1];
     }
-    return true;
+    return {};
 }
 
 // The top-level pictures of a context being written, in order.
@@ -214,17 +214,16 @@ inline std::uint8_t redDifferenceOf(int r, int g, int b) {
 // they are: the conversion runs here, in bands of row pairs across the row workers, rather than
 // in the library on one thread through an RGB copy of the whole picture. Each colour difference is
 // that of its 2 x 2 pixels' mean.
-bool sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::string* error) {
+foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture) {
+    std::optional<foundation::Failure<>> problem;
     const int width = bgra.width(), height = bgra.height();
     const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-    if (failed(heif_image_create(width, height, heif_colorspace_YCbCr, heif_chroma_420, &picture.image),
-               "cannot encode HEIF", error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_Y, width, height, 8), "cannot encode HEIF", error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_Cb, chromaWidth, chromaHeight, 8), "cannot encode HEIF",
-               error) ||
-        failed(heif_image_add_plane(picture.image, heif_channel_Cr, chromaWidth, chromaHeight, 8), "cannot encode HEIF",
-               error))
-        return false;
+    if ((problem = failure(heif_image_create(width, height, heif_colorspace_YCbCr, heif_chroma_420, &picture.image),
+               "cannot encode HEIF")) ||
+        (problem = failure(heif_image_add_plane(picture.image, heif_channel_Y, width, height, 8), "cannot encode HEIF")) ||
+        (problem = failure(heif_image_add_plane(picture.image, heif_channel_Cb, chromaWidth, chromaHeight, 8), "cannot encode HEIF")) ||
+        (problem = failure(heif_image_add_plane(picture.image, heif_channel_Cr, chromaWidth, chromaHeight, 8), "cannot encode HEIF")))
+        return *problem;
     int lumaStride = 0, blueStride = 0, redStride = 0;
     std::uint8_t* luma = heif_image_get_plane(picture.image, heif_channel_Y, &lumaStride);
     std::uint8_t* blue = heif_image_get_plane(picture.image, heif_channel_Cb, &blueStride);
@@ -259,15 +258,14 @@ bool sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::string* error) 
         }
     }, std::max(1, 128 * 1024 / std::max(1, width * 8)));
     ColourBox srgb;
-    if (!srgb.nclx) {
-        if (error) *error = "cannot encode HEIF: out of memory";
-        return false;
-    }
+    if (!srgb.nclx) return foundation::fail("cannot encode HEIF: out of memory");
     srgb.nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
     srgb.nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
     srgb.nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
     srgb.nclx->full_range_flag = 1;
-    return !failed(heif_image_set_nclx_color_profile(picture.image, srgb.nclx), "cannot encode HEIF", error);
+    if ((problem = failure(heif_image_set_nclx_color_profile(picture.image, srgb.nclx), "cannot encode HEIF")))
+        return *problem;
+    return {};
 }
 
 // The orientation of the file's Exif metadata.
@@ -287,15 +285,15 @@ std::string decimal(double value) {
 
 const char* HeifCodec::typeIdentifier() const { return type::heic; }
 
-bool HeifCodec::canEncode(PixelFormat format, std::string* error) const {
-    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
-    if (error) *error = std::string("HEIF cannot hold ") + pixelFormatName(format) + " pixels";
-    return false;
+foundation::Result<void> HeifCodec::canEncode(PixelFormat format) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return {};
+    return foundation::fail(std::string("HEIF cannot hold ") + pixelFormatName(format) + " pixels");
 }
 
-std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string* error) const {
+foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    if (auto encodable = canEncode(pixels.format()); !encodable) return encodable.failure();
+    std::optional<foundation::Failure<>> problem;
     std::shared_ptr<const PixelBuffer> bgra = item.image->sharedPixelBuffer();
     if (pixels.format() != PixelFormat::bgra8) bgra = convertedToBGRA8(pixels);
     // libheif stores the picture as given and records the orientation in rotation and mirror
@@ -310,13 +308,10 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
 
     Context context;
     const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties));
-    if (!encoder) {
-        if (error) *error = encoder.error();
-        return std::nullopt;
-    }
+    if (!encoder) return encoder.failure();
 
     Picture picture;
-    if (!sRGBPicture(*bgra, picture, error)) return std::nullopt;
+    if (auto made = sRGBPicture(*bgra, picture); !made) return made.failure();
 
     EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
@@ -326,55 +321,53 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     options.options->image_orientation = static_cast<heif_orientation>(orientation);
     Handle handle;
-    if (failed(heif_context_encode_image(context.context, picture.image, encoder->get(), options.options,
+    if ((problem = failure(heif_context_encode_image(context.context, picture.image, encoder->get(), options.options,
                                          &handle.handle),
-               "cannot encode HEIF", error))
-        return std::nullopt;
+               "cannot encode HEIF")))
+        return *problem;
     // The thumbnail item, reduced from the picture and turned like it. (libheif gives it no
     // colour box of its own: readers take its colours as the picture's.)
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
         Handle thumbnail;
-        if (failed(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder->get(),
+        if ((problem = failure(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder->get(),
                                                  options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
-                   "cannot encode the HEIF thumbnail", error))
-            return std::nullopt;
+                   "cannot encode the HEIF thumbnail")))
+            return *problem;
     }
     const std::vector<heif_item_id> pictures = topLevelIDs(context.context);
 
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
     if (!metadata.exif.empty() &&
-        failed(heif_context_add_exif_metadata(context.context, handle.handle, metadata.exif.data(),
+        (problem = failure(heif_context_add_exif_metadata(context.context, handle.handle, metadata.exif.data(),
                                               static_cast<int>(metadata.exif.size())),
-               "cannot write the Exif metadata", error))
-        return std::nullopt;
+               "cannot write the Exif metadata")))
+        return *problem;
     if (!metadata.xmp.empty() &&
-        failed(heif_context_add_XMP_metadata(context.context, handle.handle, metadata.xmp.data(),
+        (problem = failure(heif_context_add_XMP_metadata(context.context, handle.handle, metadata.xmp.data(),
                                              static_cast<int>(metadata.xmp.size())),
-               "cannot write the XMP metadata", error))
-        return std::nullopt;
+               "cannot write the XMP metadata")))
+        return *problem;
 
     Handle depthHandle;
     heif_item_id depthId = 0;
     if (item.depthData) {
         // Stored under the picture's turn, its mirroring done in its pixels.
         const Orientation depthOrientation = turnOf(orientation);
-        const auto depthData = DepthData::make(
-            restored(item.depthData->sharedDepthDataMap(), orientation, depthOrientation), error);
+        const auto depthData =
+            DepthData::make(restored(item.depthData->sharedDepthDataMap(), orientation, depthOrientation));
+        if (!depthData) return depthData.failure();
         QuantizedDepth depth;
-        if (!depthData || !quantizeDepth(*depthData, depth, error)) return std::nullopt;
+        if (auto quantized = quantizeDepth(**depthData, depth); !quantized) return quantized.failure();
         const auto lossless = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100);
-        if (!lossless) {
-            if (error) *error = lossless.error();
-            return std::nullopt;
-        }
+        if (!lossless) return lossless.failure();
         EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
         depthOptions.options->image_orientation = static_cast<heif_orientation>(depthOrientation);
-        if (failed(heif_context_encode_image(context.context, depth.picture.image, lossless->get(),
+        if ((problem = failure(heif_context_encode_image(context.context, depth.picture.image, lossless->get(),
                                              depthOptions.options, &depthHandle.handle),
-                   "cannot encode the depth data", error))
-            return std::nullopt;
+                   "cannot encode the depth data")))
+            return *problem;
         // The depth map is the picture that encoding just added.
         for (const heif_item_id id : topLevelIDs(context.context))
             if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) depthId = id;
@@ -390,10 +383,10 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
         if (depthOrientation != orientation)
             fields.emplace_back("StoredOrientation", std::to_string(static_cast<int>(depthOrientation)));
         const std::string xmp = MetadataCodec::encodeXmpFields(kDepthNamespace, kDepthPrefix, fields);
-        if (failed(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
+        if ((problem = failure(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
                                                  static_cast<int>(xmp.size())),
-                   "cannot describe the depth data", error))
-            return std::nullopt;
+                   "cannot describe the depth data")))
+            return *problem;
     }
 
     // The mattes, each a grey picture of its own that becomes the primary picture's auxiliary,
@@ -402,28 +395,25 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     for (const auto& [type, matte] : item.mattes) {
         if (!matte || matte->format() != PixelFormat::bgra8) continue;
         Picture grey;
-        if (!greyPicture(*matte, grey, error)) return std::nullopt;
+        if (auto made = greyPicture(*matte, grey); !made) return made.failure();
         const auto matteEncoder = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100);
-        if (!matteEncoder) {
-            if (error) *error = matteEncoder.error();
-            return std::nullopt;
-        }
+        if (!matteEncoder) return matteEncoder.failure();
         EncodingOptions matteOptions;
         matteOptions.options->macOS_compatibility_workaround = 0;
         matteOptions.options->image_orientation = static_cast<heif_orientation>(orientation);
         Handle matteHandle;
-        if (failed(heif_context_encode_image(context.context, grey.image, matteEncoder->get(), matteOptions.options,
+        if ((problem = failure(heif_context_encode_image(context.context, grey.image, matteEncoder->get(), matteOptions.options,
                                              &matteHandle.handle),
-                   "cannot encode a matte", error))
-            return std::nullopt;
+                   "cannot encode a matte")))
+            return *problem;
         // Said so, as for the depth map: mattes of earlier files are not turned.
         if (orientation != Orientation::up) {
             const std::string xmp = MetadataCodec::encodeXmpFields(
                 kDepthNamespace, kDepthPrefix, {{"Orientation", std::to_string(static_cast<int>(orientation))}});
-            if (failed(heif_context_add_XMP_metadata(context.context, matteHandle.handle, xmp.data(),
+            if ((problem = failure(heif_context_add_XMP_metadata(context.context, matteHandle.handle, xmp.data(),
                                                      static_cast<int>(xmp.size())),
-                       "cannot describe a matte", error))
-                return std::nullopt;
+                       "cannot describe a matte")))
+                return *problem;
         }
         for (const heif_item_id id : topLevelIDs(context.context)) {
             const bool known = std::find(pictures.begin(), pictures.end(), id) != pictures.end() || id == depthId ||
@@ -436,67 +426,50 @@ std::optional<foundation::Bytes> HeifCodec::encode(const Item& item, std::string
     heif_writer writer{};
     writer.writer_api_version = 1;
     writer.write = writeToBytes;
-    if (failed(heif_context_write(context.context, &writer, &output), "cannot write HEIF", error)) return std::nullopt;
-    if (const auto once = HeifBoxEditor::removeDuplicateBrands(output); !once) {
-        if (error) *error = once.error();
-        return std::nullopt;
-    }
+    if ((problem = failure(heif_context_write(context.context, &writer, &output), "cannot write HEIF"))) return *problem;
+    if (const auto once = HeifBoxEditor::removeDuplicateBrands(output); !once) return once.failure();
     if (depthHandle.handle) {
         // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;
-        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error)) return std::nullopt;
-        if (depthId == 0 || depthId == primary) {
-            if (error) *error = "cannot write HEIF: unexpected pictures";
-            return std::nullopt;
-        }
+        if ((problem = failure(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF"))) return *problem;
+        if (depthId == 0 || depthId == primary) return foundation::fail("cannot write HEIF: unexpected pictures");
         if (const auto attached = HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary,
                                                                       HeifBoxEditor::kDepthAuxiliaryType);
-            !attached) {
-            if (error) *error = attached.error();
-            return std::nullopt;
-        }
+            !attached)
+            return attached.failure();
     }
     if (!matteIds.empty()) {
         heif_item_id primary = 0;
-        if (failed(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF", error)) return std::nullopt;
+        if ((problem = failure(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF"))) return *problem;
         for (const auto& [id, type] : matteIds) {
-            if (id == primary) {
-                if (error) *error = "cannot write HEIF: unexpected pictures";
-                return std::nullopt;
-            }
+            if (id == primary) return foundation::fail("cannot write HEIF: unexpected pictures");
             if (const auto attached = HeifBoxEditor::attachAuxiliaryImage(output, id, primary,
                                                                           matte_type::auxiliaryType(type));
-                !attached) {
-                if (error) *error = attached.error();
-                return std::nullopt;
-            }
+                !attached)
+                return attached.failure();
         }
     }
-    if (const auto normalised = HeifBoxEditor::normaliseItemProperties(output); !normalised) {
-        if (error) *error = normalised.error();
-        return std::nullopt;
-    }
+    if (const auto normalised = HeifBoxEditor::normaliseItemProperties(output); !normalised)
+        return normalised.failure();
     return output;
 }
 
-std::optional<std::size_t> HeifCodec::imageCount(std::span<const std::uint8_t> data, std::string* error) const {
+foundation::Result<std::size_t> HeifCodec::imageCount(std::span<const std::uint8_t> data) const {
     Context context;
-    if (failed(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
-               "damaged HEIF data", error))
-        return std::nullopt;
+    std::optional<foundation::Failure<>> problem;
+    if ((problem = failure(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
+               "damaged HEIF data")))
+        return *problem;
     const int count = heif_context_get_number_of_top_level_images(context.context);
-    if (count <= 0) {
-        if (error) *error = "the HEIF file holds no picture";
-        return std::nullopt;
-    }
+    if (count <= 0) return foundation::fail("the HEIF file holds no picture");
     return static_cast<std::size_t>(count);
 }
 
-std::optional<foundation::ValueDictionary> HeifCodec::properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                                 std::string* error) const {
+foundation::Result<foundation::ValueDictionary> HeifCodec::properties(std::span<const std::uint8_t> data,
+                                                                     std::size_t index) const {
     Context context;
     Handle handle;
-    if (!open(data, index, context, handle, error)) return std::nullopt;
+    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
     foundation::ValueDictionary properties{
         {property::pixelWidth, 0},
         {property::pixelHeight, 0},
@@ -523,17 +496,18 @@ namespace {
 // (crop, rotation and mirroring applied), then turned back by the primary's Exif orientation,
 // which this codec writes in step with the rotation and mirroring. With a size, it is reduced to
 // fit that size before it is turned (a small picture turns quickly).
-std::shared_ptr<PixelBuffer> decodeStored(const heif_image_handle* picture, const heif_image_handle* primary,
-                                          std::string* error, int maxPixelSize = 0) {
+foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_handle* picture,
+                                                              const heif_image_handle* primary, int maxPixelSize = 0) {
     Picture decoded;
-    if (failed(heif_decode_image(picture, &decoded.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr),
-               "damaged HEIF data", error))
-        return nullptr;
+    std::optional<foundation::Failure<>> problem;
+    if ((problem = failure(heif_decode_image(picture, &decoded.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr),
+               "damaged HEIF data")))
+        return *problem;
     const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
     const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
     if (picture == primary) DecodeCounter::noteFullDecode(width, height);
-    auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8, error);
-    if (!pixels) return nullptr;
+    if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
+    auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8);
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.image, heif_channel_interleaved, &stride);
     for (int y = 0; y < height; ++y)
@@ -572,54 +546,58 @@ void chooseThumbnail(const heif_image_handle* image, Better better, Handle& best
 
 }  // namespace
 
-std::shared_ptr<PixelBuffer> HeifCodec::decode(const foundation::Bytes& data, std::size_t index,
-                                               std::string* error) const {
+foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::decode(const foundation::Bytes& data,
+                                                                   std::size_t index) const {
     Context context;
     Handle handle;
-    if (!open(data, index, context, handle, error)) return nullptr;
-    return decodeStored(handle.handle, handle.handle, error);
+    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
+    return decodeStored(handle.handle, handle.handle);
 }
 
 // The smallest thumbnail item at least as large as asked for stands in for the picture, which
 // takes far longer to decode; without one the picture itself is reduced before it is turned.
-std::shared_ptr<const PixelBuffer> HeifCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
-                                                        int maxPixelSize, std::string* error) const {
+foundation::Result<std::shared_ptr<const PixelBuffer>> HeifCodec::thumbnail(const foundation::Bytes& data,
+                                                                            std::size_t index, int maxPixelSize) const {
     Context context;
     Handle handle;
-    if (!open(data, index, context, handle, error)) return nullptr;
+    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
     // The smallest stored thumbnail that still covers the size asked for.
     Handle best;
     chooseThumbnail(
         handle.handle, [maxPixelSize](int side, int bestSide) { return side >= maxPixelSize && (bestSide == 0 || side < bestSide); },
         best);
     if (best.handle) {
-        if (auto pixels = decodeStored(best.handle, handle.handle, nullptr, maxPixelSize)) return pixels;
+        if (auto pixels = decodeStored(best.handle, handle.handle, maxPixelSize); pixels && *pixels)
+            return std::shared_ptr<const PixelBuffer>(std::move(*pixels));
     }
-    return decodeStored(handle.handle, handle.handle, error, maxPixelSize);
+    auto pixels = decodeStored(handle.handle, handle.handle, maxPixelSize);
+    if (!pixels) return pixels.failure();
+    return std::shared_ptr<const PixelBuffer>(std::move(*pixels));
 }
 
 std::shared_ptr<const PixelBuffer> HeifCodec::storedThumbnail(const foundation::Bytes& data, std::size_t index) const {
     Context context;
     Handle handle;
-    if (!open(data, index, context, handle, nullptr)) return nullptr;
+    if (!open(data, index, context, handle)) return nullptr;
     // The largest stored thumbnail.
     Handle best;
     chooseThumbnail(handle.handle, [](int side, int bestSide) { return side > bestSide; }, best);
-    return best.handle ? decodeStored(best.handle, handle.handle, nullptr) : nullptr;
+    return best.handle ? decodeStored(best.handle, handle.handle).valueOr(nullptr) : nullptr;
 }
 
-std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, std::size_t index,
-                                                std::string* error) const {
+foundation::Result<std::shared_ptr<DepthData>> HeifCodec::depthData(const foundation::Bytes& data,
+                                                                   std::size_t index) const {
     Context context;
     Handle handle;
-    if (!open(data, index, context, handle, error)) return nullptr;
-    if (!heif_image_handle_has_depth_image(handle.handle)) return nullptr;
+    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
+    if (!heif_image_handle_has_depth_image(handle.handle)) return std::shared_ptr<DepthData>();
     heif_item_id depthId = 0;
-    if (heif_image_handle_get_list_of_depth_image_IDs(handle.handle, &depthId, 1) < 1) return nullptr;
+    if (heif_image_handle_get_list_of_depth_image_IDs(handle.handle, &depthId, 1) < 1) return std::shared_ptr<DepthData>();
+    std::optional<foundation::Failure<>> problem;
     Handle depthHandle;
-    if (failed(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
-               "damaged HEIF depth data", error))
-        return nullptr;
+    if ((problem = failure(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
+               "damaged HEIF depth data")))
+        return *problem;
     // Decoded as stored, without the turn that shows it like its picture (and the mirroring of
     // earlier files, which libheif cannot do for its 10 bits); then, where its pixels are stored
     // otherwise than the picture's, stored like them: it lies over the stored picture as decode()
@@ -627,10 +605,10 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     Picture picture;
     DecodingOptions asStored;
     if (asStored.options) asStored.options->ignore_transformations = 1;
-    if (failed(heif_decode_image(depthHandle.handle, &picture.image, heif_colorspace_monochrome,
+    if ((problem = failure(heif_decode_image(depthHandle.handle, &picture.image, heif_colorspace_monochrome,
                                  heif_chroma_monochrome, asStored.options),
-               "damaged HEIF depth data", error))
-        return nullptr;
+               "damaged HEIF depth data")))
+        return *problem;
     // The description we wrote; without one the levels are read as disparities from 0 to 1.
     foundation::Bytes ignored;
     std::string xmp;
@@ -661,11 +639,9 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     const int bits = heif_image_get_bits_per_pixel_range(picture.image, heif_channel_Y);
     const PixelFormat format = disparity ? (half ? PixelFormat::disparityFloat16 : PixelFormat::disparityFloat32)
                                          : (half ? PixelFormat::depthFloat16 : PixelFormat::depthFloat32);
-    auto map = PixelBuffer::make(width, height, format, error);
-    if (!map || bits < 1 || bits > 16) {
-        if (error && map) *error = "damaged HEIF depth data";
-        return nullptr;
-    }
+    if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
+    if (bits < 1 || bits > 16) return foundation::fail("damaged HEIF depth data");
+    auto map = PixelBuffer::make(width, height, format);
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_Y, &stride);
     const double step = (maximum - minimum) / ((1 << bits) - 1);
@@ -683,30 +659,31 @@ std::shared_ptr<DepthData> HeifCodec::depthData(const foundation::Bytes& data, s
     }
     // A stored orientation that turns the other way about would not lie over the picture.
     if (storedUnder && swapsSides(*storedUnder) == swapsSides(orientation))
-        return DepthData::make(restored(std::move(map), *storedUnder, orientation), error);
-    return DepthData::make(std::move(map), error);
+        return DepthData::make(restored(std::move(map), *storedUnder, orientation));
+    return DepthData::make(std::move(map));
 }
 
 }  // namespace imaging
 
 namespace imaging {
 
-std::shared_ptr<PixelBuffer> HeifCodec::matte(const foundation::Bytes& data, std::size_t index, MatteType type,
-                                              std::string* error) const {
+foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::matte(const foundation::Bytes& data, std::size_t index,
+                                                                  MatteType type) const {
     Context context;
     Handle handle;
-    if (!open(data, index, context, handle, error)) return nullptr;
+    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
     const int filter = LIBHEIF_AUX_IMAGE_FILTER_OMIT_ALPHA | LIBHEIF_AUX_IMAGE_FILTER_OMIT_DEPTH;
     const int count = heif_image_handle_get_number_of_auxiliary_images(handle.handle, filter);
-    if (count <= 0) return nullptr;
+    if (count <= 0) return std::shared_ptr<PixelBuffer>();
+    std::optional<foundation::Failure<>> problem;
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle.handle, filter, ids.data(), count);
     for (int i = 0; i < listed; ++i) {
         Handle auxiliary;
-        if (failed(heif_image_handle_get_auxiliary_image_handle(handle.handle, ids[static_cast<std::size_t>(i)],
+        if ((problem = failure(heif_image_handle_get_auxiliary_image_handle(handle.handle, ids[static_cast<std::size_t>(i)],
                                                                  &auxiliary.handle),
-                   "damaged HEIF matte", error))
-            return nullptr;
+                   "damaged HEIF matte")))
+            return *problem;
         const char* name = nullptr;
         if (heif_image_handle_get_auxiliary_type(auxiliary.handle, &name).code != heif_error_Ok || !name) continue;
         const bool wanted = matte_type::fromAuxiliaryType(name) == type;
@@ -723,20 +700,18 @@ std::shared_ptr<PixelBuffer> HeifCodec::matte(const foundation::Bytes& data, std
                 orientation = orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)))
                                   .value_or(Orientation::up);
         Picture picture;
-        if (failed(heif_decode_image(auxiliary.handle, &picture.image, heif_colorspace_monochrome, heif_chroma_monochrome,
+        if ((problem = failure(heif_decode_image(auxiliary.handle, &picture.image, heif_colorspace_monochrome, heif_chroma_monochrome,
                                      nullptr),
-                   "damaged HEIF matte", error))
-            return nullptr;
+                   "damaged HEIF matte")))
+            return *problem;
         const int width = heif_image_get_width(picture.image, heif_channel_Y);
         const int height = heif_image_get_height(picture.image, heif_channel_Y);
-        auto out = PixelBuffer::make(width, height, PixelFormat::bgra8, error);
-        if (!out) return nullptr;
+        if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
+        auto out = PixelBuffer::make(width, height, PixelFormat::bgra8);
         int stride = 0;
         const std::uint8_t* plane = heif_image_get_plane_readonly(picture.image, heif_channel_Y, &stride);
-        if (!plane || heif_image_get_bits_per_pixel_range(picture.image, heif_channel_Y) != 8) {
-            if (error) *error = "damaged HEIF matte";
-            return nullptr;
-        }
+        if (!plane || heif_image_get_bits_per_pixel_range(picture.image, heif_channel_Y) != 8)
+            return foundation::fail("damaged HEIF matte");
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * stride;
             std::uint8_t* target = out->row(y);
@@ -747,15 +722,12 @@ std::shared_ptr<PixelBuffer> HeifCodec::matte(const foundation::Bytes& data, std
         }
         if (orientation != Orientation::up) {
             auto stored = orientedStored(std::move(out), orientation);
-            if (!stored) {
-                if (error) *error = "damaged HEIF matte";
-                return nullptr;
-            }
+            if (!stored) return foundation::fail("damaged HEIF matte");
             return std::const_pointer_cast<PixelBuffer>(stored);
         }
         return out;
     }
-    return nullptr;
+    return std::shared_ptr<PixelBuffer>();
 }
 
 }  // namespace imaging

@@ -15,22 +15,22 @@ class HeifCodec : public Codec {
 public:
     const char* typeIdentifier() const override;
     bool supportsDepthData() const override { return true; }
-    bool canEncode(PixelFormat format, std::string* error) const override;
-    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    foundation::Result<void> canEncode(PixelFormat format) const override;
+    foundation::Result<foundation::Bytes> encode(const Item& item) const override;
     std::shared_ptr<const PixelBuffer> storedThumbnail(const foundation::Bytes& data, std::size_t index) const override;
     // The smallest embedded thumbnail at least as large as asked for, else the picture reduced.
-    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
-                                                 std::string* error) const override;
-    std::optional<std::size_t> imageCount(std::span<const std::uint8_t> data, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                          std::string* error) const override;
+    foundation::Result<std::shared_ptr<const PixelBuffer>> thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                                     int maxPixelSize) const override;
+    foundation::Result<std::size_t> imageCount(std::span<const std::uint8_t> data) const override;
+    foundation::Result<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data,
+                                                               std::size_t index) const override;
     // BGRA8 as stored, before the rotation and mirroring that display applies.
-    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
-                                        std::string* error) const override;
-    std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
-                                         std::string* error) const override;
-    std::shared_ptr<PixelBuffer> matte(const foundation::Bytes& data, std::size_t index, MatteType type,
-                                       std::string* error) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> decode(const foundation::Bytes& data,
+                                                            std::size_t index) const override;
+    foundation::Result<std::shared_ptr<DepthData>> depthData(const foundation::Bytes& data,
+                                                             std::size_t index) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> matte(const foundation::Bytes& data, std::size_t index,
+                                                           MatteType type) const override;
 };
 
 }  // namespace imaging

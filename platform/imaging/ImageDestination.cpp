@@ -48,8 +48,7 @@ bool ImageDestination::addImage(std::shared_ptr<const Image> image, const founda
     if (finalized_) return fail("the destination is already finalised");
     if (pending_) return fail("the destination already holds its picture");
     if (!image) return fail("no picture to add");
-    std::string problem;
-    if (!codec_->canEncode(image->pixelFormat(), &problem)) return fail(problem);
+    if (const auto encodable = codec_->canEncode(image->pixelFormat()); !encodable) return fail(encodable.error());
     pending_ = Pending{std::move(image), properties, nullptr, {}};
     return true;
 }
@@ -72,13 +71,12 @@ bool ImageDestination::addImageFromSource(const ImageSource& source, std::size_t
         pending_->depthData = std::move(depth);
         // The mattes go with the picture as well: a copy loses none of them.
         for (int raw = 0; const auto type = matte_type::fromRaw(raw); ++raw) {
-            problem.clear();
-            auto matte = codec_->matte(source.data(), index, *type, &problem);
-            if (!matte && !problem.empty()) {
+            auto matte = codec_->matte(source.data(), index, *type);
+            if (!matte) {
                 pending_.reset();
-                return fail(problem);
+                return fail(matte.error());
             }
-            if (matte) pending_->mattes[*type] = std::move(matte);
+            if (*matte) pending_->mattes[*type] = std::move(*matte);
         }
     }
     return true;
@@ -106,7 +104,6 @@ bool ImageDestination::finalize() {
     if (finalized_) return fail("the destination is already finalised");
     finalized_ = true;
     if (!pending_) return fail("no picture was added");
-    std::string problem;
     const Codec::Item item{pending_->image, pending_->properties, pending_->depthData, pending_->mattes};
     pending_.reset();
     if (path_) {
@@ -114,12 +111,13 @@ bool ImageDestination::finalize() {
         const auto created = FileOutput::create(*path_);
         if (!created) return fail(created.error());
         auto& file = *created;
-        if (!codec_->encodeToFile(item, *file, &problem)) return fail(problem.empty() ? file->error() : problem);
+        if (const auto encoded = codec_->encodeToFile(item, *file); !encoded)
+            return fail(encoded.error().empty() ? file->error() : encoded.error());
         if (!file->finish()) return fail(file->error());
         return true;
     }
-    auto bytes = codec_->encode(item, &problem);
-    if (!bytes) return fail(problem);
+    auto bytes = codec_->encode(item);
+    if (!bytes) return fail(bytes.error());
     data_ = std::move(*bytes);
     return true;
 }

@@ -17,11 +17,14 @@ std::shared_ptr<ImageSource> ImageSource::create(foundation::Bytes data, std::st
         if (error) *error = "the data is no image of a supported type";
         return nullptr;
     }
-    std::string problem;
-    const auto count = codec->imageCount(data, &problem);
+    const auto count = codec->imageCount(data);
+    if (!count) {
+        if (error) *error = count.error();
+        return nullptr;
+    }
     // The first picture's header must be readable for the file to count as an image.
-    if (!count || !codec->properties(data, 0, &problem)) {
-        if (error) *error = problem;
+    if (const auto first = codec->properties(data, 0); !first) {
+        if (error) *error = first.error();
         return nullptr;
     }
     return std::make_shared<ImageSource>(*type, std::move(data), *count, codec);
@@ -48,7 +51,6 @@ std::optional<foundation::ValueDictionary> ImageSource::propertiesOfFile(const s
         return std::nullopt;
     }
     const auto& file = *mapped;
-    std::string problem;
     const auto data = file->bytes();
     const auto sniffed = type::sniff(data);
     const Codec* codec = sniffed ? Codec::forType(*sniffed) : nullptr;
@@ -57,15 +59,23 @@ std::optional<foundation::ValueDictionary> ImageSource::propertiesOfFile(const s
         return std::nullopt;
     }
     if (type) *type = *sniffed;
-    const auto count = codec->imageCount(data, &problem);
-    std::optional<foundation::ValueDictionary> properties;
-    if (count && index < *count) {
-        properties = codec->properties(data, index, &problem);
-    } else if (count) {
-        problem = "the file has no picture " + std::to_string(index) + " (it holds " + std::to_string(*count) + ")";
+    const auto count = codec->imageCount(data);
+    if (!count) {
+        if (error) *error = path.string() + ": " + count.error();
+        return std::nullopt;
     }
-    if (!properties && error) *error = path.string() + ": " + problem;
-    return properties;
+    if (index >= *count) {
+        if (error)
+            *error = path.string() + ": the file has no picture " + std::to_string(index) + " (it holds " +
+                     std::to_string(*count) + ")";
+        return std::nullopt;
+    }
+    auto properties = codec->properties(data, index);
+    if (!properties) {
+        if (error) *error = path.string() + ": " + properties.error();
+        return std::nullopt;
+    }
+    return std::move(*properties);
 }
 
 ImageSource::ImageSource(std::string type, foundation::Bytes data, std::size_t count, const Codec* codec)
@@ -79,16 +89,26 @@ bool ImageSource::checkIndex(std::size_t index, std::string* error) const {
 
 std::optional<foundation::ValueDictionary> ImageSource::properties(std::size_t index, std::string* error) const {
     if (!checkIndex(index, error)) return std::nullopt;
-    return codec_->properties(data_, index, error);
+    auto properties = codec_->properties(data_, index);
+    if (!properties) {
+        if (error) *error = properties.error();
+        return std::nullopt;
+    }
+    return std::move(*properties);
 }
 
 std::shared_ptr<Image> ImageSource::image(std::size_t index, std::string* error) const {
     if (!checkIndex(index, error)) return nullptr;
-    return Image::make(codec_->decode(data_, index, error));
+    auto pixels = codec_->decode(data_, index);
+    if (!pixels) {
+        if (error) *error = pixels.error();
+        return nullptr;
+    }
+    return Image::make(std::move(*pixels));
 }
 
 std::shared_ptr<Image> ImageSource::upright(std::shared_ptr<const PixelBuffer> pixels, std::size_t index) const {
-    const auto properties = codec_->properties(data_, index, nullptr);
+    const auto properties = codec_->properties(data_, index);
     const foundation::Value* tag = properties ? properties->find(property::orientation) : nullptr;
     const auto raw = tag ? tag->intValue() : std::nullopt;
     const auto orientation = raw && *raw > 0 ? orientationFromRaw(static_cast<std::uint32_t>(*raw)) : std::nullopt;
@@ -101,9 +121,13 @@ std::shared_ptr<Image> ImageSource::thumbnail(std::size_t index, int maxPixelSiz
         if (error) *error = "a thumbnail needs a size of at least one pixel";
         return nullptr;
     }
-    auto pixels = codec_->thumbnail(data_, index, maxPixelSize, error);
-    if (!pixels) return nullptr;
-    return upright(std::move(pixels), index);
+    auto pixels = codec_->thumbnail(data_, index, maxPixelSize);
+    if (!pixels) {
+        if (error) *error = pixels.error();
+        return nullptr;
+    }
+    if (!*pixels) return nullptr;
+    return upright(std::move(*pixels), index);
 }
 
 std::shared_ptr<Image> ImageSource::storedThumbnail(std::size_t index) const {
@@ -115,12 +139,22 @@ std::shared_ptr<Image> ImageSource::storedThumbnail(std::size_t index) const {
 
 std::shared_ptr<PixelBuffer> ImageSource::matte(std::size_t index, MatteType type, std::string* error) const {
     if (!checkIndex(index, error)) return nullptr;
-    return codec_->matte(data_, index, type, error);
+    auto matte = codec_->matte(data_, index, type);
+    if (!matte) {
+        if (error) *error = matte.error();
+        return nullptr;
+    }
+    return std::move(*matte);
 }
 
 std::shared_ptr<DepthData> ImageSource::depthData(std::size_t index, std::string* error) const {
     if (!checkIndex(index, error)) return nullptr;
-    return codec_->depthData(data_, index, error);
+    auto depth = codec_->depthData(data_, index);
+    if (!depth) {
+        if (error) *error = depth.error();
+        return nullptr;
+    }
+    return std::move(*depth);
 }
 
 }  // namespace imaging

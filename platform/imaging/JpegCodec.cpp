@@ -85,16 +85,15 @@ struct Header {
     std::string xmp;
 };
 
-// Reads the header and the metadata segments; false on damaged data.
-bool readHeader(std::span<const std::uint8_t> data, Header& header, std::string* error) {
+// Reads the header and the metadata segments; a failure on damaged data.
+foundation::Result<void> readHeader(std::span<const std::uint8_t> data, Header& header) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     installErrors(errors);
     info.err = &errors.manager;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
-        if (error) *error = std::string("damaged JPEG data: ") + errors.message;
-        return false;
+        return foundation::fail(std::string("damaged JPEG data: ") + errors.message);
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
@@ -114,7 +113,7 @@ bool readHeader(std::span<const std::uint8_t> data, Header& header, std::string*
                               marker->data_length - kXmpPrefixSize);
     }
     jpeg_destroy_decompress(&info);
-    return true;
+    return {};
 }
 
 // Reads the header into `info` and sets it to give BGRA8 rows; false with the reason, `info`
@@ -149,12 +148,14 @@ bool decodeInto(const foundation::Bytes& data, unsigned denominator, std::shared
     info.scale_num = 1;
     info.scale_denom = denominator;
     jpeg_calc_output_dimensions(&info);
-    buffer = PixelBuffer::make(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                               PixelFormat::bgra8, &message);
-    if (!buffer) {
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    if (const auto size = PixelBuffer::checkSize(width, height); !size) {
+        message = size.error();
         jpeg_destroy_decompress(&info);
         return false;
     }
+    buffer = PixelBuffer::make(width, height, PixelFormat::bgra8);
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = buffer->row(static_cast<int>(info.output_scanline));
@@ -195,14 +196,11 @@ bool verifyRows(const foundation::Bytes& data, std::vector<std::uint8_t>& row, E
     return true;
 }
 
-std::shared_ptr<PixelBuffer> decodeScaled(const foundation::Bytes& data, unsigned denominator, std::string* error) {
+foundation::Result<std::shared_ptr<PixelBuffer>> decodeScaled(const foundation::Bytes& data, unsigned denominator) {
     std::shared_ptr<PixelBuffer> buffer;
     ErrorManager errors;
     std::string message;
-    if (!decodeInto(data, denominator, buffer, errors, message)) {
-        if (error) *error = message;
-        return nullptr;
-    }
+    if (!decodeInto(data, denominator, buffer, errors, message)) return foundation::fail(message);
     if (denominator == 1) DecodeCounter::noteFullDecode(buffer->width(), buffer->height());
     return buffer;
 }
@@ -263,11 +261,11 @@ struct RowRange {
 // (written when not empty).
 // (Kept out of interprocedural optimisation: its arguments, split into registers, would be
 // live across the jump back from libjpeg's errors.)
-[[gnu::noipa]] std::optional<foundation::Bytes> compress(const PixelBuffer& pixels, int quality,
-                                                         const foundation::Bytes& exifSegment,
-                                                         const foundation::Bytes& xmpSegment,
-                                                         const foundation::Bytes& iccProfile, std::string* error,
-                                                         const RowRange& rows = {}) {
+[[gnu::noipa]] foundation::Result<foundation::Bytes> compress(const PixelBuffer& pixels, int quality,
+                                                              const foundation::Bytes& exifSegment,
+                                                              const foundation::Bytes& xmpSegment,
+                                                              const foundation::Bytes& iccProfile,
+                                                              const RowRange& rows = {}) {
     const RowRange range = rows.end > rows.first ? rows : RowRange{0, pixels.height(), rows.restartEveryRow};
     const bool direct = pixels.format() == PixelFormat::bgra8;
     std::vector<std::uint8_t> rgb(direct ? 0 : static_cast<std::size_t>(pixels.width()) * 3);
@@ -287,8 +285,7 @@ struct RowRange {
     info.err = &errors.manager;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        if (error) *error = std::string("cannot encode JPEG: ") + errors.message;
-        return std::nullopt;
+        return foundation::fail(std::string("cannot encode JPEG: ") + errors.message);
     }
     jpeg_create_compress(&info);
     info.dest = &destination.manager;
@@ -410,7 +407,8 @@ std::optional<foundation::Bytes> compressInBands(const PixelBuffer& pixels, int 
             const bool first = begin == 0;
             auto data = compress(pixels, quality, first ? exifSegment : foundation::Bytes{},
                                  first ? xmpSegment : foundation::Bytes{}, first ? iccProfile : foundation::Bytes{},
-                                 nullptr, range);
+                                 range)
+                            .optional();
             std::lock_guard lock(mutex);
             bands.push_back({begin, std::move(data)});
         },
@@ -459,28 +457,25 @@ std::string decimal(double value) {
 // A grey auxiliary picture (BGRA8 with equal channels) as a JPEG of its own: its description in its
 // XMP, and the primary picture's orientation in its Exif, so that outside readers turn it as they
 // turn the picture it lies over.
-std::optional<foundation::Bytes> auxiliaryPicture(const PixelBuffer& grey, const MetadataCodec::XmpFields& fields,
-                                                  const foundation::Value& orientation, std::string* error) {
+foundation::Result<foundation::Bytes> auxiliaryPicture(const PixelBuffer& grey, const MetadataCodec::XmpFields& fields,
+                                                       const foundation::Value& orientation) {
     foundation::ValueDictionary properties;
     if (!orientation.isNull()) properties.set(property::orientation, orientation);
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(properties, grey.width(), grey.height(), true);
     const std::string xmp =
         MetadataCodec::encodeXmpFields(JpegAuxiliaryImages::kNamespace, JpegAuxiliaryImages::kPrefix, fields);
-    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || xmp.size() + kXmpPrefixSize > kMaxSegment) {
-        if (error) *error = "the description of an auxiliary picture is too large for a JPEG segment";
-        return std::nullopt;
-    }
+    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || xmp.size() + kXmpPrefixSize > kMaxSegment)
+        return foundation::fail("the description of an auxiliary picture is too large for a JPEG segment");
     return compress(grey, kAuxiliaryQuality, segment(kExifPrefix, kExifPrefixSize, metadata.exif.data(), metadata.exif.size()),
-                    segment(kXmpPrefix, kXmpPrefixSize, xmp.data(), xmp.size()), {}, error);
+                    segment(kXmpPrefix, kXmpPrefixSize, xmp.data(), xmp.size()), {});
 }
 
 // The depth map as 8-bit levels over its finite range, in a grey picture, with its description.
-std::optional<foundation::Bytes> depthPicture(const DepthData& depth, const foundation::Value& orientation,
-                                              std::string* error) {
+foundation::Result<foundation::Bytes> depthPicture(const DepthData& depth, const foundation::Value& orientation) {
     const PixelBuffer& map = depth.depthDataMap();
     const auto [low, high] = depth.finiteRange();
-    auto grey = PixelBuffer::make(map.width(), map.height(), PixelFormat::bgra8, error);
-    if (!grey) return std::nullopt;
+    if (auto size = PixelBuffer::checkSize(map.width(), map.height()); !size) return size.failure();
+    auto grey = PixelBuffer::make(map.width(), map.height(), PixelFormat::bgra8);
     const double scale = high > low ? kDepthLevels / (static_cast<double>(high) - low) : 0;
     for (int y = 0; y < map.height(); ++y) {
         std::uint8_t* row = grey->row(y);
@@ -498,58 +493,58 @@ std::optional<foundation::Bytes> depthPicture(const DepthData& depth, const foun
                              {"Minimum", decimal(low)},
                              {"Maximum", decimal(high)},
                              {"Levels", std::to_string(kDepthLevels)}},
-                            orientation, error);
+                            orientation);
 }
 
 // The auxiliary picture of that type in the file, decoded as stored, and its description; nothing
-// without one.
+// without one, a failure for one that is damaged.
 struct FoundAuxiliary {
     std::shared_ptr<PixelBuffer> pixels;
     MetadataCodec::XmpFields fields;
 };
-std::optional<FoundAuxiliary> findAuxiliary(const foundation::Bytes& data, std::string_view type, const char* what,
-                                            std::string* error) {
+foundation::Result<std::optional<FoundAuxiliary>> findAuxiliary(const foundation::Bytes& data, std::string_view type,
+                                                                const char* what) {
     for (const auto& picture : JpegAuxiliaryImages::find(data)) {
         if (picture.type != type) continue;
         const foundation::Bytes bytes(data.begin() + static_cast<std::ptrdiff_t>(picture.offset),
                                       data.begin() + static_cast<std::ptrdiff_t>(picture.offset + picture.size));
         Header header;
-        std::string problem;
+        if (auto read = readHeader(bytes, header); !read)
+            return foundation::fail(std::string("damaged JPEG ") + what + ": " + read.error());
+        auto decoded = decodeScaled(bytes, 1);
+        if (!decoded) return foundation::fail(std::string("damaged JPEG ") + what + ": " + decoded.error());
         FoundAuxiliary found;
-        if (readHeader(bytes, header, &problem)) found.pixels = decodeScaled(bytes, 1, &problem);
-        if (!found.pixels) {
-            if (error) *error = std::string("damaged JPEG ") + what + ": " + problem;
-            return std::nullopt;
-        }
+        found.pixels = std::move(*decoded);
         found.fields = MetadataCodec::decodeXmpFields(header.xmp, JpegAuxiliaryImages::kNamespace,
                                                       JpegAuxiliaryImages::kPrefix);
-        return found;
+        return std::optional<FoundAuxiliary>(std::move(found));
     }
-    return std::nullopt;
+    return std::optional<FoundAuxiliary>();
 }
 
 }  // namespace
 
 const char* JpegCodec::typeIdentifier() const { return type::jpeg; }
 
-bool JpegCodec::canEncode(PixelFormat format, std::string* error) const {
-    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
-    if (error) *error = std::string("JPEG cannot hold ") + pixelFormatName(format) + " pixels";
-    return false;
+foundation::Result<void> JpegCodec::canEncode(PixelFormat format) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return {};
+    return foundation::fail(std::string("JPEG cannot hold ") + pixelFormatName(format) + " pixels");
 }
 
-std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string* error) const {
+foundation::Result<foundation::Bytes> JpegCodec::encode(const Item& item) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    if (auto encodable = canEncode(pixels.format()); !encodable) return encodable.failure();
     // The thumbnail goes into the Exif block's second directory, where it must fit the segment
     // with the rest of the metadata; one that does not is left out.
     std::optional<foundation::Bytes> thumbnail;
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(pixels.width(), pixels.height())) {
         // From the picture's pyramid, which a capture's preview may have begun already.
-        if (const auto small = item.image->pyramid().fitting(static_cast<int>(*thumbnailSide)))
-            thumbnail = compress(*small, kThumbnailQuality, {}, {}, {}, error);
-        if (!thumbnail) return std::nullopt;
+        const auto small = item.image->pyramid().fitting(static_cast<int>(*thumbnailSide));
+        if (!small) return foundation::fail("cannot encode JPEG: the thumbnail cannot be made");
+        auto compressed = compress(*small, kThumbnailQuality, {}, {}, {});
+        if (!compressed) return compressed.failure();
+        thumbnail = std::move(*compressed);
     }
     MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true,
                                                            thumbnail ? &*thumbnail : nullptr);
@@ -557,43 +552,37 @@ std::optional<foundation::Bytes> JpegCodec::encode(const Item& item, std::string
         foundation::logMessage(foundation::LogLevel::Debug, "imaging: the JPEG thumbnail does not fit its segment");
         metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true);
     }
-    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || metadata.xmp.size() + kXmpPrefixSize > kMaxSegment) {
-        if (error) *error = "the metadata is too large for a JPEG segment";
-        return std::nullopt;
-    }
+    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || metadata.xmp.size() + kXmpPrefixSize > kMaxSegment)
+        return foundation::fail("the metadata is too large for a JPEG segment");
     const foundation::Bytes exifSegment = segment(kExifPrefix, kExifPrefixSize, metadata.exif.data(), metadata.exif.size());
     const foundation::Bytes xmpSegment = segment(kXmpPrefix, kXmpPrefixSize, metadata.xmp.data(), metadata.xmp.size());
     const int quality = lossyQuality(item.properties);
-    auto picture = compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
-    if (!picture) picture = compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData(), error);
+    auto banded = compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
+    auto picture = banded ? foundation::Result<foundation::Bytes>(std::move(*banded))
+                          : compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
     if (!picture || (!item.depthData && item.mattes.empty())) return picture;
     // The depth map and the mattes follow the picture, lying over it as it is stored.
     const foundation::Value orientation = entry(item.properties, property::orientation);
     std::vector<foundation::Bytes> auxiliaries;
     if (item.depthData) {
-        auto depth = depthPicture(*item.depthData, orientation, error);
-        if (!depth) return std::nullopt;
+        auto depth = depthPicture(*item.depthData, orientation);
+        if (!depth) return depth.failure();
         auxiliaries.push_back(std::move(*depth));
     }
     for (const auto& [type, matte] : item.mattes) {
         if (!matte) continue;
         auto grey = auxiliaryPicture(*matte, {{JpegAuxiliaryImages::kTypeField, matte_type::auxiliaryType(type)}},
-                                     orientation, error);
-        if (!grey) return std::nullopt;
+                                     orientation);
+        if (!grey) return grey.failure();
         auxiliaries.push_back(std::move(*grey));
     }
-    auto joined = JpegAuxiliaryImages::join(*picture, auxiliaries);
-    if (!joined) {
-        if (error) *error = joined.error();
-        return std::nullopt;
-    }
-    return std::move(joined).value();
+    return JpegAuxiliaryImages::join(*picture, auxiliaries);
 }
 
-std::optional<foundation::ValueDictionary> JpegCodec::properties(std::span<const std::uint8_t> data, std::size_t,
-                                                                 std::string* error) const {
+foundation::Result<foundation::ValueDictionary> JpegCodec::properties(std::span<const std::uint8_t> data,
+                                                                     std::size_t) const {
     Header header;
-    if (!readHeader(data, header, error)) return std::nullopt;
+    if (auto read = readHeader(data, header); !read) return read.failure();
     foundation::ValueDictionary properties{
         {property::pixelWidth, header.width},
         {property::pixelHeight, header.height},
@@ -613,26 +602,29 @@ foundation::Result<void> JpegCodec::verify(const foundation::Bytes& data) {
     return foundation::fail(message);
 }
 
-std::shared_ptr<PixelBuffer> JpegCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
-    return decodeScaled(data, 1, error);
+foundation::Result<std::shared_ptr<PixelBuffer>> JpegCodec::decode(const foundation::Bytes& data, std::size_t) const {
+    return decodeScaled(data, 1);
 }
 
-std::shared_ptr<const PixelBuffer> JpegCodec::thumbnail(const foundation::Bytes& data, std::size_t, int maxPixelSize,
-                                                        std::string* error) const {
+foundation::Result<std::shared_ptr<const PixelBuffer>> JpegCodec::thumbnail(const foundation::Bytes& data, std::size_t,
+                                                                            int maxPixelSize) const {
     Header header;
-    if (!readHeader(data, header, error)) return nullptr;
+    if (auto read = readHeader(data, header); !read) return read.failure();
     // The decoder scales by 1/2, 1/4 or 1/8 for little more than the cost of reading; the rest
     // is averaged.
     const int longer = std::max(header.width, header.height);
     unsigned denominator = 1;
     while (denominator < 8 && longer / static_cast<int>(denominator * 2) >= maxPixelSize) denominator *= 2;
-    std::shared_ptr<const PixelBuffer> scaled = decodeScaled(data, denominator, error);
-    return scaledToFit(std::move(scaled), maxPixelSize);
+    auto scaled = decodeScaled(data, denominator);
+    if (!scaled) return scaled.failure();
+    return scaledToFit(std::move(*scaled), maxPixelSize);
 }
 
-std::shared_ptr<DepthData> JpegCodec::depthData(const foundation::Bytes& data, std::size_t, std::string* error) const {
-    const auto found = findAuxiliary(data, JpegAuxiliaryImages::kDepthType, "depth data", error);
-    if (!found) return nullptr;
+foundation::Result<std::shared_ptr<DepthData>> JpegCodec::depthData(const foundation::Bytes& data, std::size_t) const {
+    const auto looked = findAuxiliary(data, JpegAuxiliaryImages::kDepthType, "depth data");
+    if (!looked) return looked.failure();
+    const auto& found = *looked;
+    if (!found) return std::shared_ptr<DepthData>();
     bool disparity = true, half = false;
     double minimum = 0, maximum = 1, levels = kDepthLevels;
     for (const auto& [name, text] : found->fields) {
@@ -646,21 +638,23 @@ std::shared_ptr<DepthData> JpegCodec::depthData(const foundation::Bytes& data, s
     const PixelBuffer& grey = *found->pixels;
     const PixelFormat format = disparity ? (half ? PixelFormat::disparityFloat16 : PixelFormat::disparityFloat32)
                                          : (half ? PixelFormat::depthFloat16 : PixelFormat::depthFloat32);
-    auto map = PixelBuffer::make(grey.width(), grey.height(), format, error);
-    if (!map) return nullptr;
+    if (auto size = PixelBuffer::checkSize(grey.width(), grey.height()); !size) return size.failure();
+    auto map = PixelBuffer::make(grey.width(), grey.height(), format);
     const double step = (maximum - minimum) / levels;
     for (int y = 0; y < grey.height(); ++y) {
         const std::uint8_t* in = grey.row(y);
         for (int x = 0; x < grey.width(); ++x)
             DepthData::setValueAt(*map, x, y, static_cast<float>(minimum + in[x * 4 + 1] * step));
     }
-    return DepthData::make(std::move(map), error);
+    return DepthData::make(std::move(map));
 }
 
-std::shared_ptr<PixelBuffer> JpegCodec::matte(const foundation::Bytes& data, std::size_t, MatteType type,
-                                              std::string* error) const {
-    auto found = findAuxiliary(data, matte_type::auxiliaryType(type), "matte", error);
-    if (!found) return nullptr;
+foundation::Result<std::shared_ptr<PixelBuffer>> JpegCodec::matte(const foundation::Bytes& data, std::size_t,
+                                                                  MatteType type) const {
+    auto looked = findAuxiliary(data, matte_type::auxiliaryType(type), "matte");
+    if (!looked) return looked.failure();
+    auto& found = *looked;
+    if (!found) return std::shared_ptr<PixelBuffer>();
     // Grey: every channel takes the stored level.
     PixelBuffer& pixels = *found->pixels;
     for (int y = 0; y < pixels.height(); ++y) {

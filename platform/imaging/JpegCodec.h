@@ -18,18 +18,18 @@ public:
 
     const char* typeIdentifier() const override;
     bool supportsDepthData() const override { return true; }
-    bool canEncode(PixelFormat format, std::string* error) const override;
-    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                          std::string* error) const override;
-    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
-                                        std::string* error) const override;
-    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
-                                                 std::string* error) const override;
-    std::shared_ptr<DepthData> depthData(const foundation::Bytes& data, std::size_t index,
-                                         std::string* error) const override;
-    std::shared_ptr<PixelBuffer> matte(const foundation::Bytes& data, std::size_t index, MatteType type,
-                                       std::string* error) const override;
+    foundation::Result<void> canEncode(PixelFormat format) const override;
+    foundation::Result<foundation::Bytes> encode(const Item& item) const override;
+    foundation::Result<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data,
+                                                               std::size_t index) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> decode(const foundation::Bytes& data,
+                                                            std::size_t index) const override;
+    foundation::Result<std::shared_ptr<const PixelBuffer>> thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                                     int maxPixelSize) const override;
+    foundation::Result<std::shared_ptr<DepthData>> depthData(const foundation::Bytes& data,
+                                                             std::size_t index) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> matte(const foundation::Bytes& data, std::size_t index,
+                                                           MatteType type) const override;
 };
 
 }  // namespace imaging

@@ -386,8 +386,15 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
                 error = "the data is no image of a supported type";
                 return;
             }
-            const auto count = codec->imageCount(readable, &error);
-            if (count && *count > 0) properties = codec->properties(readable, 0, &error);
+            const auto count = codec->imageCount(readable);
+            if (!count) {
+                error = count.error();
+                return;
+            }
+            if (*count == 0) return;
+            auto read = codec->properties(readable, 0);
+            if (read) properties = std::move(*read);
+            else error = read.error();
         });
         if (ran && properties) {
             if (result.type == type::dng) describeRenderedRaw(*properties);

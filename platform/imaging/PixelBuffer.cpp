@@ -8,17 +8,6 @@ namespace imaging {
 
 namespace {
 
-bool checkSize(int width, int height, std::string* error) {
-    if (width < 1 || height < 1 || width > PixelBuffer::kMaxSide || height > PixelBuffer::kMaxSide ||
-        std::int64_t{width} * height > PixelBuffer::kMaxPixels) {
-        if (error)
-            *error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels is not supported";
-        return false;
-    }
-    return true;
-}
-
 // Storage of released frames, kept for the next frames of the same size: at most kMostKept bytes
 // of frames up to kLargestKept bytes (the live preview's), and up to kLargeKept larger buffers (a
 // still and what a capture derives from it at full size, for the next shot of a burst), each for
@@ -120,15 +109,20 @@ private:
 
 void PixelBuffer::releaseKeptStillStorage() { StoragePool::shared().releaseLarge(); }
 
-std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelFormat format,
-                                               std::string* error) {
-    if (!checkSize(width, height, error)) return nullptr;
+foundation::Result<void> PixelBuffer::checkSize(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || std::int64_t{width} * height > kMaxPixels)
+        return foundation::fail("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels is not supported");
+    return {};
+}
+
+std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelFormat format) {
+    if (!checkSize(width, height)) return nullptr;
     return std::make_shared<PixelBuffer>(width, height, format);
 }
 
-std::shared_ptr<PixelBuffer> PixelBuffer::makeForOverwrite(int width, int height, PixelFormat format,
-                                                           std::string* error) {
-    if (!checkSize(width, height, error)) return nullptr;
+std::shared_ptr<PixelBuffer> PixelBuffer::makeForOverwrite(int width, int height, PixelFormat format) {
+    if (!checkSize(width, height)) return nullptr;
     const std::size_t size = static_cast<std::size_t>(width) * bytesPerPixel(format) * static_cast<std::size_t>(height);
     auto* buffer = new PixelBuffer(width, height, format, StoragePool::shared().take(size));
     return std::shared_ptr<PixelBuffer>(buffer, &PixelBuffer::recycle);

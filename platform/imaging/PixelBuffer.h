@@ -7,6 +7,7 @@
 #include "platform/imaging/BayerLayout.h"
 #include "platform/imaging/PixelFormat.h"
 #include "platform/foundation/LargePages.h"
+#include "platform/foundation/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,17 +25,17 @@ public:
     static constexpr int kMaxSide = 65535;
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 27;
 
-    // A buffer of zeros; nothing (with a message) for a side outside 1 to kMaxSide or more than
-    // kMaxPixels pixels.
-    static std::shared_ptr<PixelBuffer> make(int width, int height, PixelFormat format,
-                                             std::string* error = nullptr);
+    // Whether a buffer may have the size: a failure saying why for a side outside 1 to kMaxSide
+    // or more than kMaxPixels pixels.
+    static foundation::Result<void> checkSize(int width, int height);
+    // A buffer of zeros; nothing for a size checkSize() refuses.
+    static std::shared_ptr<PixelBuffer> make(int width, int height, PixelFormat format);
     // A buffer the caller overwrites whole (camera frames): its bytes start undefined, and its
     // storage comes from, and on release goes back to, a small pool of buffers of frame size, so
     // a running camera neither zero-fills nor faults in fresh pages for every frame. One still-
     // sized buffer is kept for a couple of seconds only (the next shot of a burst). The same
-    // limits and message as make().
-    static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format,
-                                                         std::string* error = nullptr);
+    // limits as make().
+    static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format);
 
     // Frees the still-sized storage the pool keeps for a next shot (at the end of a burst, once
     // its photos are saved); the frame-sized storage stays.

@@ -175,12 +175,13 @@ bool read(Session& session, Header& header, std::shared_ptr<PixelBuffer>* pixels
         return true;
     }
     const bool sixteen = header.bitDepth == 16;
-    *pixels = PixelBuffer::make(static_cast<int>(header.width), static_cast<int>(header.height),
-                                sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8, &session.message);
-    if (!*pixels) {
+    const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    if (const auto size = PixelBuffer::checkSize(width, height); !size) {
+        session.message = size.error();
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    *pixels = PixelBuffer::make(width, height, sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8);
     if (header.colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (header.colorType == PNG_COLOR_TYPE_GRAY && header.bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (header.transparency) png_set_tRNS_to_alpha(png);
@@ -224,24 +225,20 @@ Orientation uprightFromStored(foundation::ValueDictionary& properties) {
 
 const char* PngCodec::typeIdentifier() const { return type::png; }
 
-bool PngCodec::canEncode(PixelFormat format, std::string* error) const {
-    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
-    if (error) *error = std::string("PNG cannot hold ") + pixelFormatName(format) + " pixels";
-    return false;
+foundation::Result<void> PngCodec::canEncode(PixelFormat format) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return {};
+    return foundation::fail(std::string("PNG cannot hold ") + pixelFormatName(format) + " pixels");
 }
 
-std::optional<foundation::Bytes> PngCodec::encode(const Item& item, std::string* error) const {
-    if (!canEncode(item.image->pixelBuffer().format(), error)) return std::nullopt;
+foundation::Result<foundation::Bytes> PngCodec::encode(const Item& item) const {
+    if (auto encodable = canEncode(item.image->pixelBuffer().format()); !encodable) return encodable.failure();
     // Most PNG readers leave the eXIf orientation unapplied: a turned picture is stored as it is
     // shown, and its orientation becomes 1.
     std::shared_ptr<const PixelBuffer> shown = item.image->sharedPixelBuffer();
     foundation::ValueDictionary properties = item.properties;
     if (const Orientation turn = uprightFromStored(properties); turn != Orientation::up) {
         shown = orientedUpright(std::move(shown), turn);
-        if (!shown) {
-            if (error) *error = "cannot encode PNG: the picture cannot be turned upright";
-            return std::nullopt;
-        }
+        if (!shown) return foundation::fail("cannot encode PNG: the picture cannot be turned upright");
     }
     const PixelBuffer& pixels = *shown;
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(properties, pixels.width(), pixels.height());
@@ -254,23 +251,18 @@ std::optional<foundation::Bytes> PngCodec::encode(const Item& item, std::string*
     output.reserve(pixels.size() / 2);
     Session session;
     session.output = &output;
-    if (!write(WriteJob{&pixels, layout, &metadata, &row}, session)) {
-        if (error) *error = "cannot encode PNG: " + session.message;
-        return std::nullopt;
-    }
+    if (!write(WriteJob{&pixels, layout, &metadata, &row}, session))
+        return foundation::fail("cannot encode PNG: " + session.message);
     return output;
 }
 
-std::optional<foundation::ValueDictionary> PngCodec::properties(std::span<const std::uint8_t> data, std::size_t,
-                                                                std::string* error) const {
+foundation::Result<foundation::ValueDictionary> PngCodec::properties(std::span<const std::uint8_t> data,
+                                                                    std::size_t) const {
     Session session;
     session.input = data;
     Header header;
     std::vector<png_bytep> rows;
-    if (!read(session, header, nullptr, rows)) {
-        if (error) *error = "damaged PNG data: " + session.message;
-        return std::nullopt;
-    }
+    if (!read(session, header, nullptr, rows)) return foundation::fail("damaged PNG data: " + session.message);
     const bool gray = !(header.colorType & PNG_COLOR_MASK_COLOR);
     foundation::ValueDictionary properties{
         {property::pixelWidth, static_cast<std::int64_t>(header.width)},
@@ -283,16 +275,13 @@ std::optional<foundation::ValueDictionary> PngCodec::properties(std::span<const 
     return properties;
 }
 
-std::shared_ptr<PixelBuffer> PngCodec::decode(const foundation::Bytes& data, std::size_t, std::string* error) const {
+foundation::Result<std::shared_ptr<PixelBuffer>> PngCodec::decode(const foundation::Bytes& data, std::size_t) const {
     Session session;
     session.input = data;
     Header header;
     std::shared_ptr<PixelBuffer> pixels;
     std::vector<png_bytep> rows;
-    if (!read(session, header, &pixels, rows)) {
-        if (error) *error = "damaged PNG data: " + session.message;
-        return nullptr;
-    }
+    if (!read(session, header, &pixels, rows)) return foundation::fail("damaged PNG data: " + session.message);
     DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
     for (int y = 0; y < pixels->height(); ++y) {
         if (pixels->format() == PixelFormat::rgba16) {

@@ -10,13 +10,13 @@ namespace imaging {
 class PngCodec : public Codec {
 public:
     const char* typeIdentifier() const override;
-    bool canEncode(PixelFormat format, std::string* error) const override;
-    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                          std::string* error) const override;
+    foundation::Result<void> canEncode(PixelFormat format) const override;
+    foundation::Result<foundation::Bytes> encode(const Item& item) const override;
+    foundation::Result<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data,
+                                                               std::size_t index) const override;
     // BGRA8 for 8-bit files, RGBA16 for 16-bit ones.
-    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
-                                        std::string* error) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> decode(const foundation::Bytes& data,
+                                                            std::size_t index) const override;
 };
 
 }  // namespace imaging

@@ -50,16 +50,11 @@ Directory readDirectory(TIFF* tiff) {
     return d;
 }
 
-std::unique_ptr<TiffStream> openDirectory(std::span<const std::uint8_t> data, std::size_t index, std::string* error) {
-    auto stream = TiffStream::openForReading(data, error);
-    if (!stream) {
-        if (error) *error = "damaged TIFF data: " + *error;
-        return nullptr;
-    }
-    if (index > 0xFFFF || !TIFFSetDirectory(stream->tiff(), static_cast<tdir_t>(index))) {
-        if (error) *error = "the TIFF file has no picture " + std::to_string(index);
-        return nullptr;
-    }
+foundation::Result<std::unique_ptr<TiffStream>> openDirectory(std::span<const std::uint8_t> data, std::size_t index) {
+    auto stream = TiffStream::openForReading(data);
+    if (!stream) return foundation::fail("damaged TIFF data: " + stream.error());
+    if (index > 0xFFFF || !TIFFSetDirectory((*stream)->tiff(), static_cast<tdir_t>(index)))
+        return foundation::fail("the TIFF file has no picture " + std::to_string(index));
     return stream;
 }
 
@@ -92,17 +87,16 @@ void storedRowToBGRA8(const Directory& d, const std::uint8_t* in, std::uint8_t* 
 
 const char* TiffCodec::typeIdentifier() const { return type::tiff; }
 
-bool TiffCodec::canEncode(PixelFormat format, std::string* error) const {
-    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return true;
-    if (error) *error = std::string("TIFF cannot hold ") + pixelFormatName(format) + " pixels";
-    return false;
+foundation::Result<void> TiffCodec::canEncode(PixelFormat format) const {
+    if (format == PixelFormat::bgra8 || format == PixelFormat::rgba16 || format == PixelFormat::rgb48) return {};
+    return foundation::fail(std::string("TIFF cannot hold ") + pixelFormatName(format) + " pixels");
 }
 
 namespace tiff_codec {
 namespace {
 
 // The picture and its metadata through the stream, finished.
-bool writePicture(const Codec::Item& item, TiffStream& stream, std::string* error) {
+foundation::Result<void> writePicture(const Codec::Item& item, TiffStream& stream) {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     const bool sixteen = pixels.format() != PixelFormat::bgra8;
     const bool alpha = hasTransparency(pixels);
@@ -154,50 +148,48 @@ bool writePicture(const Codec::Item& item, TiffStream& stream, std::string* erro
         written = TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(index), strip.data(),
                                     static_cast<tmsize_t>(static_cast<std::size_t>(count) * bytesPerRow)) >= 0;
     }
-    if (!written || !TIFFWriteDirectory(tiff) || !stream.writeMetadataDirectories() || !stream.finish()) {
-        if (error) *error = "cannot encode TIFF: " + stream.lastError();
-        return false;
-    }
-    return true;
+    if (!written || !TIFFWriteDirectory(tiff) || !stream.writeMetadataDirectories() || !stream.finish())
+        return foundation::fail("cannot encode TIFF: " + stream.lastError());
+    return {};
 }
 
 }  // namespace
 }  // namespace tiff_codec
 
-std::optional<foundation::Bytes> TiffCodec::encode(const Item& item, std::string* error) const {
+foundation::Result<foundation::Bytes> TiffCodec::encode(const Item& item) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
-    if (!canEncode(pixels.format(), error)) return std::nullopt;
+    if (auto encodable = canEncode(pixels.format()); !encodable) return encodable.failure();
     foundation::Bytes output;
     output.reserve(pixels.size() + 4096);
     foundation::adviseLargePages(output.data(), output.capacity());
     {
-        auto stream = TiffStream::openForWriting(output, error);
-        if (!stream || !tiff_codec::writePicture(item, *stream, error)) return std::nullopt;
+        auto stream = TiffStream::openForWriting(output);
+        if (!stream) return stream.failure();
+        if (auto written = tiff_codec::writePicture(item, **stream); !written) return written.failure();
     }
     return output;
 }
 
-bool TiffCodec::encodeToFile(const Item& item, FileOutput& file, std::string* error) const {
-    if (!canEncode(item.image->pixelFormat(), error)) return false;
-    auto stream = TiffStream::openForWriting(file, error);
-    return stream && tiff_codec::writePicture(item, *stream, error);
+foundation::Result<void> TiffCodec::encodeToFile(const Item& item, FileOutput& file) const {
+    if (auto encodable = canEncode(item.image->pixelFormat()); !encodable) return encodable;
+    auto stream = TiffStream::openForWriting(file);
+    if (!stream) return stream.failure();
+    return tiff_codec::writePicture(item, **stream);
 }
 
-std::optional<std::size_t> TiffCodec::imageCount(std::span<const std::uint8_t> data, std::string* error) const {
-    auto stream = TiffStream::openForReading(data, error);
-    if (!stream) {
-        if (error) *error = "damaged TIFF data: " + *error;
-        return std::nullopt;
-    }
+foundation::Result<std::size_t> TiffCodec::imageCount(std::span<const std::uint8_t> data) const {
+    auto stream = TiffStream::openForReading(data);
+    if (!stream) return foundation::fail("damaged TIFF data: " + stream.error());
     std::size_t count = 1;
-    while (count < tiff_codec::kMaxDirectories && TIFFReadDirectory(stream->tiff())) ++count;
+    while (count < tiff_codec::kMaxDirectories && TIFFReadDirectory((*stream)->tiff())) ++count;
     return count;
 }
 
-std::optional<foundation::ValueDictionary> TiffCodec::properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                                 std::string* error) const {
-    auto stream = tiff_codec::openDirectory(data, index, error);
-    if (!stream) return std::nullopt;
+foundation::Result<foundation::ValueDictionary> TiffCodec::properties(std::span<const std::uint8_t> data,
+                                                                     std::size_t index) const {
+    auto opened = tiff_codec::openDirectory(data, index);
+    if (!opened) return opened.failure();
+    const auto& stream = *opened;
     const tiff_codec::Directory d = tiff_codec::readDirectory(stream->tiff());
     const bool gray = d.photometric == PHOTOMETRIC_MINISBLACK || d.photometric == PHOTOMETRIC_MINISWHITE;
     foundation::ValueDictionary properties{
@@ -212,22 +204,22 @@ std::optional<foundation::ValueDictionary> TiffCodec::properties(std::span<const
     return properties;
 }
 
-std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, std::size_t index,
-                                               std::string* error) const {
-    auto stream = tiff_codec::openDirectory(data, index, error);
-    if (!stream) return nullptr;
+foundation::Result<std::shared_ptr<PixelBuffer>> TiffCodec::decode(const foundation::Bytes& data,
+                                                                   std::size_t index) const {
+    auto opened = tiff_codec::openDirectory(data, index);
+    if (!opened) return opened.failure();
+    const auto& stream = *opened;
     TIFF* tiff = stream->tiff();
     const tiff_codec::Directory d = tiff_codec::readDirectory(tiff);
     const bool direct = tiff_codec::isDirect(d);
     const bool sixteen = direct && d.bitsPerSample == 16;
-    auto pixels = PixelBuffer::make(static_cast<int>(std::min<std::uint32_t>(d.width, 1u << 30)),
-                                    static_cast<int>(std::min<std::uint32_t>(d.height, 1u << 30)),
-                                    sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8, error);
-    if (!pixels) return nullptr;
+    const int width = static_cast<int>(std::min<std::uint32_t>(d.width, 1u << 30));
+    const int height = static_cast<int>(std::min<std::uint32_t>(d.height, 1u << 30));
+    if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
+    auto pixels = PixelBuffer::make(width, height, sixteen ? PixelFormat::rgba16 : PixelFormat::bgra8);
     DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
-    auto fail = [&]() -> std::shared_ptr<PixelBuffer> {
-        if (error) *error = "damaged TIFF data: " + stream->lastError();
-        return nullptr;
+    auto fail = [&]() -> foundation::Result<std::shared_ptr<PixelBuffer>> {
+        return foundation::fail("damaged TIFF data: " + stream->lastError());
     };
     if (direct) {
         // Stored rows as they are, in stored order.
@@ -256,10 +248,8 @@ std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, st
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(d.width) * d.height);
     const int keep = d.orientation >= ORIENTATION_TOPLEFT && d.orientation <= ORIENTATION_BOTLEFT ? d.orientation
                                                                                                    : ORIENTATION_TOPLEFT;
-    if (!TIFFReadRGBAImageOriented(tiff, d.width, d.height, raster.data(), keep, 0)) {
-        if (error) *error = "unsupported TIFF picture: " + stream->lastError();
-        return nullptr;
-    }
+    if (!TIFFReadRGBAImageOriented(tiff, d.width, d.height, raster.data(), keep, 0))
+        return foundation::fail("unsupported TIFF picture: " + stream->lastError());
     for (std::uint32_t y = 0; y < d.height; ++y) {
         std::uint8_t* out = pixels->row(static_cast<int>(y));
         const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * d.width;
@@ -273,10 +263,11 @@ std::shared_ptr<PixelBuffer> TiffCodec::decode(const foundation::Bytes& data, st
     return pixels;
 }
 
-std::shared_ptr<const PixelBuffer> TiffCodec::thumbnail(const foundation::Bytes& data, std::size_t index,
-                                                        int maxPixelSize, std::string* error) const {
-    auto stream = tiff_codec::openDirectory(data, index, error);
-    if (!stream) return nullptr;
+foundation::Result<std::shared_ptr<const PixelBuffer>> TiffCodec::thumbnail(const foundation::Bytes& data,
+                                                                            std::size_t index, int maxPixelSize) const {
+    auto opened = tiff_codec::openDirectory(data, index);
+    if (!opened) return opened.failure();
+    const auto& stream = *opened;
     TIFF* tiff = stream->tiff();
     const tiff_codec::Directory d = tiff_codec::readDirectory(tiff);
     // 8-bit RGB(A) rows are reduced as they are read; anything else (and a picture that fits) is
@@ -288,12 +279,10 @@ std::shared_ptr<const PixelBuffer> TiffCodec::thumbnail(const foundation::Bytes&
     auto reducer = eight ? RowReducer::make(width, height, maxPixelSize,
                                             opaque ? RowReducer::Samples::rgb8 : RowReducer::Samples::bgra8)
                          : nullptr;
-    if (!reducer) return Codec::thumbnail(data, index, maxPixelSize, error);
+    if (!reducer) return Codec::thumbnail(data, index, maxPixelSize);
     const std::size_t rowBytes = std::size_t(d.width) * d.samplesPerPixel;
-    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != rowBytes) {
-        if (error) *error = "damaged TIFF data: unexpected row size";
-        return nullptr;
-    }
+    if (static_cast<std::size_t>(TIFFScanlineSize(tiff)) != rowBytes)
+        return foundation::fail("damaged TIFF data: unexpected row size");
     std::vector<std::uint8_t, PixelBuffer::UninitialisedAllocator<std::uint8_t>> converted(opaque ? 0 : std::size_t(width) * 4);
     const bool read = stream->readStoredRows(d.height, rowBytes, d.bitsPerSample / 8, [&](const std::uint8_t* row) {
         if (opaque) {
@@ -303,8 +292,8 @@ std::shared_ptr<const PixelBuffer> TiffCodec::thumbnail(const foundation::Bytes&
             reducer->addRow(converted.data());
         }
     });
-    auto reduced = read ? reducer->finish() : nullptr;
-    if (!reduced && error) *error = "damaged TIFF data: " + stream->lastError();
+    std::shared_ptr<const PixelBuffer> reduced = read ? reducer->finish() : nullptr;
+    if (!reduced) return foundation::fail("damaged TIFF data: " + stream->lastError());
     return reduced;
 }
 

@@ -11,20 +11,20 @@ namespace imaging {
 class TiffCodec : public Codec {
 public:
     const char* typeIdentifier() const override;
-    bool canEncode(PixelFormat format, std::string* error) const override;
-    std::optional<foundation::Bytes> encode(const Item& item, std::string* error) const override;
+    foundation::Result<void> canEncode(PixelFormat format) const override;
+    foundation::Result<foundation::Bytes> encode(const Item& item) const override;
     // Written as it is encoded: no copy of the file in memory.
-    bool encodeToFile(const Item& item, FileOutput& file, std::string* error) const override;
-    std::optional<std::size_t> imageCount(std::span<const std::uint8_t> data, std::string* error) const override;
-    std::optional<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data, std::size_t index,
-                                                          std::string* error) const override;
+    foundation::Result<void> encodeToFile(const Item& item, FileOutput& file) const override;
+    foundation::Result<std::size_t> imageCount(std::span<const std::uint8_t> data) const override;
+    foundation::Result<foundation::ValueDictionary> properties(std::span<const std::uint8_t> data,
+                                                               std::size_t index) const override;
     // RGBA16 for 16-bit RGB files, BGRA8 for everything else.
-    std::shared_ptr<PixelBuffer> decode(const foundation::Bytes& data, std::size_t index,
-                                        std::string* error) const override;
+    foundation::Result<std::shared_ptr<PixelBuffer>> decode(const foundation::Bytes& data,
+                                                            std::size_t index) const override;
     // 8-bit RGB(A) pictures larger than asked for are reduced strip by strip as they are read,
     // never held whole; the rest are decoded, then reduced.
-    std::shared_ptr<const PixelBuffer> thumbnail(const foundation::Bytes& data, std::size_t index, int maxPixelSize,
-                                                 std::string* error) const override;
+    foundation::Result<std::shared_ptr<const PixelBuffer>> thumbnail(const foundation::Bytes& data, std::size_t index,
+                                                                     int maxPixelSize) const override;
 };
 
 }  // namespace imaging

@@ -242,8 +242,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutput* file,
-                                             std::span<const std::uint8_t> input, bool writable, std::string* error) {
+foundation::Result<std::unique_ptr<TiffStream>> TiffStream::open(foundation::Bytes* bytes, FileOutput* file,
+                                                                 std::span<const std::uint8_t> input, bool writable) {
     auto stream = std::make_unique<TiffStream>();
     stream->memory_.bytes = bytes;
     stream->memory_.input = input;
@@ -257,10 +257,7 @@ std::unique_ptr<TiffStream> TiffStream::open(foundation::Bytes* bytes, FileOutpu
     stream->tiff_ = TIFFClientOpenExt("memory", writable ? "w" : "rm", &stream->memory_, readProc, writeProc,
                                       seekProc, closeProc, sizeProc, mapProc, unmapProc, options);
     TIFFOpenOptionsFree(options);
-    if (!stream->tiff_) {
-        if (error) *error = stream->lastError();
-        return nullptr;
-    }
+    if (!stream->tiff_) return foundation::fail(stream->lastError());
     return stream;
 }
 
@@ -310,17 +307,17 @@ bool TiffStream::readStoredRows(std::uint32_t height, std::size_t rowBytes, int 
     return true;
 }
 
-std::unique_ptr<TiffStream> TiffStream::openForReading(std::span<const std::uint8_t> data, std::string* error) {
-    return open(nullptr, nullptr, data, false, error);
+foundation::Result<std::unique_ptr<TiffStream>> TiffStream::openForReading(std::span<const std::uint8_t> data) {
+    return open(nullptr, nullptr, data, false);
 }
 
-std::unique_ptr<TiffStream> TiffStream::openForWriting(foundation::Bytes& output, std::string* error) {
+foundation::Result<std::unique_ptr<TiffStream>> TiffStream::openForWriting(foundation::Bytes& output) {
     output.clear();
-    return open(&output, nullptr, {}, true, error);
+    return open(&output, nullptr, {}, true);
 }
 
-std::unique_ptr<TiffStream> TiffStream::openForWriting(FileOutput& output, std::string* error) {
-    return open(nullptr, &output, {}, true, error);
+foundation::Result<std::unique_ptr<TiffStream>> TiffStream::openForWriting(FileOutput& output) {
+    return open(nullptr, &output, {}, true);
 }
 
 TiffStream::~TiffStream() {

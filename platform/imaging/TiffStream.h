@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
 #include "platform/imaging/MetadataCodec.h"
 
 #include <span>
@@ -27,14 +28,14 @@ class FileOutput;
 
 class TiffStream {
 public:
-    // Reads the data, which must outlive the stream; nothing (with libtiff's message) when it is
+    // Reads the data, which must outlive the stream; a failure with libtiff's message when it is
     // no TIFF.
-    static std::unique_ptr<TiffStream> openForReading(std::span<const std::uint8_t> data, std::string* error);
+    static foundation::Result<std::unique_ptr<TiffStream>> openForReading(std::span<const std::uint8_t> data);
     // Writes into `output`, which must outlive the stream; the file is complete after finish().
-    static std::unique_ptr<TiffStream> openForWriting(foundation::Bytes& output, std::string* error);
+    static foundation::Result<std::unique_ptr<TiffStream>> openForWriting(foundation::Bytes& output);
     // Writes into the file, which must outlive the stream; the caller finishes the file after
     // finish().
-    static std::unique_ptr<TiffStream> openForWriting(FileOutput& output, std::string* error);
+    static foundation::Result<std::unique_ptr<TiffStream>> openForWriting(FileOutput& output);
 
     ~TiffStream();
     TiffStream(const TiffStream&) = delete;
@@ -83,8 +84,8 @@ public:
     TiffStream() = default;
 
 private:
-    static std::unique_ptr<TiffStream> open(foundation::Bytes* bytes, FileOutput* file,
-                                            std::span<const std::uint8_t> input, bool writable, std::string* error);
+    static foundation::Result<std::unique_ptr<TiffStream>> open(foundation::Bytes* bytes, FileOutput* file,
+                                                                std::span<const std::uint8_t> input, bool writable);
 
     bool completeMetadata();
 

@@ -122,13 +122,12 @@ std::optional<MovieFrameReader::Frame> MovieFrameReader::decodeOne() {
         av_packet_unref(s.packet.get());
     }
     AVFrame* f = s.frame.get();
-    std::string message;
-    auto buffer = imaging::PixelBuffer::make(f->width, f->height, imaging::PixelFormat::bgra8, &message);
-    if (!buffer) {
+    if (const auto size = imaging::PixelBuffer::checkSize(f->width, f->height); !size) {
         av_frame_unref(f);
-        error_ = message;
+        error_ = size.error();
         return std::nullopt;
     }
+    auto buffer = imaging::PixelBuffer::make(f->width, f->height, imaging::PixelFormat::bgra8);
     s.scaler.reset(sws_getCachedContext(s.scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format),
                                         f->width, f->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!s.scaler) {

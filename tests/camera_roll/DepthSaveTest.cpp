@@ -42,7 +42,7 @@ foundation::Bytes picture(const char* type, bool depth) {
                 const float metres = x < 4 ? 1.0f : 4.0f;
                 std::memcpy(map->row(y) + x * 4, &metres, 4);
             }
-        EXPECT_TRUE(destination->addDepthData(imaging::DepthData::make(map)));
+        EXPECT_TRUE(destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr)));
     }
     EXPECT_TRUE(destination->finalize());
     return destination->data();

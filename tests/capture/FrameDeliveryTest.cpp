@@ -54,7 +54,7 @@ std::shared_ptr<capture::SampleBuffer> frame(int width, int height, std::uint8_t
 }
 
 std::shared_ptr<imaging::DepthData> depthMap() {
-    return imaging::DepthData::make(imaging::PixelBuffer::make(32, 24, imaging::PixelFormat::disparityFloat32));
+    return imaging::DepthData::make(imaging::PixelBuffer::make(32, 24, imaging::PixelFormat::disparityFloat32)).valueOr(nullptr);
 }
 
 class FrameDeliveryTest : public ::testing::Test {

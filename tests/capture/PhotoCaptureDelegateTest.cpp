@@ -413,9 +413,9 @@ TEST_F(PhotoCaptureDelegateTest, ARawOnlyPhotoLandsWholeUnderTheLibrarysName) {
     EXPECT_EQ(resource.originalFilename(), "IMG_0001.DNG");
     const foundation::Bytes saved = library->resourceData(resource);
     EXPECT_EQ(resource.fileSize(), static_cast<std::int64_t>(saved.size()));
-    std::string error;
-    const auto decoded = imaging::Codec::forType(kDNG)->decode(saved, 0, &error);
-    ASSERT_TRUE(decoded) << error;
+    const auto result = imaging::Codec::forType(kDNG)->decode(saved, 0);
+    ASSERT_TRUE(result) << result.error();
+    const auto& decoded = *result;
     const auto original = pixels(32, 24, imaging::PixelFormat::bayer16);
     ASSERT_EQ(decoded->width(), original->width());
     ASSERT_EQ(decoded->height(), original->height());

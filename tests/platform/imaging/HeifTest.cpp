@@ -113,7 +113,7 @@ TEST(HeifDepthFile, HolesComeBackAsTheSmallestValue) {
     auto buffer = depthMap(8, 8, PixelFormat::depthFloat32)->depthDataMap().copy();
     const float hole = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(buffer->row(4) + 4 * 4, &hole, 4);
-    auto source = ImageSource::create(encodeWithDepth(type::heic, DepthData::make(buffer)));
+    auto source = ImageSource::create(encodeWithDepth(type::heic, DepthData::make(buffer).valueOr(nullptr)));
     ASSERT_TRUE(source);
     auto read = source->depthData(0);
     ASSERT_TRUE(read);
@@ -328,7 +328,7 @@ std::shared_ptr<DepthData> quadrantDepth(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             DepthData::setValueAt(*buffer, x, y, x < width / 2 && y < height / 2 ? 2.0f : 0.25f + 0.001f * static_cast<float>(x));
-    return DepthData::make(buffer);
+    return DepthData::make(buffer).valueOr(nullptr);
 }
 
 // Which quadrant of a BGRA picture is brightest: 0 top left, 1 top right, 2 bottom left, 3 bottom

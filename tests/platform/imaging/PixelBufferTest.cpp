@@ -41,9 +41,10 @@ TEST(PixelBufferTest, FrameBuffersRefuseImpossibleSizes) {
     };
     for (const Case& c : {Case{0, 10}, Case{10, -1}, Case{PixelBuffer::kMaxSide + 1, 1}, Case{20000, 20000}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        std::string error;
-        EXPECT_EQ(PixelBuffer::makeForOverwrite(c.width, c.height, PixelFormat::bgra8, &error), nullptr);
-        EXPECT_NE(error.find("is not supported"), std::string::npos) << error;
+        EXPECT_EQ(PixelBuffer::makeForOverwrite(c.width, c.height, PixelFormat::bgra8), nullptr);
+        const auto size = PixelBuffer::checkSize(c.width, c.height);
+        ASSERT_FALSE(size);
+        EXPECT_NE(size.error().find("is not supported"), std::string::npos) << size.error();
     }
 }
 

@@ -138,11 +138,11 @@ TEST(PropertyMerging, MergesNestedDictionariesKeyByKey) {
 }
 
 TEST(PixelBuffer, RefusesImpossibleSizes) {
-    std::string error;
     for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{70000, 1}, std::pair{40000, 40000}}) {
-        error.clear();
-        EXPECT_FALSE(PixelBuffer::make(w, h, PixelFormat::bgra8, &error)) << w << " x " << h;
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(PixelBuffer::make(w, h, PixelFormat::bgra8)) << w << " x " << h;
+        const auto size = PixelBuffer::checkSize(w, h);
+        ASSERT_FALSE(size) << w << " x " << h;
+        EXPECT_FALSE(size.error().empty());
     }
     auto buffer = PixelBuffer::make(5, 3, PixelFormat::rgb48);
     ASSERT_TRUE(buffer);
@@ -151,8 +151,9 @@ TEST(PixelBuffer, RefusesImpossibleSizes) {
     EXPECT_FALSE(buffer->bayerLayout());
     EXPECT_EQ(pixelFormatFromRaw(0x42475241), PixelFormat::bgra8);
     EXPECT_FALSE(pixelFormatFromRaw(0x12345678));
-    EXPECT_FALSE(DepthData::make(buffer, &error));
-    EXPECT_NE(error.find("RGB48"), std::string::npos) << error;
+    const auto depth = DepthData::make(buffer);
+    ASSERT_FALSE(depth);
+    EXPECT_NE(depth.error().find("RGB48"), std::string::npos) << depth.error();
 }
 
 // Each pixel of the half-size copy is the rounded mean of its 2 x 2: every width that the wide and

@@ -120,7 +120,7 @@ Bytes jpegWith(bool depth) {
     auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg).valueOr(nullptr);
     destination->addImage(imaging::Image::make(picture));
     if (depth)
-        destination->addDepthData(imaging::DepthData::make(map));
+        destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr));
     else
         destination->addMatte(imaging::MatteType::portraitEffects, picture);
     destination->finalize();

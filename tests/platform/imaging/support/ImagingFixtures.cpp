@@ -99,7 +99,7 @@ std::shared_ptr<DepthData> depthMap(int width, int height, PixelFormat format) {
                 std::memcpy(p, &value, 4);
             }
         }
-    return DepthData::make(buffer);
+    return DepthData::make(buffer).valueOr(nullptr);
 }
 
 void savePreview(const Image& image, const std::string& name) {
