@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
+namespace asset_sharing {
 
 gfx::Color alertTint(bool dark) { return dark ? gfx::Color::white() : gfx::Color::fromWhite(1.0 / 3.0); }
 
@@ -23,7 +23,7 @@ void onMain(AssetSharing::Staged done, std::optional<TemporaryShareFile> file, s
     dispatch::Queue::main()->async([done = std::move(done), file = std::move(file), error = std::move(error)] { done(file, error); });
 }
 
-}  // namespace
+}  // namespace asset_sharing
 
 bool AssetSharing::isRawResource(const photos::AssetResource& resource) {
     const auto& type = resource.uniformTypeIdentifier();
@@ -55,7 +55,7 @@ std::optional<foundation::Bytes> AssetSharing::imageData(const photos::Asset& as
 void AssetSharing::stageRawResource(const photos::AssetResource& resource, Staged done) {
     auto file = TemporaryShareFile::make(resource.originalFilename(), "RAW.DNG");
     if (!file) {
-        onMain(std::move(done), std::nullopt, file.error());
+        asset_sharing::onMain(std::move(done), std::nullopt, file.error());
         return;
     }
     photos::AssetResourceRequestOptions options;
@@ -64,17 +64,17 @@ void AssetSharing::stageRawResource(const photos::AssetResource& resource, Stage
         resource, file->path(), options, [file = *file, done = std::move(done)](std::optional<photos::Error> failure) mutable {
             if (failure) {
                 file.remove();
-                onMain(std::move(done), std::nullopt, failure->what());
+                asset_sharing::onMain(std::move(done), std::nullopt, failure->what());
                 return;
             }
-            onMain(std::move(done), file, {});
+            asset_sharing::onMain(std::move(done), file, {});
         });
 }
 
 void AssetSharing::stageVideo(const photos::Asset& asset, Staged done) {
     photos::ImageManager::defaultManager()->requestVideo(asset, [done = std::move(done)](std::optional<foundation::URL> movie) mutable {
         if (!movie) {
-            onMain(std::move(done), std::nullopt, "The video could not be loaded.");
+            asset_sharing::onMain(std::move(done), std::nullopt, "The video could not be loaded.");
             return;
         }
         const std::filesystem::path source = movie->path();
@@ -83,7 +83,8 @@ void AssetSharing::stageVideo(const photos::Asset& asset, Staged done) {
         auto file = TemporaryShareFile::make(TemporaryShareFile::videoFileName(foundation::Date::now(), extension), "Video");
         if (!file) {
             foundation::logMessage(foundation::LogLevel::Warning, "Cannot Write File: " + file.error());
-            onMain(std::move(done), std::nullopt, "The video could not be prepared for sharing (" + file.error() + ").");
+            asset_sharing::onMain(std::move(done), std::nullopt,
+                                  "The video could not be prepared for sharing (" + file.error() + ").");
             return;
         }
         // The movie as it is, streamed into the staged file; only a completed export is shared.
@@ -91,12 +92,13 @@ void AssetSharing::stageVideo(const photos::Asset& asset, Staged done) {
         session->outputURL = file->path();
         session->exportAsynchronously([session, file = *file, done = std::move(done)]() mutable {
             if (session->status() == media::AssetExportSession::Status::completed) {
-                onMain(std::move(done), file, {});
+                asset_sharing::onMain(std::move(done), file, {});
                 return;
             }
             file.remove();
             foundation::logMessage(foundation::LogLevel::Warning, "Cannot Write File: " + session->error());
-            onMain(std::move(done), std::nullopt, "The video could not be prepared for sharing (" + session->error() + ").");
+            asset_sharing::onMain(std::move(done), std::nullopt,
+                                  "The video could not be prepared for sharing (" + session->error() + ").");
         });
     });
 }
@@ -116,7 +118,7 @@ std::shared_ptr<ui::ActivityViewController> AssetSharing::makeShareSheet(ui::Act
 
 std::shared_ptr<ui::AlertController> AssetSharing::makeErrorAlert(const std::string& message, bool dark) {
     auto alert = ui::AlertController::make(std::string("Error"), message, ui::AlertController::Style::alert);
-    alert->view()->setTintColor(alertTint(dark));
+    alert->view()->setTintColor(asset_sharing::alertTint(dark));
     alert->addAction(ui::AlertAction::make(std::string("Close"), ui::AlertAction::Style::cancel));
     return alert;
 }
@@ -124,7 +126,7 @@ std::shared_ptr<ui::AlertController> AssetSharing::makeErrorAlert(const std::str
 std::shared_ptr<ui::AlertController> AssetSharing::makeRawChooser(const std::string& mainFormat, bool dark, std::function<void()> cancel,
                                                                  std::function<void()> main, std::function<void()> raw) {
     auto sheet = ui::AlertController::make(std::nullopt, std::nullopt, ui::AlertController::Style::actionSheet);
-    sheet->view()->setTintColor(alertTint(dark));
+    sheet->view()->setTintColor(asset_sharing::alertTint(dark));
     const auto run = [](std::function<void()> block) { return [block = std::move(block)](ui::AlertAction&) { if (block) block(); }; };
     sheet->addAction(ui::AlertAction::make(std::string("Cancel"), ui::AlertAction::Style::cancel, run(std::move(cancel))));
     sheet->addAction(ui::AlertAction::make(mainFormat, ui::AlertAction::Style::standard, run(std::move(main))));

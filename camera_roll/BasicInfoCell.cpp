@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
+namespace basic_info_cell {
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -35,7 +35,7 @@ std::shared_ptr<ui::Image> depthMapsImage() {
         ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
 }
 
-}  // namespace
+}  // namespace basic_info_cell
 
 BasicInfoCell::BasicInfoCell()
     : dateLabel_(std::make_shared<ui::Label>()), fileTypeBadge1_(std::make_shared<ExifAssetLayer>()),
@@ -114,7 +114,7 @@ void BasicInfoCell::updateDateAndBadges(std::optional<foundation::Date> date, co
         fileTypeBadge1_->setIconNumber(4);
     } else {
         fileTypeBadge1_->setIconNumber(1);
-        fileTypeBadge1_->setString(upper(*fileTypes->first));
+        fileTypeBadge1_->setString(basic_info_cell::upper(*fileTypes->first));
     }
     fileTypeBadge1_->setNeedsDisplay();
     if (!fileTypes->second) {
@@ -125,7 +125,7 @@ void BasicInfoCell::updateDateAndBadges(std::optional<foundation::Date> date, co
         fileTypeBadge2_->setString(std::nullopt);
     } else {
         fileTypeBadge2_->setIconNumber(1);
-        fileTypeBadge2_->setString(upper(*fileTypes->second));
+        fileTypeBadge2_->setString(basic_info_cell::upper(*fileTypes->second));
     }
     fileTypeBadge2_->setNeedsDisplay();
     setNeedsLayout();
@@ -134,7 +134,7 @@ void BasicInfoCell::updateDateAndBadges(std::optional<foundation::Date> date, co
 void BasicInfoCell::updateDepthButtons(bool hasDepthMaps, bool hasHeatMap) {
     BasicInfoCell* self = this;
     auto enableDepthMaps = [&] {
-        depthMapsButton_->setImage(depthMapsImage());
+        depthMapsButton_->setImage(basic_info_cell::depthMapsImage());
         depthMapsButton_->setEnabled(true);
         depthMapsButton_->setDidPressCloseButton([self] { self->depthMapsButtonPressed(); });
     };
@@ -197,7 +197,7 @@ void BasicInfoCell::showDepthEditor() {
     }, [weak](bool) {
         const auto self = weak.lock();
         if (!self || !self->window() || !self->depthEditorView_) return;
-        selectionTick();
+        basic_info_cell::selectionTick();
         self->depthEditorValueChanged(3, self->depthEditorView_->selectedAperture());
     });
 }
@@ -225,12 +225,12 @@ void BasicInfoCell::closeEditor(bool saved) {
         const auto self = weak.lock();
         if (!self) return;
         if (saved) {
-            selectionTick();
+            basic_info_cell::selectionTick();
             self->takeDownEditor();
             return;
         }
         if (!self->window()) return;
-        selectionTick();
+        basic_info_cell::selectionTick();
         self->send(4, 0);
         self->takeDownEditor();
     });

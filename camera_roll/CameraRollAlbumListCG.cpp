@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace camera_roll_album_list_cg {
 
 gfx::Font labelFont() {
     const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
@@ -47,12 +47,12 @@ std::shared_ptr<ui::Label> cellLabel(bool secondary) {
     return label;
 }
 
-}  // namespace
+}  // namespace camera_roll_album_list_cg
 
 // ---- Cells ----------------------------------------------------------------------------------------
 
 CameraRollAlbumListCCell::CameraRollAlbumListCCell()
-    : albumPosterImageView_(posterView(true)), albumNameLabel_(cellLabel(false)), albumItemCountLabel_(cellLabel(true)) {
+    : albumPosterImageView_(camera_roll_album_list_cg::posterView(true)), albumNameLabel_(camera_roll_album_list_cg::cellLabel(false)), albumItemCountLabel_(camera_roll_album_list_cg::cellLabel(true)) {
     contentView()->addSubview(albumPosterImageView_);
     contentView()->addSubview(albumNameLabel_);
     contentView()->addSubview(albumItemCountLabel_);
@@ -76,9 +76,9 @@ void CameraRollAlbumListCCell::layoutSubviews() {
 }
 
 CameraRollFolderCCell::CameraRollFolderCCell()
-    : albumPosterImageView1_(posterView(false)), albumPosterImageView2_(posterView(false)),
-      albumPosterImageView3_(posterView(false)), albumPosterImageView4_(posterView(false)), quadImageView_(posterView(false)),
-      albumNameLabel_(cellLabel(false)), albumItemCountLabel_(cellLabel(true)) {
+    : albumPosterImageView1_(camera_roll_album_list_cg::posterView(false)), albumPosterImageView2_(camera_roll_album_list_cg::posterView(false)),
+      albumPosterImageView3_(camera_roll_album_list_cg::posterView(false)), albumPosterImageView4_(camera_roll_album_list_cg::posterView(false)), quadImageView_(camera_roll_album_list_cg::posterView(false)),
+      albumNameLabel_(camera_roll_album_list_cg::cellLabel(false)), albumItemCountLabel_(camera_roll_album_list_cg::cellLabel(true)) {
     contentView()->addSubview(quadImageView_);
     for (const auto& view : {albumPosterImageView1_, albumPosterImageView2_, albumPosterImageView3_, albumPosterImageView4_}) {
         contentView()->addSubview(view);

@@ -10,7 +10,7 @@
 
 namespace camera_roll_badge {
 
-namespace {
+namespace camera_roll_g_badge {
 
 bool isRawType(const std::string& type) { return type == "com.adobe.raw-image" || type == "public.camera-raw-image"; }
 
@@ -22,7 +22,7 @@ std::string lastComponent(const std::string& type) {
     return component;
 }
 
-}  // namespace
+}  // namespace camera_roll_g_badge
 
 std::optional<CameraRollGBadge> fromRaw(int raw) {
     if (raw >= 0 && raw <= 12) return static_cast<CameraRollGBadge>(raw);
@@ -38,14 +38,14 @@ CameraRollGBadge forAsset(const photos::Asset& asset) {
     if (photos::contains(subtypes, MediaSubtype::videoTimelapse)) return CameraRollGBadge::timelapse;
     if (photos::contains(subtypes, MediaSubtype::photoDepthEffect)) return CameraRollGBadge::depthEffect;
     if (asset.mediaType() == photos::MediaType::video) return CameraRollGBadge::video;
-    const auto component = lastComponent(asset.uniformTypeIdentifier());
+    const auto component = camera_roll_g_badge::lastComponent(asset.uniformTypeIdentifier());
     if (component == "PNG") return CameraRollGBadge::png;
     if (component == "GIF") return CameraRollGBadge::gif;
     if (component == "TIFF") return CameraRollGBadge::tiff;
     if (component == "DNG" || component.find("RAW") != std::string::npos) return CameraRollGBadge::raw;
     const auto& resources = asset.resources();
     if (resources.size() >= 2 && std::any_of(resources.begin(), resources.end(), [](const auto& resource) {
-            return isRawType(resource.uniformTypeIdentifier());
+            return camera_roll_g_badge::isRawType(resource.uniformTypeIdentifier());
         })) {
         return CameraRollGBadge::raw;
     }

@@ -32,22 +32,11 @@
 
 #include <charconv>
 
-namespace {
+namespace camera_roll_gc_context_menu {
 
 std::weak_ptr<CameraRollGC> weakGrid(CameraRollGC& grid) { return std::dynamic_pointer_cast<CameraRollGC>(grid.shared_from_this()); }
 
 bool darkInterface(CameraRollGC& grid) { return grid.traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark; }
-
-std::optional<foundation::URL> editorURL(const std::string& identifier = {}) {
-    std::string text = std::string(ExifViewVC::rederezoScheme) + "://";
-    if (!identifier.empty()) text += "edit_asset?id=" + foundation::URL::percentEncode(identifier) + "&source=orvela";
-    return foundation::URL::parse(text);
-}
-
-bool editorPresent() {
-    const auto root = editorURL();
-    return root && ui::Application::shared()->canOpenURL(*root);
-}
 
 // The share sheet for one item, anchored at the item's cell; touches come back once it is up.
 void presentShareSheet(CameraRollGC& grid, ui::ActivityItem item, std::optional<TemporaryShareFile> staged, const ui::IndexPath& indexPath) {
@@ -80,12 +69,12 @@ AssetSharing::Staged shareStagedFile(const std::weak_ptr<CameraRollGC>& weak, ui
     };
 }
 
-}  // namespace
+}  // namespace camera_roll_gc_context_menu
 
 void CameraRollGC::attachContextMenu(const std::shared_ptr<CameraRollGCell>& cell) {
     if (!cell || cell->hasContextMenu()) return;
     cell->setHasContextMenu(true);
-    ui::ContextMenuInteraction::make(weakGrid(*this).lock())->addTo(cell);
+    ui::ContextMenuInteraction::make(camera_roll_gc_context_menu::weakGrid(*this).lock())->addTo(cell);
 }
 
 std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfiguration(ui::ContextMenuInteraction& interaction, gfx::Point) {
@@ -94,7 +83,7 @@ std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfigura
     const auto indexPath = collectionView()->indexPathForCell(*cell);
     if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(assetsFetchResults_->count())) return nullptr;
     const auto asset = assetsFetchResults_->at(static_cast<std::size_t>(indexPath->item));
-    const auto weak = weakGrid(*this);
+    const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     const int item = indexPath->item;
     const auto fetch = assetsFetchResults_;
     const double width = view()->bounds().size.width;
@@ -116,14 +105,14 @@ std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfigura
 
 void CameraRollGC::willPerformPreviewAction(ui::ContextMenuInteraction&, const ui::ContextMenuConfiguration& configuration,
                                             ui::ContextMenuInteractionAnimator& animator) {
-    const auto weak = weakGrid(*this);
+    const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     animator.addAnimations([weak, configuration] {
         if (const auto self = weak.lock()) self->openPreviewedPhoto(configuration);
     });
 }
 
 std::shared_ptr<ui::Menu> CameraRollGC::contextMenu(const photos::Asset& asset, const ui::IndexPath& indexPath) {
-    const auto weak = weakGrid(*this);
+    const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     std::vector<std::shared_ptr<ui::MenuElement>> children;
     children.push_back(ui::Action::make(resources::localizedString("Share", "Share image."), ui::Image::systemImage("square.and.arrow.up"),
                                         [weak, asset, indexPath](ui::Action&) {
@@ -131,7 +120,7 @@ std::shared_ptr<ui::Menu> CameraRollGC::contextMenu(const photos::Asset& asset, 
                                             app::hapticSelection(generator);
                                             if (const auto self = weak.lock()) self->shareAsset(asset, indexPath);
                                         }));
-    if (editorPresent()) {
+    if (ExifViewVC::editorPresent()) {
         auto image = ui::Image::withBitmap(gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawRederezoIcon({0, 0, 32, 32}); }))
                          ->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
         children.push_back(ui::Action::make(resources::localizedString("Open in Rederezo", "Rederezo"), image, [weak, asset](ui::Action&) {
@@ -176,10 +165,10 @@ void CameraRollGC::deleteAsset(const photos::Asset& asset) {
 }
 
 void CameraRollGC::openInRederezo(const photos::Asset& asset) {
-    if (!editorPresent()) return;
+    if (!ExifViewVC::editorPresent()) return;
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-    if (const auto url = editorURL(asset.localIdentifier())) ui::Application::shared()->open(*url);
+    if (const auto url = ExifViewVC::editorURL(asset.localIdentifier())) ui::Application::shared()->open(*url);
 }
 
 void CameraRollGC::openPreviewedPhoto(const ui::ContextMenuConfiguration& configuration) {
@@ -218,9 +207,9 @@ void CameraRollGC::shareAsset(const photos::Asset& asset, const ui::IndexPath& i
         shareImageData(asset, indexPath);
         return;
     }
-    const auto weak = weakGrid(*this);
+    const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     const auto chooser = AssetSharing::makeRawChooser(
-        AssetSharing::mainFormatName(asset), darkInterface(*this),
+        AssetSharing::mainFormatName(asset), camera_roll_gc_context_menu::darkInterface(*this),
         [weak] {
             if (const auto self = weak.lock()) self->enableInteraction();
         },
@@ -243,13 +232,17 @@ void CameraRollGC::shareImageData(const photos::Asset& asset, const ui::IndexPat
         enableInteraction();
         return;
     }
-    presentShareSheet(*this, ui::ActivityItem::withData(std::move(*data)), std::nullopt, indexPath);
+    camera_roll_gc_context_menu::presentShareSheet(*this,
+                                                   ui::ActivityItem::withData(std::move(*data)),
+                                                   std::nullopt, indexPath);
 }
 
 void CameraRollGC::shareRawResource(const photos::AssetResource& resource, const ui::IndexPath& indexPath) {
-    AssetSharing::stageRawResource(resource, shareStagedFile(weakGrid(*this), indexPath));
+    AssetSharing::stageRawResource(resource,
+                                   camera_roll_gc_context_menu::shareStagedFile(camera_roll_gc_context_menu::weakGrid(*this), indexPath));
 }
 
 void CameraRollGC::shareVideo(const photos::Asset& asset, const ui::IndexPath& indexPath) {
-    AssetSharing::stageVideo(asset, shareStagedFile(weakGrid(*this), indexPath));
+    AssetSharing::stageVideo(asset,
+                             camera_roll_gc_context_menu::shareStagedFile(camera_roll_gc_context_menu::weakGrid(*this), indexPath));
 }

@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+namespace camera_roll_gc {
 
 void fadeBadge(const std::shared_ptr<layers::Layer>& badge) {
     const auto fade = layers::Transition::make(layers::TransitionType::fade);
@@ -37,7 +37,7 @@ std::string formatted(int number) {
     return formatter.string(static_cast<std::int64_t>(number));
 }
 
-}  // namespace
+}  // namespace camera_roll_gc
 
 CameraRollGC::CameraRollGC()
     : queue_(dispatch::Queue::serial("com.photo.prewarm")),
@@ -157,9 +157,9 @@ void CameraRollGC::countPhotosAndVideos() {
 std::string CameraRollGC::footerText(int items, int photos, int videos, bool phone) {
     if (items <= (phone ? phoneFooterThreshold : otherFooterThreshold)) return {};
     std::string text;
-    if (photos >= 1) text += formatted(photos) + " Photos";
+    if (photos >= 1) text += camera_roll_gc::formatted(photos) + " Photos";
     if (photos >= 1 && videos >= 1) text += ", ";
-    if (videos >= 1) text += formatted(videos) + " Videos";
+    if (videos >= 1) text += camera_roll_gc::formatted(videos) + " Videos";
     return text;
 }
 
@@ -279,7 +279,7 @@ void CameraRollGC::updateVisibleBadges() {
     for (const auto& path : view->indexPathsForVisibleItems()) {
         const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(view->cellForItem(path));
         if (!cell || path.item >= static_cast<int>(assetsFetchResults_->count())) continue;
-        fadeBadge(cell->badge());
+        camera_roll_gc::fadeBadge(cell->badge());
         const auto badge = camera_roll_badge::forAsset(assetsFetchResults_->at(static_cast<std::size_t>(path.item)));
         if (badge == CameraRollGBadge::none) {
             cell->badge()->setContents(layers::Contents{});
@@ -294,7 +294,7 @@ void CameraRollGC::updateVisibleBadges() {
 void CameraRollGC::hideVisibleBadges() {
     for (const auto& each : collectionView()->visibleCells()) {
         if (const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(each)) {
-            fadeBadge(cell->badge());
+            camera_roll_gc::fadeBadge(cell->badge());
             cell->badge()->setContents(layers::Contents{});
         }
     }

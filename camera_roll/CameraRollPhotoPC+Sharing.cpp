@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace camera_roll_photo_pc_sharing {
 
 std::weak_ptr<CameraRollPhotoPC> weakPager(CameraRollPhotoPC& pager) {
     return std::dynamic_pointer_cast<CameraRollPhotoPC>(pager.shared_from_this());
@@ -79,13 +79,7 @@ AssetSharing::Staged shareStagedFile(const std::weak_ptr<CameraRollPhotoPC>& wea
     };
 }
 
-std::optional<foundation::URL> editorURL(const std::string& identifier = {}) {
-    std::string text = std::string(ExifViewVC::rederezoScheme) + "://";
-    if (!identifier.empty()) text += "edit_asset?id=" + foundation::URL::percentEncode(identifier) + "&source=orvela";
-    return foundation::URL::parse(text);
-}
-
-}  // namespace
+}  // namespace camera_roll_photo_pc_sharing
 
 void CameraRollPhotoPC::enableNavigationTouches() {
     if (const auto navigation = navigationController()) navigation->view()->setUserInteractionEnabled(true);
@@ -115,7 +109,8 @@ void CameraRollPhotoPC::shareButtonPressed() {
             return;
         }
         const auto path = file->path();
-        presentShareSheet(*this, ui::ActivityItem::withFile(path), std::move(file));
+        camera_roll_photo_pc_sharing::presentShareSheet(*this, ui::ActivityItem::withFile(path),
+                                                        std::move(file));
         return;
     }
     const auto& asset = page->asset();
@@ -127,7 +122,7 @@ void CameraRollPhotoPC::shareButtonPressed() {
         const auto popup = std::make_shared<RawSharePopup>(AssetSharing::mainFormatName(asset), "DNG");
         popup->setTransitioningDelegate(popup);
         popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
-        const auto weak = weakPager(*this);
+        const auto weak = camera_roll_photo_pc_sharing::weakPager(*this);
         popup->setDidPressButton1([weak, asset] {
             if (const auto self = weak.lock()) self->shareImageData(asset);
         });
@@ -157,14 +152,18 @@ void CameraRollPhotoPC::shareImageData(const photos::Asset& asset) {
         endShareWithoutSheet();
         return;
     }
-    presentShareSheet(*this, ui::ActivityItem::withData(std::move(*data)), std::nullopt);
+    camera_roll_photo_pc_sharing::presentShareSheet(*this,
+                                                    ui::ActivityItem::withData(std::move(*data)),
+                                                    std::nullopt);
 }
 
 void CameraRollPhotoPC::shareRawResource(const photos::AssetResource& resource) {
-    AssetSharing::stageRawResource(resource, shareStagedFile(weakPager(*this)));
+    AssetSharing::stageRawResource(resource,
+                                   camera_roll_photo_pc_sharing::shareStagedFile(camera_roll_photo_pc_sharing::weakPager(*this)));
 }
 
-void CameraRollPhotoPC::shareVideo(const photos::Asset& asset) { AssetSharing::stageVideo(asset, shareStagedFile(weakPager(*this))); }
+void CameraRollPhotoPC::shareVideo(const photos::Asset& asset) { AssetSharing::stageVideo(asset,
+    camera_roll_photo_pc_sharing::shareStagedFile(camera_roll_photo_pc_sharing::weakPager(*this))); }
 
 void CameraRollPhotoPC::deleteCurrentAsset() {
     const auto page = currentViewController_;
@@ -175,7 +174,7 @@ void CameraRollPhotoPC::deleteCurrentAsset() {
     app::hapticWarning(generator);
     const int index = page->assetIndexNumber();
     const auto asset = page->asset();
-    const auto weak = weakPager(*this);
+    const auto weak = camera_roll_photo_pc_sharing::weakPager(*this);
     photos::Library::shared()->performChanges([asset] { photos::AssetChangeRequest::deleteAssets({asset}); },
                                               [weak, index](bool success, std::optional<photos::Error> error) {
                                                   if (!success) {
@@ -231,7 +230,7 @@ void CameraRollPhotoPC::showPageAfterDeletion(int index) {
         const auto direction = index < count ? ui::PageViewControllerNavigationDirection::forward : ui::PageViewControllerNavigationDirection::reverse;
         currentViewController_ = makePage(shown);
         if (currentViewController_) {
-            const auto weak = weakPager(*this);
+            const auto weak = camera_roll_photo_pc_sharing::weakPager(*this);
             setViewControllers({currentViewController_}, direction, true, [weak](bool) {
                 const auto self = weak.lock();
                 if (!self) return;
@@ -248,11 +247,10 @@ void CameraRollPhotoPC::showPageAfterDeletion(int index) {
 }
 
 void CameraRollPhotoPC::openInRederezo() {
-    const auto root = editorURL();
-    if (!root || !ui::Application::shared()->canOpenURL(*root)) return;
+    if (!ExifViewVC::editorPresent()) return;
     const auto page = currentViewController_;
     if (!page) return;
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-    if (const auto url = editorURL(page->asset().localIdentifier())) ui::Application::shared()->open(*url);
+    if (const auto url = ExifViewVC::editorURL(page->asset().localIdentifier())) ui::Application::shared()->open(*url);
 }

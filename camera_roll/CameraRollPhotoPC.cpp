@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace camera_roll_photo_pc {
 
 gfx::Color background() { return gfx::Color::named("Background").value_or(gfx::Color::systemBackground()); }
 
-}  // namespace
+}  // namespace camera_roll_photo_pc
 
 CameraRollPhotoPC::CameraRollPhotoPC(int assetNumber, bool isInitiatedFromCamera, bool isPeeking)
     : ui::PageViewController(kInterPageSpacing),
@@ -83,7 +83,7 @@ void CameraRollPhotoPC::loadView() {
 
 void CameraRollPhotoPC::viewDidLoad() {
     if (isPeeking_) return;
-    view()->setBackgroundColor(background());
+    view()->setBackgroundColor(camera_roll_photo_pc::background());
     panGestureRecognizer_ = std::make_shared<ui::PanGestureRecognizer>();
     std::weak_ptr<CameraRollPhotoPC> weak = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     panGestureRecognizer_->addTarget([weak](ui::GestureRecognizer& recognizer) {
@@ -363,7 +363,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
         }
         if (live && live->transitionWasCancelled()) {
             if (self->currentViewController_) self->currentViewController_->removeMaskView();
-            self->view()->setBackgroundColor(background());
+            self->view()->setBackgroundColor(camera_roll_photo_pc::background());
             if (g) {
                 g->view()->removeFromSuperview();
                 if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex()})) cell->setAlpha(1);

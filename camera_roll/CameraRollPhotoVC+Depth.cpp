@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace camera_roll_photo_vc_depth {
 
 using DepthView = CameraRollPhotoVC::DepthView;
 
@@ -145,7 +145,7 @@ bool decodeForDepthEffect(const foundation::Bytes& data, int maxPixelSize,
     return picture && depth;
 }
 
-}  // namespace
+}  // namespace camera_roll_photo_vc_depth
 
 void CameraRollPhotoVC::removeDepthMapLabel() {
     if (!depthMapLabel_) return;
@@ -169,7 +169,7 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
                 return;
             }
             const auto source = imaging::ImageSource::create(data);
-            const std::uint32_t orientation = source ? orientationOf(*source) : 0;
+            const std::uint32_t orientation = source ? camera_roll_photo_vc_depth::orientationOf(*source) : 0;
             dispatch::Queue::main()->async([self, data = std::move(data), orientation] {
                 self->showNextDepthMap(data, orientation);
             });
@@ -180,7 +180,7 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
         // Without the photo's data the page goes back to the photo.
         foundation::Bytes bytes = data ? std::move(*data) : foundation::Bytes{};
         const auto source = bytes.empty() ? nullptr : imaging::ImageSource::create(bytes);
-        const std::uint32_t orientation = source ? orientationOf(*source) : 0;
+        const std::uint32_t orientation = source ? camera_roll_photo_vc_depth::orientationOf(*source) : 0;
         dispatch::Queue::main()->async([self, bytes = std::move(bytes), orientation] {
             self->showNextDepthMap(bytes, orientation);
         });
@@ -189,35 +189,37 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
 
 void CameraRollPhotoVC::showNextDepthMap(const foundation::Bytes& data, std::uint32_t orientation) {
     const auto backToPhoto = [this] {
-        depthMapMode_ = static_cast<int>(DepthView::photo);
+        depthMapMode_ = static_cast<int>(camera_roll_photo_vc_depth::DepthView::photo);
         updateStaticImage();
         removeDepthMapLabel();
     };
-    const auto show = [&](const DepthViewRow& row) {
+    const auto show = [&](const camera_roll_photo_vc_depth::DepthViewRow& row) {
         const auto device = ui::Device::current();
         if (device && !device->isSystemVersionAtLeast(row.minimumSystemMajor, row.minimumSystemMinor)) return false;
         if (!showAuxiliaryImage(row.view, row.caption, data, orientation)) return false;
         depthMapMode_ = static_cast<int>(row.view);
         return true;
     };
-    if (depthMapMode_ == static_cast<int>(DepthView::photo)) {
+    if (depthMapMode_ == static_cast<int>(camera_roll_photo_vc_depth::DepthView::photo)) {
         // The depth map, else the portrait matte, else the photo stays.
-        if (!show(kDepthViews[0]) && !show(kDepthViews[1])) backToPhoto();
+        if (!show(camera_roll_photo_vc_depth::kDepthViews[0]) && !show(camera_roll_photo_vc_depth::kDepthViews[1])) backToPhoto();
         return;
     }
     // The next view; one the data lacks (or the system cannot show) ends the round.
-    const DepthViewRow* next = rowFor(depthMapMode_ + 1);
+    const camera_roll_photo_vc_depth::DepthViewRow* next = camera_roll_photo_vc_depth::rowFor(depthMapMode_ + 1);
     if (!next || !show(*next)) backToPhoto();
 }
 
-bool CameraRollPhotoVC::showAuxiliaryImage(DepthView which, const std::string& label, const foundation::Bytes& data,
+bool CameraRollPhotoVC::showAuxiliaryImage(camera_roll_photo_vc_depth::DepthView which,
+                                           const std::string& label, const foundation::Bytes& data,
                                            std::uint32_t orientation) {
     if (data.empty()) return false;
     const auto source = imaging::ImageSource::create(data);
     if (!source) return false;
-    const auto stored = auxiliaryPicture(*source, which);
+    const auto stored = camera_roll_photo_vc_depth::auxiliaryPicture(*source, which);
     if (!stored) return false;
-    const auto upright = imaging::orientedUpright(stored, orientationOrUp(orientation));
+    const auto upright = imaging::orientedUpright(stored,
+                                                  camera_roll_photo_vc_depth::orientationOrUp(orientation));
     const auto image = upright ? imaging::Image::make(upright) : nullptr;
     const auto bitmap = image ? imaging::bitmapFromImage(*image) : std::nullopt;
     if (!bitmap) return false;
@@ -260,7 +262,8 @@ void CameraRollPhotoVC::renderDepthEffectPreview(float aperture) {
                 photos::ImageManager(photos::Library::shared()).requestImageData(asset, [&data](auto bytes) {
                     data = std::move(bytes);
                 });
-                if (!data || !decodeForDepthEffect(*data, maxPixelSize, picture, map)) return;
+                if (!data || !camera_roll_photo_vc_depth::decodeForDepthEffect(*data, maxPixelSize,
+                    picture, map)) return;
             }
             const auto blurred = imaging::DepthBlurEffect::apply(*picture, *map, aperture).valueOr(nullptr);
             const auto image = blurred ? imaging::Image::make(blurred) : nullptr;
@@ -273,7 +276,7 @@ void CameraRollPhotoVC::renderDepthEffectPreview(float aperture) {
                 self->imageView_->setImage(ui::Image::withBitmap(bitmap));
             });
         });
-    depthMapMode_ = static_cast<int>(DepthView::photo);
+    depthMapMode_ = static_cast<int>(camera_roll_photo_vc_depth::DepthView::photo);
     removeDepthMapLabel();
 }
 
@@ -282,7 +285,7 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
     const photos::Asset source = asset_;
     photos::ContentEditingInput::RequestOptions options;
     options.canHandleAdjustmentData = [](const photos::AdjustmentData& data) {
-        return data.formatIdentifier == kAdjustmentFormat && data.formatVersion == kAdjustmentVersion;
+        return data.formatIdentifier == camera_roll_photo_vc_depth::kAdjustmentFormat && data.formatVersion == camera_roll_photo_vc_depth::kAdjustmentVersion;
     };
     // Every way out tells the completion once, so that the pager takes touches again.
     photos::ContentEditingInput::request(source, options, [source, aperture, fileType, completion](
@@ -295,8 +298,8 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
         dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([source, aperture, fileType, completion,
                                                                                    input = std::move(*input)] {
             auto output = std::make_shared<photos::ContentEditingOutput>(input);
-            const std::string name = kDepthEffectName;
-            output->adjustmentData = photos::AdjustmentData{kAdjustmentFormat, kAdjustmentVersion,
+            const std::string name = camera_roll_photo_vc_depth::kDepthEffectName;
+            output->adjustmentData = photos::AdjustmentData{camera_roll_photo_vc_depth::kAdjustmentFormat, camera_roll_photo_vc_depth::kAdjustmentVersion,
                                                             foundation::Bytes(name.begin(), name.end())};
             std::string readError;
             const auto file = imaging::ImageSource::createWithFile(input.fullSizeImageURL.path(), &readError);

@@ -25,7 +25,7 @@
 #include <cmath>
 #include <filesystem>
 
-namespace {
+namespace camera_roll_photo_vc_metadata {
 
 // The text after the last dot of a type identifier ("public.heic" gives "heic").
 std::string lastPart(const std::string& type) {
@@ -37,7 +37,7 @@ bool isRaw(const photos::AssetResource& resource) {
     return resource.uniformTypeIdentifier().find("raw-image") != std::string::npos;
 }
 
-}  // namespace
+}  // namespace camera_roll_photo_vc_metadata
 
 void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
     foundation::logDebug("getExifData");
@@ -80,10 +80,10 @@ void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
 void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image,
                                           bool hasDepth) {
     exifDictionary_ = std::move(properties);
-    std::string type = lastPart(asset_.uniformTypeIdentifier());
+    std::string type = camera_roll_photo_vc_metadata::lastPart(asset_.uniformTypeIdentifier());
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
     for (const auto& resource : asset_.resources()) {
-        if (!isRaw(resource)) continue;
+        if (!camera_roll_photo_vc_metadata::isRaw(resource)) continue;
         if (type.find("+RAW") == std::string::npos) type += "+RAW";
         // The RAW file's own dictionary replaces the first; read off the main queue, written on it.
         dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, resource] {
@@ -106,33 +106,13 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
 }
 
 void CameraRollPhotoVC::readVideoMetadata(const foundation::URL& movie) {
-    assetFileType_ = lastPart(asset_.uniformTypeIdentifier());
+    assetFileType_ = camera_roll_photo_vc_metadata::lastPart(asset_.uniformTypeIdentifier());
     exifDictionary_ = VideoMetadata::dictionary(media::MovieProbe::probe(movie), asset_);
     assetFileSize_ = VideoMetadata::resourcesSize(asset_);
     if (isPeeking_) showPeekingSummary(false);
 }
 
-namespace camera_roll_photo_vc_metadata {
-namespace {
-
-const foundation::ValueDictionary* dictionaryAt(const foundation::ValueDictionary* dictionary, const char* name) {
-    const foundation::Value* value = dictionary ? dictionary->find(name) : nullptr;
-    return value ? value->ifDictionary() : nullptr;
-}
-std::optional<double> numberAt(const foundation::ValueDictionary* dictionary, const char* name) {
-    const foundation::Value* value = dictionary ? dictionary->find(name) : nullptr;
-    if (!value || (value->type() != foundation::Value::Type::Int && value->type() != foundation::Value::Type::Double))
-        return std::nullopt;
-    return value->doubleValue();
-}
-
-constexpr const char* kNoBreakSpace = "\u00A0";
-
-}  // namespace
-}  // namespace camera_roll_photo_vc_metadata
-
 void CameraRollPhotoVC::showPeekingSummary(bool isPhoto) {
-    namespace m = camera_roll_photo_vc_metadata;
     const auto application = ui::Application::shared();
     const auto windows = application ? application->windows() : std::vector<std::shared_ptr<ui::Window>>{};
     const auto device = ui::Device::current();
@@ -144,22 +124,22 @@ void CameraRollPhotoVC::showPeekingSummary(bool isPhoto) {
     std::string focalLength, aperture, iso, duration, fileType;
     const foundation::ValueDictionary* metadata = exifDictionary_ ? &*exifDictionary_ : nullptr;
     if (isPhoto) {
-        if (const auto* exif = m::dictionaryAt(metadata, "{Exif}")) {
+        if (const auto* exif = metadataDictionary(metadata, "{Exif}")) {
             const bool screenshot = photos::contains(asset_.mediaSubtypes(), photos::MediaSubtype::photoScreenshot);
             if (screenshot) {
                 focalLength = resources::localizedString("SCREENSHOT", "EXIF Summary title");
-            } else if (const auto focal35 = m::numberAt(exif, "FocalLenIn35mmFilm")) {
-                focalLength = formatter.string(*focal35) + m::kNoBreakSpace + "mm";
-            } else if (const auto focal = m::numberAt(exif, "FocalLength")) {
-                focalLength = ExifSummaryTexts::plainNumber(*focal) + m::kNoBreakSpace + "mm";
+            } else if (const auto focal35 = metadataNumber(exif, "FocalLenIn35mmFilm")) {
+                focalLength = formatter.string(*focal35) + kNoBreakSpace + "mm";
+            } else if (const auto focal = metadataNumber(exif, "FocalLength")) {
+                focalLength = ExifSummaryTexts::plainNumber(*focal) + kNoBreakSpace + "mm";
             }
-            if (const auto fNumber = m::numberAt(exif, "FNumber")) aperture = "f/" + formatter.string(*fNumber);
+            if (const auto fNumber = metadataNumber(exif, "FNumber")) aperture = "f/" + formatter.string(*fNumber);
             if (const foundation::Value* ratings = exif->find("ISOSpeedRatings")) {
                 const auto* list = ratings->ifArray();
                 if (list && !list->empty() && (*list)[0].type() == foundation::Value::Type::Int)
-                    iso = std::string("iso") + m::kNoBreakSpace + formatter.string(*(*list)[0].intValue());
+                    iso = std::string("iso") + kNoBreakSpace + formatter.string(*(*list)[0].intValue());
             }
-            if (const auto exposure = m::numberAt(exif, "ExposureTime"))
+            if (const auto exposure = metadataNumber(exif, "ExposureTime"))
                 duration = formatExposureTime(*exposure, formatter.decimalSeparator());
         }
         if (asset_.mediaType() == photos::MediaType::image) {
@@ -177,12 +157,12 @@ void CameraRollPhotoVC::showPeekingSummary(bool isPhoto) {
             }
         }
     } else if (metadata) {
-        const auto width = m::numberAt(metadata, "PixelWidth"), height = m::numberAt(metadata, "PixelHeight");
+        const auto width = metadataNumber(metadata, "PixelWidth"), height = metadataNumber(metadata, "PixelHeight");
         if (width && height) focalLength = resolutionClass(static_cast<std::int64_t>(*width), static_cast<std::int64_t>(*height));
         if (metadata->find("HDR")) aperture = "HDR";
-        if (const auto rate = m::numberAt(metadata, "FrameRate"))
+        if (const auto rate = metadataNumber(metadata, "FrameRate"))
             iso = ExifSummaryTexts::plainNumber(std::round(static_cast<float>(*rate) * 10.0f) / 10.0f) + " fps";
-        if (const auto length = m::numberAt(metadata, "Duration")) duration = formatDuration(*length);
+        if (const auto length = metadataNumber(metadata, "Duration")) duration = formatDuration(*length);
         fileType = resources::localizedString("VIDEO", "EXIF Summary title");
     }
     if (focalLength.empty() && aperture.empty() && iso.empty() && duration.empty() && fileType.empty()) return;

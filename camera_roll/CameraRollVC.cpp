@@ -22,7 +22,7 @@
 #include <cmath>
 #include <iostream>
 
-namespace {
+namespace camera_roll_vc {
 
 constexpr double kTouchStartLimit = 50;
 constexpr double kFlickSpeed = 1200;
@@ -32,7 +32,7 @@ gfx::Font rollFont(double size) {
     return gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
 }
 
-}  // namespace
+}  // namespace camera_roll_vc
 
 CameraRollVC::CameraRollVC() : closeButton_(std::make_shared<CamerRollCloseButton>()),
                                panGestureRecognizer_(std::make_shared<ui::PanGestureRecognizer>()) {}
@@ -47,9 +47,9 @@ void CameraRollVC::loadView() {
     ui::NavigationBarAppearance look;
     look.blurredBackground = true;
     look.shadowColor = gfx::Color::label().withAlphaComponent(0.18);
-    look.titleFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(rollFont(18));
-    look.largeTitleFont = ui::FontMetrics(ui::TextStyle::largeTitle).scaledFont(rollFont(36));
-    look.buttonFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(rollFont(18));
+    look.titleFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(camera_roll_vc::rollFont(18));
+    look.largeTitleFont = ui::FontMetrics(ui::TextStyle::largeTitle).scaledFont(camera_roll_vc::rollFont(36));
+    look.buttonFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(camera_roll_vc::rollFont(18));
     look.titleColor = gfx::Color::label();
     standardAppearance = look;
     hidesBarsOnSwipe = true;
@@ -170,7 +170,7 @@ bool CameraRollVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognize
     // Where the touch began.
     const auto location = panGestureRecognizer_->location(view().get());
     const double startY = location.y - t.y;
-    return startY > kTouchStartLimit;
+    return startY > camera_roll_vc::kTouchStartLimit;
 }
 
 bool CameraRollVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
@@ -253,8 +253,8 @@ void CameraRollVC::dragEnded(ui::PanGestureRecognizer& recognizer) {
     const double p = progress(recognizer);
     const auto v = recognizer.velocity(view().get());
     const double speed = std::hypot(v.x, v.y);
-    bool close = p > kDistanceLimit;
-    if (speed > kFlickSpeed && v.y != 0) close = v.y > 0;
+    bool close = p > camera_roll_vc::kDistanceLimit;
+    if (speed > camera_roll_vc::kFlickSpeed && v.y != 0) close = v.y > 0;
     if (close) {
         closeByDrag(p, v);
     } else {

@@ -13,11 +13,11 @@
 
 #include <numbers>
 
-namespace {
+namespace depth_editor_view {
 constexpr float kApertures[16] = {1.0f, 1.2f, 1.4f, 1.6f, 2.0f, 2.4f, 2.8f, 3.2f, 4.0f, 4.8f, 5.6f, 6.4f, 8.0f, 11, 16, 22};
-}  // namespace
+}  // namespace depth_editor_view
 
-float DepthEditorView::aperture(int row) { return row >= 0 && row < 16 ? kApertures[row] : 22; }
+float DepthEditorView::aperture(int row) { return row >= 0 && row < 16 ? depth_editor_view::kApertures[row] : 22; }
 
 std::string DepthEditorView::apertureText(float f) {
     return f < 10 ? foundation::CFormat::format("f/%.1f", static_cast<double>(f))

@@ -7,7 +7,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Screen.h"
 
-namespace {
+namespace exif_summary_cell {
 
 // UTF-16 units of a UTF-8 text, as attributed-text ranges count.
 std::size_t utf16Length(const std::string& text) {
@@ -20,7 +20,7 @@ std::size_t utf16Length(const std::string& text) {
 
 gfx::Font scaled(const gfx::Font& font, ui::TextStyle style) { return ui::FontMetrics(style).scaledFont(font); }
 
-}  // namespace
+}  // namespace exif_summary_cell
 
 std::string videoDurationText(double seconds) { return ExifSummaryTexts::videoDurationText(seconds); }
 
@@ -58,14 +58,18 @@ void ExifSummaryCell::build() {
     for (const auto& l : {deviceLabel_, lensLabel_, focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_, resolutionLabel_,
                           fileSizeLabel_})
         l->setAdjustsFontForContentSizeCategory(true);
-    deviceLabel_->setFont(scaled(regularFont_, ui::TextStyle::footnote));
-    lensLabel_->setFont(scaled(regularFont_, ui::TextStyle::footnote));
-    focalLegthLabel_->setFont(scaled(mediumFont_, ui::TextStyle::body));
-    apertureLabel_->setFont(scaled(mediumFont_, ui::TextStyle::body));
-    isoLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
-    durationLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
-    resolutionLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::footnote));
-    fileSizeLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::footnote));
+    deviceLabel_->setFont(exif_summary_cell::scaled(regularFont_, ui::TextStyle::footnote));
+    lensLabel_->setFont(exif_summary_cell::scaled(regularFont_, ui::TextStyle::footnote));
+    focalLegthLabel_->setFont(exif_summary_cell::scaled(mediumFont_, ui::TextStyle::body));
+    apertureLabel_->setFont(exif_summary_cell::scaled(mediumFont_, ui::TextStyle::body));
+    isoLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
+                                                 ui::TextStyle::body));
+    durationLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
+                                                      ui::TextStyle::body));
+    resolutionLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
+                                                        ui::TextStyle::footnote));
+    fileSizeLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
+                                                      ui::TextStyle::footnote));
     for (const auto& l : {focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_}) l->setTextAlignment(ui::TextAlignment::center);
     fileSizeLabel_->setTextAlignment(ui::TextAlignment::right);
 
@@ -122,7 +126,7 @@ void ExifSummaryCell::apply(const ExifSummaryTexts::Slot& slot, ui::Label& label
     own.font = label.font();
     own.foregroundColor = label.textColor();
     gfx::AttributedString text(slot->text, own);
-    const std::size_t length = utf16Length(slot->text);
+    const std::size_t length = exif_summary_cell::utf16Length(slot->text);
     const std::size_t tail = std::min<std::size_t>(length, static_cast<std::size_t>(slot->boldTail));
     gfx::TextAttributes bold;
     bold.font = gfx::Font::monospacedDigitSystemFont(11, gfx::FontWeight::bold);
@@ -191,10 +195,14 @@ void ExifSummaryCell::traitCollectionDidChange(const ui::TraitCollection& previo
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     const auto traits = traitCollection();
     if (previous.preferredContentSizeCategory != traits.preferredContentSizeCategory) {
-        isoLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
-        durationLabel_->setFont(scaled(app::withSmallCaps(mediumFont_), ui::TextStyle::body));
-        resolutionLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::body));
-        fileSizeLabel_->setFont(scaled(app::withSmallCaps(regularFont_), ui::TextStyle::body));
+        isoLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
+                                                     ui::TextStyle::body));
+        durationLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
+                                                          ui::TextStyle::body));
+        resolutionLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
+            ui::TextStyle::body));
+        fileSizeLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
+                                                          ui::TextStyle::body));
     }
     if (previous.userInterfaceStyle != traits.userInterfaceStyle) {
         applyColors();

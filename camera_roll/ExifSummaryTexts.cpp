@@ -1,5 +1,6 @@
 #include "camera_roll/ExifSummaryTexts.h"
 
+#include "camera_roll/PhotoMetadataText.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/foundation/Graphemes.h"
 
@@ -7,12 +8,11 @@
 #include <cmath>
 #include <string_view>
 
+namespace exif_summary_texts {
+
 using foundation::Value;
 using foundation::ValueDictionary;
 
-namespace {
-
-constexpr const char* kNoBreakSpace = "\u00A0";
 constexpr const char* kTimes = "\u00D7";
 constexpr const char* kBullet = "\u2022";
 
@@ -52,10 +52,6 @@ constexpr int kColorSpaceBadge = 3;
 constexpr int kFlashBadge = 6;
 constexpr int kHDRBadge = 7;
 
-const ValueDictionary* dictionaryAt(const ValueDictionary* dictionary, const char* name) {
-    const Value* value = dictionary ? dictionary->find(name) : nullptr;
-    return value ? value->ifDictionary() : nullptr;
-}
 const std::string* textAt(const ValueDictionary* dictionary, const char* name) {
     const Value* value = dictionary ? dictionary->find(name) : nullptr;
     return value ? value->ifString() : nullptr;
@@ -64,11 +60,6 @@ std::optional<std::int64_t> integerAt(const ValueDictionary* dictionary, const c
     const Value* value = dictionary ? dictionary->find(name) : nullptr;
     if (!value || value->type() != Value::Type::Int) return std::nullopt;
     return value->intValue();
-}
-std::optional<double> numberAt(const ValueDictionary* dictionary, const char* name) {
-    const Value* value = dictionary ? dictionary->find(name) : nullptr;
-    if (!value || (value->type() != Value::Type::Int && value->type() != Value::Type::Double)) return std::nullopt;
-    return value->doubleValue();
 }
 
 // Numbers as the card's formatter writes them: whole values as integers.
@@ -101,9 +92,10 @@ std::string pixelSize(const foundation::NumberFormatter& formatter, std::int64_t
     return formatter.string(width) + kNoBreakSpace + kTimes + kNoBreakSpace + formatter.string(height);
 }
 
-}  // namespace
+}  // namespace exif_summary_texts
 
 std::string ExifSummaryTexts::plainNumber(double value) {
+    using namespace exif_summary_texts;
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     std::string result(text, end);
@@ -112,6 +104,7 @@ std::string ExifSummaryTexts::plainNumber(double value) {
 }
 
 std::string ExifSummaryTexts::plainNumber(float value) {
+    using namespace exif_summary_texts;
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     std::string result(text, end);
@@ -120,6 +113,7 @@ std::string ExifSummaryTexts::plainNumber(float value) {
 }
 
 std::string ExifSummaryTexts::exposureTimeText(double t, const foundation::NumberFormatter& formatter) {
+    using namespace exif_summary_texts;
     // A time of zero, below zero or unknown says nothing about the shot (and has no reciprocal).
     if (!std::isfinite(t) || t <= 0) return {};
     std::string text;
@@ -144,6 +138,7 @@ std::string ExifSummaryTexts::exposureTimeText(double t, const foundation::Numbe
 }
 
 std::string ExifSummaryTexts::videoDurationText(double d) {
+    using namespace exif_summary_texts;
     if (!std::isfinite(d) || d < 0) return {};
     const double seconds = std::round(std::fmod(d, 60));
     const double minutes = std::floor(std::fmod(d / 60, 60));
@@ -151,18 +146,20 @@ std::string ExifSummaryTexts::videoDurationText(double d) {
     return foundation::CFormat::format("%02.0f:%02.0f:%02.0f", std::floor(d / 3600), minutes, seconds);
 }
 
-ExifSummaryTexts::Slots ExifSummaryTexts::summary(const ValueDictionary* metadata, std::int64_t fileSize,
+ExifSummaryTexts::Slots ExifSummaryTexts::summary(const foundation::ValueDictionary* metadata, std::int64_t fileSize,
                                                   bool fileSizeUnknown, bool isPhoto,
                                                   const foundation::NumberFormatter& formatter) {
+    using namespace exif_summary_texts;
     return isPhoto ? photo(metadata, fileSize, fileSizeUnknown, formatter)
                    : video(metadata, fileSize, fileSizeUnknown, formatter);
 }
 
-ExifSummaryTexts::Slots ExifSummaryTexts::photo(const ValueDictionary* metadata, std::int64_t fileSize,
+ExifSummaryTexts::Slots ExifSummaryTexts::photo(const foundation::ValueDictionary* metadata, std::int64_t fileSize,
                                                 bool fileSizeUnknown, const foundation::NumberFormatter& formatter) {
+    using namespace exif_summary_texts;
     Slots slots;
-    const ValueDictionary* tiff = dictionaryAt(metadata, key::tiff);
-    const ValueDictionary* exif = dictionaryAt(metadata, key::exif);
+    const foundation::ValueDictionary* tiff = metadataDictionary(metadata, key::tiff);
+    const foundation::ValueDictionary* exif = metadataDictionary(metadata, key::exif);
 
     const std::string* model = textAt(tiff, key::model);
     slots.device = model ? plain(*model) : kCleared;
@@ -178,27 +175,27 @@ ExifSummaryTexts::Slots ExifSummaryTexts::photo(const ValueDictionary* metadata,
             slots.lens = kCleared;
         }
 
-        if (auto focal35 = numberAt(exif, key::focalLength35mm)) {
+        if (auto focal35 = metadataNumber(exif, key::focalLength35mm)) {
             slots.focalLength = plain(formatted(formatter, *focal35) + kNoBreakSpace + "mm");
-        } else if (auto focal = numberAt(exif, key::focalLength)) {
+        } else if (auto focal = metadataNumber(exif, key::focalLength)) {
             slots.focalLength = plain(plainNumber(*focal) + kNoBreakSpace + "mm");
         } else {
             slots.focalLength = kCleared;
         }
 
-        const auto fNumber = numberAt(exif, key::fNumber);
+        const auto fNumber = metadataNumber(exif, key::fNumber);
         slots.aperture = fNumber ? plain("f/" + formatted(formatter, *fNumber)) : kCleared;
 
         // An empty list, or one that starts with anything but an integer, shows no ISO.
         slots.iso = kCleared;
-        if (const Value* ratings = exif->find(key::isoSpeedRatings)) {
+        if (const foundation::Value* ratings = exif->find(key::isoSpeedRatings)) {
             const auto* list = ratings->ifArray();
-            if (list && !list->empty() && (*list)[0].type() == Value::Type::Int) {
+            if (list && !list->empty() && (*list)[0].type() == foundation::Value::Type::Int) {
                 slots.iso = plain(std::string("iso") + kNoBreakSpace + formatter.string(*(*list)[0].intValue()));
             }
         }
 
-        const auto exposure = numberAt(exif, key::exposureTime);
+        const auto exposure = metadataNumber(exif, key::exposureTime);
         slots.duration = exposure ? plain(exposureTimeText(*exposure, formatter)) : kCleared;
 
         const auto whiteBalance = integerAt(exif, key::whiteBalance);
@@ -264,8 +261,9 @@ ExifSummaryTexts::Slots ExifSummaryTexts::photo(const ValueDictionary* metadata,
     return slots;
 }
 
-ExifSummaryTexts::Slots ExifSummaryTexts::video(const ValueDictionary* metadata, std::int64_t fileSize,
+ExifSummaryTexts::Slots ExifSummaryTexts::video(const foundation::ValueDictionary* metadata, std::int64_t fileSize,
                                                 bool fileSizeUnknown, const foundation::NumberFormatter& formatter) {
+    using namespace exif_summary_texts;
     Slots slots;
     const auto width = integerAt(metadata, key::pixelWidth), height = integerAt(metadata, key::pixelHeight);
     if (width && height) {
@@ -288,11 +286,11 @@ ExifSummaryTexts::Slots ExifSummaryTexts::video(const ValueDictionary* metadata,
     if (const std::string* make = textAt(metadata, key::deviceMake)) slots.device = plain(*make);
     if (const std::string* model = textAt(metadata, key::deviceModel)) slots.lens = plain(*model);
 
-    if (auto rate = numberAt(metadata, key::frameRate)) {
+    if (auto rate = metadataNumber(metadata, key::frameRate)) {
         const float fps = roundedTo(static_cast<float>(*rate), 1);
         slots.iso = ExifSummaryText{plainNumber(fps) + " FPS", 3};
     }
-    if (auto duration = numberAt(metadata, key::duration)) slots.duration = plain(videoDurationText(*duration));
+    if (auto duration = metadataNumber(metadata, key::duration)) slots.duration = plain(videoDurationText(*duration));
 
     if (const std::string* codec = textAt(metadata, key::codec)) {
         if (contains(*codec, "HEVC")) {
@@ -302,10 +300,10 @@ ExifSummaryTexts::Slots ExifSummaryTexts::video(const ValueDictionary* metadata,
         }
     }
 
-    const Value* hdr = metadata ? metadata->find(key::hdr) : nullptr;
-    slots.flash = hdr && hdr->type() == Value::Type::Bool ? ExifBadgeContent{kHDRBadge, "HDR"} : ExifBadgeContent{};
+    const foundation::Value* hdr = metadata ? metadata->find(key::hdr) : nullptr;
+    slots.flash = hdr && hdr->type() == foundation::Value::Type::Bool ? ExifBadgeContent{kHDRBadge, "HDR"} : ExifBadgeContent{};
 
-    if (auto rate = numberAt(metadata, key::dataRate)) {
+    if (auto rate = metadataNumber(metadata, key::dataRate)) {
         const float r = static_cast<float>(*rate);
         if (r >= 1'000'000.0f) {
             slots.aperture = plain(plainNumber(roundedTo(r / 1000 / 1000, 2)) + " Mb/s");

@@ -20,7 +20,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
-namespace {
+namespace exif_view_vc {
 
 enum Item : int { basicInfo = 0, summary = 1, histogram = 2, locationItem = 3, fullExif = 4 };
 
@@ -37,7 +37,7 @@ bool contains(const gfx::Rect& r, gfx::Point p) {
     return p.x >= r.origin.x && p.y >= r.origin.y && p.x < r.origin.x + r.size.width && p.y < r.origin.y + r.size.height;
 }
 
-}  // namespace
+}  // namespace exif_view_vc
 
 std::shared_ptr<ExifViewVC> ExifViewVC::make() { return std::make_shared<ExifViewVC>(); }
 
@@ -94,13 +94,13 @@ void ExifViewVC::setUpButtons() {
     const auto view = collectionView();
     const auto self = std::static_pointer_cast<ExifViewVC>(sharedThis());
     std::weak_ptr<ExifViewVC> weak = self;
-    closeButton_->setImage(glyph(32, drawCloseButtonIcon));
+    closeButton_->setImage(exif_view_vc::glyph(32, drawCloseButtonIcon));
     closeButton_->setTintColor(gfx::Color::secondaryLabel());
     closeButton_->setAccessibilityLabel("Close Camera Roll");
     closeButton_->setDidPressCloseButton([weak] {
         if (const auto s = weak.lock()) s->closeButtonPressed();
     });
-    deleteButton_->setImage(glyph(32, drawDeleteButtonIcon));
+    deleteButton_->setImage(exif_view_vc::glyph(32, drawDeleteButtonIcon));
     deleteButton_->setImageEdgeInsets({5, 4, 5.5, 4});
     deleteButton_->setTintColor(gfx::Color::secondaryLabel());
     deleteButton_->setAccessibilityLabel("Delete Photo");
@@ -108,7 +108,7 @@ void ExifViewVC::setUpButtons() {
         const auto s = weak.lock();
         if (const auto d = s ? s->delegate_.lock() : nullptr) d->deleteCurrentAsset();
     });
-    darkrooomButton_->setImage(glyph(40, drawRederezoIcon));
+    darkrooomButton_->setImage(exif_view_vc::glyph(40, drawRederezoIcon));
     darkrooomButton_->setImageEdgeInsets({5, 4, 3, 4});
     darkrooomButton_->setTintColor(gfx::Color::secondaryLabel());
     darkrooomButton_->setHidden(true);
@@ -135,10 +135,18 @@ void ExifViewVC::viewDidLayoutSubviews() {
     layOutButtons();
 }
 
-void ExifViewVC::updateExternalEditorButton() {
-    const auto url = foundation::URL::parse(std::string(rederezoScheme) + "://");
-    darkrooomButton_->setHidden(!(url && ui::Application::shared()->canOpenURL(*url)));
+std::optional<foundation::URL> ExifViewVC::editorURL(const std::string& identifier) {
+    std::string text = std::string(rederezoScheme) + "://";
+    if (!identifier.empty()) text += "edit_asset?id=" + foundation::URL::percentEncode(identifier) + "&source=orvela";
+    return foundation::URL::parse(text);
 }
+
+bool ExifViewVC::editorPresent() {
+    const auto root = editorURL();
+    return root && ui::Application::shared()->canOpenURL(*root);
+}
+
+void ExifViewVC::updateExternalEditorButton() { darkrooomButton_->setHidden(!editorPresent()); }
 
 void ExifViewVC::hideButtons() {
     for (const auto& b : {closeButton_, deleteButton_, darkrooomButton_}) b->setAlpha(0);
@@ -161,15 +169,15 @@ void ExifViewVC::refreshHistogramAndFullExifCells() {
     const auto view = collectionView();
     const auto d = delegate_.lock();
     const auto page = d ? d->exifCurrentPage() : std::nullopt;
-    if (const auto cell = std::dynamic_pointer_cast<HistogramCell>(view->cellForItem({0, histogram}))) {
+    if (const auto cell = std::dynamic_pointer_cast<HistogramCell>(view->cellForItem({0, exif_view_vc::histogram}))) {
         cell->showHistogram(page ? page->exifImage : nullptr);
     }
-    if (const auto cell = std::dynamic_pointer_cast<FullExifCell>(view->cellForItem({0, fullExif}))) cell->closeFullExifIfOpen();
+    if (const auto cell = std::dynamic_pointer_cast<FullExifCell>(view->cellForItem({0, exif_view_vc::fullExif}))) cell->closeFullExifIfOpen();
 }
 
 void ExifViewVC::updateBasicInfoCell() {
     const auto d = delegate_.lock();
-    const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(collectionView()->cellForItem({0, basicInfo}));
+    const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(collectionView()->cellForItem({0, exif_view_vc::basicInfo}));
     if (!cell || !d) return;
     const auto page = d->exifCurrentPage();
     cell->updateDepthButtons(page && page->hasDepthMaps, page && page->hasHeatMap);
@@ -188,17 +196,17 @@ std::optional<gfx::Size> ExifViewVC::sizeForItem(ui::CollectionView& view, ui::C
     const auto page = d ? d->exifCurrentPage() : std::nullopt;
     const bool knownVideo = page && page->isPhoto && !*page->isPhoto;
     switch (indexPath.item) {
-        case basicInfo: return gfx::Size{w, BasicInfoCell::height};
-        case summary: return gfx::Size{w, ExifSummaryCell::height};
-        case histogram: return (!d || knownVideo) ? gfx::Size{0, 0} : gfx::Size{w, HistogramCell::height};
-        case locationItem: {
+        case exif_view_vc::basicInfo: return gfx::Size{w, BasicInfoCell::height};
+        case exif_view_vc::summary: return gfx::Size{w, ExifSummaryCell::height};
+        case exif_view_vc::histogram: return (!d || knownVideo) ? gfx::Size{0, 0} : gfx::Size{w, HistogramCell::height};
+        case exif_view_vc::locationItem: {
             // A card only for a position: a GPS block whose coordinates are missing or not
             // numbers (NaN) has no place to show.
             const foundation::Value* gps = page && page->exifDictionary ? page->exifDictionary->find("{GPS}") : nullptr;
             const bool hasPosition = gps && gps->ifDictionary() && GpsMapCell::position(*gps->ifDictionary());
             return hasPosition ? gfx::Size{w, GpsMapCell::height} : gfx::Size{0, 0};
         }
-        case fullExif:
+        case exif_view_vc::fullExif:
             if (!d || knownVideo) return gfx::Size{0, 0};
             return gfx::Size{w, shouldDisplayFullExif_ ? view.bounds().size.height : FullExifCell::height};
         default: return gfx::Size{0, 0};
@@ -211,24 +219,24 @@ std::shared_ptr<ui::CollectionViewCell> ExifViewVC::cellForItem(ui::CollectionVi
     const foundation::ValueDictionary* metadata = page && page->exifDictionary ? &*page->exifDictionary : nullptr;
     const auto self = std::static_pointer_cast<ExifViewVC>(sharedThis());
     switch (indexPath.item) {
-        case basicInfo: {
+        case exif_view_vc::basicInfo: {
             auto cell = std::static_pointer_cast<BasicInfoCell>(view.dequeueReusableCell(BasicInfoCell::reuseIdentifier, indexPath));
             cell->updateDateAndBadges(page ? page->creationDate : std::nullopt, d ? d->fileTypeBadges() : std::nullopt);
             if (d) cell->updateDepthButtons(page && page->hasDepthMaps, page && page->hasHeatMap);
             cell->setDelegate(self);
             return cell;
         }
-        case summary: {
+        case exif_view_vc::summary: {
             auto cell = std::static_pointer_cast<ExifSummaryCell>(view.dequeueReusableCell(ExifSummaryCell::reuseIdentifier, indexPath));
             if (d) cell->configure(metadata, page ? page->assetFileSize : 0, !page, !(page && page->isPhoto && !*page->isPhoto));
             return cell;
         }
-        case histogram: {
+        case exif_view_vc::histogram: {
             auto cell = std::static_pointer_cast<HistogramCell>(view.dequeueReusableCell(HistogramCell::reuseIdentifier, indexPath));
             cell->showHistogram(page ? page->exifImage : nullptr);
             return cell;
         }
-        case locationItem: {
+        case exif_view_vc::locationItem: {
             auto cell = std::static_pointer_cast<GpsMapCell>(view.dequeueReusableCell(GpsMapCell::reuseIdentifier, indexPath));
             const foundation::Value* gps = metadata ? metadata->find("{GPS}") : nullptr;
             cell->updateLocation(gps ? gps->ifDictionary() : nullptr);
@@ -251,10 +259,11 @@ bool ExifViewVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer)
     const auto t = panGestureRecognizer_->translation(recognizer.view().get());
     if (!(t.y < 0 && std::abs(t.x) < std::abs(t.y))) return false;
     const auto p = recognizer.location(view.get());
-    if (contains(grown(closeButton_->frame(), 10, 10), p) || contains(grown(deleteButton_->frame(), 10, 10), p) ||
-        contains(grown(darkrooomButton_->frame(), 20, 10), p))
+    if (exif_view_vc::contains(exif_view_vc::grown(closeButton_->frame(), 10, 10),
+                               p) || exif_view_vc::contains(exif_view_vc::grown(deleteButton_->frame(), 10, 10), p) ||
+        exif_view_vc::contains(exif_view_vc::grown(darkrooomButton_->frame(), 20, 10), p))
         return false;
-    if (const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(view->cellForItem({0, basicInfo}))) {
+    if (const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(view->cellForItem({0, exif_view_vc::basicInfo}))) {
         return cell->panelDragMayBeginAt(recognizer.location(cell.get()));
     }
     return true;
@@ -275,7 +284,7 @@ void ExifViewVC::fullExifCellToggled(bool open) {
     ui::View::animate(0.5, 0, 0.8, 0, ui::ViewAnimationOptions::curveEaseOut, [weak, open] {
         const auto self = weak.lock();
         if (!self) return;
-        self->collectionView()->scrollToItem({0, fullExif}, open ? ui::CollectionViewScrollPosition::top
+        self->collectionView()->scrollToItem({0, exif_view_vc::fullExif}, open ? ui::CollectionViewScrollPosition::top
                                                                  : ui::CollectionViewScrollPosition::bottom, false);
     }, [weak, open](bool) {
         const auto self = weak.lock();
@@ -293,7 +302,7 @@ void ExifViewVC::traitCollectionDidChange(const std::optional<ui::TraitCollectio
     if (!isViewLoaded() || (previous && previous->userInterfaceStyle == traitCollection().userInterfaceStyle)) return;
     applyAppearance(false);
     const auto view = collectionView();
-    if (const auto cell = std::dynamic_pointer_cast<GpsMapCell>(view->cellForItem({0, locationItem}))) {
+    if (const auto cell = std::dynamic_pointer_cast<GpsMapCell>(view->cellForItem({0, exif_view_vc::locationItem}))) {
         const auto d = delegate_.lock();
         const auto page = d ? d->exifCurrentPage() : std::nullopt;
         const foundation::Value* gps = page && page->exifDictionary ? page->exifDictionary->find("{GPS}") : nullptr;

@@ -8,6 +8,7 @@
 #include "camera_roll/ExifButton.h"
 #include "camera_roll/ExifViewVCDelegate.h"
 #include "camera_roll/FullExifCell.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/CollectionViewController.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -19,6 +20,10 @@ class ExifViewVC : public ui::CollectionViewController,
 public:
     // The outside editor's URL scheme.
     static constexpr const char* rederezoScheme = "rederezo";
+    // The outside editor's address: its root, or with an identifier the edit of that asset.
+    static std::optional<foundation::URL> editorURL(const std::string& identifier = {});
+    // Whether the outside editor is there to open.
+    static bool editorPresent();
 
     static std::shared_ptr<ExifViewVC> make();
     ExifViewVC();

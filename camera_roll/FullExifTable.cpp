@@ -9,7 +9,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace {
+namespace full_exif_table {
 
 gfx::Font bodyFont(const char* name) {
     return ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont(name, 17));
@@ -146,13 +146,13 @@ std::shared_ptr<ui::View> Source::viewForHeader(ui::TableView& table, int sectio
     return header;
 }
 
-}  // namespace
+}  // namespace full_exif_table
 
 namespace FullExifTable {
 
 std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers) {
-    auto table = std::make_shared<OwningTableView>();
-    table->source = std::make_shared<Source>(model);
+    auto table = std::make_shared<full_exif_table::OwningTableView>();
+    table->source = std::make_shared<full_exif_table::Source>(model);
     table->source->handlers = std::move(handlers);
     table->setBouncesAtTop(true);
     table->setDataSource(table->source);
@@ -162,8 +162,10 @@ std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers han
     table->setEstimatedRowHeight(44);
     table->setContentInset({0, 0, 120, 0});
     table->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
-    table->registerCell("exifFullCell", [] { return std::make_shared<FullExifTableCell>(); });
-    table->registerHeaderFooter("tableHeader", [] { return std::make_shared<FullExifTableHeader>(); });
+    table->registerCell("exifFullCell",
+                        [] { return std::make_shared<full_exif_table::FullExifTableCell>(); });
+    table->registerHeaderFooter("tableHeader",
+                                [] { return std::make_shared<full_exif_table::FullExifTableHeader>(); });
     table->setAccessibilityLabel("Full Metadata Table");
     return table;
 }

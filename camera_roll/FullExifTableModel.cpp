@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
-using foundation::Value;
+namespace full_exif_table_model {
 
-namespace {
+using foundation::Value;
 
 // Text fallbacks for values that are neither numbers, lists nor strings.
 const std::string kGeneralFallback = "  ";
@@ -42,26 +42,27 @@ bool isNumber(const Value& value) {
     return value.type() == Value::Type::Int || value.type() == Value::Type::Double || value.type() == Value::Type::Bool;
 }
 
-}  // namespace
+}  // namespace full_exif_table_model
 
-std::string FullExifTableModel::listElementText(const Value& value) {
-    if (value.type() == Value::Type::Int) return std::to_string(*value.intValue());
-    if (value.type() == Value::Type::Bool) return *value.boolValue() ? "1" : "0";
+std::string FullExifTableModel::listElementText(const foundation::Value& value) {
+    if (value.type() == foundation::Value::Type::Int) return std::to_string(*value.intValue());
+    if (value.type() == foundation::Value::Type::Bool) return *value.boolValue() ? "1" : "0";
     return foundation::CFormat::format("%.16g", *value.doubleValue());
 }
 
-std::string FullExifTableModel::valueText(const Value& value, const std::string& fallback) {
+std::string FullExifTableModel::valueText(const foundation::Value& value,
+                                          const std::string& fallback) {
     if (const auto* list = value.ifArray()) {
         std::string text;
-        for (const Value& element : *list) {
-            if (isNumber(element)) text += listElementText(element) + ", ";
+        for (const foundation::Value& element : *list) {
+            if (full_exif_table_model::isNumber(element)) text += listElementText(element) + ", ";
         }
         if (text.size() >= 2) text.resize(text.size() - 2);
         return text;
     }
-    if (isNumber(value)) {
-        const double number = value.type() == Value::Type::Bool ? (*value.boolValue() ? 1.0 : 0.0) : *value.doubleValue();
-        return shortest(std::round(number * 1000) / 1000);
+    if (full_exif_table_model::isNumber(value)) {
+        const double number = value.type() == foundation::Value::Type::Bool ? (*value.boolValue() ? 1.0 : 0.0) : *value.doubleValue();
+        return full_exif_table_model::shortest(std::round(number * 1000) / 1000);
     }
     if (const auto* text = value.ifString()) return *text;
     return fallback;
@@ -82,17 +83,18 @@ FullExifTableModel FullExifTableModel::load(const foundation::ValueDictionary* p
                 std::vector<std::string> keys, values;
                 for (const auto& [innerKey, innerValue] : *nested) {
                     keys.push_back(innerKey);
-                    values.push_back(valueText(innerValue, kNestedFallback));
+                    values.push_back(valueText(innerValue, full_exif_table_model::kNestedFallback));
                 }
                 model.keyArrays.push_back(std::move(keys));
                 model.valueArrays.push_back(std::move(values));
             } else {
                 model.keyArrayForGeneral.push_back(key);
-                model.valueArrayForGeneral.push_back(valueText(value, kGeneralFallback));
+                model.valueArrayForGeneral.push_back(valueText(value,
+                    full_exif_table_model::kGeneralFallback));
             }
         }
     }
-    sortPairs(model.keyArrayForGeneral, model.valueArrayForGeneral);
-    for (std::size_t s = 0; s < model.keyArrays.size(); ++s) sortPairs(model.keyArrays[s], model.valueArrays[s]);
+    full_exif_table_model::sortPairs(model.keyArrayForGeneral, model.valueArrayForGeneral);
+    for (std::size_t s = 0; s < model.keyArrays.size(); ++s) full_exif_table_model::sortPairs(model.keyArrays[s], model.valueArrays[s]);
     return model;
 }

@@ -14,13 +14,13 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-namespace {
+namespace gps_map_cell_context_menu {
 
 constexpr double kPreviewSpanDegrees = 0.02;
 
 std::string photoLocationName() { return resources::localizedString("Photo Location", "Photo Location label for Maps."); }
 
-}  // namespace
+}  // namespace gps_map_cell_context_menu
 
 std::shared_ptr<ui::ContextMenuConfiguration> GpsMapCell::contextMenuConfiguration(ui::ContextMenuInteraction&, gfx::Point) {
     std::weak_ptr<GpsMapCell> weak = std::static_pointer_cast<GpsMapCell>(shared_from_this());
@@ -49,10 +49,10 @@ std::shared_ptr<ui::ViewController> GpsMapCell::makeMapPreview() const {
     map->mapType = maps::MapType::standard;
     map->setUserInteractionEnabled(false);
     map->setAccessibilityLabel("Photo Location Preview Map");
-    map->addAnnotation({{latitude_, longitude_}, photoLocationName()});
+    map->addAnnotation({{latitude_, longitude_}, gps_map_cell_context_menu::photoLocationName()});
     maps::CoordinateRegion region{{latitude_, longitude_}, 0, 0};
-    region.latitudinalMeters = kPreviewSpanDegrees * region.metersPerDegreeLatitude();
-    region.longitudinalMeters = kPreviewSpanDegrees * region.metersPerDegreeLongitude();
+    region.latitudinalMeters = gps_map_cell_context_menu::kPreviewSpanDegrees * region.metersPerDegreeLatitude();
+    region.longitudinalMeters = gps_map_cell_context_menu::kPreviewSpanDegrees * region.metersPerDegreeLongitude();
     map->setRegion(region, false);
 
     auto controller = ui::ViewController::make();
@@ -79,6 +79,7 @@ std::optional<ui::TargetedPreview> GpsMapCell::previewForDismissingMenu(ui::Cont
 
 void GpsMapCell::willPerformPreviewAction(ui::ContextMenuInteraction&, const ui::ContextMenuConfiguration&,
                                           ui::ContextMenuInteractionAnimator& animator) {
-    const maps::MapItem item({latitude_, longitude_}, photoLocationName());
+    const maps::MapItem item({latitude_, longitude_},
+                             gps_map_cell_context_menu::photoLocationName());
     animator.addAnimations([item] { item.openInMaps(); });
 }

@@ -4,6 +4,7 @@
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ButtonGlyphs.h"
 #include "camera_roll/ExifCardStyle.h"
+#include "camera_roll/PhotoMetadataText.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Transaction.h"
@@ -22,18 +23,12 @@
 #include <cmath>
 #include <numbers>
 
+namespace gps_map_cell {
+
 using foundation::Value;
 using foundation::ValueDictionary;
 
-namespace {
-
-std::optional<double> numberAt(const ValueDictionary& dictionary, const char* key) {
-    const Value* value = dictionary.find(key);
-    if (!value || (value->type() != Value::Type::Int && value->type() != Value::Type::Double)) return std::nullopt;
-    return value->doubleValue();
-}
-
-}  // namespace
+}  // namespace gps_map_cell
 
 GpsMapCell::GpsMapCell()
     : dividerLine_(std::make_shared<layers::Layer>()), mapImageView_(std::make_shared<ui::ImageView>()),
@@ -108,14 +103,14 @@ void GpsMapCell::build() {
     }
 }
 
-std::optional<location::Coordinate2D> GpsMapCell::position(const ValueDictionary& gps) {
-    const auto lat = numberAt(gps, "Latitude");
-    const auto lon = numberAt(gps, "Longitude");
+std::optional<location::Coordinate2D> GpsMapCell::position(const foundation::ValueDictionary& gps) {
+    const auto lat = metadataNumber(&gps, "Latitude");
+    const auto lon = metadataNumber(&gps, "Longitude");
     if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon)) return std::nullopt;
     location::Coordinate2D place{*lat, *lon};
     // A reference that is absent or not text reads as north or east.
-    if (const Value* ref = gps.find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") place.latitude = -place.latitude;
-    if (const Value* ref = gps.find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") place.longitude = -place.longitude;
+    if (const foundation::Value* ref = gps.find("LatitudeRef"); ref && ref->ifString() && *ref->ifString() == "S") place.latitude = -place.latitude;
+    if (const foundation::Value* ref = gps.find("LongitudeRef"); ref && ref->ifString() && *ref->ifString() == "W") place.longitude = -place.longitude;
     return place;
 }
 
@@ -127,11 +122,12 @@ void GpsMapCell::setShown(bool shown) {
     dividerLine_->setHidden(!shown);
 }
 
-std::string GpsMapCell::altitudeText(const ValueDictionary& gps, const foundation::NumberFormatter& formatter) {
-    const auto altitude = numberAt(gps, "Altitude");
+std::string GpsMapCell::altitudeText(const foundation::ValueDictionary& gps,
+                                     const foundation::NumberFormatter& formatter) {
+    const auto altitude = metadataNumber(&gps, "Altitude");
     if (!altitude) return {};
     std::string prefix;
-    if (const Value* ref = gps.find("AltitudeRef"); ref && ref->type() == Value::Type::Int) {
+    if (const foundation::Value* ref = gps.find("AltitudeRef"); ref && ref->type() == foundation::Value::Type::Int) {
         prefix = *ref->intValue() == 1 ? "\u25BC\n" : "\u25B2\n";
     }
     const double meters = std::round(*altitude * 100) / 100;
@@ -156,7 +152,7 @@ std::string GpsMapCell::placeText(const location::Placemark& p) {
     return first + "\n" + second + "\n" + p.country.value_or("");
 }
 
-void GpsMapCell::updateLocation(const ValueDictionary* gps) {
+void GpsMapCell::updateLocation(const foundation::ValueDictionary* gps) {
     const std::uint64_t generation = ++generation_;
     const auto place = gps ? position(*gps) : std::nullopt;
     if (!place) {
@@ -195,7 +191,7 @@ void GpsMapCell::updateLocation(const ValueDictionary* gps) {
         self->mapImageView_->setImage(snapshot ? ui::Image::withBitmap(snapshot->image()) : nullptr);
     });
 
-    if (const auto direction = numberAt(*gps, "ImgDirection")) {
+    if (const auto direction = metadataNumber(gps, "ImgDirection")) {
         locationMarkLayer_->setShowCompass(true);
         locationMarkLayer_->setNeedsDisplay();
         locationMarkLayer_->setAffineTransform(gfx::AffineTransform::rotation(*direction * std::numbers::pi / 180));

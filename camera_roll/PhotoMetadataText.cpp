@@ -5,9 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+const foundation::ValueDictionary* metadataDictionary(const foundation::ValueDictionary* dictionary, const char* name) {
+    const foundation::Value* value = dictionary ? dictionary->find(name) : nullptr;
+    return value ? value->ifDictionary() : nullptr;
+}
 
-constexpr const char* kNoBreakSpace = "\u00A0";
+std::optional<double> metadataNumber(const foundation::ValueDictionary* dictionary, const char* name) {
+    const foundation::Value* value = dictionary ? dictionary->find(name) : nullptr;
+    if (!value || (value->type() != foundation::Value::Type::Int && value->type() != foundation::Value::Type::Double))
+        return std::nullopt;
+    return value->doubleValue();
+}
+
+namespace photo_metadata_text {
 
 std::string withSeparator(std::string text, const std::string& separator) {
     std::string out;
@@ -21,7 +31,7 @@ std::string withSeparator(std::string text, const std::string& separator) {
     return out;
 }
 
-}  // namespace
+}  // namespace photo_metadata_text
 
 std::string formatExposureTime(double t, const std::string& decimalSeparator) {
     if (!std::isfinite(t) || t <= 0) return {};
@@ -34,7 +44,7 @@ std::string formatExposureTime(double t, const std::string& decimalSeparator) {
     } else {
         text = foundation::CFormat::format("%.2f", t) + kNoBreakSpace + "sec";
     }
-    return withSeparator(std::move(text), decimalSeparator);
+    return photo_metadata_text::withSeparator(std::move(text), decimalSeparator);
 }
 
 std::string formatDuration(double d) {

@@ -13,7 +13,7 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/VisualEffectView.h"
 
-namespace {
+namespace raw_share_popup {
 
 std::shared_ptr<ui::VisualEffectView> makeButton() {
     auto button = std::make_shared<ui::VisualEffectView>(nullptr);
@@ -35,10 +35,10 @@ std::shared_ptr<ui::Label> makeLabel(const std::string& title) {
 // 36 points above its place at 90 % of its size (a translation, then a scale).
 gfx::AffineTransform lifted(double dy) { return gfx::AffineTransform::translation(0, dy).concatenating(gfx::AffineTransform::scaling(0.9, 0.9)); }
 
-}  // namespace
+}  // namespace raw_share_popup
 
 RawSharePopup::RawSharePopup(std::string button1Title, std::string button2Title)
-    : button1View_(makeButton()), button2View_(makeButton()), label1_(makeLabel(button1Title)), label2_(makeLabel(button2Title)) {}
+    : button1View_(raw_share_popup::makeButton()), button2View_(raw_share_popup::makeButton()), label1_(raw_share_popup::makeLabel(button1Title)), label2_(raw_share_popup::makeLabel(button2Title)) {}
 
 void RawSharePopup::loadView() {
     ui::ViewController::loadView();
@@ -131,7 +131,8 @@ void RawSharePopup::animateTransition(const std::shared_ptr<ui::ContextTransitio
             container->addSubview(root);
         }
         root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-        for (const auto& button : {button1View_, button2View_}) button->setTransform(lifted(-40));
+        for (const auto& button : {button1View_,
+                                   button2View_}) button->setTransform(raw_share_popup::lifted(-40));
         label1_->setAlpha(0);
         label2_->setAlpha(0);
         animator = ui::PropertyAnimator::make(0.5, 0.7, [this, root] {
@@ -151,13 +152,13 @@ void RawSharePopup::animateTransition(const std::shared_ptr<ui::ContextTransitio
     } else {
         animator = ui::PropertyAnimator::make(0.2, ui::ViewAnimationOptions::curveEaseIn, [this, root] {
             root->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-            button2View_->setTransform(lifted(-20));
+            button2View_->setTransform(raw_share_popup::lifted(-20));
             button2View_->setEffect(nullptr);
             label2_->setAlpha(0);
         });
         animator->addAnimations(
             [this] {
-                button1View_->setTransform(lifted(-20));
+                button1View_->setTransform(raw_share_popup::lifted(-20));
                 button1View_->setEffect(nullptr);
                 label1_->setAlpha(0);
             },

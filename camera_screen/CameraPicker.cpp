@@ -6,7 +6,7 @@
 #include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DiscoverySession.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Context.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace camera_picker {
 
 // The turn that keeps a new row upright on a phone, as the rows already made are turned; none for
 // an orientation that is none of the four.
@@ -32,9 +32,7 @@ std::optional<double> rowAngle() {
     return orientation_mapping::screenAngle(orientation);
 }
 
-void trace(const std::string& line) { foundation::logMessage(foundation::LogLevel::Debug, line); }
-
-}  // namespace
+}  // namespace camera_picker
 
 ControlCenterButtonType lensType(const std::string& deviceType, capture::DevicePosition position) {
     using T = ControlCenterButtonType;
@@ -151,17 +149,17 @@ std::shared_ptr<ui::View> CameraPicker::viewForRow(ui::PickerView&, int row, int
                                                    row >= 0 && row < static_cast<int>(buttonTypeArray_.size())
                                                        ? buttonTypeArray_[static_cast<std::size_t>(row)]
                                                        : ControlCenterButtonType::none);
-    if (const auto angle = rowAngle()) {
+    if (const auto angle = camera_picker::rowAngle()) {
         view->setTransform(gfx::AffineTransform::scaling(pickerViewScale_, pickerViewScale_)
                                .concatenating(gfx::AffineTransform::rotation(*angle)));
     }
     pickerViewArray_.push_back(view);
-    trace("Count " + std::to_string(pickerViewArray_.size()));
+    foundation::logDebug("Count " + std::to_string(pickerViewArray_.size()));
     return view;
 }
 
 void CameraPicker::didSelectRow(ui::PickerView&, int row, int) {
-    trace("didSelectRow");
+    foundation::logDebug("didSelectRow");
     if (row < 0 || row >= static_cast<int>(buttonTypeArray_.size())) return;
     selectedButtonIndex_ = row;
     if (const auto owner = delegate_.lock()) owner->switchCamera(buttonTypeArray_[static_cast<std::size_t>(row)]);
@@ -189,7 +187,7 @@ void CameraPicker::touchFeedback(ui::GestureRecognizer& recognizer) {
         pickerViewScale_ = 1.06;
         animatePickerScale(0.2, {});
     } else if (state == ui::GestureRecognizer::State::ended || state == ui::GestureRecognizer::State::cancelled) {
-        trace("LONG PRESS ENDED");
+        foundation::logDebug("LONG PRESS ENDED");
         pickerViewScale_ = 1.0;
         const std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedView());
         animatePickerScale(0.5, [weak](bool) {

@@ -27,7 +27,7 @@
 #include <numbers>
 #include <string>
 
-namespace {
+namespace camera_roll_button {
 
 constexpr const char* kWaitingAnimationKey = "waitingAnimation";
 // The turn that shows a capture's preview (in the sensor's landscape orientation) upright in the
@@ -54,10 +54,6 @@ void setWithoutAnimation(const std::function<void()>& change) {
     change();
     layers::Transaction::commit();
 }
-
-}  // namespace
-
-namespace camera_roll_button {
 
 // Whether the picture fills a square of `side` without being enlarged.
 bool covers(const gfx::Bitmap& picture, gfx::Size side) {
@@ -105,7 +101,7 @@ void NumberLabelLayer::drawInContext(gfx::Context& ctx) {
                           .value_or(gfx::Font::systemFont(13, gfx::FontWeight::medium));
     gfx::TextAttributes attributes;
     attributes.font = font;
-    attributes.foregroundColor = orange();
+    attributes.foregroundColor = camera_roll_button::orange();
     attributes.alignment = gfx::TextAlignment::center;
     const gfx::AttributedString text(std::to_string(number_), attributes);
     ctx.saveGState();
@@ -132,8 +128,8 @@ CameraRollButton::CameraRollButton() : ui::View(gfx::Rect{}), imageLayer_(std::m
 }
 
 void CameraRollButton::loadLastPhotoThumbnail() {
-    setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::identity()); });
-    if (libraryAuthorized()) {
+    camera_roll_button::setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::identity()); });
+    if (camera_roll_button::libraryAuthorized()) {
         setBackgroundColor(gfx::Color::fromWhite(0, 0));
         // The newest photo alone, not every photo of the library.
         photos::FetchOptions options;
@@ -167,7 +163,7 @@ void CameraRollButton::loadLastPhotoThumbnail() {
                                      scale);
         }
     } else {
-        setBackgroundColor(grey());
+        setBackgroundColor(camera_roll_button::grey());
     }
     if (numberLabel_) numberLabel_->removeFromSuperlayer();
     numberLabel_.reset();
@@ -186,7 +182,7 @@ void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, in
     imageLayer_->add(group);
     imageLayer_->setContents(std::move(image));
     imageLayer_->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::rotation(thumbnailAngle(), 0, 0, 1)); });
+    camera_roll_button::setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::rotation(camera_roll_button::thumbnailAngle(), 0, 0, 1)); });
 
     if (badgeNumber == 0) {
         if (numberLabel_) numberLabel_->removeFromSuperlayer();
@@ -194,7 +190,7 @@ void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, in
         return;
     }
     if (!numberLabel_) {
-        const auto tint = orange();
+        const auto tint = camera_roll_button::orange();
         numberLabel_ = std::make_shared<NumberLabelLayer>();
         numberLabel_->setContentsScale(ui::Screen::main()->scale());
         numberLabel_->setCornerRadius(10);
@@ -224,15 +220,15 @@ void CameraRollButton::setWaitingAnimation(bool waiting) {
     pulse->timingFunction = layers::MediaTimingFunction(0.75, 0, 0.25, 1);
     pulse->autoreverses = true;
     pulse->repeatCount = std::numeric_limits<double>::infinity();
-    imageLayer_->add(pulse, kWaitingAnimationKey);
+    imageLayer_->add(pulse, camera_roll_button::kWaitingAnimationKey);
 }
 
-bool CameraRollButton::isWaiting() const { return imageLayer_->animationForKey(kWaitingAnimationKey) != nullptr; }
+bool CameraRollButton::isWaiting() const { return imageLayer_->animationForKey(camera_roll_button::kWaitingAnimationKey) != nullptr; }
 
 void CameraRollButton::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto area = bounds();
-    setWithoutAnimation([&] {
+    camera_roll_button::setWithoutAnimation([&] {
         imageLayer_->setBounds({{0, 0}, area.size});
         imageLayer_->setPosition({area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2});
         imageLayer_->setCornerRadius(layer()->cornerRadius());

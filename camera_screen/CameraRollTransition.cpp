@@ -12,11 +12,11 @@
 #include "platform/ui/Window.h"
 #include "platform/gfx/AffineTransform.h"
 
-namespace {
+namespace camera_roll_transition {
 
 bool modernSprings() { return ui::Device::current()->isSystemVersionAtLeast(17); }
 
-}  // namespace
+}  // namespace camera_roll_transition
 
 std::shared_ptr<ui::ViewControllerAnimatedTransitioning> CameraRollTransition::animationControllerForPresented(
     const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&,
@@ -98,7 +98,7 @@ void CameraRollTransition::present(const std::shared_ptr<ui::ContextTransitionin
         camera->setCameraViewScale(0.95);
     };
     const auto completion = [context](bool) { context->completeTransition(true); };
-    if (modernSprings()) {
+    if (camera_roll_transition::modernSprings()) {
         ui::View::animateSpring(0.4, 0.2, 0, 0,
                                 ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
                                 animations, completion);
@@ -154,7 +154,7 @@ void CameraRollTransition::dismiss(const std::shared_ptr<ui::ContextTransitionin
             roll->removeFromParent();
             context->completeTransition(true);
         };
-        if (modernSprings()) {
+        if (camera_roll_transition::modernSprings()) {
             ui::View::animateSpring(0.4, 0.2, 1.0, 0,
                                     ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,
                                     animations, completion);
@@ -186,7 +186,7 @@ void CameraRollTransition::dismiss(const std::shared_ptr<ui::ContextTransitionin
         roll->removeFromParent();
         context->completeTransition(true);
     };
-    if (modernSprings()) {
+    if (camera_roll_transition::modernSprings()) {
         ui::View::animateSpring(0.4, 0, 0, 0, ui::ViewAnimationOptions::beginFromCurrentState, animations, completion);
     } else {
         ui::View::animate(0.5, 0, 1.0, 0, ui::ViewAnimationOptions::curveEaseIn, animations, completion);

@@ -24,14 +24,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace control_center_popup_camera_info {
 
 bool inWindow(const ui::ViewController& controller) {
     const auto shown = controller.viewIfLoaded();
     return shown && shown->window();
 }
 
-}  // namespace
+}  // namespace control_center_popup_camera_info
 
 gfx::Rect ControlCenterPopup::cameraInfoFrame(const gfx::Rect& viewBounds, bool phone) {
     const double width = viewBounds.size.width;
@@ -100,7 +100,7 @@ void ControlCenterPopup::showCameraInfo() {
     const auto self = sharedThis();
     const auto completion = [weak](bool) {
         const auto popup = weak.lock();
-        if (popup && inWindow(*popup)) popup->cameraInfoDidAppear();
+        if (popup && control_center_popup_camera_info::inWindow(*popup)) popup->cameraInfoDidAppear();
     };
     if (phone) {
         cameraInfoBlurView_->setTransform(gfx::AffineTransform::translation(0, frame.size.height));
@@ -159,7 +159,7 @@ void ControlCenterPopup::closeCameraInfo() {
     std::weak_ptr<ControlCenterPopup> weak = self;
     const auto finish = [weak] {
         const auto popup = weak.lock();
-        if (!popup || !inWindow(*popup)) return;
+        if (!popup || !control_center_popup_camera_info::inWindow(*popup)) return;
         popup->isCameraInfoVisible_ = false;
         if (const auto owner = popup->delegate_.lock()) owner->removeControlCenterPopup(false);
     };
@@ -253,7 +253,7 @@ void ControlCenterPopup::settleCameraInfo(double restingCenterY, double velocity
     std::weak_ptr<ControlCenterPopup> weak = self;
     animator->addCompletion([weak](ui::ViewAnimatingPosition) {
         const auto popup = weak.lock();
-        if (!popup || !inWindow(*popup)) return;
+        if (!popup || !control_center_popup_camera_info::inWindow(*popup)) return;
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
     });
@@ -283,7 +283,7 @@ void ControlCenterPopup::dismissCameraInfo(double restingCenterY, double velocit
     std::weak_ptr<ControlCenterPopup> weak = self;
     animator->addCompletion([weak](ui::ViewAnimatingPosition) {
         const auto popup = weak.lock();
-        if (!popup || !inWindow(*popup)) return;
+        if (!popup || !control_center_popup_camera_info::inWindow(*popup)) return;
         ui::SelectionFeedbackGenerator generator;
         app::hapticSelection(generator);
         // On a tablet the opening hid the control centre and the manual screen: both come back.

@@ -22,7 +22,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace control_center_popup {
 
 // The turn of a row (or of a tablet's whole popup) that keeps it upright, or none for an
 // orientation that is none of the four: the turn the interface made from portrait, so that what is
@@ -44,7 +44,7 @@ constexpr double kBandWidth = 104;
 constexpr double kTorchBandWidth = 140;
 constexpr double kTorchPickerOffset = 54;
 
-}  // namespace
+}  // namespace control_center_popup
 
 // ---- Row views ------------------------------------------------------------------------------------
 
@@ -165,20 +165,29 @@ void ControlCenterPopup::loadView() {
     const double h = selectorHeight_;
     const bool torchCurrent = hasTorch_ && selectedButtonIndex_ == static_cast<int>(buttonTypeArray_.size()) - 1;
     root->addSubview(pickerBlurView_);
-    pickerBlurView_->setFrame(torchCurrent ? gfx::Rect{ox - 78, oy - 90, kTorchPanelWidth, kPanelHeight}
-                                          : gfx::Rect{ox - 60, oy - 90, kPanelWidth, kPanelHeight});
-    mainPicker_->setFrame({0, 0, kPanelWidth, kPanelHeight});
-    selectorLayer_->setFrame({8, (kPanelHeight - h) / 2, torchCurrent ? kTorchBandWidth : kBandWidth, h});
+    pickerBlurView_->setFrame(torchCurrent ? gfx::Rect{ox - 78, oy - 90,
+                                                       control_center_popup::kTorchPanelWidth,
+                                                       control_center_popup::kPanelHeight}
+                                          : gfx::Rect{ox - 60, oy - 90,
+                                                      control_center_popup::kPanelWidth,
+                                                      control_center_popup::kPanelHeight});
+    mainPicker_->setFrame({0, 0, control_center_popup::kPanelWidth,
+                           control_center_popup::kPanelHeight});
+    selectorLayer_->setFrame({8, (control_center_popup::kPanelHeight - h) / 2,
+                              torchCurrent ? control_center_popup::kTorchBandWidth : control_center_popup::kBandWidth, h});
     if (hasTorch_) {
         torchPicker_ = ui::PickerView::make();
         torchPicker_->setDataSource(self);
         torchPicker_->setDelegate(self);
         pickerBlurView_->contentView()->addSubview(torchPicker_);
         if (torchCurrent) {
-            torchPicker_->setFrame({kTorchPickerOffset, 0, kPanelWidth, kPanelHeight});
+            torchPicker_->setFrame({control_center_popup::kTorchPickerOffset, 0,
+                                    control_center_popup::kPanelWidth,
+                                    control_center_popup::kPanelHeight});
             isTorchVisible_ = true;
         } else {
-            torchPicker_->setFrame({0, 0, kPanelWidth, kPanelHeight});
+            torchPicker_->setFrame({0, 0, control_center_popup::kPanelWidth,
+                                    control_center_popup::kPanelHeight});
             torchPicker_->setAlpha(0);
         }
         torchPicker_->reloadAllComponents();
@@ -207,7 +216,7 @@ void ControlCenterPopup::viewWillAppear(bool animated) {
         if (const auto row = torchRowForLevel(level)) torchPicker_->selectRow(*row, 0, false);
     }
     if (app::isPhone()) return;
-    const auto angle = orientationAngle(orientation_mapping::firstWindowOrientation());
+    const auto angle = control_center_popup::orientationAngle(orientation_mapping::firstWindowOrientation());
     if (!angle) return;
     const auto root = view();
     auto size = root->bounds().size;
@@ -222,8 +231,8 @@ void ControlCenterPopup::viewDidAppear(bool animated) {
         showCameraInfo();
         return;
     }
-    hideBuiltInBand(*mainPicker_);
-    if (torchPicker_) hideBuiltInBand(*torchPicker_);
+    control_center_popup::hideBuiltInBand(*mainPicker_);
+    if (torchPicker_) control_center_popup::hideBuiltInBand(*torchPicker_);
     const auto self = sharedThis();
     ui::ViewAnimation::Parameters spring;
     spring.duration = 0.5;
@@ -340,7 +349,7 @@ std::shared_ptr<ui::View> ControlCenterPopup::viewForRow(ui::PickerView& picker,
     const auto rowView = std::make_shared<MainPickerView>(gfx::Rect{0, 0, h, h},
                                                           known ? buttonTypeArray_[row] : ControlCenterButtonType::none);
     if (app::isPhone()) {
-        if (const auto angle = orientationAngle(orientation_mapping::firstWindowOrientation()))
+        if (const auto angle = control_center_popup::orientationAngle(orientation_mapping::firstWindowOrientation()))
             rowView->setTransform(gfx::AffineTransform::rotation(*angle));
     }
     buttonArray_.push_back(rowView);
@@ -370,11 +379,11 @@ void ControlCenterPopup::torchRowChosen() {
     const auto self = sharedThis();
     const auto animator = ui::PropertyAnimator::make(0.3, ui::ViewAnimationOptions::curveEaseOut, [self] {
         auto frame = self->pickerBlurView_->frame();
-        frame.size.width = kTorchPanelWidth;
+        frame.size.width = control_center_popup::kTorchPanelWidth;
         self->pickerBlurView_->setFrame(frame);
-        self->torchPicker_->setCenter({self->mainPicker_->center().x + kTorchPickerOffset, self->torchPicker_->center().y});
+        self->torchPicker_->setCenter({self->mainPicker_->center().x + control_center_popup::kTorchPickerOffset, self->torchPicker_->center().y});
         auto band = self->selectorLayer_->frame();
-        band.size.width = kTorchBandWidth;
+        band.size.width = control_center_popup::kTorchBandWidth;
         self->selectorLayer_->setFrame(band);
     });
     animator->addAnimations([self] { self->torchPicker_->setAlpha(1); }, 0.3);

@@ -36,9 +36,9 @@
 #include "preview/PreviewView.h"
 #include "platform/gfx/AffineTransform.h"
 
-namespace {
+namespace main_view_controller_camera_roll {
 
-}  // namespace
+}  // namespace main_view_controller_camera_roll
 
 void MainViewController::openCameraRoll(bool animated, bool stopsSession) {
     foundation::logMessage(foundation::LogLevel::Info, std::string("openCameraRoll animated ") +
@@ -189,7 +189,7 @@ void MainViewController::setCameraPaused(bool pause, bool keepsPreview, bool kee
     resumeControlCenterBackground();
 }
 
-namespace {
+namespace main_view_controller_camera_roll {
 
 // The roll leaves the camera: no delegates, out of the view tree, released.
 void detachCameraRoll(MainViewController& camera, bool releaseView) {
@@ -210,10 +210,10 @@ void detachCameraRoll(MainViewController& camera, bool releaseView) {
     camera.volumeSnapPossible = true;
 }
 
-}  // namespace
+}  // namespace main_view_controller_camera_roll
 
 void MainViewController::closeCameraRoll(std::function<void()> completion) {
-    detachCameraRoll(*this, true);
+    main_view_controller_camera_roll::detachCameraRoll(*this, true);
     cameraRollPresenting = false;
     if (completion) completion();
     cameraRollButton->loadLastPhotoThumbnail();
@@ -224,7 +224,7 @@ void MainViewController::closeCameraRoll(std::function<void()> completion) {
 }
 
 void MainViewController::finishInteractiveCameraRollClose() {
-    detachCameraRoll(*this, false);
+    main_view_controller_camera_roll::detachCameraRoll(*this, false);
     cameraRollPresenting = false;
     ui::Application::shared()->setIdleTimerDisabled(true);
     removePreviewBlur(0.3);

@@ -47,7 +47,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace main_view_controller_context_menus {
 
 using Icon = void (*)(const gfx::Rect&);
 
@@ -109,18 +109,8 @@ std::optional<photos::Asset> newestAsset() {
     return photos::Library::shared()->fetchAssets(options).firstObject();
 }
 
-std::optional<foundation::URL> editorURL(std::string_view path = {}, const std::string& identifier = {}) {
-    std::string text = std::string(ExifViewVC::rederezoScheme) + "://";
-    if (!path.empty()) text += std::string(path) + "?id=" + foundation::URL::percentEncode(identifier) + "&source=orvela";
-    return foundation::URL::parse(text);
-}
 
-bool editorPresent() {
-    const auto root = editorURL();
-    return root && ui::Application::shared()->canOpenURL(*root);
-}
-
-}  // namespace
+}  // namespace main_view_controller_context_menus
 
 void MainViewController::installContextMenus() {
     const auto self = std::static_pointer_cast<ui::ContextMenuInteractionDelegate>(weakSelf().lock());
@@ -154,7 +144,7 @@ std::shared_ptr<ui::ContextMenuConfiguration> MainViewController::contextMenuCon
             showPermissionsDeniedAlert();
             return nullptr;
         }
-        const auto asset = newestAsset();
+        const auto asset = main_view_controller_context_menus::newestAsset();
         if (!asset) return nullptr;
         return ui::ContextMenuConfiguration::make(
             std::nullopt,
@@ -234,11 +224,13 @@ std::shared_ptr<ui::Menu> MainViewController::focusContextMenu() {
 
     std::vector<std::shared_ptr<ui::MenuElement>> group;
     if (extras) {
-        auto scene = controlAction(weak, "Scene", drawContextMenuSceneIcon, false, [](MainViewController& self) {
+        auto scene = main_view_controller_context_menus::controlAction(weak, "Scene",
+            drawContextMenuSceneIcon, false, [](MainViewController& self) {
             self.settings->set(foundation::Value(std::int64_t{2}), settings_key::focusLockedModeNumber.key);
             self.lockFocusAtFarthest();
         });
-        auto macro = controlAction(weak, "Macro", drawContextMenuMacroIcon, false, [](MainViewController& self) {
+        auto macro = main_view_controller_context_menus::controlAction(weak, "Macro",
+            drawContextMenuMacroIcon, false, [](MainViewController& self) {
             self.settings->set(foundation::Value(std::int64_t{1}), settings_key::focusLockedModeNumber.key);
             self.lockFocusAtNearest();
         });
@@ -246,15 +238,19 @@ std::shared_ptr<ui::Menu> MainViewController::focusContextMenu() {
             scene->setSubtitle("\u221E");
             macro->setSubtitle(std::to_string(std::llround(device->minimumFocusDistance() * 0.1)) + "\u00A0cm");
         }
-        group.push_back(markedIf(scene, locked && stored && *stored != 1));
-        group.push_back(markedIf(macro, locked && stored && *stored == 1));
+        group.push_back(main_view_controller_context_menus::markedIf(scene,
+            locked && stored && *stored != 1));
+        group.push_back(main_view_controller_context_menus::markedIf(macro,
+            locked && stored && *stored == 1));
     }
-    auto automatic = controlAction(weak, "Autofocus", drawContextMenuAutoIcon, true, [](MainViewController& self) {
+    auto automatic = main_view_controller_context_menus::controlAction(weak, "Autofocus",
+        drawContextMenuAutoIcon, true, [](MainViewController& self) {
         self.setContinuousAutoFocus();
         self.settings->removeObject(settings_key::focusLockedModeNumber.key);
     });
-    auto lock = controlAction(weak, "Lock Focus", drawContextMenuLockIcon, false, [](MainViewController& self) { self.lockFocus(); });
-    return titledMenu(menuTitle("FOCUS"), std::move(group), markedIf(automatic, !locked), markedIf(lock, locked));
+    auto lock = main_view_controller_context_menus::controlAction(weak, "Lock Focus",
+        drawContextMenuLockIcon, false, [](MainViewController& self) { self.lockFocus(); });
+    return main_view_controller_context_menus::titledMenu(main_view_controller_context_menus::menuTitle("FOCUS"), std::move(group), main_view_controller_context_menus::markedIf(automatic, !locked), main_view_controller_context_menus::markedIf(lock, locked));
 }
 
 std::shared_ptr<ui::Menu> MainViewController::exposureContextMenu() {
@@ -263,15 +259,18 @@ std::shared_ptr<ui::Menu> MainViewController::exposureContextMenu() {
     const auto mode = device->exposureMode();
     std::vector<std::shared_ptr<ui::MenuElement>> group;
     if (device->exposureTargetBias() != 0 && mode != capture::ExposureMode::custom && activePreviewVC != ActivePreviewViewController::defaultVC) {
-        group.push_back(controlAction(weak, "Reset Bias", drawContextMenuResetBiasIcon, false,
+        group.push_back(main_view_controller_context_menus::controlAction(weak, "Reset Bias",
+            drawContextMenuResetBiasIcon, false,
                                       [](MainViewController& self) { self.resetExposure(); }, 48));
     }
     const bool locked = mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom;
-    auto automatic = controlAction(weak, "Auto Exposure", drawContextMenuAutoIcon, true,
+    auto automatic = main_view_controller_context_menus::controlAction(weak, "Auto Exposure",
+        drawContextMenuAutoIcon, true,
                                    [](MainViewController& self) { self.setExposureMode(capture::ExposureMode::continuousAutoExposure); });
-    auto lock = controlAction(weak, "Lock Exposure", drawContextMenuLockIcon, false,
+    auto lock = main_view_controller_context_menus::controlAction(weak, "Lock Exposure",
+        drawContextMenuLockIcon, false,
                               [](MainViewController& self) { self.setExposureMode(capture::ExposureMode::locked); });
-    return titledMenu(menuTitle("EXPOSURE"), std::move(group), markedIf(automatic, !locked), markedIf(lock, locked));
+    return main_view_controller_context_menus::titledMenu(main_view_controller_context_menus::menuTitle("EXPOSURE"), std::move(group), main_view_controller_context_menus::markedIf(automatic, !locked), main_view_controller_context_menus::markedIf(lock, locked));
 }
 
 std::shared_ptr<ui::Menu> MainViewController::whiteBalanceContextMenu() {
@@ -286,28 +285,32 @@ std::shared_ptr<ui::Menu> MainViewController::whiteBalanceContextMenu() {
             const float most = device->maxWhiteBalanceGain();
             for (float* gain : {&gains.redGain, &gains.greenGain, &gains.blueGain}) *gain = std::clamp(*gain, 1.0f, std::max(1.0f, most));
             const double temperature = device->temperatureAndTintValues(gains).temperature;
-            for (const auto& preset : kPresets) {
+            for (const auto& preset : main_view_controller_context_menus::kPresets) {
                 if (std::abs(temperature - preset.temperature) < 4) {
                     marked = preset.number;
                     break;
                 }
             }
         }
-        for (const auto& preset : kPresets) {
-            auto action = controlAction(weak, preset.title, preset.icon, false, [preset](MainViewController& self) {
+        for (const auto& preset : main_view_controller_context_menus::kPresets) {
+            auto action = main_view_controller_context_menus::controlAction(weak, preset.title,
+                preset.icon, false, [preset](MainViewController& self) {
                 self.setWhiteBalanceTemperature(preset.temperature);
                 self.settings->set(foundation::Value(std::int64_t{preset.number}), settings_key::whiteBalancePresetNumber.key);
             });
-            group.push_back(markedIf(action, marked == preset.number));
+            group.push_back(main_view_controller_context_menus::markedIf(action,
+                marked == preset.number));
         }
     }
-    auto automatic = controlAction(weak, "Auto White Balance", drawContextMenuAutoIcon, true, [](MainViewController& self) {
+    auto automatic = main_view_controller_context_menus::controlAction(weak, "Auto White Balance",
+        drawContextMenuAutoIcon, true, [](MainViewController& self) {
         self.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
         self.settings->removeObject(settings_key::whiteBalancePresetNumber.key);
     });
-    auto lock = controlAction(weak, "Lock White Balance", drawContextMenuLockIcon, false,
+    auto lock = main_view_controller_context_menus::controlAction(weak, "Lock White Balance",
+        drawContextMenuLockIcon, false,
                               [](MainViewController& self) { self.setWhiteBalanceMode(capture::WhiteBalanceMode::locked); });
-    return titledMenu(menuTitle("WHITE BALANCE"), std::move(group), markedIf(automatic, !locked), markedIf(lock, locked));
+    return main_view_controller_context_menus::titledMenu(main_view_controller_context_menus::menuTitle("WHITE BALANCE"), std::move(group), main_view_controller_context_menus::markedIf(automatic, !locked), main_view_controller_context_menus::markedIf(lock, locked));
 }
 
 std::shared_ptr<ui::ViewController> MainViewController::cameraRollPreviewController(const photos::Asset& asset) {
@@ -345,30 +348,31 @@ std::shared_ptr<ui::Menu> MainViewController::cameraRollContextMenu(const photos
             photos::Library::shared()->performChanges(
                 [asset, favourite] {
                     // The tick belongs on the main queue, not the library's.
-                    dispatch::Queue::main()->async(playSelection);
+                    dispatch::Queue::main()->async(main_view_controller_context_menus::playSelection);
                     photos::AssetChangeRequest::setFavorite(asset, !favourite);
                 },
                 {});
         }));
-    if (editorPresent()) {
-        children.push_back(ui::Action::make(resources::localizedString("Open in Rederezo", "Rederezo"), menuImage(drawRederezoIcon, 32, true),
+    if (ExifViewVC::editorPresent()) {
+        children.push_back(ui::Action::make(resources::localizedString("Open in Rederezo",
+            "Rederezo"), main_view_controller_context_menus::menuImage(drawRederezoIcon, 32, true),
                                             [weak, asset](ui::Action&) {
                                                 if (const auto self = weak.lock()) self->openInOutsideEditor(asset);
                                             }));
     }
     children.push_back(ui::Action::make(resources::localizedString("Share", "Share image."), ui::Image::systemImage("square.and.arrow.up"),
                                         [weak, asset](ui::Action&) {
-                                            playSelection();
+                                            main_view_controller_context_menus::playSelection();
                                             if (const auto self = weak.lock()) self->shareAsset(asset);
                                         }));
     return ui::Menu::make("", std::move(children));
 }
 
 void MainViewController::openInOutsideEditor(const photos::Asset& asset) {
-    if (!editorPresent()) return;
+    if (!ExifViewVC::editorPresent()) return;
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
     app::hapticImpact(generator);
-    if (const auto url = editorURL("edit_asset", asset.localIdentifier())) ui::Application::shared()->open(*url);
+    if (const auto url = ExifViewVC::editorURL(asset.localIdentifier())) ui::Application::shared()->open(*url);
 }
 
 void MainViewController::deleteAsset(const photos::Asset& asset) {

@@ -43,7 +43,7 @@
 #include "common/CameraFileFormats.h"
 #include "common/SettingsKey.h"
 
-namespace {
+namespace main_view_controller_control_center {
 
 using Type = ControlCenterButtonType;
 using Screen = ActivePreviewViewController;
@@ -69,7 +69,7 @@ void removeChild(const std::shared_ptr<ui::ViewController>& child) {
     child->removeFromParent();
 }
 
-}  // namespace
+}  // namespace main_view_controller_control_center
 
 // ---- Tap --------------------------------------------------------------------------------------------
 
@@ -81,15 +81,16 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
 
     if (button == flashModeButton) {
         controlCenterContainerView->setUserInteractionEnabled(true);
-        std::vector<Type> rows{Type::flashModeButtonOff, Type::flashModeButtonAutoOff, Type::flashModeButtonOn};
+        std::vector<main_view_controller_control_center::Type> rows{main_view_controller_control_center::Type::flashModeButtonOff, main_view_controller_control_center::Type::flashModeButtonAutoOff, main_view_controller_control_center::Type::flashModeButtonOn};
         const bool hasTorch = videoDevice && videoDevice->hasTorch();
-        if (hasTorch) rows.push_back(Type::flashModeButtonTorch);
+        if (hasTorch) rows.push_back(main_view_controller_control_center::Type::flashModeButtonTorch);
         int selected = flashMode == capture::FlashMode::off ? 0 : flashMode == capture::FlashMode::on ? 2 : 1;
         if ((videoDevice && videoDevice->torchMode() == capture::TorchMode::on) ||
-            flashModeButton->buttonType() == Type::flashModeButtonTorch)
+            flashModeButton->buttonType() == main_view_controller_control_center::Type::flashModeButtonTorch)
             selected = 3;
         if (selected >= static_cast<int>(rows.size())) selected = static_cast<int>(rows.size()) - 1;
-        const auto origin = buttonCentre(*this, *flashModeButton, flashModeButton->superview().get());
+        const auto origin = main_view_controller_control_center::buttonCentre(*this,
+            *flashModeButton, flashModeButton->superview().get());
         showControlCenterPopup(rows, selected, hasTorch, 1, origin);
         return;
     }
@@ -111,7 +112,7 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
     }
 
     if (button == exposureButton) {
-        if (activePreviewVC == Screen::exposureVC) {
+        if (activePreviewVC == main_view_controller_control_center::Screen::exposureVC) {
             exposureButton->markSelected(false);
         } else {
             exposureButton->markSelected(true);
@@ -119,7 +120,7 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
             whiteBalanceButton->deselect(true);
         }
     } else if (button == focusButton) {
-        if (activePreviewVC == Screen::focusVC) {
+        if (activePreviewVC == main_view_controller_control_center::Screen::focusVC) {
             focusButton->markSelected(false);
         } else {
             exposureButton->deselect(true);
@@ -127,7 +128,7 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
             whiteBalanceButton->deselect(true);
         }
     } else {
-        if (activePreviewVC == Screen::whiteBalanceVC) {
+        if (activePreviewVC == main_view_controller_control_center::Screen::whiteBalanceVC) {
             whiteBalanceButton->markSelected(false);
         } else {
             exposureButton->deselect(true);
@@ -138,25 +139,25 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
     for (const auto& each : {focusButton, exposureButton, whiteBalanceButton}) each->setNeedsDisplay();
 
     switch (activePreviewVC) {
-        case Screen::defaultVC:
+        case main_view_controller_control_center::Screen::defaultVC:
             if (exposureScreenVC) {
                 exposureScreenVC->prepareForRemoval();
                 exposureScreenVC->setDelegate({});
             }
             break;
-        case Screen::focusVC:
+        case main_view_controller_control_center::Screen::focusVC:
             if (focusScreenVC) {
                 focusScreenVC->prepareForRemoval();
                 focusScreenVC->setDelegate({});
             }
             break;
-        case Screen::exposureVC:
+        case main_view_controller_control_center::Screen::exposureVC:
             if (isoDurationScreenVC) {
                 isoDurationScreenVC->prepareForRemoval(true);
                 isoDurationScreenVC->setDelegate({});
             }
             break;
-        case Screen::whiteBalanceVC:
+        case main_view_controller_control_center::Screen::whiteBalanceVC:
             if (whiteBalanceScreenVC) {
                 whiteBalanceScreenVC->prepareForRemoval(true);
                 whiteBalanceScreenVC->setDelegate({});
@@ -195,33 +196,33 @@ void MainViewController::removeControlStrip() {
 void MainViewController::replaceManualScreen(const std::shared_ptr<ControlCenterButton>& pressedButton) {
     const auto old = activePreviewVC;
     switch (old) {
-        case Screen::defaultVC: removeChild(exposureScreenVC); exposureScreenVC.reset(); break;
-        case Screen::focusVC: removeChild(focusScreenVC); focusScreenVC.reset(); break;
-        case Screen::exposureVC: removeChild(isoDurationScreenVC); isoDurationScreenVC.reset(); break;
-        case Screen::whiteBalanceVC: removeChild(whiteBalanceScreenVC); whiteBalanceScreenVC.reset(); break;
+        case main_view_controller_control_center::Screen::defaultVC: main_view_controller_control_center::removeChild(exposureScreenVC); exposureScreenVC.reset(); break;
+        case main_view_controller_control_center::Screen::focusVC: main_view_controller_control_center::removeChild(focusScreenVC); focusScreenVC.reset(); break;
+        case main_view_controller_control_center::Screen::exposureVC: main_view_controller_control_center::removeChild(isoDurationScreenVC); isoDurationScreenVC.reset(); break;
+        case main_view_controller_control_center::Screen::whiteBalanceVC: main_view_controller_control_center::removeChild(whiteBalanceScreenVC); whiteBalanceScreenVC.reset(); break;
         default: break;
     }
-    Screen next = Screen::defaultVC;
-    if (pressedButton == focusButton && old != Screen::focusVC)
-        next = Screen::focusVC;
-    else if (pressedButton == exposureButton && old != Screen::exposureVC)
-        next = Screen::exposureVC;
-    else if (pressedButton == whiteBalanceButton && old != Screen::whiteBalanceVC)
-        next = Screen::whiteBalanceVC;
+    main_view_controller_control_center::Screen next = main_view_controller_control_center::Screen::defaultVC;
+    if (pressedButton == focusButton && old != main_view_controller_control_center::Screen::focusVC)
+        next = main_view_controller_control_center::Screen::focusVC;
+    else if (pressedButton == exposureButton && old != main_view_controller_control_center::Screen::exposureVC)
+        next = main_view_controller_control_center::Screen::exposureVC;
+    else if (pressedButton == whiteBalanceButton && old != main_view_controller_control_center::Screen::whiteBalanceVC)
+        next = main_view_controller_control_center::Screen::whiteBalanceVC;
 
     const auto self = weakSelf().lock();
     switch (next) {
-        case Screen::focusVC:
+        case main_view_controller_control_center::Screen::focusVC:
             focusScreenVC = std::make_shared<FocusScreenVC>(isNotchedPhone);
             focusScreenVC->setDelegate(self);
             embedManualScreen(focusScreenVC);
             break;
-        case Screen::exposureVC:
+        case main_view_controller_control_center::Screen::exposureVC:
             isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>(isNotchedPhone);
             isoDurationScreenVC->setDelegate(self);
             embedManualScreen(isoDurationScreenVC);
             break;
-        case Screen::whiteBalanceVC:
+        case main_view_controller_control_center::Screen::whiteBalanceVC:
             whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>(isNotchedPhone);
             whiteBalanceScreenVC->setDelegate(self);
             embedManualScreen(whiteBalanceScreenVC);
@@ -255,17 +256,18 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
     // for a press that opens none (so choosing "Macro" is not undone by a focus reset).
     if (opensControlMenu(button)) return;
     const auto pulse = [this, &button] {
-        showPulseAnimation(button, buttonCentre(*this, *button, controlCenterMiddleStackView.get()));
+        showPulseAnimation(button, main_view_controller_control_center::buttonCentre(*this, *button,
+            controlCenterMiddleStackView.get()));
     };
     if (button == focusButton) {
         if (!videoDevice || !videoDevice->isFocusModeSupported(capture::FocusMode::autoFocus)) return;
-        successHaptic();
+        main_view_controller_control_center::successHaptic();
         endFocusTracking(true);
         resetFocusToContinuousAuto();
         pulse();
         donateShortcut("resetFocus", "Reset Focus");
     } else if (button == exposureButton) {
-        successHaptic();
+        main_view_controller_control_center::successHaptic();
         removeTapFocusShape();
         if (exposureScreenVC && exposureScreenVC->viewIfLoaded() && exposureScreenVC->view()->window()) {
             const auto screen = exposureScreenVC;
@@ -276,12 +278,12 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
         pulse();
         donateShortcut("resetExposure", "Reset Exposure");
     } else if (button == whiteBalanceButton) {
-        successHaptic();
+        main_view_controller_control_center::successHaptic();
         applyWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
         pulse();
         donateShortcut("resetWhiteBalance", "Reset White Balance");
     } else if (button == flashModeButton) {
-        successHaptic();
+        main_view_controller_control_center::successHaptic();
         flashMode = capture::FlashMode::automatic;
         updateFlashModeButton();
         settings->removeObject(settings_key::flashMode);
@@ -319,12 +321,13 @@ void MainViewController::applyWhiteBalanceMode(capture::WhiteBalanceMode whiteBa
 
 void MainViewController::resetQuickSettings() {
     view()->setUserInteractionEnabled(false);
-    successHaptic();
+    main_view_controller_control_center::successHaptic();
     if (const auto& pan = quickSettingsDrawer_->quickSettingsPanGesture) {
         pan->setEnabled(false);
         pan->setEnabled(true);
     }
-    showPulseAnimation(quickSettingsButton, buttonCentre(*this, *quickSettingsButton, controlCenterMiddleStackView.get()));
+    showPulseAnimation(quickSettingsButton, main_view_controller_control_center::buttonCentre(*this,
+        *quickSettingsButton, controlCenterMiddleStackView.get()));
 
     levelNumber = 0;
     removeLevelGuide(true);

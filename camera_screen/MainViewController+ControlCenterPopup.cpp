@@ -23,11 +23,11 @@
 
 #include <algorithm>
 
-namespace {
+namespace main_view_controller_control_center_popup {
 
 using Type = ControlCenterButtonType;
 
-}  // namespace
+}  // namespace main_view_controller_control_center_popup
 
 void MainViewController::showControlCenterPopup(std::vector<ControlCenterButtonType> buttonTypes, int selectedIndex,
                                                 bool hasTorch, int buttonID, gfx::Point origin) {
@@ -115,30 +115,30 @@ void MainViewController::controlCenterPopupDidSelect(ControlCenterButtonType typ
     if (buttonID != 1) return;
     const auto close = [this] { removeControlCenterPopup(true); };
     switch (type) {
-        case Type::flashModeButtonOff:
+        case main_view_controller_control_center_popup::Type::flashModeButtonOff:
             flashMode = capture::FlashMode::off;
             updateFlashModeButton();
             settings->set(foundation::Value(0), settings_key::flashMode);
             close();
             break;
-        case Type::flashModeButtonOn:
+        case main_view_controller_control_center_popup::Type::flashModeButtonOn:
             flashMode = capture::FlashMode::on;
             updateFlashModeButton();
             settings->set(foundation::Value(1), settings_key::flashMode);
             close();
             break;
-        case Type::flashModeButtonAutoOff:
+        case main_view_controller_control_center_popup::Type::flashModeButtonAutoOff:
             flashMode = capture::FlashMode::automatic;
             updateFlashModeButton();
             settings->removeObject(settings_key::flashMode);
             settings->synchronize();
             close();
             break;
-        case Type::flashModeButtonTorch:
+        case main_view_controller_control_center_popup::Type::flashModeButtonTorch:
             flashMode = capture::FlashMode::off;
             updateFlashModeButton();
             setTorch(1.0f);
-            flashModeButton->setButtonType(Type::flashModeButtonTorch);
+            flashModeButton->setButtonType(main_view_controller_control_center_popup::Type::flashModeButtonTorch);
             flashModeButton->setNeedsDisplay();
             break;
         default: break;
@@ -167,8 +167,8 @@ void MainViewController::controlCenterPopupSetTorchLevel(float level) {
     }
     setTorch(level);
     controlCenterTorch_->torchLevel = level;
-    if (flashModeButton->buttonType() != Type::flashModeButtonTorch) {
-        flashModeButton->setButtonType(Type::flashModeButtonTorch);
+    if (flashModeButton->buttonType() != main_view_controller_control_center_popup::Type::flashModeButtonTorch) {
+        flashModeButton->setButtonType(main_view_controller_control_center_popup::Type::flashModeButtonTorch);
         flashModeButton->setNeedsDisplay();
     }
 }
@@ -247,9 +247,9 @@ void MainViewController::setSceneMonitoringFlashMode(capture::FlashMode mode) {
 
 void MainViewController::updateFlashModeButton() {
     switch (flashMode) {
-        case capture::FlashMode::off: flashModeButton->setButtonType(Type::flashModeButtonOff); break;
-        case capture::FlashMode::on: flashModeButton->setButtonType(Type::flashModeButtonOn); break;
-        default: flashModeButton->setButtonType(Type::flashModeButtonAutoOff); break;
+        case capture::FlashMode::off: flashModeButton->setButtonType(main_view_controller_control_center_popup::Type::flashModeButtonOff); break;
+        case capture::FlashMode::on: flashModeButton->setButtonType(main_view_controller_control_center_popup::Type::flashModeButtonOn); break;
+        default: flashModeButton->setButtonType(main_view_controller_control_center_popup::Type::flashModeButtonAutoOff); break;
     }
     switchTorchOff();
     std::weak_ptr<MainViewController> weak = weakSelf();

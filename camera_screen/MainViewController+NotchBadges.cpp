@@ -12,7 +12,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/MediaTimingFunction.h"
 
-namespace {
+namespace main_view_controller_notch_badges {
 
 std::shared_ptr<layers::BasicAnimation> step(const char* keyPath, double from, double to, double begin, double duration) {
     auto animation = layers::BasicAnimation::make(keyPath);
@@ -33,7 +33,7 @@ std::shared_ptr<layers::AnimationGroup> pulse() {
     return group;
 }
 
-}  // namespace
+}  // namespace main_view_controller_notch_badges
 
 void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated) {
     if (badge && badge->iconNumber() == iconNumber) return;
@@ -43,7 +43,7 @@ void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& ba
         updateMaxResIndicator(true);
         return;
     }
-    if (badge) badge->layer()->add(pulse(), "PulseAnimation");
+    if (badge) badge->layer()->add(main_view_controller_notch_badges::pulse(), "PulseAnimation");
     const std::weak_ptr<MainViewController> weak = weakSelf();
     const std::weak_ptr<NotchButton> weakBadge = badge;
     dispatch::Queue::main()->after(0.25, [weak, weakBadge] {

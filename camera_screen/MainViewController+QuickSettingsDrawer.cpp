@@ -42,7 +42,7 @@
 
 #include <cmath>
 
-namespace {
+namespace main_view_controller_quick_settings_drawer {
 
 using Screen = ActivePreviewViewController;
 
@@ -64,7 +64,7 @@ void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
     screen->endTouchesInProgress();
 }
 
-}  // namespace
+}  // namespace main_view_controller_quick_settings_drawer
 
 std::string MainViewController::deviceModelIdentifier() { return ui::Device::current()->modelIdentifier(); }
 
@@ -97,8 +97,8 @@ void MainViewController::prepareQuickSettingsOpening() {
     }
     const auto content = controlCenterContainerView->contentView();
     controlCenterContainerView->setUserInteractionEnabled(false);
-    setInteraction(activePreviewScreenView(), false);
-    setInteraction(stripView(*this), false);
+    main_view_controller_quick_settings_drawer::setInteraction(activePreviewScreenView(), false);
+    main_view_controller_quick_settings_drawer::setInteraction(main_view_controller_quick_settings_drawer::stripView(*this), false);
     volumeSnapPossible = false;
     if (histogramFeeds_->isHistogramVisible && histogramFeeds_->histogramUpdateTimer &&
         histogramFeeds_->histogramUpdateTimer->isValid())
@@ -238,7 +238,7 @@ void MainViewController::prepareQuickSettingsOpening() {
         drawerView->setAlpha(1);
         self->controlCenterView->setAlpha(0);
         if (const auto screen = self->activePreviewScreenView()) screen->setAlpha(0);
-        if (const auto strip = stripView(*self)) strip->setAlpha(0);
+        if (const auto strip = main_view_controller_quick_settings_drawer::stripView(*self)) strip->setAlpha(0);
     });
     drawer.quickSettingsAnimator->addAnimations([weak] {
         const auto self = weak.lock();
@@ -264,13 +264,13 @@ void MainViewController::prepareQuickSettingsOpening() {
         if (const auto screen = self->activePreviewScreenView()) screen->setHidden(true);
         self->controlCenterContainerView->setUserInteractionEnabled(true);
         for (const auto& button : self->quickSettingsDrawer_->buttons())
-            setInteraction(button, true);
-        setInteraction(stripView(*self), true);
+            main_view_controller_quick_settings_drawer::setInteraction(button, true);
+        main_view_controller_quick_settings_drawer::setInteraction(main_view_controller_quick_settings_drawer::stripView(*self), true);
         if (self->isDualCameraDevice) self->settings->set(foundation::Value(true), settings_key::settingIsDualCameraDevice);
         switch (self->activePreviewVC) {
-            case Screen::whiteBalanceVC: quietUnderDrawer(self->whiteBalanceScreenVC); break;
-            case Screen::focusVC: quietUnderDrawer(self->focusScreenVC); break;
-            case Screen::exposureVC:
+            case main_view_controller_quick_settings_drawer::Screen::whiteBalanceVC: main_view_controller_quick_settings_drawer::quietUnderDrawer(self->whiteBalanceScreenVC); break;
+            case main_view_controller_quick_settings_drawer::Screen::focusVC: main_view_controller_quick_settings_drawer::quietUnderDrawer(self->focusScreenVC); break;
+            case main_view_controller_quick_settings_drawer::Screen::exposureVC:
                 if (const auto screen = self->isoDurationScreenVC) {
                     screen->setCanTakeStatusUpdates(false);
                     screen->cancelAdjustment(false);
@@ -278,7 +278,7 @@ void MainViewController::prepareQuickSettingsOpening() {
                 break;
             default:
                 if (const auto screen = self->exposureScreenVC) {
-                    quietUnderDrawer(screen);
+                    main_view_controller_quick_settings_drawer::quietUnderDrawer(screen);
                     screen->fadeOutTapToExposeLayers();
                 }
                 break;
@@ -300,10 +300,10 @@ void MainViewController::prepareQuickSettingsClosing() {
     if (!shootingModeVC) return;
     controlCenterContainerView->setUserInteractionEnabled(false);
     const auto shownScreen = activePreviewScreenView();
-    setInteraction(shownScreen, false);
+    main_view_controller_quick_settings_drawer::setInteraction(shownScreen, false);
     if (shownScreen) shownScreen->setHidden(false);
     controlCenterView->setAlpha(0);
-    setInteraction(stripView(*this), false);
+    main_view_controller_quick_settings_drawer::setInteraction(main_view_controller_quick_settings_drawer::stripView(*this), false);
     const std::weak_ptr<MainViewController> weak = weakSelf();
     drawer.animatorOpens = false;
     drawer.quickSettingsAnimator = std::make_shared<ui::PropertyAnimator>(0.4, 0.95, [weak] {
@@ -317,7 +317,7 @@ void MainViewController::prepareQuickSettingsClosing() {
         panelView->setAlpha(0);
         self->controlCenterView->setAlpha(1);
         if (const auto shown = self->activePreviewScreenView()) shown->setAlpha(1);
-        if (const auto strip = stripView(*self)) strip->setAlpha(1);
+        if (const auto strip = main_view_controller_quick_settings_drawer::stripView(*self)) strip->setAlpha(1);
         for (const auto& button : self->quickSettingsDrawer_->buttons())
             if (button) button->setAlpha(0);
     });
@@ -351,7 +351,7 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
         screen->setHidden(false);
         screen->setAlpha(1);
     }
-    setInteraction(stripView(*this), true);
+    main_view_controller_quick_settings_drawer::setInteraction(main_view_controller_quick_settings_drawer::stripView(*this), true);
     controlCenterView->setTransform(gfx::AffineTransform::identity());
     controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
     controlCenterView->setAlpha(1);
@@ -382,22 +382,22 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
 
 void MainViewController::restartActiveScreenHistogramTimer() {
     switch (activePreviewVC) {
-        case Screen::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
-        case Screen::exposureVC: startIsoDurationHistogramTimer(); break;
-        case Screen::defaultVC: startExposureHistogramTimer(); break;
+        case main_view_controller_quick_settings_drawer::Screen::whiteBalanceVC: startWhiteBalanceHistogramTimer(); break;
+        case main_view_controller_quick_settings_drawer::Screen::exposureVC: startIsoDurationHistogramTimer(); break;
+        case main_view_controller_quick_settings_drawer::Screen::defaultVC: startExposureHistogramTimer(); break;
         default: break;
     }
 }
 
 void MainViewController::letActiveScreenTakeStatusUpdates() {
     switch (activePreviewVC) {
-        case Screen::whiteBalanceVC:
+        case main_view_controller_quick_settings_drawer::Screen::whiteBalanceVC:
             if (whiteBalanceScreenVC) whiteBalanceScreenVC->setCanTakeStatusUpdates(true);
             break;
-        case Screen::exposureVC:
+        case main_view_controller_quick_settings_drawer::Screen::exposureVC:
             if (isoDurationScreenVC) isoDurationScreenVC->setCanTakeStatusUpdates(true);
             break;
-        case Screen::focusVC:
+        case main_view_controller_quick_settings_drawer::Screen::focusVC:
             if (focusScreenVC) focusScreenVC->setCanTakeStatusUpdates(true);
             break;
         default:
@@ -463,7 +463,7 @@ bool MainViewController::quickSettingsPanShouldBegin(ui::GestureRecognizer& reco
     return pan->translation(holder.get()).y < -1;
 }
 
-namespace {
+namespace main_view_controller_quick_settings_drawer {
 
 // One drag step of a drawer transition; `prepare` builds the animator when none exists.
 void driveDrawer(MainViewController& camera, QuickSettingsDrawer& drawer, ui::PanGestureRecognizer& recognizer,
@@ -499,14 +499,16 @@ void driveDrawer(MainViewController& camera, QuickSettingsDrawer& drawer, ui::Pa
     animator->continueAnimation(ui::SpringTimingParameters{0.7, 0, outcome.dy}, 1.5);
 }
 
-}  // namespace
+}  // namespace main_view_controller_quick_settings_drawer
 
 void MainViewController::quickSettingsPanGestureDetected(ui::PanGestureRecognizer& recognizer) {
-    driveDrawer(*this, *quickSettingsDrawer_, recognizer, true, [this] { prepareQuickSettingsOpening(); });
+    main_view_controller_quick_settings_drawer::driveDrawer(*this, *quickSettingsDrawer_,
+        recognizer, true, [this] { prepareQuickSettingsOpening(); });
 }
 
 void MainViewController::quickSettingsClosingPanGestureDetected(ui::PanGestureRecognizer& recognizer) {
-    driveDrawer(*this, *quickSettingsDrawer_, recognizer, false, [this] { prepareQuickSettingsClosing(); });
+    main_view_controller_quick_settings_drawer::driveDrawer(*this, *quickSettingsDrawer_,
+        recognizer, false, [this] { prepareQuickSettingsClosing(); });
 }
 
 void MainViewController::previewScreenButtonPressed(PreviewButtonType type) {

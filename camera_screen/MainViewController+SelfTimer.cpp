@@ -35,7 +35,7 @@
 
 #include <utility>
 
-namespace {
+namespace main_view_controller_self_timer {
 
 // The long-press countdown is the one of 2 seconds; the timer modes count 5, 10 or 30.
 constexpr int kLongPressCountdown = 2;
@@ -59,10 +59,6 @@ gfx::Font countdownFont(bool longPress) {
 }
 
 std::string countdownText(double seconds) { return foundation::CFormat::format("%.0f", seconds); }
-
-}  // namespace
-
-namespace main_view_controller_self_timer {
 
 // The manual screen open over the preview, if any.
 std::shared_ptr<ManualScreenVC> openManualScreen(const MainViewController& camera) {
@@ -112,11 +108,11 @@ void MainViewController::startSelfTimer(int duration) {
     ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
     app::hapticImpact(generator);
 
-    const bool longPress = duration == kLongPressCountdown;
+    const bool longPress = duration == main_view_controller_self_timer::kLongPressCountdown;
     const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
     const double side = longPress ? (phone ? 96 : 128) : (phone ? 128 : 172);
     const auto label = ui::Label::make();
-    label->setFont(countdownFont(longPress));
+    label->setFont(main_view_controller_self_timer::countdownFont(longPress));
     label->setClipsToBounds(true);
     label->setTextAlignment(gfx::TextAlignment::center);
     label->layer()->setCornerRadius(longPress ? 20 : 26);
@@ -134,9 +130,9 @@ void MainViewController::startSelfTimer(int duration) {
         label->centerXAnchor().constraintEqualTo(previewView->centerXAnchor()),
         label->centerYAnchor().constraintEqualTo(previewView->centerYAnchor()),
     });
-    label->setText(countdownText(duration));
+    label->setText(main_view_controller_self_timer::countdownText(duration));
     label->setAlpha(0);
-    const auto upright = gfx::AffineTransform::rotation(interfaceAngle());
+    const auto upright = gfx::AffineTransform::rotation(main_view_controller_self_timer::interfaceAngle());
     label->setTransform(gfx::AffineTransform::scaling(1.2, 1.2).concatenating(upright));
     selfTimer_->shootingModeTimerLabel = label;
 
@@ -159,7 +155,7 @@ void MainViewController::startSelfTimer(int duration) {
         if (!shown) return;
         *remaining -= 1;
         if (*remaining > 0) {
-            shown->setText(countdownText(*remaining));
+            shown->setText(main_view_controller_self_timer::countdownText(*remaining));
             auto dissolve = layers::Transition::make(layers::TransitionType::fade);
             dissolve->duration = 0.2;
             shown->layer()->add(dissolve);

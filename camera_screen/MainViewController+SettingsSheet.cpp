@@ -31,7 +31,7 @@
 #include "settings/SettingsNC.h"
 #include "settings/SettingsStoryboard.h"
 
-namespace {
+namespace main_view_controller_settings_sheet {
 
 // The overlays that fade with the sheet, to an opacity.
 void setOverlaysOpacity(MainViewController& camera, float opacity) {
@@ -46,7 +46,7 @@ void setContainerDimmed(MainViewController& camera, bool dimmed) {
     camera.controlCenterContainerView->contentView()->setAlpha(dimmed ? 0.1 : 1);
 }
 
-}  // namespace
+}  // namespace main_view_controller_settings_sheet
 
 void MainViewController::presentFullSettings() {
     auto sheet = settingsVC.lock();
@@ -83,13 +83,13 @@ void MainViewController::presentFullSettings() {
     if (const auto coordinator = sheet->transitionCoordinator()) {
         coordinator->animate([weak](ui::TransitionCoordinator&) {
             if (const auto self = weak.lock()) {
-                setOverlaysOpacity(*self, 0);
-                setContainerDimmed(*self, true);
+                main_view_controller_settings_sheet::setOverlaysOpacity(*self, 0);
+                main_view_controller_settings_sheet::setContainerDimmed(*self, true);
             }
         });
     } else {
-        setOverlaysOpacity(*this, 0);
-        setContainerDimmed(*this, true);
+        main_view_controller_settings_sheet::setOverlaysOpacity(*this, 0);
+        main_view_controller_settings_sheet::setContainerDimmed(*this, true);
     }
 }
 
@@ -124,15 +124,15 @@ void MainViewController::fullSettingsWillDismiss() {
 
 void MainViewController::fullSettingsDismissalAnimationTasks() {
     foundation::logDebug("fullSettingsDismissalAnimationTasks");
-    setOverlaysOpacity(*this, 1);
+    main_view_controller_settings_sheet::setOverlaysOpacity(*this, 1);
     if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
-    setContainerDimmed(*this, false);
+    main_view_controller_settings_sheet::setContainerDimmed(*this, false);
 }
 
 void MainViewController::fullSettingsDismissalCancelled() {
     foundation::logDebug("fullSettingsDismissalCancelled");
-    setOverlaysOpacity(*this, 0);
-    setContainerDimmed(*this, true);
+    main_view_controller_settings_sheet::setOverlaysOpacity(*this, 0);
+    main_view_controller_settings_sheet::setContainerDimmed(*this, true);
     if (const auto screen = activePreviewScreenView()) {
         screen->setAlpha(1);
         screen->setHidden(true);
@@ -144,10 +144,10 @@ void MainViewController::fullSettingsDidDismiss() {
     // The drawer faded the strip when it opened and the sheet took the drawer away: the strip
     // comes back here, with the rest of the camera screen.
     if (const auto strip = controlStripView ? controlStripView->viewIfLoaded() : nullptr) strip->setAlpha(1);
-    setOverlaysOpacity(*this, 1);
+    main_view_controller_settings_sheet::setOverlaysOpacity(*this, 1);
     const auto screen = activePreviewScreenView();
     if (screen) screen->setAlpha(1);
-    setContainerDimmed(*this, false);
+    main_view_controller_settings_sheet::setContainerDimmed(*this, false);
     if (const auto sheet = settingsVC.lock()) sheet->setDelegate2({});
     settingsVC.reset();
     controlCenterView->setUserInteractionEnabled(true);

@@ -12,7 +12,7 @@
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 
-namespace {
+namespace main_view_controller_sharing {
 
 void acceptTouches(const std::weak_ptr<MainViewController>& weak) {
     if (const auto self = weak.lock()) self->view()->setUserInteractionEnabled(true);
@@ -53,7 +53,7 @@ AssetSharing::Staged shareStagedFile(const std::weak_ptr<MainViewController>& we
     };
 }
 
-}  // namespace
+}  // namespace main_view_controller_sharing
 
 void MainViewController::shareAsset(const photos::Asset& asset) {
     view()->setUserInteractionEnabled(false);
@@ -68,7 +68,7 @@ void MainViewController::shareAsset(const photos::Asset& asset) {
     }
     const auto weak = weakSelf();
     const auto chooser = AssetSharing::makeRawChooser(
-        AssetSharing::mainFormatName(asset), darkInterface(*this), [weak] { acceptTouches(weak); },
+        AssetSharing::mainFormatName(asset), main_view_controller_sharing::darkInterface(*this), [weak] { main_view_controller_sharing::acceptTouches(weak); },
         [weak, asset] {
             if (const auto self = weak.lock()) self->shareImageData(asset);
         },
@@ -76,7 +76,7 @@ void MainViewController::shareAsset(const photos::Asset& asset) {
             if (const auto self = weak.lock()) self->shareRawResource(resource);
         });
     if (presentedViewController()) {
-        acceptTouches(weak);
+        main_view_controller_sharing::acceptTouches(weak);
         return;
     }
     present(chooser, true);
@@ -85,16 +85,19 @@ void MainViewController::shareAsset(const photos::Asset& asset) {
 void MainViewController::shareImageData(const photos::Asset& asset) {
     auto data = AssetSharing::imageData(asset);
     if (!data) {
-        acceptTouches(weakSelf());
+        main_view_controller_sharing::acceptTouches(weakSelf());
         return;
     }
-    presentShareSheet(*this, ui::ActivityItem::withData(std::move(*data)), std::nullopt);
+    main_view_controller_sharing::presentShareSheet(*this,
+                                                    ui::ActivityItem::withData(std::move(*data)),
+                                                    std::nullopt);
 }
 
 void MainViewController::shareRawResource(const photos::AssetResource& resource) {
-    AssetSharing::stageRawResource(resource, shareStagedFile(weakSelf()));
+    AssetSharing::stageRawResource(resource,
+                                   main_view_controller_sharing::shareStagedFile(weakSelf()));
 }
 
 void MainViewController::shareVideo(const photos::Asset& asset) {
-    AssetSharing::stageVideo(asset, shareStagedFile(weakSelf()));
+    AssetSharing::stageVideo(asset, main_view_controller_sharing::shareStagedFile(weakSelf()));
 }

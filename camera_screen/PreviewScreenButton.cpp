@@ -13,12 +13,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-namespace {
+namespace preview_screen_button {
 
 gfx::Color highlightColor() { return gfx::Color::named("PSBHighlight").value_or(gfx::Color(1, 0.58, 0)); }
 gfx::Color normalColor() { return gfx::Color::named("PSBBackground").value_or(gfx::Color::fromWhite(0.17, 0.8)); }
 
-}  // namespace
+}  // namespace preview_screen_button
 
 PreviewScreenButton::PreviewScreenButton(const gfx::Rect& frame)
     : ui::View(frame), tapGesture(std::make_shared<ui::TapGestureRecognizer>()) {
@@ -63,12 +63,12 @@ void PreviewScreenButton::updateIcon() {
 }
 
 void PreviewScreenButton::setHighlightedBackground() {
-    layer()->setBackgroundColor(highlightColor());
+    layer()->setBackgroundColor(preview_screen_button::highlightColor());
     if (divider) divider->setBackgroundColor(gfx::Color::fromWhite(1, 0.5));
 }
 
 void PreviewScreenButton::setNormalBackground() {
-    layer()->setBackgroundColor(normalColor());
+    layer()->setBackgroundColor(preview_screen_button::normalColor());
     if (divider) divider->setBackgroundColor(gfx::Color(1, 1, 1, 0.2));
 }
 
@@ -121,7 +121,7 @@ void PreviewScreenButton::touchesBegan(const ui::TouchSet& touches, const ui::Ev
                       [self, angle, scale] {
                           self->setTransform(gfx::AffineTransform::scaling(scale, scale)
                                                  .concatenating(gfx::AffineTransform::rotation(angle)));
-                          self->layer()->setBackgroundColor(highlightColor());
+                          self->layer()->setBackgroundColor(preview_screen_button::highlightColor());
                       });
 
     // The halo: a copy of the button's shape in its superview, growing in from larger and fading.
@@ -133,7 +133,7 @@ void PreviewScreenButton::touchesBegan(const ui::TouchSet& touches, const ui::Ev
     halo->setFrame({middle.x - size.width / 2, middle.y - size.height / 2, size.width, size.height});
     halo->setMaskedCorners(layer()->maskedCorners());
     halo->setCornerRadius(layer()->cornerRadius());
-    halo->setBackgroundColor(highlightColor().withAlphaComponent(0.3));
+    halo->setBackgroundColor(preview_screen_button::highlightColor().withAlphaComponent(0.3));
     holder->layer()->addSublayer(halo);
     auto grow = layers::BasicAnimation::make("transform.scale");
     grow->fromValue = touchIndicatorScale;
@@ -158,7 +158,7 @@ void PreviewScreenButton::release(double duration, bool spring) {
     const auto restore = [self] {
         const double angle = self->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
         self->setTransform(gfx::AffineTransform::rotation(angle));
-        self->layer()->setBackgroundColor(self->isHighlighted ? highlightColor() : normalColor());
+        self->layer()->setBackgroundColor(self->isHighlighted ? preview_screen_button::highlightColor() : preview_screen_button::normalColor());
     };
     if (spring) {
         ui::View::animate(duration, 0, 0.7, 0, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,

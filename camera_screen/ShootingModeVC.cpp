@@ -39,7 +39,7 @@
 #include <numbers>
 #include <string>
 
-namespace {
+namespace shooting_mode_vc {
 
 using Tile = QuickSettingsTileViewType;
 
@@ -57,125 +57,128 @@ bool locationGranted() {
 // The key of a format slot (0 to 8).
 std::string_view slotKey(int slot) { return settings_key::fileFormatShootingModeSlots.at(static_cast<std::size_t>(slot)); }
 
-}  // namespace
+}  // namespace shooting_mode_vc
 
 // ---- Row lists ------------------------------------------------------------------------------------
 
-std::vector<Tile> ShootingModeVC::shootingModeRows(const Capabilities& c) {
-    std::vector<Tile> rows{Tile::shotModeBracket,
-                           Tile::shotModeTimerIconThirtySeconds,
-                           Tile::shotModeTimerIconTenSeconds,
-                           Tile::shotModeTimerIconFiveSeconds,
-                           Tile::shotModeIconSingle,
-                           Tile::shotModeIconBurst};
-    if (c.isLivePhotoSupported) rows.push_back(Tile::shotModeLivePhoto);
-    if (c.isDepthSupported) rows.push_back(Tile::shotModeDepth);
-    if (c.isDualPhotoSupported || (c.isDualCameraDevice && c.isBackCamera)) rows.push_back(Tile::shotModeDualPhoto);
+std::vector<shooting_mode_vc::Tile> ShootingModeVC::shootingModeRows(const Capabilities& c) {
+    std::vector<shooting_mode_vc::Tile> rows{shooting_mode_vc::Tile::shotModeBracket,
+                           shooting_mode_vc::Tile::shotModeTimerIconThirtySeconds,
+                           shooting_mode_vc::Tile::shotModeTimerIconTenSeconds,
+                           shooting_mode_vc::Tile::shotModeTimerIconFiveSeconds,
+                           shooting_mode_vc::Tile::shotModeIconSingle,
+                           shooting_mode_vc::Tile::shotModeIconBurst};
+    if (c.isLivePhotoSupported) rows.push_back(shooting_mode_vc::Tile::shotModeLivePhoto);
+    if (c.isDepthSupported) rows.push_back(shooting_mode_vc::Tile::shotModeDepth);
+    if (c.isDualPhotoSupported || (c.isDualCameraDevice && c.isBackCamera)) rows.push_back(shooting_mode_vc::Tile::shotModeDualPhoto);
     return rows;
 }
 
-std::vector<Tile> ShootingModeVC::fileFormatRows(ShootingMode mode, const Capabilities& c) {
-    std::vector<Tile> rows;
+std::vector<shooting_mode_vc::Tile> ShootingModeVC::fileFormatRows(ShootingMode mode,
+    const Capabilities& c) {
+    std::vector<shooting_mode_vc::Tile> rows;
     const auto heif = [&](bool hi) {
         if (!c.isHEIFSupported) return;
-        rows.push_back(Tile::fileFormatHEIF);
-        if (hi) rows.push_back(Tile::fileFormatHEIFHI);
+        rows.push_back(shooting_mode_vc::Tile::fileFormatHEIF);
+        if (hi) rows.push_back(shooting_mode_vc::Tile::fileFormatHEIFHI);
     };
     switch (mode) {
         case ShootingMode::burst:
-            rows = {Tile::fileFormatJPG};
+            rows = {shooting_mode_vc::Tile::fileFormatJPG};
             heif(false);
-            if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
+            if (c.isRawSupported) rows.push_back(shooting_mode_vc::Tile::fileFormatRAW);
             break;
         case ShootingMode::bracket:
-            rows = {Tile::fileFormatJPG, Tile::fileFormatJPGHI};
+            rows = {shooting_mode_vc::Tile::fileFormatJPG, shooting_mode_vc::Tile::fileFormatJPGHI};
             heif(true);
-            if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
-            if (c.isProRawSupported && c.isBackCamera) rows.push_back(Tile::fileFormatPRORAW);
+            if (c.isRawSupported) rows.push_back(shooting_mode_vc::Tile::fileFormatRAW);
+            if (c.isProRawSupported && c.isBackCamera) rows.push_back(shooting_mode_vc::Tile::fileFormatPRORAW);
             break;
         case ShootingMode::livePhoto:
-            rows = {Tile::fileFormatJPG};
+            rows = {shooting_mode_vc::Tile::fileFormatJPG};
             heif(false);
             break;
         case ShootingMode::depth:
-            rows = {Tile::fileFormatJPG};
-            if (c.isHEIFSupported) rows.push_back(c.isDepthSupported ? Tile::fileFormatHEIF : Tile::fileFormatJPGHI);
+            rows = {shooting_mode_vc::Tile::fileFormatJPG};
+            if (c.isHEIFSupported) rows.push_back(c.isDepthSupported ? shooting_mode_vc::Tile::fileFormatHEIF : shooting_mode_vc::Tile::fileFormatJPGHI);
             break;
         case ShootingMode::dualPhoto:
-            rows = {Tile::fileFormatJPG, Tile::fileFormatJPGHI};
+            rows = {shooting_mode_vc::Tile::fileFormatJPG, shooting_mode_vc::Tile::fileFormatJPGHI};
             heif(true);
             break;
         default:
-            rows = {Tile::fileFormatTIFF, Tile::fileFormatPNG, Tile::fileFormatJPG, Tile::fileFormatJPGHI};
+            rows = {shooting_mode_vc::Tile::fileFormatTIFF, shooting_mode_vc::Tile::fileFormatPNG,
+                    shooting_mode_vc::Tile::fileFormatJPG, shooting_mode_vc::Tile::fileFormatJPGHI};
             heif(true);
-            if (c.isRawSupported) rows.push_back(Tile::fileFormatRAW);
-            if (c.isProRawSupported) rows.push_back(Tile::fileFormatPRORAW);
+            if (c.isRawSupported) rows.push_back(shooting_mode_vc::Tile::fileFormatRAW);
+            if (c.isProRawSupported) rows.push_back(shooting_mode_vc::Tile::fileFormatPRORAW);
             break;
     }
     return rows;
 }
 
-std::optional<ShootingMode> ShootingModeVC::shootingMode(Tile tile) {
+std::optional<ShootingMode> ShootingModeVC::shootingMode(shooting_mode_vc::Tile tile) {
     switch (tile) {
-        case Tile::shotModeBracket: return ShootingMode::bracket;
-        case Tile::shotModeTimerIconThirtySeconds: return ShootingMode::timer30;
-        case Tile::shotModeTimerIconTenSeconds: return ShootingMode::timer10;
-        case Tile::shotModeTimerIconFiveSeconds: return ShootingMode::timer5;
-        case Tile::shotModeIconSingle: return ShootingMode::singleShot;
-        case Tile::shotModeIconBurst: return ShootingMode::burst;
-        case Tile::shotModeLivePhoto: return ShootingMode::livePhoto;
-        case Tile::shotModeDepth: return ShootingMode::depth;
-        case Tile::shotModeDualPhoto: return ShootingMode::dualPhoto;
+        case shooting_mode_vc::Tile::shotModeBracket: return ShootingMode::bracket;
+        case shooting_mode_vc::Tile::shotModeTimerIconThirtySeconds: return ShootingMode::timer30;
+        case shooting_mode_vc::Tile::shotModeTimerIconTenSeconds: return ShootingMode::timer10;
+        case shooting_mode_vc::Tile::shotModeTimerIconFiveSeconds: return ShootingMode::timer5;
+        case shooting_mode_vc::Tile::shotModeIconSingle: return ShootingMode::singleShot;
+        case shooting_mode_vc::Tile::shotModeIconBurst: return ShootingMode::burst;
+        case shooting_mode_vc::Tile::shotModeLivePhoto: return ShootingMode::livePhoto;
+        case shooting_mode_vc::Tile::shotModeDepth: return ShootingMode::depth;
+        case shooting_mode_vc::Tile::shotModeDualPhoto: return ShootingMode::dualPhoto;
         default: return std::nullopt;
     }
 }
 
-std::optional<int> ShootingModeVC::formatSlot(Tile tile) {
+std::optional<int> ShootingModeVC::formatSlot(shooting_mode_vc::Tile tile) {
     switch (tile) {
-        case Tile::shotModeBracket: return 0;
-        case Tile::shotModeTimerIconThirtySeconds: return 1;
-        case Tile::shotModeTimerIconTenSeconds: return 2;
-        case Tile::shotModeTimerIconFiveSeconds: return 3;
-        case Tile::shotModeIconSingle: return 4;
-        case Tile::shotModeIconBurst: return 5;
-        case Tile::shotModeLivePhoto: return 6;
-        case Tile::shotModeDepth: return 7;
-        case Tile::shotModeDualPhoto: return 8;
+        case shooting_mode_vc::Tile::shotModeBracket: return 0;
+        case shooting_mode_vc::Tile::shotModeTimerIconThirtySeconds: return 1;
+        case shooting_mode_vc::Tile::shotModeTimerIconTenSeconds: return 2;
+        case shooting_mode_vc::Tile::shotModeTimerIconFiveSeconds: return 3;
+        case shooting_mode_vc::Tile::shotModeIconSingle: return 4;
+        case shooting_mode_vc::Tile::shotModeIconBurst: return 5;
+        case shooting_mode_vc::Tile::shotModeLivePhoto: return 6;
+        case shooting_mode_vc::Tile::shotModeDepth: return 7;
+        case shooting_mode_vc::Tile::shotModeDualPhoto: return 8;
         default: return std::nullopt;
     }
 }
 
-std::optional<FileFormat> ShootingModeVC::fileFormat(Tile tile, ShootingMode mode, const Capabilities& c, bool rawJPEG) {
+std::optional<FileFormat> ShootingModeVC::fileFormat(shooting_mode_vc::Tile tile, ShootingMode mode,
+                                                     const Capabilities& c, bool rawJPEG) {
     switch (tile) {
-        case Tile::fileFormatJPG: return FileFormat::jpg;
-        case Tile::fileFormatJPGHI: return FileFormat::jpgHigh;
-        case Tile::fileFormatTIFF: return FileFormat::tiff;
-        case Tile::fileFormatPNG: return FileFormat::png;
-        case Tile::fileFormatHEIF: return FileFormat::heif;
-        case Tile::fileFormatHEIFHI: return FileFormat::heifHigh;
-        case Tile::fileFormatRAW: {
+        case shooting_mode_vc::Tile::fileFormatJPG: return FileFormat::jpg;
+        case shooting_mode_vc::Tile::fileFormatJPGHI: return FileFormat::jpgHigh;
+        case shooting_mode_vc::Tile::fileFormatTIFF: return FileFormat::tiff;
+        case shooting_mode_vc::Tile::fileFormatPNG: return FileFormat::png;
+        case shooting_mode_vc::Tile::fileFormatHEIF: return FileFormat::heif;
+        case shooting_mode_vc::Tile::fileFormatHEIFHI: return FileFormat::heifHigh;
+        case shooting_mode_vc::Tile::fileFormatRAW: {
             // In the single-shot, timer and bracket lists of a camera without HEIF it is plain RAW.
             const bool stillList = mode == ShootingMode::singleShot || shooting_mode::isTimer(mode) || mode == ShootingMode::bracket;
             if (stillList && !c.isHEIFSupported) return FileFormat::raw;
             return rawJPEG ? FileFormat::rawPlus : FileFormat::raw;
         }
-        case Tile::fileFormatPRORAW: return rawJPEG ? FileFormat::proRawPlus : FileFormat::proRaw;
+        case shooting_mode_vc::Tile::fileFormatPRORAW: return rawJPEG ? FileFormat::proRawPlus : FileFormat::proRaw;
         default: return std::nullopt;
     }
 }
 
 std::optional<ShootingModeVC::Tile> ShootingModeVC::fileFormatTile(FileFormat format) {
     switch (format) {
-        case FileFormat::jpg: return Tile::fileFormatJPG;
-        case FileFormat::jpgHigh: return Tile::fileFormatJPGHI;
-        case FileFormat::tiff: return Tile::fileFormatTIFF;
-        case FileFormat::png: return Tile::fileFormatPNG;
+        case FileFormat::jpg: return shooting_mode_vc::Tile::fileFormatJPG;
+        case FileFormat::jpgHigh: return shooting_mode_vc::Tile::fileFormatJPGHI;
+        case FileFormat::tiff: return shooting_mode_vc::Tile::fileFormatTIFF;
+        case FileFormat::png: return shooting_mode_vc::Tile::fileFormatPNG;
         case FileFormat::raw:
-        case FileFormat::rawPlus: return Tile::fileFormatRAW;
-        case FileFormat::heif: return Tile::fileFormatHEIF;
-        case FileFormat::heifHigh: return Tile::fileFormatHEIFHI;
+        case FileFormat::rawPlus: return shooting_mode_vc::Tile::fileFormatRAW;
+        case FileFormat::heif: return shooting_mode_vc::Tile::fileFormatHEIF;
+        case FileFormat::heifHigh: return shooting_mode_vc::Tile::fileFormatHEIFHI;
         case FileFormat::proRaw:
-        case FileFormat::proRawPlus: return Tile::fileFormatPRORAW;
+        case FileFormat::proRawPlus: return shooting_mode_vc::Tile::fileFormatPRORAW;
     }
     return std::nullopt;
 }
@@ -476,21 +479,29 @@ int ShootingModeVC::numberOfRowsInComponent(ui::PickerView& picker, int /*compon
     return 0;
 }
 
-double ShootingModeVC::widthForComponent(ui::PickerView&, int) { return kTileSize; }
-double ShootingModeVC::rowHeightForComponent(ui::PickerView&, int) { return kTileSize; }
+double ShootingModeVC::widthForComponent(ui::PickerView&,
+                                         int) { return shooting_mode_vc::kTileSize; }
+double ShootingModeVC::rowHeightForComponent(ui::PickerView&,
+                                             int) { return shooting_mode_vc::kTileSize; }
 
 std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int row, int /*component*/,
                                                      const std::shared_ptr<ui::View>& reusing) {
     if (reusing) return reusing;
-    const auto tile = QuickSettingsTileView::make({0, 0, kTileSize, kTileSize});
-    std::vector<Tile> rows;
-    if (&picker == picker1_.get()) rows = {Tile::geoLocationOff, Tile::geoLocationOn};
+    const auto tile = QuickSettingsTileView::make({0, 0, shooting_mode_vc::kTileSize,
+                                                   shooting_mode_vc::kTileSize});
+    std::vector<shooting_mode_vc::Tile> rows;
+    if (&picker == picker1_.get()) rows = {shooting_mode_vc::Tile::geoLocationOff,
+                                           shooting_mode_vc::Tile::geoLocationOn};
     else if (&picker == picker2_.get()) rows = fileFormatRowList_;
     else if (&picker == picker3_.get()) rows = shootingModeRowList_;
     else if (&picker == picker4_.get())
-        rows = {Tile::gridIconOff, Tile::gridIconThirds, Tile::gridIconGoldenSimple, Tile::gridIconQuadrant,
-                Tile::gridIconSquare};
-    else if (&picker == picker5_.get()) rows = {Tile::levelIconOff, Tile::levelIconStandard, Tile::levelIconPitch};
+        rows = {shooting_mode_vc::Tile::gridIconOff, shooting_mode_vc::Tile::gridIconThirds,
+                shooting_mode_vc::Tile::gridIconGoldenSimple,
+                shooting_mode_vc::Tile::gridIconQuadrant,
+                shooting_mode_vc::Tile::gridIconSquare};
+    else if (&picker == picker5_.get()) rows = {shooting_mode_vc::Tile::levelIconOff,
+                                                shooting_mode_vc::Tile::levelIconStandard,
+                                                shooting_mode_vc::Tile::levelIconPitch};
     if (row >= 0 && row < static_cast<int>(rows.size())) tile->setViewType(rows[row]);
     tile->setShowLabel(showLabels());
     double angle = 0;
@@ -563,7 +574,7 @@ void ShootingModeVC::pulseTile(ui::PickerView& picker) {
 }
 
 void ShootingModeVC::geoLocationSelected(int row) {
-    if (locationGranted()) {
+    if (shooting_mode_vc::locationGranted()) {
         picker1SelectedRow_ = row;
         settings_->set(foundation::Value(row), settings_key::geoLocationOn);
         settings_->synchronize();
@@ -670,7 +681,8 @@ void ShootingModeVC::fileFormatSelected(int row) {
     const auto modeRow = picker3_->selectedRowInComponent(0);
     if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
         if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
-            settings_->set(foundation::Value(file_format::rawValue(*format)), slotKey(*slot));
+            settings_->set(foundation::Value(file_format::rawValue(*format)),
+                           shooting_mode_vc::slotKey(*slot));
     }
 }
 
@@ -682,10 +694,10 @@ void ShootingModeVC::shootingModeSelected(int row) {
     if (!mode || !slot) return;
     view()->setUserInteractionEnabled(false);
     picker3SelectedRow_ = row;
-    if (!takesDualCamera(*mode) && takesDualCamera(currentShootingMode_) && isDualCameraDevice_ && isBackCamera_)
+    if (!shooting_mode_vc::takesDualCamera(*mode) && shooting_mode_vc::takesDualCamera(currentShootingMode_) && isDualCameraDevice_ && isBackCamera_)
         isRawSupported_ = true;
 
-    const auto stored = settings_->intValue(slotKey(*slot));
+    const auto stored = settings_->intValue(shooting_mode_vc::slotKey(*slot));
     const auto restored = restoredFileFormat(*slot, stored, capabilities(), rawJPEG());
     const auto newRows = fileFormatRows(*mode, capabilities());
     if (restored) {
@@ -841,7 +853,7 @@ void ShootingModeVC::applyStoredSettings() {
 void ShootingModeVC::applyStoredModeFormatAndLocation() {
     showShootingModeAndFormat(storedShootingMode(), false);
 
-    const bool granted = locationGranted();
+    const bool granted = shooting_mode_vc::locationGranted();
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
     dispatch::Queue::main()->async([weak, granted] {
         const auto self = weak.lock();

@@ -2,7 +2,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ShotModeInfoIcons.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/AnimationGroup.h"
@@ -20,7 +20,7 @@
 #include <numbers>
 #include <string>
 
-namespace {
+namespace shutter_button {
 
 // The ring's colour at rest: a light blue-grey.
 gfx::Color restColor() { return gfx::Color::fromHSB(0.583, 0.1, 0.627, 1); }
@@ -34,8 +34,6 @@ constexpr const char* kDelayedTimerKey = "delayedTimer";
 // pile up on the layer; the look is the same as keeping each.
 constexpr const char* kPressKey = "shutterPress";
 
-void trace(const char* line) { foundation::logMessage(foundation::LogLevel::Debug, line); }
-
 // Fill mode forwards, not removed on completion.
 void keep(layers::Animation& animation) {
     animation.fillMode = layers::FillMode::forwards;
@@ -48,7 +46,7 @@ void askForFrameRate(layers::Animation& animation) {
 
 std::string idOf(const layers::Animation& animation) { return animation.value(kIdKey).stringValue().value_or(""); }
 
-}  // namespace
+}  // namespace shutter_button
 
 // ---- Mark -----------------------------------------------------------------------------------------
 
@@ -98,12 +96,12 @@ ShutterButton::ShutterButton()
     centerShapeLayer_->addSublayer(centerGradientLayer_);
 
     ringShapeLayer_->setFillColor(gfx::Color::clear());
-    ringShapeLayer_->setStrokeColor(restColor());
+    ringShapeLayer_->setStrokeColor(shutter_button::restColor());
     ringShapeLayer_->setLineWidth(2);
 
-    centerShapeLayer_->setFillColor(centerWhite());
+    centerShapeLayer_->setFillColor(shutter_button::centerWhite());
     centerShapeLayer_->setLineWidth(0.5);
-    centerShapeLayer_->setStrokeColor(brightWhite());
+    centerShapeLayer_->setStrokeColor(shutter_button::brightWhite());
 
     centerGradientLayer_->setStartPoint({0.5, 0.5});
     centerGradientLayer_->setEndPoint({1, 1});
@@ -228,7 +226,7 @@ void ShutterButton::draw(const gfx::Rect& /*rect*/) {
     if (drawFadedRing_)
         gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56, 1)).setStroke();
     else
-        restColor().withAlphaComponent(0).setStroke();
+        shutter_button::restColor().withAlphaComponent(0).setStroke();
     track.stroke();
     ctx->restoreGState();
 }
@@ -255,26 +253,26 @@ void ShutterButton::addToSquare(double groupDuration, bool trigger) {
     scale->fromValue = trigger ? 0.95 : 0.9;
     scale->toValue = 1.0;
     scale->duration = trigger ? 0.2 : 0.3;
-    keep(*scale);
-    scale->setValue(foundation::Value("resetScale"), kIdKey);
+    shutter_button::keep(*scale);
+    scale->setValue(foundation::Value("resetScale"), shutter_button::kIdKey);
     auto path = layers::BasicAnimation::make("path");
     path->fromValue = circlePath();
     path->toValue = squarePath();
     path->duration = trigger ? 0.2 : 0.3;
     path->timingFunction = trigger ? layers::MediaTimingFunction(0.5, 0, 0.5, 1) : layers::MediaTimingFunction(0.3, 0, 0.15, 1);
-    keep(*path);
-    path->setValue(foundation::Value("centerShapeLayerAnimationToSquare"), kIdKey);
+    shutter_button::keep(*path);
+    path->setValue(foundation::Value("centerShapeLayerAnimationToSquare"), shutter_button::kIdKey);
     auto group = layers::AnimationGroup::make();
     group->animations = {scale, path};
     group->duration = groupDuration;
     group->repeatCount = 1;
-    keep(*group);
-    group->setValue(foundation::Value("timerTouchUpAnimation"), kIdKey);
+    shutter_button::keep(*group);
+    group->setValue(foundation::Value("timerTouchUpAnimation"), shutter_button::kIdKey);
     group->delegate = weakSelf();
     if (trigger) {
-        askForFrameRate(*scale);
-        askForFrameRate(*path);
-        askForFrameRate(*group);
+        shutter_button::askForFrameRate(*scale);
+        shutter_button::askForFrameRate(*path);
+        shutter_button::askForFrameRate(*group);
     }
     centerShapeLayer_->add(group, "timerTouchUpAnimation");
 }
@@ -284,7 +282,7 @@ void ShutterButton::addBackToCircleCancel(double fromScale, double duration, boo
     scale->fromValue = fromScale;
     scale->toValue = 1.0;
     scale->duration = duration;
-    scale->setValue(foundation::Value("resetScaleCancel"), kIdKey);
+    scale->setValue(foundation::Value("resetScaleCancel"), shutter_button::kIdKey);
     auto path = layers::BasicAnimation::make("path");
     path->fromValue = squarePath();
     path->toValue = circlePath();
@@ -295,13 +293,13 @@ void ShutterButton::addBackToCircleCancel(double fromScale, double duration, boo
     group->animations = {scale, path};
     group->duration = duration;
     group->repeatCount = 1;
-    keep(*group);
-    group->setValue(foundation::Value("timerTouchUpAnimationCancel"), kIdKey);
+    shutter_button::keep(*group);
+    group->setValue(foundation::Value("timerTouchUpAnimationCancel"), shutter_button::kIdKey);
     group->delegate = weakSelf();
     if (frameRate) {
-        askForFrameRate(*scale);
-        askForFrameRate(*path);
-        askForFrameRate(*group);
+        shutter_button::askForFrameRate(*scale);
+        shutter_button::askForFrameRate(*path);
+        shutter_button::askForFrameRate(*group);
     }
     // The square the countdown left is superseded by this group.
     centerShapeLayer_->removeAnimation("timerTouchUpAnimation");
@@ -313,10 +311,11 @@ void ShutterButton::addCountdownRing(double seconds, bool delayed) {
     drain->fromValue = 1.0;
     drain->toValue = 0.0;
     drain->duration = seconds;
-    drain->setValue(foundation::Value(delayed ? "true" : "false"), kDelayedTimerKey);
-    drain->setValue(foundation::Value("ringStrokeAnimation"), kIdKey);
+    drain->setValue(foundation::Value(delayed ? "true" : "false"),
+                    shutter_button::kDelayedTimerKey);
+    drain->setValue(foundation::Value("ringStrokeAnimation"), shutter_button::kIdKey);
     drain->delegate = weakSelf();
-    askForFrameRate(*drain);
+    shutter_button::askForFrameRate(*drain);
     ringShapeLayer_->add(drain, "strokeEnd");
 }
 
@@ -328,9 +327,9 @@ void ShutterButton::addRingCancel(double duration, bool frameRate) {
     refill->fromValue = current;
     refill->toValue = 1.0;
     refill->duration = duration;
-    refill->setValue(foundation::Value("ringStrokeAnimationCancel"), kIdKey);
+    refill->setValue(foundation::Value("ringStrokeAnimationCancel"), shutter_button::kIdKey);
     refill->delegate = weakSelf();
-    if (frameRate) askForFrameRate(*refill);
+    if (frameRate) shutter_button::askForFrameRate(*refill);
     ringShapeLayer_->add(refill, "strokeEnd");
 }
 
@@ -340,20 +339,20 @@ void ShutterButton::addRingReset(bool frameRate) {
     scale->toValue = 1.0;
     auto color = layers::BasicAnimation::make("strokeColor");
     color->fromValue = ringShapeLayer_->strokeColor();
-    color->toValue = restColor();
+    color->toValue = shutter_button::restColor();
     auto group = layers::AnimationGroup::make();
     group->animations = {scale, color};
     group->duration = 0.2;
     if (frameRate) {
-        askForFrameRate(*scale);
-        askForFrameRate(*color);
-        askForFrameRate(*group);
+        shutter_button::askForFrameRate(*scale);
+        shutter_button::askForFrameRate(*color);
+        shutter_button::askForFrameRate(*group);
     }
     ringShapeLayer_->add(group);
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
     ringShapeLayer_->setTransform(layers::Transform3D::identity());
-    ringShapeLayer_->setStrokeColor(restColor());
+    ringShapeLayer_->setStrokeColor(shutter_button::restColor());
     layers::Transaction::commit();
 }
 
@@ -365,7 +364,7 @@ void ShutterButton::swellRing() {
     layers::Transaction::setCompletionBlock([ring] {
         if (const auto shown = ring.lock()) shown->setTransform(layers::Transform3D::identity());
     });
-    ringShapeLayer_->setStrokeColor(brightWhite());
+    ringShapeLayer_->setStrokeColor(shutter_button::brightWhite());
     ringShapeLayer_->setTransform(layers::Transform3D::scaling(1.2, 1.2, 1));
     layers::Transaction::commit();
 }
@@ -426,12 +425,12 @@ void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
     auto group = layers::AnimationGroup::make();
     group->animations = {pressIn};
     group->duration = 0.1;
-    keep(*group);
+    shutter_button::keep(*group);
     if (shootingModeNumber() == ShootingMode::burst) {
         if (const auto owner = delegate_.lock()) owner->capturePhoto();
-        centerShapeLayer_->add(group, kPressKey);
+        centerShapeLayer_->add(group, shutter_button::kPressKey);
     } else {
-        centerShapeLayer_->add(group, kPressKey);
+        centerShapeLayer_->add(group, shutter_button::kPressKey);
         hideMark();
     }
     if (!inTimer_) setDrawFadedRing(false);
@@ -450,7 +449,7 @@ void ShutterButton::touchesMoved(const ui::TouchSet& touches, const ui::Event& e
 
 void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesEnded(touches, event);
-    trace("touchesEnded");
+    foundation::logDebug("touchesEnded");
     if (touches.empty()) return;
     const auto owner = delegate_.lock();
     const bool inside = bounds().contains(touches.front()->locationInView(this));
@@ -458,14 +457,14 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
     if (inside) {
         isShutterButtonPressed_ = false;
         if (longPressActivated_ && inTimer_) {
-            trace("Stop Timer");
+            foundation::logDebug("Stop Timer");
             inTimer_ = false;
             longPressActivated_ = false;
             longPressGesture_->setEnabled(true);
             resetRing();
             setDrawFadedRing(false);
         } else if (longPressActivated_) {
-            trace("Start Timer");
+            foundation::logDebug("Start Timer");
             enabled_ = false;
             setDrawFadedRing(true);
             dashRing();
@@ -504,27 +503,27 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             group->animations = {releaseOut};
             group->duration = 0.2;
             group->timingFunction = layers::MediaTimingFunction::easeIn();
-            keep(*group);
-            centerShapeLayer_->add(group, kPressKey);
+            shutter_button::keep(*group);
+            centerShapeLayer_->add(group, shutter_button::kPressKey);
             if (shootingModeNumber() != ShootingMode::burst) showMark();
         }
         ringShapeLayer_->setTransform(layers::Transform3D::identity());
         return;
     }
 
-    trace("Touch ended outside");
+    foundation::logDebug("Touch ended outside");
     isShutterButtonPressed_ = false;
     auto springBack = layers::BasicAnimation::make("transform.scale");
     springBack->fromValue = 0.9;
     springBack->toValue = 1.0;
     springBack->duration = 0.1;
-    keep(*springBack);
-    centerShapeLayer_->removeAnimation(kPressKey);
+    shutter_button::keep(*springBack);
+    centerShapeLayer_->removeAnimation(shutter_button::kPressKey);
     centerShapeLayer_->add(springBack, "transform.scale");
     if (longPressActivated_) {
-        trace("long pressed");
+        foundation::logDebug("long pressed");
         if (inTimer_) {
-            trace("in Timer");
+            foundation::logDebug("in Timer");
             longPressActivated_ = false;
             longPressGesture_->setEnabled(true);
             inTimer_ = false;
@@ -532,7 +531,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             setDrawFadedRing(false);
             enabled_ = true;
         } else {
-            trace("Not in Timer");
+            foundation::logDebug("Not in Timer");
             longPressActivated_ = false;
             addRingReset(false);
             showMark();
@@ -540,7 +539,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
         }
         return;
     }
-    trace("no long press");
+    foundation::logDebug("no long press");
     if (inTimer_) {
         enabled_ = true;
         return;
@@ -552,14 +551,14 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
 
 void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
     ui::View::touchesCancelled(touches, event);
-    trace("touchesCancelled");
+    foundation::logDebug("touchesCancelled");
     isShutterButtonPressed_ = false;
     auto springBack = layers::BasicAnimation::make("transform.scale");
     springBack->fromValue = 0.9;
     springBack->toValue = 1.0;
     springBack->duration = 0.1;
-    keep(*springBack);
-    centerShapeLayer_->removeAnimation(kPressKey);
+    shutter_button::keep(*springBack);
+    centerShapeLayer_->removeAnimation(shutter_button::kPressKey);
     centerShapeLayer_->add(springBack, "transform.scale");
     if (longPressActivated_) {
         longPressActivated_ = false;
@@ -586,7 +585,7 @@ void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     const bool counts = (mode == ShootingMode::singleShot && !inTimer_) || mode == ShootingMode::bracket ||
                         mode == ShootingMode::livePhoto || mode == ShootingMode::depth || mode == ShootingMode::dualPhoto;
     if (!counts) return;
-    trace("Gesture Recognizee Regognizeed");
+    foundation::logDebug("Gesture Recognizee Regognizeed");
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
     swellRing();
@@ -638,8 +637,9 @@ void ShutterButton::triggerShutter() {
         pulse->fromValue = 0.95;
         pulse->toValue = 1.0;
         pulse->duration = 0.2;
-        keep(*pulse);
-        pulse->setValue(foundation::Value("centerShapeLayerAnimationToSquare"), kIdKey);
+        shutter_button::keep(*pulse);
+        pulse->setValue(foundation::Value("centerShapeLayerAnimationToSquare"),
+                        shutter_button::kIdKey);
         pulse->delegate = weakSelf();
         centerShapeLayer_->add(pulse, "transform.scale");
         showMark();
@@ -679,16 +679,16 @@ void ShutterButton::cancelTimer() {
 // ---- Animation callbacks ------------------------------------------------------------------------------
 
 void ShutterButton::animationDidStart(const layers::Animation& animation) {
-    if (idOf(animation) == "ringStrokeAnimation") ringShapeLayer_->setStrokeColor(brightWhite());
+    if (shutter_button::idOf(animation) == "ringStrokeAnimation") ringShapeLayer_->setStrokeColor(shutter_button::brightWhite());
 }
 
 void ShutterButton::animationDidStop(const layers::Animation& animation, bool finished) {
-    const auto id = idOf(animation);
+    const auto id = shutter_button::idOf(animation);
     if (id == "ringStrokeAnimation") {
         if (!finished) return;
         setUserInteractionEnabled(false);
         const auto owner = delegate_.lock();
-        const bool delayed = animation.value(kDelayedTimerKey).stringValue().value_or("") == "true";
+        const bool delayed = animation.value(shutter_button::kDelayedTimerKey).stringValue().value_or("") == "true";
         const auto reset = [this] {
             longPressGesture_->setEnabled(true);
             longPressActivated_ = false;
@@ -708,15 +708,16 @@ void ShutterButton::animationDidStop(const layers::Animation& animation, bool fi
             reset();
             setNeedsDisplay();
         }
-        ringShapeLayer_->setStrokeColor(restColor());
+        ringShapeLayer_->setStrokeColor(shutter_button::restColor());
         ringShapeLayer_->setStrokeEnd(1);
         auto toCircle = layers::BasicAnimation::make("path");
         toCircle->fromValue = squarePath();
         toCircle->toValue = circlePath();
         toCircle->duration = 0.2;
         toCircle->timingFunction = layers::MediaTimingFunction(0.5, 0, 0.5, 1);
-        keep(*toCircle);
-        toCircle->setValue(foundation::Value("centerShapeLayerAnimationToCircle"), kIdKey);
+        shutter_button::keep(*toCircle);
+        toCircle->setValue(foundation::Value("centerShapeLayerAnimationToCircle"),
+                           shutter_button::kIdKey);
         toCircle->delegate = weakSelf();
         // The square the countdown held is superseded by the way back to the circle.
         centerShapeLayer_->removeAnimation("timerTouchUpAnimation");
@@ -724,14 +725,14 @@ void ShutterButton::animationDidStop(const layers::Animation& animation, bool fi
         longPressActivated_ = false;
         longPressGesture_->setEnabled(true);
     } else if (id == "ringStrokeAnimationCancel") {
-        if (finished) ringShapeLayer_->setStrokeColor(restColor());
+        if (finished) ringShapeLayer_->setStrokeColor(shutter_button::restColor());
     } else if (id == "centerShapeLayerAnimationToCircle") {
         if (!finished) return;
         setUserInteractionEnabled(true);
         showMark();
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0.2);
-        ringShapeLayer_->setStrokeColor(restColor());
+        ringShapeLayer_->setStrokeColor(shutter_button::restColor());
         layers::Transaction::commit();
         enabled_ = true;
     } else if (id == "timerTouchUpAnimationCancel") {
