@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+namespace bracket_capture_delegate {
 
 // The entry of a shot, growing the list up to it.
 template <typename T>
@@ -25,7 +25,7 @@ const std::optional<T>* entryIfAny(const std::vector<std::optional<T>>& list, in
     return &list[static_cast<std::size_t>(index)];
 }
 
-}  // namespace
+}  // namespace bracket_capture_delegate
 
 BracketCaptureDelegate::BracketCaptureDelegate(const CaptureRequest& request) : CaptureDelegateBase(request) {}
 
@@ -66,17 +66,18 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
                 photo_saving::printLine("Did Capture Photo Call 1");
                 showThumbnail(photo->previewImage());
             }
-            entry(dngPhotoData, index) = stageRawPhoto(*photo);
+            bracket_capture_delegate::entry(dngPhotoData, index) = stageRawPhoto(*photo);
             return;
         }
         // Without it the shot's processed photo is saved on its own.
-        if (const auto data = dngData(*photo)) entry(dngPhotoURLS, index) = stageDNG(*data, entry(dngStagingFailures_, index));
+        if (const auto data = dngData(*photo)) bracket_capture_delegate::entry(dngPhotoURLS,
+            index) = stageDNG(*data, bracket_capture_delegate::entry(dngStagingFailures_, index));
         return;
     }
 
     if (photo_saving::isEncodedByDelegate(fileFormatNumber)) {
         if (isLastPhoto) showThumbnail(photo->previewImage());
-        entry(encodedFileURLs, index) =
+        bracket_capture_delegate::entry(encodedFileURLs, index) =
             photo_saving::encodeTIFFOrPNG(photo->pixelBuffer(), buildReplacementMetadata(*photo), fileFormatNumber);
         return;
     }
@@ -86,7 +87,7 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
         photo_saving::printLine("Did Capture Photo Call 2");
         showThumbnail(photo->previewImage());
     }
-    entry(jpegPhotoData, index) = photo->fileDataRepresentation(*this);
+    bracket_capture_delegate::entry(jpegPhotoData, index) = photo->fileDataRepresentation(*this);
 }
 
 void BracketCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSettings& /*resolvedSettings*/,
@@ -136,12 +137,12 @@ void BracketCaptureDelegate::startSaveRequests(int count) {
 
 void BracketCaptureDelegate::createShotAsset(int index) {
     const auto request = photos::AssetCreationRequest::creationRequestForAsset();
-    if (const auto* encoded = entryIfAny(encodedFileURLs, index)) {
+    if (const auto* encoded = bracket_capture_delegate::entryIfAny(encodedFileURLs, index)) {
         request->addResource(photos::ResourceType::photo, **encoded, photo_saving::movedFileOptions());
         return;
     }
-    const auto* dngURL = entryIfAny(dngPhotoURLS, index);
-    if (const auto* processed = entryIfAny(jpegPhotoData, index)) {
+    const auto* dngURL = bracket_capture_delegate::entryIfAny(dngPhotoURLS, index);
+    if (const auto* processed = bracket_capture_delegate::entryIfAny(jpegPhotoData, index)) {
         request->addResource(photos::ResourceType::photo, **processed);
         if (dngURL) {
             photo_saving::printLine("RAW with JPEG");
@@ -150,7 +151,7 @@ void BracketCaptureDelegate::createShotAsset(int index) {
         }
         return;
     }
-    if (const auto* raw = entryIfAny(dngPhotoData, index)) {
+    if (const auto* raw = bracket_capture_delegate::entryIfAny(dngPhotoData, index)) {
         photo_saving::printLine("RAW only");
         // Moved in from its staged file, named by the library as data is.
         request->addStagedResource(photos::ResourceType::photo, **raw);
@@ -162,10 +163,11 @@ void BracketCaptureDelegate::createShotAsset(int index) {
 }
 
 void BracketCaptureDelegate::shotAssetSaved(int index, const std::optional<photos::Error>& error) {
-    const auto* dngFailure = entryIfAny(dngStagingFailures_, index);
+    const auto* dngFailure = bracket_capture_delegate::entryIfAny(dngStagingFailures_, index);
     reportSaveError(error, dngFailure ? *dngFailure : std::nullopt);
     // This shot's own DNG.
-    if (const auto* url = entryIfAny(dngPhotoURLS, index)) removeUnsavedDNG(*url, "URL Found");
+    if (const auto* url = bracket_capture_delegate::entryIfAny(dngPhotoURLS,
+        index)) removeUnsavedDNG(*url, "URL Found");
     // Counted once the handler's work is done, so that the last one finishes after all others.
     int count = 0;
     int started = 0;

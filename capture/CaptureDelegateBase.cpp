@@ -7,12 +7,12 @@
 
 #include <utility>
 
-namespace {
+namespace capture_delegate_base {
 
 // Processing expected to end later than this after the shutter shows the processing state.
 constexpr double kSlowProcessingThreshold = 0.5;
 
-}  // namespace
+}  // namespace capture_delegate_base
 
 CaptureDelegateBase::CaptureDelegateBase(const CaptureRequest& request)
     : fileFormatNumber(request.fileFormatNumber),
@@ -34,7 +34,7 @@ CaptureDelegateBase::~CaptureDelegateBase() = default;
 void CaptureDelegateBase::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                            const capture::ResolvedPhotoSettings& resolvedSettings) {
     if (willCapturePhotoAnimation) willCapturePhotoAnimation();
-    if (resolvedSettings.photoProcessingTimeRange.endSeconds() > kSlowProcessingThreshold && photoProcessingHandler)
+    if (resolvedSettings.photoProcessingTimeRange.endSeconds() > capture_delegate_base::kSlowProcessingThreshold && photoProcessingHandler)
         photoProcessingHandler(true);
 }
 

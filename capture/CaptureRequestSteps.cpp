@@ -16,11 +16,11 @@
 
 namespace capture_request {
 
-namespace {
+namespace capture_request_steps {
 
 using Weak = std::weak_ptr<MainViewController>;
 
-}  // namespace
+}  // namespace capture_request_steps
 
 void orientPhotoConnection(MainViewController& camera) {
     if (!camera.photoOutput) return;
@@ -29,7 +29,7 @@ void orientPhotoConnection(MainViewController& camera) {
 }
 
 Steps singleShotSteps(MainViewController& camera) {
-    const Weak weak = camera.weakSelf();
+    const capture_request_steps::Weak weak = camera.weakSelf();
     Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
@@ -122,7 +122,7 @@ void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture:
 }
 
 void giveCameraBack(MainViewController& camera) {
-    const Weak weak = camera.weakSelf();
+    const capture_request_steps::Weak weak = camera.weakSelf();
     dispatch::Queue::main()->async([weak] {
         const auto self = weak.lock();
         if (!self) return;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-namespace {
+namespace captures_in_flight_task {
 
 using Weak = std::weak_ptr<MainViewController>;
 using Task = std::shared_ptr<ui::BackgroundTask>;
@@ -36,14 +36,15 @@ void check(const Weak& weak, const Task& task, std::size_t left, double deadline
                                 [weak, task, now, deadline] { check(weak, task, now, deadline); });
 }
 
-}  // namespace
+}  // namespace captures_in_flight_task
 
 void CapturesInFlightTask::start(MainViewController& camera) {
     if (!camera.sessionQueue) return;
-    const Weak weak = camera.weakSelf();
+    const captures_in_flight_task::Weak weak = camera.weakSelf();
     const auto task = std::make_shared<ui::BackgroundTask>("photo captures in flight");
     const double deadline = dispatch::Clock::now() + kLimit;
     camera.sessionQueue->async([weak, task, deadline] {
-        check(weak, task, std::numeric_limits<std::size_t>::max(), deadline);
+        captures_in_flight_task::check(weak, task, std::numeric_limits<std::size_t>::max(),
+                                       deadline);
     });
 }

@@ -13,7 +13,7 @@
 
 #include <utility>
 
-namespace {
+namespace error_alert_queue {
 
 // The controller on top of the root's presentations, or null without a root.
 std::shared_ptr<ui::ViewController> topController() {
@@ -34,7 +34,7 @@ bool isMoving(const ui::ViewController& controller) {
     return coordinator && !coordinator->isCompleted();
 }
 
-}  // namespace
+}  // namespace error_alert_queue
 
 ErrorAlertQueue& ErrorAlertQueue::shared() {
     static dispatch::NoDestructor<ErrorAlertQueue> queue;
@@ -51,13 +51,13 @@ void ErrorAlertQueue::showNext() {
         return;
     showing_.reset();
     if (waiting_.empty()) return;
-    const auto top = topController();
+    const auto top = error_alert_queue::topController();
     if (!top) {
         // No screen to show it on: nothing can be shown, and nothing waits for one.
         waiting_.clear();
         return;
     }
-    if (isMoving(*top)) {
+    if (error_alert_queue::isMoving(*top)) {
         if (retryQueued_) return;
         retryQueued_ = true;
         dispatch::Queue::main()->after(kRetryDelay, [this] {

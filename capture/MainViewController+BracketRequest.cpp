@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace main_view_controller_bracket_request {
 
 using capture::BracketedStillImageSettings;
 using capture::MediaTime;
@@ -109,25 +109,25 @@ BracketFormat bracketFormat(FileFormat fileFormatNumber, const capture::PhotoOut
     }
 }
 
-}  // namespace
+}  // namespace main_view_controller_bracket_request
 
 // ---- The picked values ------------------------------------------------------------------------
 
 void MainViewController::storeBracketExposure(int slot) {
-    if (slot < 1 || slot > kSlots || !videoDevice) return;
+    if (slot < 1 || slot > main_view_controller_bracket_request::kSlots || !videoDevice) return;
     const auto format = videoDevice->activeFormat();
     if (!format) return;
-    const auto range = rangeOf(*format);
+    const auto range = main_view_controller_bracket_request::rangeOf(*format);
     const auto index = static_cast<std::size_t>(2 * (slot - 1));
     const std::lock_guard lock(bracketExposures_->bracketingTappedValuesMutex);
-    bracketExposures_->bracketingTappedValues.resize(2 * kSlots, 0.0f);
+    bracketExposures_->bracketingTappedValues.resize(2 * main_view_controller_bracket_request::kSlots, 0.0f);
     bracketExposures_->bracketingTappedValues[index] = static_cast<float>(range.seconds(videoDevice->exposureDuration().seconds()));
     bracketExposures_->bracketingTappedValues[index + 1] = range.iso(videoDevice->ISO());
 }
 
 void MainViewController::resetBracketExposures() {
     const std::lock_guard lock(bracketExposures_->bracketingTappedValuesMutex);
-    bracketExposures_->bracketingTappedValues.assign(2 * kSlots, 0.0f);
+    bracketExposures_->bracketingTappedValues.assign(2 * main_view_controller_bracket_request::kSlots, 0.0f);
 }
 
 // ---- The settings -----------------------------------------------------------------------------
@@ -136,22 +136,23 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
     const auto device = videoDevice;
     const auto activeFormat = device ? device->activeFormat() : nullptr;
     if (!device || !activeFormat || !photoOutput) return capture::PhotoSettings::make();
-    const auto range = rangeOf(*activeFormat);
+    const auto range = main_view_controller_bracket_request::rangeOf(*activeFormat);
     const int maxCount = photoOutput->maxBracketedCapturePhotoCount();
 
-    std::vector<BracketedStillImageSettings> brackets;
+    std::vector<capture::BracketedStillImageSettings> brackets;
     {
         const std::lock_guard lock(bracketExposures_->bracketingTappedValuesMutex);
-        bracketExposures_->bracketingTappedValues.resize(2 * kSlots, 0.0f);
+        bracketExposures_->bracketingTappedValues.resize(2 * main_view_controller_bracket_request::kSlots, 0.0f);
         const auto& picked = bracketExposures_->bracketingTappedValues;
         if (picked[0] == 0) {
             if (device->exposureMode() != capture::ExposureMode::custom)
-                brackets = biasBrackets(*device, maxCount);
+                brackets = main_view_controller_bracket_request::biasBrackets(*device, maxCount);
             else
-                brackets = isoBrackets(*device, range, maxCount);
+                brackets = main_view_controller_bracket_request::isoBrackets(*device, range,
+                    maxCount);
         } else {
             if (maxCount < 3) {
-                brackets = {BracketedStillImageSettings::manualExposureSettings(capture::Device::exposureDurationCurrent(),
+                brackets = {capture::BracketedStillImageSettings::manualExposureSettings(capture::Device::exposureDurationCurrent(),
                                                                                 capture::Device::isoCurrent)};
             } else {
                 brackets.push_back(range.manual(picked[0], picked[1]));
@@ -159,25 +160,26 @@ std::shared_ptr<capture::PhotoSettings> MainViewController::bracketPhotoSettings
                 if (picked[4] != 0) brackets.push_back(range.manual(picked[4], picked[5]));
             }
             if (activePreviewVC != ActivePreviewViewController::exposureVC)
-                bracketExposures_->bracketingTappedValues.assign(2 * kSlots, 0.0f);
+                bracketExposures_->bracketingTappedValues.assign(2 * main_view_controller_bracket_request::kSlots, 0.0f);
         }
     }
 
     const bool processedRaw = ui::Device::current()->isSystemVersionAtLeast(14, 3);
-    const auto format = bracketFormat(fileFormatNumber(), *photoOutput, processedRaw);
+    const auto format = main_view_controller_bracket_request::bracketFormat(fileFormatNumber(),
+        *photoOutput, processedRaw);
     if (format.trace) foundation::logDebug(format.trace);
     std::uint32_t rawPixelFormat = 0;
     if (format.raw) {
         const auto found =
-            format.proRaw ? formats::proRawPixelFormat(*photoOutput) : formats::bayerRawPixelFormat(*photoOutput);
+            format.proRaw ? photo_settings_formats::proRawPixelFormat(*photoOutput) : photo_settings_formats::bayerRawPixelFormat(*photoOutput);
         // Without the RAW format asked for there is nothing to bracket: the default photo.
         if (!found) return capture::PhotoSettings::make();
         rawPixelFormat = *found;
     }
 
     auto photoSettings = capture::PhotoBracketSettings::withRawPixelFormatType(rawPixelFormat, format.processed, brackets);
-    if (format.raw) formats::applyRawThumbnailFormat(*photoSettings, device);
-    formats::applyPreviewFormat(*photoSettings, previewThumbnailSize);
+    if (format.raw) photo_settings_formats::applyRawThumbnailFormat(*photoSettings, device);
+    photo_settings_formats::applyPreviewFormat(*photoSettings, previewThumbnailSize);
     photoSettings->setFlashMode(capture::FlashMode::off);
     photoSettings->setLensStabilizationEnabled(photoOutput->isLensStabilizationDuringBracketedCaptureSupported());
     photoSettings->setHighResolutionPhotoEnabled(true);

@@ -59,7 +59,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace main_view_controller_camera_switching {
 
 using Type = ControlCenterButtonType;
 
@@ -262,19 +262,19 @@ void giveTouchesBack(MainViewController& camera) {
     if (const auto root = camera.parent()) root->view()->setUserInteractionEnabled(true);
 }
 
-}  // namespace
+}  // namespace main_view_controller_camera_switching
 
 // ---- Lens choices ---------------------------------------------------------------------------------
 
 void MainViewController::switchCamera(ControlCenterButtonType to) {
-    const auto choice = lensChoice(to);
+    const auto choice = main_view_controller_camera_switching::lensChoice(to);
     if (!choice) return;
     const capture::DiscoverySession discovery({choice->type}, capture::MediaType::video, choice->position);
     const auto candidate = discovery.devices().empty() ? nullptr : discovery.devices().front();
     if (!candidate) {
         // A lens this device does not have: nothing to switch to.
         app::hapticWarning();
-        giveTouchesBack(*this);
+        main_view_controller_camera_switching::giveTouchesBack(*this);
         return;
     }
     const bool inUse = candidate == videoDevice && (!choice->inUseAtZoom || videoDevice->videoZoomFactor() == *choice->inUseAtZoom);
@@ -286,17 +286,17 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
     if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), settings_key::depthModeCameraChoice);
     // The standard lenses offer their switch as a voice shortcut, whether or not a switch was needed.
     switch (to) {
-        case Type::cameraChangeButtonWide:
-        case Type::cameraChangeButtonWideSmall: donateShortcut("switchToBackCamera", "Switch to Back Camera"); break;
-        case Type::cameraChangeButtonTele:
-        case Type::cameraChangeButtonTeleSmall:
+        case ControlCenterButtonType::cameraChangeButtonWide:
+        case ControlCenterButtonType::cameraChangeButtonWideSmall: donateShortcut("switchToBackCamera", "Switch to Back Camera"); break;
+        case ControlCenterButtonType::cameraChangeButtonTele:
+        case ControlCenterButtonType::cameraChangeButtonTeleSmall:
             donateShortcut("switchToTelephotoCamera", "Switch to Telephoto Camera");
             break;
-        case Type::cameraChangeButtonUltraWide:
-        case Type::cameraChangeButtonUltraWideSmall:
+        case ControlCenterButtonType::cameraChangeButtonUltraWide:
+        case ControlCenterButtonType::cameraChangeButtonUltraWideSmall:
             donateShortcut("switchToUltraWideCamera", "Switch to Ultra Wide Camera");
             break;
-        case Type::cameraChangeButtonFront: donateShortcut("switchToSelfieCamera", "Switch to Selfie Camera"); break;
+        case ControlCenterButtonType::cameraChangeButtonFront: donateShortcut("switchToSelfieCamera", "Switch to Selfie Camera"); break;
         default: break;
     }
 }
@@ -308,7 +308,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
     if (!device) {
         // No camera to switch to: the interface stays as it is, and takes touches.
         app::hapticWarning();
-        giveTouchesBack(*this);
+        main_view_controller_camera_switching::giveTouchesBack(*this);
         return;
     }
     previewContainerView->setUserInteractionEnabled(false);
@@ -317,11 +317,11 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
 
     endFocusTracking(true);
 
-    closeAdjustment(*this);
+    main_view_controller_camera_switching::closeAdjustment(*this);
 
-    for (const auto& [button, type] : {std::pair{focusButton, Type::focusButtonAuto},
-                                       std::pair{exposureButton, Type::exposureButtonAuto},
-                                       std::pair{whiteBalanceButton, Type::whiteBalanceButtonAuto}}) {
+    for (const auto& [button, type] : {std::pair{focusButton, ControlCenterButtonType::focusButtonAuto},
+                                       std::pair{exposureButton, ControlCenterButtonType::exposureButtonAuto},
+                                       std::pair{whiteBalanceButton, ControlCenterButtonType::whiteBalanceButtonAuto}}) {
         button->setButtonType(type);
         button->updateIcon("fade");
     }
@@ -333,9 +333,9 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
     // What belongs to the camera being left.
     const ShootingMode shootingMode = shootingModeNumber();
     CameraFileFormats formats(*settings);
-    if (isBack(videoDevice)) {
+    if (main_view_controller_camera_switching::isBack(videoDevice)) {
         const bool ultraWideLike =
-            videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera() || nativeZoomFactor == kSecondTelephotoZoom;
+            videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera() || nativeZoomFactor == main_view_controller_camera_switching::kSecondTelephotoZoom;
         if (ultraWideLike) {
             // These cameras keep a format of their own while the back camera's is RAW, which they
             // cannot take; the back camera's stays as it is.
@@ -385,7 +385,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     if (videoDevice && videoDevice->isTorchActive()) {
         if (const DeviceConfigurationLock lock(*videoDevice); lock) videoDevice->setTorchMode(capture::TorchMode::off);
         onMain([](MainViewController& self) {
-            self.flashModeButton->setButtonType(Type::flashModeButtonAutoOff);
+            self.flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonAutoOff);
             self.flashModeButton->updateIcon("fade");
         });
     }
@@ -438,7 +438,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     const auto prioritization = priority.value_or(capture::PhotoQualityPrioritization::quality);
     if (output.maxPhotoQualityPrioritization() != prioritization) output.setMaxPhotoQualityPrioritization(prioritization);
 
-    if (isSystemAtLeast(16) && videoDevice) {
+    if (main_view_controller_camera_switching::isSystemAtLeast(16) && videoDevice) {
         if (const auto format = videoDevice->activeFormat(); format && !format->supportedMaxPhotoDimensions().empty()) {
             const auto& sizes = format->supportedMaxPhotoDimensions();
             if (!(output.maxPhotoDimensions() == sizes.back())) output.setMaxPhotoDimensions(sizes.back());
@@ -447,20 +447,20 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         }
     }
 
-    const bool proRAWAvailable = isSystemAtLeast(14, 3);
-    if (proRAWAvailable) setProRAW(output, false);
+    const bool proRAWAvailable = main_view_controller_camera_switching::isSystemAtLeast(14, 3);
+    if (proRAWAvailable) main_view_controller_camera_switching::setProRAW(output, false);
 
     // The new camera's shooting mode.
-    const bool back = isBack(videoDevice);
+    const bool back = main_view_controller_camera_switching::isBack(videoDevice);
     ShootingMode mode = ShootingMode::singleShot;
     if (back) {
         bool fellBack = false;
-        mode = backShootingMode(storedShootingMode(*settings, settings_key::shootingModeNumber), *videoDevice, output, &fellBack);
+        mode = main_view_controller_camera_switching::backShootingMode(main_view_controller_camera_switching::storedShootingMode(*settings, settings_key::shootingModeNumber), *videoDevice, output, &fellBack);
         // The kept file format stays: it suits single shot as well, and a RAW format the camera
         // cannot take is handled by the interface step.
         if (fellBack)
             settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)), settings_key::shootingModeNumber);
-    } else if (const auto stored = storedShootingMode(*settings, settings_key::frontShootingModeNumber)) {
+    } else if (const auto stored = main_view_controller_camera_switching::storedShootingMode(*settings, settings_key::frontShootingModeNumber)) {
         mode = *stored;
     }
     dispatch::Queue::main()->async([weak, mode] {
@@ -473,7 +473,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     // format), and the notch badge's number preset so that the badge pulses there only where the
     // number changes.
     const auto storedFormat = CameraFileFormats(*settings).kept(back ? FormatCamera::back : FormatCamera::front);
-    const FileFormat cameraFormat = storedFormat ? *storedFormat : heifOrJPG(output);
+    const FileFormat cameraFormat = storedFormat ? *storedFormat : photo_settings_formats::heifOrJPG(output);
     int presetBadge = 0;
     if (back)
         presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? *storedFormat : FileFormat::jpg);
@@ -486,28 +486,28 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     switch (mode) {
         case ShootingMode::livePhoto:
             foundation::logDebug("####### Live Photo");
-            setLivePhoto(output, true);
-            setDepthDelivery(output, false);
+            main_view_controller_camera_switching::setLivePhoto(output, true);
+            main_view_controller_camera_switching::setDepthDelivery(output, false);
             addLivePhotoMicrophoneInput();
             break;
         case ShootingMode::dualPhoto:
             foundation::logDebug("####### Dual Photo");
-            setLivePhoto(output, false);
-            setDepthDelivery(output, false);
-            setConstituentDelivery(output, true);
+            main_view_controller_camera_switching::setLivePhoto(output, false);
+            main_view_controller_camera_switching::setDepthDelivery(output, false);
+            main_view_controller_camera_switching::setConstituentDelivery(output, true);
             removeMicrophoneInput();
             break;
         case ShootingMode::depth: {
-            setLivePhoto(output, false);
-            setDepthDelivery(output, true);
+            main_view_controller_camera_switching::setLivePhoto(output, false);
+            main_view_controller_camera_switching::setDepthDelivery(output, true);
             const auto portraitMatte = settings->boolValue(settings_key::portraitEffectsMatte);
             if (!portraitMatte || *portraitMatte) {
-                setPortraitMatte(output, true);
+                main_view_controller_camera_switching::setPortraitMatte(output, true);
                 const auto available = output.availableSemanticSegmentationMatteTypes();
                 if (output.enabledSemanticSegmentationMatteTypes() != available)
                     output.setEnabledSemanticSegmentationMatteTypes(available);
             } else {
-                setPortraitMatte(output, false);
+                main_view_controller_camera_switching::setPortraitMatte(output, false);
                 if (!output.enabledSemanticSegmentationMatteTypes().empty()) output.setEnabledSemanticSegmentationMatteTypes({});
             }
             if (output.isDepthDataDeliverySupported() && videoDevice) {
@@ -523,11 +523,11 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         default:
             foundation::logDebug("####### Timer or Single or Burst");
             foundation::logDebug("####### Normal Shooting Mode Mic Remove");
-            setLivePhoto(output, false);
-            setDepthDelivery(output, false);
-            setConstituentDelivery(output, false);
+            main_view_controller_camera_switching::setLivePhoto(output, false);
+            main_view_controller_camera_switching::setDepthDelivery(output, false);
+            main_view_controller_camera_switching::setConstituentDelivery(output, false);
             if (removeMicrophoneInput()) foundation::logDebug("####### Mic Removed");
-            if (proRAWAvailable) setProRAW(output, true);
+            if (proRAWAvailable) main_view_controller_camera_switching::setProRAW(output, true);
             break;
     }
 
@@ -594,16 +594,16 @@ bool MainViewController::removeMicrophoneInput() {
 
 void MainViewController::updateInterfaceAfterCameraChange(FileFormat cameraFormat) {
     const auto& output = *photoOutput;
-    const bool back = isBack(videoDevice);
+    const bool back = main_view_controller_camera_switching::isBack(videoDevice);
     const bool ultraWide = videoDevice && videoDevice->deviceType() == capture::DeviceType::builtInUltraWideCamera();
-    const bool secondTelephoto = nativeZoomFactor == kSecondTelephotoZoom;
+    const bool secondTelephoto = nativeZoomFactor == main_view_controller_camera_switching::kSecondTelephotoZoom;
 
     // A RAW format the new camera cannot take gives way.
     FileFormat format = cameraFormat;
     if (file_format::isBayerRaw(format)) {
         enum class Outcome { keep, ultraWideFormat, ultraWideFormatSaved, heifOrJPGSaved };
         Outcome outcome = Outcome::keep;
-        if (isSystemAtLeast(14, 3)) {
+        if (main_view_controller_camera_switching::isSystemAtLeast(14, 3)) {
             const auto raw = output.availableRawPhotoPixelFormatTypes();
             const bool bayer = std::any_of(raw.begin(), raw.end(), capture::PhotoOutput::isBayerRAWPixelFormat);
             if (bayer)
@@ -624,12 +624,12 @@ void MainViewController::updateInterfaceAfterCameraChange(FileFormat cameraForma
                 // Without a kept one, HEIF where the output writes HEVC (a HEIF photo cannot be
                 // taken otherwise), else JPG.
                 const auto kept = formats.kept(FormatCamera::ultraWide);
-                format = kept ? *kept : heifOrJPG(output);
+                format = kept ? *kept : photo_settings_formats::heifOrJPG(output);
                 if (outcome == Outcome::ultraWideFormatSaved) formats.keep(format, position);
                 break;
             }
             case Outcome::heifOrJPGSaved:
-                format = heifOrJPG(output);
+                format = photo_settings_formats::heifOrJPG(output);
                 formats.keep(format, position);
                 break;
         }
@@ -652,7 +652,7 @@ void MainViewController::updateInterfaceAfterCameraChange(FileFormat cameraForma
 
     if (tapFocusExposeShapeLayer) tapFocusExposeShapeLayer->setHidden(true);
 
-    refreshManualScreen(*this);
+    main_view_controller_camera_switching::refreshManualScreen(*this);
 
     if (shootingModeNumber() == ShootingMode::dualPhoto)
         addDualPhotoOverlay();

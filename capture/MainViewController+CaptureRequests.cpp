@@ -33,7 +33,7 @@
 #include <limits>
 #include <utility>
 
-namespace {
+namespace main_view_controller_capture_requests {
 
 using Self = std::shared_ptr<MainViewController>;
 using Weak = std::weak_ptr<MainViewController>;
@@ -66,7 +66,7 @@ void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& set
     }
 }
 
-}  // namespace
+}  // namespace main_view_controller_capture_requests
 
 // ---- The shutter entry ------------------------------------------------------------------------
 
@@ -114,15 +114,16 @@ void MainViewController::capturePhoto() {
 void MainViewController::captureBurst(const std::string& burstIdentifier) {
     capture_request::orientPhotoConnection(*this);
     const auto photoSettings = makePhotoSettings();
-    applyQualityAndSize(*this, *photoSettings, true);
+    main_view_controller_capture_requests::applyQualityAndSize(*this, *photoSettings, true);
 
-    const Weak weak = weakSelf();
+    const main_view_controller_capture_requests::Weak weak = weakSelf();
     capture_request::Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.1);
     };
-    steps.didFinishProcessing = [weak](Thumbnail thumbnail) {
-        onMain(weak, [thumbnail](MainViewController& camera) { camera.continueBurst(thumbnail); });
+    steps.didFinishProcessing = [weak](main_view_controller_capture_requests::Thumbnail thumbnail) {
+        main_view_controller_capture_requests::onMain(weak,
+                                                      [thumbnail](MainViewController& camera) { camera.continueBurst(thumbnail); });
     };
     steps.completed = [weak](CaptureDelegateBase& delegate) {
         if (const auto self = weak.lock()) {
@@ -137,15 +138,16 @@ void MainViewController::captureBurst(const std::string& burstIdentifier) {
 void MainViewController::captureSinglePhoto() {
     capture_request::orientPhotoConnection(*this);
     const auto photoSettings = makePhotoSettings();
-    applyQualityAndSize(*this, *photoSettings, false);
+    main_view_controller_capture_requests::applyQualityAndSize(*this, *photoSettings, false);
     capture_request::startPhotoCapture(*this, photoSettings, 1, capture_request::singleShotSteps(*this), false);
 }
 
 // ---- Capture steps ----------------------------------------------------------------------------
 
 void MainViewController::endShutterBlackout(double duration) {
-    onMain(weakSelf(), [duration](MainViewController& camera) {
-        const Weak weak = camera.weakSelf();
+    main_view_controller_capture_requests::onMain(weakSelf(),
+                                                  [duration](MainViewController& camera) {
+        const main_view_controller_capture_requests::Weak weak = camera.weakSelf();
         ui::View::animate(duration, [weak] {
             if (const auto self = weak.lock()) self->restorePreviewOpacity();
         });
@@ -159,7 +161,8 @@ void MainViewController::restorePreviewOpacity() {
 
 void MainViewController::captureDidCapturePhoto() {
     if (!ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    onMain(weakSelf(), [](MainViewController& camera) { camera.reenableCaptureControls(); });
+    main_view_controller_capture_requests::onMain(weakSelf(),
+                                                  [](MainViewController& camera) { camera.reenableCaptureControls(); });
 }
 
 void MainViewController::reenableCaptureControls() {
@@ -169,8 +172,9 @@ void MainViewController::reenableCaptureControls() {
 }
 
 void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail, int badgeNumber) {
-    onMain(weakSelf(), [thumbnail, badgeNumber](MainViewController& camera) {
-        camera.cameraRollButton->setThumbnail(bitmapOf(thumbnail), badgeNumber);
+    main_view_controller_capture_requests::onMain(weakSelf(), [thumbnail,
+                                                  badgeNumber](MainViewController& camera) {
+        camera.cameraRollButton->setThumbnail(main_view_controller_capture_requests::bitmapOf(thumbnail), badgeNumber);
         if (!ui::Device::current()->isSystemVersionAtLeast(17)) camera.reenableCaptureControls();
     });
 }
@@ -186,7 +190,7 @@ void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thu
     }
     // A shot the shutter did not take (it was locked, or the mode changed) leaves the next one free.
     burstGoesOn_ = false;
-    cameraRollButton->setThumbnail(bitmapOf(thumbnail), 0);
+    cameraRollButton->setThumbnail(main_view_controller_capture_requests::bitmapOf(thumbnail), 0);
 }
 
 void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& delegate, std::function<void()> then) {
@@ -209,7 +213,7 @@ void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& d
 }
 
 void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDelegate& delegate) {
-    const Weak weak = weakSelf();
+    const main_view_controller_capture_requests::Weak weak = weakSelf();
     captureCompleted(delegate, [weak] {
         if (const auto self = weak.lock()) self->reenableCaptureControlsAndCountShot();
     });
@@ -228,7 +232,8 @@ void MainViewController::reenableCaptureControlsAndCountShot() {
 }
 
 void MainViewController::captureProcessingChanged(bool processing) {
-    onMain(weakSelf(), [processing](MainViewController& camera) {
+    main_view_controller_capture_requests::onMain(weakSelf(),
+                                                  [processing](MainViewController& camera) {
         camera.cameraRollButton->setWaitingAnimation(processing);
     });
 }
@@ -237,7 +242,7 @@ void MainViewController::captureProcessingChanged(bool processing) {
 
 void MainViewController::setUpVolumeButtonInteraction() {
     if (volumeCapture_->captureButtonsHandlerID != 0) return;
-    const Weak weak = weakSelf();
+    const main_view_controller_capture_requests::Weak weak = weakSelf();
     // A press of a capture button is its press and its release. The handlers run on the pressing
     // thread; the events go to the main queue in their order.
     volumeCapture_->captureButtonsHandlerID = device::HardwareButtons::addHandler([weak](device::HardwareButton button) {

@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace main_view_controller_device_configuration {
 
 constexpr double kAlertIconSide = 64;
 constexpr double kAlertIconTopMargin = 16;
@@ -57,7 +57,7 @@ void drawCameraChangeIcon(const capture::Device* device) {
         drawControlCenterCameraChangeIcon(frame);
 }
 
-}  // namespace
+}  // namespace main_view_controller_device_configuration
 
 // ---- The drag's lock -----------------------------------------------------------------------------
 
@@ -129,14 +129,15 @@ void MainViewController::focusScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }
 void MainViewController::showCameraUnsupportedAlert(const std::string& message,
                                                     void (MainViewController::*switchToWide)()) {
     const auto device = videoDevice;
-    auto icon = gfx::renderImage({kAlertIconSide, kAlertIconSide}, ui::Screen::main()->scale(), false,
-                                 [&device] { drawCameraChangeIcon(device.get()); });
+    auto icon = gfx::renderImage({main_view_controller_device_configuration::kAlertIconSide,
+                                  main_view_controller_device_configuration::kAlertIconSide}, ui::Screen::main()->scale(), false,
+                                 [&device] { main_view_controller_device_configuration::drawCameraChangeIcon(device.get()); });
     const bool back = device && device->position() == capture::DevicePosition::back;
     const auto button1 = resources::localizedString(back ? "SWITCH TO WIDE-ANGLE CAMERA" : "OK", "Alert button title.");
     std::optional<std::string> button2;
     if (back) button2 = resources::localizedString("CONTINUE", "Alert button title.");
     const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt, message, button1,
-                                          button2, kAlertIconSide, kAlertIconTopMargin);
+                                          button2, main_view_controller_device_configuration::kAlertIconSide, main_view_controller_device_configuration::kAlertIconTopMargin);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);
@@ -163,6 +164,6 @@ void MainViewController::focusScreenSwitchToWideAngleCamera() {
         capture::DiscoverySession({wide}, capture::MediaType::video, capture::DevicePosition::back).devices();
     // A profile without a back wide camera has nothing to switch to.
     if (found.empty() || found.front() == videoDevice) return;
-    changeCamera(found.front(), kBackPosition, 1.0);
+    changeCamera(found.front(), main_view_controller_device_configuration::kBackPosition, 1.0);
     if (cameraPicker) cameraPicker->updateCameraList(wide.rawValue(), capture::DevicePosition::back, true);
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/View.h"
 #include "preview/HistogramDisplay.h"
 
-namespace {
+namespace main_view_controller_exposure_histogram {
 
 // The screen's side of its display: the controller's feed paused while the display switches its
 // kind, restarted after, and the kind remembered.
@@ -37,8 +37,8 @@ private:
     std::weak_ptr<MainViewController> camera_;
 };
 
-}  // namespace
+}  // namespace main_view_controller_exposure_histogram
 
 std::shared_ptr<HistogramDisplayDelegate> MainViewController::makeExposureHistogramDelegate() {
-    return std::make_shared<ExposureHistogramOwner>(weakSelf());
+    return std::make_shared<main_view_controller_exposure_histogram::ExposureHistogramOwner>(weakSelf());
 }

@@ -17,13 +17,13 @@
 #include "platform/ui/Button.h"
 #include "preview/PreviewView.h"
 
-namespace {
+namespace main_view_controller_exposure_operations {
 
 // The control strip's lock button and clipping button.
 constexpr std::size_t kStripLockButton = 0;
 constexpr std::size_t kStripClippingButton = 1;
 
-}  // namespace
+}  // namespace main_view_controller_exposure_operations
 
 // ---- Bias ----------------------------------------------------------------------------------------
 
@@ -125,9 +125,12 @@ void MainViewController::configureExposureScreenControls(ExposureScreenVC& scree
     // mode offers no clipping preview.
     const bool clippingOffered = shootingModeNumber() != ShootingMode::depth;
     if (isNotchedPhone) {
-        manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
-        manual_controls::setStripButtonAvailable(*this, kStripClippingButton, backCamera);
-        manual_controls::setStripButtonAvailable(*this, kStripClippingButton, clippingOffered);
+        manual_controls::setStripButtonAvailable(*this,
+                                                 main_view_controller_exposure_operations::kStripLockButton, canLock);
+        manual_controls::setStripButtonAvailable(*this,
+                                                 main_view_controller_exposure_operations::kStripClippingButton, backCamera);
+        manual_controls::setStripButtonAvailable(*this,
+                                                 main_view_controller_exposure_operations::kStripClippingButton, clippingOffered);
         return;
     }
     screen.setLockButtonAvailable(canLock);

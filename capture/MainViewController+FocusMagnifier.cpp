@@ -60,7 +60,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace main_view_controller_focus_magnifier {
 
 constexpr double kMagnification = 4;
 constexpr double kPadSide = 240;
@@ -133,7 +133,7 @@ void markMagnifierButton(MainViewController& camera, bool highlighted, ui::ViewA
     if (camera.focusScreenVC) camera.focusScreenVC->markMagnifierButton(highlighted, kMarkDuration, options);
 }
 
-}  // namespace
+}  // namespace main_view_controller_focus_magnifier
 
 // ---- Magnifier ----------------------------------------------------------------------------------
 
@@ -142,8 +142,9 @@ void MainViewController::showMagnifier() {
     if (isMagnifierUp || metalObject || !previewContainerView) return;
     isMagnifierUp = true;
     // The focus screen's magnifier button waits until the magnifier is fully in.
-    setMagnifierButtonEnabled(*this, false);
-    markMagnifierButton(*this, true, ui::ViewAnimationOptions::curveEaseOut);
+    main_view_controller_focus_magnifier::setMagnifierButtonEnabled(*this, false);
+    main_view_controller_focus_magnifier::markMagnifierButton(*this, true,
+        ui::ViewAnimationOptions::curveEaseOut);
 
     const auto container = previewContainerView;
     const auto containerBounds = container->bounds();
@@ -155,8 +156,8 @@ void MainViewController::showMagnifier() {
     const bool pad = app::isPad();
     const auto viewBounds = view()->bounds();
     const double side =
-        pad ? kPadSide : kPhoneSideFraction * std::min(viewBounds.size.width, viewBounds.size.height);
-    const double cornerRadius = pad ? kPadCornerRadius : kPhoneCornerRadius;
+        pad ? main_view_controller_focus_magnifier::kPadSide : main_view_controller_focus_magnifier::kPhoneSideFraction * std::min(viewBounds.size.width, viewBounds.size.height);
+    const double cornerRadius = pad ? main_view_controller_focus_magnifier::kPadCornerRadius : main_view_controller_focus_magnifier::kPhoneCornerRadius;
 
     focusMagnifier_->magnifierView = ui::View::make({centre.x - side / 2, centre.y - side / 2, side, side});
     const auto magnifier = focusMagnifier_->magnifierView;
@@ -175,7 +176,7 @@ void MainViewController::showMagnifier() {
     std::atomic_store(&metalObject, renderer);
     const auto content = renderer->metalView;
     content->layer()->setAnchorPoint({0.5, 0.5});
-    content->setTransform(gfx::AffineTransform::scaling(kMagnification, kMagnification));
+    content->setTransform(gfx::AffineTransform::scaling(main_view_controller_focus_magnifier::kMagnification, main_view_controller_focus_magnifier::kMagnification));
     content->setClipsToBounds(true);
     content->setContentMode(ui::ContentMode::scaleToFill);
 
@@ -208,12 +209,12 @@ void MainViewController::showMagnifier() {
     shadow->setCornerRadius(cornerRadius + 4);
     shadow->setShadowPath(gfx::Path::roundedRect({-2, -2, side + 4, side + 4}, cornerRadius + 2));
     shadow->setShadowColor(gfx::Color::fromWhite(0, 1));
-    shadow->setShadowRadius(kShadowRestRadius);
+    shadow->setShadowRadius(main_view_controller_focus_magnifier::kShadowRestRadius);
     shadow->setShadowOffset({0, 0});
     shadow->setShadowOpacity(0.2);
     shadow->setOpacity(0);
     container->layer()->insertSublayerBelow(shadow, magnifier->layer());
-    animateHeld(*shadow, "opacity", 0.0, 1.0, 0.2, 0.18);
+    main_view_controller_focus_magnifier::animateHeld(*shadow, "opacity", 0.0, 1.0, 0.2, 0.18);
     focusMagnifier_->magnifierShadow = shadow;
 }
 
@@ -227,8 +228,8 @@ void MainViewController::layoutMagnifierContent() {
     // The content is scaled about its centre; the container point q must land on the magnifier's
     // centre.
     renderer->metalView->setCenter(
-        {bounds.size.width / 2 - kMagnification * (q.x - contentBounds.size.width / 2),
-         bounds.size.height / 2 - kMagnification * (q.y - contentBounds.size.height / 2)});
+        {bounds.size.width / 2 - main_view_controller_focus_magnifier::kMagnification * (q.x - contentBounds.size.width / 2),
+         bounds.size.height / 2 - main_view_controller_focus_magnifier::kMagnification * (q.y - contentBounds.size.height / 2)});
     if (const auto shadow = focusMagnifier_->magnifierShadow) {
         layers::Transaction::begin();
         layers::Transaction::setAnimationDuration(0);
@@ -239,7 +240,7 @@ void MainViewController::layoutMagnifierContent() {
 
 void MainViewController::magnifierDidAppear() {
     const auto magnifier = focusMagnifier_->magnifierView;
-    setMagnifierButtonEnabled(*this, true);
+    main_view_controller_focus_magnifier::setMagnifierButtonEnabled(*this, true);
     if (!magnifier) return;
     magnifier->setUserInteractionEnabled(true);
     const std::weak_ptr<MainViewController> weakCamera = weakSelf();
@@ -257,7 +258,7 @@ void MainViewController::magnifierDidAppear() {
         if (const auto self = weakCamera.lock()) self->magnifierTapped(static_cast<ui::TapGestureRecognizer&>(r));
     });
     focusMagnifier_->magnifierViewTapGesture->setNumberOfTapsRequired(1);
-    const auto delegate = std::make_shared<SimultaneousGestures>();
+    const auto delegate = std::make_shared<main_view_controller_focus_magnifier::SimultaneousGestures>();
     focusMagnifier_->magnifierGestureDelegate = delegate;
     for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPanGesture),
                                    std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPressGesture),
@@ -277,12 +278,12 @@ void MainViewController::magnifierDidAppear() {
         const auto collision = ui::CollisionBehavior::make({magnifier});
         collision->addBoundary("leftBoundary", {-size.width / 2, -size.height / 2, containerSize.width + size.width,
                                                 containerSize.height + size.height});
-        const auto contacts = std::make_shared<MagnifierContacts>();
+        const auto contacts = std::make_shared<main_view_controller_focus_magnifier::MagnifierContacts>();
         collision->collisionDelegate = contacts;
         focusMagnifier_->magnifierCollisionDelegate = contacts;
         const auto item = ui::DynamicItemBehavior::make({magnifier});
         item->allowsRotation = false;
-        item->resistance = kResistance;
+        item->resistance = main_view_controller_focus_magnifier::kResistance;
         // Each step moves the magnifier: its picture and shadow follow.
         item->action = [weakCamera] {
             if (const auto self = weakCamera.lock()) self->layoutMagnifierContent();
@@ -316,7 +317,7 @@ void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
     if (!magnifier || !animator || !attachment) return;
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began:
-            focusMagnifier_->panBeganInsideMagnifier = insideOval(*magnifier, recognizer.location(magnifier.get()));
+            focusMagnifier_->panBeganInsideMagnifier = main_view_controller_focus_magnifier::insideOval(*magnifier, recognizer.location(magnifier.get()));
             if (!focusMagnifier_->panBeganInsideMagnifier) return;
             if (focusMagnifier_->magnifierViewTapGesture) focusMagnifier_->magnifierViewTapGesture->setEnabled(false);
             focusMagnifier_->magnifierPanStartLocation = magnifier->center();
@@ -336,7 +337,7 @@ void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
             animator->removeBehavior(attachment);
             const auto velocity = recognizer.velocity(view().get());
             // A flick glides on; a slower release leaves the magnifier where it is.
-            if (std::fabs(velocity.x) > kFlickSpeed || std::fabs(velocity.y) > kFlickSpeed) {
+            if (std::fabs(velocity.x) > main_view_controller_focus_magnifier::kFlickSpeed || std::fabs(velocity.y) > main_view_controller_focus_magnifier::kFlickSpeed) {
                 if (const auto item = focusMagnifier_->dynamicBehaviorMagnifier) item->addLinearVelocity(velocity, magnifier);
             }
             if (focusMagnifier_->magnifierViewTapGesture) focusMagnifier_->magnifierViewTapGesture->setEnabled(true);
@@ -349,12 +350,14 @@ void MainViewController::moveMagnifier(ui::PanGestureRecognizer& recognizer) {
 
 void MainViewController::magnifierTapped(ui::TapGestureRecognizer& recognizer) {
     const auto magnifier = focusMagnifier_->magnifierView;
-    if (!magnifier || !insideOval(*magnifier, recognizer.location(magnifier.get()))) return;
+    if (!magnifier || !main_view_controller_focus_magnifier::insideOval(*magnifier,
+        recognizer.location(magnifier.get()))) return;
     focusMagnifier_->magnifierShowFilter = !focusMagnifier_->magnifierShowFilter;
     if (const auto renderer = metalObject) renderer->setShowFilter(focusMagnifier_->magnifierShowFilter);
     // Cyan when peaking has just come on, white when it has just gone off; it rests at faint white.
     const gfx::Color flash = focusMagnifier_->magnifierShowFilter ? gfx::Color(0, 1, 1, 1) : gfx::Color(1, 1, 1, 1);
-    animateHeld(*magnifier->layer(), "borderColor", flash, gfx::Color::fromWhite(1, 0.1), 0.5);
+    main_view_controller_focus_magnifier::animateHeld(*magnifier->layer(), "borderColor", flash,
+                                                      gfx::Color::fromWhite(1, 0.1), 0.5);
     app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
 }
 
@@ -364,15 +367,20 @@ void MainViewController::magnifierTouched(ui::LongPressGestureRecognizer& recogn
     if (!magnifier) return;
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::began:
-            if (!insideOval(*magnifier, recognizer.location(magnifier.get()))) return;
+            if (!main_view_controller_focus_magnifier::insideOval(*magnifier,
+                recognizer.location(magnifier.get()))) return;
             focusMagnifier_->pressBeganInsideMagnifier = true;
-            if (shadow) animateHeld(*shadow, "shadowRadius", kShadowRestRadius, kShadowLiftedRadius, 0.2);
+            if (shadow) main_view_controller_focus_magnifier::animateHeld(*shadow, "shadowRadius",
+                main_view_controller_focus_magnifier::kShadowRestRadius,
+                main_view_controller_focus_magnifier::kShadowLiftedRadius, 0.2);
             return;
         case ui::GestureRecognizer::State::ended:
         case ui::GestureRecognizer::State::cancelled:
             if (!focusMagnifier_->pressBeganInsideMagnifier) return;
             focusMagnifier_->pressBeganInsideMagnifier = false;
-            if (shadow) animateHeld(*shadow, "shadowRadius", kShadowLiftedRadius, kShadowRestRadius, 0.2);
+            if (shadow) main_view_controller_focus_magnifier::animateHeld(*shadow, "shadowRadius",
+                main_view_controller_focus_magnifier::kShadowLiftedRadius,
+                main_view_controller_focus_magnifier::kShadowRestRadius, 0.2);
             return;
         default: return;
     }
@@ -383,7 +391,8 @@ void MainViewController::hideMagnifier(bool keepClosed) {
     isMagnifierUp = false;
     focusMagnifier_->magnifierShouldShow = !keepClosed;
     if (focusMagnifier_->magnifierShadow) focusMagnifier_->magnifierShadow->removeFromSuperlayer();
-    markMagnifierButton(*this, false, ui::ViewAnimationOptions::curveEaseIn);
+    main_view_controller_focus_magnifier::markMagnifierButton(*this, false,
+        ui::ViewAnimationOptions::curveEaseIn);
     if (!magnifier) return;
     focusMagnifier_->magnifierCenterLocation = magnifier->center();
     magnifier->setUserInteractionEnabled(false);
@@ -402,7 +411,8 @@ void MainViewController::removeMagnifierIfPresent() {
     if (!isMagnifierUp) return;
     isMagnifierUp = false;
     if (focusScreenVC) focusScreenVC->setIsMagnifierPresent(false);
-    markMagnifierButton(*this, false, ui::ViewAnimationOptions::curveEaseOut);
+    main_view_controller_focus_magnifier::markMagnifierButton(*this, false,
+        ui::ViewAnimationOptions::curveEaseOut);
     if (focusMagnifier_->magnifierView) focusMagnifier_->magnifierCenterLocation = focusMagnifier_->magnifierView->center();
     tearDownMagnifier();
 }
@@ -426,7 +436,7 @@ void MainViewController::tearDownMagnifier() {
     focusMagnifier_->magnifierViewPressGesture.reset();
     focusMagnifier_->magnifierViewTapGesture.reset();
     focusMagnifier_->magnifierView.reset();
-    setMagnifierButtonEnabled(*this, true);
+    main_view_controller_focus_magnifier::setMagnifierButtonEnabled(*this, true);
     // Only the magnifier's own renderer goes with it.
     if (const auto renderer = metalObject; renderer && renderer->isMagnifier) {
         std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());

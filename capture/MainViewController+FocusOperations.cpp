@@ -33,7 +33,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace main_view_controller_focus_operations {
 
 // One block on the session queue that locks the current device, runs `write` and unlocks; a
 // failed lock is logged and nothing is written. Under a drag's lock it writes without locking. The
@@ -78,7 +78,7 @@ void showStripButton(const MainViewController& camera, std::size_t index, bool s
     strip->subviews()[index]->setHidden(!shown);
 }
 
-}  // namespace
+}  // namespace main_view_controller_focus_operations
 
 void MainViewController::setLensPosition(double lensPosition) {
     const auto self = weakSelf().lock();
@@ -91,25 +91,28 @@ void MainViewController::setLensPosition(double lensPosition) {
     });
 }
 
-void MainViewController::lockFocusAtNearest() { lockFocusAtEnd(*this, 0.0f); }
+void MainViewController::lockFocusAtNearest() { main_view_controller_focus_operations::lockFocusAtEnd(*this, 0.0f); }
 
-void MainViewController::lockFocusAtFarthest() { lockFocusAtEnd(*this, 1.0f); }
+void MainViewController::lockFocusAtFarthest() { main_view_controller_focus_operations::lockFocusAtEnd(*this, 1.0f); }
 
 void MainViewController::setContinuousAutoFocus() {
     // The simulated devices know no auto-focus range restriction: there is none to clear.
-    queueLockedWrite(*this, [](MainViewController&, capture::Device& device) { continuousAutoFocusAtCentre(device); });
+    main_view_controller_focus_operations::queueLockedWrite(*this, [](MainViewController&,
+        capture::Device& device) { main_view_controller_focus_operations::continuousAutoFocusAtCentre(device); });
 }
 
 void MainViewController::lockFocus() {
-    queueLockedWrite(*this, [](MainViewController&, capture::Device& device) {
+    main_view_controller_focus_operations::queueLockedWrite(*this, [](MainViewController&,
+        capture::Device& device) {
         if (device.isFocusModeSupported(capture::FocusMode::locked)) device.setFocusMode(capture::FocusMode::locked);
     });
 }
 
 void MainViewController::resetFocus() {
     endFocusTracking(true);
-    queueLockedWrite(*this, [](MainViewController&, capture::Device& device) {
-        continuousAutoFocusAtCentre(device);
+    main_view_controller_focus_operations::queueLockedWrite(*this, [](MainViewController&,
+        capture::Device& device) {
+        main_view_controller_focus_operations::continuousAutoFocusAtCentre(device);
         if (device.videoZoomFactor() > 1) device.rampToVideoZoomFactor(1.0, app::kZoomResetRate);
     });
 }
@@ -143,7 +146,9 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     // A back camera that cannot set its lens still shows the ruler (the pan explains why).
     screen.setLensRulerAvailable(lensSettable, lensSettable || !front);
     if (isNotchedPhone) {
-        for (std::size_t index : {3u, 4u, 1u, 2u}) showStripButton(*this, index, lensSettable);
+        for (std::size_t index : {3u, 4u, 1u,
+                                  2u}) main_view_controller_focus_operations::showStripButton(*this,
+                                      index, lensSettable);
     } else {
         screen.setLensButtonsAvailable(lensSettable);
     }
@@ -156,7 +161,7 @@ void MainViewController::configureFocusScreenControls(FocusScreenVC& screen) {
     }
     const bool lockable = device && device->isFocusModeSupported(capture::FocusMode::locked);
     if (isNotchedPhone)
-        showStripButton(*this, 0, lockable);
+        main_view_controller_focus_operations::showStripButton(*this, 0, lockable);
     else
         screen.setLockButtonAvailable(lockable);
 }

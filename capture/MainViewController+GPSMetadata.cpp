@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace main_view_controller_gps_metadata {
 
 namespace gps = imaging::property::gps;
 
@@ -117,12 +117,12 @@ double orientedDirection(double direction, ui::InterfaceOrientation orientation)
     }
 }
 
-}  // namespace
+}  // namespace main_view_controller_gps_metadata
 
 std::shared_ptr<location::LocationManagerDelegate> MainViewController::gpsLocationManagerDelegate() {
     if (!locationMetadata_->gpsLocationDelegate)
         locationMetadata_->gpsLocationDelegate =
-            std::make_shared<GPSLocationDelegate>(weakSelf());
+            std::make_shared<main_view_controller_gps_metadata::GPSLocationDelegate>(weakSelf());
     return locationMetadata_->gpsLocationDelegate;
 }
 
@@ -137,31 +137,31 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
     const location::Location fix = locations.back();
     std::weak_ptr<MainViewController> weak = weakSelf();
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, fix] {
-        FixValues values = fixValues(fix);
+        main_view_controller_gps_metadata::FixValues values = main_view_controller_gps_metadata::fixValues(fix);
         dispatch::Queue::main()->async([weak, values = std::move(values)] {
             const auto self = weak.lock();
             if (!self) return;
             const std::lock_guard lock(self->locationMetadata_->gpsDictionaryMutex);
             auto& dictionary = self->locationMetadata_->gpsDictionary;
-            dictionary.set(gps::latitude, values.latitude);
-            dictionary.set(gps::latitudeRef, values.latitudeRef);
-            dictionary.set(gps::longitude, values.longitude);
-            dictionary.set(gps::longitudeRef, values.longitudeRef);
-            dictionary.set(gps::altitude, values.altitude);
-            dictionary.set(gps::altitudeRef, values.altitudeRef);
-            dictionary.set(gps::hPositioningError, values.horizontalAccuracy);
-            dictionary.set(gps::dateStamp, values.dateStamp);
-            dictionary.set(gps::timeStamp, values.timeStamp);
+            dictionary.set(imaging::property::gps::latitude, values.latitude);
+            dictionary.set(imaging::property::gps::latitudeRef, values.latitudeRef);
+            dictionary.set(imaging::property::gps::longitude, values.longitude);
+            dictionary.set(imaging::property::gps::longitudeRef, values.longitudeRef);
+            dictionary.set(imaging::property::gps::altitude, values.altitude);
+            dictionary.set(imaging::property::gps::altitudeRef, values.altitudeRef);
+            dictionary.set(imaging::property::gps::hPositioningError, values.horizontalAccuracy);
+            dictionary.set(imaging::property::gps::dateStamp, values.dateStamp);
+            dictionary.set(imaging::property::gps::timeStamp, values.timeStamp);
             // The fix comes from the location manager's satellite positioning; TIFF readers require
             // the method beside the position.
-            dictionary.set(gps::processingMethod, "GPS");
+            dictionary.set(imaging::property::gps::processingMethod, "GPS");
             if (values.speedKilometresPerHour) {
-                dictionary.set(gps::speedRef, "K");
-                dictionary.set(gps::speed, *values.speedKilometresPerHour);
+                dictionary.set(imaging::property::gps::speedRef, "K");
+                dictionary.set(imaging::property::gps::speed, *values.speedKilometresPerHour);
             } else {
                 // An earlier fix's speed would be wrong for this one.
-                dictionary.remove(gps::speedRef);
-                dictionary.remove(gps::speed);
+                dictionary.remove(imaging::property::gps::speedRef);
+                dictionary.remove(imaging::property::gps::speed);
             }
         });
     });
@@ -173,24 +173,24 @@ void MainViewController::locationManager(location::LocationManager& /*manager*/,
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, heading, device] {
         const double trueHeading = heading.trueHeading;
         double direction = trueHeading;
-        if (device && device->position() == capture::DevicePosition::front) direction = frontCameraDirection(direction);
+        if (device && device->position() == capture::DevicePosition::front) direction = main_view_controller_gps_metadata::frontCameraDirection(direction);
         dispatch::Queue::main()->async([weak, trueHeading, direction] {
             const auto self = weak.lock();
             if (!self) return;
-            const double imageDirection = orientedDirection(direction, firstWindowInterfaceOrientation());
+            const double imageDirection = main_view_controller_gps_metadata::orientedDirection(direction, main_view_controller_gps_metadata::firstWindowInterfaceOrientation());
             const std::lock_guard lock(self->locationMetadata_->gpsDictionaryMutex);
             auto& dictionary = self->locationMetadata_->gpsDictionary;
             if (trueHeading < 0) {
                 // No valid true heading (no position to correct the compass): an earlier
                 // direction would be wrong for this one.
-                for (const char* key : {gps::destBearing, gps::destBearingRef, gps::imgDirection, gps::imgDirectionRef})
+                for (const char* key : {imaging::property::gps::destBearing, imaging::property::gps::destBearingRef, imaging::property::gps::imgDirection, imaging::property::gps::imgDirectionRef})
                     dictionary.remove(key);
                 return;
             }
-            dictionary.set(gps::destBearing, trueHeading);
-            dictionary.set(gps::destBearingRef, "T");
-            dictionary.set(gps::imgDirection, imageDirection);
-            dictionary.set(gps::imgDirectionRef, "T");
+            dictionary.set(imaging::property::gps::destBearing, trueHeading);
+            dictionary.set(imaging::property::gps::destBearingRef, "T");
+            dictionary.set(imaging::property::gps::imgDirection, imageDirection);
+            dictionary.set(imaging::property::gps::imgDirectionRef, "T");
         });
     });
 }

@@ -29,7 +29,7 @@
 #include <atomic>
 #include <string>
 
-namespace {
+namespace main_view_controller_histogram_feeds {
 
 using Tick = void (MainViewController::*)(dispatch::Timer&);
 
@@ -120,7 +120,7 @@ void hideClippingPreview(MainViewController& camera) {
     queueFrameRateReset(camera);
 }
 
-}  // namespace
+}  // namespace main_view_controller_histogram_feeds
 
 // ---- Showing and hiding --------------------------------------------------------------------------
 
@@ -128,18 +128,21 @@ void hideClippingPreview(MainViewController& camera) {
 // image named in the application's resources has no picture of its own on this platform).
 
 void MainViewController::setExposureHistogramVisible(bool visible) {
-    setHistogramVisible(*this, visible, &MainViewController::updateHistogramImage, defaultHistogramTimerDuration());
-    if (visible) handLatestFrame(*this, exposureScreenVC);
+    main_view_controller_histogram_feeds::setHistogramVisible(*this, visible,
+        &MainViewController::updateHistogramImage, defaultHistogramTimerDuration());
+    if (visible) main_view_controller_histogram_feeds::handLatestFrame(*this, exposureScreenVC);
 }
 
 void MainViewController::setIsoDurationHistogramVisible(bool visible, double interval) {
-    setHistogramVisible(*this, visible, &MainViewController::updateHistogramImageISO, interval);
-    if (visible) handLatestFrame(*this, isoDurationScreenVC);
+    main_view_controller_histogram_feeds::setHistogramVisible(*this, visible,
+        &MainViewController::updateHistogramImageISO, interval);
+    if (visible) main_view_controller_histogram_feeds::handLatestFrame(*this, isoDurationScreenVC);
 }
 
 void MainViewController::setWhiteBalanceHistogramVisible(bool visible, double interval) {
-    setHistogramVisible(*this, visible, &MainViewController::updateHistogramImageWB, interval);
-    if (visible) handLatestFrame(*this, whiteBalanceScreenVC);
+    main_view_controller_histogram_feeds::setHistogramVisible(*this, visible,
+        &MainViewController::updateHistogramImageWB, interval);
+    if (visible) main_view_controller_histogram_feeds::handLatestFrame(*this, whiteBalanceScreenVC);
 }
 
 // ---- Ticks ---------------------------------------------------------------------------------------
@@ -147,43 +150,46 @@ void MainViewController::setWhiteBalanceHistogramVisible(bool visible, double in
 // the screen or its display it does nothing.
 
 void MainViewController::updateHistogramImage(dispatch::Timer& /*timer*/) {
-    handLatestFrame(*this, exposureScreenVC);
+    main_view_controller_histogram_feeds::handLatestFrame(*this, exposureScreenVC);
 }
 
 void MainViewController::updateHistogramImageISO(dispatch::Timer& /*timer*/) {
-    handLatestFrame(*this, isoDurationScreenVC);
+    main_view_controller_histogram_feeds::handLatestFrame(*this, isoDurationScreenVC);
 }
 
 void MainViewController::updateHistogramImageWB(dispatch::Timer& /*timer*/) {
-    handLatestFrame(*this, whiteBalanceScreenVC);
+    main_view_controller_histogram_feeds::handLatestFrame(*this, whiteBalanceScreenVC);
 }
 
 // ---- Restart after a pause -----------------------------------------------------------------------
 
 void MainViewController::startExposureHistogramTimer() {
-    restartHistogramTimer(*this, &MainViewController::updateHistogramImage);
+    main_view_controller_histogram_feeds::restartHistogramTimer(*this,
+        &MainViewController::updateHistogramImage);
 }
 
 void MainViewController::startIsoDurationHistogramTimer() {
-    restartHistogramTimer(*this, &MainViewController::updateHistogramImageISO);
+    main_view_controller_histogram_feeds::restartHistogramTimer(*this,
+        &MainViewController::updateHistogramImageISO);
 }
 
 void MainViewController::startWhiteBalanceHistogramTimer() {
-    restartHistogramTimer(*this, &MainViewController::updateHistogramImageWB);
+    main_view_controller_histogram_feeds::restartHistogramTimer(*this,
+        &MainViewController::updateHistogramImageWB);
 }
 
 // ---- Clipping preview ----------------------------------------------------------------------------
 
 void MainViewController::setExposureHighlightShadowPreview(bool on) {
-    if (!on) return hideClippingPreview(*this);
+    if (!on) return main_view_controller_histogram_feeds::hideClippingPreview(*this);
     // Any renderer already showing the picture stays.
     if (std::atomic_load(&metalObject)) return;
-    showClippingPreview(*this);
+    main_view_controller_histogram_feeds::showClippingPreview(*this);
 }
 
 void MainViewController::setIsoDurationHighlightShadowPreview(bool on) {
-    if (!on) return hideClippingPreview(*this);
+    if (!on) return main_view_controller_histogram_feeds::hideClippingPreview(*this);
     // A clipping renderer already showing stays; another renderer gives way to it.
-    if (const auto current = std::atomic_load(&metalObject); current && current->filterType == kClippingFilter) return;
-    showClippingPreview(*this);
+    if (const auto current = std::atomic_load(&metalObject); current && current->filterType == main_view_controller_histogram_feeds::kClippingFilter) return;
+    main_view_controller_histogram_feeds::showClippingPreview(*this);
 }

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+namespace main_view_controller_iso_duration {
 
 constexpr std::int32_t kNanoseconds = 1'000'000'000;
 // The control strip's buttons of this screen: the first and the four after it.
@@ -38,7 +38,7 @@ void writeCustomExposure(capture::Device& device, float iso, double duration) {
     device.setExposureModeCustom(capture::MediaTime::fromSeconds(duration, kNanoseconds), iso);
 }
 
-}  // namespace
+}  // namespace main_view_controller_iso_duration
 
 void MainViewController::isoDurationScreenLockDevice() {
     // This screen's drag logs its lock failure without the full stop.
@@ -47,7 +47,7 @@ void MainViewController::isoDurationScreenLockDevice() {
 
 void MainViewController::setCustomExposureWhileLocked(float iso, double duration) {
     manual_device::queueDragWrite(*this, &ManualDeviceLocks::isoDurationScreenLockedDevice,
-                                  [iso, duration](capture::Device& device) { writeCustomExposure(device, iso, duration); });
+                                  [iso, duration](capture::Device& device) { main_view_controller_iso_duration::writeCustomExposure(device, iso, duration); });
 }
 
 void MainViewController::isoDurationScreenUnlockDevice() {
@@ -56,7 +56,7 @@ void MainViewController::isoDurationScreenUnlockDevice() {
 
 void MainViewController::setCustomExposure(float iso, double duration) {
     manual_device::queueOneShot(*this, [iso, duration](MainViewController&, capture::Device& device) {
-        writeCustomExposure(device, iso, duration);
+        main_view_controller_iso_duration::writeCustomExposure(device, iso, duration);
     });
 }
 
@@ -88,7 +88,7 @@ void MainViewController::configureIsoDurationScreenControls(IsoDurationScreenVC&
     screen.setRulerDragsEnabled(custom);
     if (isNotchedPhone) {
         // Without custom exposure the first button (back to automatic) stays.
-        for (std::size_t i = custom ? kStripFirstButton : kStripFirstButton + 1; i <= kStripLastButton; ++i)
+        for (std::size_t i = custom ? main_view_controller_iso_duration::kStripFirstButton : main_view_controller_iso_duration::kStripFirstButton + 1; i <= main_view_controller_iso_duration::kStripLastButton; ++i)
             manual_controls::setStripButtonAvailable(*this, i, custom);
     } else {
         screen.setLockButtonsAvailable(custom);

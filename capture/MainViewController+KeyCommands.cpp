@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace main_view_controller_key_commands {
 
 struct Command {
     const char* input;
@@ -43,15 +43,15 @@ std::optional<std::string> resetRequest(ActivePreviewViewController screen) {
     }
 }
 
-}  // namespace
+}  // namespace main_view_controller_key_commands
 
 bool MainViewController::canBecomeFirstResponder() const { return true; }
 
 std::vector<std::shared_ptr<ui::KeyCommand>> MainViewController::keyCommands() const {
     std::weak_ptr<const MainViewController> weak = std::static_pointer_cast<const MainViewController>(sharedThis());
     std::vector<std::shared_ptr<ui::KeyCommand>> commands;
-    commands.reserve(std::size(kCommands));
-    for (const auto& command : kCommands) {
+    commands.reserve(std::size(main_view_controller_key_commands::kCommands));
+    for (const auto& command : main_view_controller_key_commands::kCommands) {
         const auto title = resources::localizedString(command.title, "Siri Shortcut title.");
         auto keyCommand = ui::KeyCommand::make(title, command.input, command.modifierFlags, [weak](const ui::KeyCommand& sender) {
             if (const auto self = weak.lock()) std::const_pointer_cast<MainViewController>(self)->performCommand(sender);
@@ -64,10 +64,10 @@ std::vector<std::shared_ptr<ui::KeyCommand>> MainViewController::keyCommands() c
 
 void MainViewController::performCommand(const ui::KeyCommand& sender) {
     const std::string& input = sender.input();
-    for (const auto& command : kCommands) {
+    for (const auto& command : main_view_controller_key_commands::kCommands) {
         if (input != command.input) continue;
-        if (input == kResetInput) {
-            if (const auto request = resetRequest(activePreviewVC)) handleExternalRequest(*request);
+        if (input == main_view_controller_key_commands::kResetInput) {
+            if (const auto request = main_view_controller_key_commands::resetRequest(activePreviewVC)) handleExternalRequest(*request);
         } else {
             handleExternalRequest(command.request);
         }

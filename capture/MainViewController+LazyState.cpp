@@ -15,23 +15,23 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/View.h"
 
-namespace {
+namespace main_view_controller_lazy_state {
 
 template <typename Controller>
 std::shared_ptr<ui::View> viewOf(const std::shared_ptr<Controller>& controller) {
     return controller ? controller->view() : nullptr;
 }
 
-}  // namespace
+}  // namespace main_view_controller_lazy_state
 
 std::shared_ptr<ui::View> MainViewController::activePreviewScreenView() {
     switch (activePreviewVC) {
         case ActivePreviewViewController::none: return nullptr;
-        case ActivePreviewViewController::defaultVC: return viewOf(exposureScreenVC);
-        case ActivePreviewViewController::focusVC: return viewOf(focusScreenVC);
-        case ActivePreviewViewController::exposureVC: return viewOf(isoDurationScreenVC);
-        case ActivePreviewViewController::whiteBalanceVC: return viewOf(whiteBalanceScreenVC);
-        case ActivePreviewViewController::cameraPermissionsDenied: return viewOf(cameraPermissionsDeniedVC);
+        case ActivePreviewViewController::defaultVC: return main_view_controller_lazy_state::viewOf(exposureScreenVC);
+        case ActivePreviewViewController::focusVC: return main_view_controller_lazy_state::viewOf(focusScreenVC);
+        case ActivePreviewViewController::exposureVC: return main_view_controller_lazy_state::viewOf(isoDurationScreenVC);
+        case ActivePreviewViewController::whiteBalanceVC: return main_view_controller_lazy_state::viewOf(whiteBalanceScreenVC);
+        case ActivePreviewViewController::cameraPermissionsDenied: return main_view_controller_lazy_state::viewOf(cameraPermissionsDeniedVC);
     }
     return nullptr;
 }

@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace main_view_controller_lens_capabilities_after_switch {
 
 // Twelve hours.
 constexpr double kWarningInterval = 43200;
@@ -68,7 +68,7 @@ void drawCameraIcon(const capture::Device& camera) {
         drawControlCenterCameraChangeIcon(frame);
 }
 
-}  // namespace
+}  // namespace main_view_controller_lens_capabilities_after_switch
 
 void MainViewController::updateLensCapabilities() {
     updateMaxResIndicator(true);
@@ -92,14 +92,14 @@ void MainViewController::updateLensCapabilities() {
 
     if (videoDevice && videoDevice->isVirtualDevice()) {
         std::weak_ptr<MainViewController> weak = weakSelf();
-        dispatch::Queue::main()->after(kWarningDelay, [weak] {
+        dispatch::Queue::main()->after(main_view_controller_lens_capabilities_after_switch::kWarningDelay, [weak] {
             if (const auto self = weak.lock()) self->showDualCameraWarningIfDue();
         });
     }
 }
 
 void MainViewController::showDualCameraWarningIfDue() {
-    const auto formatter = timeStampFormatter();
+    const auto formatter = main_view_controller_lens_capabilities_after_switch::timeStampFormatter();
     const auto currentStamp = formatter.string(foundation::Date::now());
     const auto stored = settings->stringValue(settings_key::dualCameraWarningTimeStamp);
     if (!stored) {
@@ -112,7 +112,7 @@ void MainViewController::showDualCameraWarningIfDue() {
     const auto now = formatter.date(currentStamp);
     const auto last = formatter.date(*stored);
     if (!now || !last) return;
-    if (now->timeIntervalSince(*last) > kWarningInterval) {
+    if (now->timeIntervalSince(*last) > main_view_controller_lens_capabilities_after_switch::kWarningInterval) {
         showDualCameraWarning();
         settings->set(foundation::Value(currentStamp), settings_key::dualCameraWarningTimeStamp);
     }
@@ -121,13 +121,15 @@ void MainViewController::showDualCameraWarningIfDue() {
 void MainViewController::showDualCameraWarning() {
     const auto camera = videoDevice;
     if (!camera) return;
-    auto icon = gfx::renderImage({kIconSide, kIconSide}, ui::Screen::main()->scale(), false,
-                                 [&camera] { drawCameraIcon(*camera); });
+    auto icon = gfx::renderImage({main_view_controller_lens_capabilities_after_switch::kIconSide,
+                                  main_view_controller_lens_capabilities_after_switch::kIconSide}, ui::Screen::main()->scale(), false,
+                                 [&camera] { main_view_controller_lens_capabilities_after_switch::drawCameraIcon(*camera); });
     const auto alert = app::AlertVC::make(
         ui::Image::withBitmap(std::move(icon)), std::nullopt,
         resources::localizedString("Dual Camera mode does not support certain manual controls or capturing RAW photos.",
                                    "Alert message displayed when Dual Camera mode is selected."),
-        resources::localizedString("CONTINUE", "Alert button title."), std::nullopt, kIconSide, 16);
+        resources::localizedString("CONTINUE",
+                                   "Alert button title."), std::nullopt, main_view_controller_lens_capabilities_after_switch::kIconSide, 16);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);

@@ -41,7 +41,7 @@
 #include "preview/PreviewView.h"
 #include "settings/SettingsNC.h"
 
-namespace {
+namespace main_view_controller_lifecycle {
 
 // The watch is told whether the camera is ready, when a watch app is there to hear it.
 void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
@@ -52,7 +52,7 @@ void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
         foundation::logDebug("Something went wrong");
 }
 
-}  // namespace
+}  // namespace main_view_controller_lifecycle
 
 // ---- Application state ------------------------------------------------------------------------
 
@@ -108,7 +108,7 @@ void MainViewController::applicationDidEnterBackground() {
         const auto group = defaults::UserDefaults::suite("group.zulk.orvela.defaults");
         group->set(true, settings_key::isDepthAvailable);
     }
-    sendReady(watchSession, false);
+    main_view_controller_lifecycle::sendReady(watchSession, false);
 
     // The preview is covered at once: the system takes its snapshot now.
     if (previewBlurLayer) {
@@ -149,7 +149,7 @@ void MainViewController::applicationWillEnterForeground() {
         const auto stored = self->settings->intValue(settings_key::geoLocationOn);
         self->geoLocationOn = !stored || *stored == 1;
     });
-    sendReady(watchSession, true);
+    main_view_controller_lifecycle::sendReady(watchSession, true);
     cameraRollButton->loadLastPhotoThumbnail();
     if (cameraRollVC) cameraRollVC->updateExternalEditorButton();
     if (isNotchedPhone) refreshControlCenterBackground();
@@ -157,7 +157,7 @@ void MainViewController::applicationWillEnterForeground() {
 
 void MainViewController::applicationWillTerminate() {
     foundation::logDebug("APP WILL TERMINATE");
-    sendReady(watchSession, false);
+    main_view_controller_lifecycle::sendReady(watchSession, false);
 }
 
 void MainViewController::prepareVolumeCapture() {

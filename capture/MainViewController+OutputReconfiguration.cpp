@@ -51,7 +51,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace main_view_controller_output_reconfiguration {
 
 using Weak = std::weak_ptr<MainViewController>;
 
@@ -263,26 +263,26 @@ std::optional<HighQualityNotice> highQualityNotice(FileFormat fileFormat) {
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace main_view_controller_output_reconfiguration
 
 // ---- The settings sheet ----------------------------------------------------------------------
 
 void MainViewController::updatePhotoQualityPrioritization() {
-    const auto quality = storedQuality(*settings);
+    const auto quality = main_view_controller_output_reconfiguration::storedQuality(*settings);
     if (quality && *quality != photoOutput->maxPhotoQualityPrioritization()) {
         sessionQueue->async([weak = weakSelf(), quality = *quality] {
             if (const auto self = weak.lock()) self->applyPhotoQualityPrioritization(quality);
         });
         return;
     }
-    resume(*this);
+    main_view_controller_output_reconfiguration::resume(*this);
 }
 
 void MainViewController::applyPhotoQualityPrioritization(capture::PhotoQualityPrioritization prioritization) {
     session->beginConfiguration();
     photoOutput->setMaxPhotoQualityPrioritization(prioritization);
     session->commitConfiguration();
-    resume(*this);
+    main_view_controller_output_reconfiguration::resume(*this);
 }
 
 void MainViewController::updatePortraitEffectsMatteDelivery() {
@@ -302,71 +302,75 @@ void MainViewController::updatePortraitEffectsMatteDelivery() {
 
 void MainViewController::applyPortraitEffectsMatteDelivery(bool enabled) {
     session->beginConfiguration();
-    qualityStep(*this);
-    setMattes(*photoOutput, enabled);
+    main_view_controller_output_reconfiguration::qualityStep(*this);
+    main_view_controller_output_reconfiguration::setMattes(*photoOutput, enabled);
     session->commitConfiguration();
-    resume(*this);
+    main_view_controller_output_reconfiguration::resume(*this);
 }
 
 void MainViewController::enableDepthPreviewOutputs() {
     session->beginConfiguration();
-    qualityStep(*this);
-    matteStepSettingsForm(*this);
+    main_view_controller_output_reconfiguration::qualityStep(*this);
+    main_view_controller_output_reconfiguration::matteStepSettingsForm(*this);
     // A failed set-up has committed the configuration itself.
     if (configureDepthDataOutput(false)) session->commitConfiguration();
-    resume(*this);
+    main_view_controller_output_reconfiguration::resume(*this);
 }
 
 void MainViewController::disableDepthPreviewOutputs() {
     session->beginConfiguration();
-    qualityStep(*this);
-    matteStepSettingsForm(*this);
+    main_view_controller_output_reconfiguration::qualityStep(*this);
+    main_view_controller_output_reconfiguration::matteStepSettingsForm(*this);
     removeDepthDataOutput();
     session->commitConfiguration();
-    resume(*this);
+    main_view_controller_output_reconfiguration::resume(*this);
 }
 
 // ---- Shooting modes --------------------------------------------------------------------------
 
 void MainViewController::reconfigureForLivePhoto() {
     addPreviewBlur();
-    onSessionQueue(*this, &MainViewController::configureOutputsForLivePhoto);
+    main_view_controller_output_reconfiguration::onSessionQueue(*this,
+        &MainViewController::configureOutputsForLivePhoto);
     removeDualPhotoOverlay();
 }
 
 void MainViewController::configureOutputsForLivePhoto() {
     auto& output = *photoOutput;
-    stopFrame(*this);
-    setDualPhotoDelivery(output, false);
-    setDepthDelivery(output, false);
-    setMattes(output, false);
-    setLivePhotoCapture(output, true);
-    proRAWOff(output);
+    main_view_controller_output_reconfiguration::stopFrame(*this);
+    main_view_controller_output_reconfiguration::setDualPhotoDelivery(output, false);
+    main_view_controller_output_reconfiguration::setDepthDelivery(output, false);
+    main_view_controller_output_reconfiguration::setMattes(output, false);
+    main_view_controller_output_reconfiguration::setLivePhotoCapture(output, true);
+    main_view_controller_output_reconfiguration::proRAWOff(output);
     addLivePhotoMicrophoneInput();
     removeDepthDataOutput();
-    startFrame(*this);
-    fadeBlurOut(*this, kModeFade);
+    main_view_controller_output_reconfiguration::startFrame(*this);
+    main_view_controller_output_reconfiguration::fadeBlurOut(*this,
+        main_view_controller_output_reconfiguration::kModeFade);
 }
 
-void MainViewController::configureOutputsForFrontDepth() { configureOutputsForDepth(*this, DepthStep::frontCamera); }
+void MainViewController::configureOutputsForFrontDepth() { main_view_controller_output_reconfiguration::configureOutputsForDepth(*this, main_view_controller_output_reconfiguration::DepthStep::frontCamera); }
 
 void MainViewController::configureOutputsForBackWideDepth() {
-    configureOutputsForDepth(*this, DepthStep::backWideCamera);
+    main_view_controller_output_reconfiguration::configureOutputsForDepth(*this,
+        main_view_controller_output_reconfiguration::DepthStep::backWideCamera);
 }
 
-void MainViewController::configureOutputsForModeChange() { configureOutputsForDepth(*this, DepthStep::modeChange); }
+void MainViewController::configureOutputsForModeChange() { main_view_controller_output_reconfiguration::configureOutputsForDepth(*this, main_view_controller_output_reconfiguration::DepthStep::modeChange); }
 
 void MainViewController::reconfigureForBackWideCamera() {
-    const auto wide = backCamera(capture::DeviceType::builtInWideAngleCamera());
+    const auto wide = main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInWideAngleCamera());
     // A device without a back wide-angle camera has no depth mode to offer here.
     if (!wide) return;
     if (wide == videoDevice) {
         addPreviewBlur();
-        onSessionQueue(*this, &MainViewController::configureOutputsForBackWideDepth);
+        main_view_controller_output_reconfiguration::onSessionQueue(*this,
+            &MainViewController::configureOutputsForBackWideDepth);
         return;
     }
     // The switch rebuilds the outputs itself.
-    changeCamera(wide, kBackPosition, 1.0);
+    changeCamera(wide, main_view_controller_output_reconfiguration::kBackPosition, 1.0);
     if (cameraPicker)
         cameraPicker->updateCameraList(capture::DeviceType::builtInWideAngleCamera().rawValue(),
                                        capture::DevicePosition::back, false);
@@ -375,72 +379,78 @@ void MainViewController::reconfigureForBackWideCamera() {
 void MainViewController::reconfigureForShootingModeChange() {
     foundation::logDebug("CHANGE MODE");
     addPreviewBlur();
-    onSessionQueue(*this, &MainViewController::configureOutputsForModeChange);
+    main_view_controller_output_reconfiguration::onSessionQueue(*this,
+        &MainViewController::configureOutputsForModeChange);
 }
 
 void MainViewController::reconfigureForDualPhoto() {
     addPreviewBlur();
-    onSessionQueue(*this, &MainViewController::configureOutputsForDualPhoto);
+    main_view_controller_output_reconfiguration::onSessionQueue(*this,
+        &MainViewController::configureOutputsForDualPhoto);
 }
 
 void MainViewController::configureOutputsForDualPhoto() {
     auto& output = *photoOutput;
-    stopFrame(*this);
+    main_view_controller_output_reconfiguration::stopFrame(*this);
     removeMicrophoneInput();
-    proRAWOff(output);
+    main_view_controller_output_reconfiguration::proRAWOff(output);
     // The matte only where the output supports it; turning depth delivery off next takes it
     // with it.
-    setMattes(output, true);
-    setDepthDelivery(output, false);
-    setLivePhotoCapture(output, false);
-    setConstituentPhotoDelivery(output, true);
+    main_view_controller_output_reconfiguration::setMattes(output, true);
+    main_view_controller_output_reconfiguration::setDepthDelivery(output, false);
+    main_view_controller_output_reconfiguration::setLivePhotoCapture(output, false);
+    main_view_controller_output_reconfiguration::setConstituentPhotoDelivery(output, true);
     removeDepthDataOutput();
-    startFrame(*this);
+    main_view_controller_output_reconfiguration::startFrame(*this);
     if (const auto device = videoDevice) {
         const DeviceConfigurationLock lock(*device, DeviceConfigurationLock::FailureLog::debug);
         if (lock) device->setVideoZoomFactor(1.0);
     }
-    onMainQueue(*this, [](MainViewController& self) {
+    main_view_controller_output_reconfiguration::onMainQueue(*this, [](MainViewController& self) {
         self.addDualPhotoOverlay();
-        self.removePreviewBlur(kModeFade);
+        self.removePreviewBlur(main_view_controller_output_reconfiguration::kModeFade);
     });
 }
 
 void MainViewController::switchToBackCamera(const capture::DeviceType& type) {
-    const auto device = firstBackCamera(type);
+    const auto device = main_view_controller_output_reconfiguration::firstBackCamera(type);
     if (!device || device == videoDevice) return;
-    changeCamera(device, kBackPosition, 1.0);
+    changeCamera(device, main_view_controller_output_reconfiguration::kBackPosition, 1.0);
     if (cameraPicker) cameraPicker->updateCameraList(type.rawValue(), capture::DevicePosition::back, false);
 }
 
 void MainViewController::reconfigureForDepthMode() {
     if (const auto renderer = metalObject) {
         addPreviewBlur();
-        onSessionQueue(*this, renderer->filterType == MetalObject::depthBlurFilter
+        main_view_controller_output_reconfiguration::onSessionQueue(*this,
+            renderer->filterType == MetalObject::depthBlurFilter
                                   ? &MainViewController::restoreOutputsAfterDepthPreview
                                   : &MainViewController::restoreOutputsWithPreviewRenderer);
     } else {
         // It lays the blur itself, and only when it has work to do.
-        onSessionQueue(*this, &MainViewController::restoreOutputsWithoutPreviewRenderer);
+        main_view_controller_output_reconfiguration::onSessionQueue(*this,
+            &MainViewController::restoreOutputsWithoutPreviewRenderer);
     }
     removeDualPhotoOverlay();
 }
 
-void MainViewController::restoreOutputsAfterDepthPreview() { restoreOutputs(*this, true); }
+void MainViewController::restoreOutputsAfterDepthPreview() { main_view_controller_output_reconfiguration::restoreOutputs(*this, true); }
 
-void MainViewController::restoreOutputsWithPreviewRenderer() { restoreOutputs(*this, false); }
+void MainViewController::restoreOutputsWithPreviewRenderer() { main_view_controller_output_reconfiguration::restoreOutputs(*this, false); }
 
 void MainViewController::restoreOutputsWithoutPreviewRenderer() {
     auto& output = *photoOutput;
-    const bool microphone = hasMicrophoneInput(*session);
-    const bool proRAWToRestore = proRAWSwitchable() && output.isProRAWSupported() && !output.isProRAWEnabled();
+    const bool microphone = main_view_controller_output_reconfiguration::hasMicrophoneInput(*session);
+    const bool proRAWToRestore = main_view_controller_output_reconfiguration::proRAWSwitchable() && output.isProRAWSupported() && !output.isProRAWEnabled();
     if (!microphone && !proRAWToRestore) return;
-    onMainQueue(*this, [](MainViewController& self) { self.addPreviewBlur(); });
-    stopFrame(*this);
+    main_view_controller_output_reconfiguration::onMainQueue(*this,
+        [](MainViewController& self) { self.addPreviewBlur(); });
+    main_view_controller_output_reconfiguration::stopFrame(*this);
     if (microphone) removeMicrophoneInput();
-    proRAWBack(output);
-    startFrame(*this);
-    fadeBlurOut(*this, kLeaveFade);
+    main_view_controller_output_reconfiguration::proRAWBack(output);
+    main_view_controller_output_reconfiguration::startFrame(*this);
+    main_view_controller_output_reconfiguration::fadeBlurOut(*this,
+        main_view_controller_output_reconfiguration::kLeaveFade);
 }
 
 // ---- File format and geotagging --------------------------------------------------------------
@@ -449,7 +459,8 @@ void MainViewController::rampZoomBackToOne() {
     const auto device = videoDevice;
     if (!device || device->videoZoomFactor() <= 1) return;
     const DeviceConfigurationLock lock(*device, DeviceConfigurationLock::FailureLog::debug);
-    if (lock) device->rampToVideoZoomFactor(1.0, kZoomRampRate);
+    if (lock) device->rampToVideoZoomFactor(1.0,
+                                            main_view_controller_output_reconfiguration::kZoomRampRate);
 }
 
 void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileValue == 1; }
@@ -479,9 +490,9 @@ void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
         formats.keep(fileFormat, front ? FormatCamera::front : FormatCamera::back);
     }
 
-    if (file_format::isBayerRaw(fileFormat)) onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
+    if (file_format::isBayerRaw(fileFormat)) main_view_controller_output_reconfiguration::onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
 
-    const auto notice = highQualityNotice(fileFormat);
+    const auto notice = main_view_controller_output_reconfiguration::highQualityNotice(fileFormat);
     if (!notice || settings->object(notice->key)) return;
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 1.0;
     auto icon = gfx::renderImage({64, 64}, scale, false, [&] {
@@ -506,7 +517,7 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
     // Burst, single shot, the timers and the bracket take the plain photo output.
     if (shootingMode == ShootingMode::burst || shootingMode == ShootingMode::singleShot ||
         shooting_mode::isTimer(shootingMode) || shootingMode == ShootingMode::bracket) {
-        if (isVirtualCamera(device))
+        if (main_view_controller_output_reconfiguration::isVirtualCamera(device))
             switchToBackCamera(wideType);
         else
             reconfigureForDepthMode();
@@ -514,7 +525,7 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
         return;
     }
     if (shootingMode == ShootingMode::livePhoto) {
-        if (isVirtualCamera(device))
+        if (main_view_controller_output_reconfiguration::isVirtualCamera(device))
             switchToBackCamera(wideType);
         else
             reconfigureForLivePhoto();
@@ -524,7 +535,8 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
         if (device && device->position() == capture::DevicePosition::front) {
             if (device->deviceType() == capture::DeviceType::builtInTrueDepthCamera()) {
                 addPreviewBlur();
-                onSessionQueue(*this, &MainViewController::configureOutputsForFrontDepth);
+                main_view_controller_output_reconfiguration::onSessionQueue(*this,
+                    &MainViewController::configureOutputsForFrontDepth);
             } else {
                 const capture::DiscoverySession discovery({capture::DeviceType::builtInTrueDepthCamera()},
                                                           capture::MediaType::video, capture::DevicePosition::front);
@@ -535,20 +547,21 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
             // The depth camera: the stored choice on a device with a triple camera (the dual camera
             // when there is none), else the dual-wide or the dual camera.
             std::optional<capture::DeviceType> depthType;
-            if (backCamera(capture::DeviceType::builtInTripleCamera())) {
+            if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInTripleCamera())) {
                 const auto choice = settings->stringValue(settings_key::depthModeCameraChoice);
                 depthType = choice ? capture::DeviceType(*choice) : capture::DeviceType::builtInDualCamera();
-            } else if (backCamera(capture::DeviceType::builtInDualWideCamera())) {
+            } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualWideCamera())) {
                 depthType = capture::DeviceType::builtInDualWideCamera();
-            } else if (backCamera(capture::DeviceType::builtInDualCamera())) {
+            } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualCamera())) {
                 depthType = capture::DeviceType::builtInDualCamera();
             }
             if (!depthType) {
                 reconfigureForBackWideCamera();
             } else if (device->deviceType() == *depthType) {
                 reconfigureForShootingModeChange();
-            } else if (const auto depthCamera = backCamera(*depthType)) {
-                changeCamera(depthCamera, kBackPosition, 1.0);
+            } else if (const auto depthCamera = main_view_controller_output_reconfiguration::backCamera(*depthType)) {
+                changeCamera(depthCamera,
+                             main_view_controller_output_reconfiguration::kBackPosition, 1.0);
                 if (cameraPicker) {
                     const auto& listed = *depthType == capture::DeviceType::builtInDualWideCamera()
                                              ? capture::DeviceType::builtInDualWideCamera()
@@ -566,13 +579,15 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
         // The first of the triple, dual-wide and dual cameras the device has at the back.
         for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),
                                  &capture::DeviceType::builtInDualCamera()}) {
-            if (!backCamera(*type)) continue;
+            if (!main_view_controller_output_reconfiguration::backCamera(*type)) continue;
             if (device && device->deviceType() == *type) {
                 reconfigureForDualPhoto();
-            } else if (const auto camera = firstBackCamera(*type); camera && camera != device) {
-                changeCamera(camera, kBackPosition, 1.0);
+            } else if (const auto camera = main_view_controller_output_reconfiguration::firstBackCamera(*type); camera && camera != device) {
+                changeCamera(camera, main_view_controller_output_reconfiguration::kBackPosition,
+                             1.0);
                 if (cameraPicker) cameraPicker->updateCameraList(type->rawValue(), capture::DevicePosition::back, false);
-                onMainQueue(*this, [](MainViewController& self) { self.addDualPhotoOverlay(); });
+                main_view_controller_output_reconfiguration::onMainQueue(*this,
+                    [](MainViewController& self) { self.addDualPhotoOverlay(); });
             }
             return;
         }

@@ -11,7 +11,7 @@
 #include "platform/foundation/DebugLog.h"
 #include "platform/ui/Device.h"
 
-namespace {
+namespace main_view_controller_photo_settings_builder {
 
 using capture::PhotoSettings;
 using foundation::ValueDictionary;
@@ -109,14 +109,14 @@ struct BuildContext {
     }
 };
 
-}  // namespace
+}  // namespace main_view_controller_photo_settings_builder
 
 std::shared_ptr<capture::PhotoSettings> MainViewController::makePhotoSettings() {
-    return BuildContext{*this, true}.build();
+    return main_view_controller_photo_settings_builder::BuildContext{*this, true}.build();
 }
 
 std::shared_ptr<capture::PhotoSettings> MainViewController::makePlainPhotoSettings() {
-    return BuildContext{*this, false}.build();
+    return main_view_controller_photo_settings_builder::BuildContext{*this, false}.build();
 }
 
 std::vector<std::uint32_t> MainViewController::rawPixelFormatTypes(const capture::PhotoOutput& output,

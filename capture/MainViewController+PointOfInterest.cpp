@@ -27,7 +27,7 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace main_view_controller_point_of_interest {
 
 // The side of the square around a tap whose contents the tracker follows, in points.
 constexpr double kTrackedSquareSide = 120;
@@ -98,21 +98,24 @@ void queuePointStep(MainViewController& camera, std::optional<capture::FocusMode
 
 std::atomic_ref<bool> trackingFlag(MainViewController& camera) { return std::atomic_ref<bool>(camera.isSubjectTracking); }
 
-}  // namespace
+}  // namespace main_view_controller_point_of_interest
 
 // ---- Points of interest ----------------------------------------------------------------------
 
 void MainViewController::focus(capture::FocusMode focusMode, gfx::Point point, bool monitorSubjectAreaChange) {
-    queuePointStep(*this, focusMode, std::nullopt, point, monitorSubjectAreaChange);
+    main_view_controller_point_of_interest::queuePointStep(*this, focusMode, std::nullopt, point,
+                                                           monitorSubjectAreaChange);
 }
 
 void MainViewController::expose(capture::ExposureMode exposureMode, gfx::Point point, bool monitorSubjectAreaChange) {
-    queuePointStep(*this, std::nullopt, exposureMode, point, monitorSubjectAreaChange);
+    main_view_controller_point_of_interest::queuePointStep(*this, std::nullopt, exposureMode, point,
+                                                           monitorSubjectAreaChange);
 }
 
 void MainViewController::focus(capture::FocusMode focusMode, capture::ExposureMode exposureMode, gfx::Point point,
                                bool monitorSubjectAreaChange) {
-    queuePointStep(*this, focusMode, exposureMode, point, monitorSubjectAreaChange);
+    main_view_controller_point_of_interest::queuePointStep(*this, focusMode, exposureMode, point,
+                                                           monitorSubjectAreaChange);
 }
 
 void MainViewController::subjectAreaDidChange(const foundation::Notification& /*notification*/) {
@@ -121,7 +124,9 @@ void MainViewController::subjectAreaDidChange(const foundation::Notification& /*
     const auto self = weakSelf().lock();
     if (!self) return;
     sessionQueue->async([self] {
-        pointStep(*self, capture::FocusMode::continuousAutoFocus, capture::ExposureMode::continuousAutoExposure, {0.5, 0.5},
+        main_view_controller_point_of_interest::pointStep(*self,
+                                                          capture::FocusMode::continuousAutoFocus,
+                                                          capture::ExposureMode::continuousAutoExposure, {0.5, 0.5},
                   false, true);
     });
     dispatch::Queue::main()->async([self] { self->removeTapFocusShape(); });
@@ -131,12 +136,14 @@ void MainViewController::subjectAreaDidChange(const foundation::Notification& /*
 
 void MainViewController::startSubjectTracking(gfx::Point point) {
     const auto previewLayer = previewView->videoPreviewLayer();
-    const gfx::Rect square{point.x - kTrackedSquareSide / 2, point.y - kTrackedSquareSide / 2, kTrackedSquareSide,
-                           kTrackedSquareSide};
+    const gfx::Rect square{point.x - main_view_controller_point_of_interest::kTrackedSquareSide / 2,
+                           point.y - main_view_controller_point_of_interest::kTrackedSquareSide / 2,
+                           main_view_controller_point_of_interest::kTrackedSquareSide,
+                           main_view_controller_point_of_interest::kTrackedSquareSide};
     // In the metadata-output convention: 0...1 of the sensor's picture, origin at the top left.
     const gfx::Rect r = previewLayer->metadataOutputRectOfInterestForRect(square);
 
-    trackingFlag(*this).store(true);
+    main_view_controller_point_of_interest::trackingFlag(*this).store(true);
     std::atomic_store(&subjectTracker, std::shared_ptr<ObjectTracker>());
 
     // The tracker's boxes have their origin at the bottom left: the top edge r.y is flipped and
@@ -171,7 +178,7 @@ void MainViewController::startSubjectTracking(gfx::Point point) {
 }
 
 void MainViewController::endFocusTracking(bool withRemovingTapFocusShape) {
-    trackingFlag(*this).store(false);
+    main_view_controller_point_of_interest::trackingFlag(*this).store(false);
     if (withRemovingTapFocusShape) removeTapFocusShape();
     std::atomic_store(&subjectTracker, std::shared_ptr<ObjectTracker>());
 }
@@ -179,12 +186,12 @@ void MainViewController::endFocusTracking(bool withRemovingTapFocusShape) {
 void MainViewController::cancelSubjectTracking() { endFocusTracking(true); }
 
 void MainViewController::stopSubjectTracking() {
-    trackingFlag(*this).store(false);
+    main_view_controller_point_of_interest::trackingFlag(*this).store(false);
     std::atomic_store(&subjectTracker, std::shared_ptr<ObjectTracker>());
     const auto mark = tapFocusExposeShapeLayer;
     if (!mark) return;
     layers::Transaction::begin();
-    layers::Transaction::setAnimationDuration(kStopFadeDuration);
+    layers::Transaction::setAnimationDuration(main_view_controller_point_of_interest::kStopFadeDuration);
     layers::Transaction::setCompletionBlock([mark] { mark->setOpacity(1); });
     mark->setOpacity(0);
     layers::Transaction::commit();

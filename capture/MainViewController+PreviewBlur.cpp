@@ -29,7 +29,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace main_view_controller_preview_blur {
 
 constexpr double kBlurSigma = 30;
 
@@ -94,7 +94,7 @@ gfx::Bitmap backgroundStrip(const gfx::Bitmap& frame) {
     return out;
 }
 
-}  // namespace
+}  // namespace main_view_controller_preview_blur
 
 std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
     const auto latest = latestCameraBufferImage();
@@ -105,9 +105,10 @@ std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
     // on the session queue may be replacing it.
     const auto device = std::atomic_load(&videoDevice);
     gfx::Bitmap picture = device && device->position() == capture::DevicePosition::front
-                              ? mirrored(*frame)
+                              ? main_view_controller_preview_blur::mirrored(*frame)
                               : std::move(*frame);
-    gaussianBlur(picture, kBlurSigma);
+    main_view_controller_preview_blur::gaussianBlur(picture,
+                                                    main_view_controller_preview_blur::kBlurSigma);
 
     auto layer = std::make_shared<layers::Layer>();
     layer->setFrame(previewView->bounds());
@@ -201,7 +202,7 @@ void MainViewController::refreshControlCenterBackground() {
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame, current] {
         const auto bitmap = imaging::bitmapFromImage(*frame);
         if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return;
-        auto strip = std::make_shared<gfx::Bitmap>(backgroundStrip(*bitmap));
+        auto strip = std::make_shared<gfx::Bitmap>(main_view_controller_preview_blur::backgroundStrip(*bitmap));
         dispatch::Queue::main()->async([weak, strip, current] {
             const auto self = weak.lock();
             // A pause since the picture was asked for: the cycle stands still.

@@ -33,7 +33,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace main_view_controller_rotation {
 
 ui::InterfaceOrientation sceneOrientation() {
     const auto app = ui::Application::shared();
@@ -56,7 +56,7 @@ double zRotation(const std::shared_ptr<ui::View>& view) {
     return view->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
 }
 
-}  // namespace
+}  // namespace main_view_controller_rotation
 
 void MainViewController::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransition(size, coordinator);
@@ -76,7 +76,7 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
     const auto screenView = activePreviewScreenView();
     // Tablets turn by the screen over the preview; without one there, nothing has turned yet.
     const auto reference = phone ? std::static_pointer_cast<ui::View>(focusButton) : screenView;
-    const double theta = zRotation(reference) + transitionAngle;
+    const double theta = main_view_controller_rotation::zRotation(reference) + transitionAngle;
 
     if (screenView) {
         screenView->setTransform(gfx::AffineTransform::rotation(theta));
@@ -85,13 +85,14 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
     }
 
     if (phone) {
-        for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton}) rotate(button, theta);
-        rotate(shutterButton, theta);
-        rotate(cameraRollButton, theta);
-        rotate(leftNotchedIcon, theta);
-        rotate(rightNotchedIcon, theta);
+        for (const auto& button : {flashModeButton, focusButton, exposureButton,
+                                   whiteBalanceButton}) main_view_controller_rotation::rotate(button, theta);
+        main_view_controller_rotation::rotate(shutterButton, theta);
+        main_view_controller_rotation::rotate(cameraRollButton, theta);
+        main_view_controller_rotation::rotate(leftNotchedIcon, theta);
+        main_view_controller_rotation::rotate(rightNotchedIcon, theta);
         // The open drawer's close, settings and caption buttons, turned like the others.
-        for (const auto& stack : quickSettingsDrawer_->buttonStacks) rotate(stack, theta);
+        for (const auto& stack : quickSettingsDrawer_->buttonStacks) main_view_controller_rotation::rotate(stack, theta);
         if (cameraPicker) cameraPicker->setRotationAngle(theta);
         if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(theta, 0, 0, 1));
     } else {
@@ -100,37 +101,41 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         const double w = bounds.size.width;
         const double h = bounds.size.height;
         const double o = cameraScreenLayout_->controlCenterMidOffsetIpad;
-        const auto orientation = sceneOrientation();
+        const auto orientation = main_view_controller_rotation::sceneOrientation();
         switch (orientation) {
             case ui::InterfaceOrientation::portrait:
-                setConstant(controlCenterWidthConstraint, h);
-                setConstant(controlCenterMidXConstraint, w * 0.5 - 86 - o);
-                setConstant(controlCenterMidYConstraint, 0);
+                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, h);
+                main_view_controller_rotation::setConstant(controlCenterMidXConstraint,
+                                                           w * 0.5 - 86 - o);
+                main_view_controller_rotation::setConstant(controlCenterMidYConstraint, 0);
                 break;
             case ui::InterfaceOrientation::portraitUpsideDown:
-                setConstant(controlCenterWidthConstraint, h);
-                setConstant(controlCenterMidXConstraint, w * -0.5 + 86 + o);
-                setConstant(controlCenterMidYConstraint, 0);
+                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, h);
+                main_view_controller_rotation::setConstant(controlCenterMidXConstraint,
+                                                           w * -0.5 + 86 + o);
+                main_view_controller_rotation::setConstant(controlCenterMidYConstraint, 0);
                 break;
             case ui::InterfaceOrientation::landscapeRight:  // raw 3
-                setConstant(controlCenterWidthConstraint, w);
-                setConstant(controlCenterMidXConstraint, 0);
-                setConstant(controlCenterMidYConstraint, h * 0.5 - 86 - o);
+                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, w);
+                main_view_controller_rotation::setConstant(controlCenterMidXConstraint, 0);
+                main_view_controller_rotation::setConstant(controlCenterMidYConstraint,
+                                                           h * 0.5 - 86 - o);
                 break;
             case ui::InterfaceOrientation::landscapeLeft:  // raw 4
-                setConstant(controlCenterWidthConstraint, w);
-                setConstant(controlCenterMidXConstraint, 0);
-                setConstant(controlCenterMidYConstraint, h * -0.5 + 86 + o);
+                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, w);
+                main_view_controller_rotation::setConstant(controlCenterMidXConstraint, 0);
+                main_view_controller_rotation::setConstant(controlCenterMidYConstraint,
+                                                           h * -0.5 + 86 + o);
                 break;
             default: break;
         }
-        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) rotate(controlCenterContainerView, *strip);
+        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) main_view_controller_rotation::rotate(controlCenterContainerView, *strip);
         root->layoutIfNeeded();
         const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
-            rotate(button, quarter);
-        rotate(shutterButton, quarter);
-        rotate(cameraRollButton, quarter);
+            main_view_controller_rotation::rotate(button, quarter);
+        main_view_controller_rotation::rotate(shutterButton, quarter);
+        main_view_controller_rotation::rotate(cameraRollButton, quarter);
         if (cameraPicker) cameraPicker->setRotationAngle(quarter);
     }
 
@@ -144,7 +149,7 @@ void MainViewController::finishRotation() {
         gpsLocationManager->stopUpdatingHeading();
         gpsLocationManager->startUpdatingHeading();
     }
-    const int raw = static_cast<int>(sceneOrientation());
+    const int raw = static_cast<int>(main_view_controller_rotation::sceneOrientation());
     if (raw >= 1 && raw <= 4) stillImageOrientation = static_cast<capture::VideoOrientation>(raw);
 }
 

@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-namespace {
+namespace main_view_controller_session_configuration {
 
 std::shared_ptr<capture::Device> backDevice(const capture::DeviceType& type) {
     return capture::Device::defaultDevice(type, capture::MediaType::video, capture::DevicePosition::back);
@@ -37,7 +37,7 @@ std::shared_ptr<capture::Device> wideAngleDevice() {
                                           capture::DevicePosition::front);
 }
 
-}  // namespace
+}  // namespace main_view_controller_session_configuration
 
 void MainViewController::configureSession() {
     if (setupResult != SessionSetupResult::success) return;
@@ -49,15 +49,15 @@ void MainViewController::configureSession() {
     // The camera: a stored back-camera choice on devices with more than one back lens, else the
     // wide-angle camera, back before front.
     std::shared_ptr<capture::Device> chosen;
-    if (backDevice(capture::DeviceType::builtInTelephotoCamera()) ||
-        backDevice(capture::DeviceType::builtInUltraWideCamera())) {
+    if (main_view_controller_session_configuration::backDevice(capture::DeviceType::builtInTelephotoCamera()) ||
+        main_view_controller_session_configuration::backDevice(capture::DeviceType::builtInUltraWideCamera())) {
         isDualCameraDevice = true;
         if (const auto choice = settings->stringValue(settings_key::cameraChoice))
-            chosen = backDevice(capture::DeviceType(*choice));
-        if (!chosen) chosen = wideAngleDevice();
+            chosen = main_view_controller_session_configuration::backDevice(capture::DeviceType(*choice));
+        if (!chosen) chosen = main_view_controller_session_configuration::wideAngleDevice();
     } else {
         isDualCameraDevice = false;
-        chosen = wideAngleDevice();
+        chosen = main_view_controller_session_configuration::wideAngleDevice();
     }
     if (chosen) std::atomic_store(&videoDevice, chosen);
 

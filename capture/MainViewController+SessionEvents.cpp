@@ -45,7 +45,7 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace main_view_controller_session_events {
 
 using Self = std::shared_ptr<MainViewController>;
 using Weak = std::weak_ptr<MainViewController>;
@@ -107,13 +107,14 @@ void animateRuler(const std::function<void()>& move, std::function<void(bool)> c
                       move, std::move(completion));
 }
 
-}  // namespace
+}  // namespace main_view_controller_session_events
 
 // ---- The session -------------------------------------------------------------------------------
 
 void MainViewController::sessionDidStart(const foundation::Notification& /*notification*/) {
     isSessionCurrentlyRunning = true;
-    onMain(*this, [](MainViewController& self) { self.removePreviewBlur(0.3); });
+    main_view_controller_session_events::onMain(*this,
+                                                [](MainViewController& self) { self.removePreviewBlur(0.3); });
 
     // The request that launched the application waits for the first start; later starts find the
     // key gone. A value that is not a string is left where it is.
@@ -122,7 +123,8 @@ void MainViewController::sessionDidStart(const foundation::Notification& /*notif
     const auto request = parked->stringValue();
     if (!request) return;
     settings->removeObject(settings_key::externalRequestForLaunch);
-    onMain(*this, [request = *request](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this,
+                                                [request = *request](MainViewController& self) {
         if (const auto delegate = std::dynamic_pointer_cast<app::LaunchRequestHolder>(ui::Application::shared()->delegate()))
             delegate->launchRequestConsumed();
         self.handleExternalRequest(request);
@@ -135,18 +137,19 @@ void MainViewController::sessionDidStop(const foundation::Notification& /*notifi
     // acting on it would leave the running preview blurred.
     if (session && session->isRunning()) return;
     isSessionCurrentlyRunning = false;
-    info("sessionDidStop");
-    onMain(*this, [](MainViewController& self) { self.addPreviewBlur(); });
+    main_view_controller_session_events::info("sessionDidStop");
+    main_view_controller_session_events::onMain(*this,
+                                                [](MainViewController& self) { self.addPreviewBlur(); });
 }
 
 void MainViewController::sessionRuntimeError(const foundation::Notification& notification) {
     const auto* entry = notification.userInfo().find(capture::Session::errorKey);
     const auto error = entry ? capture::Error::fromValue(*entry) : std::nullopt;
     if (!error) {
-        info("Capture session runtime error: no error was given.");
+        main_view_controller_session_events::info("Capture session runtime error: no error was given.");
         return;
     }
-    info("Capture session runtime error: " + error->description() + ".");
+    main_view_controller_session_events::info("Capture session runtime error: " + error->description() + ".");
     if (error->code() != static_cast<int>(capture::ErrorCode::mediaServicesWereReset)) return;
 
     // The media services came back: a session that was running runs again.
@@ -162,10 +165,10 @@ void MainViewController::sessionWasInterrupted(const foundation::Notification& n
     const auto* entry = notification.userInfo().find(capture::Session::interruptionReasonKey);
     const auto reason = entry ? entry->intValue() : std::nullopt;
     if (!reason) {
-        info("Capture session was interrupted without a reason.");
+        main_view_controller_session_events::info("Capture session was interrupted without a reason.");
         return;
     }
-    info("Capture session was interrupted with reason " + std::to_string(*reason) + ".");
+    main_view_controller_session_events::info("Capture session was interrupted with reason " + std::to_string(*reason) + ".");
 }
 
 void MainViewController::sessionInterruptionEnded(const foundation::Notification& /*notification*/) {}
@@ -185,12 +188,13 @@ void MainViewController::focusModeChanged(const capture::KeyValueChange& /*chang
     const auto device = videoDevice;
     if (!device) return;
     const auto mode = device->focusMode();
-    onMain(*this, [mode](MainViewController& self) {
-        if (takesUpdates(self.focusScreenVC)) {
+    main_view_controller_session_events::onMain(*this, [mode](MainViewController& self) {
+        if (main_view_controller_session_events::takesUpdates(self.focusScreenVC)) {
             self.focusScreenVC->updateControls(mode);
-            updateStripButtons(self, mode);
+            main_view_controller_session_events::updateStripButtons(self, mode);
         }
-        retype(self.focusButton, mode == capture::FocusMode::locked ? ControlCenterButtonType::focusButtonLocked
+        main_view_controller_session_events::retype(self.focusButton,
+                                                    mode == capture::FocusMode::locked ? ControlCenterButtonType::focusButtonLocked
                                                                    : ControlCenterButtonType::focusButtonAuto);
     });
 }
@@ -202,12 +206,13 @@ void MainViewController::lensPositionChanged() {
     if (!device) return;
     const float position = device->lensPosition();
     const bool locked = device->focusMode() == capture::FocusMode::locked;
-    onMain(*this, [position, locked](MainViewController& self) {
-        if (!locked && takesUpdates(self.focusScreenVC)) self.focusScreenVC->updateLensPositionIndicator(position, true);
+    main_view_controller_session_events::onMain(*this, [position,
+                                                locked](MainViewController& self) {
+        if (!locked && main_view_controller_session_events::takesUpdates(self.focusScreenVC)) self.focusScreenVC->updateLensPositionIndicator(position, true);
         if (const auto overlay = self.dualPhotoOverlayShapeLayer) {
             layers::Transaction::begin();
             layers::Transaction::setAnimationDuration(0.2);
-            overlay->setFillColor(position < kDualPhotoNearLensPosition
+            overlay->setFillColor(position < main_view_controller_session_events::kDualPhotoNearLensPosition
                                       ? gfx::Color::named("Red").value_or(gfx::Color{1, 0, 0, 1})
                                       : gfx::Color::white().withAlphaComponent(0.5));
             layers::Transaction::commit();
@@ -221,15 +226,16 @@ void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*ch
     const auto device = videoDevice;
     if (!device) return;
     const auto mode = device->exposureMode();
-    onMain(*this, [mode](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this, [mode](MainViewController& self) {
         // The ISO-and-duration screen, when shown, has the say even while it takes no updates.
-        if (onScreen(self.isoDurationScreenVC)) {
+        if (main_view_controller_session_events::onScreen(self.isoDurationScreenVC)) {
             if (self.isoDurationScreenVC->canTakeStatusUpdates()) self.isoDurationScreenVC->updateControls(mode);
-        } else if (takesUpdates(self.exposureScreenVC)) {
+        } else if (main_view_controller_session_events::takesUpdates(self.exposureScreenVC)) {
             self.exposureScreenVC->updateControls(mode);
-            updateStripButtons(self, mode);
+            main_view_controller_session_events::updateStripButtons(self, mode);
         }
-        retype(self.exposureButton, mode == capture::ExposureMode::locked   ? ControlCenterButtonType::exposureButtonLocked
+        main_view_controller_session_events::retype(self.exposureButton,
+                                                    mode == capture::ExposureMode::locked   ? ControlCenterButtonType::exposureButtonLocked
                                     : mode == capture::ExposureMode::custom ? ControlCenterButtonType::exposureButtonCustom
                                                                             : ControlCenterButtonType::exposureButtonAuto);
         self.updateMaxResIndicator(true);
@@ -237,19 +243,20 @@ void MainViewController::exposureModeChanged(const capture::KeyValueChange& /*ch
 }
 
 void MainViewController::exposureDurationChanged() {
-    onMain(*this, [](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this, [](MainViewController& self) {
         const auto device = self.videoDevice;
         if (!device) return;
         const double duration = device->exposureDuration().seconds();
-        if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
+        if (const auto screen = self.isoDurationScreenVC; main_view_controller_session_events::onScreen(screen)) {
             // In custom exposure the rulers are the user's: the camera's reports leave them be.
             if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
             screen->setDuration(duration);
-            const double y = rulerPosition(screen->rulerColumnHeight(), duration,
+            const double y = main_view_controller_session_events::rulerPosition(screen->rulerColumnHeight(), duration,
                                            screen->durationMin(), screen->durationMax());
-            animateRuler([screen, y] { screen->moveDurationRuler(y); },
+            main_view_controller_session_events::animateRuler([screen,
+                y] { screen->moveDurationRuler(y); },
                          [screen, duration](bool) { screen->durationRulerMoveFinished(false, false, duration); });
-        } else if (takesUpdates(self.exposureScreenVC)) {
+        } else if (main_view_controller_session_events::takesUpdates(self.exposureScreenVC)) {
             if (self.isNotchedPhone) {
                 if (self.controlStripView) self.controlStripView->updateDurationLabel(duration);
             } else {
@@ -260,18 +267,19 @@ void MainViewController::exposureDurationChanged() {
 }
 
 void MainViewController::isoChanged() {
-    onMain(*this, [](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this, [](MainViewController& self) {
         const auto device = self.videoDevice;
         if (!device) return;
         const float iso = device->ISO();
-        if (const auto screen = self.isoDurationScreenVC; onScreen(screen)) {
+        if (const auto screen = self.isoDurationScreenVC; main_view_controller_session_events::onScreen(screen)) {
             if (!screen->canTakeStatusUpdates() || device->exposureMode() == capture::ExposureMode::custom) return;
             screen->setIso(iso);
             const double y =
-                rulerPosition(screen->rulerColumnHeight(), iso, screen->isoMin(), screen->isoMax());
-            animateRuler([screen, y] { screen->moveIsoRuler(y); },
+                main_view_controller_session_events::rulerPosition(screen->rulerColumnHeight(), iso, screen->isoMin(), screen->isoMax());
+            main_view_controller_session_events::animateRuler([screen,
+                y] { screen->moveIsoRuler(y); },
                          [screen, iso](bool) { screen->isoRulerMoveFinished(true, false, iso); });
-        } else if (takesUpdates(self.exposureScreenVC)) {
+        } else if (main_view_controller_session_events::takesUpdates(self.exposureScreenVC)) {
             if (self.isNotchedPhone) {
                 if (self.controlStripView) self.controlStripView->updateISOLabel(iso);
             } else {
@@ -286,17 +294,17 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
     const auto offset = change.newValue->doubleValue();
     // A report that is not a number moves nothing.
     if (!offset || std::isnan(*offset)) return;
-    const double shown = shownExposureOffset(*offset);
-    onMain(*this, [shown](MainViewController& self) {
+    const double shown = main_view_controller_session_events::shownExposureOffset(*offset);
+    main_view_controller_session_events::onMain(*this, [shown](MainViewController& self) {
         double width = 0;
         std::function<void(double, double)> layout;
-        if (const auto screen = self.exposureScreenVC; onScreen(screen)) {
+        if (const auto screen = self.exposureScreenVC; main_view_controller_session_events::onScreen(screen)) {
             if (!screen->canTakeStatusUpdates()) return;
             screen->setExposureOffset(static_cast<float>(shown));
             width = screen->offsetBarWidth();
             screen->setAdjusterBar2Width(width);
             layout = [screen](double end, double centre) { screen->setOffsetFillFrame(end, centre); };
-        } else if (const auto isoScreen = self.isoDurationScreenVC; takesUpdates(isoScreen)) {
+        } else if (const auto isoScreen = self.isoDurationScreenVC; main_view_controller_session_events::takesUpdates(isoScreen)) {
             width = isoScreen->offsetBarWidth();
             layout = [isoScreen](double end, double centre) { isoScreen->setOffsetFillFrame(end, centre); };
         } else {
@@ -304,7 +312,8 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
         }
         const double end = width / 16 * (shown + 8);
         const double centre = width / 2;
-        ui::View::animate(kRulerAnimation, 0, ui::ViewAnimationOptions::beginFromCurrentState,
+        ui::View::animate(main_view_controller_session_events::kRulerAnimation, 0,
+                          ui::ViewAnimationOptions::beginFromCurrentState,
                           [layout, end, centre] { layout(end, centre); });
     });
 }
@@ -315,12 +324,13 @@ void MainViewController::whiteBalanceModeChanged(const capture::KeyValueChange& 
     const auto device = videoDevice;
     if (!device) return;
     const auto mode = device->whiteBalanceMode();
-    onMain(*this, [mode](MainViewController& self) {
-        if (takesUpdates(self.whiteBalanceScreenVC)) {
+    main_view_controller_session_events::onMain(*this, [mode](MainViewController& self) {
+        if (main_view_controller_session_events::takesUpdates(self.whiteBalanceScreenVC)) {
             self.whiteBalanceScreenVC->updateControls(mode);
-            updateStripButtons(self, mode);
+            main_view_controller_session_events::updateStripButtons(self, mode);
         }
-        retype(self.whiteBalanceButton, mode == capture::WhiteBalanceMode::locked
+        main_view_controller_session_events::retype(self.whiteBalanceButton,
+                                                    mode == capture::WhiteBalanceMode::locked
                                             ? ControlCenterButtonType::whiteBalanceButtonLocked
                                             : ControlCenterButtonType::whiteBalanceButtonAuto);
     });
@@ -333,9 +343,9 @@ void MainViewController::whiteBalanceGainsChanged(const capture::KeyValueChange&
     const float maxGain = device->maxWhiteBalanceGain();
     auto gains = device->deviceWhiteBalanceGains();
     for (float* gain : {&gains.redGain, &gains.greenGain, &gains.blueGain}) *gain = std::clamp(*gain, 1.0f, maxGain);
-    onMain(*this, [device, gains](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this, [device, gains](MainViewController& self) {
         const auto screen = self.whiteBalanceScreenVC;
-        if (!takesUpdates(screen) || device->whiteBalanceMode() == capture::WhiteBalanceMode::locked) return;
+        if (!main_view_controller_session_events::takesUpdates(screen) || device->whiteBalanceMode() == capture::WhiteBalanceMode::locked) return;
         const auto values = device->temperatureAndTintValues(gains);
         screen->setAdjusterPositions(true, false, values.temperature, values.tint);
     });
@@ -346,7 +356,7 @@ void MainViewController::whiteBalanceGainsChanged(const capture::KeyValueChange&
 void MainViewController::flashSceneChanged(const capture::KeyValueChange& change) {
     if (!change.newValue) return;
     const bool flashScene = change.newValue->boolValue().value_or(false);
-    onMain(*this, [flashScene](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this, [flashScene](MainViewController& self) {
         if (self.flashMode == capture::FlashMode::automatic && self.flashModeButton) {
             self.flashModeButton->setButtonType(flashScene ? ControlCenterButtonType::flashModeButtonAutoOn
                                                           : ControlCenterButtonType::flashModeButtonAutoOff);
@@ -354,7 +364,7 @@ void MainViewController::flashSceneChanged(const capture::KeyValueChange& change
             if (self.onboardingVC) {
                 self.flashModeButton->setNeedsDisplay();
             } else {
-                self.flashModeButton->updateIcon(kFade);
+                self.flashModeButton->updateIcon(main_view_controller_session_events::kFade);
             }
         }
         self.updateMaxResIndicator(true);
@@ -364,7 +374,7 @@ void MainViewController::flashSceneChanged(const capture::KeyValueChange& change
 // ---- The subject tracker -----------------------------------------------------------------------
 
 void MainViewController::subjectTrackerDidUpdate(gfx::Rect boundingBox) {
-    onMain(*this, [boundingBox](MainViewController& self) {
+    main_view_controller_session_events::onMain(*this, [boundingBox](MainViewController& self) {
         const auto& box = boundingBox;
         for (const double component : {box.origin.x, box.origin.y, box.size.width, box.size.height})
             if (std::isnan(component)) return;

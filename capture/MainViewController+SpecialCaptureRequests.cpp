@@ -32,7 +32,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace main_view_controller_special_capture_requests {
 
 using Weak = std::weak_ptr<MainViewController>;
 using Thumbnail = std::shared_ptr<const imaging::Image>;
@@ -68,7 +68,7 @@ std::optional<std::string> movieLocation(const foundation::ValueDictionary& gps)
                                                      altitude);
 }
 
-}  // namespace
+}  // namespace main_view_controller_special_capture_requests
 
 // ---- Live Photo ---------------------------------------------------------------------------------
 
@@ -97,11 +97,11 @@ void MainViewController::captureLivePhoto() {
         photoSettings->setLivePhotoMovieFileURL(foundation::URL::fileURL(movie));
         // Geotagging: the movie carries the place its still does.
         const auto gps = capture_request::gpsDictionary(*this);
-        if (const auto place = gps ? movieLocation(*gps) : std::nullopt)
+        if (const auto place = gps ? main_view_controller_special_capture_requests::movieLocation(*gps) : std::nullopt)
             photoSettings->setLivePhotoMovieMetadata({{media::LivePhotoMovieWriter::kLocationKey, *place}});
     }
 
-    const Weak weak = weakSelf();
+    const main_view_controller_special_capture_requests::Weak weak = weakSelf();
     capture_request::Steps steps;
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.3);
@@ -109,7 +109,7 @@ void MainViewController::captureLivePhoto() {
     steps.livePhoto = [weak](bool capturing) {
         if (const auto self = weak.lock()) self->livePhotoCaptureChanged(capturing);
     };
-    steps.didFinishProcessing = [weak](Thumbnail thumbnail) {
+    steps.didFinishProcessing = [weak](main_view_controller_special_capture_requests::Thumbnail thumbnail) {
         if (const auto self = weak.lock()) self->livePhotoDidFinishProcessing(std::move(thumbnail));
     };
     steps.completed = [weak](CaptureDelegateBase& delegate) {
@@ -126,7 +126,7 @@ void MainViewController::captureLivePhoto() {
 }
 
 void MainViewController::livePhotoCaptureChanged(bool capturing) {
-    const Weak weak = weakSelf();
+    const main_view_controller_special_capture_requests::Weak weak = weakSelf();
     sessionQueue->async([weak, capturing] {
         if (const auto self = weak.lock()) self->updateLivePhotoCaptureCount(capturing);
     });
@@ -135,7 +135,7 @@ void MainViewController::livePhotoCaptureChanged(bool capturing) {
 void MainViewController::updateLivePhotoCaptureCount(bool capturing) {
     livePhotoCaptures_->inProgressLivePhotoCapturesCount += capturing ? 1 : -1;
     const int count = livePhotoCaptures_->inProgressLivePhotoCapturesCount;
-    const Weak weak = weakSelf();
+    const main_view_controller_special_capture_requests::Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, count] {
         if (const auto self = weak.lock()) self->updateLivePhotoIndicator(count);
     });
@@ -156,15 +156,16 @@ void MainViewController::updateLivePhotoIndicator(int count) {
     // A second Live Photo while one is recording plays the mark again on a fresh layer; the one
     // it replaces goes, so no faded mark is left behind over the preview.
     if (livePhotoCaptures_->livePhotoIndicator) livePhotoCaptures_->livePhotoIndicator->removeFromSuperlayer();
-    const gfx::Rect shape{0, 0, kIndicatorSide, kIndicatorSide};
+    const gfx::Rect shape{0, 0, main_view_controller_special_capture_requests::kIndicatorSide,
+                          main_view_controller_special_capture_requests::kIndicatorSide};
     const auto start = makeLivePhotoIndicatorStartPath(shape);
     const auto indicator = std::make_shared<layers::ShapeLayer>();
     indicator->setContentsScale(ui::Screen::main()->scale());
     indicator->setFillColor(gfx::Color::named("Orange"));
     indicator->setPath(start);
     const auto bounds = previewView->bounds();
-    indicator->setFrame({bounds.origin.x + bounds.size.width / 2 - kIndicatorSide / 2,
-                         bounds.origin.y + bounds.size.height / 2 - kIndicatorSide / 2, kIndicatorSide, kIndicatorSide});
+    indicator->setFrame({bounds.origin.x + bounds.size.width / 2 - main_view_controller_special_capture_requests::kIndicatorSide / 2,
+                         bounds.origin.y + bounds.size.height / 2 - main_view_controller_special_capture_requests::kIndicatorSide / 2, main_view_controller_special_capture_requests::kIndicatorSide, main_view_controller_special_capture_requests::kIndicatorSide});
     previewView->layer()->addSublayer(indicator);
     livePhotoCaptures_->livePhotoIndicator = indicator;
 
@@ -189,7 +190,7 @@ void MainViewController::updateLivePhotoIndicator(int count) {
 }
 
 void MainViewController::livePhotoDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail) {
-    const Weak weak = weakSelf();
+    const main_view_controller_special_capture_requests::Weak weak = weakSelf();
     dispatch::Queue::main()->async([weak, thumbnail] {
         if (const auto self = weak.lock()) self->showLivePhotoThumbnail(thumbnail);
     });
@@ -226,7 +227,7 @@ void MainViewController::captureDepthPhoto() {
             photoSettings->setEnabledSemanticSegmentationMatteTypes(photoOutput->enabledSemanticSegmentationMatteTypes());
         }
     }
-    applyQualityAndSize(*this, *photoSettings);
+    main_view_controller_special_capture_requests::applyQualityAndSize(*this, *photoSettings);
     capture_request::startPhotoCapture(*this, photoSettings, 1, capture_request::singleShotSteps(*this), true);
 }
 
@@ -236,7 +237,7 @@ void MainViewController::captureDualPhoto() {
     capture_request::orientPhotoConnection(*this);
     const auto photoSettings = makePlainPhotoSettings();
     photoSettings->setDepthDataDeliveryEnabled(false);
-    applyQualityAndSize(*this, *photoSettings);
+    main_view_controller_special_capture_requests::applyQualityAndSize(*this, *photoSettings);
 
     // One photo from each camera of the virtual device, where the output delivers them.
     std::vector<std::shared_ptr<capture::Device>> constituents;

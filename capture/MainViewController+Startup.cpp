@@ -47,7 +47,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace main_view_controller_startup {
 
 // The still orientation with the interface orientation's raw value.
 capture::VideoOrientation stillOrientationFor(ui::InterfaceOrientation orientation) {
@@ -68,7 +68,7 @@ void setConstant(const std::shared_ptr<ui::LayoutConstraint>& constraint, double
     if (constraint) constraint->setConstant(value);
 }
 
-}  // namespace
+}  // namespace main_view_controller_startup
 
 // ---- Appearance hooks -------------------------------------------------------------------------
 
@@ -185,59 +185,65 @@ void MainViewController::viewDidAppear(bool animated) {
     if (!app::isPhone()) {
         const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, quickSettingsButton, focusButton, exposureButton, whiteBalanceButton})
-            rotate(button, quarter);
-        rotate(shutterButton, quarter);
-        rotate(cameraRollButton, quarter);
-        rotate(cameraPicker, quarter);
+            main_view_controller_startup::rotate(button, quarter);
+        main_view_controller_startup::rotate(shutterButton, quarter);
+        main_view_controller_startup::rotate(cameraRollButton, quarter);
+        main_view_controller_startup::rotate(cameraPicker, quarter);
         if (cameraPicker) cameraPicker->setRotationAngle(quarter);
-        for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton}) redraw(button);
-        redraw(shutterButton);
-        redraw(cameraRollButton);
-        redraw(cameraPicker);
+        for (const auto& button : {flashModeButton, focusButton, exposureButton,
+                                   whiteBalanceButton}) main_view_controller_startup::redraw(button);
+        main_view_controller_startup::redraw(shutterButton);
+        main_view_controller_startup::redraw(cameraRollButton);
+        main_view_controller_startup::redraw(cameraPicker);
 
         switch (orientation) {
             case ui::InterfaceOrientation::portrait:
-                setConstant(controlCenterWidthConstraint, height);
-                setConstant(controlCenterMidXConstraint, width * 0.5 - 86);
-                setConstant(controlCenterMidYConstraint, 0);
+                main_view_controller_startup::setConstant(controlCenterWidthConstraint, height);
+                main_view_controller_startup::setConstant(controlCenterMidXConstraint,
+                                                          width * 0.5 - 86);
+                main_view_controller_startup::setConstant(controlCenterMidYConstraint, 0);
                 break;
             case ui::InterfaceOrientation::portraitUpsideDown:
-                setConstant(controlCenterWidthConstraint, height);
-                setConstant(controlCenterMidXConstraint, width * -0.5 + 86);
-                setConstant(controlCenterMidYConstraint, 0);
+                main_view_controller_startup::setConstant(controlCenterWidthConstraint, height);
+                main_view_controller_startup::setConstant(controlCenterMidXConstraint,
+                                                          width * -0.5 + 86);
+                main_view_controller_startup::setConstant(controlCenterMidYConstraint, 0);
                 stillImageOrientation = capture::VideoOrientation::portraitUpsideDown;
                 break;
             case ui::InterfaceOrientation::landscapeRight:
-                setConstant(controlCenterWidthConstraint, width);
-                setConstant(controlCenterMidXConstraint, 0);
-                setConstant(controlCenterMidYConstraint, height * 0.5 - 86);
-                stillImageOrientation = stillOrientationFor(orientation);
+                main_view_controller_startup::setConstant(controlCenterWidthConstraint, width);
+                main_view_controller_startup::setConstant(controlCenterMidXConstraint, 0);
+                main_view_controller_startup::setConstant(controlCenterMidYConstraint,
+                                                          height * 0.5 - 86);
+                stillImageOrientation = main_view_controller_startup::stillOrientationFor(orientation);
                 break;
             case ui::InterfaceOrientation::landscapeLeft:
-                setConstant(controlCenterWidthConstraint, width);
-                setConstant(controlCenterMidXConstraint, 0);
-                setConstant(controlCenterMidYConstraint, height * -0.5 + 86);
-                stillImageOrientation = stillOrientationFor(orientation);
+                main_view_controller_startup::setConstant(controlCenterWidthConstraint, width);
+                main_view_controller_startup::setConstant(controlCenterMidXConstraint, 0);
+                main_view_controller_startup::setConstant(controlCenterMidYConstraint,
+                                                          height * -0.5 + 86);
+                stillImageOrientation = main_view_controller_startup::stillOrientationFor(orientation);
                 break;
             default: break;
         }
-        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) rotate(controlCenterContainerView, *strip);
+        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) main_view_controller_startup::rotate(controlCenterContainerView, *strip);
     } else if (orientation == ui::InterfaceOrientation::landscapeLeft ||
                orientation == ui::InterfaceOrientation::landscapeRight) {
         // Raw 3 (home button on the left) turns the controls a quarter turn one way, raw 4 the other.
         const double angle = orientation_mapping::screenAngleOrZero(orientation);
-        stillImageOrientation = stillOrientationFor(orientation);
+        stillImageOrientation = main_view_controller_startup::stillOrientationFor(orientation);
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton})
-            rotate(button, angle);
-        rotate(shutterButton, angle);
-        rotate(cameraRollButton, angle);
-        rotate(leftNotchedIcon, angle);
-        rotate(rightNotchedIcon, angle);
+            main_view_controller_startup::rotate(button, angle);
+        main_view_controller_startup::rotate(shutterButton, angle);
+        main_view_controller_startup::rotate(cameraRollButton, angle);
+        main_view_controller_startup::rotate(leftNotchedIcon, angle);
+        main_view_controller_startup::rotate(rightNotchedIcon, angle);
         if (cameraPicker) cameraPicker->setRotationAngle(angle);
         if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(angle, 0, 0, 1));
-        for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton}) redraw(button);
-        redraw(shutterButton);
-        redraw(cameraRollButton);
+        for (const auto& button : {flashModeButton, focusButton, exposureButton,
+                                   whiteBalanceButton}) main_view_controller_startup::redraw(button);
+        main_view_controller_startup::redraw(shutterButton);
+        main_view_controller_startup::redraw(cameraRollButton);
     }
 
     if (isNotchedPhone) {

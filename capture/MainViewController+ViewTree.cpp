@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace main_view_controller_view_tree {
 
 using Constraint = std::shared_ptr<ui::LayoutConstraint>;
 
@@ -55,7 +55,7 @@ std::string describeInsets(const gfx::EdgeInsets& insets) {
                                insets.bottom, insets.right);
 }
 
-}  // namespace
+}  // namespace main_view_controller_view_tree
 
 void MainViewController::loadView() {
     // Common start.
@@ -112,7 +112,7 @@ void MainViewController::settleLensCapabilities() {
         const auto& dimensions = format->supportedMaxPhotoDimensions();
         // A format that lists no still sizes says nothing about the sensor.
         if (dimensions.empty()) continue;
-        if (dimensions.back().width >= kUltraResolutionWidth) {
+        if (dimensions.back().width >= main_view_controller_view_tree::kUltraResolutionWidth) {
             isUltraResolutionCapable = true;
             if (!format->secondaryNativeResolutionZoomFactors().empty()) cameraScreenLayout_->isSecondTelephotoAvailable = true;
         }
@@ -126,19 +126,19 @@ void MainViewController::buildTabletLayout() {
     const auto self = weakSelf().lock();
 
     previewView->setContentMode(ui::ContentMode::scaleAspectFill);
-    useConstraints(previewView);
+    main_view_controller_view_tree::useConstraints(previewView);
     root->addSubview(previewView);
 
     previewContainerView->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     previewContainerView->setClipsToBounds(true);
     previewContainerView->setInsetsLayoutMarginsFromSafeArea(false);
-    useConstraints(previewContainerView);
+    main_view_controller_view_tree::useConstraints(previewContainerView);
     root->addSubview(previewContainerView);
 
     controlCenterContainerView->setEffect(nullptr);
-    useConstraints(controlCenterContainerView);
+    main_view_controller_view_tree::useConstraints(controlCenterContainerView);
     root->addSubview(controlCenterContainerView);
-    useConstraints(controlCenterView);
+    main_view_controller_view_tree::useConstraints(controlCenterView);
     controlCenterContainerView->contentView()->addSubview(controlCenterView);
 
     cameraPicker = CameraPicker::make(cameraScreenLayout_->isSecondTelephotoAvailable);
@@ -149,7 +149,7 @@ void MainViewController::buildTabletLayout() {
     for (const auto& button : {exposureButton, whiteBalanceButton, flashModeButton, focusButton, quickSettingsButton}) {
         button->setDelegate(self);
         button->layer()->setCornerRadius(14);
-        useConstraints(button);
+        main_view_controller_view_tree::useConstraints(button);
         controlCenterView->addSubview(button);
     }
     for (const auto& button : {focusButton, exposureButton, whiteBalanceButton, flashModeButton, quickSettingsButton})
@@ -160,7 +160,7 @@ void MainViewController::buildTabletLayout() {
     for (const std::shared_ptr<ui::View>& view :
          {std::shared_ptr<ui::View>(shutterButton), std::shared_ptr<ui::View>(cameraRollButton),
           std::shared_ptr<ui::View>(cameraPicker)}) {
-        useConstraints(view);
+        main_view_controller_view_tree::useConstraints(view);
         controlCenterView->addSubview(view);
     }
 
@@ -235,13 +235,13 @@ void MainViewController::buildPhoneLayout() {
     const auto& bottom = controlCenterBottomStackView;
 
     previewView->setContentMode(ui::ContentMode::scaleAspectFit);
-    useConstraints(previewView);
+    main_view_controller_view_tree::useConstraints(previewView);
     root->addSubview(previewView);
 
     previewContainerView->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     previewContainerView->setClipsToBounds(true);
     previewContainerView->setInsetsLayoutMarginsFromSafeArea(false);
-    useConstraints(previewContainerView);
+    main_view_controller_view_tree::useConstraints(previewContainerView);
     root->addSubview(previewContainerView);
 
     panel->setClipsToBounds(true);
@@ -250,20 +250,20 @@ void MainViewController::buildPhoneLayout() {
         view->setPreservesSuperviewLayoutMargins(false);
         view->setDirectionalLayoutMargins(ui::DirectionalEdgeInsets{});
     }
-    useConstraints(panel);
+    main_view_controller_view_tree::useConstraints(panel);
     root->addSubview(panel);
-    useConstraints(center);
+    main_view_controller_view_tree::useConstraints(center);
     panel->contentView()->addSubview(center);
 
     middle->setAxis(ui::LayoutConstraintAxis::horizontal);
     middle->setAlignment(ui::StackView::Alignment::fill);
     middle->setDistribution(ui::StackView::Distribution::equalSpacing);
     middle->setSpacing(8);
-    useConstraints(middle);
+    main_view_controller_view_tree::useConstraints(middle);
     center->addSubview(middle);
     for (const auto& button : {flashModeButton, focusButton, quickSettingsButton, exposureButton, whiteBalanceButton}) {
         button->setDelegate(self);
-        useConstraints(button);
+        main_view_controller_view_tree::useConstraints(button);
         middle->addArrangedSubview(button);
     }
 
@@ -271,13 +271,13 @@ void MainViewController::buildPhoneLayout() {
     bottom->setAxis(ui::LayoutConstraintAxis::horizontal);
     bottom->setAlignment(ui::StackView::Alignment::center);
     bottom->setDistribution(ui::StackView::Distribution::equalCentering);
-    useConstraints(bottom);
+    main_view_controller_view_tree::useConstraints(bottom);
     center->addSubview(bottom);
     cameraPicker = CameraPicker::make(cameraScreenLayout_->isSecondTelephotoAvailable);
     for (const std::shared_ptr<ui::View>& view :
          {std::shared_ptr<ui::View>(cameraRollButton), std::shared_ptr<ui::View>(shutterButton),
           std::shared_ptr<ui::View>(cameraPicker)}) {
-        useConstraints(view);
+        main_view_controller_view_tree::useConstraints(view);
         bottom->addArrangedSubview(view);
     }
 
@@ -287,7 +287,7 @@ void MainViewController::buildPhoneLayout() {
     cameraScreenLayout_->centerStackYConstraint = middle->topAnchor().constraintEqualTo(panel->topAnchor(), 12);
     cameraScreenLayout_->shutterButtonBottomConstraint = bottom->bottomAnchor().constraintEqualTo(center->bottomAnchor());
     const auto shutterHeight =
-        withPriority(shutterButton->heightAnchor().constraintEqualToConstant(88), ui::layoutPriorityDefaultHigh);
+        main_view_controller_view_tree::withPriority(shutterButton->heightAnchor().constraintEqualToConstant(88), ui::layoutPriorityDefaultHigh);
     const auto gapConstraint = bottom->topAnchor().constraintEqualTo(quickSettingsButton->bottomAnchor());
     const auto panelLeft = panel->leftAnchor().constraintEqualTo(root->leftAnchor(), -0.25);
     const auto panelRight = panel->rightAnchor().constraintEqualTo(root->rightAnchor(), 0.25);
@@ -342,9 +342,10 @@ void MainViewController::buildPhoneLayout() {
     const auto windows = ui::Application::shared()->windows();
     if (!windows.empty()) insets = windows.front()->safeAreaInsets();
     topSafeArea = std::max({insets.top, insets.left, insets.bottom, insets.right});
-    foundation::logMessage(foundation::LogLevel::Info, "Safe Areas " + describeInsets(insets));
+    foundation::logMessage(foundation::LogLevel::Info,
+                           "Safe Areas " + main_view_controller_view_tree::describeInsets(insets));
 
-    if (topSafeArea >= kNotchedSafeAreaThreshold)
+    if (topSafeArea >= main_view_controller_view_tree::kNotchedSafeAreaThreshold)
         applyNotchedLayout(gapConstraint);
     else
         applyPlainLayout();
@@ -366,12 +367,12 @@ void MainViewController::applyNotchedLayout(const std::shared_ptr<ui::LayoutCons
         });
     }
 
-    const double top = topSafeArea > kTallNotchSafeArea ? topSafeArea - 2 : topSafeArea + 2;
+    const double top = topSafeArea > main_view_controller_view_tree::kTallNotchSafeArea ? topSafeArea - 2 : topSafeArea + 2;
     cameraScreenLayout_->previewViewTopConstraint->setConstant(top);
     cameraScreenLayout_->previewContainerTopConstraint->setConstant(top);
 
     const double badgeY = topSafeArea * 0.5 - 32;
-    const bool wide = shortSide > kWideShortSide;
+    const bool wide = shortSide > main_view_controller_view_tree::kWideShortSide;
     leftNotchedIcon->setFrame({{wide ? 24.0 : 16.0, badgeY}, {64, 64}});
     rightNotchedIcon->setFrame({{shortSide - (wide ? 88.0 : 80.0), badgeY}, {64, 64}});
     cameraScreenLayout_->shutterButtonBottomConstraint->setConstant(wide ? -36 : -28);

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace main_view_controller_volume_capture {
 
 // The levels the set-up moves a volume at either end to, so that both buttons can move it.
 constexpr float kTopLevel = 0.99999f;
@@ -31,11 +31,11 @@ std::optional<float> level(const std::optional<foundation::Value>& value) {
 
 void info(const std::string& text) { foundation::logMessage(foundation::LogLevel::Info, text); }
 
-}  // namespace
+}  // namespace main_view_controller_volume_capture
 
 void MainViewController::outputVolumeChanged(const capture::KeyValueChange& change) {
-    const auto newLevel = level(change.newValue);
-    const auto oldLevel = level(change.oldValue);
+    const auto newLevel = main_view_controller_volume_capture::level(change.newValue);
+    const auto oldLevel = main_view_controller_volume_capture::level(change.oldValue);
     if (!newLevel || !oldLevel) return;
 
     // The release, the slider and the fields below belong to the main queue.
@@ -50,17 +50,18 @@ void MainViewController::outputVolumeChanged(const capture::KeyValueChange& chan
     // The report of our own reset, or of the set-up's move.
     if (*newLevel == volumeCapture_->initialVolume) return;
     if (volumeCapture_->isAdjustingInitialVolume) {
-        if (*newLevel == kTopLevel || *newLevel == kBottomLevel) return;
+        if (*newLevel == main_view_controller_volume_capture::kTopLevel || *newLevel == main_view_controller_volume_capture::kBottomLevel) return;
         volumeCapture_->isAdjustingInitialVolume = false;
     }
 
-    info("volume 3");
-    info("Difference " + foundation::CFormat::format("%g", std::fabs(*newLevel - *oldLevel)));
-    info("volume 6");
+    main_view_controller_volume_capture::info("volume 3");
+    main_view_controller_volume_capture::info("Difference " + foundation::CFormat::format("%g",
+        std::fabs(*newLevel - *oldLevel)));
+    main_view_controller_volume_capture::info("volume 6");
     const bool covered =
         cameraRollVC || shootingModeVC || !settingsVC.expired() || onboardingVC || controlCenterPopup;
     if (volumeSnapPossible && !covered) {
-        info("volume 7");
+        main_view_controller_volume_capture::info("volume 7");
         shutterButton->triggerShutter();
     }
     setVolumeSlider(volumeCapture_->initialVolume);

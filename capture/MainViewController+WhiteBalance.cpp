@@ -39,7 +39,7 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+namespace main_view_controller_white_balance {
 
 // The gray-card overlay's fill once the gains are set.
 constexpr double kGrayCardDoneWhite = 0.5;
@@ -156,7 +156,7 @@ capture::WhiteBalanceTemperatureAndTintValues currentValues(const capture::Devic
     return device.temperatureAndTintValues(clampedGains(device, device.deviceWhiteBalanceGains()));
 }
 
-}  // namespace
+}  // namespace main_view_controller_white_balance
 
 // ---- Temperature and tint ------------------------------------------------------------------------
 
@@ -167,7 +167,9 @@ void MainViewController::whiteBalanceScreenLockDevice() {
 void MainViewController::setWhiteBalanceWhileLocked(float temperature, float tint) {
     manual_device::queueDragWrite(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice,
                                   [temperature, tint](capture::Device& device) {
-                                      writeGains(device, gainsFor(device, temperature, tint));
+                                      main_view_controller_white_balance::writeGains(device,
+                                          main_view_controller_white_balance::gainsFor(device,
+                                              temperature, tint));
                                   });
 }
 
@@ -177,14 +179,16 @@ void MainViewController::whiteBalanceScreenUnlockDevice() {
 
 void MainViewController::setWhiteBalance(float temperature, float tint) {
     manual_device::queueOneShot(*this, [temperature, tint](MainViewController&, capture::Device& device) {
-        writeGains(device, gainsFor(device, temperature, tint));
+        main_view_controller_white_balance::writeGains(device,
+                                                       main_view_controller_white_balance::gainsFor(device, temperature, tint));
     });
 }
 
 void MainViewController::setWhiteBalanceTemperature(float temperature) {
     manual_device::queueOneShot(*this, [temperature](MainViewController& self, capture::Device& device) {
         // The rulers follow once the device has applied the preset; the lock is not held for it.
-        writeGains(device, gainsFor(device, temperature, 0),
+        main_view_controller_white_balance::writeGains(device,
+                                                       main_view_controller_white_balance::gainsFor(device, temperature, 0),
                    [self = self.weakSelf().lock(), temperature](capture::MediaTime) {
                        dispatch::Queue::main()->async([self, temperature] {
                            if (const auto screen = self->whiteBalanceScreenVC)
@@ -221,12 +225,16 @@ void MainViewController::whiteBalanceScreenCrownDidHitEdge() { sendCrownDidHitEd
 // ---- The camera cannot do it ---------------------------------------------------------------------
 
 void MainViewController::showCustomWhiteBalanceUnsupportedAlert(const std::string& message) {
-    auto icon = gfx::renderImage({kAlertIconSide, kAlertIconSide}, ui::Screen::main()->scale(), false,
-                                 [] { drawControlCenterCameraChangeDualIcon({0, 0, kAlertIconSide, kAlertIconSide}); });
+    auto icon = gfx::renderImage({main_view_controller_white_balance::kAlertIconSide,
+                                  main_view_controller_white_balance::kAlertIconSide}, ui::Screen::main()->scale(), false,
+                                 [] { drawControlCenterCameraChangeDualIcon({0, 0,
+                                     main_view_controller_white_balance::kAlertIconSide,
+                                     main_view_controller_white_balance::kAlertIconSide}); });
     const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt, message,
                                           resources::localizedString("SWITCH TO WIDE-ANGLE CAMERA", "Alert button title."),
-                                          resources::localizedString("CONTINUE", "Alert button title."), kAlertIconSide,
-                                          kAlertIconTopMargin);
+                                          resources::localizedString("CONTINUE",
+                                              "Alert button title."), main_view_controller_white_balance::kAlertIconSide,
+                                          main_view_controller_white_balance::kAlertIconTopMargin);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);
@@ -245,12 +253,12 @@ void MainViewController::whiteBalanceScreenSwitchToWideAngleCamera() {
 
 float MainViewController::currentWhiteBalanceTemperature() {
     const auto device = videoDevice;
-    return device ? currentValues(*device).temperature : 0;
+    return device ? main_view_controller_white_balance::currentValues(*device).temperature : 0;
 }
 
 float MainViewController::currentWhiteBalanceTint() {
     const auto device = videoDevice;
-    return device ? currentValues(*device).tint : 0;
+    return device ? main_view_controller_white_balance::currentValues(*device).tint : 0;
 }
 
 // ---- Gray card -----------------------------------------------------------------------------------
@@ -259,16 +267,19 @@ void MainViewController::setGrayWorldWhiteBalance() {
     if (const auto screen = whiteBalanceScreenVC) screen->setGrayCardTakesTouches(false);
     // Without a lock or custom gains no completion comes: the gray-card screen closes at once.
     const auto recover = [](MainViewController& self) {
-        dispatch::Queue::main()->async([self = self.weakSelf().lock()] { closeGrayCard(self, true); });
+        dispatch::Queue::main()->async([self = self.weakSelf().lock()] { main_view_controller_white_balance::closeGrayCard(self, true); });
     };
     manual_device::queueOneShot(
         *this,
         [recover](MainViewController& self, capture::Device& device) {
-            const auto gains = clampedGains(device, device.grayWorldDeviceWhiteBalanceGains());
+            const auto gains = main_view_controller_white_balance::clampedGains(device,
+                device.grayWorldDeviceWhiteBalanceGains());
             auto applied = [self = self.weakSelf().lock(), weakDevice = device.weak_from_this()](capture::MediaTime) {
-                dispatch::Queue::main()->async([self, weakDevice] { grayWorldApplied(self, weakDevice.lock()); });
+                dispatch::Queue::main()->async([self,
+                                               weakDevice] { main_view_controller_white_balance::grayWorldApplied(self, weakDevice.lock()); });
             };
-            if (!writeGains(device, gains, std::move(applied))) recover(self);
+            if (!main_view_controller_white_balance::writeGains(device, gains,
+                std::move(applied))) recover(self);
         },
         recover);
 }
@@ -276,10 +287,12 @@ void MainViewController::setGrayWorldWhiteBalance() {
 // ---- Gray-card overlay ---------------------------------------------------------------------------
 
 void MainViewController::presentManualWhiteBalanceOverlay() {
-    setStripTransform(*this, gfx::AffineTransform::translation(0, kStripDrop));
-    fadeControlCentre(*this, 0);
+    main_view_controller_white_balance::setStripTransform(*this,
+                                                          gfx::AffineTransform::translation(0,
+                                                              main_view_controller_white_balance::kStripDrop));
+    main_view_controller_white_balance::fadeControlCentre(*this, 0);
 
-    const gfx::Rect f = overlayFrame(*this);
+    const gfx::Rect f = main_view_controller_white_balance::overlayFrame(*this);
     auto overlay = layers::ShapeLayer::make();
     overlay->setContentsScale(ui::Screen::main()->scale());
     overlay->setFrame(f);
@@ -288,7 +301,7 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
     overlay->setLineWidth(0.5);
     overlay->setFillRule(gfx::FillRule::evenOdd);
     // The rounded outer rectangle and F itself fill next to nothing.
-    overlay->setPath(pair(gfx::Path::roundedRect(outerRect(f), 1), gfx::Path::rect(f)));
+    overlay->setPath(main_view_controller_white_balance::pair(gfx::Path::roundedRect(main_view_controller_white_balance::outerRect(f), 1), gfx::Path::rect(f)));
     if (app::isPhone())
         previewContainerView->layer()->insertSublayer(overlay, 0);
     else
@@ -296,23 +309,26 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
     mwbOverlayShapeLayer = overlay;
 
     const double w = previewContainerView->bounds().size.width;
-    const gfx::Path p1 = windowPath(f, w / 2 - 8, (w / 2 - 8) / 5 + 4);
-    const gfx::Path p2 = windowPath(f, w / 2, w / 10);
-    auto toP1 = animation("path", overlay->path(), p1, layers::MediaTimingFunction::easeOut());
-    toP1->duration = kOpenToP1;
-    auto toP2 = animation("path", p1, p2, layers::MediaTimingFunction::easeIn());
-    toP2->beginTime = kOpenToP1;
-    toP2->duration = kOpenToP2;
+    const gfx::Path p1 = main_view_controller_white_balance::windowPath(f, w / 2 - 8,
+        (w / 2 - 8) / 5 + 4);
+    const gfx::Path p2 = main_view_controller_white_balance::windowPath(f, w / 2, w / 10);
+    auto toP1 = main_view_controller_white_balance::animation("path", overlay->path(), p1,
+        layers::MediaTimingFunction::easeOut());
+    toP1->duration = main_view_controller_white_balance::kOpenToP1;
+    auto toP2 = main_view_controller_white_balance::animation("path", p1, p2,
+        layers::MediaTimingFunction::easeIn());
+    toP2->beginTime = main_view_controller_white_balance::kOpenToP1;
+    toP2->duration = main_view_controller_white_balance::kOpenToP2;
     auto fadeIn = layers::BasicAnimation::make("opacity");
     fadeIn->fromValue = 0.0;
     fadeIn->toValue = 1.0;
-    fadeIn->duration = kOverlayFadeIn;
+    fadeIn->duration = main_view_controller_white_balance::kOverlayFadeIn;
     fadeIn->timingFunction = layers::MediaTimingFunction::easeIn();
     auto group = layers::AnimationGroup::make();
     group->animations = {toP1, toP2, fadeIn};
-    group->duration = kOpenToP1 + kOpenToP2;
+    group->duration = main_view_controller_white_balance::kOpenToP1 + main_view_controller_white_balance::kOpenToP2;
     setAnimationDelegate(*group, "MWBOverlayPresent", overlay);
-    if (app::takesFrameRateHints()) group->preferredFrameRateRange = kOverlayFrameRates;
+    if (app::takesFrameRateHints()) group->preferredFrameRateRange = main_view_controller_white_balance::kOverlayFrameRates;
     overlay->add(group);
     overlay->setPath(p2);
 
@@ -322,19 +338,22 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
 void MainViewController::removeManualWhiteBalanceOverlay() {
     if (const auto overlay = mwbOverlayShapeLayer) {
         overlay->removeAllAnimations();
-        const gfx::Rect f = overlayFrame(*this);
+        const gfx::Rect f = main_view_controller_white_balance::overlayFrame(*this);
         // F twice: the two cancel out and nothing is filled.
-        const gfx::Path closed = pair(gfx::Path::roundedRect(f, 1), gfx::Path::rect(f));
-        auto fadeOut = animation("opacity", 1.0, 0.0, layers::MediaTimingFunction::easeIn());
-        fadeOut->speed = kRemovalFadeSpeed;
-        auto close = animation("path", overlay->path(), closed, layers::MediaTimingFunction::easeIn());
+        const gfx::Path closed = main_view_controller_white_balance::pair(gfx::Path::roundedRect(f,
+            1), gfx::Path::rect(f));
+        auto fadeOut = main_view_controller_white_balance::animation("opacity", 1.0, 0.0,
+            layers::MediaTimingFunction::easeIn());
+        fadeOut->speed = main_view_controller_white_balance::kRemovalFadeSpeed;
+        auto close = main_view_controller_white_balance::animation("path", overlay->path(), closed,
+            layers::MediaTimingFunction::easeIn());
         auto group = layers::AnimationGroup::make();
         group->animations = {fadeOut, close};
-        group->duration = kRemoval;
+        group->duration = main_view_controller_white_balance::kRemoval;
         setAnimationDelegate(*group, "manualWBRemove", overlay);
         group->fillMode = layers::FillMode::forwards;
         group->isRemovedOnCompletion = false;
-        if (app::takesFrameRateHints()) group->preferredFrameRateRange = kOverlayFrameRates;
+        if (app::takesFrameRateHints()) group->preferredFrameRateRange = main_view_controller_white_balance::kOverlayFrameRates;
         // Once closed the layer goes (an overlay presented since then stays).
         overlay->add(group, "opacity");
         layers::Transaction::begin();
@@ -344,8 +363,8 @@ void MainViewController::removeManualWhiteBalanceOverlay() {
         layers::Transaction::commit();
     }
     if (gridOverlayShapeLayer) gridOverlayShapeLayer->setOpacity(1);
-    fadeControlCentre(*this, 1);
-    setStripTransform(*this, gfx::AffineTransform::identity());
+    main_view_controller_white_balance::fadeControlCentre(*this, 1);
+    main_view_controller_white_balance::setStripTransform(*this, gfx::AffineTransform::identity());
 }
 
 // ---- Controls ------------------------------------------------------------------------------------
@@ -355,8 +374,10 @@ void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenV
     const bool customGains = device && device->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
     screen.setTemperatureDragsEnabled(customGains);
     if (isNotchedPhone) {
-        manual_controls::setStripButtonAvailable(*this, kStripPresetButton, customGains);
-        manual_controls::setStripButtonAvailable(*this, kStripGrayCardButton, customGains);
+        manual_controls::setStripButtonAvailable(*this,
+                                                 main_view_controller_white_balance::kStripPresetButton, customGains);
+        manual_controls::setStripButtonAvailable(*this,
+                                                 main_view_controller_white_balance::kStripGrayCardButton, customGains);
     } else {
         screen.setPresetButtonsAvailable(customGains);
     }
@@ -369,7 +390,8 @@ void MainViewController::configureWhiteBalanceScreenControls(WhiteBalanceScreenV
     }
     const bool canLock = device && device->isWhiteBalanceModeSupported(capture::WhiteBalanceMode::locked);
     if (isNotchedPhone)
-        manual_controls::setStripButtonAvailable(*this, kStripLockButton, canLock);
+        manual_controls::setStripButtonAvailable(*this,
+                                                 main_view_controller_white_balance::kStripLockButton, canLock);
     else
         screen.setLockButtonAvailable(canLock);
 }

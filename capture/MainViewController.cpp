@@ -41,7 +41,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
 
-namespace {
+namespace main_view_controller {
 
 std::shared_ptr<ControlCenterButton> makeControlCenterButton(ControlCenterButtonType type) {
     auto button = std::make_shared<ControlCenterButton>(gfx::Rect{});
@@ -49,7 +49,7 @@ std::shared_ptr<ControlCenterButton> makeControlCenterButton(ControlCenterButton
     return button;
 }
 
-}  // namespace
+}  // namespace main_view_controller
 
 MainViewController::MainViewController()
     : previewView(std::make_shared<PreviewView>()),
@@ -58,17 +58,17 @@ MainViewController::MainViewController()
       controlCenterView(std::make_shared<ui::View>()),
       controlCenterMiddleStackView(std::make_shared<ui::StackView>()),
       shutterButton(std::make_shared<ShutterButton>()),
-      focusButton(makeControlCenterButton(ControlCenterButtonType::focusButtonAuto)),
-      exposureButton(makeControlCenterButton(ControlCenterButtonType::exposureButtonAuto)),
-      whiteBalanceButton(makeControlCenterButton(ControlCenterButtonType::whiteBalanceButtonAuto)),
+      focusButton(main_view_controller::makeControlCenterButton(ControlCenterButtonType::focusButtonAuto)),
+      exposureButton(main_view_controller::makeControlCenterButton(ControlCenterButtonType::exposureButtonAuto)),
+      whiteBalanceButton(main_view_controller::makeControlCenterButton(ControlCenterButtonType::whiteBalanceButtonAuto)),
       cameraRollButton(std::make_shared<CameraRollButton>()),
       gridOverlayShapeLayer(std::make_shared<layers::ShapeLayer>()),
       settings(defaults::UserDefaults::standard()),
       sessionQueue(dispatch::Queue::serial("session queue")),
       session(std::make_shared<capture::Session>()),
       photoOutput(std::make_shared<capture::PhotoOutput>()),
-      flashModeButton(makeControlCenterButton(ControlCenterButtonType::flashModeButtonAutoOff)),
-      quickSettingsButton(makeControlCenterButton(ControlCenterButtonType::quickSettings)),
+      flashModeButton(main_view_controller::makeControlCenterButton(ControlCenterButtonType::flashModeButtonAutoOff)),
+      quickSettingsButton(main_view_controller::makeControlCenterButton(ControlCenterButtonType::quickSettings)),
       controlCenterBottomStackView(std::make_shared<ui::StackView>()),
       bufferFrameQueue(dispatch::Queue::serial("bufferFrame queue")),
       depthDataQueue(dispatch::Queue::serial("depth data queue")),

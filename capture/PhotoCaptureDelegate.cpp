@@ -10,11 +10,11 @@
 #include <iterator>
 #include <utility>
 
-namespace {
+namespace photo_capture_delegate {
 
 bool hasSize(const capture::VideoDimensions& dimensions) { return dimensions.width >= 1 && dimensions.height >= 1; }
 
-}  // namespace
+}  // namespace photo_capture_delegate
 
 PhotoCaptureDelegate::PhotoCaptureDelegate(const CaptureRequest& request)
     : CaptureDelegateBase(request),
@@ -29,7 +29,7 @@ PhotoCaptureDelegate::~PhotoCaptureDelegate() = default;
 
 void PhotoCaptureDelegate::willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                             const capture::ResolvedPhotoSettings& resolvedSettings) {
-    if (hasSize(resolvedSettings.livePhotoMovieDimensions) && livePhotoCaptureHandler) livePhotoCaptureHandler(true);
+    if (photo_capture_delegate::hasSize(resolvedSettings.livePhotoMovieDimensions) && livePhotoCaptureHandler) livePhotoCaptureHandler(true);
 }
 
 void PhotoCaptureDelegate::didFinishRecordingLivePhotoMovie(
@@ -188,7 +188,7 @@ void PhotoCaptureDelegate::saveCapture(const capture::ResolvedPhotoSettings& res
         return;
     }
     const photos::ResourceType resourceType =
-        ui::Device::current()->isSystemVersionAtLeast(17) && hasSize(resolvedSettings.deferredPhotoProxyDimensions)
+        ui::Device::current()->isSystemVersionAtLeast(17) && photo_capture_delegate::hasSize(resolvedSettings.deferredPhotoProxyDimensions)
             ? photos::ResourceType::photoProxy
             : photos::ResourceType::photo;
     auto self = selfAs<PhotoCaptureDelegate>();

@@ -32,7 +32,7 @@
 
 namespace photo_saving {
 
-namespace {
+namespace photo_library_saving {
 
 namespace property = imaging::property;
 
@@ -53,10 +53,10 @@ bool allowsAdding(photos::AuthorizationStatus status) {
     return status == photos::AuthorizationStatus::authorized || status == photos::AuthorizationStatus::limited;
 }
 
-}  // namespace
+}  // namespace photo_library_saving
 
 void printLine(std::string_view text) {
-    const std::lock_guard lock(printMutex());
+    const std::lock_guard lock(photo_library_saving::printMutex());
     foundation::logDebug(text);
 }
 
@@ -69,15 +69,17 @@ bool isRawOnly(FileFormat fileFormatNumber) {
 }
 
 foundation::ValueDictionary applyMetadataRule(foundation::ValueDictionary metadata, const MetadataTags& tags) {
-    foundation::ValueDictionary tiff = dictionaryAt(metadata, property::tiff::dictionary);
-    if (tags.copyright) tiff.set(property::tiff::copyright, *tags.copyright);
-    tiff.set(property::tiff::software, tags.software.value_or(""));
-    metadata.set(property::tiff::dictionary, std::move(tiff));
-    if (tags.gps) metadata.set(property::gps::dictionary, *tags.gps);
+    foundation::ValueDictionary tiff = photo_library_saving::dictionaryAt(metadata,
+        imaging::property::tiff::dictionary);
+    if (tags.copyright) tiff.set(imaging::property::tiff::copyright, *tags.copyright);
+    tiff.set(imaging::property::tiff::software, tags.software.value_or(""));
+    metadata.set(imaging::property::tiff::dictionary, std::move(tiff));
+    if (tags.gps) metadata.set(imaging::property::gps::dictionary, *tags.gps);
     if (tags.customRendered) {
-        foundation::ValueDictionary exif = dictionaryAt(metadata, property::exif::dictionary);
-        exif.set(property::exif::customRendered, 8);
-        metadata.set(property::exif::dictionary, std::move(exif));
+        foundation::ValueDictionary exif = photo_library_saving::dictionaryAt(metadata,
+            imaging::property::exif::dictionary);
+        exif.set(imaging::property::exif::customRendered, 8);
+        metadata.set(imaging::property::exif::dictionary, std::move(exif));
     }
     return metadata;
 }
@@ -147,13 +149,13 @@ void presentErrorAlert(const std::string& message) { ErrorAlertQueue::shared().p
 void authorizeSaving(std::function<void(bool granted)> decision) {
     const auto library = photos::Library::shared();
     const photos::AuthorizationStatus status = library->authorizationStatus();
-    if (allowsAdding(status)) {
+    if (photo_library_saving::allowsAdding(status)) {
         decision(true);
     } else if (status == photos::AuthorizationStatus::notDetermined) {
         // Asked now, the user decides before the photo is dropped.
         library->requestAuthorization(
             photos::AccessLevel::readWrite,
-            [decision = std::move(decision)](photos::AuthorizationStatus answer) { decision(allowsAdding(answer)); });
+            [decision = std::move(decision)](photos::AuthorizationStatus answer) { decision(photo_library_saving::allowsAdding(answer)); });
     } else {
         decision(false);
     }
