@@ -23,7 +23,7 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace histogram_display {
 
 constexpr double kFastPeriod = 0.3;
 constexpr double kSlowPeriod = 0.5;
@@ -88,24 +88,31 @@ void setPathAtOnce(layers::ShapeLayer& layer, gfx::Path path) {
     layers::Transaction::commit();
 }
 
-}  // namespace
+}  // namespace histogram_display
 
 HistogramDisplay::HistogramDisplay(const gfx::Rect& frame)
     : ui::View(frame),
       histogramQueue(dispatch::Queue::serial("histogram queue")),
       histogramTimerDuration(defaultHistogramTimerDuration()),
-      luminanceGradientLayer(makeGradient(gfx::Color::fromWhite(0.9, 1))),
-      luminanceStrokeLayer(makeStroke(namedOr("White", gfx::Color::white()))),
-      luminanceMaskLayer(makeMask()),
-      redGradientLayer(makeGradient(namedOr("Red", gfx::Color::black()))),
-      redStrokeLayer(makeStroke(namedOr("Red", gfx::Color::black()))),
-      redMaskLayer(makeMask()),
-      greenGradientLayer(makeGradient(namedOr("Green", gfx::Color::black()))),
-      greenStrokeLayer(makeStroke(namedOr("Green", gfx::Color::black()))),
-      greenMaskLayer(makeMask()),
-      blueGradientLayer(makeGradient(namedOr("Blue", gfx::Color::black()))),
-      blueStrokeLayer(makeStroke(namedOr("Blue", gfx::Color::black()))),
-      blueMaskLayer(makeMask()) {
+      luminanceGradientLayer(histogram_display::makeGradient(gfx::Color::fromWhite(0.9, 1))),
+      luminanceStrokeLayer(histogram_display::makeStroke(histogram_display::namedOr("White",
+          gfx::Color::white()))),
+      luminanceMaskLayer(histogram_display::makeMask()),
+      redGradientLayer(histogram_display::makeGradient(histogram_display::namedOr("Red",
+          gfx::Color::black()))),
+      redStrokeLayer(histogram_display::makeStroke(histogram_display::namedOr("Red",
+          gfx::Color::black()))),
+      redMaskLayer(histogram_display::makeMask()),
+      greenGradientLayer(histogram_display::makeGradient(histogram_display::namedOr("Green",
+          gfx::Color::black()))),
+      greenStrokeLayer(histogram_display::makeStroke(histogram_display::namedOr("Green",
+          gfx::Color::black()))),
+      greenMaskLayer(histogram_display::makeMask()),
+      blueGradientLayer(histogram_display::makeGradient(histogram_display::namedOr("Blue",
+          gfx::Color::black()))),
+      blueStrokeLayer(histogram_display::makeStroke(histogram_display::namedOr("Blue",
+          gfx::Color::black()))),
+      blueMaskLayer(histogram_display::makeMask()) {
     setUp();
 }
 
@@ -194,11 +201,13 @@ void HistogramDisplay::updateHistogram() {
 HistogramDisplay::Bins HistogramDisplay::calculateHistogram(const imaging::Image& image) {
     const auto histogram = imaging::countHistogram(image.pixelBuffer());
     if (!histogram) return {};
-    return {asValues(histogram->red), asValues(histogram->green), asValues(histogram->blue)};
+    return {histogram_display::asValues(histogram->red),
+            histogram_display::asValues(histogram->green),
+            histogram_display::asValues(histogram->blue)};
 }
 
 double HistogramDisplay::fullScaleCount(const imaging::Image& image) {
-    return static_cast<double>(image.width()) * static_cast<double>(image.height()) * kFullScaleShare;
+    return static_cast<double>(image.width()) * static_cast<double>(image.height()) * histogram_display::kFullScaleShare;
 }
 
 // ---- Curves ------------------------------------------------------------------------------------
@@ -289,17 +298,18 @@ void HistogramDisplay::animateCurve(layers::ShapeLayer& mask, layers::ShapeLayer
         animation->toValue = path;
         animation->duration = histogramTimerDuration;
         animation->timingFunction = animationCurve;
-        setPathAtOnce(layer, path);
+        histogram_display::setPathAtOnce(layer, path);
         layer.add(animation, "path");
     };
-    add(mask, luminance ? kLuminanceMask : kRGBMask, true);
-    add(stroke, luminance ? kLuminanceStroke : kRGBStroke, false);
+    add(mask, luminance ? histogram_display::kLuminanceMask : histogram_display::kRGBMask, true);
+    add(stroke, luminance ? histogram_display::kLuminanceStroke : histogram_display::kRGBStroke,
+        false);
 }
 
 void HistogramDisplay::clearCurves() {
     for (const auto& layer : {luminanceMaskLayer, luminanceStrokeLayer, redMaskLayer, redStrokeLayer, greenMaskLayer,
                               greenStrokeLayer, blueMaskLayer, blueStrokeLayer}) {
-        setPathAtOnce(*layer, {});
+        histogram_display::setPathAtOnce(*layer, {});
     }
 }
 
@@ -316,15 +326,15 @@ void HistogramDisplay::layoutSubviews() {
 
 void HistogramDisplay::animationDidStart(const layers::Animation& animation) {
     const auto id = animation.value("id").stringValue().value_or("");
-    if (id == kRGBMask || id == kRGBStroke) isRGBAnimating = true;
-    if (id == kLuminanceMask || id == kLuminanceStroke) isLuminanceAnimating = true;
+    if (id == histogram_display::kRGBMask || id == histogram_display::kRGBStroke) isRGBAnimating = true;
+    if (id == histogram_display::kLuminanceMask || id == histogram_display::kLuminanceStroke) isLuminanceAnimating = true;
 }
 
 void HistogramDisplay::animationDidStop(const layers::Animation& animation, bool /*finished*/) {
     if (!window()) return;
     const auto id = animation.value("id").stringValue().value_or("");
-    if (id == kRGBMask || id == kRGBStroke) isRGBAnimating = false;
-    if (id == kLuminanceMask || id == kLuminanceStroke) isLuminanceAnimating = false;
+    if (id == histogram_display::kRGBMask || id == histogram_display::kRGBStroke) isRGBAnimating = false;
+    if (id == histogram_display::kLuminanceMask || id == histogram_display::kLuminanceStroke) isLuminanceAnimating = false;
 }
 
 // ---- Switching the type ------------------------------------------------------------------------
@@ -337,7 +347,7 @@ void HistogramDisplay::tapped(ui::GestureRecognizer& /*recognizer*/) {
 
     // The curves shown sink to the bottom edge: a full-scale bin then stands 1 point high.
     curvePush = bounds().size.height - 1;
-    histogramTimerDuration = kSwitchDuration;
+    histogramTimerDuration = histogram_display::kSwitchDuration;
     if (const auto image = imageRef()) {
         // The bins of the curves shown, when they came from this picture; otherwise the picture
         // is counted here, on the main queue, rather than waiting behind the histogram queue,
@@ -350,7 +360,7 @@ void HistogramDisplay::tapped(ui::GestureRecognizer& /*recognizer*/) {
     type = type == Type::rgb ? Type::luminance : Type::rgb;
 
     std::weak_ptr<HistogramDisplay> weak = std::static_pointer_cast<HistogramDisplay>(sharedView());
-    dispatch::Queue::main()->after(kSwitchDuration + kSwitchSettle, [weak] {
+    dispatch::Queue::main()->after(histogram_display::kSwitchDuration + histogram_display::kSwitchSettle, [weak] {
         if (const auto self = weak.lock()) self->finishTypeSwitch();
     });
 }
@@ -366,12 +376,14 @@ void HistogramDisplay::finishTypeSwitch() {
 
     // The sunk line moves over to the new type's layers, from where the new curves rise.
     if (type == Type::luminance) {
-        setPathAtOnce(*luminanceMaskLayer, redMaskLayer->path());
-        setPathAtOnce(*luminanceStrokeLayer, redStrokeLayer->path());
+        histogram_display::setPathAtOnce(*luminanceMaskLayer, redMaskLayer->path());
+        histogram_display::setPathAtOnce(*luminanceStrokeLayer, redStrokeLayer->path());
     } else {
-        for (const auto& mask : {redMaskLayer, greenMaskLayer, blueMaskLayer}) setPathAtOnce(*mask, luminanceMaskLayer->path());
+        for (const auto& mask : {redMaskLayer, greenMaskLayer,
+                                 blueMaskLayer}) histogram_display::setPathAtOnce(*mask,
+                                     luminanceMaskLayer->path());
         for (const auto& stroke : {redStrokeLayer, greenStrokeLayer, blueStrokeLayer})
-            setPathAtOnce(*stroke, luminanceStrokeLayer->path());
+            histogram_display::setPathAtOnce(*stroke, luminanceStrokeLayer->path());
     }
     showLuminance(type == Type::luminance);
 
@@ -385,11 +397,12 @@ void HistogramDisplay::finishTypeSwitch() {
 // ---- The refresh period ------------------------------------------------------------------------
 
 double defaultHistogramTimerDuration() {
-    const double inset = largestInset();
+    const double inset = histogram_display::largestInset();
     if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
-        if (inset >= kTabletInsetForFast) return kFastPeriod;
+        if (inset >= histogram_display::kTabletInsetForFast) return histogram_display::kFastPeriod;
         const auto bounds = ui::Screen::main()->bounds();
-        return std::min(bounds.size.width, bounds.size.height) == kFastTabletShorterSide ? kFastPeriod : kSlowPeriod;
+        return std::min(bounds.size.width,
+                        bounds.size.height) == histogram_display::kFastTabletShorterSide ? histogram_display::kFastPeriod : histogram_display::kSlowPeriod;
     }
-    return inset >= kPhoneInsetForFast ? kFastPeriod : kSlowPeriod;
+    return inset >= histogram_display::kPhoneInsetForFast ? histogram_display::kFastPeriod : histogram_display::kSlowPeriod;
 }

@@ -6,19 +6,19 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace level_guide {
 
 // Gravity along the screen's normal beyond which the device counts as lying face up or down.
 constexpr double kFaceUpGravity = 0.95;
 
-}  // namespace
+}  // namespace level_guide
 
 LevelGuide::LevelGuide() = default;
 LevelGuide::~LevelGuide() = default;
 
 std::optional<LevelGuide::LevelReading> LevelGuide::levelReading(const motion::DeviceMotion& motion) {
     const auto& g = motion.gravity;
-    if (-kFaceUpGravity < g.z && g.z < kFaceUpGravity) {
+    if (-level_guide::kFaceUpGravity < g.z && g.z < level_guide::kFaceUpGravity) {
         const double length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
         if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
         LevelReading reading;

@@ -14,7 +14,7 @@
 
 #include <numbers>
 
-namespace {
+namespace level_overlay {
 
 constexpr double kPhoneRing = 32, kOtherRing = 48;
 constexpr double kPhoneMarks = 96, kOtherMarks = 144;
@@ -63,7 +63,7 @@ void inTransaction(double duration, Changes changes) {
     layers::Transaction::commit();
 }
 
-}  // namespace
+}  // namespace level_overlay
 
 std::shared_ptr<LevelOverlay> LevelOverlay::make() {
     auto overlay = std::make_shared<LevelOverlay>(Key{});
@@ -73,13 +73,13 @@ std::shared_ptr<LevelOverlay> LevelOverlay::make() {
 
 void LevelOverlay::configureLayers() {
     const double scale = ui::Screen::main()->scale();
-    const double ring = app::isPhone() ? kPhoneRing : kOtherRing;
-    const double marks = app::isPhone() ? kPhoneMarks : kOtherMarks;
+    const double ring = app::isPhone() ? level_overlay::kPhoneRing : level_overlay::kOtherRing;
+    const double marks = app::isPhone() ? level_overlay::kPhoneMarks : level_overlay::kOtherMarks;
 
     setBounds({0, 0, ring, ring});
     setContentsScale(scale);
     setMasksToBounds(false);
-    setFillColor(gridColour());
+    setFillColor(level_overlay::gridColour());
     setStrokeColor(gfx::Color::black());
     setLineWidth(0.1);
     setFillRule(gfx::FillRule::evenOdd);
@@ -88,7 +88,7 @@ void LevelOverlay::configureLayers() {
     tiltLevel->setBounds({0, 0, marks, marks});
     tiltLevel->setPosition({ring / 2, ring / 2});
     tiltLevel->setContentsScale(scale);
-    tiltLevel->setFillColor(gridColour());
+    tiltLevel->setFillColor(level_overlay::gridColour());
     tiltLevel->setFillRule(gfx::FillRule::evenOdd);
     tiltLevel->setStrokeColor(std::nullopt);
     tiltLevel->setPath(uprightTiltPath(tiltLevel->bounds()));
@@ -96,7 +96,7 @@ void LevelOverlay::configureLayers() {
     pitchLevel->setBounds({0, 0, marks, marks});
     pitchLevel->setPosition({marks / 2, marks / 2});
     pitchLevel->setContentsScale(scale);
-    pitchLevel->setFillColor(gridColour());
+    pitchLevel->setFillColor(level_overlay::gridColour());
     pitchLevel->setStrokeColor(std::nullopt);
     pitchLevel->setPath(pitchBarPath(pitchLevel->bounds()));
 
@@ -109,11 +109,11 @@ void LevelOverlay::configureLayers() {
 gfx::Path LevelOverlay::uprightRingPath(const gfx::Rect& in) {
     const double w = in.size.width, h = in.size.height;
     gfx::Path path;
-    addRounded(path, {(w - 1) / 2, 1, 1, h / 3 - 1}, kBottom);
-    addRounded(path, {(w - 1) / 2, 2 * h / 3, 1, h / 3 - 1}, kTop);
-    addRounded(path, {1, (h - 1) / 2, w / 3 - 1, 1}, kRight);
-    addRounded(path, {2 * w / 3, (h - 1) / 2, w / 3 - 1, 1}, kLeft);
-    addRing(path, w);
+    level_overlay::addRounded(path, {(w - 1) / 2, 1, 1, h / 3 - 1}, level_overlay::kBottom);
+    level_overlay::addRounded(path, {(w - 1) / 2, 2 * h / 3, 1, h / 3 - 1}, level_overlay::kTop);
+    level_overlay::addRounded(path, {1, (h - 1) / 2, w / 3 - 1, 1}, level_overlay::kRight);
+    level_overlay::addRounded(path, {2 * w / 3, (h - 1) / 2, w / 3 - 1, 1}, level_overlay::kLeft);
+    level_overlay::addRing(path, w);
     path.closePath();
     return path;
 }
@@ -121,31 +121,31 @@ gfx::Path LevelOverlay::uprightRingPath(const gfx::Rect& in) {
 gfx::Path LevelOverlay::faceUpRingPath(const gfx::Rect& in) {
     const double w = in.size.width, h = in.size.height;
     gfx::Path path;
-    addRounded(path, {(w - 1) / 2, 1, 1, h / 2 - 1}, kBottom);
-    addRounded(path, {(w - 1) / 2, h / 2, 1, h / 2 - 1}, kTop);
-    addRounded(path, {1, (h - 1) / 2, w / 2 - 1, 1}, kRight);
-    addRounded(path, {w / 2, (h - 1) / 2, w / 2 - 1, 1}, kLeft);
-    addRing(path, w);
+    level_overlay::addRounded(path, {(w - 1) / 2, 1, 1, h / 2 - 1}, level_overlay::kBottom);
+    level_overlay::addRounded(path, {(w - 1) / 2, h / 2, 1, h / 2 - 1}, level_overlay::kTop);
+    level_overlay::addRounded(path, {1, (h - 1) / 2, w / 2 - 1, 1}, level_overlay::kRight);
+    level_overlay::addRounded(path, {w / 2, (h - 1) / 2, w / 2 - 1, 1}, level_overlay::kLeft);
+    level_overlay::addRing(path, w);
     return path;
 }
 
 gfx::Path LevelOverlay::uprightTiltPath(const gfx::Rect& in) {
     const double w = in.size.width, h = in.size.height;
     gfx::Path path;
-    addRounded(path, {(w - 1) / 2, 0, 1, h / 3}, kTop);
-    addRounded(path, {(w - 1) / 2, 2 * h / 3, 1, h / 3}, kBottom);
-    addRounded(path, {0, (h - 1) / 2, w / 3, 1}, kLeft);
-    addRounded(path, {2 * w / 3, (h - 1) / 2, w / 3, 1}, kRight);
+    level_overlay::addRounded(path, {(w - 1) / 2, 0, 1, h / 3}, level_overlay::kTop);
+    level_overlay::addRounded(path, {(w - 1) / 2, 2 * h / 3, 1, h / 3}, level_overlay::kBottom);
+    level_overlay::addRounded(path, {0, (h - 1) / 2, w / 3, 1}, level_overlay::kLeft);
+    level_overlay::addRounded(path, {2 * w / 3, (h - 1) / 2, w / 3, 1}, level_overlay::kRight);
     return path;
 }
 
 gfx::Path LevelOverlay::faceUpTiltPath(const gfx::Rect& in) {
     const double w = in.size.width, h = in.size.height;
     gfx::Path path;
-    addRounded(path, {(w - 1) / 2, h / 3, 1, h / 6}, kTop);
-    addRounded(path, {(w - 1) / 2, h / 2, 1, h / 6}, kBottom);
-    addRounded(path, {w / 3, (h - 1) / 2, w / 6, 1}, kLeft);
-    addRounded(path, {w / 2, (h - 1) / 2, w / 6, 1}, kRight);
+    level_overlay::addRounded(path, {(w - 1) / 2, h / 3, 1, h / 6}, level_overlay::kTop);
+    level_overlay::addRounded(path, {(w - 1) / 2, h / 2, 1, h / 6}, level_overlay::kBottom);
+    level_overlay::addRounded(path, {w / 3, (h - 1) / 2, w / 6, 1}, level_overlay::kLeft);
+    level_overlay::addRounded(path, {w / 2, (h - 1) / 2, w / 6, 1}, level_overlay::kRight);
     return path;
 }
 
@@ -170,7 +170,7 @@ void LevelOverlay::updateUpright(double tilt, double pitch) {
         isLevelFaceUp = false;
         setFaceUp(false);
     }
-    inTransaction(0.2, [&] {
+    level_overlay::inTransaction(0.2, [&] {
         tiltLevel->setTransform(layers::Transform3D::rotation(tilt, 0, 0, 1));
         pitchLevel->setTransform(layers::Transform3D::translation(0, pitch, 0));
     });
@@ -201,7 +201,8 @@ void LevelOverlay::updateFaceUp(double roll, double pitch) {
         setFaceUp(true);
     }
     // The bubble replaces any rotation of the upright mark.
-    inTransaction(0.2, [&] { tiltLevel->setTransform(layers::Transform3D::translation(roll, pitch, 1)); });
+    level_overlay::inTransaction(0.2,
+                                 [&] { tiltLevel->setTransform(layers::Transform3D::translation(roll, pitch, 1)); });
 
     const bool level = isFaceUpLevel(roll, pitch);
     if (level && !isTiltStraight) {
@@ -218,34 +219,37 @@ void LevelOverlay::updateFaceUp(double roll, double pitch) {
 void LevelOverlay::setFaceUp(bool faceUp) {
     if (faceUp) {
         pitchLevel->removeAllAnimations();
-        inTransaction(0, [&] { pitchLevel->setFillColor(gfx::Color::fromWhite(1, 0)); });
-        morph(*this, faceUpRingPath(bounds()));
-        morph(*tiltLevel, faceUpTiltPath(tiltLevel->bounds()));
+        level_overlay::inTransaction(0, [&] { pitchLevel->setFillColor(gfx::Color::fromWhite(1,
+            0)); });
+        level_overlay::morph(*this, faceUpRingPath(bounds()));
+        level_overlay::morph(*tiltLevel, faceUpTiltPath(tiltLevel->bounds()));
     } else {
-        morph(*this, uprightRingPath(bounds()));
-        morph(*tiltLevel, uprightTiltPath(tiltLevel->bounds()));
-        inTransaction(0.2, [&] { pitchLevel->setFillColor(gridColour()); });
+        level_overlay::morph(*this, uprightRingPath(bounds()));
+        level_overlay::morph(*tiltLevel, uprightTiltPath(tiltLevel->bounds()));
+        level_overlay::inTransaction(0.2,
+                                     [&] { pitchLevel->setFillColor(level_overlay::gridColour()); });
     }
     app::hapticSelection();
 }
 
 void LevelOverlay::updateColors() {
-    setFillColor(gridColour());
-    tiltLevel->setFillColor(gridColour());
-    if (!isLevelFaceUp) pitchLevel->setFillColor(gridColour());
+    setFillColor(level_overlay::gridColour());
+    tiltLevel->setFillColor(level_overlay::gridColour());
+    if (!isLevelFaceUp) pitchLevel->setFillColor(level_overlay::gridColour());
 }
 
 void LevelOverlay::markTiltLevel() {
     layers::Transaction::flush();
-    inTransaction(0.2, [&] { tiltLevel->setFillColor(green()); });
+    level_overlay::inTransaction(0.2, [&] { tiltLevel->setFillColor(level_overlay::green()); });
     app::hapticSelection();
 }
 
 void LevelOverlay::markTiltUnlevel() {
-    inTransaction(0.5, [&] { tiltLevel->setFillColor(gridColour()); });
+    level_overlay::inTransaction(0.5,
+                                 [&] { tiltLevel->setFillColor(level_overlay::gridColour()); });
 }
 
-namespace {
+namespace level_overlay {
 
 // The pitch bar's colour change: fill from → to and its path from and to its own shape, held at
 // the end; the model fill stays as it was.
@@ -269,13 +273,15 @@ void changePitchColour(layers::ShapeLayer& bar, std::optional<gfx::Color> from, 
     bar.add(group, kPitchColourKey);
 }
 
-}  // namespace
+}  // namespace level_overlay
 
 void LevelOverlay::markPitchLevel() {
-    changePitchColour(*pitchLevel, pitchLevel->fillColor(), green(), 0.1, layers::MediaTimingFunction::easeOut());
+    level_overlay::changePitchColour(*pitchLevel, pitchLevel->fillColor(), level_overlay::green(),
+                                     0.1, layers::MediaTimingFunction::easeOut());
     app::hapticSelection();
 }
 
 void LevelOverlay::markPitchUnlevel() {
-    changePitchColour(*pitchLevel, green(), gfx::Color::fromWhite(1, 0.5), 0.5, layers::MediaTimingFunction::easeIn());
+    level_overlay::changePitchColour(*pitchLevel, level_overlay::green(), gfx::Color::fromWhite(1,
+        0.5), 0.5, layers::MediaTimingFunction::easeIn());
 }

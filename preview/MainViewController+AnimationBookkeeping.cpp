@@ -33,7 +33,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace main_view_controller_animation_bookkeeping {
 
 constexpr const char* kPresentationKey = "tapFocusShapePresentation";
 constexpr double kGrayCardPulseDuration = 1.5;
@@ -86,11 +86,11 @@ void pulseGrayCardWindow(MainViewController& camera) {
     overlay->add(group);
 }
 
-}  // namespace
+}  // namespace main_view_controller_animation_bookkeeping
 
 std::shared_ptr<layers::AnimationDelegate> MainViewController::animationDelegate() {
     if (!overlayAnimations_->animationDelegateForwarder)
-        overlayAnimations_->animationDelegateForwarder = std::make_shared<AnimationDelegateForwarder>(
+        overlayAnimations_->animationDelegateForwarder = std::make_shared<main_view_controller_animation_bookkeeping::AnimationDelegateForwarder>(
             weakSelf());
     return overlayAnimations_->animationDelegateForwarder;
 }
@@ -102,7 +102,7 @@ void MainViewController::setAnimationDelegate(layers::Animation& animation, cons
     // Weakly: an animation kept on its layer must not keep the layer.
     animation.setObject(std::make_shared<std::weak_ptr<layers::Layer>>(layer), OverlayAnimations::animatedLayerKey);
     if (layer && layer == tapFocusExposeShapeLayer)
-        animation.setValue(foundation::Value(static_cast<std::int64_t>(overlayAnimations_->tapFocusShapePresentation)), kPresentationKey);
+        animation.setValue(foundation::Value(static_cast<std::int64_t>(overlayAnimations_->tapFocusShapePresentation)), main_view_controller_animation_bookkeeping::kPresentationKey);
 }
 
 void MainViewController::animationDidStart(const layers::Animation& animation) {
@@ -118,7 +118,7 @@ void MainViewController::animationDidStop(const layers::Animation& animation, bo
     const auto layer = OverlayAnimations::animatedLayer(animation);
     // The tap mark's phases belong to one presentation; a newer one supersedes them.
     const bool currentTapMark = [&] {
-        const auto stamp = animation.value(kPresentationKey).intValue();
+        const auto stamp = animation.value(main_view_controller_animation_bookkeeping::kPresentationKey).intValue();
         return layer && layer == tapFocusExposeShapeLayer && stamp &&
                static_cast<std::uint64_t>(*stamp) == overlayAnimations_->tapFocusShapePresentation;
     }();
@@ -129,7 +129,7 @@ void MainViewController::animationDidStop(const layers::Animation& animation, bo
         controlCenterBackgroundDidStop(finished);
     } else if (id == "manualWBRemove") {
         if (!layer) return;
-        takeAway(*layer);
+        main_view_controller_animation_bookkeeping::takeAway(*layer);
         if (layer == mwbOverlayShapeLayer) mwbOverlayShapeLayer.reset();
     } else if (id == "PulseAnimation") {
         if (layer) layer->removeFromSuperlayer();
@@ -164,9 +164,9 @@ void MainViewController::animationDidStop(const layers::Animation& animation, bo
         if (layer && layer == levelOverlay) levelGuideDidAppear(levelOverlay);
     } else if (id == "dualPhotoOverlayOut") {
         if (!layer) return;
-        takeAway(*layer);
+        main_view_controller_animation_bookkeeping::takeAway(*layer);
         if (layer == dualPhotoOverlayShapeLayer) dualPhotoOverlayShapeLayer.reset();
     } else if (id == "MWBOverlayPresent") {
-        if (layer && layer == mwbOverlayShapeLayer) pulseGrayCardWindow(*this);
+        if (layer && layer == mwbOverlayShapeLayer) main_view_controller_animation_bookkeeping::pulseGrayCardWindow(*this);
     }
 }

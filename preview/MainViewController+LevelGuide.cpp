@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace main_view_controller_level_guide {
 
 constexpr double kMotionInterval = 0.1;
 constexpr double kScaleDuration = 0.2;
@@ -47,7 +47,7 @@ std::shared_ptr<layers::BasicAnimation> scaleAnimation(double from, double to) {
     return animation;
 }
 
-}  // namespace
+}  // namespace main_view_controller_level_guide
 
 // ---- Adding and removing -------------------------------------------------------------------------
 
@@ -62,7 +62,7 @@ void MainViewController::addLevelGuide(bool animated) {
         previewContainerView->layer()->insertSublayerAbove(overlay, gridOverlayShapeLayer);
 
         const auto orientation = orientation_mapping::firstWindowOrientation();
-        setLevelWindow(*overlay, orientation);
+        main_view_controller_level_guide::setLevelWindow(*overlay, orientation);
         if (orientation == ui::InterfaceOrientation::portrait) {
             layers::Transaction::begin();
             layers::Transaction::setAnimationDuration(0);
@@ -73,7 +73,7 @@ void MainViewController::addLevelGuide(bool animated) {
 
         if (animated) {
             // The motion starts when the scale-in ends (levelGuideDidAppear).
-            auto grow = scaleAnimation(0, 1);
+            auto grow = main_view_controller_level_guide::scaleAnimation(0, 1);
             grow->timingFunction = layers::MediaTimingFunction::easeOut();
             setAnimationDelegate(*grow, "addLevelGuideAnimation", overlay);
             overlay->add(grow, "transform.scale");
@@ -101,7 +101,7 @@ void MainViewController::removeLevelGuide(bool animated) {
     levelGuide_->motionManagerQueue.reset();
     if (!levelOverlay) return;
 
-    auto shrink = scaleAnimation(1.0, 0);
+    auto shrink = main_view_controller_level_guide::scaleAnimation(1.0, 0);
     shrink->timingFunction = layers::MediaTimingFunction::easeIn();
     shrink->fillMode = layers::FillMode::forwards;
     shrink->isRemovedOnCompletion = false;
@@ -141,7 +141,7 @@ void MainViewController::levelGuideDidDisappear(const std::shared_ptr<LevelOverl
 void MainViewController::startLevelMotionUpdates() {
     if (!levelGuide_->motionManager || !levelGuide_->motionManagerQueue) return;
     if (!levelGuide_->motionManager->isDeviceMotionAvailable()) return;
-    levelGuide_->motionManager->setDeviceMotionUpdateInterval(kMotionInterval);
+    levelGuide_->motionManager->setDeviceMotionUpdateInterval(main_view_controller_level_guide::kMotionInterval);
     std::weak_ptr<MainViewController> weak = weakSelf();
     levelGuide_->motionManager->startDeviceMotionUpdates(levelGuide_->motionManagerQueue, [weak](const std::optional<motion::DeviceMotion>& reading) {
         handleLevelMotion(weak, reading ? &*reading : nullptr);

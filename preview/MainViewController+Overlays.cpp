@@ -22,7 +22,7 @@
 #include <array>
 #include <memory>
 
-namespace {
+namespace main_view_controller_overlays {
 
 constexpr double kGridChangeDuration = 0.4;
 constexpr double kDualPhotoFadeIn = 0.2;
@@ -102,12 +102,12 @@ void setWithoutActions(const std::function<void()>& change) {
     layers::Transaction::commit();
 }
 
-}  // namespace
+}  // namespace main_view_controller_overlays
 
 // ---- Grid ---------------------------------------------------------------------------------------
 
 gfx::Path MainViewController::gridOverlayPath(int kind, const gfx::Rect& viewBounds, const gfx::Rect& containerBounds) {
-    const Lines lines = app::isPhone() ? phoneLines(kind, containerBounds) : otherIdiomLines(kind, viewBounds, containerBounds);
+    const main_view_controller_overlays::Lines lines = app::isPhone() ? main_view_controller_overlays::phoneLines(kind, containerBounds) : main_view_controller_overlays::otherIdiomLines(kind, viewBounds, containerBounds);
     gfx::Path path;
     for (const gfx::Rect& line : lines) path.append(gfx::Path::rect(line));
     path.usesEvenOddFillRule = true;
@@ -121,7 +121,7 @@ void MainViewController::setUpGridOverlay() {
     layers::Transaction::begin();
     layers::Transaction::setDisableActions(true);
     grid->setContentsScale(ui::Screen::main()->scale());
-    grid->setFillColor(gridColor());
+    grid->setFillColor(main_view_controller_overlays::gridColor());
     grid->setStrokeColor(gfx::Color::fromWhite(0, 1));
     grid->setLineWidth(0.1);
     grid->setFrame(previewContainerView->bounds());
@@ -140,14 +140,14 @@ void MainViewController::changeGridOverlay(int to) {
     auto slide = layers::BasicAnimation::make("path");
     slide->fromValue = grid->path();
     slide->toValue = path;
-    slide->duration = kGridChangeDuration;
+    slide->duration = main_view_controller_overlays::kGridChangeDuration;
     slide->timingFunction = layers::MediaTimingFunction(1, 0, 0.5, 1);
     slide->fillMode = layers::FillMode::forwards;
     slide->isRemovedOnCompletion = false;
     slide->setValue(foundation::Value("changeGridOverlay"), "id");
-    if (app::takesFrameRateHints()) slide->preferredFrameRateRange = kGridFrameRates;
+    if (app::takesFrameRateHints()) slide->preferredFrameRateRange = main_view_controller_overlays::kGridFrameRates;
     grid->add(slide, "path");
-    setWithoutActions([&] { grid->setPath(std::move(path)); });
+    main_view_controller_overlays::setWithoutActions([&] { grid->setPath(std::move(path)); });
 }
 
 void MainViewController::gridNumberChanged(int to) { changeGridOverlay(to); }
@@ -157,10 +157,10 @@ void MainViewController::gridNumberChanged(int to) { changeGridOverlay(to); }
 gfx::Path MainViewController::dualPhotoOverlayPath(const gfx::Rect& in) {
     const double w = in.size.width, h = in.size.height;
     gfx::Path path;
-    appendFrame(path, {w / 4, h / 4, w / 2, h / 2}, 4);
+    main_view_controller_overlays::appendFrame(path, {w / 4, h / 4, w / 2, h / 2}, 4);
     if (capture::Device::defaultDevice(capture::DeviceType::builtInTripleCamera(), capture::MediaType::video,
                                        capture::DevicePosition::back))
-        appendFrame(path, {3 * w / 8, 3 * h / 8, w / 4, h / 4}, 2);
+        main_view_controller_overlays::appendFrame(path, {3 * w / 8, 3 * h / 8, w / 4, h / 4}, 2);
     path.usesEvenOddFillRule = true;
     return path;
 }
@@ -177,7 +177,7 @@ void MainViewController::addDualPhotoOverlay() {
         auto frame = layers::ShapeLayer::make();
         frame->setContentsScale(ui::Screen::main()->scale());
         frame->setFrame(bounds);
-        frame->setFillColor(gridColor());
+        frame->setFillColor(main_view_controller_overlays::gridColor());
         frame->setStrokeColor(gfx::Color::fromWhite(0, 0.8));
         frame->setLineWidth(0.1);
         frame->setFillRule(gfx::FillRule::evenOdd);
@@ -188,7 +188,7 @@ void MainViewController::addDualPhotoOverlay() {
     }
     fadeInDualPhotoOverlay();
     std::weak_ptr<MainViewController> weak = weakSelf();
-    dispatch::Queue::main()->after(kDualPhotoPulseDelay, [weak] {
+    dispatch::Queue::main()->after(main_view_controller_overlays::kDualPhotoPulseDelay, [weak] {
         if (const auto self = weak.lock()) self->pulseDualPhotoOverlay();
     });
 }
@@ -199,10 +199,10 @@ void MainViewController::fadeInDualPhotoOverlay() {
     auto fadeIn = layers::BasicAnimation::make("opacity");
     fadeIn->fromValue = 0.0;
     fadeIn->toValue = 1.0;
-    fadeIn->duration = kDualPhotoFadeIn;
+    fadeIn->duration = main_view_controller_overlays::kDualPhotoFadeIn;
     fadeIn->setValue(foundation::Value("dualPhotoOverlayIn"), "id");
     frame->add(fadeIn, "opacity");
-    setWithoutActions([&] { frame->setOpacity(1); });
+    main_view_controller_overlays::setWithoutActions([&] { frame->setOpacity(1); });
 }
 
 void MainViewController::pulseDualPhotoOverlay() {
@@ -211,8 +211,8 @@ void MainViewController::pulseDualPhotoOverlay() {
     if (!frame) return;
     auto flash = layers::BasicAnimation::make("fillColor");
     flash->fromValue = frame->fillColor();
-    flash->toValue = orange();
-    flash->duration = kDualPhotoPulseDuration;
+    flash->toValue = main_view_controller_overlays::orange();
+    flash->duration = main_view_controller_overlays::kDualPhotoPulseDuration;
     flash->autoreverses = true;
     flash->repeatCount = 2;
     flash->timingFunction = layers::MediaTimingFunction::easeOut();
@@ -225,8 +225,8 @@ void MainViewController::removeDualPhotoOverlay() {
     auto fadeOut = layers::BasicAnimation::make("opacity");
     fadeOut->fromValue = 1.0;
     fadeOut->toValue = 0.0;
-    fadeOut->duration = kDualPhotoFadeOut;
+    fadeOut->duration = main_view_controller_overlays::kDualPhotoFadeOut;
     setAnimationDelegate(*fadeOut, "dualPhotoOverlayOut", frame);
     frame->add(fadeOut, "opacity");
-    setWithoutActions([&] { frame->setOpacity(0); });
+    main_view_controller_overlays::setWithoutActions([&] { frame->setOpacity(0); });
 }

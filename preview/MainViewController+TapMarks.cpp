@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace main_view_controller_tap_marks {
 
 constexpr double kSide = 96;
 constexpr double kRing = 2;
@@ -51,24 +51,25 @@ gfx::Path ring(const gfx::Rect& r, ActivePreviewViewController screen, double ou
     return path;
 }
 
-}  // namespace
+}  // namespace main_view_controller_tap_marks
 
 gfx::Path MainViewController::tapFocusShapePath(ActivePreviewViewController screen, const gfx::Rect& in) {
-    return ring(in, screen, 20);
+    return main_view_controller_tap_marks::ring(in, screen, 20);
 }
 
 gfx::Path MainViewController::tapFocusShapeActivityPath(ActivePreviewViewController screen, const gfx::Rect& in) {
-    return ring({0, 0, in.size.width, in.size.height}, screen, 10);
+    return main_view_controller_tap_marks::ring({0, 0, in.size.width, in.size.height}, screen, 10);
 }
 
 void MainViewController::setUpTapFocusShapeLayer() {
     if (tapFocusExposeShapeLayer) return;
     auto mark = layers::ShapeLayer::make();
-    mark->setFrame({0, 0, kSide, kSide});
+    mark->setFrame({0, 0, main_view_controller_tap_marks::kSide,
+                    main_view_controller_tap_marks::kSide});
     const gfx::Rect preview = previewView->bounds();
     mark->setPosition({preview.midX(), preview.midY()});
     mark->setContentsScale(ui::Screen::main()->scale());
-    mark->setFillColor(orange());
+    mark->setFillColor(main_view_controller_tap_marks::orange());
     mark->setStrokeColor(gfx::Color{0, 0.2667, 0.8667, 1});
     mark->setLineWidth(0.05);
     mark->setPath(tapFocusShapePath(activePreviewVC, mark->bounds()));
@@ -77,9 +78,10 @@ void MainViewController::setUpTapFocusShapeLayer() {
 
     auto dot = layers::ShapeLayer::make();
     dot->setFrame(mark->bounds());
-    dot->setPath(gfx::Path::roundedRect({kSide / 2 - 4, kSide / 2 - 4, 8, 8}, 1));
-    dot->setFillColor(amber(0.8));
-    dot->setHidden(hidesCentreDot(activePreviewVC));
+    dot->setPath(gfx::Path::roundedRect({main_view_controller_tap_marks::kSide / 2 - 4,
+                                         main_view_controller_tap_marks::kSide / 2 - 4, 8, 8}, 1));
+    dot->setFillColor(main_view_controller_tap_marks::amber(0.8));
+    dot->setHidden(main_view_controller_tap_marks::hidesCentreDot(activePreviewVC));
     mark->addSublayer(dot);
     tapFocusExposeShapeLayer = mark;
     tapMarks_->tapFocusCrossShapeLayer = dot;
@@ -97,7 +99,7 @@ void MainViewController::refreshTapFocusShapePath() {
     layers::Transaction::setDisableActions(true);
     mark->setPath(tapFocusShapePath(activePreviewVC, mark->bounds()));
     layers::Transaction::commit();
-    if (const auto dot = tapMarks_->tapFocusCrossShapeLayer) dot->setHidden(hidesCentreDot(activePreviewVC));
+    if (const auto dot = tapMarks_->tapFocusCrossShapeLayer) dot->setHidden(main_view_controller_tap_marks::hidesCentreDot(activePreviewVC));
 }
 
 void MainViewController::presentTapFocusShape() {
@@ -112,7 +114,7 @@ void MainViewController::presentTapFocusShape() {
     auto fadeIn = layers::BasicAnimation::make("opacity");
     fadeIn->fromValue = 0.0;
     fadeIn->toValue = 1.0;
-    fadeIn->duration = kFadeIn;
+    fadeIn->duration = main_view_controller_tap_marks::kFadeIn;
     fadeIn->timingFunction = layers::MediaTimingFunction::easeOut();
     fadeIn->fillMode = layers::FillMode::forwards;
     fadeIn->isRemovedOnCompletion = false;
@@ -134,14 +136,14 @@ void MainViewController::animateTapFocusShapeActivity() {
     outline->fromValue = mark->path();
     outline->toValue = tapFocusShapeActivityPath(activePreviewVC, box);
     auto colour = layers::BasicAnimation::make("fillColor");
-    colour->fromValue = amber(1);
-    colour->toValue = amber(0.5);
+    colour->fromValue = main_view_controller_tap_marks::amber(1);
+    colour->toValue = main_view_controller_tap_marks::amber(0.5);
     auto glow = layers::BasicAnimation::make("shadowRadius");
     glow->fromValue = 0.0;
     glow->toValue = 1.0;
     auto breath = layers::AnimationGroup::make();
     breath->animations = {outline, colour, glow};
-    breath->duration = kBreath;
+    breath->duration = main_view_controller_tap_marks::kBreath;
     breath->timingFunction = layers::MediaTimingFunction::easeInEaseOut();
     breath->repeatCount = 1;
     breath->autoreverses = true;
@@ -159,7 +161,7 @@ void MainViewController::removeTapFocusShape() {
     auto fadeOut = layers::BasicAnimation::make("opacity");
     fadeOut->fromValue = 1.0;
     fadeOut->toValue = 0.0;
-    fadeOut->duration = kFadeOut;
+    fadeOut->duration = main_view_controller_tap_marks::kFadeOut;
     fadeOut->timingFunction = layers::MediaTimingFunction::easeIn();
     fadeOut->fillMode = layers::FillMode::forwards;
     fadeOut->isRemovedOnCompletion = false;

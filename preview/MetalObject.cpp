@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace metal_object {
 
 // Sharp edges lightened in cyan, in one integer pass over the frame: the luma's Sobel gradient,
 // compared squared against a threshold set above the frame's noise, lightens green and blue by
@@ -270,7 +270,7 @@ gfx::Bitmap render(const imaging::Filter& filter, const gfx::Bitmap& frame) {
     return out;
 }
 
-}  // namespace
+}  // namespace metal_object
 
 MetalObject::MetalObject(std::shared_ptr<imaging::ColorSpace> space, int type, bool magnifier, bool mirrored,
                          const gfx::Rect& frame)
@@ -296,10 +296,11 @@ MetalObject::MetalObject(std::shared_ptr<imaging::ColorSpace> space, int type, b
         case focusPeakingFilter:
             edgeIntensity_ = isMagnifier ? kMagnifierEdgeIntensity : kFullScreenEdgeIntensity;
             colorIntensity_ = isMagnifier ? kMagnifierColorIntensity : kFullScreenColorIntensity;
-            filter_ = std::make_unique<FocusPeakingFilter>(edgeIntensity_, colorIntensity_);
+            filter_ = std::make_unique<metal_object::FocusPeakingFilter>(edgeIntensity_,
+                colorIntensity_);
             break;
-        case clippingFilter: filter_ = std::make_unique<HighlightShadowFilterOld>(); break;
-        case depthBlurFilter: filter_ = std::make_unique<MaskedVariableBlurFilter>(kBlurRadius); break;
+        case clippingFilter: filter_ = std::make_unique<metal_object::HighlightShadowFilterOld>(); break;
+        case depthBlurFilter: filter_ = std::make_unique<metal_object::MaskedVariableBlurFilter>(kBlurRadius); break;
         default: break;
     }
 }
@@ -341,17 +342,18 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
             filtered = filter_->renderOutput(out);
         } else if (filterType == depthBlurFilter) {
             const auto depth = depthPixelBuffer();
-            auto& blur = static_cast<MaskedVariableBlurFilter&>(*filter_);
+            auto& blur = static_cast<metal_object::MaskedVariableBlurFilter&>(*filter_);
             // The mask is made once per depth map and frame size, not for every frame. A map is
             // known by its contents too: a buffer may be filled again in place.
             // Its bytes are kept to compare with, which reads an unchanged map at the speed of memory.
             if (depth && (depth != maskDepth_ || frame.width != maskWidth_ || !maskContents_ ||
-                          !sameContents(*depth, *maskContents_) ||
+                          !metal_object::sameContents(*depth, *maskContents_) ||
                           (maskUsable_ && !blur.preparedFor(frame.width, frame.height)))) {
                 maskDepth_ = depth;
                 maskWidth_ = frame.width;
                 maskContents_ = depth->copy();
-                maskUsable_ = setDepthMask(blur, *depth, frame.width, frame.height, disparity_, mask_);
+                maskUsable_ = metal_object::setDepthMask(blur, *depth, frame.width, frame.height,
+                                                         disparity_, mask_);
             }
             if (depth && maskUsable_) {
                 filtered = blur.renderOutput(out);
@@ -360,7 +362,7 @@ void MetalObject::update(const std::shared_ptr<const imaging::Image>& image) {
         filter_->setInputImage({});
     }
     // Without an output the frame shows as it is.
-    if (!filtered) copyPixels(frame, out);
+    if (!filtered) metal_object::copyPixels(frame, out);
     if (isMirrored) imaging::mirrorHorizontally(out);
     // The picture keeps the frame's size: the view's layer scales it to the view, as it does the
     // plain preview.
@@ -378,9 +380,9 @@ void MetalObject::draw() {
 }
 
 gfx::Bitmap MetalObject::focusPeaking(const gfx::Bitmap& frame, float edgeIntensity, float colorIntensity) {
-    FocusPeakingFilter filter(edgeIntensity, colorIntensity);
+    metal_object::FocusPeakingFilter filter(edgeIntensity, colorIntensity);
     filter.setInputImage(imaging::viewOf(frame));
-    return render(filter, frame);
+    return metal_object::render(filter, frame);
 }
 
 gfx::Bitmap MetalObject::focusPeaking(const gfx::Bitmap& frame, double gain) {
@@ -395,16 +397,17 @@ std::array<float, 4> MetalObject::thresholdFilter(const std::array<float, 4>& rg
 }
 
 gfx::Bitmap MetalObject::clipping(const gfx::Bitmap& frame) {
-    HighlightShadowFilterOld filter;
+    metal_object::HighlightShadowFilterOld filter;
     filter.setInputImage(imaging::viewOf(frame));
-    return render(filter, frame);
+    return metal_object::render(filter, frame);
 }
 
 gfx::Bitmap MetalObject::depthBlur(const gfx::Bitmap& frame, const imaging::PixelBuffer* depth) {
     if (frame.isEmpty() || !depth) return frame;
     imaging::FloatPlane disparity, mask;
-    MaskedVariableBlurFilter filter(kBlurRadius);
-    if (!setDepthMask(filter, *depth, frame.pixelWidth(), frame.pixelHeight(), disparity, mask)) return frame;
+    metal_object::MaskedVariableBlurFilter filter(kBlurRadius);
+    if (!metal_object::setDepthMask(filter, *depth, frame.pixelWidth(), frame.pixelHeight(),
+                                    disparity, mask)) return frame;
     filter.setInputImage(imaging::viewOf(frame));
-    return render(filter, frame);
+    return metal_object::render(filter, frame);
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 
-namespace {
+namespace tap_to_focus_layer {
 
 constexpr double kRingSide = 96;
 constexpr double kRingOffset = -12;
@@ -43,7 +43,7 @@ void setRingOpacity(layers::Layer& ring, double opacity) {
     layers::Transaction::commit();
 }
 
-}  // namespace
+}  // namespace tap_to_focus_layer
 
 TapToFocusLayer::TapToFocusLayer() { prepare(); }
 
@@ -73,25 +73,28 @@ void TapToFocusLayer::drawInContext(gfx::Context& ctx) {
     gfx::ContextScope scope(ctx.shared_from_this());
     ctx.saveGState();
     const gfx::Rect b = bounds();
-    gfx::Path circle = gfx::Path::oval({kInset, kInset, b.size.width - 2 * kInset, b.size.height - 2 * kInset});
-    circle.lineWidth = kLineWidth;
+    gfx::Path circle = gfx::Path::oval({tap_to_focus_layer::kInset, tap_to_focus_layer::kInset,
+                                        b.size.width - 2 * tap_to_focus_layer::kInset,
+                                        b.size.height - 2 * tap_to_focus_layer::kInset});
+    circle.lineWidth = tap_to_focus_layer::kLineWidth;
     if (!isActivated) {
         circle.lineDashPattern = {2, 1};
         circle.lineDashPhase = 1;
     }
-    orange().setStroke();
+    tap_to_focus_layer::orange().setStroke();
     circle.stroke();
     ctx.restoreGState();
 }
 
 std::shared_ptr<layers::ShapeLayer> TapToFocusLayer::makeTouchRing() const {
     auto ring = layers::ShapeLayer::make();
-    ring->setFrame({kRingOffset, kRingOffset, kRingSide, kRingSide});
+    ring->setFrame({tap_to_focus_layer::kRingOffset, tap_to_focus_layer::kRingOffset,
+                    tap_to_focus_layer::kRingSide, tap_to_focus_layer::kRingSide});
     ring->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-    ring->setBorderColor(orange());
+    ring->setBorderColor(tap_to_focus_layer::orange());
     ring->setBorderWidth(1);
     ring->setCornerCurve(layers::CornerCurve::continuous);
-    ring->setCornerRadius(kRingSide / 2);
+    ring->setCornerRadius(tap_to_focus_layer::kRingSide / 2);
     return ring;
 }
 
@@ -107,21 +110,21 @@ void TapToFocusLayer::showTouchRing() {
         addSublayer(touchInLayer);
     }
     const bool hints = app::takesFrameRateHints();
-    auto scale = animation("transform.scale", 0.8, 1.0);
-    auto fade = animation("opacity", 0, 1, 0, 0.2);
+    auto scale = tap_to_focus_layer::animation("transform.scale", 0.8, 1.0);
+    auto fade = tap_to_focus_layer::animation("opacity", 0, 1, 0, 0.2);
     auto group = layers::AnimationGroup::make();
     group->animations = {scale, fade};
     group->duration = 0.3;
     group->timingFunction = layers::MediaTimingFunction::easeOut();
-    if (hints) scale->preferredFrameRateRange = fade->preferredFrameRateRange = group->preferredFrameRateRange = kShowFrameRates;
+    if (hints) scale->preferredFrameRateRange = fade->preferredFrameRateRange = group->preferredFrameRateRange = tap_to_focus_layer::kShowFrameRates;
     touchInLayer->add(group);
-    setRingOpacity(*touchInLayer, 1);
+    tap_to_focus_layer::setRingOpacity(*touchInLayer, 1);
 }
 
 void TapToFocusLayer::hideTouchRing() {
     activate();
     if (!touchInLayer) return;
-    auto scale = animation("transform.scale", 1.0, 0.8);
+    auto scale = tap_to_focus_layer::animation("transform.scale", 1.0, 0.8);
     auto fade = layers::BasicAnimation::make("opacity");
     fade->fromValue = touchInLayer->opacity();
     fade->toValue = 0.0;
@@ -130,7 +133,7 @@ void TapToFocusLayer::hideTouchRing() {
     group->duration = 0.3;
     group->timingFunction = layers::MediaTimingFunction::easeIn();
     touchInLayer->add(group);
-    setRingOpacity(*touchInLayer, 0);
+    tap_to_focus_layer::setRingOpacity(*touchInLayer, 0);
 }
 
 void TapToFocusLayer::pulseTouchRing() {
@@ -141,19 +144,19 @@ void TapToFocusLayer::pulseTouchRing() {
         touchInLayer->setOpacity(0);
         addSublayer(touchInLayer);
     }
-    auto grow = animation("transform.scale", 0.8, 1.0, 0, 0.25);
-    auto shrink = animation("transform.scale", 1.0, 0.8, 0.25, 0.25);
-    auto fadeIn = animation("opacity", 0, 1, 0, 0.2);
+    auto grow = tap_to_focus_layer::animation("transform.scale", 0.8, 1.0, 0, 0.25);
+    auto shrink = tap_to_focus_layer::animation("transform.scale", 1.0, 0.8, 0.25, 0.25);
+    auto fadeIn = tap_to_focus_layer::animation("opacity", 0, 1, 0, 0.2);
     // Held at full opacity until the fade-out begins: without it the ring would drop to its model
     // opacity (0) for the tenth of a second between the two fades.
     fadeIn->fillMode = layers::FillMode::forwards;
-    auto fadeOut = animation("opacity", 1, 0, 0.3, 0.2);
+    auto fadeOut = tap_to_focus_layer::animation("opacity", 1, 0, 0.3, 0.2);
     auto group = layers::AnimationGroup::make();
     group->animations = {grow, shrink, fadeIn, fadeOut};
     group->duration = 0.5;
     group->timingFunction = layers::MediaTimingFunction::easeOut();
     group->fillMode = layers::FillMode::both;
-    if (app::takesFrameRateHints()) grow->preferredFrameRateRange = shrink->preferredFrameRateRange = group->preferredFrameRateRange = kPulseFrameRates;
+    if (app::takesFrameRateHints()) grow->preferredFrameRateRange = shrink->preferredFrameRateRange = group->preferredFrameRateRange = tap_to_focus_layer::kPulseFrameRates;
     touchInLayer->add(group);
-    setRingOpacity(*touchInLayer, 0);
+    tap_to_focus_layer::setRingOpacity(*touchInLayer, 0);
 }
