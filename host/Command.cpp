@@ -11,7 +11,7 @@
 
 namespace host {
 
-namespace {
+namespace command {
 
 std::string keyDescription(const Command::KeyChord& key) {
     std::string text;
@@ -392,18 +392,18 @@ Command parseWords(std::string_view line) {
     return command;
 }
 
-}  // namespace
+}  // namespace command
 
 std::optional<Command> Command::parse(std::string_view line, int lineNumber, std::string* error) {
     if (error) error->clear();
-    const std::string_view text = trimmed(line);
+    const std::string_view text = command::trimmed(line);
     if (text.empty() || text.front() == '#') return std::nullopt;
     try {
-        Command command = parseWords(text);
+        Command command = command::parseWords(text);
         command.line = lineNumber;
         return command;
-    } catch (const Problem& problem) {
-        const auto verb = words(text).front();
+    } catch (const command::Problem& problem) {
+        const auto verb = command::words(text).front();
         const bool known = problem.message.rfind("unknown command", 0) != 0;
         if (error) {
             *error = "line " + std::to_string(lineNumber) + ": " + (known ? std::string(verb) + ": " : "") +
@@ -514,7 +514,7 @@ std::string Command::description() const {
     case Kind::type:
     case Kind::tapShown: out << ' ' << text; break;
     case Kind::holdShown: out << ' ' << text << ' ' << seconds; break;
-    case Kind::key: out << ' ' << keyDescription(key); break;
+    case Kind::key: out << ' ' << command::keyDescription(key); break;
     case Kind::tap:
     case Kind::press:
     case Kind::release: out << ' ' << point.x << ' ' << point.y; break;

@@ -9,7 +9,7 @@
 
 namespace host {
 
-namespace {
+namespace command_channel {
 
 // Splits text at line ends ("\n", with a "\r" before it dropped by the parser's trimming).
 template <typename Push>
@@ -28,7 +28,7 @@ void splitLines(const std::string& text, Push push) {
     }
 }
 
-}  // namespace
+}  // namespace command_channel
 
 std::unique_ptr<CommandChannel> CommandChannel::fromFile(const std::filesystem::path& path, std::string* error) {
     std::ifstream file(path, std::ios::binary);
@@ -39,7 +39,9 @@ std::unique_ptr<CommandChannel> CommandChannel::fromFile(const std::filesystem::
         return nullptr;
     }
     std::unique_ptr<CommandChannel> channel(new CommandChannel());
-    splitLines(contents.str(), [&](std::string text, bool tooLong) { channel->push(std::move(text), tooLong); });
+    command_channel::splitLines(contents.str(), [&](std::string text,
+                                                    bool tooLong) { channel->push(std::move(text),
+                                                        tooLong); });
     channel->finish();
     return channel;
 }

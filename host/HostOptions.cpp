@@ -9,7 +9,7 @@
 
 namespace host {
 
-namespace {
+namespace host_options {
 
 // "LAT,LON" or "LAT,LON,ALT": a latitude within ±90, a longitude within ±180, a finite altitude.
 // The photo library's answers by their names ("granted" is full access).
@@ -62,7 +62,7 @@ std::filesystem::path homeFolder() {
     return std::filesystem::current_path();
 }
 
-}  // namespace
+}  // namespace host_options
 
 const char* HostOptions::usage() {
     return "usage: orvela [options]\n"
@@ -204,13 +204,13 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                     return fail("option --camera-answer needs granted or denied, got \"" + *text + "\"");
                 options.cameraAnswer = *text == "granted";
             } else if (argument == "--photos-answer" || argument == "--photos-access") {
-                const auto answer = photosStatusNamed(*text);
+                const auto answer = host_options::photosStatusNamed(*text);
                 if (!answer)
                     return fail("option " + std::string(argument) +
                                 " needs granted, limited, denied, restricted or notDetermined, got \"" + *text + "\"");
                 options.photosAnswer = *answer;
             } else if (argument == "--location-access" || argument == "--location-answer") {
-                const auto status = locationStatusNamed(*text);
+                const auto status = host_options::locationStatusNamed(*text);
                 if (!status)
                     return fail("option " + std::string(argument) +
                                 " needs whenInUse, always, denied, restricted or notDetermined, got \"" + *text + "\"");
@@ -221,7 +221,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                     return fail("option --setting needs KEY=VALUE, got \"" + *text + "\"");
                 options.settings.emplace_back(text->substr(0, equals), text->substr(equals + 1));
             } else if (argument == "--location") {
-                const auto place = parsePlace(*text);
+                const auto place = host_options::parsePlace(*text);
                 if (!place)
                     return fail("option --location needs LAT,LON or LAT,LON,ALT in degrees and metres, got \"" +
                                 *text + "\"");
@@ -270,14 +270,14 @@ bool HostOptions::wantsWindow() const {
 
 std::filesystem::path HostOptions::configFolder() const {
     if (!home.empty()) return home / "config";
-    if (const auto xdg = absoluteVariable("XDG_CONFIG_HOME")) return *xdg / "orvela";
-    return homeFolder() / ".config" / "orvela";
+    if (const auto xdg = host_options::absoluteVariable("XDG_CONFIG_HOME")) return *xdg / "orvela";
+    return host_options::homeFolder() / ".config" / "orvela";
 }
 
 std::filesystem::path HostOptions::dataFolder() const {
     if (!home.empty()) return home / "data";
-    if (const auto xdg = absoluteVariable("XDG_DATA_HOME")) return *xdg / "orvela";
-    return homeFolder() / ".local" / "share" / "orvela";
+    if (const auto xdg = host_options::absoluteVariable("XDG_DATA_HOME")) return *xdg / "orvela";
+    return host_options::homeFolder() / ".local" / "share" / "orvela";
 }
 
 }  // namespace host

@@ -56,7 +56,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace {
+namespace icon_sheet {
 
 constexpr double kMargin = 8;      // points around and between cells
 constexpr double kCaption = 16;    // height of the line that names an icon
@@ -96,7 +96,7 @@ gfx::TextAttributes captionStyle() {
     return caption;
 }
 
-}  // namespace
+}  // namespace icon_sheet
 
 std::vector<IconFamily> IconSheet::families() {
     return {
@@ -158,22 +158,23 @@ gfx::Bitmap IconSheet::render(const IconFamily& family) {
 }
 
 gfx::Bitmap IconSheet::render(const IconFamily& family, gfx::InterfaceStyle style) {
-    const AppearanceScope appearance(style);
+    const icon_sheet::AppearanceScope appearance(style);
     const bool dark = style == gfx::InterfaceStyle::dark;
-    const gfx::Color ground = dark ? kDarkGround : kGround;
-    const gfx::Color cellGround = dark ? kDarkCell : kCell;
+    const gfx::Color ground = dark ? icon_sheet::kDarkGround : icon_sheet::kGround;
+    const gfx::Color cellGround = dark ? icon_sheet::kDarkCell : icon_sheet::kCell;
     // Every icon is drawn at its design size times 1, 2 and 3, so the columns are as wide as the
     // widest icon at each scale.
     double widest = 0;
-    double height = kMargin;
+    double height = icon_sheet::kMargin;
     for (const auto& icon : family.icons) {
         widest = std::max(widest, icon.designSize.width);
-        height += kCaption + icon.designSize.height * 3 + kMargin;
+        height += icon_sheet::kCaption + icon.designSize.height * 3 + icon_sheet::kMargin;
     }
-    double width = kMargin;
-    for (double s : kScales) width += widest * s + kMargin;
+    double width = icon_sheet::kMargin;
+    for (double s : icon_sheet::kScales) width += widest * s + icon_sheet::kMargin;
     for (const auto& icon : family.icons)
-        width = std::max(width, 2 * kMargin + gfx::AttributedString(icon.name, captionStyle()).size().width);
+        width = std::max(width, 2 * icon_sheet::kMargin + gfx::AttributedString(icon.name,
+            icon_sheet::captionStyle()).size().width);
 
     // The sheet itself is rendered at 1 pixel per point; each icon is scaled into its cell by the
     // context transform, so a 3x cell shows what a 3x screen shows.
@@ -181,13 +182,13 @@ gfx::Bitmap IconSheet::render(const IconFamily& family, gfx::InterfaceStyle styl
         auto ctx = gfx::currentContext();
         ctx->setFillColor(ground);
         ctx->fillRect({0, 0, width, height});
-        const gfx::TextAttributes caption = captionStyle();
-        double y = kMargin;
+        const gfx::TextAttributes caption = icon_sheet::captionStyle();
+        double y = icon_sheet::kMargin;
         for (const auto& icon : family.icons) {
-            gfx::AttributedString(icon.name, caption).drawAtPoint({kMargin, y});
-            y += kCaption;
-            double x = kMargin;
-            for (double s : kScales) {
+            gfx::AttributedString(icon.name, caption).drawAtPoint({icon_sheet::kMargin, y});
+            y += icon_sheet::kCaption;
+            double x = icon_sheet::kMargin;
+            for (double s : icon_sheet::kScales) {
                 const gfx::Rect cell{x, y, icon.designSize.width * s, icon.designSize.height * s};
                 ctx->setFillColor(cellGround);
                 ctx->fillRect(cell);
@@ -199,9 +200,9 @@ gfx::Bitmap IconSheet::render(const IconFamily& family, gfx::InterfaceStyle styl
                 ctx->scaleCTM(s, s);
                 icon.draw({0, 0, icon.designSize.width, icon.designSize.height});
                 ctx->restoreGState();
-                x += widest * s + kMargin;
+                x += widest * s + icon_sheet::kMargin;
             }
-            y += icon.designSize.height * 3 + kMargin;
+            y += icon.designSize.height * 3 + icon_sheet::kMargin;
         }
     });
 }

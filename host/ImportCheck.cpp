@@ -24,7 +24,7 @@
 
 namespace host {
 
-namespace {
+namespace import_check {
 
 using Verdict = ImportCheck::Verdict;
 
@@ -130,10 +130,10 @@ Verdict checkMovie(const std::filesystem::path& file, std::span<const std::uint8
     return Verdict{std::nullopt, true, FormatEnd::boxes(bytes).value_or(bytes.size())};
 }
 
-}  // namespace
+}  // namespace import_check
 
 ImportCheck::Verdict ImportCheck::check(const std::filesystem::path& file) {
-    if (auto reason = notAFile(file)) return refuse(*reason);
+    if (auto reason = import_check::notAFile(file)) return import_check::refuse(*reason);
     std::unique_ptr<photos::FileStaging::MappedFile> mapped;
     std::string type;
     try {
@@ -141,11 +141,11 @@ ImportCheck::Verdict ImportCheck::check(const std::filesystem::path& file) {
         // By content alone: the name's extension says nothing of what the file holds.
         type = photos::ResourceInspector::inspect(mapped->bytes()).typeIdentifier;
     } catch (const std::exception& e) {
-        return refuse(std::string("it cannot be read: ") + e.what());
+        return import_check::refuse(std::string("it cannot be read: ") + e.what());
     }
-    if (isStill(type)) return checkStill(mapped->bytes(), type);
-    if (isMovie(type)) return checkMovie(std::filesystem::absolute(file), mapped->bytes());
-    return refuse("it is not a photo or video (its contents are of no kind the library keeps)");
+    if (import_check::isStill(type)) return import_check::checkStill(mapped->bytes(), type);
+    if (import_check::isMovie(type)) return import_check::checkMovie(std::filesystem::absolute(file), mapped->bytes());
+    return import_check::refuse("it is not a photo or video (its contents are of no kind the library keeps)");
 }
 
 }  // namespace host

@@ -12,7 +12,7 @@
 
 namespace host {
 
-namespace {
+namespace monkey {
 
 // A view that can be seen: shown, not transparent.
 bool visible(const ui::View& view) { return !view.isHidden() && view.alpha() > 0.01; }
@@ -30,7 +30,7 @@ constexpr std::array kURLs = {"orvela://capturePhoto", "orvela://burst",       "
                               "orvela://switchToBackCamera", "orvela://selectNextBackCamera",
                               "orvela://showCameraProfiles"};
 
-}  // namespace
+}  // namespace monkey
 
 Monkey::Monkey(std::uint32_t seed) : random_(seed) {}
 
@@ -43,8 +43,8 @@ std::size_t Monkey::below(std::size_t count) {
 double Monkey::pause() { return uniform(0.05, 0.6); }
 
 void Monkey::collectTargets(const ui::View& view, const ui::Window& window, std::vector<gfx::Point>& out) {
-    if (!visible(view) || !view.isUserInteractionEnabled()) return;
-    if (isTarget(view)) {
+    if (!monkey::visible(view) || !view.isUserInteractionEnabled()) return;
+    if (monkey::isTarget(view)) {
         const gfx::Rect frame = view.convertRectTo(view.bounds(), nullptr);
         const gfx::Point centre = frame.center();
         if (window.bounds().contains(centre)) out.push_back(centre);
@@ -101,7 +101,7 @@ Command Monkey::next(const ui::Window* window) {
         command.orientation = orientations[below(orientations.size())];
     } else if (roll < 91) {
         std::string error;
-        if (auto key = Command::parse(std::string("key ") + kKeys[below(kKeys.size())], 0, &error)) command = *key;
+        if (auto key = Command::parse(std::string("key ") + monkey::kKeys[below(monkey::kKeys.size())], 0, &error)) command = *key;
     } else if (roll < 94) {
         command.kind = Command::Kind::button;
         constexpr std::array buttons = {device::HardwareButton::volumeUp, device::HardwareButton::volumeDown,
@@ -113,7 +113,7 @@ Command Monkey::next(const ui::Window* window) {
         inBackground_ = true;
     } else {
         command.kind = Command::Kind::open;
-        command.text = kURLs[below(kURLs.size())];
+        command.text = monkey::kURLs[below(monkey::kURLs.size())];
     }
     return command;
 }

@@ -36,7 +36,7 @@ struct ScreenWindow::Parts {
     }
 };
 
-namespace {
+namespace screen_window {
 
 // The key a keycode stands for, in the command language's terms; empty for keys it has no word
 // for (function keys, modifiers alone).
@@ -62,7 +62,7 @@ std::string keyInput(SDL_Keycode code) {
     return {};
 }
 
-}  // namespace
+}  // namespace screen_window
 
 ScreenWindow::ScreenWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
@@ -155,7 +155,7 @@ std::vector<ScreenWindow::Input> ScreenWindow::poll() {
             inputs.push_back(input);
             break;
         case SDL_KEYDOWN: {
-            input.key.input = keyInput(event.key.keysym.sym);
+            input.key.input = screen_window::keyInput(event.key.keysym.sym);
             if (input.key.input.empty()) break;
             const auto mod = event.key.keysym.mod;
             input.kind = Input::Kind::key;

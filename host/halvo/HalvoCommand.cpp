@@ -10,7 +10,7 @@
 
 namespace halvo {
 
-namespace {
+namespace halvo_command {
 
 std::string familiesText(const widgets::WidgetConfiguration& w) {
     std::string text;
@@ -54,7 +54,7 @@ widgets::AnyEntry chosenEntry(widgets::WidgetHost& host, const HalvoOptions& o, 
     return entries[static_cast<std::size_t>(*o.entry)];
 }
 
-}  // namespace
+}  // namespace halvo_command
 
 int runHalvoCommand(const HalvoOptions& o, int bundleNumber, std::vector<widgets::WidgetConfiguration> list,
                     std::ostream& out, std::ostream& err) {
@@ -67,7 +67,7 @@ int runHalvoCommand(const HalvoOptions& o, int bundleNumber, std::vector<widgets
         if (o.command == "list") {
             out << "bundle WidgetBundle" << bundleNumber << "\n";
             for (const auto& w : host.widgets()) {
-                out << w.kind() << "\t" << familiesText(w) << "\t" << w.displayName() << "\n";
+                out << w.kind() << "\t" << halvo_command::familiesText(w) << "\t" << w.displayName() << "\n";
             }
             return 0;
         }
@@ -75,25 +75,27 @@ int runHalvoCommand(const HalvoOptions& o, int bundleNumber, std::vector<widgets
         if (widget.supportedFamilies().empty()) throw widgets::WidgetHostError("The widget \"" + o.kind + "\" has no families");
         const widgets::WidgetFamily family = o.family.value_or(widget.supportedFamilies().front());
         if (o.command == "timeline") {
-            printTimeline(host.timeline(o.kind, family), out);
+            halvo_command::printTimeline(host.timeline(o.kind, family), out);
         } else if (o.command == "reload") {
             const int before = host.timeline(o.kind, family).generation;
             widgets::WidgetCenter::shared().reloadTimelines(o.kind);
             dispatch::RunLoop::main().runUntil([&] { return host.timeline(o.kind, family).generation > before; },
                                                host.options().timeout);
-            printTimeline(host.timeline(o.kind, family), out);
+            halvo_command::printTimeline(host.timeline(o.kind, family), out);
         } else if (o.command == "render") {
             widgets::WidgetRenderOptions r;
             r.colorScheme = o.dark ? widgets::ColorScheme::dark : widgets::ColorScheme::light;
             r.renderingMode = o.rendering;
-            const gfx::Bitmap image = host.render(o.kind, family, chosenEntry(host, o, family), r);
+            const gfx::Bitmap image = host.render(o.kind, family, halvo_command::chosenEntry(host,
+                o, family), r);
             if (const auto written = image.writePNG(o.out); !written)
                 throw widgets::WidgetHostError("Cannot write " + o.out.string() + ": " + written.error());
             const gfx::Size size = host.displaySize(family);
-            out << o.out.string() << " " << number(size.width) << "x" << number(size.height) << " @"
-                << number(image.scale()) << "x\n";
+            out << o.out.string() << " " << halvo_command::number(size.width) << "x" << halvo_command::number(size.height) << " @"
+                << halvo_command::number(image.scale()) << "x\n";
         } else if (o.command == "url") {
-            auto url = host.url(o.kind, family, chosenEntry(host, o, family), {*o.x, *o.y});
+            auto url = host.url(o.kind, family, halvo_command::chosenEntry(host, o, family), {*o.x,
+                *o.y});
             out << (url ? *url : std::string("none")) << "\n";
         }
         return 0;

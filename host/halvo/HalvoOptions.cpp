@@ -9,7 +9,7 @@
 
 namespace halvo {
 
-namespace {
+namespace halvo_options {
 
 std::optional<double> number(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -32,7 +32,7 @@ std::filesystem::path homeFolder() {
     return home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
 }
 
-}  // namespace
+}  // namespace halvo_options
 
 const char* halvoUsage() {
     return "usage: halvo [options] COMMAND\n"
@@ -72,7 +72,7 @@ std::optional<double> parseISO8601(const std::string& text, std::string* why) {
             ++pos;
             std::size_t start = pos;
             while (pos < text.size() && (std::isdigit(static_cast<unsigned char>(text[pos])) || text[pos] == '.')) ++pos;
-            auto s = number(text.substr(start, pos - start));
+            auto s = halvo_options::number(text.substr(start, pos - start));
             if (!s) return refuse(form);
             second = *s;
         }
@@ -122,14 +122,14 @@ std::string formatISO8601(double secondsSince1970) {
 
 std::filesystem::path HalvoOptions::configFolder() const {
     if (!home.empty()) return home / "halvo-config";
-    if (const auto xdg = absoluteVariable("XDG_CONFIG_HOME")) return *xdg / "halvo";
-    return homeFolder() / ".config" / "halvo";
+    if (const auto xdg = halvo_options::absoluteVariable("XDG_CONFIG_HOME")) return *xdg / "halvo";
+    return halvo_options::homeFolder() / ".config" / "halvo";
 }
 
 std::filesystem::path HalvoOptions::dataFolder() const {
     if (!home.empty()) return home / "data";
-    if (const auto xdg = absoluteVariable("XDG_DATA_HOME")) return *xdg / "orvela";
-    return homeFolder() / ".local" / "share" / "orvela";
+    if (const auto xdg = halvo_options::absoluteVariable("XDG_DATA_HOME")) return *xdg / "orvela";
+    return halvo_options::homeFolder() / ".local" / "share" / "orvela";
 }
 
 std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& arguments, std::string* error) {
@@ -165,8 +165,8 @@ std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& ar
             std::stringstream ss(v);
             for (std::string part; std::getline(ss, part, ',');) parts.push_back(part);
             if (parts.size() < 2 || parts.size() > 3) return fail("--location needs LAT,LON[,ALT]: \"" + v + "\"");
-            auto lat = number(parts[0]), lon = number(parts[1]);
-            auto alt = parts.size() == 3 ? number(parts[2]) : std::optional<double>(0.0);
+            auto lat = halvo_options::number(parts[0]), lon = halvo_options::number(parts[1]);
+            auto alt = parts.size() == 3 ? halvo_options::number(parts[2]) : std::optional<double>(0.0);
             if (!lat || !lon || !alt || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) {
                 return fail("--location: not a position: \"" + v + "\"");
             }
@@ -177,7 +177,7 @@ std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& ar
             if (!o.family) return fail("--family: unknown family \"" + v + "\"");
         } else if (a == "--entry") {
             if (!value(&v)) return fail("--entry needs an index");
-            auto n = number(v);
+            auto n = halvo_options::number(v);
             if (!n || *n < 0 || *n != std::floor(*n) || *n > std::numeric_limits<int>::max()) {
                 return fail("--entry: not an index: \"" + v + "\"");
             }
@@ -211,8 +211,8 @@ std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& ar
     } else if (o.command == "url") {
         if (n != 4) return fail("url needs a widget kind and a point X Y");
         o.kind = positional[1];
-        o.x = number(positional[2]);
-        o.y = number(positional[3]);
+        o.x = halvo_options::number(positional[2]);
+        o.y = halvo_options::number(positional[3]);
         if (!o.x || !o.y) return fail("url: not a point: " + positional[2] + " " + positional[3]);
     } else {
         return fail("unknown command \"" + o.command + "\"");
