@@ -19,7 +19,7 @@
 
 namespace defaults {
 
-namespace {
+namespace suite_file {
 
 using Json = nlohmann::ordered_json;
 using foundation::Value;
@@ -331,17 +331,17 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
-}  // namespace
+}  // namespace suite_file
 
 SuiteFile::SuiteFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-std::string SuiteFile::encode(const ValueDictionary& values) {
+std::string SuiteFile::encode(const foundation::ValueDictionary& values) {
     std::string text;
-    writeDictionary(values, text);
+    suite_file::writeDictionary(values, text);
     return text + "\n";
 }
 
-foundation::Result<ValueDictionary> SuiteFile::decode(std::string_view text) {
+foundation::Result<foundation::ValueDictionary> SuiteFile::decode(std::string_view text) {
     auto json = foundation::JsonReader::read(text);
     if (!json) {
         // Too deep to be a suite of settings; anything else is simply not JSON.
@@ -352,8 +352,8 @@ foundation::Result<ValueDictionary> SuiteFile::decode(std::string_view text) {
     if (!object) return foundation::fail("not a JSON object");
     // Only the members that hold a tag are rebuilt; the rest stay as read.
     for (const auto& [key, member] : *object) {
-        if (!holdsTag(member)) continue;
-        auto untagged = untag(member);
+        if (!suite_file::holdsTag(member)) continue;
+        auto untagged = suite_file::untag(member);
         if (!untagged) return untagged.failure();
         *object->find(key) = std::move(untagged).value();
     }
@@ -367,7 +367,7 @@ foundation::ValueDictionary SuiteFile::load() const {
         if (errno == ENOENT) {
             return {};
         }
-        moveAside("it could not be examined: " + errnoText());
+        moveAside("it could not be examined: " + suite_file::errnoText());
         return {};
     }
     if (!S_ISREG(info.st_mode)) {
@@ -421,7 +421,7 @@ void SuiteFile::removeStaleTemporaries() const {
     }
 }
 
-bool SuiteFile::save(const ValueDictionary& values) const {
+bool SuiteFile::save(const foundation::ValueDictionary& values) const {
     const std::string text = encode(values);
     const std::filesystem::path folder = path_.parent_path();
     auto fail = [this](const std::string& what) {
@@ -438,31 +438,31 @@ bool SuiteFile::save(const ValueDictionary& values) const {
     std::string name = path_.string() + ".tmp.XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        return fail("cannot make a temporary file (" + errnoText() + ")");
+        return fail("cannot make a temporary file (" + suite_file::errnoText() + ")");
     }
     auto discard = [&name, fd, &fail](const std::string& what) {
-        const std::string reason = what + " (" + errnoText() + ")";
+        const std::string reason = what + " (" + suite_file::errnoText() + ")";
         ::close(fd);
         ::unlink(name.c_str());
         return fail(reason);
     };
-    if (!writeAll(fd, text)) {
+    if (!suite_file::writeAll(fd, text)) {
         return discard("cannot write " + name);
     }
     if (::fsync(fd) != 0) {
         return discard("cannot flush " + name);
     }
     if (::close(fd) != 0) {
-        const std::string reason = "cannot close " + name + " (" + errnoText() + ")";
+        const std::string reason = "cannot close " + name + " (" + suite_file::errnoText() + ")";
         ::unlink(name.c_str());
         return fail(reason);
     }
     if (::rename(name.c_str(), path_.c_str()) != 0) {
-        const std::string reason = "cannot rename " + name + " (" + errnoText() + ")";
+        const std::string reason = "cannot rename " + name + " (" + suite_file::errnoText() + ")";
         ::unlink(name.c_str());
         return fail(reason);
     }
-    syncFolder(folder);
+    suite_file::syncFolder(folder);
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 namespace defaults {
 
-namespace {
+namespace user_defaults {
 
 using foundation::Value;
 
@@ -31,12 +31,12 @@ void checkSuiteName(const std::string& name) {
     }
 }
 
-}  // namespace
+}  // namespace user_defaults
 
 void UserDefaults::setStorageFolder(std::filesystem::path folder) {
     std::map<std::string, std::shared_ptr<UserDefaults>, std::less<>> previous;
     {
-        Registry& r = registry();
+        user_defaults::Registry& r = user_defaults::registry();
         std::lock_guard lock(r.mutex);
         r.folder = std::move(folder);
         previous.swap(r.suites);
@@ -48,7 +48,7 @@ void UserDefaults::setStorageFolder(std::filesystem::path folder) {
 }
 
 std::filesystem::path UserDefaults::storageFolder() {
-    Registry& r = registry();
+    user_defaults::Registry& r = user_defaults::registry();
     std::lock_guard lock(r.mutex);
     return r.folder;
 }
@@ -58,8 +58,8 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::suite(const std::string& name) {
-    checkSuiteName(name);
-    Registry& r = registry();
+    user_defaults::checkSuiteName(name);
+    user_defaults::Registry& r = user_defaults::registry();
     std::lock_guard lock(r.mutex);
     if (r.folder.empty()) {
         throw std::logic_error("settings suite '" + name + "' asked for before a storage folder was set");
@@ -78,12 +78,12 @@ std::shared_ptr<UserDefaults> UserDefaults::open(std::string name, std::filesyst
 UserDefaults::UserDefaults(std::string name, std::filesystem::path file)
     : name_(std::move(name)), file_(std::move(file)), values_(file_.load()) {}
 
-std::optional<Value> UserDefaults::object(std::string_view key) const {
+std::optional<foundation::Value> UserDefaults::object(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (const Value* stored = values_.find(key)) {
+    if (const foundation::Value* stored = values_.find(key)) {
         return *stored;
     }
-    if (const Value* registered = registered_.find(key)) {
+    if (const foundation::Value* registered = registered_.find(key)) {
         return *registered;
     }
     return std::nullopt;
@@ -129,7 +129,7 @@ std::optional<foundation::ValueDictionary> UserDefaults::dictionaryValue(std::st
     return value ? value->dictionaryValue() : std::nullopt;
 }
 
-void UserDefaults::set(Value value, std::string_view key) {
+void UserDefaults::set(foundation::Value value, std::string_view key) {
     if (value.isNull()) {
         removeObject(key);
         return;

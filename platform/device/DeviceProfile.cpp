@@ -15,7 +15,7 @@
 
 namespace device {
 
-namespace {
+namespace device_profile {
 
 using Json = nlohmann::json;
 
@@ -340,7 +340,7 @@ CurrentProfile& currentProfile() {
     return *instance;
 }
 
-}  // namespace
+}  // namespace device_profile
 
 gfx::EdgeInsets DeviceProfile::safeAreaInsets(int orientation) const {
     if (orientation < 1 || orientation > 4) orientation = 1;
@@ -367,11 +367,11 @@ const CameraProfile* DeviceProfile::camera(std::string_view type, CameraPosition
 
 DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& source) {
     auto parsed = foundation::JsonReader::parse(text);
-    if (!parsed) throw LoadError(source + ": not valid JSON: " + withoutExceptionPrefix(parsed.error()));
-    const Json document = std::move(parsed).value();
+    if (!parsed) throw LoadError(source + ": not valid JSON: " + device_profile::withoutExceptionPrefix(parsed.error()));
+    const device_profile::Json document = std::move(parsed).value();
     if (!document.is_object()) throw LoadError(source + ": expected a JSON object at the top level");
 
-    ObjectReader reader(document, "", source);
+    device_profile::ObjectReader reader(document, "", source);
     DeviceProfile profile;
     std::string fallbackName = std::filesystem::path(source).stem().string();
     profile.name = reader.string("name", fallbackName);
@@ -394,7 +394,7 @@ DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sou
     profile.systemVersion = *parsedVersion;
 
     {
-        ObjectReader screen(reader.require("screen"), "screen", source);
+        device_profile::ObjectReader screen(reader.require("screen"), "screen", source);
         profile.screenSize.width = screen.number("width", std::nullopt, 0, true);
         profile.screenSize.height = screen.number("height", std::nullopt, 0, true);
         profile.screenScale = screen.number("scale", std::nullopt, 0, true, 4);
@@ -405,22 +405,23 @@ DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sou
     profile.hasNotch = reader.boolean("notch", false);
     profile.hasHomeButton = reader.boolean("homeButton", false);
 
-    if (const Json* insets = reader.find("safeAreaInsets")) {
-        ObjectReader byOrientation(*insets, "safeAreaInsets", source);
-        const Json& portrait = byOrientation.require("portrait");
-        profile.safeAreaInsetsByOrientation = rotatedInsets(readInsets(portrait, "safeAreaInsets.portrait", source));
+    if (const device_profile::Json* insets = reader.find("safeAreaInsets")) {
+        device_profile::ObjectReader byOrientation(*insets, "safeAreaInsets", source);
+        const device_profile::Json& portrait = byOrientation.require("portrait");
+        profile.safeAreaInsetsByOrientation = device_profile::rotatedInsets(device_profile::readInsets(portrait,
+            "safeAreaInsets.portrait", source));
         const char* others[] = {"portraitUpsideDown", "landscapeRight", "landscapeLeft"};
         for (std::size_t i = 0; i < 3; ++i) {
-            if (const Json* value = byOrientation.find(others[i])) {
+            if (const device_profile::Json* value = byOrientation.find(others[i])) {
                 profile.safeAreaInsetsByOrientation[i + 1] =
-                    readInsets(*value, byOrientation.fieldPath(others[i]), source);
+                    device_profile::readInsets(*value, byOrientation.fieldPath(others[i]), source);
             }
         }
         byOrientation.finish();
     }
 
-    if (const Json* sensors = reader.find("sensors")) {
-        ObjectReader sensorReader(*sensors, "sensors", source);
+    if (const device_profile::Json* sensors = reader.find("sensors")) {
+        device_profile::ObjectReader sensorReader(*sensors, "sensors", source);
         profile.hasMotionSensors = sensorReader.boolean("motion", false);
         profile.hasLocationServices = sensorReader.boolean("location", false);
         sensorReader.finish();
@@ -429,11 +430,12 @@ DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sou
     // Haptics: 0 none, 1 basic, 2 the full haptic engine.
     profile.feedbackSupportLevel = static_cast<int>(reader.number("feedbackSupportLevel", 0.0, 0, false, 2));
 
-    const Json& cameras = reader.array("cameras", true);
+    const device_profile::Json& cameras = reader.array("cameras", true);
     for (std::size_t i = 0; i < cameras.size(); ++i) {
-        profile.cameras.push_back(readCamera(cameras[i], indexed("cameras", i), source));
+        profile.cameras.push_back(device_profile::readCamera(cameras[i], device_profile::indexed("cameras", i),
+            source));
     }
-    checkCameras(reader, profile.cameras);
+    device_profile::checkCameras(reader, profile.cameras);
     reader.finish();
     return profile;
 }
@@ -474,7 +476,7 @@ DeviceProfile DeviceProfile::load(const std::string& nameOrPath) {
 }
 
 std::shared_ptr<const DeviceProfile> DeviceProfile::current() {
-    auto& state = currentProfile();
+    auto& state = device_profile::currentProfile();
     std::lock_guard lock(state.mutex);
     if (!state.profile) {
         state.profile = std::make_shared<const DeviceProfile>(load(std::string(kDefaultName)));
@@ -483,7 +485,7 @@ std::shared_ptr<const DeviceProfile> DeviceProfile::current() {
 }
 
 void DeviceProfile::setCurrent(std::shared_ptr<const DeviceProfile> profile) {
-    auto& state = currentProfile();
+    auto& state = device_profile::currentProfile();
     std::lock_guard lock(state.mutex);
     state.profile = std::move(profile);
 }

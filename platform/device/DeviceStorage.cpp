@@ -6,7 +6,7 @@
 
 namespace device {
 
-namespace {
+namespace device_storage {
 
 struct State {
     std::mutex mutex;
@@ -19,17 +19,17 @@ State& state() {
     return *instance;
 }
 
-}  // namespace
+}  // namespace device_storage
 
 std::filesystem::path DeviceStorage::dataFolder() {
-    auto& s = state();
+    auto& s = device_storage::state();
     std::lock_guard lock(s.mutex);
     if (s.folder.empty()) return foundation::FileSystem::temporaryDirectory() / "data";
     return s.folder;
 }
 
 void DeviceStorage::setDataFolder(std::filesystem::path folder) {
-    auto& s = state();
+    auto& s = device_storage::state();
     std::lock_guard lock(s.mutex);
     s.folder = std::move(folder);
 }

@@ -6,7 +6,7 @@
 
 namespace device {
 
-namespace {
+namespace hardware_buttons {
 
 struct Registry {
     std::mutex mutex;
@@ -23,7 +23,7 @@ Registry& registry() {
 constexpr HardwareButton kAll[] = {HardwareButton::volumeUp, HardwareButton::volumeDown,
                                    HardwareButton::capturePrimary, HardwareButton::captureSecondary};
 
-}  // namespace
+}  // namespace hardware_buttons
 
 const char* HardwareButtons::name(HardwareButton button) {
     switch (button) {
@@ -36,14 +36,14 @@ const char* HardwareButtons::name(HardwareButton button) {
 }
 
 std::optional<HardwareButton> HardwareButtons::fromName(std::string_view text) {
-    for (const auto button : kAll) {
+    for (const auto button : hardware_buttons::kAll) {
         if (text == name(button)) return button;
     }
     return std::nullopt;
 }
 
 std::uint64_t HardwareButtons::addHandler(Handler handler) {
-    auto& state = registry();
+    auto& state = hardware_buttons::registry();
     std::lock_guard lock(state.mutex);
     const auto id = state.nextID++;
     state.handlers.emplace_back(id, std::move(handler));
@@ -51,7 +51,7 @@ std::uint64_t HardwareButtons::addHandler(Handler handler) {
 }
 
 void HardwareButtons::removeHandler(std::uint64_t id) {
-    auto& state = registry();
+    auto& state = hardware_buttons::registry();
     std::lock_guard lock(state.mutex);
     std::erase_if(state.handlers, [id](const auto& entry) { return entry.first == id; });
 }
@@ -59,7 +59,7 @@ void HardwareButtons::removeHandler(std::uint64_t id) {
 bool HardwareButtons::press(HardwareButton button) {
     std::vector<Handler> handlers;
     {
-        auto& state = registry();
+        auto& state = hardware_buttons::registry();
         std::lock_guard lock(state.mutex);
         state.presses.push_back(button);
         for (auto it = state.handlers.rbegin(); it != state.handlers.rend(); ++it) handlers.push_back(it->second);
@@ -70,13 +70,13 @@ bool HardwareButtons::press(HardwareButton button) {
 }
 
 std::vector<HardwareButton> HardwareButtons::presses() {
-    auto& state = registry();
+    auto& state = hardware_buttons::registry();
     std::lock_guard lock(state.mutex);
     return state.presses;
 }
 
 void HardwareButtons::reset() {
-    auto& state = registry();
+    auto& state = hardware_buttons::registry();
     std::lock_guard lock(state.mutex);
     state.handlers.clear();
     state.presses.clear();

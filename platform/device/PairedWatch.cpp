@@ -5,7 +5,7 @@
 
 namespace device {
 
-namespace {
+namespace paired_watch {
 
 struct Registry {
     std::mutex mutex;
@@ -19,10 +19,10 @@ Registry& registry() {
     return instance;
 }
 
-}  // namespace
+}  // namespace paired_watch
 
 std::uint64_t PairedWatch::addReceiver(Receiver receiver) {
-    auto& state = registry();
+    auto& state = paired_watch::registry();
     std::lock_guard lock(state.mutex);
     const auto id = state.nextID++;
     state.receivers.emplace_back(id, std::move(receiver));
@@ -30,7 +30,7 @@ std::uint64_t PairedWatch::addReceiver(Receiver receiver) {
 }
 
 void PairedWatch::removeReceiver(std::uint64_t id) {
-    auto& state = registry();
+    auto& state = paired_watch::registry();
     std::lock_guard lock(state.mutex);
     std::erase_if(state.receivers, [id](const auto& entry) { return entry.first == id; });
 }
@@ -38,7 +38,7 @@ void PairedWatch::removeReceiver(std::uint64_t id) {
 std::size_t PairedWatch::send(const foundation::ValueDictionary& message) {
     std::vector<Receiver> receivers;
     {
-        auto& state = registry();
+        auto& state = paired_watch::registry();
         std::lock_guard lock(state.mutex);
         state.messages.push_back(message);
         for (const auto& entry : state.receivers) receivers.push_back(entry.second);
@@ -53,13 +53,13 @@ std::size_t PairedWatch::send(const foundation::ValueDictionary& message) {
 }
 
 std::vector<foundation::ValueDictionary> PairedWatch::sentMessages() {
-    auto& state = registry();
+    auto& state = paired_watch::registry();
     std::lock_guard lock(state.mutex);
     return state.messages;
 }
 
 void PairedWatch::reset() {
-    auto& state = registry();
+    auto& state = paired_watch::registry();
     std::lock_guard lock(state.mutex);
     state.receivers.clear();
     state.messages.clear();

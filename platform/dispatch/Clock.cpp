@@ -19,7 +19,7 @@
 
 namespace dispatch {
 
-namespace {
+namespace clock {
 
 struct Delayed {
     std::shared_ptr<Queue> queue;
@@ -31,11 +31,11 @@ double wallSeconds() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace
+}  // namespace clock
 
 class Clock::State {
 public:
-    State() : wallBase_(wallSeconds()), steadyBase_(std::chrono::steady_clock::now()) { linkDates(); }
+    State() : wallBase_(clock::wallSeconds()), steadyBase_(std::chrono::steady_clock::now()) { linkDates(); }
 
     // Dates read the same clock as the queues and timers.
     static void linkDates() { foundation::Date::setClockSource([] { return Clock::now(); }); }
@@ -54,7 +54,7 @@ public:
     }
 
     void switchMode(bool isVirtual, double start) {
-        std::vector<Delayed> dropped;
+        std::vector<clock::Delayed> dropped;
         {
             std::lock_guard lock(mutex_);
             virtual_.store(isVirtual);
@@ -68,7 +68,7 @@ public:
     void scheduleOnQueue(double date, std::shared_ptr<Queue> queue, std::function<void()> block) {
         {
             std::lock_guard lock(mutex_);
-            delayed_.add(date, Delayed{std::move(queue), std::move(block)});
+            delayed_.add(date, clock::Delayed{std::move(queue), std::move(block)});
             if (!virtual_.load() && !releaser_.joinable()) {
                 releaser_ = std::thread([this] { releaseWhenDue(); });
             }
@@ -81,7 +81,7 @@ public:
         return delayed_.earliest();
     }
 
-    std::optional<std::pair<ScheduleKey, Delayed>> popDelayed(double limit) {
+    std::optional<std::pair<ScheduleKey, clock::Delayed>> popDelayed(double limit) {
         std::lock_guard lock(mutex_);
         return delayed_.popDue(limit);
     }
@@ -118,7 +118,7 @@ private:
     const std::chrono::steady_clock::time_point steadyBase_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    Schedule<Delayed> delayed_;
+    Schedule<clock::Delayed> delayed_;
     std::thread releaser_;
 };
 

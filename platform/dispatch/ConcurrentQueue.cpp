@@ -7,12 +7,12 @@
 
 namespace dispatch {
 
-namespace {
+namespace concurrent_queue {
 
 // The global queue whose block the current pool thread is running.
 thread_local const ConcurrentQueue* tCurrentQueue = nullptr;
 
-}  // namespace
+}  // namespace concurrent_queue
 
 ConcurrentQueue::ConcurrentQueue(std::string label, QualityOfService qos) : Queue(std::move(label), qos) {}
 
@@ -22,12 +22,12 @@ void ConcurrentQueue::async(Block block) {
         ++outstanding_;
     }
     ThreadPool::shared().submit(qos(), [this, work = std::move(block)]() mutable {
-        const ConcurrentQueue* previous = std::exchange(tCurrentQueue, this);
+        const ConcurrentQueue* previous = std::exchange(concurrent_queue::tCurrentQueue, this);
         if (work) {
             work();
         }
         work = nullptr;
-        tCurrentQueue = previous;
+        concurrent_queue::tCurrentQueue = previous;
         finished();
     });
 }
@@ -46,11 +46,11 @@ void ConcurrentQueue::finished() {
 
 void ConcurrentQueue::sync(Block block) {
     if (ThreadPool::isPoolThread()) {
-        const ConcurrentQueue* previous = std::exchange(tCurrentQueue, this);
+        const ConcurrentQueue* previous = std::exchange(concurrent_queue::tCurrentQueue, this);
         if (block) {
             block();
         }
-        tCurrentQueue = previous;
+        concurrent_queue::tCurrentQueue = previous;
         return;
     }
     runAndWait(std::move(block), false);
@@ -75,7 +75,7 @@ bool ConcurrentQueue::isBusy() const {
 }
 
 bool ConcurrentQueue::isCurrent() const {
-    return tCurrentQueue == this;
+    return concurrent_queue::tCurrentQueue == this;
 }
 
 }  // namespace dispatch

@@ -17,7 +17,7 @@
 
 namespace dispatch {
 
-namespace {
+namespace queue {
 
 // Set by a block when it has run; wakes a plain waiter or a waiter that keeps the main loop going.
 struct Completion {
@@ -54,7 +54,7 @@ const char* qosName(QualityOfService qos) {
     return "standard";
 }
 
-}  // namespace
+}  // namespace queue
 
 Queue::Queue(std::string label, QualityOfService qos) : label_(std::move(label)), qos_(qos) {}
 
@@ -73,7 +73,7 @@ std::shared_ptr<Queue> Queue::global(QualityOfService qos) {
         Queues all;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const auto level = static_cast<QualityOfService>(i);
-            all[i] = std::make_shared<ConcurrentQueue>(std::string("global.") + qosName(level), level);
+            all[i] = std::make_shared<ConcurrentQueue>(std::string("global.") + queue::qosName(level), level);
         }
         return all;
     }());
@@ -91,7 +91,7 @@ void Queue::requireNotCurrent(const char* what) const {
 
 void Queue::runAndWait(Block block, bool pumpMain) {
     const bool pump = pumpMain && RunLoop::main().isCurrent();
-    auto completion = std::make_shared<Completion>();
+    auto completion = std::make_shared<queue::Completion>();
     enqueueWaited([completion, pump, work = std::move(block)] {
         if (work) {
             work();

@@ -13,7 +13,7 @@
 
 namespace dispatch {
 
-namespace {
+namespace run_loop {
 
 std::thread::id mainThreadId() {
     static const std::thread::id id = std::this_thread::get_id();
@@ -23,7 +23,7 @@ std::thread::id mainThreadId() {
 // Taken while the process starts, on the thread that runs main().
 [[maybe_unused]] const std::thread::id kMainThreadAtStart = mainThreadId();
 
-}  // namespace
+}  // namespace run_loop
 
 RunLoop::RunLoop() = default;
 
@@ -33,7 +33,7 @@ RunLoop& RunLoop::main() {
 }
 
 bool RunLoop::isCurrent() const {
-    return std::this_thread::get_id() == mainThreadId();
+    return std::this_thread::get_id() == run_loop::mainThreadId();
 }
 
 void RunLoop::requireCurrent(const char* what) const {

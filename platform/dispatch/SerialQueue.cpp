@@ -22,7 +22,7 @@ struct SerialQueue::State {
     std::string label;
 };
 
-namespace {
+namespace serial_queue {
 
 // Every serial queue's state, for busyLabels(); expired entries are pruned as they are met.
 struct Registry {
@@ -38,13 +38,13 @@ Registry& registry() {
 // The state of the serial queue whose block the current thread is running.
 thread_local const void* tCurrentQueue = nullptr;
 
-}  // namespace
+}  // namespace serial_queue
 
 SerialQueue::SerialQueue(std::string label, QualityOfService qos)
     : Queue(std::move(label), qos), state_(std::make_shared<State>()) {
     state_->label = this->label();
     {
-        auto& all = registry();
+        auto& all = serial_queue::registry();
         std::lock_guard lock(all.mutex);
         std::erase_if(all.states, [](const std::weak_ptr<State>& state) { return state.expired(); });
         all.states.push_back(state_);
@@ -69,7 +69,7 @@ SerialQueue::~SerialQueue() {
 }
 
 void SerialQueue::work(const std::shared_ptr<State>& state) {
-    tCurrentQueue = state.get();
+    serial_queue::tCurrentQueue = state.get();
     std::unique_lock lock(state->mutex);
     while (true) {
         state->available.wait(lock, [&state] { return state->closing || !state->blocks.empty(); });
@@ -88,7 +88,7 @@ void SerialQueue::work(const std::shared_ptr<State>& state) {
         lock.lock();
         state->running = false;
     }
-    tCurrentQueue = nullptr;
+    serial_queue::tCurrentQueue = nullptr;
     state->finished = true;
     state->ended.notify_all();
 }
@@ -104,7 +104,7 @@ void SerialQueue::async(Block block) {
 std::vector<std::string> SerialQueue::busyLabels() {
     std::vector<std::shared_ptr<State>> states;
     {
-        auto& all = registry();
+        auto& all = serial_queue::registry();
         std::lock_guard lock(all.mutex);
         for (const auto& weak : all.states)
             if (auto state = weak.lock()) states.push_back(std::move(state));
@@ -118,7 +118,7 @@ std::vector<std::string> SerialQueue::busyLabels() {
 }
 
 bool SerialQueue::isCurrent() const {
-    return tCurrentQueue == state_.get();
+    return serial_queue::tCurrentQueue == state_.get();
 }
 
 }  // namespace dispatch

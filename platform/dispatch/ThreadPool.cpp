@@ -7,7 +7,7 @@
 
 namespace dispatch {
 
-namespace {
+namespace thread_pool {
 
 thread_local bool tIsPoolThread = false;
 
@@ -16,10 +16,10 @@ unsigned defaultThreadCount() {
     return std::clamp(cores, 2U, 8U);
 }
 
-}  // namespace
+}  // namespace thread_pool
 
 ThreadPool& ThreadPool::shared() {
-    static NoDestructor<ThreadPool> instance(defaultThreadCount());
+    static NoDestructor<ThreadPool> instance(thread_pool::defaultThreadCount());
     return instance.get();
 }
 
@@ -45,7 +45,7 @@ ThreadPool::~ThreadPool() {
 }
 
 bool ThreadPool::isPoolThread() {
-    return tIsPoolThread;
+    return thread_pool::tIsPoolThread;
 }
 
 void ThreadPool::submit(QualityOfService qos, Block block) {
@@ -58,7 +58,7 @@ void ThreadPool::submit(QualityOfService qos, Block block) {
 }
 
 void ThreadPool::work() {
-    tIsPoolThread = true;
+    thread_pool::tIsPoolThread = true;
     std::unique_lock lock(mutex_);
     while (true) {
         // The most urgent level first; the pool drains what is queued before it stops.

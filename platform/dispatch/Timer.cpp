@@ -8,16 +8,16 @@
 
 namespace dispatch {
 
-namespace {
+namespace timer {
 
 double usableInterval(double interval) {
     return std::isfinite(interval) && interval >= Timer::kMinimumInterval ? interval : Timer::kMinimumInterval;
 }
 
-}  // namespace
+}  // namespace timer
 
 Timer::Timer(double interval, bool repeats, Block block)
-    : interval_(usableInterval(interval)),
+    : interval_(timer::usableInterval(interval)),
       repeats_(repeats),
       block_(std::move(block)),
       fireDate_(Clock::now() + interval_) {}

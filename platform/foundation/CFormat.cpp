@@ -6,7 +6,7 @@
 
 namespace foundation {
 
-namespace {
+namespace c_format {
 
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -27,7 +27,7 @@ private:
     locale_t previous_;
 };
 
-}  // namespace
+}  // namespace c_format
 
 std::string CFormat::format(const char* format, ...) {
     va_list arguments;
@@ -39,7 +39,7 @@ std::string CFormat::format(const char* format, ...) {
 
 std::string CFormat::formatList(const char* format, va_list arguments) {
     if (!format) return {};
-    ThreadLocaleScope scope;
+    c_format::ThreadLocaleScope scope;
     char small[256];
     va_list measuring;
     va_copy(measuring, arguments);

@@ -8,7 +8,7 @@
 
 namespace foundation {
 
-namespace {
+namespace date {
 
 std::mutex& clockMutex() {
     static std::mutex mutex;
@@ -25,21 +25,21 @@ double systemSeconds() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace
+}  // namespace date
 
 Date Date::now() {
     std::shared_ptr<const ClockSource> source;
     {
-        std::lock_guard lock(clockMutex());
-        source = clockSource();
+        std::lock_guard lock(date::clockMutex());
+        source = date::clockSource();
     }
-    return Date(source ? (*source)() : systemSeconds());
+    return Date(source ? (*source)() : date::systemSeconds());
 }
 
 void Date::setClockSource(ClockSource source) {
     auto shared = source ? std::make_shared<const ClockSource>(std::move(source)) : nullptr;
-    std::lock_guard lock(clockMutex());
-    clockSource() = std::move(shared);
+    std::lock_guard lock(date::clockMutex());
+    date::clockSource() = std::move(shared);
 }
 
 std::string Date::description() const {

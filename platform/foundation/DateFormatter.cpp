@@ -11,7 +11,7 @@
 
 namespace foundation {
 
-namespace {
+namespace date_formatter {
 
 UDateFormatStyle icuStyle(DateFormatter::Style style) {
     switch (style) {
@@ -52,7 +52,7 @@ std::u16string patternLiteral(std::u16string_view text) {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-}  // namespace
+}  // namespace date_formatter
 
 struct DateFormatter::Engine {
     // Formats and parses in the styles or the fixed format.
@@ -145,7 +145,8 @@ DateFormatter::Engine& DateFormatter::engine() const {
                                  static_cast<int32_t>(zone.size()), pattern.data(),
                                  static_cast<int32_t>(pattern.size()), &status);
     } else if (settings_.dateStyle != Style::None || settings_.timeStyle != Style::None) {
-        made->format = udat_open(icuStyle(settings_.timeStyle), icuStyle(settings_.dateStyle),
+        made->format = udat_open(date_formatter::icuStyle(settings_.timeStyle),
+                                 date_formatter::icuStyle(settings_.dateStyle),
                                  locale, zone.data(), static_cast<int32_t>(zone.size()), nullptr,
                                  0, &status);
     }
@@ -164,14 +165,14 @@ DateFormatter::Engine& DateFormatter::engine() const {
         // the word itself is chosen here, against our own clock.
         UErrorCode relativeStatus = U_ZERO_ERROR;
         UDateFormat* relative = udat_open(
-            icuStyle(settings_.timeStyle),
-            static_cast<UDateFormatStyle>(icuStyle(settings_.dateStyle) | UDAT_RELATIVE), locale,
+            date_formatter::icuStyle(settings_.timeStyle),
+            static_cast<UDateFormatStyle>(date_formatter::icuStyle(settings_.dateStyle) | UDAT_RELATIVE), locale,
             zone.data(), static_cast<int32_t>(zone.size()), nullptr, 0, &relativeStatus);
         if (U_SUCCESS(relativeStatus) && relative) {
-            const auto combined = icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
+            const auto combined = date_formatter::icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
                 return udat_toPattern(relative, false, out, capacity, s);
             });
-            const auto datePart = icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
+            const auto datePart = date_formatter::icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
                 return udat_toPatternRelativeDate(relative, out, capacity, s);
             });
             if (combined && datePart && !datePart->empty()) {
@@ -198,9 +199,9 @@ std::optional<std::string> DateFormatter::relativeString(Date date) const {
         if (calendar) ucal_close(calendar);
         return std::nullopt;
     }
-    ucal_setMillis(calendar, Date::now().timeIntervalSince1970() * kMillisecondsPerSecond, &status);
+    ucal_setMillis(calendar, Date::now().timeIntervalSince1970() * date_formatter::kMillisecondsPerSecond, &status);
     const int32_t today = ucal_get(calendar, UCAL_JULIAN_DAY, &status);
-    ucal_setMillis(calendar, date.timeIntervalSince1970() * kMillisecondsPerSecond, &status);
+    ucal_setMillis(calendar, date.timeIntervalSince1970() * date_formatter::kMillisecondsPerSecond, &status);
     const int32_t day = ucal_get(calendar, UCAL_JULIAN_DAY, &status);
     ucal_close(calendar);
     if (U_FAILURE(status)) return std::nullopt;
@@ -222,10 +223,10 @@ std::optional<std::string> DateFormatter::relativeString(Date date) const {
         if (words) ureldatefmt_close(words);
         return std::nullopt;
     }
-    const auto word = icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
+    const auto word = date_formatter::icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
         return ureldatefmt_format(words, offset, UDAT_REL_UNIT_DAY, out, capacity, s);
     });
-    const auto numeric = icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
+    const auto numeric = date_formatter::icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
         return ureldatefmt_formatNumeric(words, offset, UDAT_REL_UNIT_DAY, out, capacity, s);
     });
     ureldatefmt_close(words);
@@ -235,7 +236,7 @@ std::optional<std::string> DateFormatter::relativeString(Date date) const {
     if (!withTime) return icutext::toUtf8(*word);
 
     std::u16string pattern = current.combinedPattern;
-    pattern.replace(current.datePartStart, current.datePartLength, patternLiteral(*word));
+    pattern.replace(current.datePartStart, current.datePartLength, date_formatter::patternLiteral(*word));
     UErrorCode formatStatus = U_ZERO_ERROR;
     UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, zone.data(),
                                     static_cast<int32_t>(zone.size()), pattern.data(),
@@ -244,8 +245,8 @@ std::optional<std::string> DateFormatter::relativeString(Date date) const {
         if (format) udat_close(format);
         return std::nullopt;
     }
-    const auto text = icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
-        return udat_format(format, date.timeIntervalSince1970() * kMillisecondsPerSecond, out,
+    const auto text = date_formatter::icuString([&](UChar* out, int32_t capacity, UErrorCode* s) {
+        return udat_format(format, date.timeIntervalSince1970() * date_formatter::kMillisecondsPerSecond, out,
                            capacity, nullptr, s);
     });
     udat_close(format);
@@ -261,8 +262,8 @@ std::string DateFormatter::string(Date date) const {
     }
     UDateFormat* format = engine().format;
     if (!format) return {};
-    const auto text = icuString([&](UChar* out, int32_t capacity, UErrorCode* status) {
-        return udat_format(format, date.timeIntervalSince1970() * kMillisecondsPerSecond, out,
+    const auto text = date_formatter::icuString([&](UChar* out, int32_t capacity, UErrorCode* status) {
+        return udat_format(format, date.timeIntervalSince1970() * date_formatter::kMillisecondsPerSecond, out,
                            capacity, nullptr, status);
     });
     return text ? icutext::toUtf8(*text) : std::string();
@@ -279,7 +280,7 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
     const UDate parsed = udat_parse(format, input.data(), static_cast<int32_t>(input.size()),
                                     &position, &status);
     if (U_FAILURE(status) || position != static_cast<int32_t>(input.size())) return std::nullopt;
-    return Date(parsed / kMillisecondsPerSecond);
+    return Date(parsed / date_formatter::kMillisecondsPerSecond);
 }
 
 }  // namespace foundation

@@ -20,7 +20,7 @@ namespace foundation {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace file_system {
 
 Failure<> fileFailure(const std::string& what, const fs::path& path, int code) {
     return fail(what + " " + path.string() + ": " + std::strerror(code));
@@ -91,7 +91,7 @@ Result<void> putInPlace(int fd, const fs::path& temporaryPath, const fs::path& p
     return {};
 }
 
-}  // namespace
+}  // namespace file_system
 
 bool FileSystem::exists(const Path& path) {
     std::error_code error;
@@ -105,11 +105,11 @@ bool FileSystem::isDirectory(const Path& path) {
 
 Result<Bytes> FileSystem::readBytes(const Path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fileFailure("cannot open", path, errno);
+    if (fd < 0) return file_system::fileFailure("cannot open", path, errno);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        return fileFailure("cannot read", path, EISDIR);
+        return file_system::fileFailure("cannot read", path, EISDIR);
     }
     Bytes bytes;
     if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -120,7 +120,7 @@ Result<Bytes> FileSystem::readBytes(const Path& path) {
             if (errno == EINTR) continue;
             const int code = errno;
             ::close(fd);
-            return fileFailure("cannot read", path, code);
+            return file_system::fileFailure("cannot read", path, code);
         }
         if (got == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
@@ -136,17 +136,17 @@ Result<std::string> FileSystem::readText(const Path& path) {
 }
 
 Result<void> FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty() || !path.has_filename()) return fileFailure("cannot write", path, EINVAL);
+    if (path.empty() || !path.has_filename()) return file_system::fileFailure("cannot write", path, EINVAL);
     const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return fileFailure("cannot create a temporary file for", path, errno);
+    if (fd < 0) return file_system::fileFailure("cannot create a temporary file for", path, errno);
     const fs::path temporaryPath = pattern;
 
     const auto abandon = [&](int code) -> Result<void> {
         ::close(fd);
         ::unlink(temporaryPath.c_str());
-        return fileFailure("cannot write", path, code);
+        return file_system::fileFailure("cannot write", path, code);
     };
 
     struct stat existing {};
@@ -154,9 +154,9 @@ Result<void> FileSystem::writeAtomically(const Path& path, std::span<const std::
                             ? (existing.st_mode & 07777)
                             : 0644;
     if (::fchmod(fd, mode) != 0) return abandon(errno);
-    if (!writeAll(fd, bytes.data(), bytes.size())) return abandon(errno);
+    if (!file_system::writeAll(fd, bytes.data(), bytes.size())) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
-    return putInPlace(fd, temporaryPath, path, directory);
+    return file_system::putInPlace(fd, temporaryPath, path, directory);
 }
 
 Result<void> FileSystem::writeAtomically(const Path& path, std::string_view text) {
@@ -166,16 +166,16 @@ Result<void> FileSystem::writeAtomically(const Path& path, std::string_view text
 Result<void> FileSystem::createDirectories(const Path& path) {
     std::error_code code;
     fs::create_directories(path, code);
-    if (code) return fileFailure("cannot create the directory", path, code);
-    if (!fs::is_directory(path, code)) return fileFailure("cannot create the directory", path, ENOTDIR);
+    if (code) return file_system::fileFailure("cannot create the directory", path, code);
+    if (!fs::is_directory(path, code)) return file_system::fileFailure("cannot create the directory", path, ENOTDIR);
     return {};
 }
 
 Result<void> FileSystem::remove(const Path& path) {
     std::error_code code;
-    if (!fs::exists(fs::symlink_status(path, code))) return fileFailure("cannot remove", path, ENOENT);
+    if (!fs::exists(fs::symlink_status(path, code))) return file_system::fileFailure("cannot remove", path, ENOENT);
     fs::remove_all(path, code);
-    if (code) return fileFailure("cannot remove", path, code);
+    if (code) return file_system::fileFailure("cannot remove", path, code);
     return {};
 }
 
@@ -190,18 +190,18 @@ Result<void> FileSystem::move(const Path& from, const Path& to) {
 Result<std::vector<std::string>> FileSystem::list(const Path& path) {
     std::error_code code;
     fs::directory_iterator it(path, code);
-    if (code) return fileFailure("cannot list", path, code);
+    if (code) return file_system::fileFailure("cannot list", path, code);
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(code)) {
         names.push_back(it->path().filename().string());
     }
-    if (code) return fileFailure("cannot list", path, code);
+    if (code) return file_system::fileFailure("cannot list", path, code);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 FileSystem::Path FileSystem::temporaryDirectory() {
-    TemporaryDirectory& t = temporary();
+    file_system::TemporaryDirectory& t = file_system::temporary();
     std::call_once(t.once, [&t] {
         std::error_code code;
         fs::path base = fs::temp_directory_path(code);
@@ -211,9 +211,9 @@ FileSystem::Path FileSystem::temporaryDirectory() {
             t.path = pattern;
             t.owner = ::getpid();
             // The lock that says this process still runs, held (never closed) until it ends.
-            const int lock = ::open((t.path / kOwnerFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const int lock = ::open((t.path / file_system::kOwnerFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) ::close(lock);
-            std::atexit(removeTemporaryDirectory);
+            std::atexit(file_system::removeTemporaryDirectory);
             const int removed = removeStaleTemporaryDirectories(base);
             if (removed > 0) {
                 logMessage(LogLevel::Debug, "removed " + std::to_string(removed) +
@@ -232,16 +232,16 @@ FileSystem::Path FileSystem::temporaryDirectory() {
 int FileSystem::removeStaleTemporaryDirectories(const Path& base) {
     int removed = 0;
     std::error_code status;
-    const auto ours = temporary().path;
+    const auto ours = file_system::temporary().path;
     for (fs::directory_iterator it(base, status), end; !status && it != end; it.increment(status)) {
         const fs::path folder = it->path();
         std::error_code ignored;
-        if (!folder.filename().string().starts_with(kTemporaryPrefix) || folder == ours ||
+        if (!folder.filename().string().starts_with(file_system::kTemporaryPrefix) || folder == ours ||
             !fs::is_directory(fs::symlink_status(folder, ignored))) {
             continue;
         }
         bool stale = false;
-        const int lock = ::open((folder / kOwnerFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int lock = ::open((folder / file_system::kOwnerFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (lock >= 0) {
             stale = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
             ::close(lock);
@@ -254,7 +254,7 @@ int FileSystem::removeStaleTemporaryDirectories(const Path& base) {
     return removed;
 }
 
-namespace {
+namespace file_system {
 
 // The bytes of `in` appended to `out`, in pieces; false with errno set on failure. `reading`
 // says which side failed.
@@ -288,7 +288,7 @@ bool isUnfinishedWrite(const std::string& name) {
            name.size() == marker + 5 + 6;
 }
 
-}  // namespace
+}  // namespace file_system
 
 Result<void> FileSystem::copyNew(const Path& source, const Path& destination) {
     // The first failure's reason, with the system's own words for it.
@@ -306,7 +306,7 @@ Result<void> FileSystem::copyNew(const Path& source, const Path& destination) {
         return fail(*problem);
     }
     bool reading = false;
-    if (!copyInto(in, out, reading)) {
+    if (!file_system::copyInto(in, out, reading)) {
         note(reading ? "cannot read " + source.filename().string() : "cannot write " + destination.filename().string());
     }
     if (!problem && ::fsync(out) != 0) note("cannot flush " + destination.filename().string());
@@ -318,30 +318,32 @@ Result<void> FileSystem::copyNew(const Path& source, const Path& destination) {
 }
 
 Result<void> FileSystem::copyAtomically(const Path& source, const Path& destination) {
-    if (destination.empty() || !destination.has_filename()) return fileFailure("cannot write", destination, EINVAL);
+    if (destination.empty() || !destination.has_filename()) return file_system::fileFailure("cannot write", destination,
+        EINVAL);
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fileFailure("cannot read", source, errno);
+    if (in < 0) return file_system::fileFailure("cannot read", source, errno);
     const fs::path directory = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + destination.filename().string() + ".tmp-XXXXXX")).string();
     const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out < 0) {
         const int code = errno;
         ::close(in);
-        return fileFailure("cannot create a temporary file for", destination, code);
+        return file_system::fileFailure("cannot create a temporary file for", destination, code);
     }
     const fs::path temporaryPath = pattern;
     const auto abandon = [&](const char* what, const fs::path& path, int code) -> Result<void> {
         ::close(out);
         ::close(in);
         ::unlink(temporaryPath.c_str());
-        return fileFailure(what, path, code);
+        return file_system::fileFailure(what, path, code);
     };
     bool reading = false;
     if (::fchmod(out, 0644) != 0) return abandon("cannot write", destination, errno);
-    if (!copyInto(in, out, reading)) return reading ? abandon("cannot read", source, errno) : abandon("cannot write", destination, errno);
+    if (!file_system::copyInto(in, out, reading)) return reading ? abandon("cannot read", source,
+        errno) : abandon("cannot write", destination, errno);
     if (::fsync(out) != 0) return abandon("cannot write", destination, errno);
     ::close(in);
-    return putInPlace(out, temporaryPath, destination, directory);
+    return file_system::putInPlace(out, temporaryPath, destination, directory);
 }
 
 int FileSystem::removeUnfinishedWrites(const Path& directory) {
@@ -349,7 +351,7 @@ int FileSystem::removeUnfinishedWrites(const Path& directory) {
     std::error_code code;
     for (const auto& entry : fs::directory_iterator(directory, code)) {
         std::error_code ignored;
-        if (!entry.is_regular_file(ignored) || !isUnfinishedWrite(entry.path().filename().string())) continue;
+        if (!entry.is_regular_file(ignored) || !file_system::isUnfinishedWrite(entry.path().filename().string())) continue;
         if (fs::remove(entry.path(), ignored)) ++removed;
     }
     return removed;

@@ -9,7 +9,7 @@
 
 namespace foundation {
 
-namespace {
+namespace graphemes {
 
 // Calls visit(start, end) with the byte range of every cluster.
 template <class Visit>
@@ -36,17 +36,17 @@ bool forEachCluster(std::string_view utf8, const Visit& visit) {
     return true;
 }
 
-}  // namespace
+}  // namespace graphemes
 
 std::size_t Graphemes::count(std::string_view utf8) {
     std::size_t clusters = 0;
-    if (!forEachCluster(utf8, [&](std::size_t, std::size_t) { ++clusters; })) return utf8.size();
+    if (!graphemes::forEachCluster(utf8, [&](std::size_t, std::size_t) { ++clusters; })) return utf8.size();
     return clusters;
 }
 
 std::vector<std::string> Graphemes::split(std::string_view utf8) {
     std::vector<std::string> clusters;
-    const bool ok = forEachCluster(utf8, [&](std::size_t start, std::size_t end) {
+    const bool ok = graphemes::forEachCluster(utf8, [&](std::size_t start, std::size_t end) {
         clusters.emplace_back(utf8.substr(start, end - start));
     });
     if (!ok) {

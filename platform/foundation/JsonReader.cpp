@@ -7,7 +7,7 @@
 
 namespace foundation {
 
-namespace {
+namespace json_reader {
 
 // "[json.exception.parse_error.101] parse error at ..." reads better without the library's tag.
 std::string plain(std::string message) {
@@ -89,15 +89,15 @@ private:
     std::string error_;
 };
 
-}  // namespace
+}  // namespace json_reader
 
 Result<Value> JsonReader::read(std::string_view text, int maxDepth) {
-    ValueBuilder builder(maxDepth);
+    json_reader::ValueBuilder builder(maxDepth);
     bool complete = false;
     try {
         complete = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const std::exception& failure) {
-        return fail(plain(failure.what()));
+        return fail(json_reader::plain(failure.what()));
     }
     auto result = builder.result();
     if (!complete || !result) return fail(builder.error().empty() ? "not valid JSON" : builder.error());
@@ -133,7 +133,7 @@ Result<nlohmann::json> JsonReader::parse(std::string_view text, int maxDepth) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const std::exception& failure) {
-        return fail(plain(failure.what()));
+        return fail(json_reader::plain(failure.what()));
     }
 }
 

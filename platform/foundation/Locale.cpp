@@ -6,7 +6,7 @@
 
 namespace foundation {
 
-namespace {
+namespace locale {
 
 std::string canonical(std::string_view identifier) {
     const std::string input(identifier);
@@ -29,14 +29,14 @@ std::optional<Locale>& overrideLocale() {
     return locale;
 }
 
-}  // namespace
+}  // namespace locale
 
-Locale::Locale(std::string_view identifier) : identifier_(canonical(identifier)) {}
+Locale::Locale(std::string_view identifier) : identifier_(locale::canonical(identifier)) {}
 
 Locale Locale::current() {
     {
-        std::lock_guard lock(overrideMutex());
-        if (overrideLocale()) return *overrideLocale();
+        std::lock_guard lock(locale::overrideMutex());
+        if (locale::overrideLocale()) return *locale::overrideLocale();
     }
     const std::string environment = uloc_getDefault();
     if (environment.empty() || environment == "c" || environment == "en_US_POSIX" ||
@@ -47,8 +47,8 @@ Locale Locale::current() {
 }
 
 void Locale::setCurrent(std::optional<Locale> locale) {
-    std::lock_guard lock(overrideMutex());
-    overrideLocale() = std::move(locale);
+    std::lock_guard lock(locale::overrideMutex());
+    locale::overrideLocale() = std::move(locale);
 }
 
 }  // namespace foundation

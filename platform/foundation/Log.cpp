@@ -10,7 +10,7 @@
 
 namespace foundation {
 
-namespace {
+namespace log {
 
 struct LogState {
     std::mutex mutex;
@@ -44,7 +44,7 @@ void deliver(LogState& s, LogLevel level, std::string_view text) {
     std::fflush(stderr);
 }
 
-}  // namespace
+}  // namespace log
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
@@ -57,33 +57,33 @@ const char* logLevelName(LogLevel level) {
 }
 
 void logMessage(LogLevel level, std::string_view text) {
-    LogState& s = state();
+    log::LogState& s = log::state();
     std::lock_guard lock(s.mutex);
-    deliver(s, level, text);
+    log::deliver(s, level, text);
 }
 
 bool logOnce(std::string_view key, std::string_view text, LogLevel level) {
-    LogState& s = state();
+    log::LogState& s = log::state();
     std::lock_guard lock(s.mutex);
     if (!s.seenKeys.emplace(key).second) return false;
-    deliver(s, level, text);
+    log::deliver(s, level, text);
     return true;
 }
 
 LogLevel logThreshold() {
-    LogState& s = state();
+    log::LogState& s = log::state();
     std::lock_guard lock(s.mutex);
     return s.threshold;
 }
 
 void setLogThreshold(LogLevel level) {
-    LogState& s = state();
+    log::LogState& s = log::state();
     std::lock_guard lock(s.mutex);
     s.threshold = level;
 }
 
 LogSink setLogSink(LogSink sink) {
-    LogState& s = state();
+    log::LogState& s = log::state();
     std::lock_guard lock(s.mutex);
     LogSink previous = std::move(s.sink);
     s.sink = std::move(sink);
@@ -91,7 +91,7 @@ LogSink setLogSink(LogSink sink) {
 }
 
 void resetLogOnceKeys() {
-    LogState& s = state();
+    log::LogState& s = log::state();
     std::lock_guard lock(s.mutex);
     s.seenKeys.clear();
 }

@@ -16,7 +16,7 @@ struct NumberFormatter::Engine {
     }
 };
 
-namespace {
+namespace number_formatter {
 
 UNumberFormatRoundingMode icuRounding(NumberFormatter::RoundingMode mode) {
     using Mode = NumberFormatter::RoundingMode;
@@ -48,7 +48,7 @@ std::string formatWith(const Call& call) {
     return icutext::toUtf8(std::u16string_view(buffer, static_cast<std::size_t>(length)));
 }
 
-}  // namespace
+}  // namespace number_formatter
 
 NumberFormatter::NumberFormatter() : NumberFormatter(Locale::current()) {}
 
@@ -152,7 +152,7 @@ NumberFormatter::Engine& NumberFormatter::engine() const {
         unum_setAttribute(made->format, UNUM_MIN_FRACTION_DIGITS, settings_.minimumFractionDigits);
         unum_setAttribute(made->format, UNUM_MAX_FRACTION_DIGITS, settings_.maximumFractionDigits);
         unum_setAttribute(made->format, UNUM_GROUPING_USED, settings_.usesGroupingSeparator);
-        unum_setAttribute(made->format, UNUM_ROUNDING_MODE, icuRounding(settings_.roundingMode));
+        unum_setAttribute(made->format, UNUM_ROUNDING_MODE, number_formatter::icuRounding(settings_.roundingMode));
     }
     engine_ = std::move(made);
     return *engine_;
@@ -162,7 +162,7 @@ std::string NumberFormatter::string(double value) const {
     std::lock_guard lock(mutex_);
     UNumberFormat* format = engine().format;
     if (!format) return {};
-    return formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
+    return number_formatter::formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
         return unum_formatDouble(format, value, out, capacity, nullptr, status);
     });
 }
@@ -171,7 +171,7 @@ std::string NumberFormatter::string(std::int64_t value) const {
     std::lock_guard lock(mutex_);
     UNumberFormat* format = engine().format;
     if (!format) return {};
-    return formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
+    return number_formatter::formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
         return unum_formatInt64(format, value, out, capacity, nullptr, status);
     });
 }
@@ -180,7 +180,7 @@ std::string NumberFormatter::decimalSeparator() const {
     std::lock_guard lock(mutex_);
     UNumberFormat* format = engine().format;
     if (!format) return ".";
-    return formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
+    return number_formatter::formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
         return unum_getSymbol(format, UNUM_DECIMAL_SEPARATOR_SYMBOL, out, capacity, status);
     });
 }
@@ -189,7 +189,7 @@ std::string NumberFormatter::groupingSeparator() const {
     std::lock_guard lock(mutex_);
     UNumberFormat* format = engine().format;
     if (!format) return ",";
-    return formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
+    return number_formatter::formatWith([&](UChar* out, int32_t capacity, UErrorCode* status) {
         return unum_getSymbol(format, UNUM_GROUPING_SEPARATOR_SYMBOL, out, capacity, status);
     });
 }

@@ -8,7 +8,7 @@
 
 namespace foundation {
 
-namespace {
+namespace time_zone {
 
 std::mutex& overrideMutex() {
     static std::mutex mutex;
@@ -20,7 +20,7 @@ std::optional<TimeZone>& overrideZone() {
     return zone;
 }
 
-}  // namespace
+}  // namespace time_zone
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
     if (identifier.empty() || identifier.size() > 128) return std::nullopt;
@@ -41,8 +41,8 @@ TimeZone TimeZone::utc() { return TimeZone("UTC"); }
 
 TimeZone TimeZone::current() {
     {
-        std::lock_guard lock(overrideMutex());
-        if (overrideZone()) return *overrideZone();
+        std::lock_guard lock(time_zone::overrideMutex());
+        if (time_zone::overrideZone()) return *time_zone::overrideZone();
     }
     UChar id[128];
     UErrorCode status = U_ZERO_ERROR;
@@ -57,8 +57,8 @@ TimeZone TimeZone::current() {
 }
 
 void TimeZone::setCurrent(std::optional<TimeZone> zone) {
-    std::lock_guard lock(overrideMutex());
-    overrideZone() = std::move(zone);
+    std::lock_guard lock(time_zone::overrideMutex());
+    time_zone::overrideZone() = std::move(zone);
 }
 
 }  // namespace foundation

@@ -4,7 +4,7 @@
 
 namespace foundation {
 
-namespace {
+namespace url {
 
 constexpr std::string_view kSubDelimiters = "!$&'()*+,;=";
 
@@ -69,17 +69,17 @@ std::string decodedOrRaw(std::string_view text) {
     return decoded ? *decoded : std::string(text);
 }
 
-}  // namespace
+}  // namespace url
 
 std::optional<URL> URL::parse(std::string_view text) {
     if (text.empty()) return std::nullopt;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%') {
-            if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) {
+            if (i + 2 >= text.size() || !url::isHex(text[i + 1]) || !url::isHex(text[i + 2])) {
                 return std::nullopt;
             }
             i += 2;
-        } else if (!isURLCharacter(text[i])) {
+        } else if (!url::isURLCharacter(text[i])) {
             return std::nullopt;
         }
     }
@@ -90,13 +90,13 @@ std::optional<URL> URL::parse(std::string_view text) {
 
     if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
         const std::string_view fragment = rest.substr(hash + 1);
-        if (fragment.find('#') != std::string_view::npos || hasBrackets(fragment)) return std::nullopt;
+        if (fragment.find('#') != std::string_view::npos || url::hasBrackets(fragment)) return std::nullopt;
         url.fragment_ = std::string(fragment);
         rest = rest.substr(0, hash);
     }
     if (const auto question = rest.find('?'); question != std::string_view::npos) {
         const std::string_view query = rest.substr(question + 1);
-        if (hasBrackets(query)) return std::nullopt;
+        if (url::hasBrackets(query)) return std::nullopt;
         url.query_ = std::string(query);
         rest = rest.substr(0, question);
     }
@@ -107,7 +107,7 @@ std::optional<URL> URL::parse(std::string_view text) {
         // A colon before the first slash ends the scheme; a relative reference cannot have one
         // in its first segment.
         const std::string_view scheme = rest.substr(0, colon);
-        if (!isValidScheme(scheme)) return std::nullopt;
+        if (!url::isValidScheme(scheme)) return std::nullopt;
         url.scheme_ = std::string(scheme);
         rest = rest.substr(colon + 1);
     }
@@ -121,7 +121,7 @@ std::optional<URL> URL::parse(std::string_view text) {
         if (const auto at = authority.find('@'); at != std::string_view::npos) {
             const std::string_view user = authority.substr(0, at);
             authority = authority.substr(at + 1);
-            if (hasBrackets(user) || authority.find('@') != std::string_view::npos) return std::nullopt;
+            if (url::hasBrackets(user) || authority.find('@') != std::string_view::npos) return std::nullopt;
             url.user_ = std::string(user);
         }
         std::string_view portText;
@@ -136,7 +136,7 @@ std::optional<URL> URL::parse(std::string_view text) {
                 portText = after.substr(1);
                 hasPort = true;
             }
-            if (hasBrackets(url.host_.substr(1, url.host_.size() - 2))) return std::nullopt;
+            if (url::hasBrackets(url.host_.substr(1, url.host_.size() - 2))) return std::nullopt;
         } else {
             const auto portColon = authority.find(':');
             url.host_ = std::string(authority.substr(0, portColon));
@@ -144,19 +144,19 @@ std::optional<URL> URL::parse(std::string_view text) {
                 portText = authority.substr(portColon + 1);
                 hasPort = true;
             }
-            if (hasBrackets(url.host_)) return std::nullopt;
+            if (url::hasBrackets(url.host_)) return std::nullopt;
         }
         if (hasPort && !portText.empty()) {
             int port = 0;
             for (const char c : portText) {
-                if (!isDigit(c)) return std::nullopt;
+                if (!url::isDigit(c)) return std::nullopt;
                 port = port * 10 + (c - '0');
                 if (port > 65535) return std::nullopt;
             }
             url.port_ = port;
         }
     }
-    if (hasBrackets(rest)) return std::nullopt;
+    if (url::hasBrackets(rest)) return std::nullopt;
     url.path_ = std::string(rest);
     return url;
 }
@@ -175,10 +175,10 @@ std::string URL::compose(const std::string& scheme, const std::optional<std::str
 
 std::optional<URL> URL::make(std::string_view scheme, std::optional<std::string_view> host,
                              std::string_view path, const std::vector<QueryItem>& queryItems) {
-    if (!scheme.empty() && !isValidScheme(scheme)) return std::nullopt;
+    if (!scheme.empty() && !url::isValidScheme(scheme)) return std::nullopt;
     std::optional<std::string> authority;
-    if (host) authority = encode(*host, kHostKeep);
-    std::string encodedPath = encode(path, kPathKeep);
+    if (host) authority = url::encode(*host, url::kHostKeep);
+    std::string encodedPath = url::encode(path, url::kPathKeep);
     if (authority && !encodedPath.empty() && encodedPath.front() != '/') {
         encodedPath.insert(encodedPath.begin(), '/');
     }
@@ -196,8 +196,8 @@ std::optional<URL> URL::make(std::string_view scheme, std::optional<std::string_
         std::string joined;
         for (const QueryItem& item : queryItems) {
             if (!joined.empty()) joined += '&';
-            joined += encode(item.name, kQueryItemKeep);
-            if (item.value) joined += "=" + encode(*item.value, kQueryItemKeep);
+            joined += url::encode(item.name, url::kQueryItemKeep);
+            if (item.value) joined += "=" + url::encode(*item.value, url::kQueryItemKeep);
         }
         query = std::move(joined);
     }
@@ -208,7 +208,7 @@ URL URL::fileURL(const std::filesystem::path& path, bool isDirectory) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) absolute = path;
-    std::string encoded = encode(absolute.generic_string(), kPathKeep);
+    std::string encoded = url::encode(absolute.generic_string(), url::kPathKeep);
     if (encoded.empty() || encoded.front() != '/') encoded.insert(encoded.begin(), '/');
     if (isDirectory && encoded.back() != '/') encoded += '/';
     // Everything outside the kept characters is encoded, so this always parses.
@@ -217,19 +217,19 @@ URL URL::fileURL(const std::filesystem::path& path, bool isDirectory) {
 
 std::optional<std::string> URL::user() const {
     if (!user_) return std::nullopt;
-    return decodedOrRaw(*user_);
+    return url::decodedOrRaw(*user_);
 }
 
 std::optional<std::string> URL::host() const {
     if (!authority_) return std::nullopt;
-    return decodedOrRaw(host_);
+    return url::decodedOrRaw(host_);
 }
 
-std::string URL::path() const { return decodedOrRaw(path_); }
+std::string URL::path() const { return url::decodedOrRaw(path_); }
 
 std::optional<std::string> URL::fragment() const {
     if (!fragment_) return std::nullopt;
-    return decodedOrRaw(*fragment_);
+    return url::decodedOrRaw(*fragment_);
 }
 
 std::vector<URL::QueryItem> URL::queryItems() const {
@@ -241,8 +241,8 @@ std::vector<URL::QueryItem> URL::queryItems() const {
         const std::string_view part = rest.substr(0, amp);
         if (!part.empty()) {
             const auto equals = part.find('=');
-            QueryItem item{decodedOrRaw(part.substr(0, equals)), std::nullopt};
-            if (equals != std::string_view::npos) item.value = decodedOrRaw(part.substr(equals + 1));
+            QueryItem item{url::decodedOrRaw(part.substr(0, equals)), std::nullopt};
+            if (equals != std::string_view::npos) item.value = url::decodedOrRaw(part.substr(equals + 1));
             items.push_back(std::move(item));
         }
         if (amp == std::string_view::npos) break;
@@ -280,12 +280,12 @@ URL URL::appendingPathComponent(std::string_view component) const {
     while (added.starts_with('/')) added.remove_prefix(1);
     if (newPath.empty() && authority_) newPath = "/";
     if (!newPath.empty() && newPath.back() != '/' && !added.empty()) newPath += '/';
-    newPath += encode(added, kPathKeep);
+    newPath += url::encode(added, url::kPathKeep);
     if (auto result = parse(compose(scheme_, authority_, newPath, query_, fragment_))) return *result;
     return *this;
 }
 
-std::string URL::percentEncode(std::string_view text) { return encode(text, {}); }
+std::string URL::percentEncode(std::string_view text) { return url::encode(text, {}); }
 
 std::optional<std::string> URL::percentDecode(std::string_view text) {
     std::string result;
@@ -295,8 +295,8 @@ std::optional<std::string> URL::percentDecode(std::string_view text) {
             result += text[i];
             continue;
         }
-        if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return std::nullopt;
-        result += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (i + 2 >= text.size() || !url::isHex(text[i + 1]) || !url::isHex(text[i + 2])) return std::nullopt;
+        result += static_cast<char>(url::hexValue(text[i + 1]) * 16 + url::hexValue(text[i + 2]));
         i += 2;
     }
     return result;

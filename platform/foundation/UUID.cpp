@@ -4,7 +4,7 @@
 
 namespace foundation {
 
-namespace {
+namespace uuid {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -15,7 +15,7 @@ int hexDigit(char c) {
 
 bool isDashPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
-}  // namespace
+}  // namespace uuid
 
 UUID UUID::random() {
     uuid_t raw;
@@ -30,11 +30,11 @@ std::optional<UUID> UUID::parse(std::string_view text) {
     ByteArray bytes{};
     std::size_t nibble = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isDashPosition(i)) {
+        if (uuid::isDashPosition(i)) {
             if (text[i] != '-') return std::nullopt;
             continue;
         }
-        const int digit = hexDigit(text[i]);
+        const int digit = uuid::hexDigit(text[i]);
         if (digit < 0) return std::nullopt;
         bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 ? digit : digit << 4));
         ++nibble;

@@ -5,7 +5,7 @@
 
 namespace foundation {
 
-namespace {
+namespace value {
 
 // Doubles in [-2^63, 2^63) convert to int64 exactly when they are integral.
 constexpr double kInt64Lower = -9223372036854775808.0;
@@ -108,7 +108,7 @@ const Value& sharedNull() {
     return null;
 }
 
-}  // namespace
+}  // namespace value
 
 const char* Value::typeName(Type type) {
     switch (type) {
@@ -132,7 +132,7 @@ std::optional<bool> Value::boolValue() const {
 
 std::optional<std::int64_t> Value::intValue() const {
     if (const auto* value = std::get_if<std::int64_t>(&storage_)) return *value;
-    if (const auto* value = std::get_if<double>(&storage_)) return integralDouble(*value);
+    if (const auto* value = std::get_if<double>(&storage_)) return value::integralDouble(*value);
     return std::nullopt;
 }
 
@@ -171,14 +171,14 @@ const Value& Value::operator[](std::string_view key) const {
     if (const ValueDictionary* dictionary = ifDictionary()) {
         if (const Value* member = dictionary->find(key)) return *member;
     }
-    return sharedNull();
+    return value::sharedNull();
 }
 
 const Value& Value::at(std::size_t index) const {
     if (const ValueArray* array = ifArray()) {
         if (index < array->size()) return (*array)[index];
     }
-    return sharedNull();
+    return value::sharedNull();
 }
 
 bool Value::operator==(const Value& other) const {
@@ -190,7 +190,7 @@ bool Value::operator==(const Value& other) const {
         // An int equals a double only when the double holds exactly that integer.
         const Value& integer = mine == Type::Int ? *this : other;
         const Value& floating = mine == Type::Int ? other : *this;
-        const auto asInt = integralDouble(std::get<double>(floating.storage_));
+        const auto asInt = value::integralDouble(std::get<double>(floating.storage_));
         return asInt && *asInt == std::get<std::int64_t>(integer.storage_);
     }
     return storage_ == other.storage_;
@@ -198,7 +198,7 @@ bool Value::operator==(const Value& other) const {
 
 std::string Value::description() const {
     std::string out;
-    describe(*this, out);
+    value::describe(*this, out);
     return out;
 }
 

@@ -6,14 +6,14 @@
 
 namespace intents {
 
-namespace {
+namespace add_voice_shortcut_view_controller {
 std::string suggestedPhrase(const Shortcut& shortcut) {
     return shortcut.userActivity ? shortcut.userActivity->suggestedInvocationPhrase : std::string();
 }
-}  // namespace
+}  // namespace add_voice_shortcut_view_controller
 
 AddVoiceShortcutViewController::AddVoiceShortcutViewController(Shortcut shortcut)
-    : VoiceShortcutSheet("Add to Siri", shortcut, suggestedPhrase(shortcut)) {}
+    : VoiceShortcutSheet("Add to Siri", shortcut, add_voice_shortcut_view_controller::suggestedPhrase(shortcut)) {}
 
 void AddVoiceShortcutViewController::cancel() {
     if (const auto delegate = delegate_.lock()) delegate->addVoiceShortcutViewControllerDidCancel(*this);

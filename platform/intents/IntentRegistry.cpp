@@ -7,7 +7,7 @@
 
 namespace intents {
 
-namespace {
+namespace intent_registry {
 
 // The system version from which app intents exist.
 constexpr int kFirstSystemWithIntents = 16;
@@ -21,7 +21,7 @@ void bringApplicationForward() {
     }
 }
 
-}  // namespace
+}  // namespace intent_registry
 
 IntentRegistry& IntentRegistry::shared() {
     static IntentRegistry registry;
@@ -30,7 +30,7 @@ IntentRegistry& IntentRegistry::shared() {
 
 bool IntentRegistry::isAvailable() {
     try {
-        return device::DeviceProfile::current()->systemVersion.isAtLeast(kFirstSystemWithIntents);
+        return device::DeviceProfile::current()->systemVersion.isAtLeast(intent_registry::kFirstSystemWithIntents);
     } catch (const device::DeviceProfile::LoadError&) {
         return false;
     }
@@ -97,7 +97,7 @@ foundation::Result<void> IntentRegistry::perform(const std::string& typeName,
             return foundation::fail(typeName + " has no parameter \"" + key + "\"");
         found->second->setValue(value);
     }
-    if (intent->openAppWhenRun()) bringApplicationForward();
+    if (intent->openAppWhenRun()) intent_registry::bringApplicationForward();
     // The intent stays alive until its completion has run.
     intent->perform([intent, completion = std::move(completion)](const IntentResult& result) {
         if (completion) completion(result);

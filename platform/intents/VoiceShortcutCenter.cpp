@@ -13,7 +13,7 @@
 
 namespace intents {
 
-namespace {
+namespace voice_shortcut_center {
 
 constexpr const char* kFileName = "voice-shortcuts.json";
 
@@ -60,7 +60,7 @@ bool blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-}  // namespace
+}  // namespace voice_shortcut_center
 
 VoiceShortcutCenter& VoiceShortcutCenter::shared() {
     // Never destroyed: a fetch may still run on a global queue while the process exits.
@@ -69,7 +69,7 @@ VoiceShortcutCenter& VoiceShortcutCenter::shared() {
 }
 
 foundation::Result<std::vector<VoiceShortcut>> VoiceShortcutCenter::load() const {
-    const auto path = storePath();
+    const auto path = voice_shortcut_center::storePath();
     std::error_code exists;
     if (!std::filesystem::exists(path, exists)) return std::vector<VoiceShortcut>{};
     const auto text = foundation::FileSystem::readText(path);
@@ -84,19 +84,20 @@ foundation::Result<std::vector<VoiceShortcut>> VoiceShortcutCenter::load() const
     const auto* entry = values->find("shortcuts");
     if (const auto* list = entry ? entry->ifArray() : nullptr) {
         for (const auto& each : *list)
-            if (auto shortcut = decodeShortcut(each)) shortcuts.push_back(std::move(*shortcut));
+            if (auto shortcut = voice_shortcut_center::decodeShortcut(each)) shortcuts.push_back(std::move(*shortcut));
     }
     return shortcuts;
 }
 
 foundation::Result<void> VoiceShortcutCenter::store(const std::vector<VoiceShortcut>& shortcuts) const {
     foundation::ValueArray list;
-    for (const auto& shortcut : shortcuts) list.push_back(encodeShortcut(shortcut));
+    for (const auto& shortcut : shortcuts) list.push_back(voice_shortcut_center::encodeShortcut(shortcut));
     foundation::ValueDictionary values;
     values.set("shortcuts", std::move(list));
     std::error_code ignored;
-    std::filesystem::create_directories(storePath().parent_path(), ignored);
-    const auto written = foundation::FileSystem::writeAtomically(storePath(), defaults::SuiteFile::encode(values));
+    std::filesystem::create_directories(voice_shortcut_center::storePath().parent_path(), ignored);
+    const auto written = foundation::FileSystem::writeAtomically(voice_shortcut_center::storePath(),
+        defaults::SuiteFile::encode(values));
     if (written) return {};
     return foundation::fail("the voice shortcuts cannot be saved: " + written.error());
 }
@@ -141,7 +142,7 @@ void VoiceShortcutCenter::getVoiceShortcut(const foundation::UUID& identifier, O
 }
 
 foundation::Result<VoiceShortcut> VoiceShortcutCenter::add(const Shortcut& shortcut, const std::string& phrase) {
-    if (blank(phrase)) return foundation::fail("a voice shortcut needs a phrase");
+    if (voice_shortcut_center::blank(phrase)) return foundation::fail("a voice shortcut needs a phrase");
     std::lock_guard lock(mutex_);
     auto shortcuts = load();
     if (!shortcuts) return shortcuts.failure();
@@ -153,7 +154,7 @@ foundation::Result<VoiceShortcut> VoiceShortcutCenter::add(const Shortcut& short
 
 foundation::Result<VoiceShortcut> VoiceShortcutCenter::update(const foundation::UUID& identifier,
                                                               const std::string& phrase) {
-    if (blank(phrase)) return foundation::fail("a voice shortcut needs a phrase");
+    if (voice_shortcut_center::blank(phrase)) return foundation::fail("a voice shortcut needs a phrase");
     std::lock_guard lock(mutex_);
     auto shortcuts = load();
     if (!shortcuts) return shortcuts.failure();
@@ -194,7 +195,7 @@ void VoiceShortcutCenter::reset() {
     std::lock_guard lock(mutex_);
     fetchFailure_.clear();
     std::error_code ignored;
-    std::filesystem::remove(storePath(), ignored);
+    std::filesystem::remove(voice_shortcut_center::storePath(), ignored);
 }
 
 }  // namespace intents

@@ -8,10 +8,10 @@
 
 namespace intents {
 
-namespace {
+namespace voice_shortcut_sheet {
 constexpr double kMargin = 16;
 constexpr double kBarHeight = 56;
-}  // namespace
+}  // namespace voice_shortcut_sheet
 
 VoiceShortcutSheet::VoiceShortcutSheet(std::string heading, Shortcut shortcut, std::string phrase)
     : heading_(std::move(heading)), shortcut_(std::move(shortcut)), phrase_(std::move(phrase)) {}
@@ -67,13 +67,13 @@ void VoiceShortcutSheet::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     const auto b = view()->bounds();
     const auto safe = view()->safeAreaInsets();
-    const double left = kMargin + safe.left;
-    const double width = std::max(0.0, b.size.width - 2 * kMargin - safe.left - safe.right);
+    const double left = voice_shortcut_sheet::kMargin + safe.left;
+    const double width = std::max(0.0, b.size.width - 2 * voice_shortcut_sheet::kMargin - safe.left - safe.right);
     const double top = safe.top;
     cancelButton_->setFrame({left, top + 8, 88, 40});
     doneButton_->setFrame({left + width - 88, top + 8, 88, 40});
     headingLabel_->setFrame({left + 96, top + 8, std::max(0.0, width - 192), 40});
-    double y = top + kBarHeight + 24;
+    double y = top + voice_shortcut_sheet::kBarHeight + 24;
     const double titleHeight = std::ceil(titleLabel_->sizeThatFits({width, 0}).height);
     titleLabel_->setFrame({left, y, width, titleHeight});
     y += titleHeight + 24;

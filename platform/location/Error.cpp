@@ -4,7 +4,7 @@
 
 namespace location {
 
-namespace {
+namespace error {
 
 std::string defaultMessage(ErrorCode code) {
     switch (code) {
@@ -17,9 +17,9 @@ std::string defaultMessage(ErrorCode code) {
     return "The location service failed.";
 }
 
-}  // namespace
+}  // namespace error
 
 Error::Error(ErrorCode code, std::string message)
-    : code_(code), message_(message.empty() ? defaultMessage(code) : std::move(message)) {}
+    : code_(code), message_(message.empty() ? error::defaultMessage(code) : std::move(message)) {}
 
 }  // namespace location

@@ -12,7 +12,7 @@
 
 namespace location {
 
-namespace {
+namespace geocoder {
 
 struct Town {
     std::string locality;
@@ -80,7 +80,7 @@ const std::vector<Town>& gazetteer() {
     return towns;
 }
 
-}  // namespace
+}  // namespace geocoder
 
 std::filesystem::path Geocoder::defaultGazetteerPath() {
     return std::filesystem::path(ORVELA_RESOURCE_DIR) / "gazetteer" / "places.tsv";
@@ -89,9 +89,9 @@ std::filesystem::path Geocoder::defaultGazetteerPath() {
 std::optional<Placemark> Geocoder::nearestPlace(const Coordinate2D& coordinate) {
     if (!coordinate.isValid()) return std::nullopt;
     const Location position = Location(coordinate.latitude, coordinate.longitude).withTimestamp(foundation::Date(0));
-    const Town* nearest = nullptr;
+    const geocoder::Town* nearest = nullptr;
     double nearestDistance = kMaximumDistance;
-    for (const Town& town : gazetteer()) {
+    for (const geocoder::Town& town : geocoder::gazetteer()) {
         const double distance = town.position.distanceFrom(position);
         if (distance < nearestDistance || (nearest == nullptr && distance <= kMaximumDistance)) {
             nearest = &town;
@@ -111,7 +111,7 @@ std::vector<Placemark> Geocoder::placesWithin(const Coordinate2D& southWest, con
     std::vector<Placemark> places;
     if (!southWest.isValid() || !northEast.isValid()) return places;
     const bool crossesAntimeridian = southWest.longitude > northEast.longitude;
-    for (const Town& town : gazetteer()) {
+    for (const geocoder::Town& town : geocoder::gazetteer()) {
         const Coordinate2D at = town.position.coordinate();
         if (at.latitude < southWest.latitude || at.latitude > northEast.latitude) continue;
         const bool inside = crossesAntimeridian ? (at.longitude >= southWest.longitude || at.longitude <= northEast.longitude)

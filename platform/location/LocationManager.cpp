@@ -8,7 +8,7 @@
 
 namespace location {
 
-namespace {
+namespace location_manager {
 
 SimulatedLocationSource& source() { return SimulatedLocationSource::shared(); }
 
@@ -43,11 +43,11 @@ RunStart runStart() {
     return {};
 }
 
-}  // namespace
+}  // namespace location_manager
 
 std::shared_ptr<LocationManager> LocationManager::make() {
     auto manager = std::make_shared<LocationManager>(Key{});
-    source().add(manager);
+    location_manager::source().add(manager);
     return manager;
 }
 
@@ -66,7 +66,8 @@ void LocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> delegat
     }
     if (!first) return;
     dispatch::Queue::main()->async([weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->deliverAuthorization(source().authorizationStatus(), false);
+        if (auto self = weak.lock()) self->deliverAuthorization(location_manager::source().authorizationStatus(),
+            false);
     });
 }
 
@@ -87,7 +88,7 @@ double LocationManager::distanceFilter() const {
 
 void LocationManager::setDistanceFilter(double metres) {
     std::lock_guard lock(mutex_);
-    distanceFilter_ = filterValue(metres);
+    distanceFilter_ = location_manager::filterValue(metres);
 }
 
 double LocationManager::headingFilter() const {
@@ -97,14 +98,14 @@ double LocationManager::headingFilter() const {
 
 void LocationManager::setHeadingFilter(double degrees) {
     std::lock_guard lock(mutex_);
-    headingFilter_ = filterValue(degrees);
+    headingFilter_ = location_manager::filterValue(degrees);
 }
 
-AuthorizationStatus LocationManager::authorizationStatus() const { return source().authorizationStatus(); }
+AuthorizationStatus LocationManager::authorizationStatus() const { return location_manager::source().authorizationStatus(); }
 
 void LocationManager::requestWhenInUseAuthorization() {
-    if (source().authorizationStatus() != AuthorizationStatus::notDetermined) return;
-    dispatch::Queue::main()->async([] { source().answerRequest(); });
+    if (location_manager::source().authorizationStatus() != AuthorizationStatus::notDetermined) return;
+    dispatch::Queue::main()->async([] { location_manager::source().answerRequest(); });
 }
 
 void LocationManager::startUpdatingLocation() {
@@ -116,7 +117,7 @@ void LocationManager::startUpdatingLocation() {
         ++locationRun_;
         lastFix_.reset();
     }
-    const RunStart start = runStart();
+    const location_manager::RunStart start = location_manager::runStart();
     if (start.failure) {
         sourceDidFail(*start.failure);
     } else if (start.fix) {
@@ -143,7 +144,7 @@ void LocationManager::requestLocation() {
     dispatch::Queue::main()->after(kRequestLocationTimeout, [weak = weak_from_this(), run] {
         if (auto self = weak.lock()) self->requestTimedOut(run);
     });
-    const RunStart start = runStart();
+    const location_manager::RunStart start = location_manager::runStart();
     if (start.failure) {
         sourceDidFail(*start.failure);
     } else if (start.fix) {
@@ -167,7 +168,7 @@ void LocationManager::startUpdatingHeading() {
         ++headingRun_;
         lastHeading_.reset();
     }
-    if (auto heading = source().heading()) {
+    if (auto heading = location_manager::source().heading()) {
         heading->timestamp = foundation::Date::now();
         sourceDidUpdateHeading(*heading);
     }
@@ -188,7 +189,7 @@ std::optional<Heading> LocationManager::heading() const {
     return latestHeading_;
 }
 
-bool LocationManager::headingAvailable() { return source().headingAvailable(); }
+bool LocationManager::headingAvailable() { return location_manager::source().headingAvailable(); }
 
 void LocationManager::sourceDidUpdateLocation(const Location& fix) {
     std::uint64_t run = 0;
@@ -231,7 +232,7 @@ void LocationManager::deliverLocation(const Location& fix, std::uint64_t run) {
     {
         std::lock_guard lock(mutex_);
         if (!updatingLocation_ || run != locationRun_ ||
-            !authorization_status::isAuthorized(source().authorizationStatus()))
+            !authorization_status::isAuthorized(location_manager::source().authorizationStatus()))
             return;
         if (lastFix_ && distanceFilter_ >= 0 && lastFix_->distanceFrom(fix) < distanceFilter_) return;
         lastFix_ = fix;
@@ -249,10 +250,11 @@ void LocationManager::deliverHeading(Heading heading, std::uint64_t run) {
     std::shared_ptr<LocationManagerDelegate> delegate;
     {
         std::lock_guard lock(mutex_);
-        if (!updatingHeading_ || run != headingRun_ || !source().headingAvailable()) return;
+        if (!updatingHeading_ || run != headingRun_ || !location_manager::source().headingAvailable()) return;
         // The true heading needs the device's position.
-        if (!authorization_status::isAuthorized(source().authorizationStatus())) heading.trueHeading = -1;
-        if (lastHeading_ && headingFilter_ >= 0 && headingChange(*lastHeading_, heading) < headingFilter_) {
+        if (!authorization_status::isAuthorized(location_manager::source().authorizationStatus())) heading.trueHeading = -1;
+        if (lastHeading_ && headingFilter_ >= 0 && location_manager::headingChange(*lastHeading_,
+            heading) < headingFilter_) {
             return;
         }
         lastHeading_ = heading;
@@ -278,7 +280,7 @@ void LocationManager::deliverAuthorization(AuthorizationStatus status, bool isCh
     if (status == AuthorizationStatus::denied || status == AuthorizationStatus::restricted) {
         deliverFailure(Error(ErrorCode::denied));
     } else if (authorization_status::isAuthorized(status) && !delivered) {
-        if (const auto fix = source().location()) {
+        if (const auto fix = location_manager::source().location()) {
             deliverLocation(fix->withTimestamp(foundation::Date::now()), run);
         }
     }

@@ -11,7 +11,7 @@
 
 namespace location {
 
-namespace {
+namespace simulated_location_source {
 
 void requireValid(const Location& location) {
     if (!location.coordinate().isValid()) {
@@ -20,7 +20,7 @@ void requireValid(const Location& location) {
     }
 }
 
-}  // namespace
+}  // namespace simulated_location_source
 
 SimulatedLocationSource& SimulatedLocationSource::shared() {
     static SimulatedLocationSource instance;
@@ -81,7 +81,7 @@ std::optional<Location> SimulatedLocationSource::location() const {
 }
 
 void SimulatedLocationSource::setLocation(const Location& location) {
-    requireValid(location);
+    simulated_location_source::requireValid(location);
     const Location fix = location.withTimestamp(foundation::Date::now());
     {
         std::lock_guard lock(mutex_);
@@ -93,7 +93,7 @@ void SimulatedLocationSource::setLocation(const Location& location) {
 
 void SimulatedLocationSource::setTrack(std::vector<TrackPoint> track) {
     for (const auto& point : track) {
-        requireValid(point.location);
+        simulated_location_source::requireValid(point.location);
         if (!std::isfinite(point.offset) || point.offset < 0) {
             throw std::invalid_argument("invalid track offset " + std::to_string(point.offset));
         }

@@ -8,13 +8,13 @@
 
 namespace mail {
 
-namespace {
+namespace mail_compose_view_controller {
 std::atomic<bool> mailAccount{false};
 constexpr double kMargin = 16;
-}  // namespace
+}  // namespace mail_compose_view_controller
 
-bool MailComposeViewController::canSendMail() { return mailAccount.load(); }
-void MailComposeViewController::setCanSendMail(bool canSend) { mailAccount.store(canSend); }
+bool MailComposeViewController::canSendMail() { return mail_compose_view_controller::mailAccount.load(); }
+void MailComposeViewController::setCanSendMail(bool canSend) { mail_compose_view_controller::mailAccount.store(canSend); }
 
 void MailComposeViewController::loadView() {
     auto root = ui::View::make();
@@ -54,8 +54,9 @@ void MailComposeViewController::viewDidLayoutSubviews() {
     bodyLabel_->setText(body_);
     const auto b = view()->bounds();
     const auto safe = view()->safeAreaInsets();
-    const double left = kMargin + safe.left;
-    const double width = std::max(0.0, b.size.width - 2 * kMargin - safe.left - safe.right);
+    const double left = mail_compose_view_controller::kMargin + safe.left;
+    const double width = std::max(0.0,
+                                  b.size.width - 2 * mail_compose_view_controller::kMargin - safe.left - safe.right);
     const double top = safe.top;
     cancelButton_->setFrame({left, top + 8, 80, 40});
     sendButton_->setFrame({left + width - 80, top + 8, 80, 40});

@@ -5,15 +5,15 @@
 
 namespace maps {
 
-namespace {
+namespace coordinate_region {
 constexpr double kEarthRadius = 6'371'008.8;  // the mean radius, metres
 constexpr double kMetersPerDegree = kEarthRadius * std::numbers::pi / 180;
-}  // namespace
+}  // namespace coordinate_region
 
-double CoordinateRegion::metersPerDegreeLatitude() const { return kMetersPerDegree; }
+double CoordinateRegion::metersPerDegreeLatitude() const { return coordinate_region::kMetersPerDegree; }
 
 double CoordinateRegion::metersPerDegreeLongitude() const {
-    return kMetersPerDegree * std::cos(center.latitude * std::numbers::pi / 180);
+    return coordinate_region::kMetersPerDegree * std::cos(center.latitude * std::numbers::pi / 180);
 }
 
 bool CoordinateRegion::isValid() const {
@@ -21,7 +21,7 @@ bool CoordinateRegion::isValid() const {
     for (double span : {latitudinalMeters, longitudinalMeters}) {
         if (!std::isfinite(span) || span <= 0 || span > kMaximumMeters) return false;
     }
-    const double halfDegrees = latitudinalMeters / 2 / kMetersPerDegree;
+    const double halfDegrees = latitudinalMeters / 2 / coordinate_region::kMetersPerDegree;
     return center.latitude + halfDegrees < 89.5 && center.latitude - halfDegrees > -89.5;
 }
 

@@ -12,7 +12,7 @@
 
 namespace maps {
 
-namespace {
+namespace geography_data {
 
 struct LayerFile {
     FeatureKind kind;
@@ -55,7 +55,7 @@ bool readArray(int file, const char* name, std::size_t count, std::vector<T>& va
 // setting is the calling thread's own, so every thread that reads sets it.
 void quietHdf5() { H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr); }
 
-}  // namespace
+}  // namespace geography_data
 
 // One open file: its bin grid and the index of its segments.
 struct GeographyData::Layer {
@@ -84,24 +84,27 @@ struct GeographyData::Layer {
             return "cannot open " + path.string();
         }
         int minutes = 0, bins = 0, segments = 0;
-        if (!readScalar(file, "Bin_size_in_minutes", minutes) || !readScalar(file, "N_bins_in_360_longitude_range", columns) ||
-            !readScalar(file, "N_bins_in_180_degree_latitude_range", rows) || !readScalar(file, "N_bins_in_file", bins) ||
-            !readScalar(file, "N_segments_in_file", segments) || !readScalar(file, "N_points_in_file", points))
+        if (!geography_data::readScalar(file, "Bin_size_in_minutes", minutes) || !geography_data::readScalar(file,
+            "N_bins_in_360_longitude_range", columns) ||
+            !geography_data::readScalar(file, "N_bins_in_180_degree_latitude_range",
+                                        rows) || !geography_data::readScalar(file, "N_bins_in_file", bins) ||
+            !geography_data::readScalar(file, "N_segments_in_file", segments) || !geography_data::readScalar(file,
+                "N_points_in_file", points))
             return "no bin grid in " + path.string();
         if (minutes <= 0 || columns <= 0 || rows <= 0 || bins != columns * rows || segments < 0 || points < 0 ||
             std::abs(columns * minutes - 360 * 60) > 0 || std::abs(rows * minutes - 180 * 60) > 0)
             return "an inconsistent bin grid in " + path.string();
         binDegrees = minutes / 60.0;
         const auto binCount = static_cast<std::size_t>(bins), segmentTotal = static_cast<std::size_t>(segments);
-        if (!readArray(file, "Id_of_first_segment_in_a_bin", binCount, firstSegment) ||
-            !readArray(file, "N_segments_in_a_bin", binCount, segmentCount) ||
-            !readArray(file, "Id_of_first_point_in_a_segment", segmentTotal, firstPoint))
+        if (!geography_data::readArray(file, "Id_of_first_segment_in_a_bin", binCount, firstSegment) ||
+            !geography_data::readArray(file, "N_segments_in_a_bin", binCount, segmentCount) ||
+            !geography_data::readArray(file, "Id_of_first_point_in_a_segment", segmentTotal, firstPoint))
             return "no segment index in " + path.string();
         if (kind == FeatureKind::shoreline) {
             // Each segment's point count, level and the sides where it leaves and enters its bin,
             // packed into one number: count << 9 | level << 6 | exit << 3 | entry.
             std::vector<int> packed;
-            if (!readArray(file, "Embedded_npts_levels_exit_entry_for_a_segment", segmentTotal, packed))
+            if (!geography_data::readArray(file, "Embedded_npts_levels_exit_entry_for_a_segment", segmentTotal, packed))
                 return "no segment levels in " + path.string();
             pointCount.resize(segmentTotal);
             level.resize(segmentTotal);
@@ -115,12 +118,12 @@ struct GeographyData::Layer {
             }
             // The levels at each bin's corners: south-west in the highest three of twelve bits,
             // then south-east, north-east and north-west.
-            if (!readArray(file, "Embedded_node_levels_in_a_bin", binCount, nodeLevels))
+            if (!geography_data::readArray(file, "Embedded_node_levels_in_a_bin", binCount, nodeLevels))
                 return "no corner levels in " + path.string();
         } else {
             std::vector<std::int16_t> counts, levels;
-            if (!readArray(file, "N_points_for_a_segment", segmentTotal, counts) ||
-                !readArray(file, "Hierarchial_level_of_a_segment", segmentTotal, levels))
+            if (!geography_data::readArray(file, "N_points_for_a_segment", segmentTotal, counts) ||
+                !geography_data::readArray(file, "Hierarchial_level_of_a_segment", segmentTotal, levels))
                 return "no segment levels in " + path.string();
             pointCount.assign(counts.begin(), counts.end());
             level.assign(levels.begin(), levels.end());
@@ -198,8 +201,8 @@ ShoreBin GeographyData::Layer::shoreBin(int row, int column, double shift) const
 }
 
 GeographyData::GeographyData(const std::filesystem::path& directory) {
-    quietHdf5();
-    for (const LayerFile& layerFile : kLayerFiles) {
+    geography_data::quietHdf5();
+    for (const geography_data::LayerFile& layerFile : geography_data::kLayerFiles) {
         std::filesystem::path path;
         for (const char* resolution : {"f", "h"}) {
             const auto candidate = directory / (std::string(layerFile.stem) + resolution + ".nc");
@@ -239,7 +242,7 @@ std::shared_ptr<const GeographyData> GeographyData::shared() {
     return data;
 }
 
-namespace {
+namespace geography_data {
 
 // Visits every bin of the layer that the region covers, with the longitude shift that brings a
 // bin past the date line next to the region; false, visiting nothing, when they are more than
@@ -262,15 +265,16 @@ bool forEachCoveredBin(const LayerType& layer, double south, double west, double
     return true;
 }
 
-}  // namespace
+}  // namespace geography_data
 
 std::vector<Feature> GeographyData::features(double south, double west, double north, double east, int maxBins) const {
     std::vector<Feature> out;
     if (!isAvailable() || !(south <= north) || !(west <= east) || !std::isfinite(south + west + north + east)) return out;
     std::lock_guard lock(mutex_);
-    quietHdf5();
+    geography_data::quietHdf5();
     for (const auto& layer : layers_) {
-        const bool within = forEachCoveredBin(*layer, south, west, north, east, maxBins, [&](int row, int column, double shift) {
+        const bool within = geography_data::forEachCoveredBin(*layer, south, west, north, east, maxBins, [&](int row,
+            int column, double shift) {
             layer->readBin(row, column, shift, out);
         });
         if (!within) return {};
@@ -286,10 +290,11 @@ std::vector<ShoreBin> GeographyData::shoreBins(double south, double west, double
     std::vector<ShoreBin> out;
     if (!isAvailable() || !(south <= north) || !(west <= east) || !std::isfinite(south + west + north + east)) return out;
     std::lock_guard lock(mutex_);
-    quietHdf5();
+    geography_data::quietHdf5();
     for (const auto& layer : layers_) {
         if (layer->kind != FeatureKind::shoreline) continue;
-        const bool within = forEachCoveredBin(*layer, south, west, north, east, maxBins, [&](int row, int column, double shift) {
+        const bool within = geography_data::forEachCoveredBin(*layer, south, west, north, east, maxBins, [&](int row,
+            int column, double shift) {
             out.push_back(layer->shoreBin(row, column, shift));
         });
         if (!within) return {};

@@ -13,7 +13,7 @@
 
 namespace maps {
 
-namespace {
+namespace map_renderer {
 
 // The lines of one kind and level range, as one path.
 gfx::Path linesOf(const std::vector<Feature>& features, const MapProjection& projection, FeatureKind kind, int minLevel,
@@ -104,7 +104,7 @@ void fillLandAndWater(gfx::Context& context, const GeographyData& data, const Ma
     }
 }
 
-}  // namespace
+}  // namespace map_renderer
 
 void MapRenderer::draw(const GeographyData& data, const CoordinateRegion& region, gfx::Size size, MapAppearance appearance) {
     auto context = gfx::currentContext();
@@ -114,17 +114,23 @@ void MapRenderer::draw(const GeographyData& data, const CoordinateRegion& region
 
     context->saveGState();
     context->clipToRect({0, 0, size.width, size.height});
-    fillLandAndWater(*context, data, projection, size, style);
+    map_renderer::fillLandAndWater(*context, data, projection, size, style);
 
     const auto features = data.features(projection.south(), projection.west(), projection.north(), projection.east());
-    strokeDashed(*context, linesOf(features, projection, FeatureKind::border, 2, 2), style.border,
+    map_renderer::strokeDashed(*context, map_renderer::linesOf(features, projection, FeatureKind::border, 2, 2),
+                               style.border,
                  style.regionalBorderWidth, 2, 2);
-    strokeDashed(*context, linesOf(features, projection, FeatureKind::border, 1, 1), style.border,
+    map_renderer::strokeDashed(*context, map_renderer::linesOf(features, projection, FeatureKind::border, 1, 1),
+                               style.border,
                  style.nationalBorderWidth, 4, 3);
-    stroke(*context, linesOf(features, projection, FeatureKind::river, 5, 99), style.water, style.riverWidth);
-    stroke(*context, linesOf(features, projection, FeatureKind::river, 1, 4), style.water, style.majorRiverWidth);
-    stroke(*context, linesOf(features, projection, FeatureKind::shoreline, 2, 99), style.water, style.lakeShoreWidth);
-    stroke(*context, linesOf(features, projection, FeatureKind::shoreline, 1, 1), style.water, style.seaShoreWidth);
+    map_renderer::stroke(*context, map_renderer::linesOf(features, projection, FeatureKind::river, 5, 99), style.water,
+                         style.riverWidth);
+    map_renderer::stroke(*context, map_renderer::linesOf(features, projection, FeatureKind::river, 1, 4), style.water,
+                         style.majorRiverWidth);
+    map_renderer::stroke(*context, map_renderer::linesOf(features, projection, FeatureKind::shoreline, 2, 99),
+                         style.water, style.lakeShoreWidth);
+    map_renderer::stroke(*context, map_renderer::linesOf(features, projection, FeatureKind::shoreline, 1, 1),
+                         style.water, style.seaShoreWidth);
 
     // Towns, each with a halo so the lines beneath do not cross its name.
     const auto towns = location::Geocoder::placesWithin({projection.south(), std::max(-180.0, projection.west())},

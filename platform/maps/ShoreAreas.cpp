@@ -5,7 +5,7 @@
 
 namespace maps {
 
-namespace {
+namespace shore_areas {
 
 enum Side : int { south = 0, east = 1, north = 2, west = 3, inside = 4 };
 
@@ -42,13 +42,13 @@ struct Piece {
 // ice and grounding lines, which are land here.
 int cornerLevel(int level) { return level > ShoreAreas::maxLevel ? 1 : level; }
 
-}  // namespace
+}  // namespace shore_areas
 
 std::vector<ShoreArea> ShoreAreas::assemble(const ShoreBin& bin) {
     std::vector<ShoreArea> areas;
     if (!(bin.size > 0)) return areas;
     for (int level = 1; level <= maxLevel; ++level) {
-        std::vector<Piece> crossing;
+        std::vector<shore_areas::Piece> crossing;
         for (const Feature& shore : bin.shores) {
             if (shore.kind != FeatureKind::shoreline || shore.level != level || shore.points.size() < 2) continue;
             // Every area is walked with its own level on the left.
@@ -58,22 +58,23 @@ std::vector<ShoreArea> ShoreAreas::assemble(const ShoreBin& bin) {
                 std::reverse(points.begin(), points.end());
                 std::swap(first, last);
             }
-            if (first == inside && last == inside) {
+            if (first == shore_areas::inside && last == shore_areas::inside) {
                 if (points.size() >= 3) areas.push_back({level, std::move(points)});
                 continue;
             }
-            if (first == inside || last == inside) continue;  // half a ring: damaged
-            Piece piece;
-            piece.start = edgePosition(bin, points.front(), first);
-            piece.end = edgePosition(bin, points.back(), last);
+            if (first == shore_areas::inside || last == shore_areas::inside) continue;  // half a ring: damaged
+            shore_areas::Piece piece;
+            piece.start = shore_areas::edgePosition(bin, points.front(), first);
+            piece.end = shore_areas::edgePosition(bin, points.back(), last);
             piece.points = std::move(points);
             crossing.push_back(std::move(piece));
         }
         if (crossing.empty()) {
             int covered = 0;
-            for (int c : bin.cornerLevels) covered += cornerLevel(c) >= level ? 1 : 0;
+            for (int c : bin.cornerLevels) covered += shore_areas::cornerLevel(c) >= level ? 1 : 0;
             if (covered >= 2) {
-                areas.push_back({level, {corner(bin, 0), corner(bin, 1), corner(bin, 2), corner(bin, 3)}});
+                areas.push_back({level, {shore_areas::corner(bin, 0), shore_areas::corner(bin, 1),
+                                         shore_areas::corner(bin, 2), shore_areas::corner(bin, 3)}});
             }
             continue;
         }
@@ -85,7 +86,7 @@ std::vector<ShoreArea> ShoreAreas::assemble(const ShoreBin& bin) {
             bool closed = false;
             for (std::size_t step = 0; step <= crossing.size(); ++step) {
                 used[current] = true;
-                const Piece& piece = crossing[current];
+                const shore_areas::Piece& piece = crossing[current];
                 area.ring.insert(area.ring.end(), piece.points.begin(), piece.points.end());
                 // The next piece to enter, counter-clockwise along the edge from where this one left.
                 std::size_t next = crossing.size();
@@ -101,7 +102,7 @@ std::vector<ShoreArea> ShoreAreas::assemble(const ShoreBin& bin) {
                 if (next == crossing.size()) break;
                 // The corners passed on the way.
                 const double from = piece.end, to = piece.end + nearest;
-                for (int k = static_cast<int>(std::floor(from)) + 1; k < to; ++k) area.ring.push_back(corner(bin, k));
+                for (int k = static_cast<int>(std::floor(from)) + 1; k < to; ++k) area.ring.push_back(shore_areas::corner(bin, k));
                 if (next == first) {
                     closed = true;
                     break;

@@ -20,7 +20,7 @@ extern "C" {
 
 namespace media::ffmpeg {
 
-namespace {
+namespace ffmpeg_support {
 
 // Where this thread's error lines go while errorsDuring runs; nowhere else.
 thread_local std::vector<std::string>* collectedErrors = nullptr;
@@ -38,28 +38,28 @@ void logLine(void* context, int level, const char* format, va_list arguments) {
     if (!text.empty()) foundation::logMessage(foundation::LogLevel::Debug, "media: " + std::string(text));
 }
 
-}  // namespace
+}  // namespace ffmpeg_support
 
 void configureLogging() {
     static std::once_flag once;
     std::call_once(once, [] {
         av_log_set_level(AV_LOG_ERROR);
-        av_log_set_callback(logLine);
+        av_log_set_callback(ffmpeg_support::logLine);
     });
 }
 
 std::vector<std::string> errorsDuring(const std::function<void()>& work) {
     configureLogging();
     std::vector<std::string> lines;
-    std::vector<std::string>* const outer = collectedErrors;
-    collectedErrors = &lines;
+    std::vector<std::string>* const outer = ffmpeg_support::collectedErrors;
+    ffmpeg_support::collectedErrors = &lines;
     try {
         work();
     } catch (...) {
-        collectedErrors = outer;
+        ffmpeg_support::collectedErrors = outer;
         throw;
     }
-    collectedErrors = outer;
+    ffmpeg_support::collectedErrors = outer;
     return lines;
 }
 

@@ -32,11 +32,11 @@ extern "C" {
 namespace media {
 
 namespace fs = std::filesystem;
+namespace live_photo_movie_writer {
+
 using Error = LivePhotoMovieWriter::Error;
 using Result = LivePhotoMovieWriter::Result;
 using Frame = LivePhotoMovieWriter::Frame;
-
-namespace {
 
 constexpr double kMaxFrameRate = 240;
 constexpr double kMaxDuration = 60;
@@ -475,7 +475,7 @@ Result Muxing::run(int frameCount, const LivePhotoMovieWriter::FrameSource& sour
     return result;
 }
 
-}  // namespace
+}  // namespace live_photo_movie_writer
 
 LivePhotoMovieWriter::LivePhotoMovieWriter() : LivePhotoMovieWriter(Settings{}) {}
 
@@ -491,19 +491,22 @@ std::string LivePhotoMovieWriter::locationText(double latitude, double longitude
 LivePhotoMovieWriter::LivePhotoMovieWriter(Settings settings) : settings_(std::move(settings)) {}
 
 LivePhotoMovieWriter::Result LivePhotoMovieWriter::write(const foundation::URL& url,
-                                                         const std::vector<Frame>& frames) const {
-    if (frames.empty()) return failure(Error::noFrames, "a movie needs at least one frame");
+                                                         const std::vector<live_photo_movie_writer::Frame>& frames) const {
+    if (frames.empty()) return live_photo_movie_writer::failure(live_photo_movie_writer::Error::noFrames,
+        "a movie needs at least one frame");
     for (std::size_t index = 0; index < frames.size(); ++index) {
         if (!frames[index]) {
-            return failure(Error::unsupportedFrame, "frame " + std::to_string(index) + " is missing");
+            return live_photo_movie_writer::failure(live_photo_movie_writer::Error::unsupportedFrame,
+                                                    "frame " + std::to_string(index) + " is missing");
         }
-        if (!hasColour(*frames[index])) {
-            return failure(Error::unsupportedFrame, "frame " + std::to_string(index) + " holds " +
+        if (!live_photo_movie_writer::hasColour(*frames[index])) {
+            return live_photo_movie_writer::failure(live_photo_movie_writer::Error::unsupportedFrame,
+                                                    "frame " + std::to_string(index) + " holds " +
                                                         imaging::pixelFormatName(frames[index]->format()) +
                                                         " pixels, not colour");
         }
     }
-    if (const auto refused = checkSettings(settings_)) return *refused;
+    if (const auto refused = live_photo_movie_writer::checkSettings(settings_)) return *refused;
     const auto count = static_cast<std::int64_t>(frameCount());
     const auto available = static_cast<std::int64_t>(frames.size());
     // The list spread evenly over the movie's frames.
@@ -511,27 +514,33 @@ LivePhotoMovieWriter::Result LivePhotoMovieWriter::write(const foundation::URL& 
 }
 
 LivePhotoMovieWriter::Result LivePhotoMovieWriter::write(const foundation::URL& url, const FrameSource& source) const {
-    if (const auto refused = checkSettings(settings_)) return *refused;
-    if (!source) return failure(Error::frameSourceFailed, "no frame source");
-    if (!url.isFileURL()) return failure(Error::invalidURL, "the movie's URL is not a file URL: " + url.string());
+    if (const auto refused = live_photo_movie_writer::checkSettings(settings_)) return *refused;
+    if (!source) return live_photo_movie_writer::failure(live_photo_movie_writer::Error::frameSourceFailed,
+                                                         "no frame source");
+    if (!url.isFileURL()) return live_photo_movie_writer::failure(live_photo_movie_writer::Error::invalidURL,
+        "the movie's URL is not a file URL: " + url.string());
     const fs::path destination = url.path();
     if (destination.empty() || !destination.has_filename() || !destination.is_absolute()) {
-        return failure(Error::invalidURL, "the movie's URL names no file: " + url.string());
+        return live_photo_movie_writer::failure(live_photo_movie_writer::Error::invalidURL,
+                                                "the movie's URL names no file: " + url.string());
     }
     std::error_code ec;
     if (!fs::is_directory(destination.parent_path(), ec)) {
-        return failure(Error::writeFailed, "cannot write " + destination.string() + ": the folder " +
+        return live_photo_movie_writer::failure(live_photo_movie_writer::Error::writeFailed,
+                                                "cannot write " + destination.string() + ": the folder " +
                                                destination.parent_path().string() + " does not exist");
     }
 
-    Frame first = source(0, 0.0);
+    live_photo_movie_writer::Frame first = source(0, 0.0);
     if (!first)
-        return failure(Error::frameSourceFailed, "the frame source gave no frame 0 for " + destination.string());
-    if (!hasColour(*first)) {
-        return failure(Error::unsupportedFrame, std::string("frame 0 holds ") +
+        return live_photo_movie_writer::failure(live_photo_movie_writer::Error::frameSourceFailed,
+                                                "the frame source gave no frame 0 for " + destination.string());
+    if (!live_photo_movie_writer::hasColour(*first)) {
+        return live_photo_movie_writer::failure(live_photo_movie_writer::Error::unsupportedFrame,
+                                                std::string("frame 0 holds ") +
                                                     imaging::pixelFormatName(first->format()) + " pixels, not colour");
     }
-    Muxing muxing(settings_, destination);
+    live_photo_movie_writer::Muxing muxing(settings_, destination);
     return muxing.run(frameCount(), source, std::move(first));
 }
 

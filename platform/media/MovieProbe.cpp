@@ -26,7 +26,7 @@ std::optional<AudioChannelLayoutTag> audioChannelLayoutTagFromRaw(std::uint32_t 
     }
 }
 
-namespace {
+namespace movie_probe {
 
 std::string formatNameOf(AVCodecID id) {
     switch (id) {
@@ -74,7 +74,7 @@ MovieProbe failed(MovieProbe::Error error, std::string message) {
     return probe;
 }
 
-}  // namespace
+}  // namespace movie_probe
 
 int MovieProbe::displayWidth() const { return orientation >= 5 ? height : width; }
 int MovieProbe::displayHeight() const { return orientation >= 5 ? width : height; }
@@ -84,18 +84,18 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
     const std::string path = url.path();
     std::error_code code;
     if (!url.isFileURL() || !std::filesystem::is_regular_file(path, code)) {
-        return failed(Error::notFound, "no movie at " + path);
+        return movie_probe::failed(Error::notFound, "no movie at " + path);
     }
     AVFormatContext* opened = nullptr;
     if (const int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); status < 0) {
-        return failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
+        return movie_probe::failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }
     std::unique_ptr<AVFormatContext, ffmpeg::InputCloser> format(opened);
     if (const int status = avformat_find_stream_info(format.get(), nullptr); status < 0) {
-        return failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
+        return movie_probe::failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }
     const int videoIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (videoIndex < 0) return failed(Error::noVideo, path + " holds no video track");
+    if (videoIndex < 0) return movie_probe::failed(Error::noVideo, path + " holds no video track");
     const AVStream* video = format->streams[videoIndex];
     const AVCodecParameters* parameters = video->codecpar;
 
@@ -115,12 +115,12 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
         for (int i = 0; i < avformat_index_get_entries_count(track); ++i) bytes += avformat_index_get_entry(track, i)->size;
         probe.dataRate = static_cast<double>(bytes) * 8 / probe.duration;
     }
-    probe.formatName = formatNameOf(parameters->codec_id);
+    probe.formatName = movie_probe::formatNameOf(parameters->codec_id);
     probe.width = parameters->width;
     probe.height = parameters->height;
     probe.orientation = ffmpeg::orientationOfDisplayMatrix(reinterpret_cast<const std::int32_t*>(
         av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr)));
-    probe.colorPrimaries = primariesOf(parameters->color_primaries);
+    probe.colorPrimaries = movie_probe::primariesOf(parameters->color_primaries);
     probe.isHDR = parameters->color_trc == AVCOL_TRC_SMPTE2084 || parameters->color_trc == AVCOL_TRC_ARIB_STD_B67;
 
     const int audioIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -148,7 +148,7 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
         const double seconds = std::strtod(still.c_str(), &end);
         if (end != still.c_str() && std::isfinite(seconds)) probe.stillDisplayTime = seconds;
     }
-    if (const auto created = item("creation_time"); !created.empty()) probe.creationTime = parseUTC(created);
+    if (const auto created = item("creation_time"); !created.empty()) probe.creationTime = movie_probe::parseUTC(created);
     return probe;
 }
 

@@ -17,7 +17,7 @@ extern "C" {
 
 namespace media {
 
-namespace {
+namespace video_encoder {
 
 // The software encoder of each codec, and the settings that keep it quick and quiet.
 const char* encoderName(VideoEncoder::Codec codec) {
@@ -38,7 +38,7 @@ std::optional<AVPixelFormat> sourceFormat(imaging::PixelFormat format) {
     }
 }
 
-}  // namespace
+}  // namespace video_encoder
 
 struct VideoEncoder::State {
     std::unique_ptr<AVCodecContext, ffmpeg::CodecContextDeleter> context;
@@ -54,7 +54,7 @@ struct VideoEncoder::State {
 std::optional<VideoEncoder::Codec> VideoEncoder::preferredCodec() {
     static const std::optional<Codec> preferred = []() -> std::optional<Codec> {
         for (const Codec codec : {Codec::hevc, Codec::h264, Codec::mpeg4}) {
-            if (avcodec_find_encoder_by_name(encoderName(codec))) return codec;
+            if (avcodec_find_encoder_by_name(video_encoder::encoderName(codec))) return codec;
         }
         return std::nullopt;
     }();
@@ -84,7 +84,7 @@ foundation::Result<std::unique_ptr<VideoEncoder>> VideoEncoder::make(const Optio
     }
     ffmpeg::configureLogging();
 
-    const char* name = encoderName(options.codec);
+    const char* name = video_encoder::encoderName(options.codec);
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     if (!codec) return refuse(std::string("no ") + name + " encoder on this machine");
 
@@ -157,7 +157,7 @@ int VideoEncoder::frameRateDenominator() const { return state_->context->framera
 
 bool VideoEncoder::encode(const imaging::PixelBuffer& frame, bool keyFrame, const PacketSink& sink) {
     if (finished_) return fail("the encoder has already been finished");
-    const std::optional<AVPixelFormat> format = sourceFormat(frame.format());
+    const std::optional<AVPixelFormat> format = video_encoder::sourceFormat(frame.format());
     if (!format) {
         return fail(std::string("a video frame cannot be made from ") + imaging::pixelFormatName(frame.format()) +
                     " pixels");

@@ -2,21 +2,21 @@
 
 namespace motion {
 
-namespace {
+namespace device_motion {
 
 Quaternion multiply(const Quaternion& a, const Quaternion& b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-}  // namespace
+}  // namespace device_motion
 
 Quaternion Attitude::quaternion() const {
     // Yaw about z, then pitch about the turned x axis, then roll about the turned y axis.
     const Quaternion z{0, 0, std::sin(yaw / 2), std::cos(yaw / 2)};
     const Quaternion x{std::sin(pitch / 2), 0, 0, std::cos(pitch / 2)};
     const Quaternion y{0, std::sin(roll / 2), 0, std::cos(roll / 2)};
-    return multiply(multiply(z, x), y);
+    return device_motion::multiply(device_motion::multiply(z, x), y);
 }
 
 Acceleration gravityForAttitude(const Attitude& a) {

@@ -9,7 +9,7 @@
 
 namespace motion {
 
-namespace {
+namespace simulated_motion_source {
 
 bool isFinite(const Attitude& a) { return std::isfinite(a.roll) && std::isfinite(a.pitch) && std::isfinite(a.yaw); }
 
@@ -17,7 +17,7 @@ Attitude between(const Attitude& a, const Attitude& b, double t) {
     return {a.roll + (b.roll - a.roll) * t, a.pitch + (b.pitch - a.pitch) * t, a.yaw + (b.yaw - a.yaw) * t};
 }
 
-}  // namespace
+}  // namespace simulated_motion_source
 
 SimulatedMotionSource& SimulatedMotionSource::shared() {
     static SimulatedMotionSource instance;
@@ -47,7 +47,7 @@ void SimulatedMotionSource::setDeviceMotionAvailable(bool available) {
 }
 
 void SimulatedMotionSource::setAttitude(const Attitude& attitude) {
-    if (!isFinite(attitude)) throw std::invalid_argument("attitude angles must be finite");
+    if (!simulated_motion_source::isFinite(attitude)) throw std::invalid_argument("attitude angles must be finite");
     std::lock_guard lock(mutex_);
     fixed_ = {attitude, gravityForAttitude(attitude), 0};
     track_.clear();
@@ -64,7 +64,7 @@ void SimulatedMotionSource::setGravity(const Acceleration& g) {
 void SimulatedMotionSource::setTrack(std::vector<TrackPoint> track) {
     if (track.empty()) throw std::invalid_argument("a motion track needs at least one point");
     for (const auto& point : track) {
-        if (!std::isfinite(point.offset) || point.offset < 0 || !isFinite(point.attitude))
+        if (!std::isfinite(point.offset) || point.offset < 0 || !simulated_motion_source::isFinite(point.attitude))
             throw std::invalid_argument("track offsets must be finite and not negative, angles finite");
     }
     std::stable_sort(track.begin(), track.end(), [](const TrackPoint& a, const TrackPoint& b) { return a.offset < b.offset; });
@@ -92,7 +92,8 @@ DeviceMotion SimulatedMotionSource::reading() const {
             const auto& b = track_[i];
             if (elapsed > b.offset) continue;
             const double span = b.offset - a.offset;
-            attitude = span > 0 ? between(a.attitude, b.attitude, (elapsed - a.offset) / span) : b.attitude;
+            attitude = span > 0 ? simulated_motion_source::between(a.attitude, b.attitude,
+                (elapsed - a.offset) / span) : b.attitude;
             break;
         }
     }

@@ -14,7 +14,7 @@
 
 namespace resources {
 
-namespace {
+namespace symbol {
 
 gfx::NamedCatalog<Symbol>& catalog() {
     static gfx::NamedCatalog<Symbol> symbols{
@@ -30,7 +30,7 @@ gfx::NamedCatalog<Symbol>& catalog() {
     return symbols;
 }
 
-}  // namespace
+}  // namespace symbol
 
 std::filesystem::path Symbol::defaultPath() {
     return std::filesystem::path(ORVELA_RESOURCE_DIR) / "symbols" / "symbols.json";
@@ -125,7 +125,7 @@ foundation::Result<std::vector<Symbol>> Symbol::readFile(const std::filesystem::
 }
 
 std::optional<Symbol> Symbol::named(std::string_view name) {
-    auto symbol = catalog().find(name);
+    auto symbol = symbol::catalog().find(name);
     if (!symbol)
         foundation::logOnce("resources.symbol." + std::string(name),
                             "No placeholder for the system symbol \"" + std::string(name) + "\"");
@@ -133,7 +133,7 @@ std::optional<Symbol> Symbol::named(std::string_view name) {
 }
 
 std::vector<std::string> Symbol::names() {
-    return catalog().names();
+    return symbol::catalog().names();
 }
 
 void Symbol::draw(const gfx::Rect& rect, const gfx::Color& color) const {

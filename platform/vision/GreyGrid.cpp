@@ -7,15 +7,15 @@
 
 namespace vision {
 
-namespace {
+namespace grey_grid {
 
 bool turnsQuarter(ImageOrientation orientation) { return static_cast<int>(orientation) >= 5; }
 
-}  // namespace
+}  // namespace grey_grid
 
 void GreyGrid::pictureSize(const imaging::PixelBuffer& frame, ImageOrientation orientation, int& width, int& height) {
-    width = turnsQuarter(orientation) ? frame.height() : frame.width();
-    height = turnsQuarter(orientation) ? frame.width() : frame.height();
+    width = grey_grid::turnsQuarter(orientation) ? frame.height() : frame.width();
+    height = grey_grid::turnsQuarter(orientation) ? frame.width() : frame.height();
 }
 
 GreyGrid::GreyGrid(const imaging::PixelBuffer& frame, ImageOrientation orientation, int cellSize) {

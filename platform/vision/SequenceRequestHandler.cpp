@@ -8,7 +8,7 @@
 
 namespace vision {
 
-namespace {
+namespace sequence_request_handler {
 
 // An appearance whose grey levels vary less than this (standard deviation, 0...255) has no texture
 // to correlate.
@@ -22,7 +22,7 @@ bool usable(const gfx::Rect& r) {
            std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
 }
 
-}  // namespace
+}  // namespace sequence_request_handler
 
 foundation::Result<void> SequenceRequestHandler::perform(const std::vector<std::shared_ptr<TrackObjectRequest>>& requests,
                                                          const std::shared_ptr<const imaging::PixelBuffer>& frame,
@@ -52,7 +52,7 @@ foundation::Result<void> SequenceRequestHandler::track(TrackObjectRequest& reque
                                                        ImageOrientation orientation) {
     const DetectedObjectObservation& input = request.inputObservation;
     const gfx::Rect box = input.boundingBox;
-    if (!usable(box)) {
+    if (!sequence_request_handler::usable(box)) {
         return foundation::fail("the box to track is empty");
     }
     int pictureWidth = 0, pictureHeight = 0;
@@ -102,7 +102,7 @@ foundation::Result<void> SequenceRequestHandler::track(TrackObjectRequest& reque
         return {};
     }
 
-    const bool flat = look.norm < kFlatDeviation * std::sqrt(n);
+    const bool flat = look.norm < sequence_request_handler::kFlatDeviation * std::sqrt(n);
     std::vector<float> window(look.cells.size());
     double best = -2;
     int bestX = startX, bestY = startY;
@@ -124,7 +124,7 @@ foundation::Result<void> SequenceRequestHandler::track(TrackObjectRequest& reque
             const double variance = std::max(0.0, squares - sum * mean);
             double score = 0;
             if (flat) {
-                score = 1 - (std::fabs(mean - look.mean) + std::sqrt(variance / n)) / kFlatTolerance;
+                score = 1 - (std::fabs(mean - look.mean) + std::sqrt(variance / n)) / sequence_request_handler::kFlatTolerance;
             } else if (variance > 1e-9) {
                 double correlation = 0;
                 for (std::size_t i = 0; i < window.size(); ++i) correlation += static_cast<double>(look.cells[i]) * window[i];

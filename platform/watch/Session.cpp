@@ -10,7 +10,7 @@
 
 namespace watch {
 
-namespace {
+namespace session {
 
 struct DefaultSession {
     std::mutex mutex;
@@ -45,7 +45,7 @@ void receiveFromPairedWatch(const foundation::ValueDictionary& message) {
     }
 }
 
-}  // namespace
+}  // namespace session
 
 bool Session::isSupported() {
     try {
@@ -56,17 +56,17 @@ bool Session::isSupported() {
 }
 
 std::shared_ptr<Session> Session::defaultSession() {
-    auto& state = defaultState();
+    auto& state = session::defaultState();
     std::lock_guard lock(state.mutex);
     if (!state.session) {
         state.session = std::make_shared<Session>(Key{});
-        state.session->pairedWatchReceiver_ = device::PairedWatch::addReceiver(&receiveFromPairedWatch);
+        state.session->pairedWatchReceiver_ = device::PairedWatch::addReceiver(&session::receiveFromPairedWatch);
     }
     return state.session;
 }
 
 std::shared_ptr<Session> Session::existingDefaultSession() {
-    auto& state = defaultState();
+    auto& state = session::defaultState();
     std::lock_guard lock(state.mutex);
     return state.session;
 }
@@ -74,7 +74,7 @@ std::shared_ptr<Session> Session::existingDefaultSession() {
 void Session::resetDefaultSession() {
     std::shared_ptr<Session> released;
     {
-        auto& state = defaultState();
+        auto& state = session::defaultState();
         std::lock_guard lock(state.mutex);
         released = std::move(state.session);
     }

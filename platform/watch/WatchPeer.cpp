@@ -11,7 +11,7 @@
 
 namespace watch {
 
-namespace {
+namespace watch_peer {
 
 struct PeerState {
     std::mutex mutex;
@@ -52,14 +52,15 @@ void writeFlag(std::optional<bool> PeerState::*flag, bool value) {
     state.*flag = value;
 }
 
-}  // namespace
+}  // namespace watch_peer
 
-bool WatchPeer::isPaired() { return readFlag(&PeerState::paired); }
-void WatchPeer::setPaired(bool paired) { writeFlag(&PeerState::paired, paired); }
-bool WatchPeer::isWatchAppInstalled() { return readFlag(&PeerState::installed); }
-void WatchPeer::setWatchAppInstalled(bool installed) { writeFlag(&PeerState::installed, installed); }
-bool WatchPeer::isReachable() { return readFlag(&PeerState::reachable); }
-void WatchPeer::setReachable(bool reachable) { writeFlag(&PeerState::reachable, reachable); }
+bool WatchPeer::isPaired() { return watch_peer::readFlag(&watch_peer::PeerState::paired); }
+void WatchPeer::setPaired(bool paired) { watch_peer::writeFlag(&watch_peer::PeerState::paired, paired); }
+bool WatchPeer::isWatchAppInstalled() { return watch_peer::readFlag(&watch_peer::PeerState::installed); }
+void WatchPeer::setWatchAppInstalled(bool installed) { watch_peer::writeFlag(&watch_peer::PeerState::installed,
+    installed); }
+bool WatchPeer::isReachable() { return watch_peer::readFlag(&watch_peer::PeerState::reachable); }
+void WatchPeer::setReachable(bool reachable) { watch_peer::writeFlag(&watch_peer::PeerState::reachable, reachable); }
 
 foundation::Result<void> WatchPeer::sendMessage(const foundation::ValueDictionary& message, ReplyHandler replyHandler) {
     const auto session = Session::existingDefaultSession();
@@ -81,25 +82,25 @@ foundation::Result<void> WatchPeer::sendMessage(const foundation::ValueDictionar
 }
 
 std::vector<foundation::ValueDictionary> WatchPeer::receivedMessages() {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     return state.messages;
 }
 
 std::vector<foundation::ValueDictionary> WatchPeer::receivedReplies() {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     return state.replies;
 }
 
 std::optional<foundation::ValueDictionary> WatchPeer::receivedApplicationContext() {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     return state.applicationContext;
 }
 
 void WatchPeer::reset() {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     state.paired.reset();
     state.installed.reset();
@@ -110,19 +111,19 @@ void WatchPeer::reset() {
 }
 
 void WatchPeer::recordMessage(const foundation::ValueDictionary& message) {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     state.messages.push_back(message);
 }
 
 void WatchPeer::recordReply(const foundation::ValueDictionary& reply) {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     state.replies.push_back(reply);
 }
 
 void WatchPeer::recordApplicationContext(const foundation::ValueDictionary& context) {
-    auto& state = peer();
+    auto& state = watch_peer::peer();
     std::lock_guard lock(state.mutex);
     state.applicationContext = context;
 }
