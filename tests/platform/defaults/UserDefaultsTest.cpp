@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace user_defaults_tests {
+
 using defaults::SuiteFile;
 using defaults::UserDefaults;
 using foundation::Bytes;
@@ -26,7 +28,6 @@ using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
-namespace user_defaults_tests {
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
@@ -368,4 +369,5 @@ TEST(SuiteFileTest, DecodingTellsWhatIsWrong) {
     EXPECT_EQ((*decoded)["big"].type(), Value::Type::Double) << "beyond int64, kept as a number";
     EXPECT_EQ((*decoded)["two keys"].type(), Value::Type::Dictionary) << "only a one-member object is a tag";
 }
+
 }  // namespace user_defaults_tests

@@ -13,12 +13,13 @@
 #include <thread>
 #include <unistd.h>
 
+namespace device_profile_tests {
+
 using device::CameraPosition;
 using device::DeviceProfile;
 using device::SystemVersion;
 namespace type = device::deviceType;
 
-namespace device_profile_tests {
 namespace {
 
 double largestInset(const gfx::EdgeInsets& insets) {
@@ -348,4 +349,5 @@ TEST(SystemVersion, ParsesAndComparesPartByPart) {
     EXPECT_EQ(SystemVersion(17, 4).description(), "17.4");
     EXPECT_EQ(SystemVersion(17, 4, 1).description(), "17.4.1");
 }
+
 }  // namespace device_profile_tests

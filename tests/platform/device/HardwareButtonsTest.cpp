@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hardware_buttons_tests {
+
 using device::HardwareButton;
 using device::HardwareButtons;
 using device::PairedWatch;
@@ -63,3 +65,5 @@ TEST(PairedWatch, EveryReceiverGetsEachMessageAndAllAreRecorded) {
     EXPECT_EQ(PairedWatch::sentMessages().size(), 3u);
     PairedWatch::reset();
 }
+
+}  // namespace hardware_buttons_tests

@@ -15,12 +15,13 @@
 #include <thread>
 #include <vector>
 
+namespace clock_tests {
+
 using dispatch::Clock;
 using dispatch::Queue;
 using dispatch::RunLoop;
 using dispatch::Timer;
 
-namespace clock_tests {
 namespace {
 
 // Records "label@milliseconds since the test's start" from any thread.
@@ -233,4 +234,5 @@ TEST(ClockTest, WorkScheduledFromAnotherThreadIsStampedWithTheVirtualNow) {
     Clock::advance(0.1);
     EXPECT_EQ(log.events(), std::vector<std::string>{"from another thread@2500"});
 }
+
 }  // namespace clock_tests

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace queue_tests {
+
 using dispatch::Clock;
 using dispatch::QualityOfService;
 using dispatch::Queue;
@@ -234,3 +236,5 @@ TEST(QueueTest, QueuedWorkOutlivesTheLastReference) {
     }
     EXPECT_EQ(finished.wait_for(std::chrono::seconds(20)), std::future_status::ready);
 }
+
+}  // namespace queue_tests

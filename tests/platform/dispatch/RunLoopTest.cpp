@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace run_loop_tests {
+
 using dispatch::Clock;
 using dispatch::Queue;
 using dispatch::RunLoop;
@@ -116,3 +118,5 @@ TEST_F(RealTimeRunLoopTest, RunUntilDateLeavesWhatFellDueAfterTheDateForTheNextR
     RunLoop::main().runDue();
     EXPECT_TRUE(fired);
 }
+
+}  // namespace run_loop_tests

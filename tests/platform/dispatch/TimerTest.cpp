@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace timer_tests {
+
 using dispatch::Clock;
 using dispatch::Queue;
 using dispatch::RunLoop;
@@ -115,3 +117,5 @@ TEST(TimerTest, NonPositiveIntervalsAreRaisedToTheMinimum) {
     EXPECT_EQ(count, 10);
     timer->invalidate();
 }
+
+}  // namespace timer_tests

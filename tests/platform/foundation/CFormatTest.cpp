@@ -9,9 +9,10 @@
 
 #include "platform/foundation/FileSystem.h"
 
+namespace c_format_tests {
+
 using foundation::CFormat;
 
-namespace c_format_tests {
 namespace {
 
 // Switches the process to a German locale, whose decimal separator is a comma. When the machine
@@ -75,4 +76,5 @@ TEST_F(CFormatTest, FormatsAnyLength) {
 }
 
 }  // namespace
+
 }  // namespace c_format_tests

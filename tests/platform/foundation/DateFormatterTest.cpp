@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+namespace date_formatter_tests {
+
 using foundation::Date;
 using foundation::DateFormatter;
 using foundation::Locale;
 using foundation::TimeZone;
 using Style = foundation::DateFormatter::Style;
 
-namespace date_formatter_tests {
 namespace {
 
 // 2024-03-05 14:07:09 UTC, a Tuesday.
@@ -139,4 +140,5 @@ TEST_F(DateFormatterTest, TimeZonesAndCurrentSettings) {
 }
 
 }  // namespace
+
 }  // namespace date_formatter_tests

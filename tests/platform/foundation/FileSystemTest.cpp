@@ -13,10 +13,11 @@
 #include "platform/foundation/UUID.h"
 #include "tests/support/Succeeded.h"
 
+namespace file_system_tests {
+
 using foundation::Bytes;
 using foundation::FileSystem;
 
-namespace file_system_tests {
 namespace {
 
 using test_support::succeeded;
@@ -209,4 +210,5 @@ TEST(FileSystemTemporaryTest, StaleTemporaryDirectoriesAreRemoved) {
 }
 
 }  // namespace
+
 }  // namespace file_system_tests

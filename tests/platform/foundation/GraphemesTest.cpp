@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace graphemes_tests {
+
 using foundation::Graphemes;
 
-namespace graphemes_tests {
 namespace {
 
 struct GraphemeCase {
@@ -45,4 +46,5 @@ TEST(GraphemesTest, InvalidUtf8KeepsEveryByte) {
 }
 
 }  // namespace
+
 }  // namespace graphemes_tests

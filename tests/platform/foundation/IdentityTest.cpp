@@ -8,10 +8,11 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/UUID.h"
 
+namespace identity_tests {
+
 using foundation::Date;
 using foundation::UUID;
 
-namespace identity_tests {
 namespace {
 
 TEST(UUIDTest, RandomIdentifiersAreVersion4AndUppercase) {
@@ -70,4 +71,5 @@ TEST(BundleTest, InformationDictionaryMatchesTheAccessors) {
 }
 
 }  // namespace
+
 }  // namespace identity_tests

@@ -5,10 +5,11 @@
 
 #include <string>
 
+namespace json_reader_tests {
+
 using foundation::JsonReader;
 using foundation::Value;
 
-namespace json_reader_tests {
 namespace {
 
 std::string nested(int depth, const std::string& inner = "1") {
@@ -73,4 +74,5 @@ TEST(JsonReader, ManyKeysReadWhole) {
 }
 
 }  // namespace
+
 }  // namespace json_reader_tests

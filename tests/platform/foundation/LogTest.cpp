@@ -5,9 +5,10 @@
 #include <mutex>
 #include <thread>
 
+namespace log_tests {
+
 using foundation::LogLevel;
 
-namespace log_tests {
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -88,4 +89,5 @@ TEST(LogStderrTest, StderrShowsWhatIsWrongUnlessVerboseWhileASinkHearsEverything
 }
 
 }  // namespace
+
 }  // namespace log_tests

@@ -5,12 +5,13 @@
 #include <atomic>
 #include <thread>
 
+namespace notification_center_tests {
+
 using foundation::Notification;
 using foundation::NotificationCenter;
 using foundation::ObserverToken;
 using foundation::ValueDictionary;
 
-namespace notification_center_tests {
 namespace {
 
 struct Session {
@@ -124,4 +125,5 @@ TEST(NotificationCenterTest, DefaultCenterIsShared) {
 }
 
 }  // namespace
+
 }  // namespace notification_center_tests

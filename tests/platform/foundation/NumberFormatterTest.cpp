@@ -5,10 +5,11 @@
 #include <cmath>
 #include <limits>
 
+namespace number_formatter_tests {
+
 using foundation::Locale;
 using foundation::NumberFormatter;
 
-namespace number_formatter_tests {
 namespace {
 
 // The narrow no-break space that French uses between digit groups.
@@ -122,4 +123,5 @@ TEST(NumberFormatterTest, UsesTheCurrentLocaleWhenGivenNone) {
 }
 
 }  // namespace
+
 }  // namespace number_formatter_tests

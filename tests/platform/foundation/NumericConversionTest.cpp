@@ -6,11 +6,12 @@
 #include <limits>
 #include <optional>
 
+namespace numeric_conversion_tests {
+
 using foundation::exactCast;
 using foundation::roundedCast;
 using foundation::saturatingCast;
 
-namespace numeric_conversion_tests {
 namespace {
 
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
@@ -76,4 +77,5 @@ TEST(NumericConversionTest, ADoubleIsRoundedOnlyWhenTheResultFits) {
     EXPECT_EQ(roundedCast<std::uint32_t>(-0.4), 0u);
     EXPECT_EQ(roundedCast<std::uint32_t>(-0.6), std::nullopt);
 }
+
 }  // namespace numeric_conversion_tests

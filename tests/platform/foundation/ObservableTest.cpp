@@ -6,10 +6,11 @@
 #include <string>
 #include <thread>
 
+namespace observable_tests {
+
 using foundation::Observable;
 using foundation::ObserverToken;
 
-namespace observable_tests {
 namespace {
 
 TEST(ObservableTest, ObserversSeeOldAndNewValuesAtOnce) {
@@ -83,4 +84,5 @@ TEST(ObservableTest, ConcurrentSetsEachReportTheirOwnChange) {
 }
 
 }  // namespace
+
 }  // namespace observable_tests

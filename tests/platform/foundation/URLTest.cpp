@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace url_tests {
+
 using foundation::URL;
 
-namespace url_tests {
 namespace {
 
 struct ParseCase {
@@ -123,4 +124,5 @@ TEST(URLTest, PercentEncoding) {
 }
 
 }  // namespace
+
 }  // namespace url_tests

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <limits>
 
+namespace value_tests {
+
 using foundation::Bytes;
 using foundation::Date;
 using foundation::Value;
 using foundation::ValueArray;
 using foundation::ValueDictionary;
 
-namespace value_tests {
 namespace {
 
 struct TypedReadCase {
@@ -137,4 +138,5 @@ TEST(ValueTest, DescriptionShowsTypesAndOrder) {
 }
 
 }  // namespace
+
 }  // namespace value_tests

@@ -9,9 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace bitmap_tests {
+
 using namespace gfx;
 
-namespace bitmap_tests {
 namespace {
 // A folder per test: the tests run in parallel processes and look for each other's leftovers.
 std::filesystem::path outputDir() {
@@ -177,4 +178,5 @@ TEST(Bitmap, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(test_support::succeeded(Bitmap(2, 2).writePNG(dir), error));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
+
 }  // namespace bitmap_tests

@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+namespace color_tests {
+
 using namespace gfx;
 
-namespace color_tests {
 namespace {
 
 // Captures log lines for the life of the fixture.
@@ -179,4 +180,5 @@ TEST_F(ColorTest, NamedColoursAreLookedUpInTheCurrentContrast) {
     EXPECT_EQ(Color::named("Orange"), Color::white());
     EXPECT_EQ(Color::named("Grid Color"), normalGrid);
 }
+
 }  // namespace color_tests

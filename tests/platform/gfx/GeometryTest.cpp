@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace geometry_tests {
+
 using namespace gfx;
 
 TEST(Geometry, RectEdgesReadTheStandardisedRect) {
@@ -76,3 +78,5 @@ TEST(Gradient, StopsAndColours) {
     const Gradient unordered({Color(1, 0, 0), Color(0, 0, 1)}, {1, 0});
     EXPECT_EQ(unordered.colorAt(0), Color(0, 0, 1));
 }
+
+}  // namespace geometry_tests

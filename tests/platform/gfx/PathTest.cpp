@@ -5,9 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+namespace path_tests {
+
 using namespace gfx;
 
-namespace path_tests {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -229,4 +230,5 @@ TEST(Path, TransformMapsEveryPoint) {
     p.applyTransform(AffineTransform::translation(5, 5).scaled(2, 3));
     EXPECT_EQ(p.bounds(), (Rect{5, 5, 20, 30}));
 }
+
 }  // namespace path_tests

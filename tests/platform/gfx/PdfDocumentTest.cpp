@@ -11,9 +11,10 @@
 #include <regex>
 #include <sstream>
 
+namespace pdf_document_tests {
+
 using namespace gfx;
 
-namespace pdf_document_tests {
 namespace {
 
 // Each test writes into a folder of its own: the tests run in parallel processes, and one test's
@@ -149,4 +150,5 @@ TEST(PdfDocument, APictureOnAPageIsTheOneDrawnEvenWhenItsBitmapChangesBeforeTheP
     ASSERT_TRUE(page) << page.error();
     EXPECT_EQ(page->pixel(20, 20), (RGBA8{0, 0, 255, 255}));
 }
+
 }  // namespace pdf_document_tests

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace recorded_text_tests {
+
 using namespace gfx;
 using Op = RecordingContext::Op;
 
@@ -27,3 +29,5 @@ TEST(RecordingContext, KeepsDrawnTextWithItsAttributes) {
     EXPECT_EQ(ops[0].attributedText.attributesAt(2).baselineOffset, std::nullopt);
     EXPECT_EQ(ops[0].attributedText.attributesAt(3).kern, -1.6);
 }
+
+}  // namespace recorded_text_tests

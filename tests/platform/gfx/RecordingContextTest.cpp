@@ -5,6 +5,8 @@
 
 #include <thread>
 
+namespace recording_context_tests {
+
 using namespace gfx;
 using Op = RecordingContext::Op;
 
@@ -124,3 +126,5 @@ TEST(RecordingContext, DynamicColoursAreResolvedWhenSet) {
     Color::setCurrentStyle(InterfaceStyle::light);
     EXPECT_EQ(rec.fillColor(), Color::white());
 }
+
+}  // namespace recording_context_tests

@@ -11,9 +11,10 @@
 #include <functional>
 #include <numbers>
 
+namespace rendering_tests {
+
 using namespace gfx;
 
-namespace rendering_tests {
 namespace {
 
 bool isClear(RGBA8 p) { return p.a == 0; }
@@ -496,4 +497,5 @@ TEST(Rendering, EndingALayerUndoesTheClipsSavedInsideIt) {
     EXPECT_TRUE(isNear(at(b, 2.5, 2.5), kBlue));
     EXPECT_TRUE(isNear(at(b, 15.5, 15.5), kBlue));
 }
+
 }  // namespace rendering_tests

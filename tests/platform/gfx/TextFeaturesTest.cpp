@@ -9,9 +9,10 @@
 
 #include <memory>
 
+namespace text_features_tests {
+
 using namespace gfx;
 
-namespace text_features_tests {
 namespace {
 
 // The box of the non-transparent pixels, in pixels; empty when nothing was drawn.
@@ -182,4 +183,5 @@ TEST(SystemColours, FollowTheInterfaceStyle) {
         EXPECT_DOUBLE_EQ(c.color.withAlphaComponent(0.9).resolved(InterfaceStyle::dark).alpha(), 0.9);
     }
 }
+
 }  // namespace text_features_tests

@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+namespace text_tests {
+
 using namespace gfx;
 
-namespace text_tests {
 namespace {
 
 TextAttributes withFont(const char* name, double size) {
@@ -261,4 +262,5 @@ TEST(FontLibrary, UnpacksWoffAndRefusesDamagedFiles) {
         EXPECT_FALSE(why.empty()) << c.what;
     }
 }
+
 }  // namespace text_tests

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <optional>
 
+namespace animation_timing_tests {
+
 using namespace layers;
 using dispatch::Clock;
 
@@ -49,7 +51,6 @@ TEST(MediaTimingFunction, CurvesAtKnownPoints) {
     EXPECT_EQ(x, 1);
 }
 
-namespace animation_timing_tests {
 namespace {
 
 // A layer showing opacity 1, animated by an opacity animation from 0 to 1 unless told otherwise.
@@ -198,4 +199,5 @@ TEST_F(Timing, ZeroDurationTakesTheTransactionDuration) {
     EXPECT_NEAR(shownAt(0.0625), MediaTimingFunction::easeInEaseOut().evaluate(0.25), 1e-9);
     EXPECT_NEAR(shownAt(0.125), 0.5, 1e-9);
 }
+
 }  // namespace animation_timing_tests

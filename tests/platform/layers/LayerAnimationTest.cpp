@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
+namespace layer_animation_tests {
+
 using namespace layers;
 using dispatch::Clock;
 
-namespace layer_animation_tests {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -635,4 +636,5 @@ TEST_F(LayerAnimation, AnimationsReAimedBeforeTheyEndBecomeAStreamThatDoesNotCou
     EXPECT_TRUE(layer->hasFiniteAnimationRunning());
     Clock::advance(1);
 }
+
 }  // namespace layer_animation_tests

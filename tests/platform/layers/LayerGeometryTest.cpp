@@ -7,9 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+namespace layer_geometry_tests {
+
 using namespace layers;
 
-namespace layer_geometry_tests {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -287,4 +288,5 @@ TEST(LayerObservation, ObserversHearTopLevelNames) {
     layer->setOpacity(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"opacity", "transform", "position"}));
 }
+
 }  // namespace layer_geometry_tests

@@ -19,10 +19,11 @@
 #include <optional>
 #include <string>
 
+namespace layer_renderer_tests {
+
 using namespace layers;
 using dispatch::Clock;
 
-namespace layer_renderer_tests {
 namespace {
 
 std::filesystem::path outputDir() {
@@ -542,4 +543,5 @@ TEST(LayerRenderer, AGroupShowsAllItsTreeDrawsOutsideItsBounds) {
         }
     }
 }
+
 }  // namespace layer_renderer_tests

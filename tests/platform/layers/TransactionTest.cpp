@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+namespace transaction_tests {
+
 using namespace layers;
 using dispatch::Clock;
 
-namespace transaction_tests {
 namespace {
 
 class TransactionTest : public ::testing::Test {
@@ -140,4 +141,5 @@ TEST_F(TransactionTest, CompletionWithoutAnimationsRunsOnTheNextTurn) {
     Clock::advance(1);
     EXPECT_EQ(at, 0.25);
 }
+
 }  // namespace transaction_tests

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+namespace geocoder_tests {
+
 using location::Coordinate2D;
 using location::ErrorCode;
 using location::Geocoder;
 using location::Location;
 using location::Placemark;
 
-namespace geocoder_tests {
 namespace {
 
 std::string describe(const std::optional<std::string>& text) { return text ? *text : "<none>"; }
@@ -148,4 +149,5 @@ TEST(GeocoderTest, PlacesWithinABoxForMapLabels) {
     for (const auto& place : across) EXPECT_GE(std::abs(place.location->coordinate().longitude), 170);
     EXPECT_TRUE(Geocoder::placesWithin({95, 0}, {96, 1}).empty());
 }
+
 }  // namespace geocoder_tests

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace location_manager_tests {
+
 using location::AuthorizationStatus;
 using location::ErrorCode;
 using location::Heading;
@@ -18,7 +20,6 @@ using location::Location;
 using location::LocationManager;
 using location::SimulatedLocationSource;
 
-namespace location_manager_tests {
 namespace {
 
 // Metres per degree of latitude on the sphere the distances are measured on.
@@ -339,4 +340,5 @@ TEST(LocationTest, DistancesAndRawValues) {
 }
 
 }  // namespace
+
 }  // namespace location_manager_tests

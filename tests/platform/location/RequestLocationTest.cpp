@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+namespace request_location_tests {
+
 using location::AuthorizationStatus;
 using location::ErrorCode;
 using location::Location;
 using location::LocationManager;
 using location::SimulatedLocationSource;
 
-namespace request_location_tests {
 namespace {
 
 struct Recorder : location::LocationManagerDelegate {
@@ -123,4 +124,5 @@ TEST_F(RequestLocationTest, ContinuousUpdatesAreNotEndedByARequest) {
 }
 
 }  // namespace
+
 }  // namespace request_location_tests

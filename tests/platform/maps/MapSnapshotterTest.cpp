@@ -15,9 +15,10 @@
 #include <filesystem>
 #include <limits>
 
+namespace map_snapshotter_tests {
+
 using namespace maps;
 
-namespace map_snapshotter_tests {
 namespace {
 
 std::filesystem::path outputDir() {
@@ -202,4 +203,5 @@ TEST(MapItem, OpensThePlaceInMapsThroughTheApplication) {
     ASSERT_EQ(ui::Application::shared()->openedURLs().size(), 1U);
     EXPECT_EQ(ui::Application::shared()->openedURLs()[0], item.url());
 }
+
 }  // namespace map_snapshotter_tests

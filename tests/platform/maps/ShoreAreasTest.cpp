@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace shore_areas_tests {
+
 using namespace maps;
 
-namespace shore_areas_tests {
 namespace {
 
 // A bin of one degree whose south-west corner is (0, 0); points in its own fractions.
@@ -75,4 +76,5 @@ TEST(ShoreAreas, ClosesPiecesIntoAreasOfTheirLevel) {
         }
     }
 }
+
 }  // namespace shore_areas_tests

@@ -14,10 +14,11 @@
 #include <mutex>
 #include <string>
 
+namespace asset_export_session_tests {
+
 namespace fs = std::filesystem;
 using media::AssetExportSession;
 
-namespace asset_export_session_tests {
 namespace {
 
 class AssetExportSessionTest : public ::testing::Test {
@@ -86,4 +87,5 @@ TEST_F(AssetExportSessionTest, FailuresAndCancelsLeaveNoNewFileAndSaySo) {
 }
 
 }  // namespace
+
 }  // namespace asset_export_session_tests

@@ -23,6 +23,8 @@ extern "C" {
 #include <limits>
 #include <sstream>
 
+namespace live_photo_movie_writer_tests {
+
 using namespace media;
 using namespace media_test;
 namespace fs = std::filesystem;
@@ -30,7 +32,6 @@ using Frame = LivePhotoMovieWriter::Frame;
 using Settings = LivePhotoMovieWriter::Settings;
 using Error = LivePhotoMovieWriter::Error;
 
-namespace live_photo_movie_writer_tests {
 namespace {
 
 std::vector<Frame> colourFrames(int count, int width, int height) {
@@ -506,4 +507,5 @@ TEST(LivePhotoMovieWriter, TheMovieCarriesItsDateAndItems) {
         EXPECT_FALSE(fs::exists(never));
     }
 }
+
 }  // namespace live_photo_movie_writer_tests

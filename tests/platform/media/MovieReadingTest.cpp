@@ -16,13 +16,14 @@
 #include <cstring>
 #include <fstream>
 
+namespace movie_reading_tests {
+
 using namespace media;
 using namespace media_test;
 namespace fs = std::filesystem;
 using Frame = LivePhotoMovieWriter::Frame;
 using Settings = LivePhotoMovieWriter::Settings;
 
-namespace movie_reading_tests {
 namespace {
 
 foundation::URL fileURL(const fs::path& path) { return foundation::URL::fileURL(path); }
@@ -194,4 +195,5 @@ TEST(Player, PlaysFramesAtTheirTimesPausesSeeksAndEnds) {
 
     EXPECT_FALSE(Player::make(fileURL(outputDir() / "none.mov")));
 }
+
 }  // namespace movie_reading_tests

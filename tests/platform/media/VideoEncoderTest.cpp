@@ -9,11 +9,12 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+namespace video_encoder_tests {
+
 using namespace media;
 using namespace media_test;
 using Codec = VideoEncoder::Codec;
 
-namespace video_encoder_tests {
 namespace {
 
 // The colour at the bottom-right quarter of each picture the packets decode to.
@@ -157,4 +158,5 @@ TEST(VideoEncoder, RefusesWhatItCannotEncode) {
     EXPECT_TRUE(failed);
     EXPECT_FALSE(encoder->error().empty());
 }
+
 }  // namespace video_encoder_tests

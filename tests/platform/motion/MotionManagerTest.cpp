@@ -14,13 +14,14 @@
 #include <stdexcept>
 #include <vector>
 
+namespace motion_manager_tests {
+
 using motion::Acceleration;
 using motion::Attitude;
 using motion::DeviceMotion;
 using motion::MotionManager;
 using motion::SimulatedMotionSource;
 
-namespace motion_manager_tests {
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -187,4 +188,5 @@ TEST_F(MotionManagerTest, IntervalsAreHeldToTheMinimumAndNothingComesWithoutSens
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(readings().size(), 1u);
 }
+
 }  // namespace motion_manager_tests

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+namespace localization_tests {
+
 using resources::Localization;
 
 class LocalizationTest : public testing::Test {
@@ -43,3 +45,5 @@ TEST_F(LocalizationTest, BadTablesAreRefused) {
     EXPECT_EQ(resources::localizedString("Hello"), "Hallo");
     EXPECT_FALSE(Localization::shared().contains("OK"));
 }
+
+}  // namespace localization_tests

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+namespace symbol_tests {
+
 using resources::Symbol;
 
-namespace symbol_tests {
 namespace {
 int inkedPixels(const gfx::Bitmap& b) {
     int n = 0;
@@ -115,4 +116,5 @@ TEST(Symbol, BadSymbolFilesAreRefusedWithTheReason) {
     EXPECT_EQ((*symbols)[0].layers()[0].path.lineWidth, 0.2);
     EXPECT_EQ((*symbols)[1].layers()[0].mode, Symbol::Layer::Mode::fill);
 }
+
 }  // namespace symbol_tests

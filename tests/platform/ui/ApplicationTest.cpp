@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace application_tests {
+
 using namespace ui;
 using dispatch::Clock;
 
-namespace application_tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -251,4 +252,5 @@ TEST_F(ApplicationTest, ScreenAndDeviceFollowTheProfile) {
     Screen::configure(nullptr);
     EXPECT_EQ(screen->bounds(), gfx::Rect(0, 0, 390, 844));
 }
+
 }  // namespace application_tests

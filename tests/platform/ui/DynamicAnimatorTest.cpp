@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace dynamic_animator_tests {
+
 using namespace ui;
 using dispatch::Clock;
 
-namespace dynamic_animator_tests {
 namespace {
 
 class Contacts : public CollisionBehaviorDelegate {
@@ -176,4 +177,5 @@ TEST_F(DynamicAnimatorTest, AVelocityGivenBeforeTheBehaviorJoinsIsKept) {
 }
 
 }  // namespace
+
 }  // namespace dynamic_animator_tests

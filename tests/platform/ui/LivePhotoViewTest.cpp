@@ -11,10 +11,11 @@
 
 #include <filesystem>
 
+namespace live_photo_view_tests {
+
 using dispatch::Clock;
 using Style = ui::LivePhotoViewPlaybackStyle;
 
-namespace live_photo_view_tests {
 namespace {
 
 class Log : public ui::LivePhotoViewDelegate {
@@ -94,4 +95,5 @@ TEST_F(LivePhotoViewTest, FullPlaybackPlaysTheWholeMovieAndAStopEndsIt) {
     Clock::advance(2);
     EXPECT_EQ(log->text, "begin 1;end 1;begin 2;begin 1;end 1;") << "nothing plays on after a stop";
 }
+
 }  // namespace live_photo_view_tests

@@ -12,9 +12,10 @@
 
 #include <string>
 
+namespace page_view_controller_tests {
+
 using dispatch::Clock;
 
-namespace page_view_controller_tests {
 namespace {
 
 class NumberedPage : public ui::ViewController {
@@ -200,4 +201,5 @@ TEST(ScrollViewZoom, ScalesStayWithinTheLimitsAndAPinchSpringsBack) {
     // The fingers' midpoint stays over the same content.
     EXPECT_NEAR(scroll->contentOffset().x, 200 * 5 - 200, 1);
 }
+
 }  // namespace page_view_controller_tests

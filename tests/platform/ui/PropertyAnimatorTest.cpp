@@ -13,10 +13,11 @@
 #include <limits>
 #include <vector>
 
+namespace property_animator_tests {
+
 using namespace ui;
 using dispatch::Clock;
 
-namespace property_animator_tests {
 namespace {
 
 class PropertyAnimatorTest : public ::testing::Test {
@@ -337,4 +338,5 @@ TEST(SpringTimingParametersTest, TheSignedSpeedPointsTowardsTheEndOrAway) {
         EXPECT_EQ((SpringTimingParameters{0.7, c.dx, c.dy}.signedInitialSpeed()), c.speed) << c.dx << ", " << c.dy;
     }
 }
+
 }  // namespace property_animator_tests

@@ -13,11 +13,12 @@
 #include <optional>
 #include <vector>
 
+namespace view_animation_tests {
+
 using namespace ui;
 using dispatch::Clock;
 using layers::AnimationValue;
 
-namespace view_animation_tests {
 namespace {
 
 class ViewAnimationTest : public ::testing::Test {
@@ -221,4 +222,5 @@ TEST_F(ViewAnimationTest, LayerWritesInsideABlockAnimateToo) {
     view->setAlpha(0.5);
     EXPECT_FALSE(view->layer()->hasAnimations());
 }
+
 }  // namespace view_animation_tests

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace view_tests {
+
 using namespace ui;
 using dispatch::Clock;
 
-namespace view_tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -396,4 +397,5 @@ TEST_F(ViewTest, TintIsInheritedAndChangesAreTold) {
     EXPECT_EQ(child->changes, 1);
     EXPECT_EQ(own->changes, 0);  // its own tint did not change
 }
+
 }  // namespace view_tests

@@ -26,10 +26,11 @@
 #include <string>
 #include <vector>
 
+namespace window_tests {
+
 using namespace ui;
 using dispatch::Clock;
 
-namespace window_tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -600,5 +601,6 @@ TEST_F(WindowTest, LayerColoursResolveInTheWindowsAppearance) {
         EXPECT_TRUE(test_support::succeeded(shot.writePNG(outputDir() / (std::string(name) + ".png")), error)) << error;
     }
 }
+
 
 }  // namespace window_tests
