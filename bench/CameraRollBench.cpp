@@ -48,7 +48,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace camera_roll_bench {
 
 namespace fs = std::filesystem;
 
@@ -332,4 +332,4 @@ BENCHMARK(BM_DecodeThumbnailsAlone)->Unit(benchmark::kMillisecond)->UseRealTime(
     {"BM_OpenGridFullSize", "BM_OpenGridOlderLibrary"},
 });
 
-}  // namespace
+}  // namespace camera_roll_bench

@@ -19,7 +19,7 @@
 #include <memory>
 #include "tests/support/MainViewControllerPeer.h"
 
-namespace {
+namespace camera_screen_bench {
 
 struct CameraScreen {
     CameraScreen() {
@@ -63,4 +63,4 @@ BENCHMARK(BM_CameraScreenSnapshotRedrawingControls)->Unit(benchmark::kMillisecon
     {"BM_CameraScreenSnapshotRedrawingControls", "BM_CameraScreenSnapshot"},
 });
 
-}  // namespace
+}  // namespace camera_screen_bench

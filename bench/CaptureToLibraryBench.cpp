@@ -62,7 +62,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace capture_to_library_bench {
 
 namespace fs = std::filesystem;
 
@@ -587,4 +587,4 @@ BENCHMARK(BM_BurstJpegHeld)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
     {"BM_ProductEncoder/dng", "BM_BareLibrary/dng"},
 });
 
-}  // namespace
+}  // namespace capture_to_library_bench

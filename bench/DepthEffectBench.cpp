@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace depth_effect_bench {
 
 constexpr int kWidth = 1170, kHeight = 1560;
 constexpr float kAperture = 2.8f;
@@ -79,4 +79,4 @@ BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
     {"BM_DepthEffect", "BM_GaussianBlurSameSize"},
 });
 
-}  // namespace
+}  // namespace depth_effect_bench

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace dynamics_bench {
 
 struct Scene {
     std::shared_ptr<ui::View> container = ui::View::make({0, 0, 390, 520});
@@ -87,4 +87,4 @@ BENCHMARK(BM_PlainPointStep);
     {"BM_DynamicsStepAttached", "BM_PlainPointStep"},
 });
 
-}  // namespace
+}  // namespace dynamics_bench

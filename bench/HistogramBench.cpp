@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace histogram_bench {
 
 capture::FrameSettings wideCamera() { return wideCameraAtChart(400); }
 
@@ -89,4 +89,4 @@ BENCHMARK(BM_OpenCVHistogram)->Unit(benchmark::kMillisecond)->UseRealTime();
     {"BM_OpenCVHistogram", "BM_CopyFrame/width:1920/height:1440"},
 });
 
-}  // namespace
+}  // namespace histogram_bench

@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace icon_drawing_bench {
 
 void emptyImage3x(benchmark::State& state) {
     for (auto _ : bench::counted(state)) {
@@ -61,4 +61,4 @@ BENCHMARK(wholeSheet)->Unit(benchmark::kMillisecond);
     {"wholeSheet", "emptyImage3x"},
 });
 
-}  // namespace
+}  // namespace icon_drawing_bench

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace imaging_bench {
 
 using namespace imaging;
 using foundation::Bytes;
@@ -168,8 +168,6 @@ void jpegCaptureSave(benchmark::State& state) {
     {"dngDestination", "bareDng"},
 });
 
-}  // namespace
-
 BENCHMARK(copyPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(jpegDestination)->Unit(benchmark::kMillisecond);
 BENCHMARK(jpegCaptureSave)->Unit(benchmark::kMillisecond);
@@ -182,3 +180,5 @@ BENCHMARK(tiffDestination)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareTiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(dngDestination)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareDng)->Unit(benchmark::kMillisecond);
+
+}  // namespace imaging_bench

@@ -21,7 +21,7 @@
 
 namespace bench {
 
-namespace {
+namespace instruction_counter {
 
 int openCounter(pid_t thread) {
     perf_event_attr attr{};
@@ -78,12 +78,12 @@ std::optional<std::uint64_t> dumpTotal(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace instruction_counter
 
 InstructionCounter::Source InstructionCounter::source() {
     static const Source found = [] {
-        if (underValgrind()) return Source::callgrind;
-        const int fd = openCounter(0);
+        if (instruction_counter::underValgrind()) return Source::callgrind;
+        const int fd = instruction_counter::openCounter(0);
         if (fd < 0) return Source::none;
         close(fd);
         return Source::processorCounter;
@@ -117,7 +117,7 @@ void InstructionCounter::start() {
             if (!tasks) break;
             while (const dirent* entry = readdir(tasks)) {
                 if (entry->d_name[0] == '.') continue;
-                const int fd = openCounter(static_cast<pid_t>(std::atoi(entry->d_name)));
+                const int fd = instruction_counter::openCounter(static_cast<pid_t>(std::atoi(entry->d_name)));
                 if (fd >= 0) descriptors_.push_back(fd);
             }
             closedir(tasks);
@@ -130,7 +130,7 @@ void InstructionCounter::start() {
             CALLGRIND_DUMP_STATS_AT("before a benchmark span");
 #endif
             std::error_code ignored;
-            if (const auto dump = latestDump(); !dump.empty()) std::filesystem::remove(dump, ignored);
+            if (const auto dump = instruction_counter::latestDump(); !dump.empty()) std::filesystem::remove(dump, ignored);
             break;
         }
         case Source::none: break;
@@ -159,9 +159,9 @@ std::optional<std::uint64_t> InstructionCounter::stop() {
 #if ORVELA_BENCH_CALLGRIND
             CALLGRIND_DUMP_STATS_AT("benchmark span");
 #endif
-            const auto dump = latestDump();
+            const auto dump = instruction_counter::latestDump();
             if (dump.empty()) return std::nullopt;
-            const auto total = dumpTotal(dump);
+            const auto total = instruction_counter::dumpTotal(dump);
             // ORVELA_BENCH_KEEP_DUMPS keeps each span's dump for callgrind_annotate.
             std::error_code ignored;
             if (!std::getenv("ORVELA_BENCH_KEEP_DUMPS")) std::filesystem::remove(dump, ignored);

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace layers_bench {
 
 constexpr gfx::Size kScreen{390, 844};
 constexpr double kScale = 3;
@@ -93,4 +93,4 @@ BENCHMARK(renderLayerTree)->Unit(benchmark::kMillisecond);
     {"renderLayerTree", "emptyScreenImage"},
 });
 
-}  // namespace
+}  // namespace layers_bench

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace live_photo_movie_bench {
 
 using media::LivePhotoMovieWriter;
 using media::VideoEncoder;
@@ -110,7 +110,7 @@ void encodeFramesToMemory(benchmark::State& state) {
     {"writeCompanionMovie", "encodeFramesToMemory"},
 });
 
-}  // namespace
-
 BENCHMARK(writeCompanionMovie)->Arg(0)->Arg(1)->ArgName("audio")->Unit(benchmark::kMillisecond);
 BENCHMARK(encodeFramesToMemory)->Unit(benchmark::kMillisecond);
+
+}  // namespace live_photo_movie_bench

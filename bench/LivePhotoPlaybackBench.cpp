@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace live_photo_playback_bench {
 
 // A 3 s Live Photo movie of 480 x 640 preview frames, turned as a portrait still is.
 const foundation::URL& movie() {
@@ -60,4 +60,4 @@ BENCHMARK(BM_MovieFirstFrameDecodedAlone)->Unit(benchmark::kMillisecond);
     {"BM_LivePhotoFirstFrameShown", "BM_MovieFirstFrameDecodedAlone"},
 });
 
-}  // namespace
+}  // namespace live_photo_playback_bench

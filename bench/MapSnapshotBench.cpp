@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace map_snapshot_bench {
 
 maps::MapSnapshotOptions cardOptions(double latitude, double longitude) {
     maps::MapSnapshotOptions options;
@@ -61,4 +61,4 @@ BENCHMARK(BM_PlainCanvas)->Unit(benchmark::kMillisecond);
     {"BM_MapSnapshot", "BM_PlainCanvas"},
 });
 
-}  // namespace
+}  // namespace map_snapshot_bench

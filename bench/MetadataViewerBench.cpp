@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace metadata_viewer_bench {
 
 void BM_ReadMetadataAlone(benchmark::State& state) {
     const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(bench::kFullSizeFormats[0]));
@@ -59,4 +59,4 @@ BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRe
     {"BM_OpenViewer/0", "BM_ReadMetadataAlone"},
 });
 
-}  // namespace
+}  // namespace metadata_viewer_bench

@@ -21,7 +21,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+namespace photo_library_bench {
 
 namespace fs = std::filesystem;
 constexpr std::size_t kPhotoSize = 4 * 1024 * 1024;
@@ -140,4 +140,4 @@ BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
     {"BM_SavePhotoFile", "BM_PlainFileCopy"},
 });
 
-}  // namespace
+}  // namespace photo_library_bench

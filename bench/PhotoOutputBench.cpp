@@ -18,7 +18,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace {
+namespace photo_output_bench {
 
 using namespace capture;
 
@@ -124,4 +124,4 @@ BENCHMARK(BM_BareLibraryTwelveMegapixelPhoto)->Arg(0)->Arg(1)->Unit(benchmark::k
     {"BM_CaptureTwelveMegapixelPhoto", "BM_BareLibraryTwelveMegapixelPhoto/0"},
 });
 
-}  // namespace
+}  // namespace photo_output_bench

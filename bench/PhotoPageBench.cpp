@@ -19,7 +19,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace photo_page_bench {
 
 // The default phone with a settings store of the benchmark's own.
 void setUpDevice() {
@@ -78,4 +78,4 @@ BENCHMARK(BM_MosaicUnpacked)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime
     {"BM_SettlePhotoPage/4", "BM_FullDecode/4"},
 });
 
-}  // namespace
+}  // namespace photo_page_bench

@@ -33,7 +33,7 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+namespace preview_filter_bench {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1440;
@@ -210,4 +210,4 @@ BENCHMARK(BM_OpenCVDepthBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
     {"BM_OpenCVDepthBlur", "BM_CopyFrame"},
 });
 
-}  // namespace
+}  // namespace preview_filter_bench

@@ -32,7 +32,7 @@
 #include <system_error>
 #include <vector>
 
-namespace {
+namespace preview_frame_bench {
 
 class CountingDelegate : public capture::VideoDataOutputSampleBufferDelegate {
 public:
@@ -245,4 +245,4 @@ BENCHMARK(BM_CopyFrame)->Args({4032, 3024})->Args({1440, 1920})->Args({480, 640}
     {"BM_LiveFrameAtSameSettings/480/640", "BM_CopyFrame/480/640"},
 });
 
-}  // namespace
+}  // namespace preview_frame_bench

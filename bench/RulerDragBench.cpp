@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace ruler_drag_bench {
 
 // The camera controller's side: each write is queued, nothing more.
 class QueueingOwner : public IsoDurationScreenVCDelegate {
@@ -100,4 +100,4 @@ BENCHMARK(BM_IsoRulerStepArithmeticOnly);
     {"BM_IsoRulerDragStep", "BM_IsoRulerStepArithmeticOnly"},
 });
 
-}  // namespace
+}  // namespace ruler_drag_bench

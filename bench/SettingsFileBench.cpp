@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace {
+namespace settings_file_bench {
 
 std::string suiteText(int keys) {
     std::string text = "{";
@@ -63,4 +63,4 @@ BENCHMARK(BM_PlainJsonDump)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisec
     {"BM_SuiteEncode/100000", "BM_PlainJsonDump/100000"},
 });
 
-}  // namespace
+}  // namespace settings_file_bench

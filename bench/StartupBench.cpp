@@ -32,7 +32,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace startup_bench {
 
 const char* kProfiles[] = {"phone-notched", "phone-classic", "tablet"};
 
@@ -226,4 +226,4 @@ BENCHMARK(idleWithLivePreview)->Iterations(1)->Unit(benchmark::kSecond)->UseReal
     {"startToFirstSnapshot", "processStartOnly"},
 });
 
-}  // namespace
+}  // namespace startup_bench
