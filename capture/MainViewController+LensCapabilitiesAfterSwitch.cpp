@@ -132,7 +132,11 @@ void MainViewController::showDualCameraWarning() {
                                    "Alert button title."), std::nullopt, main_view_controller_lens_capabilities_after_switch::kIconSide, 16);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
-    present(alert, true);
+    // Over the screen on top: the settings sheet or another alert may have come up since the
+    // switch, and the warning must not be lost under it.
+    std::shared_ptr<ui::ViewController> top = weakSelf().lock();
+    while (auto above = top->presentedViewController()) top = std::move(above);
+    top->present(alert, true);
 }
 
 // ---- Depth preview -----------------------------------------------------------------------------------

@@ -301,14 +301,23 @@ void ViewController::present(const std::shared_ptr<ViewController>& viewControll
         return;
     }
     // Asked while a presentation or dismissal runs (a tap as a sheet goes): it comes once that
-    // has ended, on a later turn, with the same checks then.
+    // has ended, on a later turn, with the same checks then. When the asking screen went with
+    // that transition, it comes over the screen beneath it instead (over whatever that one shows
+    // on top by then), so that it is not lost with the screen.
     if (const auto running = presenter->isInTransition() ? presenter->coordinator_
                              : isInTransition()           ? coordinator_
                                                           : nullptr) {
         std::weak_ptr<ViewController> weak = sharedThis();
-        if (running->animate({}, [weak, viewController, animated, completion](TransitionCoordinator&) {
-                view_controller::later([weak, viewController, animated, completion] {
-                    if (const auto self = weak.lock()) self->present(viewController, animated, completion);
+        std::weak_ptr<ViewController> beneath = presenter->presentingViewController();
+        if (running->animate({}, [weak, beneath, viewController, animated, completion](TransitionCoordinator&) {
+                view_controller::later([weak, beneath, viewController, animated, completion] {
+                    auto asker = weak.lock();
+                    if (!asker) return;
+                    if (const auto below = beneath.lock(); below && !asker->containmentRoot()->window()) {
+                        asker = below;
+                        while (auto above = asker->presentedViewController()) asker = std::move(above);
+                    }
+                    asker->present(viewController, animated, completion);
                 });
             }))
             return;

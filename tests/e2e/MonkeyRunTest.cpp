@@ -17,6 +17,7 @@ namespace {
 // The warnings of requests lost on the way, and of faults the run must not meet.
 const std::vector<std::string> kDroppedRequests = {
     "already presents another",
+    "is not in a window",
     "a transition is under way",
     "cannot push during a transition",
     "invalid batch update",
@@ -57,10 +58,15 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 // saved while the camera roll's grid, just opened, had not yet laid out: the grid's batch update
 // counted the new photo twice. The sixth, on the tablet, tapped an album in the camera roll as a
 // request was closing the roll: the album's grid began to slide in, and the roll, gone before it
-// had arrived, could not empty its stack.
+// had arrived, could not empty its stack. The seventh, on the virtual clock, opened the settings
+// sheet just after a request had switched to depth mode on the dual camera: the dual-camera
+// warning, due half a second after the switch, was asked of the camera screen under the sheet.
+// The eighth closed the settings sheet as it came in and tapped its quick-guides row as it went:
+// the question, put off until the sheet had gone, was asked of the sheet no longer shown.
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
                          ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"},
-                                           Walk{2, 160, "", true}, Walk{102, 45, "tablet", true}));
+                                           Walk{2, 160, "", true}, Walk{102, 45, "tablet", true}, Walk{134, 127, "", true},
+                                           Walk{138, 137, "", true}));
 
 }  // namespace
 }  // namespace monkey_run_tests

@@ -341,6 +341,21 @@ TEST_F(ViewControllerTest, RequestsMadeDuringATransitionAreDoneOnceItHasEnded) {
     settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(dismissed, 1);
+
+    // One asked for by the sheet itself as it goes (a tap on a row of a closing sheet) comes over
+    // the screen beneath once the sheet has gone, rather than being refused with the sheet.
+    root->present(sheet, false);
+    settle();
+    root->dismiss(true);
+    auto question = make("question");
+    int asked = 0;
+    sheet->present(question, false, [&] { ++asked; });
+    dispatch::Clock::advance(kDuration + 0.01);
+    settle();
+    settle();
+    EXPECT_EQ(sheet->presentingViewController(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), question);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(ViewControllerTest, DismissingTheMiddleOfAChainDismissesWhatIsAbove) {
