@@ -61,12 +61,13 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 // had arrived, could not empty its stack. The seventh, on the virtual clock, opened the settings
 // sheet just after a request had switched to depth mode on the dual camera: the dual-camera
 // warning, due half a second after the switch, was asked of the camera screen under the sheet.
-// The eighth closed the settings sheet as it came in and tapped its quick-guides row as it went:
-// the question, put off until the sheet had gone, was asked of the sheet no longer shown.
+// The eighth closed the settings sheet as it came in and tapped a row that asks a question as it
+// went, and a request then took the sheet away: the question, put off until the sheet had gone,
+// was asked of the sheet no longer shown.
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
                          ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"},
                                            Walk{2, 160, "", true}, Walk{102, 45, "tablet", true}, Walk{134, 127, "", true},
-                                           Walk{138, 137, "", true}));
+                                           Walk{138, 139, "", true}));
 
 }  // namespace
 }  // namespace monkey_run_tests
