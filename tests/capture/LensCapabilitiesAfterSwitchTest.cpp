@@ -145,6 +145,19 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDualCameraWarningComesAtMostOnceEvery
     }
 }
 
+// A sheet put up after the switch, before the warning is due: the warning comes over the sheet,
+// not asked of the camera screen beneath it (where it would be refused and, stamped, lost for
+// twelve hours).
+TEST_F(LensCapabilitiesAfterSwitchTest, TheWarningComesOverASheetPutUpAfterTheSwitch) {
+    start();
+    switchTo("back-dual");
+    const auto sheet = std::make_shared<ui::ViewController>();
+    controller->present(sheet, false);
+    dispatch::Clock::advance(0.6);
+    ASSERT_EQ(controller->presentedViewController(), sheet);
+    EXPECT_NE(std::dynamic_pointer_cast<app::AlertVC>(sheet->presentedViewController()), nullptr);
+}
+
 TEST_F(LensCapabilitiesAfterSwitchTest, AStampThatDoesNotReadKeepsTheWarningAwayAndStays) {
     start();
     controller->settings->set(foundation::Value("the day before yesterday"), kStampKey);
