@@ -3,7 +3,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/photos/FetchOptions.h"
-#include "platform/photos/IndexPath.h"
+#include "platform/photos/StoredPath.h"
 #include "platform/photos/Library.h"
 #include "platform/photos/LibraryStore.h"
 #include "platform/photos/ResourceInspector.h"
@@ -47,7 +47,7 @@ void Library::correctShownSizes() {
             if (still == resources.end() || !library_shown_sizes::mayNeedCorrection(still->uniformTypeIdentifier()))
                 continue;
             // A file that cannot be read (or is not the library's) keeps its row as it is.
-            if (!IndexPath::isRealFile(folder_, still->file_)) continue;
+            if (!StoredPath::isRealFile(folder_, still->file_)) continue;
             const auto bytes = foundation::FileSystem::readBytes(still->file_);
             if (!bytes) continue;
             const auto found = ResourceInspector::inspect(*bytes, still->file_.filename().string());

@@ -12,7 +12,7 @@
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/IndexNote.h"
-#include "platform/photos/IndexPath.h"
+#include "platform/photos/StoredPath.h"
 #include "platform/photos/LibraryRecovery.h"
 #include "platform/photos/LibraryStore.h"
 #include "platform/photos/ResourceInspector.h"
@@ -377,13 +377,13 @@ bool Library::finishPendingRemovals() {
 void Library::finishRemovals(const std::vector<std::string>& pending) {
     std::set<std::string> inUse;
     for (const auto& [identifier, folder] : store_->assetFolders()) {
-        if (auto spelt = IndexPath::assetFolder(folder)) inUse.insert(std::move(*spelt));
-        if (auto named = IndexPath::namedFolder(identifier)) inUse.insert(std::move(*named));
+        if (auto spelt = StoredPath::assetFolder(folder)) inUse.insert(std::move(*spelt));
+        if (auto named = StoredPath::namedFolder(identifier)) inUse.insert(std::move(*named));
     }
     std::vector<std::string> done;
     for (const auto& folder : pending) {
         std::error_code ignored;
-        const auto spelt = IndexPath::assetFolder(folder);
+        const auto spelt = StoredPath::assetFolder(folder);
         if (!spelt) {
             warn("not deleting \"" + folder + "\", which the index notes as a deletion to finish: it names no photo's folder");
             done.push_back(folder);
@@ -394,7 +394,7 @@ void Library::finishRemovals(const std::vector<std::string>& pending) {
             done.push_back(folder);
             continue;
         }
-        if (!IndexPath::isRealFolder(folder_, *spelt)) {
+        if (!StoredPath::isRealFolder(folder_, *spelt)) {
             warn("not deleting " + *spelt + ", which the index notes as a deletion to finish: it is not a folder of the library's");
             done.push_back(folder);
             continue;
@@ -421,8 +421,8 @@ void Library::repairRows() {
     std::vector<std::optional<std::string>> named;
     std::map<std::string, std::size_t> owners;
     for (const auto& row : rows) {
-        spelt.push_back(IndexPath::assetFolder(row.folder));
-        named.push_back(IndexPath::namedFolder(row.identifier));
+        spelt.push_back(StoredPath::assetFolder(row.folder));
+        named.push_back(StoredPath::namedFolder(row.identifier));
         if (named.back()) owners.emplace(*named.back(), spelt.size() - 1);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -444,14 +444,14 @@ void Library::repairRows() {
             const auto filesThere = [&](const std::string& folder) {
                 if (row.files.empty()) return false;
                 return std::all_of(row.files.begin(), row.files.end(), [&](const auto& file) {
-                    return IndexPath::isFileName(file.fileName) &&
+                    return StoredPath::isFileName(file.fileName) &&
                            fs::symlink_status(folder_ / folder / file.fileName, ignored).type() == fs::file_type::regular;
                 });
             };
             std::string folder;
-            if (owns(spelt[i], i) && IndexPath::isRealFolder(folder_, *spelt[i])) {
+            if (owns(spelt[i], i) && StoredPath::isRealFolder(folder_, *spelt[i])) {
                 folder = *spelt[i];
-            } else if (owns(named[i], i) && IndexPath::isRealFolder(folder_, *named[i])) {
+            } else if (owns(named[i], i) && StoredPath::isRealFolder(folder_, *named[i])) {
                 folder = *named[i];
             } else {
                 // No folder of its own is there: the row keeps (or gets) the one it is named
@@ -521,7 +521,7 @@ void Library::clearLeftovers() {
         fs::remove_all(entry.path(), ignored);
     }
     std::set<std::string> known;
-    for (const auto& [identifier, folder] : store_->assetFolders()) known.insert(IndexPath::assetFolder(folder).value_or(folder));
+    for (const auto& [identifier, folder] : store_->assetFolders()) known.insert(StoredPath::assetFolder(folder).value_or(folder));
     std::vector<std::string> links;
     const auto unindexed = LibraryRecovery::unindexedFolders(folder_, known, &links);
     for (const auto& link : links) warn("keeping " + link + " out of the library: it is a link, not a folder");
@@ -537,8 +537,8 @@ void Library::clearLeftovers() {
             std::string identifier = LibraryRecovery::identifierFor(folder);
             if (const auto recorded = store_->folderOf(identifier)) {
                 // The asset's row names no folder of the library's that is there: this is its folder.
-                const auto spelt = IndexPath::assetFolder(*recorded);
-                if (!spelt || !IndexPath::isRealFolder(folder_, *spelt)) {
+                const auto spelt = StoredPath::assetFolder(*recorded);
+                if (!spelt || !StoredPath::isRealFolder(folder_, *spelt)) {
                     store_->setFolder(identifier, folder);
                     adopted.push_back(folder);
                     continue;
@@ -863,10 +863,10 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             }
             // Only the asset's own folder goes, and only when it is one: a row naming anything
             // else (outside originals, a shard, another photo's folder, a link) loses its row alone.
-            const auto spelt = IndexPath::assetFolder(*folder);
+            const auto spelt = StoredPath::assetFolder(*folder);
             std::error_code ignored;
             if (spelt && !fs::exists(fs::symlink_status(folder_ / *spelt, ignored))) continue;
-            if (!spelt || !IndexPath::isRealFolder(folder_, *spelt) || store_->folderInUse(*spelt)) {
+            if (!spelt || !StoredPath::isRealFolder(folder_, *spelt) || store_->folderInUse(*spelt)) {
                 warn("deleting " + identifier + " leaves \"" + *folder +
                      "\" where it is: it is not a folder of that photo's alone");
                 continue;
@@ -1036,7 +1036,7 @@ void Library::checkResourceReadable(const AssetResource& resource) const {
 }
 
 void Library::checkResourceFile(const AssetResource& resource) const {
-    if (IndexPath::isRealFile(folder_, resource.file_)) return;
+    if (StoredPath::isRealFile(folder_, resource.file_)) return;
     const std::string what = "a file of " + resource.assetLocalIdentifier() + " (" +
                              (resource.file_.empty() ? std::string("a path of the index that names none of the library's")
                                                      : resource.file_.string()) +

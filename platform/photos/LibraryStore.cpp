@@ -1,7 +1,7 @@
 #include "platform/photos/LibraryStore.h"
 
 #include "platform/photos/FileStaging.h"
-#include "platform/photos/IndexPath.h"
+#include "platform/photos/StoredPath.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -547,7 +547,7 @@ void LibraryStore::readResource(Statement& query, int first, Asset& asset, const
     // Only a file of an asset folder inside originals is ever read: a path of the index that names
     // anything else leaves the resource without a file (it cannot be read).
     const std::string fileName = query.text(first + 3);
-    if (const auto spelt = IndexPath::assetFolder(folder); spelt && IndexPath::isFileName(fileName)) {
+    if (const auto spelt = StoredPath::assetFolder(folder); spelt && StoredPath::isFileName(fileName)) {
         resource.file_ = root_ / *spelt / fileName;
     }
     if (query.isNull(first + 4) && !resource.file_.empty()) {
@@ -571,7 +571,7 @@ std::vector<std::pair<std::string, std::string>> LibraryStore::assetFolders() {
 bool LibraryStore::folderInUse(const std::string& folder) {
     // The identifiers the library would name the folder after start with its name and a slash.
     const std::string name = std::filesystem::path(folder).filename().string();
-    const bool named = IndexPath::namedFolder(name) == folder;
+    const bool named = StoredPath::namedFolder(name) == folder;
     Statement query(db_,
                     "SELECT 1 FROM assets WHERE folder = ?1 OR (?4 AND identifier >= ?2 AND identifier < ?3) LIMIT 1");
     query.bind(1, folder).bind(2, name + "/").bind(3, name + "0").bind(4, static_cast<std::int64_t>(named ? 1 : 0));

@@ -113,7 +113,7 @@ public:
     std::optional<std::pair<std::int64_t, Asset>> assetRow(const std::string& localIdentifier);
     // Every asset's identifier with its folder (relative to the root), as the index holds them.
     std::vector<std::pair<std::string, std::string>> assetFolders();
-    // Whether a row names the asset folder `folder` (spelt as IndexPath::assetFolder spells it),
+    // Whether a row names the asset folder `folder` (spelt as StoredPath::assetFolder spells it),
     // or is an asset the library would name it after.
     bool folderInUse(const std::string& folder);
     // The folder of one asset, or nothing when unknown.

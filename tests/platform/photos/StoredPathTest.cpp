@@ -1,18 +1,18 @@
 // The spellings of a path read from the index that name one asset folder, and those that name
 // anything else.
-#include "platform/photos/IndexPath.h"
+#include "platform/photos/StoredPath.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace index_path_tests {
+namespace stored_path_tests {
 namespace {
 
-using photos::IndexPath;
+using photos::StoredPath;
 
-TEST(IndexPathTest, OnlyOneAssetFolderInsideOriginalsIsNamed) {
+TEST(StoredPathTest, OnlyOneAssetFolderInsideOriginalsIsNamed) {
     const struct {
         const char* text;
         std::optional<std::string> folder;
@@ -37,18 +37,18 @@ TEST(IndexPathTest, OnlyOneAssetFolderInsideOriginalsIsNamed) {
         {"staging/A1/A1B2", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IndexPath::assetFolder(c.text), c.folder) << '"' << c.text << '"';
+        EXPECT_EQ(StoredPath::assetFolder(c.text), c.folder) << '"' << c.text << '"';
     }
     // A NUL would end the path early where the system reads it.
-    EXPECT_EQ(IndexPath::assetFolder(std::string("originals/A1/A1B2\0/../..", 24)), std::nullopt);
+    EXPECT_EQ(StoredPath::assetFolder(std::string("originals/A1/A1B2\0/../..", 24)), std::nullopt);
 }
 
-TEST(IndexPathTest, AnIdentifierNamesItsFolderOnlyWhenItCan) {
-    EXPECT_EQ(IndexPath::namedFolder("A1B2C3/L0/001"), "originals/A1/A1B2C3");
+TEST(StoredPathTest, AnIdentifierNamesItsFolderOnlyWhenItCan) {
+    EXPECT_EQ(StoredPath::namedFolder("A1B2C3/L0/001"), "originals/A1/A1B2C3");
     for (const char* identifier : {"", "/L0/001", "../L0/001", "..x/L0/001", "./L0/001", "A/L0/001"}) {
-        EXPECT_EQ(IndexPath::namedFolder(identifier), std::nullopt) << identifier;
+        EXPECT_EQ(StoredPath::namedFolder(identifier), std::nullopt) << identifier;
     }
 }
 
 }  // namespace
-}  // namespace index_path_tests
+}  // namespace stored_path_tests

@@ -11,7 +11,7 @@
 
 namespace photos {
 
-class IndexPath {
+class StoredPath {
 public:
     // The asset folder that `text` names, spelt as the library spells it ("originals/<shard>/<name>",
     // relative to the library's folder), or nothing when it names anything else: an absolute
