@@ -11,7 +11,7 @@
 
 namespace imaging {
 
-namespace {
+namespace depth_blur_effect {
 
 // At f/1.0 the parts furthest from the focused plane blur by 2 % of the picture's longer side: a portrait
 // lens's look on a phone's picture.
@@ -29,11 +29,11 @@ float focusDisparity(const FloatPlane& disparity) {
     return *middle;
 }
 
-}  // namespace
+}  // namespace depth_blur_effect
 
 float DepthBlurEffect::blurRadius(int longSide, float aperture) {
     const float f = std::clamp(aperture, kWidestAperture, kNarrowestAperture);
-    return kRadiusAtF1 * static_cast<float>(std::max(longSide, 0)) / f;
+    return depth_blur_effect::kRadiusAtF1 * static_cast<float>(std::max(longSide, 0)) / f;
 }
 
 foundation::Result<std::shared_ptr<PixelBuffer>> DepthBlurEffect::apply(const PixelBuffer& picture, const PixelBuffer& depth,
@@ -45,7 +45,7 @@ foundation::Result<std::shared_ptr<PixelBuffer>> DepthBlurEffect::apply(const Pi
     if (!disparityPlane(depth, disparity) || disparity.isEmpty()) return foundation::fail("the depth effect needs a depth map");
 
     // How far each point lies from the focused plane, as a share of the farthest any point lies.
-    const float focus = focusDisparity(disparity);
+    const float focus = depth_blur_effect::focusDisparity(disparity);
     float farthest = 0;
     for (int y = 0; y < disparity.height(); ++y)
         for (int x = 0; x < disparity.width(); ++x) farthest = std::max(farthest, std::fabs(disparity.at(x, y) - focus));

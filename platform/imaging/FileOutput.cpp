@@ -14,7 +14,7 @@
 
 namespace imaging {
 
-namespace {
+namespace file_output {
 
 // How much of the tail is held before its whole blocks go to the disk.
 constexpr std::size_t kChunk = std::size_t{4} << 20;
@@ -67,16 +67,17 @@ std::string describe(const std::string& what, const std::filesystem::path& path,
     return what + " " + path.string() + ": " + std::strerror(code);
 }
 
-}  // namespace
+}  // namespace file_output
 
 foundation::Result<std::unique_ptr<FileOutput>> FileOutput::create(const std::filesystem::path& destination) {
     if (destination.empty() || !destination.has_filename()) {
-        return foundation::fail(describe("cannot write", destination, EINVAL));
+        return foundation::fail(file_output::describe("cannot write", destination, EINVAL));
     }
     const std::filesystem::path directory = destination.has_parent_path() ? destination.parent_path() : ".";
     std::string pattern = (directory / ("." + destination.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return foundation::fail(describe("cannot create a temporary file for", destination, errno));
+    if (fd < 0)
+        return foundation::fail(file_output::describe("cannot create a temporary file for", destination, errno));
     // A replaced file keeps its permissions.
     struct stat existing {};
     const mode_t mode =
@@ -85,7 +86,7 @@ foundation::Result<std::unique_ptr<FileOutput>> FileOutput::create(const std::fi
         const int code = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
-        return foundation::fail(describe("cannot create a temporary file for", destination, code));
+        return foundation::fail(file_output::describe("cannot create a temporary file for", destination, code));
     }
     bool direct = false;
 #ifdef O_DIRECT
@@ -104,19 +105,19 @@ FileOutput::FileOutput(const std::filesystem::path& destination, std::filesystem
       temporary_(std::move(temporary)),
       fd_(fd),
       direct_(direct),
-      tail_(Buffers::shared().take(kTailCapacity)),
-      tailCapacity_(kTailCapacity),
-      block_(Buffers::shared().take(kAlignment)) {}
+      tail_(file_output::Buffers::shared().take(file_output::kTailCapacity)),
+      tailCapacity_(file_output::kTailCapacity),
+      block_(file_output::Buffers::shared().take(file_output::kAlignment)) {}
 
 FileOutput::~FileOutput() {
     if (fd_ >= 0) ::close(fd_);
     if (!finished_) ::unlink(temporary_.c_str());
-    Buffers::shared().give(tail_, kTailCapacity);
-    Buffers::shared().give(block_, kAlignment);
+    file_output::Buffers::shared().give(tail_, file_output::kTailCapacity);
+    file_output::Buffers::shared().give(block_, file_output::kAlignment);
 }
 
 bool FileOutput::fail(const std::string& what, int code) {
-    if (!failed_) error_ = describe(what, destination_, code);
+    if (!failed_) error_ = file_output::describe(what, destination_, code);
     failed_ = true;
     return false;
 }
@@ -151,7 +152,7 @@ bool FileOutput::write(std::uint64_t offset, const void* data, std::size_t size)
             }
             std::memcpy(tail_ + at, in, n);
             tailLength_ = std::max<std::size_t>(tailLength_, static_cast<std::size_t>(at) + n);
-            if (tailLength_ >= kChunk && !writeWholeBlocks(false)) return false;
+            if (tailLength_ >= file_output::kChunk && !writeWholeBlocks(false)) return false;
         }
         offset += n;
         in += n;
@@ -185,7 +186,7 @@ bool FileOutput::read(std::uint64_t offset, void* data, std::size_t size) {
 
 bool FileOutput::writeWholeBlocks(bool force) {
     const std::size_t whole = tailLength_ / kBlock * kBlock;
-    if (whole == 0 || (!force && whole < kChunk)) return true;
+    if (whole == 0 || (!force && whole < file_output::kChunk)) return true;
     if (!writeBlocks(tailStart_, tail_, whole)) return false;
     std::memmove(tail_, tail_ + whole, tailLength_ - whole);
     tailLength_ -= whole;

@@ -16,7 +16,7 @@
 
 namespace imaging {
 
-namespace {
+namespace heif_encoder_pool {
 
 constexpr const char* kPreset = "ultrafast";
 
@@ -104,7 +104,7 @@ foundation::Result<heif_encoder*> makeEncoder(HeifEncoderPool::Kind kind) {
     return encoder;
 }
 
-}  // namespace
+}  // namespace heif_encoder_pool
 
 HeifEncoderPool::Lease::Lease(Lease&& other) noexcept : kind_(other.kind_), encoder_(other.encoder_) {
     other.encoder_ = nullptr;
@@ -112,7 +112,7 @@ HeifEncoderPool::Lease::Lease(Lease&& other) noexcept : kind_(other.kind_), enco
 
 HeifEncoderPool::Lease& HeifEncoderPool::Lease::operator=(Lease&& other) noexcept {
     if (this != &other) {
-        if (encoder_) Idle::shared().give(kind_, encoder_);
+        if (encoder_) heif_encoder_pool::Idle::shared().give(kind_, encoder_);
         kind_ = other.kind_;
         encoder_ = other.encoder_;
         other.encoder_ = nullptr;
@@ -121,20 +121,21 @@ HeifEncoderPool::Lease& HeifEncoderPool::Lease::operator=(Lease&& other) noexcep
 }
 
 HeifEncoderPool::Lease::~Lease() {
-    if (encoder_) Idle::shared().give(kind_, encoder_);
+    if (encoder_) heif_encoder_pool::Idle::shared().give(kind_, encoder_);
 }
 
 foundation::Result<HeifEncoderPool::Lease> HeifEncoderPool::take(Kind kind, int pictureQuality) {
-    reuseEncoderMemory();
-    heif_encoder* encoder = Idle::shared().take(kind);
+    heif_encoder_pool::reuseEncoderMemory();
+    heif_encoder* encoder = heif_encoder_pool::Idle::shared().take(kind);
     if (!encoder) {
-        auto made = makeEncoder(kind);
+        auto made = heif_encoder_pool::makeEncoder(kind);
         if (!made) return made.failure();
         encoder = *made;
     }
     Lease lease(kind, encoder);
     if (kind == Kind::picture) {
-        if (auto set = checked(heif_encoder_set_lossy_quality(encoder, encoderQuality(pictureQuality)));
+        if (auto set =
+                heif_encoder_pool::checked(heif_encoder_set_lossy_quality(encoder, encoderQuality(pictureQuality)));
             !set)
             return set.failure();
     }
@@ -150,7 +151,7 @@ int HeifEncoderPool::encoderQuality(int pictureQuality) {
 int HeifEncoderPool::threads() { return coreBudget(); }
 
 void HeifEncoderPool::releaseIdle() {
-    for (heif_encoder* encoder : Idle::shared().takeAll()) heif_encoder_release(encoder);
+    for (heif_encoder* encoder : heif_encoder_pool::Idle::shared().takeAll()) heif_encoder_release(encoder);
 }
 
 }  // namespace imaging

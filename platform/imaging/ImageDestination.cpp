@@ -8,7 +8,7 @@
 
 namespace imaging {
 
-namespace {
+namespace image_destination {
 
 foundation::Result<const Codec*> codecFor(std::string_view type, std::size_t count) {
     const Codec* codec = Codec::forType(type);
@@ -17,11 +17,11 @@ foundation::Result<const Codec*> codecFor(std::string_view type, std::size_t cou
     return codec;
 }
 
-}  // namespace
+}  // namespace image_destination
 
 foundation::Result<std::shared_ptr<ImageDestination>> ImageDestination::createWithData(std::string_view type,
                                                                                       std::size_t count) {
-    const auto codec = codecFor(type, count);
+    const auto codec = image_destination::codecFor(type, count);
     if (!codec) return codec.failure();
     return std::make_shared<ImageDestination>(std::string(type), *codec, std::nullopt);
 }
@@ -29,7 +29,7 @@ foundation::Result<std::shared_ptr<ImageDestination>> ImageDestination::createWi
 foundation::Result<std::shared_ptr<ImageDestination>> ImageDestination::createWithFile(const std::filesystem::path& path,
                                                                                       std::string_view type,
                                                                                       std::size_t count) {
-    const auto codec = codecFor(type, count);
+    const auto codec = image_destination::codecFor(type, count);
     if (!codec) return codec.failure();
     return std::make_shared<ImageDestination>(std::string(type), *codec, path);
 }

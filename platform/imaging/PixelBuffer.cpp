@@ -6,7 +6,7 @@
 
 namespace imaging {
 
-namespace {
+namespace pixel_buffer {
 
 // Storage of released frames, kept for the next frames of the same size: at most kMostKept bytes
 // of frames up to kLargestKept bytes (the live preview's), and up to kLargeKept larger buffers (a
@@ -105,9 +105,9 @@ private:
     std::vector<Large> large_;
 };
 
-}  // namespace
+}  // namespace pixel_buffer
 
-void PixelBuffer::releaseKeptStillStorage() { StoragePool::shared().releaseLarge(); }
+void PixelBuffer::releaseKeptStillStorage() { pixel_buffer::StoragePool::shared().releaseLarge(); }
 
 foundation::Result<void> PixelBuffer::checkSize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || std::int64_t{width} * height > kMaxPixels)
@@ -124,12 +124,12 @@ std::shared_ptr<PixelBuffer> PixelBuffer::make(int width, int height, PixelForma
 std::shared_ptr<PixelBuffer> PixelBuffer::makeForOverwrite(int width, int height, PixelFormat format) {
     if (!checkSize(width, height)) return nullptr;
     const std::size_t size = static_cast<std::size_t>(width) * bytesPerPixel(format) * static_cast<std::size_t>(height);
-    auto* buffer = new PixelBuffer(width, height, format, StoragePool::shared().take(size));
+    auto* buffer = new PixelBuffer(width, height, format, pixel_buffer::StoragePool::shared().take(size));
     return std::shared_ptr<PixelBuffer>(buffer, &PixelBuffer::recycle);
 }
 
 void PixelBuffer::recycle(PixelBuffer* buffer) {
-    StoragePool::shared().give(std::move(buffer->bytes_));
+    pixel_buffer::StoragePool::shared().give(std::move(buffer->bytes_));
     delete buffer;
 }
 
