@@ -1,5 +1,6 @@
 #include "platform/imaging/JpegAuxiliaryImages.h"
 
+#include "platform/imaging/JpegMarker.h"
 #include "platform/imaging/MetadataCodec.h"
 
 #include <cstdint>
@@ -11,12 +12,6 @@ namespace imaging {
 
 namespace {
 
-constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::uint8_t kStartOfImage = 0xD8;
-constexpr std::uint8_t kStartOfScan = 0xDA;
-constexpr std::uint8_t kApp0 = 0xE0;
-constexpr std::uint8_t kApp1 = 0xE1;
-constexpr std::uint8_t kApp2 = 0xE2;
 constexpr char kMpfPrefix[4] = {'M', 'P', 'F', '\0'};
 constexpr char kXmpPrefix[] = "http://ns.adobe.com/xap/1.0/";  // with its terminating zero
 
@@ -62,11 +57,12 @@ struct IndexReader {
 // until it returns false; the end of the last segment visited, or nothing for damaged data.
 template <typename Visit>
 std::optional<std::size_t> walkSegments(std::span<const std::uint8_t> file, Visit&& visit) {
-    if (file.size() < 4 || file[0] != kMarker || file[1] != kStartOfImage) return std::nullopt;
+    if (file.size() < 4 || file[0] != jpeg_marker::kMarker || file[1] != jpeg_marker::kStartOfImage)
+        return std::nullopt;
     std::size_t at = 2;
-    while (at + 4 <= file.size() && file[at] == kMarker) {
+    while (at + 4 <= file.size() && file[at] == jpeg_marker::kMarker) {
         const std::uint8_t type = file[at + 1];
-        if (type == kStartOfScan) return at;
+        if (type == jpeg_marker::kStartOfScan) return at;
         const std::size_t length = (std::size_t(file[at + 2]) << 8) | file[at + 3];
         if (length < 2 || at + 2 + length > file.size()) return std::nullopt;
         if (!visit(type, at + 4, length - 2)) return at;
@@ -79,7 +75,7 @@ std::optional<std::size_t> walkSegments(std::span<const std::uint8_t> file, Visi
 std::string auxiliaryTypeOf(std::span<const std::uint8_t> picture) {
     std::string type;
     walkSegments(picture, [&](std::uint8_t marker, std::size_t start, std::size_t size) {
-        if (marker != kApp1 || size <= sizeof kXmpPrefix ||
+        if (marker != jpeg_marker::kApp1 || size <= sizeof kXmpPrefix ||
             std::memcmp(picture.data() + start, kXmpPrefix, sizeof kXmpPrefix) != 0)
             return true;
         const std::string_view packet(reinterpret_cast<const char*>(picture.data() + start + sizeof kXmpPrefix),
@@ -99,7 +95,7 @@ foundation::Result<foundation::Bytes> JpegAuxiliaryImages::join(const foundation
     // The index goes right after the leading APP0 and APP1 segments (JFIF, Exif, XMP).
     std::size_t insertAt = 2;
     const auto walked = walkSegments(primary, [&](std::uint8_t type, std::size_t start, std::size_t size) {
-        if (type != kApp0 && type != kApp1) return false;
+        if (type != jpeg_marker::kApp0 && type != jpeg_marker::kApp1) return false;
         insertAt = start + size;
         return true;
     });
@@ -117,8 +113,8 @@ foundation::Result<foundation::Bytes> JpegAuxiliaryImages::join(const foundation
 
     foundation::Bytes index;
     index.reserve(segment);
-    index.push_back(kMarker);
-    index.push_back(kApp2);
+    index.push_back(jpeg_marker::kMarker);
+    index.push_back(jpeg_marker::kApp2);
     index.push_back(static_cast<std::uint8_t>((payload + 2) >> 8));
     index.push_back(static_cast<std::uint8_t>((payload + 2) & 0xFF));
     index.insert(index.end(), kMpfPrefix, kMpfPrefix + sizeof kMpfPrefix);
@@ -163,7 +159,7 @@ foundation::Result<foundation::Bytes> JpegAuxiliaryImages::join(const foundation
 std::vector<JpegAuxiliaryImages::Picture> JpegAuxiliaryImages::find(std::span<const std::uint8_t> file) {
     std::vector<Picture> pictures;
     walkSegments(file, [&](std::uint8_t type, std::size_t start, std::size_t size) {
-        if (type != kApp2 || size < sizeof kMpfPrefix + kDirectoryOffset ||
+        if (type != jpeg_marker::kApp2 || size < sizeof kMpfPrefix + kDirectoryOffset ||
             std::memcmp(file.data() + start, kMpfPrefix, sizeof kMpfPrefix) != 0)
             return true;
         const std::size_t headerStart = start + sizeof kMpfPrefix;
@@ -195,7 +191,7 @@ std::vector<JpegAuxiliaryImages::Picture> JpegAuxiliaryImages::find(std::span<co
             if (offset == 0) continue;
             const std::size_t pictureStart = headerStart + offset;
             if (pictureStart > file.size() || pictureSize > file.size() - pictureStart || pictureSize < 4 ||
-                file[pictureStart] != kMarker || file[pictureStart + 1] != kStartOfImage)
+                file[pictureStart] != jpeg_marker::kMarker || file[pictureStart + 1] != jpeg_marker::kStartOfImage)
                 continue;
             pictures.push_back({pictureStart, pictureSize, auxiliaryTypeOf(file.subspan(pictureStart, pictureSize))});
         }

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/imaging/CodecOptions.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
+#include "platform/imaging/JpegMarker.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/RowParallel.h"
@@ -340,21 +341,16 @@ constexpr int kBlockRowHeight = 16;
 // milliseconds); smaller pictures are encoded in one pass.
 constexpr int kMinBandBlockRows = 24;
 
-constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::uint8_t kFirstRestart = 0xD0;   // RST0; RST7 is 0xD7
-constexpr std::uint8_t kStartOfScan = 0xDA;
-constexpr std::uint8_t kBaselineFrame = 0xC0;
-
 // Where a whole JPEG file's scan data begins, after its start-of-scan segment, and where its
 // frame header's height is; false when the file is not laid out as libjpeg writes it.
 bool findScan(const foundation::Bytes& file, std::size_t& scanStart, std::size_t& heightAt) {
     std::size_t at = 2;  // past the start-of-image marker
     heightAt = 0;
-    while (at + 4 <= file.size() && file[at] == kMarker) {
+    while (at + 4 <= file.size() && file[at] == jpeg_marker::kMarker) {
         const std::uint8_t type = file[at + 1];
         const std::size_t length = (std::size_t(file[at + 2]) << 8) | file[at + 3];
-        if (type == kBaselineFrame && at + 7 <= file.size()) heightAt = at + 5;
-        if (type == kStartOfScan) {
+        if (type == jpeg_marker::kBaselineFrame && at + 7 <= file.size()) heightAt = at + 5;
+        if (type == jpeg_marker::kStartOfScan) {
             scanStart = at + 2 + length;
             return heightAt != 0 && scanStart + 2 <= file.size();
         }
@@ -375,10 +371,11 @@ void appendScan(foundation::Bytes& out, const foundation::Bytes& band, std::size
     std::uint8_t* p = out.data() + base;
     std::uint8_t* const last = out.data() + out.size() - 1;
     while (p < last) {
-        p = static_cast<std::uint8_t*>(std::memchr(p, kMarker, static_cast<std::size_t>(last - p)));
+        p = static_cast<std::uint8_t*>(std::memchr(p, jpeg_marker::kMarker, static_cast<std::size_t>(last - p)));
         if (!p) break;
-        if ((p[1] & 0xF8) == kFirstRestart)
-            p[1] = static_cast<std::uint8_t>(kFirstRestart | ((p[1] - kFirstRestart + blockRowsBefore) & 7));
+        if ((p[1] & 0xF8) == jpeg_marker::kFirstRestart)
+            p[1] = static_cast<std::uint8_t>(jpeg_marker::kFirstRestart |
+                                             ((p[1] - jpeg_marker::kFirstRestart + blockRowsBefore) & 7));
         p += 2;
     }
 }
@@ -434,12 +431,12 @@ std::optional<foundation::Bytes> compressInBands(const PixelBuffer& pixels, int 
     for (std::size_t i = 1; i < bands.size(); ++i) {
         // The marker one pass writes after the last row of blocks before this band.
         const int before = bands[i].firstBlockRow;
-        out.push_back(kMarker);
-        out.push_back(static_cast<std::uint8_t>(kFirstRestart | ((before - 1) & 7)));
+        out.push_back(jpeg_marker::kMarker);
+        out.push_back(static_cast<std::uint8_t>(jpeg_marker::kFirstRestart | ((before - 1) & 7)));
         appendScan(out, *bands[i].data, scans[i], before);
     }
-    out.push_back(kMarker);
-    out.push_back(0xD9);  // end of image
+    out.push_back(jpeg_marker::kMarker);
+    out.push_back(jpeg_marker::kEndOfImage);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/imaging/MetadataReader.h"
 
+#include "platform/imaging/BigEndian.h"
 #include "platform/imaging/Codec.h"
+#include "platform/imaging/JpegMarker.h"
 #include "platform/imaging/MappedFile.h"
 #include "platform/imaging/MetadataCodec.h"
 #include "platform/imaging/ProfileNameReader.h"
@@ -38,10 +40,6 @@ struct Structure {
     Span exifSegment;    // the whole segment or chunk that carries it, to drop it when damaged
     std::string xmp;
 };
-
-std::uint32_t readBE32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
 
 // Checks a TIFF structure (a TIFF or DNG file, or an Exif block): its header, every directory
 // reachable from the first one and through the Exif, GPS, interoperability and sub-image pointers,
@@ -149,22 +147,25 @@ Structure walkJpeg(Data data) {
     Structure found;
     std::size_t pos = 2;
     while (true) {
-        while (pos < data.size() && data[pos] == 0xFF && pos + 1 < data.size() && data[pos + 1] == 0xFF) ++pos;
+        while (pos < data.size() && data[pos] == jpeg_marker::kMarker && pos + 1 < data.size() &&
+               data[pos + 1] == jpeg_marker::kMarker)
+            ++pos;
         if (pos + 2 > data.size()) {
             found.damage = "the JPEG data ends before its picture";
             return found;
         }
-        if (data[pos] != 0xFF) {
+        if (data[pos] != jpeg_marker::kMarker) {
             found.damage = "the JPEG data has a damaged segment";
             return found;
         }
         const std::uint8_t marker = data[pos + 1];
-        if (marker == 0xD9) {
+        if (marker == jpeg_marker::kEndOfImage) {
             found.damage = "the JPEG data has no picture";
             return found;
         }
-        if (marker == 0xDA) return found;  // the picture's data follows: the header is whole
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+        if (marker == jpeg_marker::kStartOfScan) return found;  // the picture's data follows: the header is whole
+        if (marker == jpeg_marker::kTemporary ||
+            (marker >= jpeg_marker::kFirstRestart && marker <= jpeg_marker::kLastRestart)) {
             pos += 2;
             continue;
         }
@@ -182,10 +183,11 @@ Structure walkJpeg(Data data) {
             return found;
         }
         const std::size_t payload = pos + 4, payloadSize = length - 2;
-        if (marker == 0xE1 && found.exif.empty() && startsWith(data, payload, payloadSize, kExifHeader)) {
+        if (marker == jpeg_marker::kApp1 && found.exif.empty() && startsWith(data, payload, payloadSize, kExifHeader)) {
             found.exif = {payload + kExifHeader.size(), payloadSize - kExifHeader.size()};
             found.exifSegment = {pos, length + 2};
-        } else if (marker == 0xE1 && found.xmp.empty() && startsWith(data, payload, payloadSize, kXmpHeader)) {
+        } else if (marker == jpeg_marker::kApp1 && found.xmp.empty() &&
+                   startsWith(data, payload, payloadSize, kXmpHeader)) {
             found.xmp.assign(reinterpret_cast<const char*>(data.data() + payload + kXmpHeader.size()),
                              payloadSize - kXmpHeader.size());
         }

@@ -1,5 +1,7 @@
 #include "platform/imaging/ProfileNameReader.h"
 
+#include "platform/imaging/BigEndian.h"
+#include "platform/imaging/JpegMarker.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/TypeIdentifier.h"
 
@@ -28,10 +30,6 @@ using foundation::Bytes;
 // The standard name of the colour space that a PNG sRGB chunk declares.
 constexpr const char* kSRGBName = "sRGB IEC61966-2.1";
 
-std::uint32_t readBE32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 void appendUTF8(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -58,16 +56,19 @@ std::optional<std::string> fromJpeg(std::span<const std::uint8_t> data) {
     std::vector<std::pair<const std::uint8_t*, std::size_t>> pieces;
     std::size_t total = 0;
     std::size_t pos = 2;
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
+    if (data.size() < 4 || data[0] != jpeg_marker::kMarker || data[1] != jpeg_marker::kStartOfImage)
+        return std::nullopt;
     while (pos + 4 <= data.size()) {
-        if (data[pos] != 0xFF) return std::nullopt;
+        if (data[pos] != jpeg_marker::kMarker) return std::nullopt;
         const std::uint8_t marker = data[pos + 1];
-        if (marker == 0xFF) {
+        if (marker == jpeg_marker::kMarker) {
             ++pos;
             continue;
         }
-        if (marker == 0xDA || marker == 0xD9) break;  // the picture's data: no more header
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+        if (marker == jpeg_marker::kStartOfScan || marker == jpeg_marker::kEndOfImage)
+            break;  // the picture's data: no more header
+        if (marker == jpeg_marker::kTemporary ||
+            (marker >= jpeg_marker::kFirstRestart && marker <= jpeg_marker::kLastRestart)) {
             pos += 2;
             continue;
         }
@@ -75,7 +76,8 @@ std::optional<std::string> fromJpeg(std::span<const std::uint8_t> data) {
         if (length < 2 || pos + 2 + length > data.size()) return std::nullopt;
         const std::uint8_t* payload = data.data() + pos + 4;
         const std::size_t payloadSize = length - 2;
-        if (marker == 0xE2 && payloadSize > kTag.size() + 2 && std::memcmp(payload, kTag.data(), kTag.size()) == 0) {
+        if (marker == jpeg_marker::kApp2 && payloadSize > kTag.size() + 2 &&
+            std::memcmp(payload, kTag.data(), kTag.size()) == 0) {
             const int number = payload[kTag.size()], count = payload[kTag.size() + 1];
             if (count == 0 || number == 0 || number > count) return std::nullopt;
             if (pieces.empty()) pieces.assign(static_cast<std::size_t>(count), {nullptr, 0});
