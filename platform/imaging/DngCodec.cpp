@@ -24,7 +24,7 @@
 
 namespace imaging {
 
-namespace {
+namespace dng_codec {
 
 // CFAPattern values: 0 red, 1 green, 2 blue; the 2 x 2 cell row by row.
 constexpr std::uint8_t kPatterns[4][4] = {{0, 1, 1, 2}, {1, 0, 2, 1}, {1, 2, 0, 1}, {2, 1, 1, 0}};
@@ -153,7 +153,7 @@ foundation::Result<void> writePreview(TIFF* tiff, const Preview& preview) {
     return {};
 }
 
-}  // namespace
+}  // namespace dng_codec
 
 const char* DngCodec::typeIdentifier() const { return type::dng; }
 
@@ -162,7 +162,7 @@ foundation::Result<void> DngCodec::canEncode(PixelFormat format) const {
     return foundation::fail(std::string("DNG holds Bayer RAW pictures, not ") + pixelFormatName(format) + " pixels");
 }
 
-namespace {
+namespace dng_codec {
 
 // What a DNG of the picture needs before its bytes: the mosaic's levels, the camera's name and
 // the preview. A failure for a picture no DNG can hold. The preview (a quick look at
@@ -289,39 +289,39 @@ foundation::Result<void> writeRaw(const Codec::Item& item, RawPlan& plan, TiffSt
     return {};
 }
 
-}  // namespace
+}  // namespace dng_codec
 
 foundation::Result<foundation::Bytes> DngCodec::encode(const Item& item) const {
     const PixelBuffer& pixels = item.image->pixelBuffer();
     if (auto encodable = canEncode(pixels.format()); !encodable) return encodable.failure();
     // The file's bytes are reserved whole at once, the preview's at their most: a file that
     // outgrew them would be copied into twice the memory, all of it fresh pages.
-    RawPlan plan;
-    if (auto planned = planRaw(item, plan); !planned) return planned.failure();
+    dng_codec::RawPlan plan;
+    if (auto planned = dng_codec::planRaw(item, plan); !planned) return planned.failure();
     foundation::Bytes output;
     output.reserve(pixels.size() + plan.previewBytes + 64 * 1024);
     foundation::adviseLargePages(output.data(), output.capacity());
     {
         auto stream = TiffStream::openForWriting(output);
         if (!stream) return stream.failure();
-        if (auto written = writeRaw(item, plan, **stream); !written) return written.failure();
+        if (auto written = dng_codec::writeRaw(item, plan, **stream); !written) return written.failure();
     }
     return output;
 }
 
 foundation::Result<void> DngCodec::encodeToFile(const Item& item, FileOutput& file) const {
     if (auto encodable = canEncode(item.image->pixelFormat()); !encodable) return encodable;
-    RawPlan plan;
-    if (auto planned = planRaw(item, plan); !planned) return planned;
+    dng_codec::RawPlan plan;
+    if (auto planned = dng_codec::planRaw(item, plan); !planned) return planned;
     auto stream = TiffStream::openForWriting(file);
     if (!stream) return stream.failure();
-    return writeRaw(item, plan, **stream);
+    return dng_codec::writeRaw(item, plan, **stream);
 }
 
 foundation::Result<foundation::ValueDictionary> DngCodec::properties(std::span<const std::uint8_t> data,
                                                                     std::size_t) const {
-    RawDirectory raw;
-    if (auto stream = openRaw(data, raw); !stream) return stream.failure();
+    dng_codec::RawDirectory raw;
+    if (auto stream = dng_codec::openRaw(data, raw); !stream) return stream.failure();
     foundation::ValueDictionary properties{
         {property::pixelWidth, static_cast<std::int64_t>(raw.width)},
         {property::pixelHeight, static_cast<std::int64_t>(raw.height)},
@@ -334,8 +334,8 @@ foundation::Result<foundation::ValueDictionary> DngCodec::properties(std::span<c
 }
 
 foundation::Result<std::shared_ptr<PixelBuffer>> DngCodec::decode(const foundation::Bytes& data, std::size_t) const {
-    RawDirectory raw;
-    auto opened = openRaw(data, raw);
+    dng_codec::RawDirectory raw;
+    auto opened = dng_codec::openRaw(data, raw);
     if (!opened) return opened.failure();
     const auto& stream = *opened;
     TIFF* tiff = stream->tiff();
@@ -382,8 +382,8 @@ foundation::Result<std::shared_ptr<const PixelBuffer>> DngCodec::thumbnail(const
     }
     // Else the mosaic's quick look made straight at the size asked for, strip by strip as the
     // mosaic is read, never held whole.
-    RawDirectory raw;
-    auto opened = openRaw(data, raw);
+    dng_codec::RawDirectory raw;
+    auto opened = dng_codec::openRaw(data, raw);
     if (!opened) return opened.failure();
     const auto& stream = *opened;
     TIFF* tiff = stream->tiff();

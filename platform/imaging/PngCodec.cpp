@@ -19,7 +19,7 @@
 
 namespace imaging {
 
-namespace {
+namespace png_codec {
 
 constexpr char kXmpKeyword[] = "XML:com.adobe.xmp";
 
@@ -221,7 +221,7 @@ Orientation uprightFromStored(foundation::ValueDictionary& properties) {
     return *orientation;
 }
 
-}  // namespace
+}  // namespace png_codec
 
 const char* PngCodec::typeIdentifier() const { return type::png; }
 
@@ -236,33 +236,34 @@ foundation::Result<foundation::Bytes> PngCodec::encode(const Item& item) const {
     // shown, and its orientation becomes 1.
     std::shared_ptr<const PixelBuffer> shown = item.image->sharedPixelBuffer();
     foundation::ValueDictionary properties = item.properties;
-    if (const Orientation turn = uprightFromStored(properties); turn != Orientation::up) {
+    if (const Orientation turn = png_codec::uprightFromStored(properties); turn != Orientation::up) {
         shown = orientedUpright(std::move(shown), turn);
         if (!shown) return foundation::fail("cannot encode PNG: the picture cannot be turned upright");
     }
     const PixelBuffer& pixels = *shown;
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(properties, pixels.width(), pixels.height());
-    Layout layout;
+    png_codec::Layout layout;
     layout.sixteen = pixels.format() != PixelFormat::bgra8;
     layout.alpha = hasTransparency(pixels);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width()) * (layout.alpha ? 4 : 3) *
                                   (layout.sixteen ? 2 : 1));
     foundation::Bytes output;
     output.reserve(pixels.size() / 2);
-    Session session;
+    png_codec::Session session;
     session.output = &output;
-    if (!write(WriteJob{&pixels, layout, &metadata, &row}, session))
+    if (!png_codec::write(png_codec::WriteJob{&pixels, layout, &metadata, &row}, session))
         return foundation::fail("cannot encode PNG: " + session.message);
     return output;
 }
 
 foundation::Result<foundation::ValueDictionary> PngCodec::properties(std::span<const std::uint8_t> data,
                                                                     std::size_t) const {
-    Session session;
+    png_codec::Session session;
     session.input = data;
-    Header header;
+    png_codec::Header header;
     std::vector<png_bytep> rows;
-    if (!read(session, header, nullptr, rows)) return foundation::fail("damaged PNG data: " + session.message);
+    if (!png_codec::read(session, header, nullptr, rows))
+        return foundation::fail("damaged PNG data: " + session.message);
     const bool gray = !(header.colorType & PNG_COLOR_MASK_COLOR);
     foundation::ValueDictionary properties{
         {property::pixelWidth, static_cast<std::int64_t>(header.width)},
@@ -276,12 +277,13 @@ foundation::Result<foundation::ValueDictionary> PngCodec::properties(std::span<c
 }
 
 foundation::Result<std::shared_ptr<PixelBuffer>> PngCodec::decode(const foundation::Bytes& data, std::size_t) const {
-    Session session;
+    png_codec::Session session;
     session.input = data;
-    Header header;
+    png_codec::Header header;
     std::shared_ptr<PixelBuffer> pixels;
     std::vector<png_bytep> rows;
-    if (!read(session, header, &pixels, rows)) return foundation::fail("damaged PNG data: " + session.message);
+    if (!png_codec::read(session, header, &pixels, rows))
+        return foundation::fail("damaged PNG data: " + session.message);
     DecodeCounter::noteFullDecode(pixels->width(), pixels->height());
     for (int y = 0; y < pixels->height(); ++y) {
         if (pixels->format() == PixelFormat::rgba16) {

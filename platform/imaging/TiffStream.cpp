@@ -13,7 +13,7 @@
 
 namespace imaging {
 
-namespace {
+namespace tiff_stream {
 
 using Memory = TiffStream::Memory;
 
@@ -240,7 +240,7 @@ private:
     bool bigEndian_ = false;
 };
 
-}  // namespace
+}  // namespace tiff_stream
 
 foundation::Result<std::unique_ptr<TiffStream>> TiffStream::open(foundation::Bytes* bytes, FileOutput* file,
                                                                  std::span<const std::uint8_t> input, bool writable) {
@@ -250,12 +250,13 @@ foundation::Result<std::unique_ptr<TiffStream>> TiffStream::open(foundation::Byt
     stream->memory_.file = file;
     stream->memory_.writable = writable;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &stream->memory_);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &stream->memory_);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_stream::onError, &stream->memory_);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_stream::onWarning, &stream->memory_);
     // Reading stays within the data: no memory mapping, and no allocation beyond 1 GiB at once.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t{1} << 30);
-    stream->tiff_ = TIFFClientOpenExt("memory", writable ? "w" : "rm", &stream->memory_, readProc, writeProc,
-                                      seekProc, closeProc, sizeProc, mapProc, unmapProc, options);
+    stream->tiff_ = TIFFClientOpenExt("memory", writable ? "w" : "rm", &stream->memory_, tiff_stream::readProc,
+                                      tiff_stream::writeProc, tiff_stream::seekProc, tiff_stream::closeProc,
+                                      tiff_stream::sizeProc, tiff_stream::mapProc, tiff_stream::unmapProc, options);
     TIFFOpenOptionsFree(options);
     if (!stream->tiff_) return foundation::fail(stream->lastError());
     return stream;
@@ -349,15 +350,15 @@ void TiffStream::setMetadata(MetadataCodec::TiffMetadata metadata) {
     metadata_ = std::move(metadata);
     written_.clear();
     bool exif = false, gps = false;
-    for (const Tag& tag : metadata_.tags) {
-        exif = exif || tag.directory == Tag::Directory::exif;
-        gps = gps || tag.directory == Tag::Directory::gps;
-        if (tag.directory != Tag::Directory::main) continue;
+    for (const MetadataCodec::TiffTag& tag : metadata_.tags) {
+        exif = exif || tag.directory == MetadataCodec::TiffTag::Directory::exif;
+        gps = gps || tag.directory == MetadataCodec::TiffTag::Directory::gps;
+        if (tag.directory != MetadataCodec::TiffTag::Directory::main) continue;
         std::string problem;
-        if (setField(tiff_, tag, problem))
+        if (tiff_stream::setField(tiff_, tag, problem))
             written_.push_back(&tag);
         else if (!problem.empty())
-            warnDropped(tag, problem);
+            tiff_stream::warnDropped(tag, problem);
     }
     if (!metadata_.xmp.empty())
         TIFFSetField(tiff_, TIFFTAG_XMLPACKET, static_cast<std::uint32_t>(metadata_.xmp.size()), metadata_.xmp.data());
@@ -368,26 +369,27 @@ void TiffStream::setMetadata(MetadataCodec::TiffMetadata metadata) {
 
 bool TiffStream::writeMetadataDirectories() {
     bool wrote = false;
-    for (const Tag::Directory directory : {Tag::Directory::exif, Tag::Directory::gps}) {
+    for (const MetadataCodec::TiffTag::Directory directory :
+         {MetadataCodec::TiffTag::Directory::exif, MetadataCodec::TiffTag::Directory::gps}) {
         const bool any = std::any_of(metadata_.tags.begin(), metadata_.tags.end(),
-                                     [&](const Tag& tag) { return tag.directory == directory; });
+                                     [&](const MetadataCodec::TiffTag& tag) { return tag.directory == directory; });
         if (!any) continue;
         // Creating a directory does not free the one before it (the Exif one, before the GPS one).
         TIFFFreeDirectory(tiff_);
-        const int created =
-            directory == Tag::Directory::exif ? TIFFCreateEXIFDirectory(tiff_) : TIFFCreateGPSDirectory(tiff_);
+        const int created = directory == MetadataCodec::TiffTag::Directory::exif ? TIFFCreateEXIFDirectory(tiff_)
+                                                                                 : TIFFCreateGPSDirectory(tiff_);
         if (created != 0) return false;
-        for (const Tag& tag : metadata_.tags) {
+        for (const MetadataCodec::TiffTag& tag : metadata_.tags) {
             if (tag.directory != directory) continue;
             std::string problem;
-            if (setField(tiff_, tag, problem))
+            if (tiff_stream::setField(tiff_, tag, problem))
                 written_.push_back(&tag);
             else if (!problem.empty())
-                warnDropped(tag, problem);
+                tiff_stream::warnDropped(tag, problem);
         }
         std::uint64_t offset = 0;
         if (!TIFFWriteCustomDirectory(tiff_, &offset)) return false;
-        (directory == Tag::Directory::exif ? exifOffset_ : gpsOffset_) = offset;
+        (directory == MetadataCodec::TiffTag::Directory::exif ? exifOffset_ : gpsOffset_) = offset;
         wrote = true;
     }
     // Back on the picture's directory, so that closing the handle writes nothing more.
@@ -395,9 +397,9 @@ bool TiffStream::writeMetadataDirectories() {
 }
 
 bool TiffStream::completeMetadata() {
-    FileView file(memory_);
+    tiff_stream::FileView file(memory_);
     if (!file.fits(0, 8) || file.read(2, 2) != 42) return false;
-    const auto patch = [&](std::uint64_t offset, Tag::Directory directory) {
+    const auto patch = [&](std::uint64_t offset, MetadataCodec::TiffTag::Directory directory) {
         if (!file.fits(offset, 2)) return false;
         const std::uint32_t entries = file.read(offset, 2);
         if (!file.fits(offset + 2, std::uint64_t{entries} * 12)) return false;
@@ -406,17 +408,19 @@ bool TiffStream::completeMetadata() {
             const std::uint32_t tag = file.read(entry, 2);
             const std::uint32_t type = file.read(entry + 2, 2);
             const std::uint32_t count = file.read(entry + 4, 4);
-            if (directory == Tag::Directory::main && tag == kExifDirectoryTag && exifOffset_ != 0) {
+            if (directory == MetadataCodec::TiffTag::Directory::main && tag == tiff_stream::kExifDirectoryTag &&
+                exifOffset_ != 0) {
                 if (!file.write32(entry + 8, static_cast<std::uint32_t>(exifOffset_))) return false;
                 continue;
             }
-            if (directory == Tag::Directory::main && tag == kGpsDirectoryTag && gpsOffset_ != 0) {
+            if (directory == MetadataCodec::TiffTag::Directory::main && tag == tiff_stream::kGpsDirectoryTag &&
+                gpsOffset_ != 0) {
                 if (!file.write32(entry + 8, static_cast<std::uint32_t>(gpsOffset_))) return false;
                 continue;
             }
             if (type != TIFF_RATIONAL && type != TIFF_SRATIONAL) continue;
-            const auto written = std::find_if(written_.begin(), written_.end(), [&](const Tag* t) {
-                return t->directory == directory && t->tag == tag && isFraction(*t);
+            const auto written = std::find_if(written_.begin(), written_.end(), [&](const MetadataCodec::TiffTag* t) {
+                return t->directory == directory && t->tag == tag && tiff_stream::isFraction(*t);
             });
             if (written == written_.end() || (*written)->fractions.size() != count) continue;
             // Fractions take 8 bytes each, so they always lie outside the entry.
@@ -431,9 +435,9 @@ bool TiffStream::completeMetadata() {
         }
         return true;
     };
-    return patch(file.read(4, 4), Tag::Directory::main) &&
-           (exifOffset_ == 0 || patch(exifOffset_, Tag::Directory::exif)) &&
-           (gpsOffset_ == 0 || patch(gpsOffset_, Tag::Directory::gps));
+    return patch(file.read(4, 4), MetadataCodec::TiffTag::Directory::main) &&
+           (exifOffset_ == 0 || patch(exifOffset_, MetadataCodec::TiffTag::Directory::exif)) &&
+           (gpsOffset_ == 0 || patch(gpsOffset_, MetadataCodec::TiffTag::Directory::gps));
 }
 
 std::uint32_t TiffStream::rowsPerStrip(std::size_t bytesPerRow) {
