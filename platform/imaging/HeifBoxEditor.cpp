@@ -8,7 +8,7 @@
 
 namespace imaging {
 
-namespace {
+namespace heif_box_editor {
 
 using foundation::Bytes;
 
@@ -345,8 +345,6 @@ Box itemLocations(const Bytes& file) {
     throw Malformed("the metadata box has no item locations");
 }
 
-namespace heif_box_editor {
-
 // The boxes from `from` on, up to the first that cannot be read (bytes after a file's last box,
 // say), as a reader that stops there sees them.
 std::vector<Box> leadingChildren(std::span<const std::uint8_t> data, std::size_t from, std::size_t to) {
@@ -452,14 +450,12 @@ std::optional<PictureSize> declaredCanvas(const Bytes& itemData, const std::stri
 
 }  // namespace heif_box_editor
 
-}  // namespace
-
-foundation::Result<void> HeifBoxEditor::removeDuplicateBrands(Bytes& file) {
+foundation::Result<void> HeifBoxEditor::removeDuplicateBrands(foundation::Bytes& file) {
     try {
-        const Box ftyp = readBox(file, 0, file.size());
-        if (ftyp.type != "ftyp") throw Malformed("the file does not begin with its file type");
+        const heif_box_editor::Box ftyp = heif_box_editor::readBox(file, 0, file.size());
+        if (ftyp.type != "ftyp") throw heif_box_editor::Malformed("the file does not begin with its file type");
         if (ftyp.size < ftyp.header + 8 || (ftyp.size - ftyp.header) % 4 != 0)
-            throw Malformed("a file type box of a size no brand list has");
+            throw heif_box_editor::Malformed("a file type box of a size no brand list has");
         std::vector<std::string> brands;
         for (std::size_t at = ftyp.body() + 8; at < ftyp.end(); at += 4) {
             std::string brand(reinterpret_cast<const char*>(file.data() + at), 4);
@@ -467,57 +463,59 @@ foundation::Result<void> HeifBoxEditor::removeDuplicateBrands(Bytes& file) {
         }
         const std::size_t listed = (ftyp.size - ftyp.header - 8) / 4;
         if (brands.size() == listed) return {};
-        Bytes body(file.begin() + static_cast<std::ptrdiff_t>(ftyp.body()),
-                   file.begin() + static_cast<std::ptrdiff_t>(ftyp.body() + 8));  // major brand, minor version
+        foundation::Bytes body(
+            file.begin() + static_cast<std::ptrdiff_t>(ftyp.body()),
+            file.begin() + static_cast<std::ptrdiff_t>(ftyp.body() + 8));  // major brand, minor version
         for (const std::string& brand : brands) body.insert(body.end(), brand.begin(), brand.end());
-        Bytes result = makeBox("ftyp", body);
+        foundation::Bytes result = heif_box_editor::makeBox("ftyp", body);
         const std::int64_t delta = static_cast<std::int64_t>(result.size()) - static_cast<std::int64_t>(ftyp.size);
         // The item data (in the media data box, after the metadata) moves with the shorter box.
-        Bytes rest(file.begin() + static_cast<std::ptrdiff_t>(ftyp.end()), file.end());
-        Box movedLocations = itemLocations(file);
+        foundation::Bytes rest(file.begin() + static_cast<std::ptrdiff_t>(ftyp.end()), file.end());
+        heif_box_editor::Box movedLocations = heif_box_editor::itemLocations(file);
         movedLocations.start -= ftyp.end();
-        shiftItemLocations(rest, movedLocations, ftyp.end(), delta);
+        heif_box_editor::shiftItemLocations(rest, movedLocations, ftyp.end(), delta);
         result.insert(result.end(), rest.begin(), rest.end());
         file = std::move(result);
         return {};
-    } catch (const Malformed& problem) {
+    } catch (const heif_box_editor::Malformed& problem) {
         return foundation::fail(std::string("cannot list the file's brands once: ") + problem.what());
     }
 }
 
-foundation::Result<void> HeifBoxEditor::normaliseItemProperties(Bytes& file) {
+foundation::Result<void> HeifBoxEditor::normaliseItemProperties(foundation::Bytes& file) {
     try {
-        Bytes out = file;
-        std::optional<Box> meta;
-        for (const Box& box : children(file, 0, file.size()))
+        foundation::Bytes out = file;
+        std::optional<heif_box_editor::Box> meta;
+        for (const heif_box_editor::Box& box : heif_box_editor::children(file, 0, file.size()))
             if (box.type == "meta") meta = box;
-        if (!meta) throw Malformed("the file has no metadata box");
-        std::optional<Box> iprp;
-        for (const Box& child : children(file, meta->body() + 4, meta->end()))
+        if (!meta) throw heif_box_editor::Malformed("the file has no metadata box");
+        std::optional<heif_box_editor::Box> iprp;
+        for (const heif_box_editor::Box& child : heif_box_editor::children(file, meta->body() + 4, meta->end()))
             if (child.type == "iprp") iprp = child;
-        if (!iprp) throw Malformed("the file has no item properties");
-        std::vector<Box> properties;
-        std::vector<Box> associations;
-        std::optional<Box> ipco;
-        for (const Box& child : children(file, iprp->body(), iprp->end())) {
+        if (!iprp) throw heif_box_editor::Malformed("the file has no item properties");
+        std::vector<heif_box_editor::Box> properties;
+        std::vector<heif_box_editor::Box> associations;
+        std::optional<heif_box_editor::Box> ipco;
+        for (const heif_box_editor::Box& child : heif_box_editor::children(file, iprp->body(), iprp->end())) {
             if (child.type == "ipco") {
                 ipco = child;
-                properties = children(file, child.body(), child.end());
+                properties = heif_box_editor::children(file, child.body(), child.end());
             }
             if (child.type == "ipma") associations.push_back(child);
         }
-        if (!ipco) throw Malformed("the file has no item properties");
+        if (!ipco) throw heif_box_editor::Malformed("the file has no item properties");
         // The properties' new places (1-based, by old index): the transforming ones after all
         // others, each kind's in the order they were. The boxes are laid out again in that order.
         std::vector<std::size_t> order(properties.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return transformRank(properties[a].type) < transformRank(properties[b].type);
+            return heif_box_editor::transformRank(properties[a].type) <
+                   heif_box_editor::transformRank(properties[b].type);
         });
         std::vector<std::uint32_t> newIndex(properties.size() + 1, 0);
         std::size_t writeAt = ipco->body();
         for (std::size_t place = 0; place < order.size(); ++place) {
-            const Box& property = properties[order[place]];
+            const heif_box_editor::Box& property = properties[order[place]];
             newIndex[order[place] + 1] = static_cast<std::uint32_t>(place + 1);
             std::copy(file.begin() + static_cast<std::ptrdiff_t>(property.start),
                       file.begin() + static_cast<std::ptrdiff_t>(property.end()),
@@ -525,8 +523,8 @@ foundation::Result<void> HeifBoxEditor::normaliseItemProperties(Bytes& file) {
             writeAt += property.size;
         }
         // The size each ispe must give, by property index, from the items that use it.
-        std::vector<std::optional<PictureSize>> wanted(properties.size() + 1);
-        for (const Box& ipma : associations) {
+        std::vector<std::optional<heif_box_editor::PictureSize>> wanted(properties.size() + 1);
+        for (const heif_box_editor::Box& ipma : associations) {
             const int version = file[ipma.body()];
             const bool wideIndices = (file[ipma.body() + 3] & 0x01) != 0;
             const int idSize = version < 1 ? 2 : 4;
@@ -534,11 +532,11 @@ foundation::Result<void> HeifBoxEditor::normaliseItemProperties(Bytes& file) {
             const std::uint32_t indexMask = wideIndices ? 0x7FFF : 0x7F;
             const std::uint32_t essentialBit = wideIndices ? 0x8000 : 0x80;
             std::size_t at = ipma.body() + 4;
-            const std::uint64_t entries = readBig(file, at, 4);
+            const std::uint64_t entries = heif_box_editor::readBig(file, at, 4);
             at += 4;
             for (std::uint64_t e = 0; e < entries; ++e) {
                 at += static_cast<std::size_t>(idSize);
-                const std::size_t count = static_cast<std::size_t>(readBig(file, at, 1));
+                const std::size_t count = static_cast<std::size_t>(heif_box_editor::readBig(file, at, 1));
                 ++at;
                 struct Association {
                     std::uint32_t index;
@@ -546,170 +544,178 @@ foundation::Result<void> HeifBoxEditor::normaliseItemProperties(Bytes& file) {
                     int rank;
                 };
                 std::vector<Association> list;
-                std::optional<PictureSize> coded;
+                std::optional<heif_box_editor::PictureSize> coded;
                 std::vector<std::uint32_t> spatialExtents;
                 for (std::size_t k = 0; k < count; ++k) {
-                    const auto raw = static_cast<std::uint32_t>(readBig(file, at + k * indexSize, indexSize));
+                    const auto raw =
+                        static_cast<std::uint32_t>(heif_box_editor::readBig(file, at + k * indexSize, indexSize));
                     const std::uint32_t index = raw & indexMask;
                     std::string type;
                     if (index > 0) {
-                        if (index > properties.size()) throw Malformed("an association names a missing property");
+                        if (index > properties.size())
+                            throw heif_box_editor::Malformed("an association names a missing property");
                         type = properties[index - 1].type;
                     }
-                    if (type == "hvcC") coded = configuredSize(file, properties[index - 1]);
+                    if (type == "hvcC") coded = heif_box_editor::configuredSize(file, properties[index - 1]);
                     if (type == "ispe") spatialExtents.push_back(index);
-                    const int rank = transformRank(type);
+                    const int rank = heif_box_editor::transformRank(type);
                     list.push_back({index == 0 ? 0 : newIndex[index], rank > 0 || (raw & essentialBit) != 0, rank});
                 }
                 std::stable_sort(list.begin(), list.end(),
                                  [](const Association& a, const Association& b) { return a.rank < b.rank; });
                 for (std::size_t k = 0; k < count; ++k) {
                     const std::uint32_t raw = list[k].index | (list[k].essential ? essentialBit : 0);
-                    writeBig(out, at + k * indexSize, indexSize, raw);
+                    heif_box_editor::writeBig(out, at + k * indexSize, indexSize, raw);
                 }
                 at += count * indexSize;
                 if (!coded) continue;
                 for (const std::uint32_t index : spatialExtents) {
                     auto& size = wanted[index];
                     if (size && (size->width != coded->width || size->height != coded->height))
-                        throw Malformed("one spatial extent shared by pictures of different sizes");
+                        throw heif_box_editor::Malformed("one spatial extent shared by pictures of different sizes");
                     size = coded;
                 }
             }
         }
         for (std::size_t index = 1; index < wanted.size(); ++index) {
             if (!wanted[index]) continue;
-            const Box& ispe = properties[index - 1];
-            if (ispe.size < ispe.header + 12) throw Malformed("a spatial extent box too short");
+            const heif_box_editor::Box& ispe = properties[index - 1];
+            if (ispe.size < ispe.header + 12) throw heif_box_editor::Malformed("a spatial extent box too short");
             // Where the box now stands in the rewritten ipco.
             std::size_t movedTo = ipco->body();
             for (std::size_t place = 0; place + 1 < newIndex[index]; ++place) movedTo += properties[order[place]].size;
-            writeBig(out, movedTo + ispe.header + 4, 4, wanted[index]->width);
-            writeBig(out, movedTo + ispe.header + 8, 4, wanted[index]->height);
+            heif_box_editor::writeBig(out, movedTo + ispe.header + 4, 4, wanted[index]->width);
+            heif_box_editor::writeBig(out, movedTo + ispe.header + 8, 4, wanted[index]->height);
         }
         file = std::move(out);
         return {};
-    } catch (const Malformed& problem) {
+    } catch (const heif_box_editor::Malformed& problem) {
         return foundation::fail(std::string("cannot put the item properties in order: ") + problem.what());
     }
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::codedSize(const Bytes& configuration) {
+std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::codedSize(
+    const foundation::Bytes& configuration) {
     try {
-        Box body;
+        heif_box_editor::Box body;
         body.size = configuration.size();
-        const auto size = configuredSize(configuration, body);
+        const auto size = heif_box_editor::configuredSize(configuration, body);
         if (!size) return std::nullopt;
         return std::make_pair(size->width, size->height);
-    } catch (const Malformed&) {
+    } catch (const heif_box_editor::Malformed&) {
         return std::nullopt;
     }
 }
 
-foundation::Result<void> HeifBoxEditor::attachAuxiliaryImage(Bytes& file, std::uint32_t auxiliaryItem, std::uint32_t masterItem,
-                                         const std::string& auxiliaryType) {
+foundation::Result<void> HeifBoxEditor::attachAuxiliaryImage(foundation::Bytes& file, std::uint32_t auxiliaryItem,
+                                                             std::uint32_t masterItem,
+                                                             const std::string& auxiliaryType) {
     try {
-        std::optional<Box> meta;
-        for (const Box& box : children(file, 0, file.size()))
+        std::optional<heif_box_editor::Box> meta;
+        for (const heif_box_editor::Box& box : heif_box_editor::children(file, 0, file.size()))
             if (box.type == "meta") meta = box;
-        if (!meta) throw Malformed("the file has no metadata box");
+        if (!meta) throw heif_box_editor::Malformed("the file has no metadata box");
         const std::size_t first = meta->body() + 4;  // after version and flags
-        Bytes body(file.begin() + static_cast<std::ptrdiff_t>(meta->body()),
-                   file.begin() + static_cast<std::ptrdiff_t>(first));
+        foundation::Bytes body(file.begin() + static_cast<std::ptrdiff_t>(meta->body()),
+                               file.begin() + static_cast<std::ptrdiff_t>(first));
         std::optional<std::size_t> ilocAt;
         bool referenced = false, hidden = false, associated = false;
-        for (const Box& child : children(file, first, meta->end())) {
-            Bytes copy;
+        for (const heif_box_editor::Box& child : heif_box_editor::children(file, first, meta->end())) {
+            foundation::Bytes copy;
             if (child.type == "iinf") {
-                copy = hideItem(file, child, auxiliaryItem);
+                copy = heif_box_editor::hideItem(file, child, auxiliaryItem);
                 hidden = true;
             } else if (child.type == "iprp") {
-                copy = addAuxiliaryProperty(file, child, auxiliaryItem, auxiliaryType);
+                copy = heif_box_editor::addAuxiliaryProperty(file, child, auxiliaryItem, auxiliaryType);
                 associated = true;
             } else if (child.type == "iref") {
-                if (child.header != 8) throw Malformed("unexpected large reference box");
+                if (child.header != 8) throw heif_box_editor::Malformed("unexpected large reference box");
                 const int version = file[child.body()];
-                copy = copyOf(file, child);
-                const Bytes reference = auxiliaryReference(version, auxiliaryItem, masterItem);
+                copy = heif_box_editor::copyOf(file, child);
+                const foundation::Bytes reference =
+                    heif_box_editor::auxiliaryReference(version, auxiliaryItem, masterItem);
                 copy.insert(copy.end(), reference.begin(), reference.end());
-                writeBig(copy, 0, 4, copy.size());
+                heif_box_editor::writeBig(copy, 0, 4, copy.size());
                 referenced = true;
             } else {
-                copy = copyOf(file, child);
+                copy = heif_box_editor::copyOf(file, child);
                 if (child.type == "iloc") ilocAt = body.size() + meta->header;
             }
             body.insert(body.end(), copy.begin(), copy.end());
             if (child.type == "iinf" && !referenced) {
                 // A reference box of our own after the item information, unless one follows.
                 bool later = false;
-                for (const Box& other : children(file, child.end(), meta->end())) later = later || other.type == "iref";
+                for (const heif_box_editor::Box& other : heif_box_editor::children(file, child.end(), meta->end()))
+                    later = later || other.type == "iref";
                 if (!later) {
-                    Bytes iref = {0, 0, 0, 0};  // version 0
-                    const Bytes reference = auxiliaryReference(0, auxiliaryItem, masterItem);
+                    foundation::Bytes iref = {0, 0, 0, 0};  // version 0
+                    const foundation::Bytes reference =
+                        heif_box_editor::auxiliaryReference(0, auxiliaryItem, masterItem);
                     iref.insert(iref.end(), reference.begin(), reference.end());
-                    const Bytes box = makeBox("iref", iref);
+                    const foundation::Bytes box = heif_box_editor::makeBox("iref", iref);
                     body.insert(body.end(), box.begin(), box.end());
                     referenced = true;
                 }
             }
         }
-        if (!ilocAt || !hidden || !associated || !referenced) throw Malformed("the metadata box lacks a required box");
+        if (!ilocAt || !hidden || !associated || !referenced)
+            throw heif_box_editor::Malformed("the metadata box lacks a required box");
         // The new metadata box, with the header form of the old one.
-        Bytes newMeta;
+        foundation::Bytes newMeta;
         if (meta->header == 16) {
-            appendBig(newMeta, 4, 1);
+            heif_box_editor::appendBig(newMeta, 4, 1);
             newMeta.insert(newMeta.end(), {'m', 'e', 't', 'a'});
-            appendBig(newMeta, 8, body.size() + 16);
+            heif_box_editor::appendBig(newMeta, 8, body.size() + 16);
         } else {
-            newMeta = makeBox("meta", {});
-            writeBig(newMeta, 0, 4, body.size() + 8);
+            newMeta = heif_box_editor::makeBox("meta", {});
+            heif_box_editor::writeBig(newMeta, 0, 4, body.size() + 8);
         }
         newMeta.insert(newMeta.end(), body.begin(), body.end());
         const std::int64_t delta = static_cast<std::int64_t>(newMeta.size()) - static_cast<std::int64_t>(meta->size);
-        const Box iloc = readBox(newMeta, *ilocAt, newMeta.size());
-        shiftItemLocations(newMeta, iloc, meta->end(), delta);
-        Bytes result(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(meta->start));
+        const heif_box_editor::Box iloc = heif_box_editor::readBox(newMeta, *ilocAt, newMeta.size());
+        heif_box_editor::shiftItemLocations(newMeta, iloc, meta->end(), delta);
+        foundation::Bytes result(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(meta->start));
         result.insert(result.end(), newMeta.begin(), newMeta.end());
         result.insert(result.end(), file.begin() + static_cast<std::ptrdiff_t>(meta->end()), file.end());
         file = std::move(result);
         return {};
-    } catch (const Malformed& problem) {
+    } catch (const heif_box_editor::Malformed& problem) {
         return foundation::fail(std::string("cannot attach the auxiliary image: ") + problem.what());
     }
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(std::span<const std::uint8_t> file) {
-    std::optional<PictureSize> largest;
-    const auto area = [](const PictureSize& size) { return std::uint64_t{size.width} * size.height; };
+    std::optional<heif_box_editor::PictureSize> largest;
+    const auto area = [](const heif_box_editor::PictureSize& size) { return std::uint64_t{size.width} * size.height; };
     // A file may hold a box twice where it should hold it once, and one reader takes the first
     // while another takes the last: every metadata box counts, and every item information and
     // location box in it, so that no copy hides a canvas from this check that the decoder builds.
-    for (const Box& meta : heif_box_editor::leadingChildren(file, 0, file.size())) {
+    for (const heif_box_editor::Box& meta : heif_box_editor::leadingChildren(file, 0, file.size())) {
         if (meta.type != "meta") continue;
-        std::vector<Box> iinfs, ilocs;
-        std::vector<std::optional<Box>> idats;
-        for (const Box& child : heif_box_editor::leadingChildren(file, meta.body() + 4, meta.end())) {
+        std::vector<heif_box_editor::Box> iinfs, ilocs;
+        std::vector<std::optional<heif_box_editor::Box>> idats;
+        for (const heif_box_editor::Box& child : heif_box_editor::leadingChildren(file, meta.body() + 4, meta.end())) {
             if (child.type == "iinf") iinfs.push_back(child);
             if (child.type == "iloc") ilocs.push_back(child);
             if (child.type == "idat") idats.emplace_back(child);
         }
         if (idats.empty()) idats.emplace_back(std::nullopt);
-        for (const Box& iinf : iinfs) {
+        for (const heif_box_editor::Box& iinf : iinfs) {
             std::vector<std::pair<std::uint32_t, std::string>> items;
             try {
                 items = heif_box_editor::itemTypes(file, iinf);
-            } catch (const Malformed&) {
+            } catch (const heif_box_editor::Malformed&) {
                 continue;
             }
             for (const auto& [item, type] : items) {
                 if (type != "grid" && type != "iovl") continue;
-                for (const Box& iloc : ilocs) {
+                for (const heif_box_editor::Box& iloc : ilocs) {
                     for (const auto& idat : idats) {
                         try {
                             const auto canvas = heif_box_editor::declaredCanvas(
                                 heif_box_editor::itemDataPrefix(file, iloc, idat, item, 32), type);
                             if (canvas && (!largest || area(*canvas) > area(*largest))) largest = canvas;
-                        } catch (const Malformed&) {
+                        } catch (const heif_box_editor::Malformed&) {
                             // An item whose data cannot be found declares nothing; the decoder refuses it.
                         }
                     }

@@ -24,7 +24,7 @@
 
 namespace imaging {
 
-namespace {
+namespace heif_codec {
 
 constexpr const char* kDepthNamespace = "http://ns.orvela.app/imaging/depth/1.0/";
 constexpr const char* kDepthPrefix = "imagingDepth";
@@ -281,7 +281,7 @@ std::string decimal(double value) {
     return text;
 }
 
-}  // namespace
+}  // namespace heif_codec
 
 const char* HeifCodec::typeIdentifier() const { return type::heic; }
 
@@ -306,86 +306,90 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
     const Orientation orientation =
         storedRaw ? orientationFromRaw(*storedRaw).value_or(Orientation::up) : Orientation::up;
 
-    Context context;
+    heif_codec::Context context;
     const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties));
     if (!encoder) return encoder.failure();
 
-    Picture picture;
-    if (auto made = sRGBPicture(*bgra, picture); !made) return made.failure();
+    heif_codec::Picture picture;
+    if (auto made = heif_codec::sRGBPicture(*bgra, picture); !made) return made.failure();
 
-    EncodingOptions options;
+    heif_codec::EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
     options.options->macOS_compatibility_workaround = 0;
     // The picture's colour box states its colours (sRGBPicture), for readers that do not look
     // into the coded stream.
     options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
     options.options->image_orientation = static_cast<heif_orientation>(orientation);
-    Handle handle;
-    if ((problem = failure(heif_context_encode_image(context.context, picture.image, encoder->get(), options.options,
-                                         &handle.handle),
-               "cannot encode HEIF")))
+    heif_codec::Handle handle;
+    if ((problem = heif_codec::failure(
+             heif_context_encode_image(context.context, picture.image, encoder->get(), options.options, &handle.handle),
+             "cannot encode HEIF")))
         return *problem;
     // The thumbnail item, reduced from the picture and turned like it. (libheif gives it no
     // colour box of its own: readers take its colours as the picture's.)
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
-        Handle thumbnail;
-        if ((problem = failure(heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder->get(),
-                                                 options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
-                   "cannot encode the HEIF thumbnail")))
+        heif_codec::Handle thumbnail;
+        if ((problem = heif_codec::failure(
+                 heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder->get(),
+                                               options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
+                 "cannot encode the HEIF thumbnail")))
             return *problem;
     }
-    const std::vector<heif_item_id> pictures = topLevelIDs(context.context);
+    const std::vector<heif_item_id> pictures = heif_codec::topLevelIDs(context.context);
 
     const MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height());
     if (!metadata.exif.empty() &&
-        (problem = failure(heif_context_add_exif_metadata(context.context, handle.handle, metadata.exif.data(),
-                                              static_cast<int>(metadata.exif.size())),
-               "cannot write the Exif metadata")))
+        (problem =
+             heif_codec::failure(heif_context_add_exif_metadata(context.context, handle.handle, metadata.exif.data(),
+                                                                static_cast<int>(metadata.exif.size())),
+                                 "cannot write the Exif metadata")))
         return *problem;
-    if (!metadata.xmp.empty() &&
-        (problem = failure(heif_context_add_XMP_metadata(context.context, handle.handle, metadata.xmp.data(),
-                                             static_cast<int>(metadata.xmp.size())),
-               "cannot write the XMP metadata")))
+    if (!metadata.xmp.empty() && (problem = heif_codec::failure(
+                                      heif_context_add_XMP_metadata(context.context, handle.handle, metadata.xmp.data(),
+                                                                    static_cast<int>(metadata.xmp.size())),
+                                      "cannot write the XMP metadata")))
         return *problem;
 
-    Handle depthHandle;
+    heif_codec::Handle depthHandle;
     heif_item_id depthId = 0;
     if (item.depthData) {
         // Stored under the picture's turn, its mirroring done in its pixels.
-        const Orientation depthOrientation = turnOf(orientation);
+        const Orientation depthOrientation = heif_codec::turnOf(orientation);
         const auto depthData =
-            DepthData::make(restored(item.depthData->sharedDepthDataMap(), orientation, depthOrientation));
+            DepthData::make(heif_codec::restored(item.depthData->sharedDepthDataMap(), orientation, depthOrientation));
         if (!depthData) return depthData.failure();
-        QuantizedDepth depth;
-        if (auto quantized = quantizeDepth(**depthData, depth); !quantized) return quantized.failure();
+        heif_codec::QuantizedDepth depth;
+        if (auto quantized = heif_codec::quantizeDepth(**depthData, depth); !quantized) return quantized.failure();
         const auto lossless = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100);
         if (!lossless) return lossless.failure();
-        EncodingOptions depthOptions;
+        heif_codec::EncodingOptions depthOptions;
         depthOptions.options->macOS_compatibility_workaround = 0;
         depthOptions.options->image_orientation = static_cast<heif_orientation>(depthOrientation);
-        if ((problem = failure(heif_context_encode_image(context.context, depth.picture.image, lossless->get(),
-                                             depthOptions.options, &depthHandle.handle),
-                   "cannot encode the depth data")))
+        if ((problem =
+                 heif_codec::failure(heif_context_encode_image(context.context, depth.picture.image, lossless->get(),
+                                                               depthOptions.options, &depthHandle.handle),
+                                     "cannot encode the depth data")))
             return *problem;
         // The depth map is the picture that encoding just added.
-        for (const heif_item_id id : topLevelIDs(context.context))
+        for (const heif_item_id id : heif_codec::topLevelIDs(context.context))
             if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) depthId = id;
         // Orientation: the picture's, which the map is read back under; StoredOrientation: the
         // one its pixels are stored under, where the two differ.
         MetadataCodec::XmpFields fields = {
             {"Type", item.depthData->isDisparity() ? "Disparity" : "Depth"},
             {"Format", bytesPerPixel(item.depthData->depthDataType()) == 2 ? "Float16" : "Float32"},
-            {"Minimum", decimal(depth.minimum)},
-            {"Maximum", decimal(depth.maximum)},
-            {"Levels", std::to_string(kDepthLevels)},
+            {"Minimum", heif_codec::decimal(depth.minimum)},
+            {"Maximum", heif_codec::decimal(depth.maximum)},
+            {"Levels", std::to_string(heif_codec::kDepthLevels)},
             {"Orientation", std::to_string(static_cast<int>(orientation))}};
         if (depthOrientation != orientation)
             fields.emplace_back("StoredOrientation", std::to_string(static_cast<int>(depthOrientation)));
-        const std::string xmp = MetadataCodec::encodeXmpFields(kDepthNamespace, kDepthPrefix, fields);
-        if ((problem = failure(heif_context_add_XMP_metadata(context.context, depthHandle.handle, xmp.data(),
-                                                 static_cast<int>(xmp.size())),
-                   "cannot describe the depth data")))
+        const std::string xmp =
+            MetadataCodec::encodeXmpFields(heif_codec::kDepthNamespace, heif_codec::kDepthPrefix, fields);
+        if ((problem = heif_codec::failure(heif_context_add_XMP_metadata(context.context, depthHandle.handle,
+                                                                         xmp.data(), static_cast<int>(xmp.size())),
+                                           "cannot describe the depth data")))
             return *problem;
     }
 
@@ -394,28 +398,29 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
     std::vector<std::pair<heif_item_id, MatteType>> matteIds;
     for (const auto& [type, matte] : item.mattes) {
         if (!matte || matte->format() != PixelFormat::bgra8) continue;
-        Picture grey;
-        if (auto made = greyPicture(*matte, grey); !made) return made.failure();
+        heif_codec::Picture grey;
+        if (auto made = heif_codec::greyPicture(*matte, grey); !made) return made.failure();
         const auto matteEncoder = HeifEncoderPool::take(HeifEncoderPool::Kind::depth, 100);
         if (!matteEncoder) return matteEncoder.failure();
-        EncodingOptions matteOptions;
+        heif_codec::EncodingOptions matteOptions;
         matteOptions.options->macOS_compatibility_workaround = 0;
         matteOptions.options->image_orientation = static_cast<heif_orientation>(orientation);
-        Handle matteHandle;
-        if ((problem = failure(heif_context_encode_image(context.context, grey.image, matteEncoder->get(), matteOptions.options,
-                                             &matteHandle.handle),
-                   "cannot encode a matte")))
+        heif_codec::Handle matteHandle;
+        if ((problem = heif_codec::failure(heif_context_encode_image(context.context, grey.image, matteEncoder->get(),
+                                                                     matteOptions.options, &matteHandle.handle),
+                                           "cannot encode a matte")))
             return *problem;
         // Said so, as for the depth map: mattes of earlier files are not turned.
         if (orientation != Orientation::up) {
-            const std::string xmp = MetadataCodec::encodeXmpFields(
-                kDepthNamespace, kDepthPrefix, {{"Orientation", std::to_string(static_cast<int>(orientation))}});
-            if ((problem = failure(heif_context_add_XMP_metadata(context.context, matteHandle.handle, xmp.data(),
-                                                     static_cast<int>(xmp.size())),
-                       "cannot describe a matte")))
+            const std::string xmp =
+                MetadataCodec::encodeXmpFields(heif_codec::kDepthNamespace, heif_codec::kDepthPrefix,
+                                               {{"Orientation", std::to_string(static_cast<int>(orientation))}});
+            if ((problem = heif_codec::failure(heif_context_add_XMP_metadata(context.context, matteHandle.handle,
+                                                                             xmp.data(), static_cast<int>(xmp.size())),
+                                               "cannot describe a matte")))
                 return *problem;
         }
-        for (const heif_item_id id : topLevelIDs(context.context)) {
+        for (const heif_item_id id : heif_codec::topLevelIDs(context.context)) {
             const bool known = std::find(pictures.begin(), pictures.end(), id) != pictures.end() || id == depthId ||
                                std::any_of(matteIds.begin(), matteIds.end(), [id](const auto& m) { return m.first == id; });
             if (!known) matteIds.emplace_back(id, type);
@@ -425,13 +430,16 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
     foundation::Bytes output;
     heif_writer writer{};
     writer.writer_api_version = 1;
-    writer.write = writeToBytes;
-    if ((problem = failure(heif_context_write(context.context, &writer, &output), "cannot write HEIF"))) return *problem;
+    writer.write = heif_codec::writeToBytes;
+    if ((problem = heif_codec::failure(heif_context_write(context.context, &writer, &output), "cannot write HEIF")))
+        return *problem;
     if (const auto once = HeifBoxEditor::removeDuplicateBrands(output); !once) return once.failure();
     if (depthHandle.handle) {
         // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;
-        if ((problem = failure(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF"))) return *problem;
+        if ((problem = heif_codec::failure(heif_context_get_primary_image_ID(context.context, &primary),
+                                           "cannot write HEIF")))
+            return *problem;
         if (depthId == 0 || depthId == primary) return foundation::fail("cannot write HEIF: unexpected pictures");
         if (const auto attached = HeifBoxEditor::attachAuxiliaryImage(output, depthId, primary,
                                                                       HeifBoxEditor::kDepthAuxiliaryType);
@@ -440,7 +448,9 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
     }
     if (!matteIds.empty()) {
         heif_item_id primary = 0;
-        if ((problem = failure(heif_context_get_primary_image_ID(context.context, &primary), "cannot write HEIF"))) return *problem;
+        if ((problem = heif_codec::failure(heif_context_get_primary_image_ID(context.context, &primary),
+                                           "cannot write HEIF")))
+            return *problem;
         for (const auto& [id, type] : matteIds) {
             if (id == primary) return foundation::fail("cannot write HEIF: unexpected pictures");
             if (const auto attached = HeifBoxEditor::attachAuxiliaryImage(output, id, primary,
@@ -455,10 +465,11 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
 }
 
 foundation::Result<std::size_t> HeifCodec::imageCount(std::span<const std::uint8_t> data) const {
-    Context context;
+    heif_codec::Context context;
     std::optional<foundation::Failure<>> problem;
-    if ((problem = failure(heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
-               "damaged HEIF data")))
+    if ((problem = heif_codec::failure(
+             heif_context_read_from_memory_without_copy(context.context, data.data(), data.size(), nullptr),
+             "damaged HEIF data")))
         return *problem;
     const int count = heif_context_get_number_of_top_level_images(context.context);
     if (count <= 0) return foundation::fail("the HEIF file holds no picture");
@@ -467,9 +478,9 @@ foundation::Result<std::size_t> HeifCodec::imageCount(std::span<const std::uint8
 
 foundation::Result<foundation::ValueDictionary> HeifCodec::properties(std::span<const std::uint8_t> data,
                                                                      std::size_t index) const {
-    Context context;
-    Handle handle;
-    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
+    heif_codec::Context context;
+    heif_codec::Handle handle;
+    if (auto opened = heif_codec::open(data, index, context, handle); !opened) return opened.failure();
     foundation::ValueDictionary properties{
         {property::pixelWidth, 0},
         {property::pixelHeight, 0},
@@ -479,18 +490,18 @@ foundation::Result<foundation::ValueDictionary> HeifCodec::properties(std::span<
     };
     foundation::Bytes exif;
     std::string xmp;
-    readMetadata(handle.handle, exif, xmp);
+    heif_codec::readMetadata(handle.handle, exif, xmp);
     MetadataCodec::decode(exif.data(), exif.size(), xmp, properties);
     // The size as shown, turned back by the orientation: the size as stored.
     int width = heif_image_handle_get_width(handle.handle);
     int height = heif_image_handle_get_height(handle.handle);
-    if (swapsSides(storedOrientation(properties))) std::swap(width, height);
+    if (swapsSides(heif_codec::storedOrientation(properties))) std::swap(width, height);
     properties.set(property::pixelWidth, width);
     properties.set(property::pixelHeight, height);
     return properties;
 }
 
-namespace {
+namespace heif_codec {
 
 // The picture of `picture` (the primary or one of its thumbnails) as stored: decoded as shown
 // (crop, rotation and mirroring applied), then turned back by the primary's Exif orientation,
@@ -544,75 +555,78 @@ void chooseThumbnail(const heif_image_handle* image, Better better, Handle& best
     }
 }
 
-}  // namespace
+}  // namespace heif_codec
 
 foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::decode(const foundation::Bytes& data,
                                                                    std::size_t index) const {
-    Context context;
-    Handle handle;
-    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
-    return decodeStored(handle.handle, handle.handle);
+    heif_codec::Context context;
+    heif_codec::Handle handle;
+    if (auto opened = heif_codec::open(data, index, context, handle); !opened) return opened.failure();
+    return heif_codec::decodeStored(handle.handle, handle.handle);
 }
 
 // The smallest thumbnail item at least as large as asked for stands in for the picture, which
 // takes far longer to decode; without one the picture itself is reduced before it is turned.
 foundation::Result<std::shared_ptr<const PixelBuffer>> HeifCodec::thumbnail(const foundation::Bytes& data,
                                                                             std::size_t index, int maxPixelSize) const {
-    Context context;
-    Handle handle;
-    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
+    heif_codec::Context context;
+    heif_codec::Handle handle;
+    if (auto opened = heif_codec::open(data, index, context, handle); !opened) return opened.failure();
     // The smallest stored thumbnail that still covers the size asked for.
-    Handle best;
-    chooseThumbnail(
-        handle.handle, [maxPixelSize](int side, int bestSide) { return side >= maxPixelSize && (bestSide == 0 || side < bestSide); },
+    heif_codec::Handle best;
+    heif_codec::chooseThumbnail(
+        handle.handle,
+        [maxPixelSize](int side, int bestSide) { return side >= maxPixelSize && (bestSide == 0 || side < bestSide); },
         best);
     if (best.handle) {
-        if (auto pixels = decodeStored(best.handle, handle.handle, maxPixelSize); pixels && *pixels)
+        if (auto pixels = heif_codec::decodeStored(best.handle, handle.handle, maxPixelSize); pixels && *pixels)
             return std::shared_ptr<const PixelBuffer>(std::move(*pixels));
     }
-    auto pixels = decodeStored(handle.handle, handle.handle, maxPixelSize);
+    auto pixels = heif_codec::decodeStored(handle.handle, handle.handle, maxPixelSize);
     if (!pixels) return pixels.failure();
     return std::shared_ptr<const PixelBuffer>(std::move(*pixels));
 }
 
 std::shared_ptr<const PixelBuffer> HeifCodec::storedThumbnail(const foundation::Bytes& data, std::size_t index) const {
-    Context context;
-    Handle handle;
-    if (!open(data, index, context, handle)) return nullptr;
+    heif_codec::Context context;
+    heif_codec::Handle handle;
+    if (!heif_codec::open(data, index, context, handle)) return nullptr;
     // The largest stored thumbnail.
-    Handle best;
-    chooseThumbnail(handle.handle, [](int side, int bestSide) { return side > bestSide; }, best);
-    return best.handle ? decodeStored(best.handle, handle.handle).valueOr(nullptr) : nullptr;
+    heif_codec::Handle best;
+    heif_codec::chooseThumbnail(
+        handle.handle, [](int side, int bestSide) { return side > bestSide; }, best);
+    return best.handle ? heif_codec::decodeStored(best.handle, handle.handle).valueOr(nullptr) : nullptr;
 }
 
 foundation::Result<std::shared_ptr<DepthData>> HeifCodec::depthData(const foundation::Bytes& data,
                                                                    std::size_t index) const {
-    Context context;
-    Handle handle;
-    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
+    heif_codec::Context context;
+    heif_codec::Handle handle;
+    if (auto opened = heif_codec::open(data, index, context, handle); !opened) return opened.failure();
     if (!heif_image_handle_has_depth_image(handle.handle)) return std::shared_ptr<DepthData>();
     heif_item_id depthId = 0;
     if (heif_image_handle_get_list_of_depth_image_IDs(handle.handle, &depthId, 1) < 1) return std::shared_ptr<DepthData>();
     std::optional<foundation::Failure<>> problem;
-    Handle depthHandle;
-    if ((problem = failure(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
-               "damaged HEIF depth data")))
+    heif_codec::Handle depthHandle;
+    if ((problem =
+             heif_codec::failure(heif_image_handle_get_depth_image_handle(handle.handle, depthId, &depthHandle.handle),
+                                 "damaged HEIF depth data")))
         return *problem;
     // Decoded as stored, without the turn that shows it like its picture (and the mirroring of
     // earlier files, which libheif cannot do for its 10 bits); then, where its pixels are stored
     // otherwise than the picture's, stored like them: it lies over the stored picture as decode()
     // gives it.
-    Picture picture;
-    DecodingOptions asStored;
+    heif_codec::Picture picture;
+    heif_codec::DecodingOptions asStored;
     if (asStored.options) asStored.options->ignore_transformations = 1;
-    if ((problem = failure(heif_decode_image(depthHandle.handle, &picture.image, heif_colorspace_monochrome,
-                                 heif_chroma_monochrome, asStored.options),
-               "damaged HEIF depth data")))
+    if ((problem = heif_codec::failure(heif_decode_image(depthHandle.handle, &picture.image, heif_colorspace_monochrome,
+                                                         heif_chroma_monochrome, asStored.options),
+                                       "damaged HEIF depth data")))
         return *problem;
     // The description we wrote; without one the levels are read as disparities from 0 to 1.
     foundation::Bytes ignored;
     std::string xmp;
-    readMetadata(depthHandle.handle, ignored, xmp);
+    heif_codec::readMetadata(depthHandle.handle, ignored, xmp);
     bool disparity = true, half = false;
     double minimum = 0, maximum = 1;
     Orientation orientation = Orientation::up;
@@ -620,7 +634,8 @@ foundation::Result<std::shared_ptr<DepthData>> HeifCodec::depthData(const founda
     const auto orientationIn = [](const std::string& text) {
         return orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
     };
-    for (const auto& [name, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix)) {
+    for (const auto& [name, text] :
+         MetadataCodec::decodeXmpFields(xmp, heif_codec::kDepthNamespace, heif_codec::kDepthPrefix)) {
         if (name == "Orientation") orientation = orientationIn(text).value_or(Orientation::up);
         if (name == "StoredOrientation") storedUnder = orientationIn(text);
         if (name == "Type") disparity = text != "Depth";
@@ -659,7 +674,7 @@ foundation::Result<std::shared_ptr<DepthData>> HeifCodec::depthData(const founda
     }
     // A stored orientation that turns the other way about would not lie over the picture.
     if (storedUnder && swapsSides(*storedUnder) == swapsSides(orientation))
-        return DepthData::make(restored(std::move(map), *storedUnder, orientation));
+        return DepthData::make(heif_codec::restored(std::move(map), *storedUnder, orientation));
     return DepthData::make(std::move(map));
 }
 
@@ -669,9 +684,9 @@ namespace imaging {
 
 foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::matte(const foundation::Bytes& data, std::size_t index,
                                                                   MatteType type) const {
-    Context context;
-    Handle handle;
-    if (auto opened = open(data, index, context, handle); !opened) return opened.failure();
+    heif_codec::Context context;
+    heif_codec::Handle handle;
+    if (auto opened = heif_codec::open(data, index, context, handle); !opened) return opened.failure();
     const int filter = LIBHEIF_AUX_IMAGE_FILTER_OMIT_ALPHA | LIBHEIF_AUX_IMAGE_FILTER_OMIT_DEPTH;
     const int count = heif_image_handle_get_number_of_auxiliary_images(handle.handle, filter);
     if (count <= 0) return std::shared_ptr<PixelBuffer>();
@@ -679,10 +694,10 @@ foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::matte(const foundati
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     const int listed = heif_image_handle_get_list_of_auxiliary_image_IDs(handle.handle, filter, ids.data(), count);
     for (int i = 0; i < listed; ++i) {
-        Handle auxiliary;
-        if ((problem = failure(heif_image_handle_get_auxiliary_image_handle(handle.handle, ids[static_cast<std::size_t>(i)],
-                                                                 &auxiliary.handle),
-                   "damaged HEIF matte")))
+        heif_codec::Handle auxiliary;
+        if ((problem = heif_codec::failure(heif_image_handle_get_auxiliary_image_handle(
+                                               handle.handle, ids[static_cast<std::size_t>(i)], &auxiliary.handle),
+                                           "damaged HEIF matte")))
             return *problem;
         const char* name = nullptr;
         if (heif_image_handle_get_auxiliary_type(auxiliary.handle, &name).code != heif_error_Ok || !name) continue;
@@ -693,16 +708,18 @@ foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::matte(const foundati
         // and is turned back after decoding.
         foundation::Bytes ignored;
         std::string xmp;
-        readMetadata(auxiliary.handle, ignored, xmp);
+        heif_codec::readMetadata(auxiliary.handle, ignored, xmp);
         Orientation orientation = Orientation::up;
-        for (const auto& [field, text] : MetadataCodec::decodeXmpFields(xmp, kDepthNamespace, kDepthPrefix))
+        for (const auto& [field, text] :
+             MetadataCodec::decodeXmpFields(xmp, heif_codec::kDepthNamespace, heif_codec::kDepthPrefix))
             if (field == "Orientation")
                 orientation = orientationFromRaw(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)))
                                   .value_or(Orientation::up);
-        Picture picture;
-        if ((problem = failure(heif_decode_image(auxiliary.handle, &picture.image, heif_colorspace_monochrome, heif_chroma_monochrome,
-                                     nullptr),
-                   "damaged HEIF matte")))
+        heif_codec::Picture picture;
+        if ((problem =
+                 heif_codec::failure(heif_decode_image(auxiliary.handle, &picture.image, heif_colorspace_monochrome,
+                                                       heif_chroma_monochrome, nullptr),
+                                     "damaged HEIF matte")))
             return *problem;
         const int width = heif_image_get_width(picture.image, heif_channel_Y);
         const int height = heif_image_get_height(picture.image, heif_channel_Y);
