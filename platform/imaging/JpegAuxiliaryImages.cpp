@@ -10,7 +10,7 @@
 
 namespace imaging {
 
-namespace {
+namespace jpeg_auxiliary_images {
 
 constexpr char kMpfPrefix[4] = {'M', 'P', 'F', '\0'};
 constexpr char kXmpPrefix[] = "http://ns.adobe.com/xap/1.0/";  // with its terminating zero
@@ -88,10 +88,11 @@ std::string auxiliaryTypeOf(std::span<const std::uint8_t> picture) {
     return type;
 }
 
-}  // namespace
+}  // namespace jpeg_auxiliary_images
 
 foundation::Result<foundation::Bytes> JpegAuxiliaryImages::join(const foundation::Bytes& primary,
                                                                 const std::vector<foundation::Bytes>& auxiliaries) {
+    using namespace jpeg_auxiliary_images;
     // The index goes right after the leading APP0 and APP1 segments (JFIF, Exif, XMP).
     std::size_t insertAt = 2;
     const auto walked = walkSegments(primary, [&](std::uint8_t type, std::size_t start, std::size_t size) {
@@ -157,6 +158,7 @@ foundation::Result<foundation::Bytes> JpegAuxiliaryImages::join(const foundation
 }
 
 std::vector<JpegAuxiliaryImages::Picture> JpegAuxiliaryImages::find(std::span<const std::uint8_t> file) {
+    using namespace jpeg_auxiliary_images;
     std::vector<Picture> pictures;
     walkSegments(file, [&](std::uint8_t type, std::size_t start, std::size_t size) {
         if (type != jpeg_marker::kApp2 || size < sizeof kMpfPrefix + kDirectoryOffset ||

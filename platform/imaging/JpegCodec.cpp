@@ -27,7 +27,7 @@
 
 namespace imaging {
 
-namespace {
+namespace jpeg_codec {
 
 constexpr char kExifPrefix[] = "Exif\0";           // with the second terminating zero: 6 bytes
 constexpr std::size_t kExifPrefixSize = 6;
@@ -519,7 +519,7 @@ foundation::Result<std::optional<FoundAuxiliary>> findAuxiliary(const foundation
     return std::optional<FoundAuxiliary>();
 }
 
-}  // namespace
+}  // namespace jpeg_codec
 
 const char* JpegCodec::typeIdentifier() const { return type::jpeg; }
 
@@ -539,37 +539,40 @@ foundation::Result<foundation::Bytes> JpegCodec::encode(const Item& item) const 
         // From the picture's pyramid, which a capture's preview may have begun already.
         const auto small = item.image->pyramid().fitting(static_cast<int>(*thumbnailSide));
         if (!small) return foundation::fail("cannot encode JPEG: the thumbnail cannot be made");
-        auto compressed = compress(*small, kThumbnailQuality, {}, {}, {});
+        auto compressed = jpeg_codec::compress(*small, jpeg_codec::kThumbnailQuality, {}, {}, {});
         if (!compressed) return compressed.failure();
         thumbnail = std::move(*compressed);
     }
     MetadataCodec::Blocks metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true,
                                                            thumbnail ? &*thumbnail : nullptr);
-    if (thumbnail && metadata.exif.size() + kExifPrefixSize > kMaxSegment) {
+    if (thumbnail && metadata.exif.size() + jpeg_codec::kExifPrefixSize > jpeg_codec::kMaxSegment) {
         foundation::logMessage(foundation::LogLevel::Debug, "imaging: the JPEG thumbnail does not fit its segment");
         metadata = MetadataCodec::encode(item.properties, pixels.width(), pixels.height(), true);
     }
-    if (metadata.exif.size() + kExifPrefixSize > kMaxSegment || metadata.xmp.size() + kXmpPrefixSize > kMaxSegment)
+    if (metadata.exif.size() + jpeg_codec::kExifPrefixSize > jpeg_codec::kMaxSegment ||
+        metadata.xmp.size() + jpeg_codec::kXmpPrefixSize > jpeg_codec::kMaxSegment)
         return foundation::fail("the metadata is too large for a JPEG segment");
-    const foundation::Bytes exifSegment = segment(kExifPrefix, kExifPrefixSize, metadata.exif.data(), metadata.exif.size());
-    const foundation::Bytes xmpSegment = segment(kXmpPrefix, kXmpPrefixSize, metadata.xmp.data(), metadata.xmp.size());
+    const foundation::Bytes exifSegment = jpeg_codec::segment(jpeg_codec::kExifPrefix, jpeg_codec::kExifPrefixSize,
+                                                              metadata.exif.data(), metadata.exif.size());
+    const foundation::Bytes xmpSegment = jpeg_codec::segment(jpeg_codec::kXmpPrefix, jpeg_codec::kXmpPrefixSize,
+                                                             metadata.xmp.data(), metadata.xmp.size());
     const int quality = lossyQuality(item.properties);
-    auto banded = compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
+    auto banded = jpeg_codec::compressInBands(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
     auto picture = banded ? foundation::Result<foundation::Bytes>(std::move(*banded))
-                          : compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
+                          : jpeg_codec::compress(pixels, quality, exifSegment, xmpSegment, SRGBProfile::iccData());
     if (!picture || (!item.depthData && item.mattes.empty())) return picture;
     // The depth map and the mattes follow the picture, lying over it as it is stored.
     const foundation::Value orientation = entry(item.properties, property::orientation);
     std::vector<foundation::Bytes> auxiliaries;
     if (item.depthData) {
-        auto depth = depthPicture(*item.depthData, orientation);
+        auto depth = jpeg_codec::depthPicture(*item.depthData, orientation);
         if (!depth) return depth.failure();
         auxiliaries.push_back(std::move(*depth));
     }
     for (const auto& [type, matte] : item.mattes) {
         if (!matte) continue;
-        auto grey = auxiliaryPicture(*matte, {{JpegAuxiliaryImages::kTypeField, matte_type::auxiliaryType(type)}},
-                                     orientation);
+        auto grey = jpeg_codec::auxiliaryPicture(
+            *matte, {{JpegAuxiliaryImages::kTypeField, matte_type::auxiliaryType(type)}}, orientation);
         if (!grey) return grey.failure();
         auxiliaries.push_back(std::move(*grey));
     }
@@ -578,8 +581,8 @@ foundation::Result<foundation::Bytes> JpegCodec::encode(const Item& item) const 
 
 foundation::Result<foundation::ValueDictionary> JpegCodec::properties(std::span<const std::uint8_t> data,
                                                                      std::size_t) const {
-    Header header;
-    if (auto read = readHeader(data, header); !read) return read.failure();
+    jpeg_codec::Header header;
+    if (auto read = jpeg_codec::readHeader(data, header); !read) return read.failure();
     foundation::ValueDictionary properties{
         {property::pixelWidth, header.width},
         {property::pixelHeight, header.height},
@@ -593,37 +596,37 @@ foundation::Result<foundation::ValueDictionary> JpegCodec::properties(std::span<
 
 foundation::Result<void> JpegCodec::verify(const foundation::Bytes& data) {
     std::vector<std::uint8_t> row;
-    ErrorManager errors;
+    jpeg_codec::ErrorManager errors;
     std::string message;
-    if (verifyRows(data, row, errors, message)) return {};
+    if (jpeg_codec::verifyRows(data, row, errors, message)) return {};
     return foundation::fail(message);
 }
 
 foundation::Result<std::shared_ptr<PixelBuffer>> JpegCodec::decode(const foundation::Bytes& data, std::size_t) const {
-    return decodeScaled(data, 1);
+    return jpeg_codec::decodeScaled(data, 1);
 }
 
 foundation::Result<std::shared_ptr<const PixelBuffer>> JpegCodec::thumbnail(const foundation::Bytes& data, std::size_t,
                                                                             int maxPixelSize) const {
-    Header header;
-    if (auto read = readHeader(data, header); !read) return read.failure();
+    jpeg_codec::Header header;
+    if (auto read = jpeg_codec::readHeader(data, header); !read) return read.failure();
     // The decoder scales by 1/2, 1/4 or 1/8 for little more than the cost of reading; the rest
     // is averaged.
     const int longer = std::max(header.width, header.height);
     unsigned denominator = 1;
     while (denominator < 8 && longer / static_cast<int>(denominator * 2) >= maxPixelSize) denominator *= 2;
-    auto scaled = decodeScaled(data, denominator);
+    auto scaled = jpeg_codec::decodeScaled(data, denominator);
     if (!scaled) return scaled.failure();
     return scaledToFit(std::move(*scaled), maxPixelSize);
 }
 
 foundation::Result<std::shared_ptr<DepthData>> JpegCodec::depthData(const foundation::Bytes& data, std::size_t) const {
-    const auto looked = findAuxiliary(data, JpegAuxiliaryImages::kDepthType, "depth data");
+    const auto looked = jpeg_codec::findAuxiliary(data, JpegAuxiliaryImages::kDepthType, "depth data");
     if (!looked) return looked.failure();
     const auto& found = *looked;
     if (!found) return std::shared_ptr<DepthData>();
     bool disparity = true, half = false;
-    double minimum = 0, maximum = 1, levels = kDepthLevels;
+    double minimum = 0, maximum = 1, levels = jpeg_codec::kDepthLevels;
     for (const auto& [name, text] : found->fields) {
         if (name == "Type") disparity = text != "Depth";
         if (name == "Format") half = text == "Float16";
@@ -631,7 +634,7 @@ foundation::Result<std::shared_ptr<DepthData>> JpegCodec::depthData(const founda
         if (name == "Maximum") maximum = std::strtod(text.c_str(), nullptr);
         if (name == "Levels") levels = std::strtod(text.c_str(), nullptr);
     }
-    if (!(levels >= 1)) levels = kDepthLevels;
+    if (!(levels >= 1)) levels = jpeg_codec::kDepthLevels;
     const PixelBuffer& grey = *found->pixels;
     const PixelFormat format = disparity ? (half ? PixelFormat::disparityFloat16 : PixelFormat::disparityFloat32)
                                          : (half ? PixelFormat::depthFloat16 : PixelFormat::depthFloat32);
@@ -648,7 +651,7 @@ foundation::Result<std::shared_ptr<DepthData>> JpegCodec::depthData(const founda
 
 foundation::Result<std::shared_ptr<PixelBuffer>> JpegCodec::matte(const foundation::Bytes& data, std::size_t,
                                                                   MatteType type) const {
-    auto looked = findAuxiliary(data, matte_type::auxiliaryType(type), "matte");
+    auto looked = jpeg_codec::findAuxiliary(data, matte_type::auxiliaryType(type), "matte");
     if (!looked) return looked.failure();
     auto& found = *looked;
     if (!found) return std::shared_ptr<PixelBuffer>();

@@ -18,7 +18,7 @@
 
 namespace imaging {
 
-namespace {
+namespace metadata_reader {
 
 // The colour space a raw picture is rendered into, by its standard name.
 constexpr const char* kRenderedRawProfileName = "sRGB IEC61966-2.1";
@@ -321,7 +321,7 @@ void describeRenderedRaw(foundation::ValueDictionary& properties) {
     entries.set(property::exif::pixelYDimension, height);
 }
 
-}  // namespace
+}  // namespace metadata_reader
 
 MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, const Limits& limits) {
     Result result;
@@ -340,15 +340,15 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
     }
     result.type = *sniffed;
 
-    Structure found;
+    metadata_reader::Structure found;
     if (*sniffed == type::jpeg) {
-        found = walkJpeg(data);
+        found = metadata_reader::walkJpeg(data);
     } else if (*sniffed == type::png) {
-        found = walkPng(data);
+        found = metadata_reader::walkPng(data);
     } else if (*sniffed == type::heic) {
-        found = walkHeif(data);
+        found = metadata_reader::walkHeif(data);
     } else {
-        found = walkTiff(data, limits);
+        found = metadata_reader::walkTiff(data, limits);
         if (!found.damage.empty()) {
             result.error = found.damage;
             return result;
@@ -362,12 +362,14 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
         if (found.exif.size > limits.maxBlockBytes) {
             blockDamage = "the Exif block is larger than it may be";
         } else {
-            blockDamage = TiffChecker(data.data() + found.exif.offset, found.exif.size, limits.maxDirectories).check();
+            blockDamage =
+                metadata_reader::TiffChecker(data.data() + found.exif.offset, found.exif.size, limits.maxDirectories)
+                    .check();
         }
     }
     if (found.xmp.size() > limits.maxBlockBytes) found.xmp.clear();
-    Data readable = data;
-    Bytes withoutExif;
+    metadata_reader::Data readable = data;
+    foundation::Bytes withoutExif;
     if (!blockDamage.empty()) {
         withoutExif.reserve(data.size() - found.exifSegment.size);
         withoutExif.insert(withoutExif.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(found.exifSegment.offset));
@@ -382,7 +384,7 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
         std::string error;
         std::optional<foundation::ValueDictionary> properties;
         // The codec reads the header in place: the file is neither copied nor decoded.
-        const bool ran = guarded(error, [&] {
+        const bool ran = metadata_reader::guarded(error, [&] {
             const Codec* codec = Codec::forType(result.type);
             if (!codec) {
                 error = "the data is no image of a supported type";
@@ -395,15 +397,18 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
             }
             if (*count == 0) return;
             auto read = codec->properties(readable, 0);
-            if (read) properties = std::move(*read);
-            else error = read.error();
+            if (read)
+                properties = std::move(*read);
+            else
+                error = read.error();
         });
         if (ran && properties) {
-            if (result.type == type::dng) describeRenderedRaw(*properties);
+            if (result.type == type::dng) metadata_reader::describeRenderedRaw(*properties);
             // The colour profile's name, as the file gives it; damage there only leaves it out.
             std::string ignored;
-            guarded(ignored, [&] {
-                if (auto name = ProfileNameReader::read(readable, result.type)) properties->set(property::profileName, *name);
+            metadata_reader::guarded(ignored, [&] {
+                if (auto name = ProfileNameReader::read(readable, result.type))
+                    properties->set(property::profileName, *name);
             });
             result.properties = std::move(properties);
             if (!blockDamage.empty()) {
@@ -422,7 +427,7 @@ MetadataReader::Result MetadataReader::read(std::span<const std::uint8_t> data, 
     }
     foundation::ValueDictionary properties;
     std::string error;
-    if (!guarded(error, [&] {
+    if (!metadata_reader::guarded(error, [&] {
             MetadataCodec::decode(found.exif.empty() ? nullptr : data.data() + found.exif.offset, found.exif.size,
                                   found.xmp, properties);
         })) {
