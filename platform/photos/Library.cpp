@@ -61,6 +61,28 @@ SharedLibrary& sharedLibrary() {
     return instance;
 }
 
+struct QueueMaking {
+    std::mutex mutex;
+    Library::QueueMaker maker;
+};
+
+QueueMaking& queueMaking() {
+    static QueueMaking instance;
+    return instance;
+}
+
+std::shared_ptr<dispatch::Queue> makeQueue() {
+    constexpr const char* kLabel = "photos.library";
+    Library::QueueMaker maker;
+    {
+        auto& making = queueMaking();
+        std::lock_guard lock(making.mutex);
+        maker = making.maker;
+    }
+    if (maker) return maker(kLabel);
+    return dispatch::Queue::serial(kLabel, dispatch::QualityOfService::utility);
+}
+
 // Completion handlers and observers run here, never on the library's own queue.
 std::shared_ptr<dispatch::Queue> callbackQueue() {
     return dispatch::Queue::global(dispatch::QualityOfService::utility);
@@ -168,6 +190,12 @@ void Library::resetShared() {
     if (library && !library->queue_->isCurrent()) library->queue_->wait();
 }
 
+void Library::setQueueMaker(QueueMaker maker) {
+    auto& making = library::queueMaking();
+    std::lock_guard lock(making.mutex);
+    making.maker = std::move(maker);
+}
+
 std::shared_ptr<Library> Library::openForReading() {
     return std::make_shared<Library>(Key{}, device::DeviceStorage::dataFolder() / "photos", true);
 }
@@ -175,7 +203,7 @@ std::shared_ptr<Library> Library::openForReading() {
 Library::Library(Key, fs::path folder, bool readOnly)
     : folder_(std::move(folder)),
       readOnly_(readOnly),
-      queue_(dispatch::Queue::serial("photos.library", dispatch::QualityOfService::utility)) {
+      queue_(library::makeQueue()) {
     open();
 }
 

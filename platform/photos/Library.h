@@ -69,6 +69,11 @@ public:
     // owning process has under way. Changes to it fail and its authorisation status is the one
     // stored with the library. Empty (no assets) while the library does not exist.
     static std::shared_ptr<Library> openForReading();
+    // Where each library opened from now on gets its serial queue (named by the label given); by
+    // default a new queue with a thread of its own, as after setQueueMaker(nullptr). For a harness
+    // that opens thousands of libraries one after another on threads it keeps.
+    using QueueMaker = std::function<std::shared_ptr<dispatch::Queue>(std::string label)>;
+    static void setQueueMaker(QueueMaker maker);
 
     Library(Key, std::filesystem::path folder, bool readOnly = false);
     ~Library();

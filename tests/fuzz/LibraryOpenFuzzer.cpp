@@ -1,46 +1,155 @@
 // A photo library folder whose index file holds whatever bytes: opening it gives a library (empty,
 // recovered or as the index says) that can be counted and closed, and never crashes or hangs.
 #include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/photos/Library.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace library_open_fuzzer {
 
-// The process's threads as the kernel counts them, read from its status file kept open: one call
-// a look, where listing the threads' folders cost a dozen calls and allocations each time, a
-// thirteenth of the target's time at several looks an input.
-std::size_t threadCount() {
-    static const int status = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    char text[1024];
-    const ssize_t length = status < 0 ? -1 : ::pread(status, text, sizeof text - 1, 0);
-    if (length <= 0) return 0;
-    text[length] = '\0';
-    // The count is the eighteenth field after the parenthesis that closes the program's name.
-    const char* field = std::strrchr(text, ')');
-    for (int skipped = 0; field && skipped < 18; ++skipped) field = std::strchr(field + 1, ' ');
-    return field ? std::strtoul(field + 1, nullptr, 10) : 0;
-}
+// A thread kept for the libraries' queues, lent to one queue at a time. Starting and ending a
+// thread per queue cost a quarter of an input under the sanitizer (its stacks mapped and unmapped,
+// with every unmapping flushing the other cores' address caches), and leaving the thread to end on
+// its own made the next input count frees that were not its own.
+class KeptThread {
+public:
+    using Block = std::function<void()>;
 
-// A library's queue lets its thread end on its own once the library is gone, and the queue's state
-// is freed only when the thread has let it go and the next queue made prunes it from the list of
-// queues. Waited for after each library, so that each input frees as many states as it makes
-// (the previous input's reader's and its own library's): were the thread slower than the next
-// queue, the fuzzer would see more allocations than frees, run the input again and look for a
-// leak that is not there.
-void awaitThreads(std::size_t count) {
-    for (int tries = 0; tries < 1'000'000 && threadCount() > count; ++tries) std::this_thread::yield();
-}
+    KeptThread() : thread_([this] { work(); }) { thread_.detach(); }
+
+    void post(std::uint64_t queue, Block block) {
+        {
+            std::lock_guard lock(mutex_);
+            blocks_.push_back({queue, std::move(block)});
+        }
+        changed_.notify_all();
+    }
+
+    // Returns once the thread has run everything posted to it.
+    void awaitIdle() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return blocks_.empty() && !running_; });
+    }
+
+    // The queue whose block the calling thread runs, or 0.
+    static std::uint64_t current() { return tCurrent; }
+
+private:
+    struct Posted {
+        std::uint64_t queue;
+        Block block;
+    };
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return !blocks_.empty(); });
+            Posted next = std::move(blocks_.front());
+            blocks_.pop_front();
+            running_ = true;
+            lock.unlock();
+            tCurrent = next.queue;
+            next.block();
+            // Released before the thread counts as idle: it may own the queue or its library.
+            next.block = nullptr;
+            tCurrent = 0;
+            lock.lock();
+            running_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    static inline thread_local std::uint64_t tCurrent = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Posted> blocks_;
+    bool running_ = false;
+    std::thread thread_;
+};
+
+// The kept threads, made as queues need them and never freed, and those not lent to a queue now.
+class KeptThreads {
+public:
+    static KeptThread* take() {
+        auto& kept = instance();
+        std::lock_guard lock(kept.mutex);
+        if (kept.idle.empty()) {
+            kept.all.push_back(new KeptThread());  // NOLINT: kept for the whole run
+            return kept.all.back();
+        }
+        KeptThread* thread = kept.idle.back();
+        kept.idle.pop_back();
+        return thread;
+    }
+
+    static void give(KeptThread* thread) {
+        auto& kept = instance();
+        std::lock_guard lock(kept.mutex);
+        kept.idle.push_back(thread);
+    }
+
+    // Returns once every kept thread has run what was posted to it: after an input, so that all
+    // it allocated on them is freed before the fuzzer counts.
+    static void awaitAll() {
+        std::vector<KeptThread*> all;
+        {
+            auto& kept = instance();
+            std::lock_guard lock(kept.mutex);
+            all = kept.all;
+        }
+        for (KeptThread* thread : all) thread->awaitIdle();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::vector<KeptThread*> all, idle;
+    };
+    static State& instance() {
+        static auto* state = new State();  // NOLINT: outlives the other statics
+        return *state;
+    }
+};
+
+// A library's serial queue on a kept thread: its blocks run one at a time in the order queued, on
+// a thread of their own, and its release waits for them (unless made in one of them), as the
+// app's serial queue does; only the thread outlives the queue.
+class KeptThreadQueue final : public dispatch::Queue {
+public:
+    explicit KeptThreadQueue(std::string label)
+        : Queue(std::move(label), dispatch::QualityOfService::utility), thread_(KeptThreads::take()) {}
+
+    ~KeptThreadQueue() override {
+        // A release inside one of its own blocks cannot wait: the harness waits after the input.
+        if (!isCurrent()) thread_->awaitIdle();
+        KeptThreads::give(thread_);
+    }
+
+    void async(Block block) override { thread_->post(id_, std::move(block)); }
+    bool isCurrent() const override { return KeptThread::current() == id_; }
+
+private:
+    static inline std::atomic<std::uint64_t> next_{1};
+    const std::uint64_t id_ = next_++;
+    KeptThread* const thread_;
+};
 
 // This process's library folder, in memory where the system offers it, removed when the fuzzer
 // ends (it is never freed, so that it outlives the other statics for the removal).
@@ -61,12 +170,14 @@ const std::filesystem::path& libraryHome() {
 }  // namespace library_open_fuzzer
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::size_t threads = library_open_fuzzer::threadCount();
-    static const bool quiet = [] {
+    static const bool prepared = [] {
         foundation::setLogSink([](foundation::LogLevel, const std::string&) {});
+        photos::Library::setQueueMaker([](std::string label) -> std::shared_ptr<dispatch::Queue> {
+            return std::make_shared<library_open_fuzzer::KeptThreadQueue>(std::move(label));
+        });
         return true;
     }();
-    (void)quiet;
+    (void)prepared;
     const auto& home = library_open_fuzzer::libraryHome();
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
@@ -83,13 +194,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < assets.count(); ++i) (void)assets.at(i).resources();
     }
     photos::Library::resetShared();
-    library_open_fuzzer::awaitThreads(threads);
     // The same folder as another process reads it.
     {
         const auto reader = photos::Library::openForReading();
         reader->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
         (void)reader->fetchAssets().count();
     }
-    library_open_fuzzer::awaitThreads(threads);
+    library_open_fuzzer::KeptThreads::awaitAll();
     return 0;
 }
