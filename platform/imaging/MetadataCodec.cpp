@@ -16,7 +16,7 @@
 
 namespace imaging {
 
-namespace {
+namespace metadata_codec {
 
 using foundation::Value;
 using foundation::ValueArray;
@@ -732,15 +732,16 @@ void xmpToProperties(const Exiv2::XmpData& xmp, ValueDictionary& properties) {
     }
 }
 
-}  // namespace
+}  // namespace metadata_codec
 
-MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, int width, int height, bool jpeg,
-                                            const foundation::Bytes* jpegThumbnail) {
-    initialize();
+MetadataCodec::Blocks MetadataCodec::encode(const foundation::ValueDictionary& properties, int width, int height,
+                                            bool jpeg, const foundation::Bytes* jpegThumbnail) {
+    metadata_codec::initialize();
     Blocks blocks;
     try {
         Exiv2::ExifData exif;
-        fillExif(properties, width, height, jpeg ? Container::jpeg : Container::block, exif);
+        metadata_codec::fillExif(properties, width, height,
+                                 jpeg ? metadata_codec::Container::jpeg : metadata_codec::Container::block, exif);
         if (!exif.empty() && jpegThumbnail && !jpegThumbnail->empty()) {
             Exiv2::ExifThumb thumbnail(exif);
             // The thumbnail's directory states its resolution as the main picture's does: 72 pixels
@@ -754,7 +755,7 @@ MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, i
             blocks.exif.assign(blob.begin(), blob.end());
         }
         Exiv2::XmpData xmp;
-        fillXmp(properties, xmp);
+        metadata_codec::fillXmp(properties, xmp);
         if (!xmp.empty()) Exiv2::XmpParser::encode(blocks.xmp, xmp, Exiv2::XmpParser::useCompactFormat);
     } catch (const Exiv2::AnyError& e) {
         foundation::logMessage(foundation::LogLevel::Warning, std::string("imaging: metadata not written: ") + e.what());
@@ -763,30 +764,31 @@ MetadataCodec::Blocks MetadataCodec::encode(const ValueDictionary& properties, i
 }
 
 void MetadataCodec::decode(const std::uint8_t* exif, std::size_t exifSize, std::string_view xmp,
-                           ValueDictionary& properties) {
-    initialize();
+                           foundation::ValueDictionary& properties) {
+    metadata_codec::initialize();
     if (exif && exifSize >= 8) {
         try {
             Exiv2::ExifData data;
             Exiv2::ExifParser::decode(data, exif, static_cast<std::uint32_t>(exifSize));
-            exifToProperties(data, properties);
+            metadata_codec::exifToProperties(data, properties);
         } catch (const Exiv2::AnyError& e) {
             foundation::logMessage(foundation::LogLevel::Debug, std::string("imaging: unreadable Exif block: ") + e.what());
         }
     }
     if (!xmp.empty()) {
         Exiv2::XmpData data;
-        if (Exiv2::XmpParser::decode(data, std::string(xmp)) == 0) xmpToProperties(data, properties);
+        if (Exiv2::XmpParser::decode(data, std::string(xmp)) == 0) metadata_codec::xmpToProperties(data, properties);
     }
 }
 
-MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const ValueDictionary& properties, int width, int height) {
-    initialize();
+MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const foundation::ValueDictionary& properties, int width,
+                                                         int height) {
+    metadata_codec::initialize();
     TiffMetadata metadata;
     if (!hasMetadata(properties)) return metadata;
     try {
         Exiv2::ExifData exif;
-        fillExif(properties, width, height, Container::tiff, exif);
+        metadata_codec::fillExif(properties, width, height, metadata_codec::Container::tiff, exif);
         for (const Exiv2::Exifdatum& datum : exif) {
             TiffTag field;
             const std::string group = datum.groupName();
@@ -797,7 +799,7 @@ MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const ValueDictionary& 
             } else if (group == "GPSInfo") {
                 field.directory = TiffTag::Directory::gps;
             } else {
-                warnDropped(datum.key(), "belongs to no directory of a TIFF file");
+                metadata_codec::warnDropped(datum.key(), "belongs to no directory of a TIFF file");
                 continue;
             }
             field.tag = datum.tag();
@@ -833,14 +835,12 @@ MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const ValueDictionary& 
                     field.fractions.emplace_back(r.first, r.second);
                 }
                 break;
-            default:
-                warnDropped(datum.key(), "has a type a TIFF writer does not take");
-                continue;
+            default: metadata_codec::warnDropped(datum.key(), "has a type a TIFF writer does not take"); continue;
             }
             metadata.tags.push_back(std::move(field));
         }
         Exiv2::XmpData xmp;
-        fillXmp(properties, xmp);
+        metadata_codec::fillXmp(properties, xmp);
         if (!xmp.empty()) Exiv2::XmpParser::encode(metadata.xmp, xmp, Exiv2::XmpParser::useCompactFormat);
     } catch (const Exiv2::AnyError& e) {
         foundation::logMessage(foundation::LogLevel::Warning, std::string("imaging: metadata not written: ") + e.what());
@@ -849,26 +849,28 @@ MetadataCodec::TiffMetadata MetadataCodec::encodeForTiff(const ValueDictionary& 
     return metadata;
 }
 
-void MetadataCodec::readFromTiff(std::span<const std::uint8_t> file, ValueDictionary& properties) {
-    initialize();
+void MetadataCodec::readFromTiff(std::span<const std::uint8_t> file, foundation::ValueDictionary& properties) {
+    metadata_codec::initialize();
     try {
         auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
         image->readMetadata();
-        exifToProperties(image->exifData(), properties);
-        xmpToProperties(image->xmpData(), properties);
+        metadata_codec::exifToProperties(image->exifData(), properties);
+        metadata_codec::xmpToProperties(image->xmpData(), properties);
     } catch (const Exiv2::AnyError& e) {
         foundation::logMessage(foundation::LogLevel::Debug, std::string("imaging: unreadable TIFF metadata: ") + e.what());
     }
 }
 
-bool MetadataCodec::hasMetadata(const ValueDictionary& properties) {
-    if (properties.contains(P::orientation)) return true;
-    for (const char* name : {P::tiff::dictionary, P::exif::dictionary, P::gps::dictionary, P::exifAux::dictionary})
-        if (const ValueDictionary* d = nested(properties, name); d && !d->empty()) return true;
+bool MetadataCodec::hasMetadata(const foundation::ValueDictionary& properties) {
+    if (properties.contains(property::orientation)) return true;
+    for (const char* name : {property::tiff::dictionary, property::exif::dictionary, property::gps::dictionary,
+                             property::exifAux::dictionary})
+        if (const foundation::ValueDictionary* d = metadata_codec::nested(properties, name); d && !d->empty())
+            return true;
     return false;
 }
 
-namespace {
+namespace metadata_codec {
 
 void registerNamespace(const std::string& uri, const std::string& prefix) {
     static std::mutex mutex;
@@ -876,14 +878,14 @@ void registerNamespace(const std::string& uri, const std::string& prefix) {
     if (Exiv2::XmpProperties::prefix(uri).empty()) Exiv2::XmpProperties::registerNs(uri, prefix);
 }
 
-}  // namespace
+}  // namespace metadata_codec
 
 std::string MetadataCodec::encodeXmpFields(const std::string& namespaceUri, const std::string& prefix,
                                            const XmpFields& fields) {
-    initialize();
+    metadata_codec::initialize();
     std::string packet;
     try {
-        registerNamespace(namespaceUri, prefix);
+        metadata_codec::registerNamespace(namespaceUri, prefix);
         Exiv2::XmpData xmp;
         for (const auto& [name, text] : fields) xmp["Xmp." + prefix + "." + name] = text;
         Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat);
@@ -896,10 +898,10 @@ std::string MetadataCodec::encodeXmpFields(const std::string& namespaceUri, cons
 
 MetadataCodec::XmpFields MetadataCodec::decodeXmpFields(std::string_view packet, const std::string& namespaceUri,
                                                         const std::string& prefix) {
-    initialize();
+    metadata_codec::initialize();
     XmpFields fields;
     try {
-        registerNamespace(namespaceUri, prefix);
+        metadata_codec::registerNamespace(namespaceUri, prefix);
         Exiv2::XmpData xmp;
         if (Exiv2::XmpParser::decode(xmp, std::string(packet)) != 0) return {};
         for (const auto& datum : xmp)

@@ -23,7 +23,7 @@
 
 namespace imaging {
 
-namespace {
+namespace profile_name_reader {
 
 using foundation::Bytes;
 
@@ -148,8 +148,6 @@ void pngRead(png_structp png, png_bytep out, png_size_t length) {
     session->offset += length;
 }
 
-namespace profile_name_reader {
-
 // libpng sets aside a chunk's declared length (up to two gigabytes) before it reads the data, even
 // for a chunk it has warned is too large. No chunk holds more than the file, and libpng's own
 // buffers stay within twice the profile allowance (an inflated profile and its chunk's name), so a
@@ -162,13 +160,11 @@ png_voidp pngAllocate(png_structp png, png_alloc_size_t size) {
 
 void pngRelease(png_structp, png_voidp memory) { std::free(memory); }
 
-}  // namespace profile_name_reader
-
 // 0 none, 1 sRGB chunk, 2 profile copied into `profile`.
 int pngProfile(std::span<const std::uint8_t> data, Bytes& profile) {
     PngSession session{data, 0};
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, &session,
-                                               profile_name_reader::pngAllocate, profile_name_reader::pngRelease);
+                                               pngAllocate, pngRelease);
     if (!png) return 0;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -245,8 +241,6 @@ std::optional<std::string> fromHeif(std::span<const std::uint8_t> data) {
 
 void quietLcms(cmsContext, cmsUInt32Number, const char*) {}
 
-namespace profile_name_reader {
-
 // Whether each description tag of a multi-localised text type holds the records it counts. The
 // colour library sizes its table of records by that count before it reads any, so a count of
 // millions in a tag of a few bytes would cost it a table of hundreds of megabytes zero-filled.
@@ -268,15 +262,13 @@ bool descriptionsHoldTheirRecords(const unsigned char* profile, std::size_t size
 
 }  // namespace profile_name_reader
 
-}  // namespace
-
 std::optional<std::string> ProfileNameReader::iccDescription(const unsigned char* profile, std::size_t size) {
     // A profile's header alone is 128 bytes, and it states its own size.
     if (!profile || size < 132 || size > maxProfileBytes || readBE32(profile) > size) return std::nullopt;
     if (!profile_name_reader::descriptionsHoldTheirRecords(profile, size)) return std::nullopt;
     std::unique_ptr<std::remove_pointer_t<cmsContext>, decltype(&cmsDeleteContext)> context(cmsCreateContext(nullptr, nullptr), cmsDeleteContext);
     if (!context) return std::nullopt;
-    cmsSetLogErrorHandlerTHR(context.get(), quietLcms);
+    cmsSetLogErrorHandlerTHR(context.get(), profile_name_reader::quietLcms);
     cmsHPROFILE opened = cmsOpenProfileFromMemTHR(context.get(), profile, static_cast<cmsUInt32Number>(size));
     if (!opened) return std::nullopt;
     std::unique_ptr<void, decltype(&cmsCloseProfile)> handle(opened, cmsCloseProfile);
@@ -287,7 +279,7 @@ std::optional<std::string> ProfileNameReader::iccDescription(const unsigned char
     std::string name;
     for (const wchar_t c : text) {
         if (c == L'\0') break;
-        appendUTF8(name, static_cast<std::uint32_t>(c));
+        profile_name_reader::appendUTF8(name, static_cast<std::uint32_t>(c));
     }
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return std::nullopt;
@@ -297,7 +289,7 @@ std::optional<std::string> ProfileNameReader::iccDescription(const unsigned char
 std::optional<std::string> ProfileNameReader::nclxName(int colorPrimaries, int transferCharacteristics) {
     constexpr int bt709 = 1, bt2020 = 9, displayP3 = 12;
     constexpr int transferBT709 = 1, transferSRGB = 13, transferPQ = 16, transferHLG = 18;
-    if (colorPrimaries == bt709 && transferCharacteristics == transferSRGB) return kSRGBName;
+    if (colorPrimaries == bt709 && transferCharacteristics == transferSRGB) return profile_name_reader::kSRGBName;
     if (colorPrimaries == displayP3 && transferCharacteristics == transferSRGB) return "Display P3";
     if (colorPrimaries == bt709 && transferCharacteristics == transferBT709) return "ITU-R BT.709";
     if (colorPrimaries == bt2020 && transferCharacteristics == transferPQ) return "ITU-R BT.2100 PQ";
@@ -308,10 +300,10 @@ std::optional<std::string> ProfileNameReader::nclxName(int colorPrimaries, int t
 
 std::optional<std::string> ProfileNameReader::read(std::span<const std::uint8_t> data, const std::string& type) {
     if (data.empty()) return std::nullopt;
-    if (type == type::jpeg) return fromJpeg(data);
-    if (type == type::png) return fromPng(data);
-    if (type == type::heic) return fromHeif(data);
-    if (type == type::tiff || type == type::dng) return fromTiff(data);
+    if (type == type::jpeg) return profile_name_reader::fromJpeg(data);
+    if (type == type::png) return profile_name_reader::fromPng(data);
+    if (type == type::heic) return profile_name_reader::fromHeif(data);
+    if (type == type::tiff || type == type::dng) return profile_name_reader::fromTiff(data);
     return std::nullopt;
 }
 
