@@ -73,7 +73,7 @@ bool photoOutputOffersRAW(const std::shared_ptr<capture::PhotoOutput>& output) {
 // Runs `work` on the session queue with the current video device locked for configuration. A
 // device that cannot be locked is left as it was and the failure is logged.
 void onLockedVideoDevice(const Self& self, std::function<void(capture::Device&)> work) {
-    self->sessionQueue->async([self, work = std::move(work)] {
+    self->sessionWorkQueue()->async([self, work = std::move(work)] {
         const auto device = self->videoDevice;
         if (!device) return;
         const DeviceConfigurationLock lock(*device);
@@ -108,7 +108,7 @@ void changeShootingMode(const Self& self, ShootingMode mode) {
     if (storesFirst) storeMode();
 
     const auto format = app::fileFormatForShootingModeRequest(
-        mode, *camera.settings, photoOutputOffersHEVC(camera.photoOutput), photoOutputOffersRAW(camera.photoOutput));
+        mode, *camera.settings, photoOutputOffersHEVC(camera.currentPhotoOutput()), photoOutputOffersRAW(camera.currentPhotoOutput()));
     if (format) camera.fileFormatModel().choose(*format);
     camera.shootingModeModel().choose(mode);
 
@@ -154,7 +154,7 @@ void resetFocus(const Self& self) {
         if (device.isFocusPointOfInterestSupported()) device.setFocusPointOfInterest(app::kCentrePointOfInterest);
         if (device.videoZoomFactor() > 1.0) device.rampToVideoZoomFactor(1.0, app::kZoomResetRate);
     });
-    pulse(*self, self->focusButton, self->controlCenterMiddleStackView);
+    self->pulseManualControlButton(ActivePreviewViewController::focusVC);
     giveTouchesBack(*self);
 }
 
@@ -166,12 +166,12 @@ void resetExposure(const Self& self) {
         device.setExposureTargetBias(0, [](capture::MediaTime) {});
         if (device.isExposurePointOfInterestSupported()) device.setExposurePointOfInterest(app::kCentrePointOfInterest);
     });
-    if (const auto screen = self->exposureScreenVC) {
+    if (const auto screen = self->activeExposureScreen()) {
         const auto view = screen->viewIfLoaded();
         // The screen's bias ruler goes back to the centre.
         if (view && view->window()) screen->resetBias(true);
     }
-    pulse(*self, self->exposureButton, self->controlCenterMiddleStackView);
+    self->pulseManualControlButton(ActivePreviewViewController::exposureVC);
     giveTouchesBack(*self);
 }
 
@@ -180,7 +180,7 @@ void resetWhiteBalance(const Self& self) {
     onLockedVideoDevice(self, [](capture::Device& device) {
         device.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
     });
-    pulse(*self, self->whiteBalanceButton, self->controlCenterMiddleStackView);
+    self->pulseManualControlButton(ActivePreviewViewController::whiteBalanceVC);
     giveTouchesBack(*self);
 }
 
@@ -302,6 +302,13 @@ void MainViewController::performExternalRequest(const std::string& request) {
             break;
         case app::ExternalRequestAction::touchesOnly: main_view_controller_router::giveTouchesBack(*this); break;
     }
+}
+
+void MainViewController::pulseManualControlButton(ActivePreviewViewController screen) {
+    const auto button = screen == ActivePreviewViewController::focusVC          ? focusButton
+                         : screen == ActivePreviewViewController::whiteBalanceVC ? whiteBalanceButton
+                                                                                 : exposureButton;
+    main_view_controller_router::pulse(*this, button, controlCenterMiddleStackView);
 }
 
 void MainViewController::replayParkedExternalRequest() {

@@ -34,12 +34,6 @@ void publishReady(const std::shared_ptr<watch::Session>& session, watch::Activat
     (void)session->updateApplicationContext({{kReadyContextKey, true}});
 }
 
-// The camera can take a photo for the watch: ready to shoot and nothing over it.
-bool isCameraFree(const MainViewController& camera) {
-    return camera.volumeSnapPossible && !camera.cameraRollVC && !camera.shootingModeVC && !camera.onboardingVC &&
-           camera.settingsVC.expired() && !camera.controlCenterPopup;
-}
-
 // Whether the camera lets the screen's control be set by hand; without a camera none can.
 bool supportsCustomLensPosition(const std::shared_ptr<capture::Device>& device) {
     return device && device->isLockingFocusWithCustomLensPositionSupported();
@@ -69,7 +63,7 @@ void takeCrownTurn(MainViewController& camera, double delta) {
         }
         case ActivePreviewViewController::exposureVC: camera.forwardCrownDeltaToIsoDurationScreen(delta); break;
         case ActivePreviewViewController::whiteBalanceVC: {
-            const auto screen = camera.whiteBalanceScreenVC;
+            const auto screen = camera.activeWhiteBalanceScreen();
             camera.forwardCrownDelta(delta, supportsCustomWhiteBalanceGains(camera.videoDevice), screen,
                                      [screen](double d) { adjustTemperature(*screen, d); });
             break;
@@ -113,7 +107,7 @@ void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::S
     if (!capture || !capture->boolValue()) return;
     const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, replyHandler = std::move(replyHandler)] {
-        const bool free = main_view_controller_watch_link::isCameraFree(*self);
+        const bool free = self->isCameraFree();
         replyHandler({{main_view_controller_watch_link::kCaptureSucceededKey, free}});
         if (free) self->shutterButton->triggerShutter();
     });
@@ -122,6 +116,11 @@ void MainViewController::sessionDidReceiveMessage(const std::shared_ptr<watch::S
 void MainViewController::sendWatchApplicationContext() {
     if (watchSession) main_view_controller_watch_link::publishReady(watchSession,
         watchSession->activationState());
+}
+
+bool MainViewController::isCameraFree() const {
+    return volumeSnapPossible && !cameraRollVC && !shootingModeVC && !onboardingVC && settingsVC.expired() &&
+           !controlCenterPopup;
 }
 
 void MainViewController::sendCrownDidHitEdge() {

@@ -50,7 +50,7 @@ void BM_CameraScreenSnapshotRedrawingControls(benchmark::State& state) {
     CameraScreen screen;
     const auto& c = *screen.controller;
     for (auto _ : bench::counted(state)) {
-        for (const auto& button : {c.focusButton, c.exposureButton, c.whiteBalanceButton, MainViewControllerPeer::flashModeButton(c),
+        for (const auto& button : {MainViewControllerPeer::focusButton(c), c.exposureButton, MainViewControllerPeer::whiteBalanceButton(c), MainViewControllerPeer::flashModeButton(c),
                                    MainViewControllerPeer::quickSettingsButton(c)})
             button->setNeedsDisplay();
         c.shutterButton->setNeedsDisplay();

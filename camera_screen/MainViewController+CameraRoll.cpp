@@ -207,13 +207,13 @@ void detachCameraRoll(MainViewController& camera, bool releaseView) {
         case ActivePreviewViewController::defaultVC: camera.startExposureHistogramTimer(); break;
         default: break;
     }
-    camera.volumeSnapPossible = true;
 }
 
 }  // namespace main_view_controller_camera_roll
 
 void MainViewController::closeCameraRoll(std::function<void()> completion) {
     main_view_controller_camera_roll::detachCameraRoll(*this, true);
+    volumeSnapPossible = true;
     cameraRollPresenting = false;
     if (completion) completion();
     cameraRollButton->loadLastPhotoThumbnail();
@@ -225,6 +225,7 @@ void MainViewController::closeCameraRoll(std::function<void()> completion) {
 
 void MainViewController::finishInteractiveCameraRollClose() {
     main_view_controller_camera_roll::detachCameraRoll(*this, false);
+    volumeSnapPossible = true;
     cameraRollPresenting = false;
     ui::Application::shared()->setIdleTimerDisabled(true);
     removePreviewBlur(0.3);

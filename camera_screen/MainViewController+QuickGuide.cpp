@@ -42,16 +42,16 @@
 
 namespace main_view_controller_quick_guide {
 
-std::vector<std::shared_ptr<layers::Layer>> overlayLayers(const MainViewController& camera) {
-    return {camera.gridOverlayShapeLayer, camera.levelOverlay, camera.dualPhotoOverlayShapeLayer};
-}
-
 // The black wash over the blurred preview, and the further black wash laid on it when Reduce
 // Transparency turns the blur into a plain light tint.
 constexpr double kWashAlpha = 0.7;
 constexpr double kReducedTransparencyWashAlpha = 0.5;
 
 }  // namespace main_view_controller_quick_guide
+
+std::vector<std::shared_ptr<layers::Layer>> MainViewController::overlayLayers() const {
+    return {gridOverlayShapeLayer, levelOverlay, dualPhotoOverlayShapeLayer};
+}
 
 bool MainViewController::canShowQuickGuide(int screenNumber) {
     // A second guide would replace the first and leave its overlay behind.
@@ -136,7 +136,7 @@ void MainViewController::dimControlsForOnboarding() {
     if (onboardingVC && onboardingVC->viewIfLoaded()) onboardingVC->view()->setFrame(view()->bounds());
     const auto centre = controlCenterView;
     const std::vector<std::shared_ptr<ui::View>> hidden = {cameraRollButton, cameraPicker, shutterButton};
-    const auto overlays = main_view_controller_quick_guide::overlayLayers(*this);
+    const auto overlays = overlayLayers();
     ui::View::animate(
         0.5,
         [centre, hidden] {
@@ -196,7 +196,7 @@ void MainViewController::showScreenButtonsForOnboarding(int screenNumber, bool i
 }
 
 void MainViewController::restoreControlsAfterOnboarding() {
-    for (const auto& layer : main_view_controller_quick_guide::overlayLayers(*this))
+    for (const auto& layer : overlayLayers())
         if (layer) layer->setOpacity(1);
     for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{
              focusButton, exposureButton, whiteBalanceButton, cameraRollButton, cameraPicker, shutterButton,

@@ -63,10 +63,10 @@ std::string countdownText(double seconds) { return foundation::CFormat::format("
 // The manual screen open over the preview, if any.
 std::shared_ptr<ManualScreenVC> openManualScreen(const MainViewController& camera) {
     switch (camera.activePreviewVC) {
-        case ActivePreviewViewController::defaultVC: return camera.exposureScreenVC;
+        case ActivePreviewViewController::defaultVC: return camera.activeExposureScreen();
         case ActivePreviewViewController::focusVC: return camera.focusScreenVC;
         case ActivePreviewViewController::exposureVC: return camera.isoDurationScreenVC;
-        case ActivePreviewViewController::whiteBalanceVC: return camera.whiteBalanceScreenVC;
+        case ActivePreviewViewController::whiteBalanceVC: return camera.activeWhiteBalanceScreen();
         default: return nullptr;
     }
 }

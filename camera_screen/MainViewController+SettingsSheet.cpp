@@ -34,10 +34,9 @@
 namespace main_view_controller_settings_sheet {
 
 // The overlays that fade with the sheet, to an opacity.
-void setOverlaysOpacity(MainViewController& camera, float opacity) {
-    if (camera.gridOverlayShapeLayer) camera.gridOverlayShapeLayer->setOpacity(opacity);
-    if (camera.levelOverlay) camera.levelOverlay->setOpacity(opacity);
-    if (camera.dualPhotoOverlayShapeLayer) camera.dualPhotoOverlayShapeLayer->setOpacity(opacity);
+void setOverlaysOpacity(const std::vector<std::shared_ptr<layers::Layer>>& overlays, float opacity) {
+    for (const auto& overlay : overlays)
+        if (overlay) overlay->setOpacity(opacity);
 }
 
 // On a tablet the control centre dims while the sheet covers the camera.
@@ -83,12 +82,12 @@ void MainViewController::presentFullSettings() {
     if (const auto coordinator = sheet->transitionCoordinator()) {
         coordinator->animate([weak](ui::TransitionCoordinator&) {
             if (const auto self = weak.lock()) {
-                main_view_controller_settings_sheet::setOverlaysOpacity(*self, 0);
+                main_view_controller_settings_sheet::setOverlaysOpacity(self->overlayLayers(), 0);
                 main_view_controller_settings_sheet::setContainerDimmed(*self, true);
             }
         });
     } else {
-        main_view_controller_settings_sheet::setOverlaysOpacity(*this, 0);
+        main_view_controller_settings_sheet::setOverlaysOpacity(overlayLayers(), 0);
         main_view_controller_settings_sheet::setContainerDimmed(*this, true);
     }
 }
@@ -124,14 +123,14 @@ void MainViewController::fullSettingsWillDismiss() {
 
 void MainViewController::fullSettingsDismissalAnimationTasks() {
     foundation::logDebug("fullSettingsDismissalAnimationTasks");
-    main_view_controller_settings_sheet::setOverlaysOpacity(*this, 1);
+    main_view_controller_settings_sheet::setOverlaysOpacity(overlayLayers(), 1);
     if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
     main_view_controller_settings_sheet::setContainerDimmed(*this, false);
 }
 
 void MainViewController::fullSettingsDismissalCancelled() {
     foundation::logDebug("fullSettingsDismissalCancelled");
-    main_view_controller_settings_sheet::setOverlaysOpacity(*this, 0);
+    main_view_controller_settings_sheet::setOverlaysOpacity(overlayLayers(), 0);
     main_view_controller_settings_sheet::setContainerDimmed(*this, true);
     if (const auto screen = activePreviewScreenView()) {
         screen->setAlpha(1);
@@ -144,7 +143,7 @@ void MainViewController::fullSettingsDidDismiss() {
     // The drawer faded the strip when it opened and the sheet took the drawer away: the strip
     // comes back here, with the rest of the camera screen.
     if (const auto strip = controlStripView ? controlStripView->viewIfLoaded() : nullptr) strip->setAlpha(1);
-    main_view_controller_settings_sheet::setOverlaysOpacity(*this, 1);
+    main_view_controller_settings_sheet::setOverlaysOpacity(overlayLayers(), 1);
     const auto screen = activePreviewScreenView();
     if (screen) screen->setAlpha(1);
     main_view_controller_settings_sheet::setContainerDimmed(*this, false);

@@ -23,9 +23,9 @@ using Weak = std::weak_ptr<MainViewController>;
 }  // namespace capture_request_steps
 
 void orientPhotoConnection(MainViewController& camera) {
-    if (!camera.photoOutput) return;
-    if (const auto connection = camera.photoOutput->connection(capture::MediaType::video))
-        connection->setVideoOrientation(camera.stillImageOrientation);
+    if (!camera.currentPhotoOutput()) return;
+    if (const auto connection = camera.currentPhotoOutput()->connection(capture::MediaType::video))
+        connection->setVideoOrientation(camera.currentStillImageOrientation());
 }
 
 Steps singleShotSteps(MainViewController& camera) {
@@ -84,7 +84,7 @@ CaptureRequest makeRequest(MainViewController& camera, std::shared_ptr<const cap
     request.softwareKeyForTiff = softwareText();
     request.copyrightKeyForTiff = copyrightText(camera);
     request.gpsDictionary = gpsDictionary(camera);
-    request.colorSpace = camera.colorspace;
+    request.colorSpace = camera.workingColorSpace();
     request.steps = std::move(steps);
     return request;
 }
@@ -105,18 +105,12 @@ std::shared_ptr<PhotoCaptureDelegate> startPhotoCapture(MainViewController& came
 void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture::PhotoSettings>& settings,
                       const std::shared_ptr<capture::PhotoCaptureDelegate>& delegate) {
     const auto identifier = settings->uniqueID();
-    {
-        const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
-        camera.inProgressPhotoCaptureDelegates[identifier] = delegate;
-    }
+    camera.recordCaptureInFlight(identifier, delegate);
     try {
-        camera.photoOutput->capturePhoto(settings, delegate);
+        camera.currentPhotoOutput()->capturePhoto(settings, delegate);
     } catch (const std::exception& refusal) {
         foundation::logDebug("Error capturing photo: ", refusal.what());
-        {
-            const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
-            camera.inProgressPhotoCaptureDelegates.erase(identifier);
-        }
+        camera.forgetCaptureInFlight(identifier);
         giveCameraBack(camera);
     }
 }

@@ -20,30 +20,26 @@ using Task = std::shared_ptr<ui::BackgroundTask>;
 // deadline on and tells the task's waiter that the work is moving.
 void check(const Weak& weak, const Task& task, std::size_t left, double deadline) {
     const auto camera = weak.lock();
-    if (!camera || !camera->sessionQueue) return task->end();
-    std::size_t now = 0;
-    {
-        const std::lock_guard lock(camera->inProgressPhotoCaptureDelegatesMutex);
-        now = camera->inProgressPhotoCaptureDelegates.size();
-    }
+    if (!camera || !camera->sessionWorkQueue()) return task->end();
+    const std::size_t now = camera->capturesInFlightCount();
     if (now == 0) return task->end();
     if (now < left) {
         ui::BackgroundTask::noteProgress();
         deadline = dispatch::Clock::now() + CapturesInFlightTask::kLimit;
     }
     if (dispatch::Clock::now() >= deadline) return task->end();
-    camera->sessionQueue->after(CapturesInFlightTask::kPollInterval,
+    camera->sessionWorkQueue()->after(CapturesInFlightTask::kPollInterval,
                                 [weak, task, now, deadline] { check(weak, task, now, deadline); });
 }
 
 }  // namespace captures_in_flight_task
 
 void CapturesInFlightTask::start(MainViewController& camera) {
-    if (!camera.sessionQueue) return;
+    if (!camera.sessionWorkQueue()) return;
     const captures_in_flight_task::Weak weak = camera.weakSelf();
     const auto task = std::make_shared<ui::BackgroundTask>("photo captures in flight");
     const double deadline = dispatch::Clock::now() + kLimit;
-    camera.sessionQueue->async([weak, task, deadline] {
+    camera.sessionWorkQueue()->async([weak, task, deadline] {
         captures_in_flight_task::check(weak, task, std::numeric_limits<std::size_t>::max(),
                                        deadline);
     });

@@ -137,7 +137,7 @@ std::optional<ShootingMode> storedShootingMode(const defaults::UserDefaults& set
 void closeAdjustment(MainViewController& camera) {
     switch (camera.activePreviewVC) {
         case ActivePreviewViewController::whiteBalanceVC:
-            if (const auto& screen = camera.whiteBalanceScreenVC) {
+            if (const auto& screen = camera.activeWhiteBalanceScreen()) {
                 screen->setCanTakeStatusUpdates(false);
                 screen->setListenToScroll(false);
                 // A drag or pinch in progress ends, and an open gray card closes.
@@ -156,14 +156,14 @@ void closeAdjustment(MainViewController& camera) {
                 screen->setCanTakeStatusUpdates(false);
                 screen->cancelAdjustment(true);
                 if (camera.settings) camera.settings->removeObject(settings_key::focusPeakingViewVisible);
-                if (camera.isMagnifierUp) {
+                if (camera.magnifierIsUp()) {
                     screen->setIsMagnifierPresent(false);
                     camera.hideMagnifier(true);
                 }
             }
             break;
         default:
-            if (const auto& screen = camera.exposureScreenVC) {
+            if (const auto& screen = camera.activeExposureScreen()) {
                 screen->setCanTakeStatusUpdates(false);
                 screen->cancelAdjustment(false);
             }
@@ -178,7 +178,7 @@ void refreshManualScreen(MainViewController& camera) {
     std::function<void(ControlStripView&)> stripUpdate;
     switch (camera.activePreviewVC) {
         case ActivePreviewViewController::whiteBalanceVC:
-            if (const auto& screen = camera.whiteBalanceScreenVC) {
+            if (const auto& screen = camera.activeWhiteBalanceScreen()) {
                 if (device) {
                     screen->updateFromDevice(true);
                     stripUpdate = [mode = device->whiteBalanceMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
@@ -204,7 +204,7 @@ void refreshManualScreen(MainViewController& camera) {
             }
             break;
         default:
-            if (const auto& screen = camera.exposureScreenVC) {
+            if (const auto& screen = camera.activeExposureScreen()) {
                 screen->updateFromDevice(true);
                 if (device) stripUpdate = [mode = device->exposureMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
                 screen->setCanTakeStatusUpdates(true);

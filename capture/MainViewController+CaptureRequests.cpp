@@ -59,10 +59,10 @@ void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& set
     const bool bayerRaw = file_format::isBayerRaw(camera.fileFormatNumber());
     if (!bayerRaw) {
         settings.setPhotoQualityPrioritization(burst ? capture::PhotoQualityPrioritization::speed
-                                                     : camera.photoOutput->maxPhotoQualityPrioritization());
+                                                     : camera.currentPhotoOutput()->maxPhotoQualityPrioritization());
     }
-    if (!burst && camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16)) {
-        settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
+    if (!burst && camera.requestedMaxPhotoResolution() && ui::Device::current()->isSystemVersionAtLeast(16)) {
+        settings.setMaxPhotoDimensions(*camera.requestedMaxPhotoResolution());
     }
 }
 
@@ -210,6 +210,22 @@ void MainViewController::captureCompleted(const capture::PhotoCaptureDelegate& d
     // so that a burst leaves the process as large as it found it.
     if (last) dispatch::Queue::global(dispatch::QualityOfService::utility)->async(PhotoEncodingPipeline::handBackMemory);
     dispatch::Queue::main()->async(std::move(then));
+}
+
+void MainViewController::recordCaptureInFlight(std::int64_t identifier,
+                                               std::shared_ptr<capture::PhotoCaptureDelegate> delegate) {
+    const std::lock_guard lock(inProgressPhotoCaptureDelegatesMutex);
+    inProgressPhotoCaptureDelegates[identifier] = std::move(delegate);
+}
+
+void MainViewController::forgetCaptureInFlight(std::int64_t identifier) {
+    const std::lock_guard lock(inProgressPhotoCaptureDelegatesMutex);
+    inProgressPhotoCaptureDelegates.erase(identifier);
+}
+
+std::size_t MainViewController::capturesInFlightCount() {
+    const std::lock_guard lock(inProgressPhotoCaptureDelegatesMutex);
+    return inProgressPhotoCaptureDelegates.size();
 }
 
 void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDelegate& delegate) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "preview/LevelOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,7 @@ void MainViewController::focusScreenUnlockDevice() {
 
 void MainViewController::focusScreenZoomBegan() {
     focusScreenLockDevice();
-    manual_controls::fadeOverlays(*this, 0);
+    fadeGridAndLevel(0);
 }
 
 void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
@@ -114,7 +115,7 @@ void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
 
 void MainViewController::focusScreenZoomEnded() {
     focusScreenUnlockDevice();
-    manual_controls::fadeOverlays(*this, 1);
+    fadeGridAndLevel(1);
 }
 
 // ---- Watch -----------------------------------------------------------------------------------------
@@ -166,4 +167,16 @@ void MainViewController::focusScreenSwitchToWideAngleCamera() {
     if (found.empty() || found.front() == videoDevice) return;
     changeCamera(found.front(), main_view_controller_device_configuration::kBackPosition, 1.0);
     if (cameraPicker) cameraPicker->updateCameraList(wide.rawValue(), capture::DevicePosition::back, true);
+}
+
+// The grid and the level over the preview fade out while a pinch runs and back when it ends
+// (0.2 s). The level exists only while it is switched on.
+void MainViewController::fadeGridAndLevel(float opacity) {
+    const auto grid = gridOverlayShapeLayer;
+    const std::shared_ptr<layers::Layer> level = levelOverlay;
+    if (!grid && !level) return;
+    ui::View::animate(0.2, [grid, level, opacity] {
+        if (grid) grid->setOpacity(opacity);
+        if (level) level->setOpacity(opacity);
+    });
 }

@@ -52,7 +52,7 @@ void MainViewController::setExposureTargetBias(float bias) {
 
 void MainViewController::exposureScreenZoomBegan() {
     manual_device::queueDragLock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
-    manual_controls::fadeOverlays(*this, 0);
+    fadeGridAndLevel(0);
 }
 
 void MainViewController::exposureScreenSetZoomFactor(double zoomFactor) {
@@ -61,7 +61,7 @@ void MainViewController::exposureScreenSetZoomFactor(double zoomFactor) {
 
 void MainViewController::exposureScreenZoomEnded() {
     manual_device::queueDragUnlock(*this, &ManualDeviceLocks::exposureScreenLockedDevice);
-    manual_controls::fadeOverlays(*this, 1);
+    fadeGridAndLevel(1);
 }
 
 // ---- Mode ----------------------------------------------------------------------------------------

@@ -40,7 +40,7 @@ namespace main_view_controller_focus_operations {
 // block keeps the controller until it has run.
 void queueLockedWrite(MainViewController& camera, std::function<void(MainViewController&, capture::Device&)> write) {
     const auto self = camera.weakSelf().lock();
-    camera.sessionQueue->async([self, write = std::move(write)] {
+    camera.sessionWorkQueue()->async([self, write = std::move(write)] {
         const auto device = self->videoDevice;
         if (!device) return;
         const DeviceConfigurationLock lock(*device);

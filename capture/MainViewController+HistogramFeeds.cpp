@@ -82,24 +82,24 @@ void setPlainPreviewEnabled(MainViewController& camera, bool enabled) {
     if (const auto connection = previewConnection(camera)) connection->setEnabled(enabled);
 }
 
-// The clipping renderer over previewView, the plain preview stopped. A renderer held before
-// (of another filter) is taken off the screen first.
-void showClippingPreview(MainViewController& camera) {
+// The clipping renderer over previewView, the plain preview stopped, held in `held` (the
+// controller's renderer). A renderer held before (of another filter) is taken off the screen first.
+void showClippingPreview(MainViewController& camera, std::shared_ptr<MetalObject>& held) {
     // The video-data connection mirrors the front camera's frames already.
     const bool mirrored = false;
-    if (const auto earlier = std::atomic_load(&camera.metalObject)) earlier->metalView->removeFromSuperview();
+    if (const auto earlier = std::atomic_load(&held)) earlier->metalView->removeFromSuperview();
     auto renderer =
-        std::make_shared<MetalObject>(camera.colorspace, kClippingFilter, false, mirrored, camera.previewView->frame());
+        std::make_shared<MetalObject>(camera.workingColorSpace(), kClippingFilter, false, mirrored, camera.previewView->frame());
     camera.view()->insertSubviewAbove(renderer->metalView, camera.previewView);
     // The frame delivery reads the renderer on the bufferFrame queue.
-    std::atomic_store(&camera.metalObject, std::move(renderer));
+    std::atomic_store(&held, std::move(renderer));
     setPlainPreviewEnabled(camera, false);
 }
 
 // The device's frame rate back to the fastest of its active format, on the session queue. A
 // drag holding the device's lock there keeps it: the write then goes under that lock.
 void queueFrameRateReset(MainViewController& camera) {
-    camera.sessionQueue->async([self = camera.weakSelf().lock()] {
+    camera.sessionWorkQueue()->async([self = camera.weakSelf().lock()] {
         const auto device = self->videoDevice;
         const auto format = device ? device->activeFormat() : nullptr;
         if (!format || format->videoSupportedFrameRateRanges().empty()) return;
@@ -109,14 +109,14 @@ void queueFrameRateReset(MainViewController& camera) {
     });
 }
 
-void hideClippingPreview(MainViewController& camera) {
-    const auto renderer = std::atomic_load(&camera.metalObject);
+void hideClippingPreview(MainViewController& camera, std::shared_ptr<MetalObject>& held) {
+    const auto renderer = std::atomic_load(&held);
     // Only the clipping renderer goes; another filter's renderer keeps the picture.
     if (renderer && renderer->filterType == kClippingFilter) {
         renderer->metalView->removeFromSuperview();
-        std::atomic_store(&camera.metalObject, std::shared_ptr<MetalObject>());
+        std::atomic_store(&held, std::shared_ptr<MetalObject>());
     }
-    if (!std::atomic_load(&camera.metalObject)) setPlainPreviewEnabled(camera, true);
+    if (!std::atomic_load(&held)) setPlainPreviewEnabled(camera, true);
     queueFrameRateReset(camera);
 }
 
@@ -181,15 +181,15 @@ void MainViewController::startWhiteBalanceHistogramTimer() {
 // ---- Clipping preview ----------------------------------------------------------------------------
 
 void MainViewController::setExposureHighlightShadowPreview(bool on) {
-    if (!on) return main_view_controller_histogram_feeds::hideClippingPreview(*this);
+    if (!on) return main_view_controller_histogram_feeds::hideClippingPreview(*this, metalObject);
     // Any renderer already showing the picture stays.
     if (std::atomic_load(&metalObject)) return;
-    main_view_controller_histogram_feeds::showClippingPreview(*this);
+    main_view_controller_histogram_feeds::showClippingPreview(*this, metalObject);
 }
 
 void MainViewController::setIsoDurationHighlightShadowPreview(bool on) {
-    if (!on) return main_view_controller_histogram_feeds::hideClippingPreview(*this);
+    if (!on) return main_view_controller_histogram_feeds::hideClippingPreview(*this, metalObject);
     // A clipping renderer already showing stays; another renderer gives way to it.
     if (const auto current = std::atomic_load(&metalObject); current && current->filterType == main_view_controller_histogram_feeds::kClippingFilter) return;
-    main_view_controller_histogram_feeds::showClippingPreview(*this);
+    main_view_controller_histogram_feeds::showClippingPreview(*this, metalObject);
 }

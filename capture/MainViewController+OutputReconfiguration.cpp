@@ -64,7 +64,7 @@ constexpr capture::DevicePosition kBackPosition = capture::DevicePosition::back;
 
 // Runs `step` on the session queue, unless the controller has gone by then.
 void onSessionQueue(MainViewController& camera, void (MainViewController::*step)()) {
-    camera.sessionQueue->async([weak = camera.weakSelf(), step] {
+    camera.sessionWorkQueue()->async([weak = camera.weakSelf(), step] {
         if (const auto self = weak.lock()) ((*self).*step)();
     });
 }
@@ -85,15 +85,15 @@ void resume(MainViewController& camera) {
 }
 
 void stopFrame(MainViewController& camera) {
-    camera.session->stopRunning();
+    camera.captureSession()->stopRunning();
     camera.removeObservers();
-    camera.session->beginConfiguration();
+    camera.captureSession()->beginConfiguration();
 }
 
 void startFrame(MainViewController& camera) {
-    camera.session->commitConfiguration();
+    camera.captureSession()->commitConfiguration();
     camera.addObservers();
-    camera.session->startRunning();
+    camera.captureSession()->startRunning();
 }
 
 bool proRAWSwitchable() { return ui::Device::current()->isSystemVersionAtLeast(14, 3); }
@@ -146,21 +146,21 @@ std::optional<capture::PhotoQualityPrioritization> storedQuality(const defaults:
 
 void qualityStep(MainViewController& camera) {
     const auto quality = storedQuality(*camera.settings);
-    if (quality && *quality != camera.photoOutput->maxPhotoQualityPrioritization())
-        camera.photoOutput->setMaxPhotoQualityPrioritization(*quality);
+    if (quality && *quality != camera.currentPhotoOutput()->maxPhotoQualityPrioritization())
+        camera.currentPhotoOutput()->setMaxPhotoQualityPrioritization(*quality);
 }
 
 // `settings_key::portraitEffectsMatte`: the settings form changes the mattes only when the stored
 // Bool differs from the matte's state; the mode form switches them on unless the Bool is false.
 void matteStepSettingsForm(MainViewController& camera) {
     const auto stored = camera.settings->boolValue(settings_key::portraitEffectsMatte);
-    if (stored && *stored != camera.photoOutput->isPortraitEffectsMatteDeliveryEnabled())
-        setMattes(*camera.photoOutput, *stored);
+    if (stored && *stored != camera.currentPhotoOutput()->isPortraitEffectsMatteDeliveryEnabled())
+        setMattes(*camera.currentPhotoOutput(), *stored);
 }
 
 void matteStepModeForm(MainViewController& camera) {
     const auto stored = camera.settings->boolValue(settings_key::portraitEffectsMatte);
-    if (!stored || *stored) setMattes(*camera.photoOutput, true);
+    if (!stored || *stored) setMattes(*camera.currentPhotoOutput(), true);
 }
 
 bool hasMicrophoneInput(const capture::Session& session) {
@@ -192,7 +192,7 @@ std::shared_ptr<capture::Device> firstBackCamera(const capture::DeviceType& type
 enum class DepthStep { frontCamera, backWideCamera, modeChange };
 
 void configureOutputsForDepth(MainViewController& camera, DepthStep step) {
-    auto& output = *camera.photoOutput;
+    auto& output = *camera.currentPhotoOutput();
     stopFrame(camera);
     camera.removeMicrophoneInput();
     if (step != DepthStep::modeChange) setDualPhotoDelivery(output, false);
@@ -208,7 +208,7 @@ void configureOutputsForDepth(MainViewController& camera, DepthStep step) {
         startFrame(camera);
     } else {
         camera.addObservers();
-        camera.session->startRunning();
+        camera.captureSession()->startRunning();
     }
     fadeBlurOut(camera, kModeFade);
 }
@@ -218,7 +218,7 @@ void restoreOutputs(MainViewController& camera, bool restoresFrameDuration) {
     stopFrame(camera);
     camera.removeDepthDataOutput();
     camera.removeMicrophoneInput();
-    proRAWBack(*camera.photoOutput);
+    proRAWBack(*camera.currentPhotoOutput());
     startFrame(camera);
     const auto device = camera.videoDevice;
     if (restoresFrameDuration && device) {

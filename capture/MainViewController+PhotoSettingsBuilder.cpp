@@ -27,7 +27,7 @@ struct BuildContext {
     MainViewController& camera;
     bool allowsBracket;
 
-    capture::PhotoOutput& output() const { return *camera.photoOutput; }
+    capture::PhotoOutput& output() const { return *camera.currentPhotoOutput(); }
 
     // A one-shot bracket, then the bracket finish: flash off, lens stabilisation where supported.
     std::shared_ptr<PhotoSettings> oneShotBracket(std::uint32_t rawFormat, std::optional<ValueDictionary> processed,
@@ -35,7 +35,7 @@ struct BuildContext {
                                                   std::string processedFileType = {}) const {
         auto settings = capture::PhotoBracketSettings::withRawPixelFormatType(
             rawFormat, std::move(processed), currentExposure(), std::move(rawFileType), std::move(processedFileType));
-        formats::applyPreviewFormat(*settings, camera.previewThumbnailSize);
+        formats::applyPreviewFormat(*settings, camera.requestedPreviewThumbnailSize());
         if (rawFormat != 0) formats::applyRawThumbnailFormat(*settings, camera.videoDevice);
         settings->setFlashMode(capture::FlashMode::off);
         settings->setLensStabilizationEnabled(output().isLensStabilizationDuringBracketedCaptureSupported());
@@ -45,10 +45,10 @@ struct BuildContext {
 
     // Plain settings, then the plain finish: the flash as the user set it.
     std::shared_ptr<PhotoSettings> plain(std::shared_ptr<PhotoSettings> settings, bool raw) const {
-        formats::applyPreviewFormat(*settings, camera.previewThumbnailSize);
+        formats::applyPreviewFormat(*settings, camera.requestedPreviewThumbnailSize());
         if (raw) formats::applyRawThumbnailFormat(*settings, camera.videoDevice);
         settings->setHighResolutionPhotoEnabled(true);
-        settings->setFlashMode(camera.flashMode);
+        settings->setFlashMode(camera.currentFlashMode());
         return settings;
     }
 
@@ -67,7 +67,7 @@ struct BuildContext {
         if (!rawFormat) return PhotoSettings::make();
         std::optional<ValueDictionary> processedFormat;
         if (format == FileFormat::rawPlus) processedFormat = formats::codecFormat(formats::companionCodec(output()));
-        const auto flash = camera.flashMode;
+        const auto flash = camera.currentFlashMode();
         const bool flashFires = flash == capture::FlashMode::on ||
                                 (flash == capture::FlashMode::automatic && output().isFlashScene());
         if (flashFires || !allowsBracket) {
@@ -98,7 +98,7 @@ struct BuildContext {
         const FileFormat format = camera.fileFormatNumber();
         foundation::logDebug(formats::builderTraceLine(format));
         // Without a camera nothing below can be asked for; the platform's default photo is safe.
-        if (!camera.videoDevice || !camera.photoOutput) return PhotoSettings::make();
+        if (!camera.videoDevice || !camera.currentPhotoOutput()) return PhotoSettings::make();
         switch (format) {
             case FileFormat::raw:
             case FileFormat::rawPlus: return bayerRaw(format);

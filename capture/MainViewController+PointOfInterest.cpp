@@ -77,7 +77,7 @@ void applyExposure(capture::Device& device, std::optional<capture::ExposureMode>
 void pointStep(MainViewController& camera, std::optional<capture::FocusMode> focusMode,
                std::optional<capture::ExposureMode> exposureMode,
                gfx::Point point, bool monitor, bool focusModeFirst) {
-    const auto input = camera.videoDeviceInput;
+    const auto input = camera.currentVideoDeviceInput();
     if (!input || !input->device()) return;
     capture::Device& device = *input->device();
     const DeviceConfigurationLock lock(device, DeviceConfigurationLock::FailureLog::debug);
@@ -91,7 +91,7 @@ void queuePointStep(MainViewController& camera, std::optional<capture::FocusMode
                     std::optional<capture::ExposureMode> exposureMode,
                     gfx::Point point, bool monitor) {
     std::weak_ptr<MainViewController> weak = camera.weakSelf();
-    camera.sessionQueue->async([weak, focusMode, exposureMode, point, monitor] {
+    camera.sessionWorkQueue()->async([weak, focusMode, exposureMode, point, monitor] {
         if (const auto self = weak.lock()) pointStep(*self, focusMode, exposureMode, point, monitor, false);
     });
 }

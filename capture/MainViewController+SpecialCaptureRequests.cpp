@@ -42,9 +42,9 @@ constexpr double kIndicatorSide = 128;
 // The quality and size that the depth and dual-photo requests ask for.
 void applyQualityAndSize(MainViewController& camera, capture::PhotoSettings& settings) {
     if (!file_format::isBayerRaw(camera.fileFormatNumber()))
-        settings.setPhotoQualityPrioritization(camera.photoOutput->maxPhotoQualityPrioritization());
-    if (camera.maxPhotoResolution && ui::Device::current()->isSystemVersionAtLeast(16))
-        settings.setMaxPhotoDimensions(*camera.maxPhotoResolution);
+        settings.setPhotoQualityPrioritization(camera.currentPhotoOutput()->maxPhotoQualityPrioritization());
+    if (camera.requestedMaxPhotoResolution() && ui::Device::current()->isSystemVersionAtLeast(16))
+        settings.setMaxPhotoDimensions(*camera.requestedMaxPhotoResolution());
 }
 
 // The place of a GPS dictionary as the Live Photo movie's location item; nothing without one.

@@ -111,7 +111,7 @@ void setStripTransform(MainViewController& camera, const gfx::AffineTransform& t
 // The gray-card screen closes, and the overlay with it; after a failed set its touches come back
 // first.
 void closeGrayCard(const std::shared_ptr<MainViewController>& camera, bool failed) {
-    const auto screen = camera->whiteBalanceScreenVC;
+    const auto screen = camera->activeWhiteBalanceScreen();
     if (!screen) return;
     if (failed) screen->setGrayCardTakesTouches(true);
     screen->closeManualWBScreen();
@@ -121,11 +121,11 @@ void closeGrayCard(const std::shared_ptr<MainViewController>& camera, bool faile
 // Main queue, once the device has the gray-world gains: the rulers go where the device's gains
 // are (unclamped), the overlay turns grey, and the gray-card screen closes a moment later.
 void grayWorldApplied(const std::shared_ptr<MainViewController>& camera, const std::shared_ptr<capture::Device>& device) {
-    if (const auto screen = camera->whiteBalanceScreenVC; screen && device) {
+    if (const auto screen = camera->activeWhiteBalanceScreen(); screen && device) {
         const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
         screen->setAdjusterPositions(true, false, values.temperature, values.tint);
     }
-    if (const auto overlay = camera->mwbOverlayShapeLayer)
+    if (const auto overlay = camera->grayCardOverlay())
         overlay->setFillColor(gfx::Color::fromWhite(kGrayCardDoneWhite, kGrayCardDoneAlpha));
     dispatch::Queue::main()->after(kGrayCardCloseDelay, [camera] { closeGrayCard(camera, false); });
 }
@@ -208,7 +208,7 @@ void MainViewController::setWhiteBalanceMode(capture::WhiteBalanceMode whiteBala
 
 void MainViewController::whiteBalanceScreenZoomBegan() {
     manual_device::queueDragLock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
-    manual_controls::fadeOverlays(*this, 0);
+    fadeGridAndLevel(0);
 }
 
 void MainViewController::whiteBalanceScreenSetZoomFactor(double zoomFactor) {
@@ -217,7 +217,7 @@ void MainViewController::whiteBalanceScreenSetZoomFactor(double zoomFactor) {
 
 void MainViewController::whiteBalanceScreenZoomEnded() {
     manual_device::queueDragUnlock(*this, &ManualDeviceLocks::whiteBalanceScreenLockedDevice);
-    manual_controls::fadeOverlays(*this, 1);
+    fadeGridAndLevel(1);
 }
 
 void MainViewController::whiteBalanceScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }

@@ -43,6 +43,7 @@
 #include "settings/SettingsNCDelegate.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -222,44 +223,46 @@ public:
     ShootingMode shootingModeNumber() const;
     FileFormat fileFormatNumber() const;
     HistogramFeeds& histogramFeeds() { return *histogramFeeds_; }
+    // What the parts' own helpers read of the private state, each on the queue that owns it.
+    const std::shared_ptr<dispatch::Queue>& sessionWorkQueue() const { return sessionQueue; }
+    const std::shared_ptr<capture::Session>& captureSession() const { return session; }
+    const std::shared_ptr<capture::DeviceInput>& currentVideoDeviceInput() const { return videoDeviceInput; }
+    const std::shared_ptr<capture::PhotoOutput>& currentPhotoOutput() const { return photoOutput; }
+    const std::optional<capture::VideoDimensions>& requestedMaxPhotoResolution() const { return maxPhotoResolution; }
+    capture::FlashMode currentFlashMode() const { return flashMode; }
+    gfx::Size requestedPreviewThumbnailSize() const { return previewThumbnailSize; }
+    capture::VideoOrientation currentStillImageOrientation() const { return stillImageOrientation; }
+    const std::shared_ptr<imaging::ColorSpace>& workingColorSpace() const { return colorspace; }
+    std::shared_ptr<ExposureScreenVC> activeExposureScreen() const { return exposureScreenVC; }
+    std::shared_ptr<WhiteBalanceScreenVC> activeWhiteBalanceScreen() const { return whiteBalanceScreenVC; }
+    const std::shared_ptr<layers::ShapeLayer>& grayCardOverlay() const { return mwbOverlayShapeLayer; }
+    bool magnifierIsUp() const { return isMagnifierUp; }
+    // The pulse on the control-centre button of a manual screen, as a reset from a request shows.
+    void pulseManualControlButton(ActivePreviewViewController screen);
+    // The capture delegates in flight, by the capture's unique identifier (any thread).
+    void recordCaptureInFlight(std::int64_t identifier, std::shared_ptr<capture::PhotoCaptureDelegate> delegate);
+    void forgetCaptureInFlight(std::int64_t identifier);
+    std::size_t capturesInFlightCount();
 
-    // ---- Shared fields, by the queue that owns them ----------------------------------------
+    // ---- Shared fields other objects read or write, by the queue that owns them --------------
     // A field is written only on its queue; another queue reads it only as its comment says (an
     // atomic, a mutex, or a block its queue queues after the write).
 
-    // Main queue: the view tree, its controls and the screens over the preview.
+    // Main queue: the views the control-centre popup moves and fades, the controls and screens the
+    // manual screens, the control strip and the camera roll reach.
     std::shared_ptr<PreviewView> previewView;
     std::shared_ptr<ui::View> previewContainerView;  // hosts the overlays above the preview
     std::shared_ptr<ui::VisualEffectView> controlCenterContainerView;
     std::shared_ptr<ui::View> controlCenterView;
-    std::shared_ptr<ui::StackView> controlCenterMiddleStackView;
     std::shared_ptr<ControlStripView> controlStripView;
     std::shared_ptr<ShutterButton> shutterButton;
-    std::shared_ptr<ControlCenterButton> focusButton;
     std::shared_ptr<ControlCenterButton> exposureButton;
-    std::shared_ptr<ControlCenterButton> whiteBalanceButton;
     std::shared_ptr<CameraRollButton> cameraRollButton;
     std::shared_ptr<CameraPicker> cameraPicker;
-    std::shared_ptr<ControlCenterPopup> controlCenterPopup;
     std::shared_ptr<FocusScreenVC> focusScreenVC;
-    std::shared_ptr<ExposureScreenVC> exposureScreenVC;
     std::shared_ptr<IsoDurationScreenVC> isoDurationScreenVC;
-    std::shared_ptr<WhiteBalanceScreenVC> whiteBalanceScreenVC;
     ActivePreviewViewController activePreviewVC = ActivePreviewViewController::none;
-    std::shared_ptr<layers::ShapeLayer> gridOverlayShapeLayer;
-    std::shared_ptr<layers::ShapeLayer> mwbOverlayShapeLayer;
-    std::shared_ptr<LevelOverlay> levelOverlay;
-    std::shared_ptr<layers::ShapeLayer> dualPhotoOverlayShapeLayer;
-    std::shared_ptr<ShootingModeVC> shootingModeVC;  // set exactly while the drawer is built
-    std::weak_ptr<SettingsNC> settingsVC;  // weak: the presentation owns the sheet
-    std::shared_ptr<OnboardingViewController> onboardingVC;
     std::shared_ptr<CameraRollVC> cameraRollVC;
-    std::shared_ptr<CameraRollTransition> cameraRollTransition;
-    std::shared_ptr<MetalObject> metalObject;
-    bool isMagnifierUp = false;
-    bool cameraRollPresenting = false;
-    bool volumeSnapPossible = false;
-    gfx::Size previewThumbnailSize{240, 240};
     // Device traits, settled by the view construction before the session starts; other queues
     // read them only in blocks queued after that.
     bool isNotchedPhone = false;
@@ -268,28 +271,12 @@ public:
     // reads the numbers only in the blocks each change queues after its write.
     std::shared_ptr<defaults::UserDefaults> settings;
     bool geoLocationOn = true;
-    capture::FlashMode flashMode = capture::FlashMode::automatic;
-    // Set after a rotation; the capture requests queued after it read it on the session queue.
-    capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
 
-    // "session queue": made by the construction, never replaced.
-    std::shared_ptr<dispatch::Queue> sessionQueue;
-
-    // Session queue: the capture session, its inputs and outputs and the current camera.
-    std::shared_ptr<capture::Session> session;
-    std::shared_ptr<capture::DeviceInput> videoDeviceInput;
+    // Session queue: the current camera.
     std::shared_ptr<capture::Device> videoDevice;
-    std::shared_ptr<capture::PhotoOutput> photoOutput;
-    std::optional<capture::VideoDimensions> maxPhotoResolution;
-    // Capture delegates in flight by unique identifier: the session queue adds, the capture
-    // callbacks remove, both under the mutex.
-    std::map<std::int64_t, std::shared_ptr<capture::PhotoCaptureDelegate>> inProgressPhotoCaptureDelegates;
-    std::mutex inProgressPhotoCaptureDelegatesMutex;
 
-    // bufferFrame queue: the renderer's colour space (made by the view set-up before the session
-    // starts) and the subject tracker's flag (written on the main queue, read here through
+    // bufferFrame queue: the subject tracker's flag (written on the main queue, read here through
     // std::atomic_ref).
-    std::shared_ptr<imaging::ColorSpace> colorspace;
     bool isSubjectTracking = false;
 
     // ---- View tree ---------------------------------------------------------------------------
@@ -794,10 +781,12 @@ public:
 
 private:
     friend class MainViewControllerPeer;  // the tests' one way to the internals
+    friend class CameraRollTransition;  // the camera roll's transition, a part of the controller
 
     // ---- State several parts share that no other object reads, by the queue that owns it ----
     // Main queue: the view tree's rows, buttons, badges and constraints (tablets: laid by the view
-    // tree, moved by the rotation), the permission screens, the tap mark and the preview's blur.
+    // tree, moved by the rotation), the screens and sheets over the camera, the overlays, the
+    // permission screens, the tap mark, the preview's blur and the flags the interface reads.
     std::shared_ptr<ControlCenterButton> flashModeButton;
     std::shared_ptr<ControlCenterButton> quickSettingsButton;
     std::shared_ptr<NotchButton> leftNotchedIcon;  // notched phones: the file format
@@ -811,6 +800,28 @@ private:
     std::shared_ptr<DefaultScreenVC> defaultScreenVC;  // never assigned
     std::shared_ptr<PermissionsVC> permissionsVC;
     std::shared_ptr<CameraPermissionsDeniedVC> cameraPermissionsDeniedVC;
+    std::shared_ptr<ui::StackView> controlCenterMiddleStackView;
+    std::shared_ptr<ControlCenterButton> focusButton;
+    std::shared_ptr<ControlCenterButton> whiteBalanceButton;
+    std::shared_ptr<ControlCenterPopup> controlCenterPopup;
+    std::shared_ptr<ExposureScreenVC> exposureScreenVC;
+    std::shared_ptr<WhiteBalanceScreenVC> whiteBalanceScreenVC;
+    std::shared_ptr<layers::ShapeLayer> gridOverlayShapeLayer;
+    std::shared_ptr<layers::ShapeLayer> mwbOverlayShapeLayer;
+    std::shared_ptr<LevelOverlay> levelOverlay;
+    std::shared_ptr<layers::ShapeLayer> dualPhotoOverlayShapeLayer;
+    std::shared_ptr<ShootingModeVC> shootingModeVC;  // set exactly while the drawer is built
+    std::weak_ptr<SettingsNC> settingsVC;  // weak: the presentation owns the sheet
+    std::shared_ptr<OnboardingViewController> onboardingVC;
+    std::shared_ptr<CameraRollTransition> cameraRollTransition;
+    std::shared_ptr<MetalObject> metalObject;
+    bool isMagnifierUp = false;
+    bool cameraRollPresenting = false;
+    bool volumeSnapPossible = false;
+    gfx::Size previewThumbnailSize{240, 240};
+    capture::FlashMode flashMode = capture::FlashMode::automatic;  // the quick-settings choice
+    // Set after a rotation; the capture requests queued after it read it on the session queue.
+    capture::VideoOrientation stillImageOrientation = capture::VideoOrientation::portrait;
     std::shared_ptr<layers::ShapeLayer> tapFocusExposeShapeLayer;
     double topSafeArea = 0;  // phones: the window's largest safe-area inset
     std::shared_ptr<location::LocationManager> gpsLocationManager;
@@ -818,13 +829,19 @@ private:
     // read it only in blocks queued after that.
     bool isUltraResolutionCapable = false;  // the wide camera takes photos wider than 8000 pixels
     int levelNumber = 0;  // the quick-settings level choice
-    // "bufferFrame queue", "depth data queue": made by the construction, never replaced.
+    // "session queue", "bufferFrame queue", "depth data queue": made by the construction, never
+    // replaced.
+    std::shared_ptr<dispatch::Queue> sessionQueue;
     std::shared_ptr<dispatch::Queue> bufferFrameQueue;
     std::shared_ptr<dispatch::Queue> depthDataQueue;
     // Made on the main queue before the session queue is asked to configure (makeAudioSession()),
     // never replaced: the main queue's volume capture and the session queue both read it.
     std::shared_ptr<capture::AudioSession> audioSession;
-    // Session queue.
+    // Session queue: the capture session, its inputs and outputs.
+    std::shared_ptr<capture::Session> session;
+    std::shared_ptr<capture::DeviceInput> videoDeviceInput;
+    std::shared_ptr<capture::PhotoOutput> photoOutput;
+    std::optional<capture::VideoDimensions> maxPhotoResolution;
     bool isDualCameraDevice = false;  // the device has more than one back lens
     std::shared_ptr<capture::VideoDataOutput> videoDataOutput;
     std::shared_ptr<capture::DepthDataOutput> depthDataOutput;
@@ -832,6 +849,13 @@ private:
     double nativeZoomFactor = 1.0;  // the zoom at which the current camera was chosen
     SessionSetupResult setupResult = SessionSetupResult::success;
     std::atomic<bool> isSessionCurrentlyRunning{false};  // written on the session's notification thread
+    // Capture delegates in flight by unique identifier: the session queue adds, the capture
+    // callbacks remove, both under the mutex.
+    std::map<std::int64_t, std::shared_ptr<capture::PhotoCaptureDelegate>> inProgressPhotoCaptureDelegates;
+    std::mutex inProgressPhotoCaptureDelegatesMutex;
+    // bufferFrame queue: the renderer's colour space, made by the view set-up before the session
+    // starts.
+    std::shared_ptr<imaging::ColorSpace> colorspace;
     // bufferFrame queue: the subject tracker (made on the main queue).
     std::shared_ptr<ObjectTracker> subjectTracker;
     // The watch session: made by the view set-up (main), reports on its own queue.
@@ -876,4 +900,10 @@ private:
     void applyPlainLayout();
     // Meters once at a point of the preview (auto exposure there), with the tap mark or without.
     void meterOnceAt(gfx::Point point, bool showMark);
+    // The grid, level and dual-photo overlays over the preview, in that order (an absent one null).
+    std::vector<std::shared_ptr<layers::Layer>> overlayLayers() const;
+    // The grid and the level fade to an opacity (0.2 s), as while a pinch runs.
+    void fadeGridAndLevel(float opacity);
+    // Whether the camera can take a photo for the watch: ready to shoot and nothing over it.
+    bool isCameraFree() const;
 };

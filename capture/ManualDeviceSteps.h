@@ -35,7 +35,7 @@ inline void logLockFailure(const std::string& error, bool fullStop = true) {
 // writes are not refused.
 template <typename Write, typename Failed>
 void queueOneShot(MainViewController& camera, Write write, Failed failed) {
-    camera.sessionQueue->async([self = camera.weakSelf().lock(), write = std::move(write), failed = std::move(failed)]() mutable {
+    camera.sessionWorkQueue()->async([self = camera.weakSelf().lock(), write = std::move(write), failed = std::move(failed)]() mutable {
         const auto device = self->videoDevice;
         if (!device) {
             failed(*self);
@@ -59,7 +59,7 @@ void queueOneShot(MainViewController& camera, Write write) {
 // it while locked. A failed lock leaves `field` empty.
 template <typename AfterLock>
 void queueDragLock(MainViewController& camera, LockedDeviceField field, bool fullStop, AfterLock afterLock) {
-    camera.sessionQueue->async([self = camera.weakSelf().lock(), field, fullStop, afterLock = std::move(afterLock)]() mutable {
+    camera.sessionWorkQueue()->async([self = camera.weakSelf().lock(), field, fullStop, afterLock = std::move(afterLock)]() mutable {
         // A drag that never ended leaves its lock; a new drag takes over from it.
         self->manualDeviceLocks().*field = nullptr;
         const auto device = self->videoDevice;
@@ -83,7 +83,7 @@ inline void queueDragLock(MainViewController& camera, LockedDeviceField field, b
 // drag's writes.
 template <typename Write>
 void queueDragWrite(MainViewController& camera, LockedDeviceField field, Write write) {
-    camera.sessionQueue->async([self = camera.weakSelf().lock(), field, write = std::move(write)]() mutable {
+    camera.sessionWorkQueue()->async([self = camera.weakSelf().lock(), field, write = std::move(write)]() mutable {
         const auto device = self->manualDeviceLocks().*field;
         if (!device) return;
         if (!device->isLockedForConfiguration()) {
@@ -99,7 +99,7 @@ void queueDragWrite(MainViewController& camera, LockedDeviceField field, Write w
 
 // A drag's end: unlocks the device the drag holds locked, if any.
 inline void queueDragUnlock(MainViewController& camera, LockedDeviceField field) {
-    camera.sessionQueue->async([self = camera.weakSelf().lock(), field] {
+    camera.sessionWorkQueue()->async([self = camera.weakSelf().lock(), field] {
         const auto device = std::exchange(self->manualDeviceLocks().*field, nullptr);
         if (device) device->unlockForConfiguration();
     });

@@ -27,18 +27,6 @@ inline void setStripButtonAvailable(MainViewController& camera, std::size_t inde
     if (index < buttons.size()) buttons[index]->setHidden(!available);
 }
 
-// The grid and the level over the preview fade out while a pinch runs and back when it ends
-// (0.2 s). The level exists only while it is switched on.
-inline void fadeOverlays(MainViewController& camera, float opacity) {
-    const auto grid = camera.gridOverlayShapeLayer;
-    const std::shared_ptr<layers::Layer> level = camera.levelOverlay;
-    if (!grid && !level) return;
-    ui::View::animate(0.2, [grid, level, opacity] {
-        if (grid) grid->setOpacity(opacity);
-        if (level) level->setOpacity(opacity);
-    });
-}
-
 // What a drag on a screen's blocked rulers does: a warning haptic, then the screen's
 // unsupported-camera alert with its message. Holds the controller weakly.
 inline std::function<void(const std::string&)> restrictionAlert(

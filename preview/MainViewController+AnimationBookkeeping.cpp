@@ -61,7 +61,7 @@ void takeAway(layers::Layer& layer) {
 // The gray-card window breathes, for as long as the overlay stays, between its presented shape and
 // a slightly larger square with a pale edge.
 void pulseGrayCardWindow(MainViewController& camera) {
-    const auto overlay = camera.mwbOverlayShapeLayer;
+    const auto overlay = camera.grayCardOverlay();
     const gfx::Rect b = app::isPhone() ? camera.previewContainerView->bounds() : camera.view()->bounds();
     const gfx::Rect grown{b.origin.x - 2, b.origin.y - 2, b.size.width + 4, b.size.height + 4};
     const double w = camera.previewView->bounds().size.width;

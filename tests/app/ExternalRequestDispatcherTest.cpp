@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "settings/SettingsNC.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,21 +30,21 @@ public:
         h.camera->addChild(drawer);
         h.camera->view()->addSubview(drawer->view());
         drawer->didMove(h.camera);
-        h.camera->shootingModeVC = drawer;
+        MainViewControllerPeer::shootingModeVC(*h.camera) = drawer;
     }
     std::shared_ptr<CameraRollVC> openCameraRoll() {
         auto roll = std::make_shared<CameraRollVC>();
         h.camera->present(roll, false);
         h.turn();
         h.camera->cameraRollVC = roll;
-        h.camera->volumeSnapPossible = false;
+        MainViewControllerPeer::volumeSnapPossible(*h.camera) = false;
         return roll;
     }
     std::shared_ptr<SettingsNC> openSettings() {
         auto sheet = std::make_shared<SettingsNC>();
         h.camera->present(sheet, false);
         h.turn();
-        h.camera->settingsVC = sheet;
+        MainViewControllerPeer::settingsVC(*h.camera) = sheet;
         return sheet;
     }
 
@@ -62,7 +63,7 @@ TEST_F(DispatcherTest, AnOpenDrawerStartsClosingAndTheRequestIsRoutedInTheSameCa
     EXPECT_THAT(h.camera->actions, ElementsAre("closeQuickSettings", "route orvela://burst", "fileFormat 0", "shootingMode 0"));
     // The drawer is gone once its closing has run.
     h.advance(1);
-    EXPECT_FALSE(h.camera->shootingModeVC);
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*h.camera));
 }
 
 TEST_F(DispatcherTest, TheCameraRollIsDismissedAndTheRequestRoutedOnlyOnceItIsGone) {
@@ -77,7 +78,7 @@ TEST_F(DispatcherTest, TheCameraRollIsDismissedAndTheRequestRoutedOnlyOnceItIsGo
     EXPECT_THAT(h.camera->actions, ElementsAre("closeCameraRoll", "route com.zulk.orvela.capturePhoto", "capturePhoto"));
     EXPECT_FALSE(h.root->presentedViewController());
     EXPECT_FALSE(h.camera->cameraRollVC);
-    EXPECT_TRUE(h.camera->volumeSnapPossible);
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*h.camera));
     EXPECT_TRUE(h.rootTakesTouches());
 }
 
@@ -129,7 +130,7 @@ TEST_F(DispatcherTest, ARequestNotInTheTableStillUncoversTheCameraAndGivesTouche
         open(*this);
         h.send("orvela://");
         h.advance(1);
-        EXPECT_FALSE(h.camera->shootingModeVC);
+        EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*h.camera));
         EXPECT_FALSE(h.root->presentedViewController());
         EXPECT_EQ(h.camera->actions.back(), "route orvela://");
         EXPECT_TRUE(h.rootTakesTouches());

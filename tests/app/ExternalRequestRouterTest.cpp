@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/View.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -178,11 +179,11 @@ TEST_F(RouterTest, ALivePhotoRequestSaysWhetherAFormatWasKept) {
         if (level != foundation::LogLevel::Debug && dispatch::RunLoop::main().isCurrent()) lines.push_back(text);
     });
     h.route("orvela://livePhoto");
-    h.camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
     h.camera->shootingModeModel().set(ShootingMode::singleShot, false);
     settings()->set(foundation::Value(4), "fileFormatShootingMode6");
     h.route("orvela://livePhoto");
-    h.camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
     foundation::setLogSink(previous);
     EXPECT_THAT(lines, ElementsAre("NO saved file format", "saved file format"));
 }
@@ -211,7 +212,7 @@ TEST_F(RouterTest, AScreenRequestPressesItsButtonOnTheNextTurnAndGivesTouchesBac
         EXPECT_FALSE(h.rootTakesTouches());
         h.advance(0.01);
         EXPECT_TRUE(h.rootTakesTouches());
-        for (const auto& button : {h.camera->focusButton, h.camera->exposureButton, h.camera->whiteBalanceButton})
+        for (const auto& button : {MainViewControllerPeer::focusButton(*h.camera), h.camera->exposureButton, MainViewControllerPeer::whiteBalanceButton(*h.camera)})
             button->deselect(false);
     }
     EXPECT_THAT(h.haptics(), IsEmpty());
@@ -268,7 +269,7 @@ TEST_F(RouterTest, TheShutterFiresOnlyWhenTheCameraIsFreeAndTouchesComeBackEithe
         // A countdown left by the case before would be cancelled by this trigger instead.
         h.camera->shutterButton->cancelTimer();
         h.camera->actions.clear();
-        h.camera->volumeSnapPossible = c.free;
+        MainViewControllerPeer::volumeSnapPossible(*h.camera) = c.free;
         h.camera->shutterButton->setEnabled(c.enabled);
         h.camera->shootingModeModel().set(*shooting_mode::fromNumber(c.mode), false);
         h.route(c.mode == 0 ? "orvela://capturePhoto" : "com.zulk.orvela.capturePhoto");
@@ -289,11 +290,11 @@ TEST_F(RouterTest, AFocusResetReturnsToContinuousFocusAtTheCentreAndRampsTheZoom
 
     h.route("com.zulk.orvela.resetFocus");
     EXPECT_THAT(actionsAfterRouting(),
-                ElementsAre("cancelSubjectTracking", "removeTapFocusShape", pulseAtCentreOf("focus", h.camera->focusButton)));
+                ElementsAre("cancelSubjectTracking", "removeTapFocusShape", pulseAtCentreOf("focus", MainViewControllerPeer::focusButton(*h.camera))));
     EXPECT_THAT(h.haptics(), ElementsAre("notification success"));
     EXPECT_TRUE(h.rootTakesTouches());
 
-    h.camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
     h.advance(1);
     EXPECT_EQ(device->focusMode(), capture::FocusMode::continuousAutoFocus);
     EXPECT_EQ(device->focusPointOfInterest(), (gfx::Point{0.5, 0.5}));
@@ -309,20 +310,20 @@ TEST_F(RouterTest, ExposureAndWhiteBalanceResetsReturnToTheirAutomaticModes) {
     ASSERT_TRUE(device->setExposureTargetBias(1.5));
     ASSERT_TRUE(device->setWhiteBalanceMode(capture::WhiteBalanceMode::locked));
     device->unlockForConfiguration();
-    h.camera->exposureScreenVC = std::make_shared<ExposureScreenVC>(true, false);
-    h.camera->view()->addSubview(h.camera->exposureScreenVC->view());
-    h.camera->exposureScreenVC->setExposureBias(1.5);
+    MainViewControllerPeer::exposureScreenVC(*h.camera) = std::make_shared<ExposureScreenVC>(true, false);
+    h.camera->view()->addSubview(MainViewControllerPeer::exposureScreenVC(*h.camera)->view());
+    MainViewControllerPeer::exposureScreenVC(*h.camera)->setExposureBias(1.5);
 
     h.route("com.zulk.orvela.resetExposure");
     h.route("com.zulk.orvela.resetWhiteBalance");
     EXPECT_THAT(actionsAfterRouting(),
                 ElementsAre("removeTapFocusShape", pulseAtCentreOf("exposure", h.camera->exposureButton),
-                            pulseAtCentreOf("whiteBalance", h.camera->whiteBalanceButton)));
+                            pulseAtCentreOf("whiteBalance", MainViewControllerPeer::whiteBalanceButton(*h.camera))));
     EXPECT_THAT(h.haptics(), ElementsAre("notification success", "notification success"));
-    EXPECT_FLOAT_EQ(h.camera->exposureScreenVC->exposureBias(), 0);
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::exposureScreenVC(*h.camera)->exposureBias(), 0);
     EXPECT_TRUE(h.rootTakesTouches());
 
-    h.camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
     h.advance(1);
     EXPECT_EQ(device->exposureMode(), capture::ExposureMode::continuousAutoExposure);
     EXPECT_FLOAT_EQ(device->exposureTargetBias(), 0);
@@ -343,7 +344,7 @@ TEST_F(RouterTest, ACameraThatCannotBeLockedIsLeftAsItWasAndTheFailureLogged) {
         if (level != foundation::LogLevel::Debug) lines.push_back(text);
     });
     h.route("com.zulk.orvela.resetWhiteBalance");
-    h.camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
     foundation::setLogSink(previous);
 
     EXPECT_EQ(device->whiteBalanceMode(), capture::WhiteBalanceMode::locked);
@@ -357,7 +358,7 @@ TEST_F(RouterTest, ACameraThatCannotBeLockedIsLeftAsItWasAndTheFailureLogged) {
 
 TEST_F(RouterTest, ResetsWithoutACameraStillPulseAndGiveTouchesBack) {
     h.route("com.zulk.orvela.resetExposure");
-    h.camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
     EXPECT_TRUE(h.rootTakesTouches());
     EXPECT_THAT(h.haptics(), ElementsAre("notification success"));
 }

@@ -116,7 +116,7 @@ TEST_F(WatchLinkTest, WithoutTheWatchAppActivationPublishesNothing) {
 }
 
 TEST_F(WatchLinkTest, TheReadyQuestionIsAlwaysAnsweredYesAndTakesPrecedenceOverACapture) {
-    h.camera->volumeSnapPossible = true;
+    MainViewControllerPeer::volumeSnapPossible(*h.camera) = true;
     EXPECT_THAT(ask({{"isiPhoneAppReady", false}}), ElementsAre(ValueDictionary{{"isiPhoneAppReady", true}}));
     EXPECT_THAT(ask({{"isiPhoneAppReady", true}, {"com.zulk.orvela.capturePhoto", true}}),
                 ElementsAre(ValueDictionary{{"isiPhoneAppReady", true}}));
@@ -136,31 +136,31 @@ TEST_F(WatchLinkTest, ACaptureIsTakenOnlyWhenTheCameraIsFree) {
     };
     std::shared_ptr<SettingsNC> liveSheet;
     const std::vector<Case> cases = {
-        {"camera busy", [](MainViewController& c) { c.volumeSnapPossible = false; }},
+        {"camera busy", [](MainViewController& c) { MainViewControllerPeer::volumeSnapPossible(c) = false; }},
         {"camera roll", [](MainViewController& c) { c.cameraRollVC = std::make_shared<CameraRollVC>(); }},
-        {"drawer", [](MainViewController& c) { c.shootingModeVC = std::make_shared<ShootingModeVC>(); }},
+        {"drawer", [](MainViewController& c) { MainViewControllerPeer::shootingModeVC(c) = std::make_shared<ShootingModeVC>(); }},
         {"settings", [&](MainViewController& c) {
              liveSheet = std::make_shared<SettingsNC>();
-             c.settingsVC = liveSheet;
+             MainViewControllerPeer::settingsVC(c) = liveSheet;
          }},
-        {"quick guides", [](MainViewController& c) { c.onboardingVC = std::make_shared<OnboardingViewController>(); }},
-        {"popup", [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0); }},
+        {"quick guides", [](MainViewController& c) { MainViewControllerPeer::onboardingVC(c) = std::make_shared<OnboardingViewController>(); }},
+        {"popup", [](MainViewController& c) { MainViewControllerPeer::controlCenterPopup(c) = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.camera->volumeSnapPossible = true;
+        MainViewControllerPeer::volumeSnapPossible(*h.camera) = true;
         c.cover(*h.camera);
         EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", true}}), ElementsAre(ValueDictionary{{"captureSucessfull", false}}));
         h.camera->cameraRollVC.reset();
-        h.camera->shootingModeVC.reset();
+        MainViewControllerPeer::shootingModeVC(*h.camera).reset();
         liveSheet.reset();
-        h.camera->onboardingVC.reset();
-        h.camera->controlCenterPopup.reset();
+        MainViewControllerPeer::onboardingVC(*h.camera).reset();
+        MainViewControllerPeer::controlCenterPopup(*h.camera).reset();
     }
     EXPECT_THAT(h.camera->actions, IsEmpty());
 
     // Free (a settings sheet that has gone counts as gone): the reply, then the shutter.
-    h.camera->volumeSnapPossible = true;
+    MainViewControllerPeer::volumeSnapPossible(*h.camera) = true;
     h.camera->shootingModeModel().set(ShootingMode::timer5, false);
     EXPECT_THAT(ask({{"com.zulk.orvela.capturePhoto", false}}), ElementsAre(ValueDictionary{{"captureSucessfull", true}}));
     EXPECT_THAT(h.camera->actions, ElementsAre("startSelfTimer 5"));
@@ -180,9 +180,9 @@ TEST_F(WatchLinkTest, ACrownTurnReachesTheOpenScreenOrComesBackAsAnEdge) {
         {"no screen", Active::none, {}, true},
         {"camera denied", Active::cameraPermissionsDenied, {}, true},
         {"exposure screen shown", Active::defaultVC,
-         [this](MainViewController& c) { c.exposureScreenVC = screen<ExposureScreenVC>(false, true, false); }, false},
+         [this](MainViewController& c) { MainViewControllerPeer::exposureScreenVC(c) = screen<ExposureScreenVC>(false, true, false); }, false},
         {"exposure screen hidden", Active::defaultVC,
-         [this](MainViewController& c) { c.exposureScreenVC = screen<ExposureScreenVC>(true, true, false); }, true},
+         [this](MainViewController& c) { MainViewControllerPeer::exposureScreenVC(c) = screen<ExposureScreenVC>(true, true, false); }, true},
         {"exposure screen missing", Active::defaultVC, {}, true},
         {"ISO screen, custom exposure", Active::exposureVC,
          [this](MainViewController& c) {
@@ -213,23 +213,23 @@ TEST_F(WatchLinkTest, ACrownTurnReachesTheOpenScreenOrComesBackAsAnEdge) {
         {"white balance on a virtual camera", Active::whiteBalanceVC,
          [this](MainViewController& c) {
              h.useDevice("back-dual-wide");
-             c.whiteBalanceScreenVC = screen<WhiteBalanceScreenVC>(false);
+             MainViewControllerPeer::whiteBalanceScreenVC(c) = screen<WhiteBalanceScreenVC>(false);
          },
          true},
         {"white balance", Active::whiteBalanceVC,
          [this](MainViewController& c) {
              h.useDevice("back-wide");
-             c.whiteBalanceScreenVC = screen<WhiteBalanceScreenVC>(false);
+             MainViewControllerPeer::whiteBalanceScreenVC(c) = screen<WhiteBalanceScreenVC>(false);
          },
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.camera->videoDevice.reset();
-        h.camera->exposureScreenVC.reset();
+        MainViewControllerPeer::exposureScreenVC(*h.camera).reset();
         h.camera->isoDurationScreenVC.reset();
         h.camera->focusScreenVC.reset();
-        h.camera->whiteBalanceScreenVC.reset();
+        MainViewControllerPeer::whiteBalanceScreenVC(*h.camera).reset();
         h.camera->activePreviewVC = c.active;
         if (c.arrange) c.arrange(*h.camera);
         EXPECT_EQ(crownHitEdge(Value(0.25)), c.edge);

@@ -99,7 +99,7 @@ TEST_F(PanelRotationTest, TheQuickSettingsTilesTurnAlongsideTheInterface) {
         const auto window = startCamera(camera);
         camera->openQuickSettings();
         dispatch::Clock::advance(1.0);
-        const auto panel = camera->shootingModeVC;
+        const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
         ASSERT_TRUE(panel);
         window->layoutIfNeeded();
         ASSERT_FALSE(panel->pickerSubviewArray().empty()) << "the wheels have made their tiles";
@@ -130,7 +130,7 @@ TEST_F(PanelRotationTest, TheFlashPopupsRowsTurnAndSettleOnAQuarterTurn) {
         const auto window = startCamera(camera);
         camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
         dispatch::Clock::advance(1.0);
-        const auto popup = camera->controlCenterPopup;
+        const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
         ASSERT_TRUE(popup);
         window->layoutIfNeeded();
         ASSERT_FALSE(popup->buttonArray().empty());
@@ -159,8 +159,8 @@ TEST_F(PanelRotationTest, TilesAndRowsMadeInAnOrientationStandAsThoseTurnedThere
         camera->openQuickSettings();
         camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
         dispatch::Clock::advance(1.0);
-        const auto panel = camera->shootingModeVC;
-        const auto popup = camera->controlCenterPopup;
+        const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
+        const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
         ASSERT_TRUE(panel);
         ASSERT_TRUE(popup);
         window->setInterfaceOrientation(row.orientation);
@@ -199,7 +199,7 @@ TEST_F(PanelRotationTest, OnATabletThePopupTurnsWholeAndItsPanelTakesItsPlace) {
     const auto window = startCamera(camera);
     camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
     dispatch::Clock::advance(1.0);
-    const auto popup = camera->controlCenterPopup;
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
     ASSERT_TRUE(popup);
     const double before = zRotation(*popup->view());
     rotate(popup, window, -pi / 2);

@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Succeeded.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ const std::vector<Guide>& guides() {
     static const std::vector<Guide> all = {
         {"focus",
          "focusScreenVisited",
-         &MainViewController::focusButton,
+         MainViewControllerPeer::focusButtonField,
          {{"Near and Far", {Type::focusNearButton, Type::focusFarButton}},
           {"Focus Mode", {Type::focusAutoButton, Type::focusLockButton, Type::exposureAutoButton, Type::autoLockVertical,
                           Type::autoLockHorizontal}},
@@ -82,7 +83,7 @@ const std::vector<Guide>& guides() {
           {"Exposure Offset", {}}}},
         {"white balance",
          "wbScreenVisited",
-         &MainViewController::whiteBalanceButton,
+         MainViewControllerPeer::whiteBalanceButtonField,
          {{"Presets", {Type::whiteBalancePresetsButton, Type::whiteBalancePresetsButton2}},
           {"White Balance Lock", {Type::whiteBalanceAutoButton, Type::whiteBalanceLockButton, Type::exposureAutoButton,
                                   Type::autoLockVertical, Type::autoLockHorizontal}},
@@ -144,7 +145,7 @@ double distance(gfx::Point p, const gfx::Rect& r) {
 class QuickGuideCaptionsTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (camera) camera->sessionQueue->wait();
+        if (camera) MainViewControllerPeer::sessionQueue(*camera)->wait();
         window.reset();
         camera.reset();
         harness.reset();
@@ -166,7 +167,7 @@ protected:
             camera->controlCenterButtonPressed(camera.get()->*guide.button);
             dispatch::Clock::advance(0.6);
         }
-        const auto overlay = camera->onboardingVC;
+        const auto overlay = MainViewControllerPeer::onboardingVC(*camera);
         if (!overlay) return nullptr;
         dispatch::Clock::advance(3);
         overlay->nextButtonPressed();

@@ -91,7 +91,7 @@ protected:
         Places p;
         const std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views{
             {"control centre", camera.controlCenterView},
-            {"button row", camera.controlCenterMiddleStackView},
+            {"button row", MainViewControllerPeer::controlCenterMiddleStackView(camera)},
             {"bottom row", MainViewControllerPeer::controlCenterBottomStackView(camera)},
             {"shutter", std::static_pointer_cast<ui::View>(camera.shutterButton)},
             {"lens picker", std::static_pointer_cast<ui::View>(camera.cameraPicker)},
@@ -146,10 +146,10 @@ TEST_F(QuickSettingsDrawerMoveTest, TheControlCentreRisesWithTheDrawerAndKeepsEv
         expectPlaces(*camera, atRest, "mid-way");
 
         dispatch::Clock::advance(1.0);
-        ASSERT_TRUE(camera->shootingModeVC);
+        ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
         relayout(*camera);
         EXPECT_DOUBLE_EQ(camera->controlCenterView->transform().ty, lift);
-        EXPECT_DOUBLE_EQ(camera->controlCenterMiddleStackView->transform().ty, 10);
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMiddleStackView(*camera)->transform().ty, 10);
         EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 0);
         expectPlaces(*camera, atRest, "open");
         // On screen the shutter went up with the control centre.
@@ -158,10 +158,10 @@ TEST_F(QuickSettingsDrawerMoveTest, TheControlCentreRisesWithTheDrawerAndKeepsEv
 
         camera->closeQuickSettings();
         dispatch::Clock::advance(1.0);
-        EXPECT_FALSE(camera->shootingModeVC);
+        EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
         relayout(*camera);
         EXPECT_TRUE(camera->controlCenterView->transform().isIdentity());
-        EXPECT_TRUE(camera->controlCenterMiddleStackView->transform().isIdentity());
+        EXPECT_TRUE(MainViewControllerPeer::controlCenterMiddleStackView(*camera)->transform().isIdentity());
         expectPlaces(*camera, atRest, "closed");
 
         EXPECT_FALSE(log.mentions("Unable to satisfy")) << "a constraint was left out";
@@ -216,7 +216,7 @@ TEST_F(QuickSettingsDrawerMoveTest, ADragMovesTheControlCentreAndItsReleaseSprin
     EXPECT_NEAR(slope, dy * (lift - dragged), 0.05 * std::abs(dy * (lift - dragged)) + 2);
     dispatch::Clock::advance(0.4 * (1 - fraction) * 1.5 + 0.05);
     EXPECT_FALSE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsAnimator) << "opened";
-    EXPECT_TRUE(camera->shootingModeVC);
+    EXPECT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
     EXPECT_NEAR(shownTranslationY(*camera->controlCenterView), lift, 1e-6);
     relayout(*camera);
     expectPlaces(*camera, atRest, "open");

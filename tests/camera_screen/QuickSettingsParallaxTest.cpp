@@ -12,6 +12,7 @@
 #include "platform/ui/MotionEffectEngine.h"
 #include "platform/ui/MotionEffectGroup.h"
 #include "platform/ui/Window.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ TEST_F(QuickSettingsParallaxTest, EachWheelDriftsWithTheDevicesTilt) {
     const auto window = startCamera(camera);
     camera->openQuickSettings();
     dispatch::Clock::advance(0.2);
-    ASSERT_TRUE(camera->shootingModeVC);
-    const auto panel = camera->shootingModeVC;
+    ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
+    const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
     const std::vector<std::shared_ptr<ui::PickerView>> wheels{panel->picker1(), panel->picker2(), panel->picker3(),
                                                               panel->picker4(), panel->picker5()};
     for (const auto& wheel : wheels) EXPECT_TRUE(wheel->motionEffects().empty()) << "not before the drawer is open";

@@ -69,7 +69,7 @@ Shot manualShot(double seconds, double iso) { return {std::nullopt, seconds, iso
 
 std::shared_ptr<capture::PhotoBracketSettings> buildBracket(MainViewController& camera) {
     std::shared_ptr<capture::PhotoSettings> settings;
-    camera.sessionQueue->sync([&] { settings = camera.bracketPhotoSettings(); });
+    MainViewControllerPeer::sessionQueue(camera)->sync([&] { settings = camera.bracketPhotoSettings(); });
     return std::dynamic_pointer_cast<capture::PhotoBracketSettings>(settings);
 }
 
@@ -138,9 +138,9 @@ TEST(BracketRequestTest, TheExposuresOfEachSource) {
             }
         }
         // The camera takes every list as it is.
-        settings->setMaxPhotoDimensions(*camera.maxPhotoResolution);
-        camera.sessionQueue->sync([&] {
-            EXPECT_NO_THROW(camera.photoOutput->capturePhoto(settings, testing_support::makeIgnoringDelegate()));
+        settings->setMaxPhotoDimensions(*MainViewControllerPeer::maxPhotoResolution(camera));
+        MainViewControllerPeer::sessionQueue(camera)->sync([&] {
+            EXPECT_NO_THROW(MainViewControllerPeer::photoOutput(camera)->capturePhoto(settings, testing_support::makeIgnoringDelegate()));
         });
     }
 }
@@ -200,7 +200,7 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
     };
     CaptureRig rig;
     auto& camera = rig.camera();
-    camera.flashMode = capture::FlashMode::on;  // brackets never fire it
+    MainViewControllerPeer::flashMode(camera) = capture::FlashMode::on;  // brackets never fire it
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "file format " << c.format);
         camera.fileFormatModel().set(file_format::fromNumber(c.format));
@@ -228,20 +228,20 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
         EXPECT_TRUE(settings->previewPhotoFormat().has_value());
         EXPECT_EQ(settings->flashMode(), capture::FlashMode::off);
         EXPECT_EQ(settings->isLensStabilizationEnabled(),
-                  camera.photoOutput->isLensStabilizationDuringBracketedCaptureSupported());
+                  MainViewControllerPeer::photoOutput(camera)->isLensStabilizationDuringBracketedCaptureSupported());
         EXPECT_TRUE(settings->isHighResolutionPhotoEnabled());
         EXPECT_FALSE(settings->livePhotoMovieFileURL().has_value());
     }
 
     // Without a ProRAW format, and with RAW+ on a camera without HEVC.
-    camera.photoOutput->setProRAWEnabled(false);
+    MainViewControllerPeer::photoOutput(camera)->setProRAWEnabled(false);
     camera.fileFormatModel().set(FileFormat::proRaw);
     testsupport::LogCapture::begin();
     std::shared_ptr<capture::PhotoSettings> fallback;
-    camera.sessionQueue->sync([&] { fallback = camera.bracketPhotoSettings(); });
+    MainViewControllerPeer::sessionQueue(camera)->sync([&] { fallback = camera.bracketPhotoSettings(); });
     testsupport::LogCapture::end();
     EXPECT_FALSE(std::dynamic_pointer_cast<capture::PhotoBracketSettings>(fallback)) << "the platform's default photo";
-    camera.photoOutput->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
+    MainViewControllerPeer::photoOutput(camera)->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
     camera.fileFormatModel().set(FileFormat::rawPlus);
     testsupport::LogCapture::begin();
     const auto rawPlus = buildBracket(camera);
@@ -261,11 +261,11 @@ TEST(BracketRequestTest, ABracketCaptureSavesEveryShotAndShowsBadgeThree) {
 
     camera.shutterButton->triggerShutter();
     EXPECT_FALSE(camera.controlCenterContainerView->isUserInteractionEnabled());
-    camera.sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(camera)->wait();
     const auto delegate = std::dynamic_pointer_cast<BracketCaptureDelegate>(rig.onlyInFlight());
     ASSERT_TRUE(delegate);
     EXPECT_EQ(delegate->requestedPhotoSettings->photoQualityPrioritization(),
-              camera.photoOutput->maxPhotoQualityPrioritization());
+              MainViewControllerPeer::photoOutput(camera)->maxPhotoQualityPrioritization());
     EXPECT_EQ(delegate->softwareKeyForTiff, "Orvela " + foundation::Bundle::shortVersion());
 
     ASSERT_TRUE(rig.settleUntilIdle());

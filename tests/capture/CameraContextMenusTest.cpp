@@ -80,14 +80,14 @@ protected:
 TEST_F(CameraContextMenusTest, EachManualButtonHasItsMenuUnlessItsScreenIsOpen) {
     start("phone-notched");
     controller->activePreviewVC = ActivePreviewViewController::focusVC;
-    EXPECT_FALSE(configurationFor(controller->focusButton));
+    EXPECT_FALSE(configurationFor(MainViewControllerPeer::focusButton(*controller)));
     EXPECT_TRUE(configurationFor(controller->exposureButton));
-    EXPECT_TRUE(configurationFor(controller->whiteBalanceButton));
+    EXPECT_TRUE(configurationFor(MainViewControllerPeer::whiteBalanceButton(*controller)));
     controller->activePreviewVC = ActivePreviewViewController::exposureVC;
-    EXPECT_TRUE(configurationFor(controller->focusButton));
+    EXPECT_TRUE(configurationFor(MainViewControllerPeer::focusButton(*controller)));
     EXPECT_FALSE(configurationFor(controller->exposureButton));
     controller->activePreviewVC = ActivePreviewViewController::whiteBalanceVC;
-    EXPECT_FALSE(configurationFor(controller->whiteBalanceButton));
+    EXPECT_FALSE(configurationFor(MainViewControllerPeer::whiteBalanceButton(*controller)));
     EXPECT_FALSE(configurationFor(MainViewControllerPeer::flashModeButton(*controller)));
 }
 
@@ -121,7 +121,7 @@ TEST_F(CameraContextMenusTest, WhiteBalancePresetMarkedByTheDevicesTemperature) 
 
 TEST_F(CameraContextMenusTest, LiftedButtonTurnsAQuarterOnATablet) {
     start("tablet");
-    const auto configuration = configurationFor(controller->focusButton);
+    const auto configuration = configurationFor(MainViewControllerPeer::focusButton(*controller));
     ASSERT_TRUE(configuration);
     const auto preview = controller->previewForHighlightingMenu(*interaction, *configuration);
     ASSERT_TRUE(preview && preview->target);

@@ -35,40 +35,40 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     const auto c = std::make_shared<MainViewController>();
     EXPECT_FALSE(c->isViewLoaded());
     EXPECT_EQ(MainViewControllerPeer::setupResult(*c), SessionSetupResult::success);
-    EXPECT_EQ(c->flashMode, capture::FlashMode::automatic);
+    EXPECT_EQ(MainViewControllerPeer::flashMode(*c), capture::FlashMode::automatic);
     EXPECT_EQ(c->activePreviewVC, ActivePreviewViewController::none);
-    EXPECT_EQ(c->stillImageOrientation, capture::VideoOrientation::portrait);
+    EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*c), capture::VideoOrientation::portrait);
     EXPECT_EQ(MainViewControllerPeer::defaultScreenVC(*c), nullptr);
-    EXPECT_EQ(c->exposureScreenVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*c), nullptr);
     EXPECT_EQ(c->isoDurationScreenVC, nullptr);
     EXPECT_EQ(c->focusScreenVC, nullptr);
-    EXPECT_EQ(c->whiteBalanceScreenVC, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::whiteBalanceScreenVC(*c), nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*c), nullptr);
     EXPECT_EQ(c->cameraPicker, nullptr);
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
 
     // The defaults the other parts start from.
-    EXPECT_EQ(c->previewThumbnailSize, (gfx::Size{240, 240}));
+    EXPECT_EQ(MainViewControllerPeer::previewThumbnailSize(*c), (gfx::Size{240, 240}));
     EXPECT_EQ(MainViewControllerPeer::bracketExposures(*c).bracketingTappedValues, std::vector<float>(6, 0.0f));
     EXPECT_TRUE(c->geoLocationOn);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::applicationLife(*c).screenBrightnessInitial, 0.5);
     EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*c).torchLevel, 1.0f);
     EXPECT_TRUE(MainViewControllerPeer::magnifier(*c).magnifierShowFilter);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::nativeZoomFactor(*c), 1.0);
-    EXPECT_FALSE(c->volumeSnapPossible);
+    EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*c));
     EXPECT_FALSE(MainViewControllerPeer::isSessionCurrentlyRunning(*c));
 
     // The five buttons with their first kinds, the three serial queues by label.
-    EXPECT_EQ(c->focusButton->buttonType(), ControlCenterButtonType::focusButtonAuto);
+    EXPECT_EQ(MainViewControllerPeer::focusButton(*c)->buttonType(), ControlCenterButtonType::focusButtonAuto);
     EXPECT_EQ(c->exposureButton->buttonType(), ControlCenterButtonType::exposureButtonAuto);
-    EXPECT_EQ(c->whiteBalanceButton->buttonType(), ControlCenterButtonType::whiteBalanceButtonAuto);
+    EXPECT_EQ(MainViewControllerPeer::whiteBalanceButton(*c)->buttonType(), ControlCenterButtonType::whiteBalanceButtonAuto);
     EXPECT_EQ(MainViewControllerPeer::flashModeButton(*c)->buttonType(), ControlCenterButtonType::flashModeButtonAutoOff);
     EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*c)->buttonType(), ControlCenterButtonType::quickSettings);
-    EXPECT_EQ(c->sessionQueue->label(), "session queue");
+    EXPECT_EQ(MainViewControllerPeer::sessionQueue(*c)->label(), "session queue");
     EXPECT_EQ(MainViewControllerPeer::bufferFrameQueue(*c)->label(), "bufferFrame queue");
     EXPECT_EQ(MainViewControllerPeer::depthDataQueue(*c)->label(), "depth data queue");
-    EXPECT_NE(c->session, nullptr);
-    EXPECT_NE(c->photoOutput, nullptr);
+    EXPECT_NE(MainViewControllerPeer::session(*c), nullptr);
+    EXPECT_NE(MainViewControllerPeer::photoOutput(*c), nullptr);
     EXPECT_EQ(c->settings, defaults::UserDefaults::standard());
 }
 
@@ -79,10 +79,10 @@ TEST_F(CameraControllerStateTest, ActivePreviewScreenViewFollowsTheActiveScreen)
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
 
     // Reading it loads the screen's view.
-    c->exposureScreenVC = std::make_shared<ExposureScreenVC>(true, false);
+    MainViewControllerPeer::exposureScreenVC(*c) = std::make_shared<ExposureScreenVC>(true, false);
     const auto view = c->activePreviewScreenView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view, c->exposureScreenVC->viewIfLoaded());
+    EXPECT_EQ(view, MainViewControllerPeer::exposureScreenVC(*c)->viewIfLoaded());
 
     c->focusScreenVC = std::make_shared<FocusScreenVC>();
     c->activePreviewVC = ActivePreviewViewController::focusVC;

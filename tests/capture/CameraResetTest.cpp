@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
 #include "platform/capture/MediaTime.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
     // The main-queue guard, the session step, the interface step.
     void reset() {
         controller->resetCurrentCamera();
-        controller->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*controller)->wait();
         dispatch::Clock::advance(0);
     }
 
@@ -156,7 +157,7 @@ TEST_F(CameraResetTest, EveryCameraOfThePhoneEndsAutomatic) {
         SCOPED_TRACE(device->uniqueID());
         controller->changeCamera(device, device->position(), 1.0);
         for (int round = 0; round < 3; ++round) {
-            controller->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*controller)->wait();
             dispatch::Clock::advance(0);
         }
         ASSERT_EQ(controller->videoDevice, device);
@@ -172,7 +173,7 @@ TEST_F(CameraResetTest, EveryCameraOfThePhoneEndsAutomatic) {
         });
         // The runtime-visible name does the same.
         controller->resetAllCameraSettings();
-        controller->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*controller)->wait();
         dispatch::Clock::advance(1.0);
         expectAutomatic(*device);
     }
@@ -192,7 +193,7 @@ TEST_F(CameraResetTest, OnlyAZoomAboveOneRamps) {
 }
 
 TEST_F(CameraResetTest, TheExposureScreenShowsNoBiasWithItsRulerInTheMiddle) {
-    const auto screen = controller->exposureScreenVC;
+    const auto screen = MainViewControllerPeer::exposureScreenVC(*controller);
     ASSERT_NE(screen, nullptr);
     struct Case {
         ActivePreviewViewController active;
@@ -225,7 +226,7 @@ TEST_F(CameraResetTest, NothingWhileTheCameraRollOrTheSettingsCoverTheCamera) {
     };
     const Case cases[] = {
         {"camera roll", [&] { controller->cameraRollVC = std::make_shared<CameraRollVC>(); }},
-        {"settings", [&] { controller->settingsVC = settingsSheet; }},
+        {"settings", [&] { MainViewControllerPeer::settingsVC(*controller) = settingsSheet; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +238,7 @@ TEST_F(CameraResetTest, NothingWhileTheCameraRollOrTheSettingsCoverTheCamera) {
         EXPECT_EQ(device.focusMode(), capture::FocusMode::locked);
         EXPECT_TRUE(controller->isSubjectTracking);
         controller->cameraRollVC.reset();
-        controller->settingsVC.reset();
+        MainViewControllerPeer::settingsVC(*controller).reset();
     }
     // Uncovered, the same request resets and ends the tracking.
     reset();
@@ -251,7 +252,7 @@ TEST_F(CameraResetTest, ACameraThatCannotBeLockedKeepsItsStateAndTheScreenItsBia
         d.setFocusModeLocked(0.3f);
         d.setExposureTargetBias(1.0f);
     });
-    controller->exposureScreenVC->setExposureBias(1.0f);
+    MainViewControllerPeer::exposureScreenVC(*controller)->setExposureBias(1.0f);
     device.setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
     LogRecorder log;
     reset();
@@ -259,7 +260,7 @@ TEST_F(CameraResetTest, ACameraThatCannotBeLockedKeepsItsStateAndTheScreenItsBia
     device.setLockFailure(std::nullopt);
     EXPECT_EQ(device.focusMode(), capture::FocusMode::locked);
     EXPECT_EQ(device.exposureTargetBias(), 1.0f);
-    EXPECT_EQ(controller->exposureScreenVC->exposureBias(), 1.0f);
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*controller)->exposureBias(), 1.0f);
     EXPECT_THAT(log.lines(), ::testing::Contains(::testing::StartsWith("Could not lock device for configuration: ")));
     EXPECT_THAT(device.refusedWrites(), ::testing::IsEmpty());
 }

@@ -57,16 +57,16 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     expectRect(harness.frameOf(c.controlCenterContainerView), {{-0.25, 625}, {390.5, 219.25}}, "panel");
     expectRect(harness.frameOf(c.controlCenterView), {{-0.25, 625}, {390.5, 219.25}}, "control centre");
     // The button row: 352 wide, centred, 12 below the panel's top, as tall as it may be.
-    expectRect(harness.frameOf(c.controlCenterMiddleStackView), {{19, 637}, {352, 64}}, "button row");
-    for (const auto& button : {MainViewControllerPeer::flashModeButton(c), c.focusButton, MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
-                               c.whiteBalanceButton}) {
+    expectRect(harness.frameOf(MainViewControllerPeer::controlCenterMiddleStackView(c)), {{19, 637}, {352, 64}}, "button row");
+    for (const auto& button : {MainViewControllerPeer::flashModeButton(c), MainViewControllerPeer::focusButton(c), MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
+                               MainViewControllerPeer::whiteBalanceButton(c)}) {
         const auto frame = harness.frameOf(button);
         EXPECT_NEAR(frame.size.width, 64, kTolerance);
         EXPECT_NEAR(frame.size.height, 64, kTolerance);
         EXPECT_NEAR(frame.origin.y, 637, kTolerance);
     }
     EXPECT_NEAR(harness.frameOf(MainViewControllerPeer::flashModeButton(c)).origin.x, 19, kTolerance);
-    EXPECT_NEAR(harness.frameOf(c.whiteBalanceButton).origin.x, 19 + 352 - 64, kTolerance);
+    EXPECT_NEAR(harness.frameOf(MainViewControllerPeer::whiteBalanceButton(c)).origin.x, 19 + 352 - 64, kTolerance);
 
     // The shutter keeps its 88 points; the camera roll is three quarters of it, the picker 1.2.
     const auto shutter = harness.frameOf(c.shutterButton);
@@ -124,7 +124,7 @@ TEST(CameraScreenLayoutTest, PlainPhone) {
     expectRect(harness.frameOf(c.previewView), {{0, 0}, {414, 552}}, "preview");
     expectRect(harness.frameOf(c.previewContainerView), {{0, 0}, {414, 552}}, "overlay host");
     expectRect(harness.frameOf(c.controlCenterContainerView), {{-0.25, 552}, {414.5, 184.25}}, "panel");
-    expectRect(harness.frameOf(c.controlCenterMiddleStackView), {{31, 564}, {352, 64}}, "button row");
+    expectRect(harness.frameOf(MainViewControllerPeer::controlCenterMiddleStackView(c)), {{31, 564}, {352, 64}}, "button row");
     const auto row = harness.frameOf(MainViewControllerPeer::controlCenterBottomStackView(c));
     EXPECT_NEAR(row.origin.y, 564 + 64, kTolerance);
     EXPECT_NEAR(row.origin.y + row.size.height, 736.25, kTolerance);
@@ -161,13 +161,13 @@ TEST(CameraScreenLayoutTest, Tablet) {
     expectRect(harness.frameOf(c.cameraRollButton), {{172, bottom - 20 - 70}, {70, 70}}, "camera roll");
     expectRect(harness.frameOf(c.cameraPicker), {{872 - 40 - 80, bottom - 120}, {80, 120}}, "picker");
     const double buttonY = bottom - 17 - 40 - 30;
-    expectRect(harness.frameOf(c.focusButton), {{560, buttonY}, {60, 60}}, "focus");
+    expectRect(harness.frameOf(MainViewControllerPeer::focusButton(c)), {{560, buttonY}, {60, 60}}, "focus");
     expectRect(harness.frameOf(MainViewControllerPeer::flashModeButton(c)), {{628, buttonY}, {60, 60}}, "flash");
     expectRect(harness.frameOf(c.exposureButton), {{404, buttonY}, {60, 60}}, "exposure");
-    expectRect(harness.frameOf(c.whiteBalanceButton), {{336, buttonY}, {60, 60}}, "white balance");
+    expectRect(harness.frameOf(MainViewControllerPeer::whiteBalanceButton(c)), {{336, buttonY}, {60, 60}}, "white balance");
     expectRect(harness.frameOf(MainViewControllerPeer::quickSettingsButton(c)), {{482, bottom - 17 - 80 - 8 - 60}, {60, 60}}, "quick settings");
 
-    EXPECT_DOUBLE_EQ(c.focusButton->layer()->cornerRadius(), 14);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::focusButton(c)->layer()->cornerRadius(), 14);
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
     EXPECT_DOUBLE_EQ(c.cameraPicker->layer()->cornerRadius(), 10);
     EXPECT_NE(c.shutterButton->containerForiPad(), nullptr);
@@ -234,7 +234,7 @@ TEST(CameraScreenLayoutTest, ShortSideEdges) {
         EXPECT_NEAR(MainViewControllerPeer::rightNotchedIcon(c)->frame().origin.x, testCase.rightX, kTolerance);
         EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(c).shutterButtonBottomConstraint->constant(), testCase.shutterBottom);
         const auto panel = harness.frameOf(c.controlCenterContainerView);
-        const auto buttons = harness.frameOf(c.controlCenterMiddleStackView);
+        const auto buttons = harness.frameOf(MainViewControllerPeer::controlCenterMiddleStackView(c));
         const auto row = harness.frameOf(MainViewControllerPeer::controlCenterBottomStackView(c));
         EXPECT_NEAR(row.origin.y - (buttons.origin.y + buttons.size.height), testCase.gap, kTolerance);
         EXPECT_NEAR(row.origin.y + row.size.height, panel.origin.y + panel.size.height + testCase.shutterBottom,
@@ -265,8 +265,8 @@ TEST(CameraScreenLayoutTest, RenderedScreenShowsTheControls) {
         const auto preview = harness.frameOf(c.previewView);
         EXPECT_LT(brightness({preview.origin.x + preview.size.width / 2, preview.origin.y + preview.size.height / 3}), 60);
         // Every button draws something visible inside its square.
-        for (const auto& button : {MainViewControllerPeer::flashModeButton(c), c.focusButton, MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
-                                   c.whiteBalanceButton}) {
+        for (const auto& button : {MainViewControllerPeer::flashModeButton(c), MainViewControllerPeer::focusButton(c), MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
+                                   MainViewControllerPeer::whiteBalanceButton(c)}) {
             const auto frame = harness.frameOf(button);
             int lightest = 0;
             for (double y = frame.origin.y; y < frame.origin.y + frame.size.height; y += 1)

@@ -59,7 +59,7 @@ std::vector<std::string> refusedWrites(const MainViewController& controller) {
     std::vector<std::string> all;
     for (const auto& device : capture::Device::allDevices())
         for (const auto& line : device->refusedWrites()) all.push_back(device->uniqueID() + " " + line);
-    for (const auto& line : controller.photoOutput->refusedWrites()) all.push_back("photo output " + line);
+    for (const auto& line : MainViewControllerPeer::photoOutput(controller)->refusedWrites()) all.push_back("photo output " + line);
     return all;
 }
 
@@ -96,16 +96,16 @@ protected:
         controller = std::make_shared<MainViewController>();
         window = startCamera(controller);
         const auto center = foundation::NotificationCenter::defaultCenter();
-        tokens.push_back(center->addObserver(capture::Session::didStartRunningNotification, controller->session,
+        tokens.push_back(center->addObserver(capture::Session::didStartRunningNotification, MainViewControllerPeer::session(*controller),
                                              [this](const foundation::Notification&) { ++starts; }));
-        tokens.push_back(center->addObserver(capture::Session::didStopRunningNotification, controller->session,
+        tokens.push_back(center->addObserver(capture::Session::didStopRunningNotification, MainViewControllerPeer::session(*controller),
                                              [this](const foundation::Notification&) { ++stops; }));
     }
 
     // The three hops of a switch and what they queue.
     void settle() {
         for (int round = 0; round < 3; ++round) {
-            controller->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*controller)->wait();
             dispatch::Clock::advance(0);
         }
     }
@@ -120,22 +120,22 @@ protected:
     // The session runs the camera again, with its observers, after exactly one stop and one start.
     void expectRunningOn(const std::shared_ptr<capture::Device>& device) {
         EXPECT_EQ(controller->videoDevice, device);
-        EXPECT_EQ(sessionCamera(*controller->session), device);
-        EXPECT_TRUE(controller->session->isRunning());
-        EXPECT_FALSE(controller->session->isConfiguring());
+        EXPECT_EQ(sessionCamera(*MainViewControllerPeer::session(*controller)), device);
+        EXPECT_TRUE(MainViewControllerPeer::session(*controller)->isRunning());
+        EXPECT_FALSE(MainViewControllerPeer::session(*controller)->isConfiguring());
         EXPECT_EQ(starts.load(), 1);
         EXPECT_EQ(stops.load(), 1);
         EXPECT_FALSE(MainViewControllerPeer::sessionObservers(*controller).keyValueObservations.empty());
         // The interface is given back.
         EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
         EXPECT_TRUE(controller->previewContainerView->isUserInteractionEnabled());
-        EXPECT_TRUE(controller->volumeSnapPossible);
+        EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*controller));
         EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
     }
 
     // JPG or HEIF, as the photo output writes HEVC or not.
     FileFormat heifOrJPG() const {
-        const auto codecs = controller->photoOutput->availablePhotoCodecTypes();
+        const auto codecs = MainViewControllerPeer::photoOutput(*controller)->availablePhotoCodecTypes();
         return std::find(codecs.begin(), codecs.end(), capture::codec_type::hevc) != codecs.end() ? FileFormat::heif
                                                                                                   : FileFormat::jpg;
     }
@@ -181,7 +181,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(controller->fileFormatNumber(), heifOrJPG());
             EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
             // No flash at the front, whatever is stored.
-            EXPECT_EQ(controller->flashMode, capture::FlashMode::off);
+            EXPECT_EQ(MainViewControllerPeer::flashMode(*controller), capture::FlashMode::off);
             EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 0);
             EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*controller)->isUserInteractionEnabled());
             EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber()));
@@ -189,7 +189,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
             EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
             EXPECT_EQ(settings()->stringValue("CameraChoice"), other->deviceType().rawValue());
-            EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
+            EXPECT_EQ(MainViewControllerPeer::flashMode(*controller), capture::FlashMode::on);
             EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 1);
             EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->buttonType(), Type::flashModeButtonOn);
             EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 803);
@@ -197,9 +197,9 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
         EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), 3);
         // The control centre's manual buttons are back to automatic.
-        EXPECT_EQ(controller->focusButton->buttonType(), Type::focusButtonAuto);
+        EXPECT_EQ(MainViewControllerPeer::focusButton(*controller)->buttonType(), Type::focusButtonAuto);
         EXPECT_EQ(controller->exposureButton->buttonType(), Type::exposureButtonAuto);
-        EXPECT_EQ(controller->whiteBalanceButton->buttonType(), Type::whiteBalanceButtonAuto);
+        EXPECT_EQ(MainViewControllerPeer::whiteBalanceButton(*controller)->buttonType(), Type::whiteBalanceButtonAuto);
 
         // The front camera's own state: burst, JPEG HI.
         if (c.front) {
@@ -210,7 +210,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
         expectRunningOn(wide);
         EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
         EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
-        EXPECT_EQ(controller->flashMode, capture::FlashMode::on);
+        EXPECT_EQ(MainViewControllerPeer::flashMode(*controller), capture::FlashMode::on);
         EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 1);
         EXPECT_TRUE(MainViewControllerPeer::flashModeButton(*controller)->isUserInteractionEnabled());
         EXPECT_EQ(settings()->stringValue("CameraChoice"), wide->deviceType().rawValue());
@@ -346,7 +346,7 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
             EXPECT_EQ(shooting_mode::rawValue(controller->shutterButton->shootingModeNumber()), keeps ? mode : 1);
             EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), keeps ? mode : 1);
             // The dual-photo frame is up exactly in dual-photo mode.
-            EXPECT_EQ(controller->dualPhotoOverlayShapeLayer != nullptr, keeps && mode == 8);
+            EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*controller) != nullptr, keeps && mode == 8);
             EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
         }
     }
@@ -354,7 +354,7 @@ TEST_F(CameraSwitchingTest, ModesThatNeedCertainCamerasFallBackToSingleShot) {
     controller->shootingModeModel().set(ShootingMode::depth, false);
     switchTo(camera("back-wide"));
     EXPECT_EQ(controller->shutterButton->shootingModeNumber(),
-              controller->photoOutput->isDepthDataDeliverySupported() ? ShootingMode::depth : ShootingMode::singleShot);
+              MainViewControllerPeer::photoOutput(*controller)->isDepthDataDeliverySupported() ? ShootingMode::depth : ShootingMode::singleShot);
 }
 
 TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera) {
@@ -369,7 +369,7 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
         {7, "back-dual", false},             {1, "back-ultra-wide", std::nullopt}, {0, "front-true-depth", std::nullopt},
         {6, "back-dual", std::nullopt},      {3, "back-wide", std::nullopt},
     };
-    const auto& output = *controller->photoOutput;
+    const auto& output = *MainViewControllerPeer::photoOutput(*controller);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.camera) + " mode " + std::to_string(c.mode));
         if (c.portraitMatteSetting)
@@ -397,14 +397,14 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
                       c.mode == 8 && output.isVirtualDeviceConstituentPhotoDeliverySupported());
         }
         EXPECT_EQ(output.isProRAWEnabled(), plain && output.isProRAWSupported());
-        const auto inputs = controller->session->inputs();
+        const auto inputs = MainViewControllerPeer::session(*controller)->inputs();
         EXPECT_EQ(std::any_of(inputs.begin(), inputs.end(),
                               [](const auto& input) { return input->mediaType() == capture::MediaType::audio; }),
                   c.mode == 6);
         // The largest photos of the new camera's format.
         const auto& sizes = controller->videoDevice->activeFormat()->supportedMaxPhotoDimensions();
         EXPECT_EQ(output.maxPhotoDimensions(), sizes.back());
-        EXPECT_EQ(controller->maxPhotoResolution, sizes.front());
+        EXPECT_EQ(MainViewControllerPeer::maxPhotoResolution(*controller), sizes.front());
         EXPECT_EQ(output.maxPhotoQualityPrioritization(), capture::PhotoQualityPrioritization::quality);
         EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
     }
@@ -413,7 +413,7 @@ TEST_F(CameraSwitchingTest, ThePhotoOutputIsSetForTheShootingModeOfTheNewCamera)
     settings()->set(foundation::Value(true), "maxResolutionEnabled");
     switchTo(camera("back-telephoto"));
     EXPECT_EQ(output.maxPhotoQualityPrioritization(), capture::PhotoQualityPrioritization::speed);
-    EXPECT_EQ(controller->maxPhotoResolution, controller->videoDevice->activeFormat()->supportedMaxPhotoDimensions().back());
+    EXPECT_EQ(MainViewControllerPeer::maxPhotoResolution(*controller), controller->videoDevice->activeFormat()->supportedMaxPhotoDimensions().back());
 }
 
 TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDepthMode) {
@@ -422,7 +422,7 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     controller->shootingModeModel().set(ShootingMode::depth, false);
     switchTo(camera("back-dual-wide"));
     ASSERT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::depth);
-    const auto renderer = controller->metalObject;
+    const auto renderer = MainViewControllerPeer::metalObject(*controller);
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
     // Set up hidden under the switch's blur (the plain preview keeps drawing until the blur goes);
@@ -431,12 +431,12 @@ TEST_F(CameraSwitchingTest, TheDepthPreviewSurvivesOnlyBetweenVirtualCamerasInDe
     EXPECT_NE(MainViewControllerPeer::depthDataOutput(*controller), nullptr);
 
     switchTo(camera("back-dual"));
-    EXPECT_EQ(controller->metalObject, renderer);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*controller), renderer);
     EXPECT_NE(renderer->metalView->superview(), nullptr);
 
     // A camera without depth: the renderer and the depth output go.
     switchTo(camera("back-telephoto"));
-    EXPECT_EQ(controller->metalObject, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*controller), nullptr);
     EXPECT_EQ(renderer->metalView->superview(), nullptr);
     EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*controller), nullptr);
     ASSERT_NE(controller->previewView->videoPreviewLayer()->connection(), nullptr);
@@ -472,7 +472,7 @@ TEST_F(CameraSwitchingTest, ARAWFormatWithoutAKeptUltraWideFormatBecomesHEIFOnly
                           Case{{capture::codec_type::jpeg}, FileFormat::jpg}}) {
         SCOPED_TRACE(file_format::rawValue(c.format));
         start();
-        controller->photoOutput->setSimulatedPhotoCodecTypes(c.codecs);
+        MainViewControllerPeer::photoOutput(*controller)->setSimulatedPhotoCodecTypes(c.codecs);
         settings()->set(foundation::Value(5), "FileFormatNumberBackCamera");
         controller->fileFormatModel().set(FileFormat::rawPlus);
         switchTo(camera("back-wide"), 2.0);
@@ -522,7 +522,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         controller->shootingModeModel().set(ShootingMode::livePhoto, false);
         switchTo(camera("back-telephoto"));
         EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
-        const auto inputs = controller->session->inputs();
+        const auto inputs = MainViewControllerPeer::session(*controller)->inputs();
         const bool hasMicrophone = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
             return input->mediaType() == capture::MediaType::audio;
         });
@@ -538,7 +538,7 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
         // Leaving Live Photo takes the microphone away.
         controller->shootingModeModel().set(ShootingMode::singleShot, false);
         switchTo(camera("back-wide"));
-        const auto after = controller->session->inputs();
+        const auto after = MainViewControllerPeer::session(*controller)->inputs();
         EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                                  [](const auto& input) { return input->mediaType() == capture::MediaType::audio; }));
         TearDown();
@@ -548,16 +548,16 @@ TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
 
 TEST_F(CameraSwitchingTest, TheInterfaceIsFrozenUntilTheSwitchIsDone) {
     start();
-    controller->shootingModeVC = std::make_shared<ShootingModeVC>();
+    MainViewControllerPeer::shootingModeVC(*controller) = std::make_shared<ShootingModeVC>();
     controller->changeCamera(camera("back-telephoto"), capture::DevicePosition::back, 1.0);
     // Between the preparation and the interface step.
     EXPECT_FALSE(controller->view()->isUserInteractionEnabled());
     EXPECT_FALSE(controller->previewContainerView->isUserInteractionEnabled());
-    EXPECT_FALSE(controller->volumeSnapPossible);
-    EXPECT_EQ(controller->shootingModeVC->picker3()->alpha(), 0.5);
+    EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*controller));
+    EXPECT_EQ(MainViewControllerPeer::shootingModeVC(*controller)->picker3()->alpha(), 0.5);
     settle();
     EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
-    EXPECT_EQ(controller->shootingModeVC->picker3()->alpha(), 1.0);
+    EXPECT_EQ(MainViewControllerPeer::shootingModeVC(*controller)->picker3()->alpha(), 1.0);
 }
 
 // A switch stops the session, and its stop report blurs the preview on the main queue while the

@@ -90,7 +90,7 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         camera.capturePhoto();
         EXPECT_EQ(previewOpacity(camera), 0) << "blacked out at the shutter";
         EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), !c.controlCentreLocked);
-        camera.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
 
         const auto inFlight = rig.onlyInFlight();
         ASSERT_TRUE(inFlight);
@@ -99,15 +99,15 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
         ASSERT_EQ(bracket != nullptr, c.bracket);
         const auto& settings = bracket ? bracket->requestedPhotoSettings : photo->requestedPhotoSettings;
         {
-            const std::lock_guard lock(camera.inProgressPhotoCaptureDelegatesMutex);
-            EXPECT_EQ(camera.inProgressPhotoCaptureDelegates.count(settings->uniqueID()), 1u) << "keyed by the settings";
+            const std::lock_guard lock(MainViewControllerPeer::inProgressPhotoCaptureDelegatesMutex(camera));
+            EXPECT_EQ(MainViewControllerPeer::inProgressPhotoCaptureDelegates(camera).count(settings->uniqueID()), 1u) << "keyed by the settings";
         }
         const auto software = bracket ? bracket->softwareKeyForTiff : photo->softwareKeyForTiff;
         const auto copyright = bracket ? bracket->copyrightKeyForTiff : photo->copyrightKeyForTiff;
         EXPECT_EQ(software, "Orvela " + foundation::Bundle::shortVersion());
         EXPECT_EQ(copyright, "© Someone");
         EXPECT_EQ(settings->photoQualityPrioritization(), c.quality);
-        EXPECT_EQ(settings->maxPhotoDimensions() == *camera.maxPhotoResolution, c.maxDimensions);
+        EXPECT_EQ(settings->maxPhotoDimensions() == *MainViewControllerPeer::maxPhotoResolution(camera), c.maxDimensions);
         EXPECT_EQ(settings->livePhotoMovieFileURL().has_value(), c.movie);
         EXPECT_EQ(settings->isDepthDataDeliveryEnabled(), c.depth);
         if (photo) {
@@ -140,7 +140,7 @@ TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {
         camera.capturePhoto();
         EXPECT_EQ(previewOpacity(camera), 1) << mode;
         EXPECT_TRUE(camera.controlCenterContainerView->isUserInteractionEnabled()) << mode;
-        camera.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
         EXPECT_EQ(rig.inFlight(), 0u) << mode;
     }
 }
@@ -154,7 +154,7 @@ TEST(CaptureRequestTest, TheShotCountStopsAtItsLargestValue) {
     constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
     camera.settings->set(foundation::Value(kLargest), "settingShotCount");
     camera.capturePhoto();
-    camera.sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(camera)->wait();
     ASSERT_TRUE(rig.settleUntilIdle());
     EXPECT_EQ(rig.assets().size(), 1u);
     EXPECT_EQ(camera.settings->intValue("settingShotCount"), kLargest);
@@ -187,7 +187,7 @@ TEST(CaptureRequestTest, ABurstOfRawKeepsTheDefaultQualityAndTheOthersAskForSpee
         auto& camera = rig.camera();
         camera.fileFormatModel().set(file_format::fromNumber(format));
         camera.capturePhoto();
-        camera.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
         const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
         ASSERT_TRUE(photo);
         const bool raw = format == 4 || format == 5;
@@ -273,7 +273,7 @@ TEST(CaptureRequestTest, ACountdownStartedDuringACancelFadeKeepsItsLabel) {
 TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieIsDone) {
     CaptureRig rig(smallStillProfile(), storeMode(6));
     auto& camera = rig.camera();
-    ASSERT_TRUE(camera.photoOutput->isLivePhotoCaptureEnabled());
+    ASSERT_TRUE(MainViewControllerPeer::photoOutput(camera)->isLivePhotoCaptureEnabled());
     const auto indicators = [&camera] {
         int count = 0;
         for (const auto& layer : camera.previewView->layer()->sublayers())
@@ -375,7 +375,7 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
         if (c.copyright) camera.settings->set(*c.copyright, "settingCopyright");
         else camera.settings->removeObject("settingCopyright");
         camera.capturePhoto();
-        camera.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
         const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
         ASSERT_TRUE(photo);
         EXPECT_EQ(photo->gpsDictionary.has_value(), c.expectGPS);
@@ -392,7 +392,7 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
     }
     camera.geoLocationOn = true;
     camera.capturePhoto();
-    camera.sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(camera)->wait();
     const auto unlocated = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
     ASSERT_TRUE(unlocated);
     EXPECT_FALSE(unlocated->gpsDictionary.has_value());
@@ -411,10 +411,10 @@ TEST(CaptureRequestTest, APressWithoutACaptureGivesTheCameraBack) {
     };
     const Case cases[] = {
         {"the camera stopped",
-         [](MainViewController& camera) { camera.sessionQueue->sync([&camera] { camera.session->stopRunning(); }); },
+         [](MainViewController& camera) { MainViewControllerPeer::sessionQueue(camera)->sync([&camera] { MainViewControllerPeer::session(camera)->stopRunning(); }); },
          "No capture: the camera stopped before the shot.", "Error capturing photo"},
         {"the output refused",
-         [](MainViewController& camera) { camera.photoOutput->connection(capture::MediaType::video)->setEnabled(false); },
+         [](MainViewController& camera) { MainViewControllerPeer::photoOutput(camera)->connection(capture::MediaType::video)->setEnabled(false); },
          "Error capturing photo: ", "No capture"},
     };
     for (const Case& c : cases) {
@@ -425,7 +425,7 @@ TEST(CaptureRequestTest, APressWithoutACaptureGivesTheCameraBack) {
         testsupport::LogCapture::begin();
         camera.shutterButton->triggerShutter();
         EXPECT_FALSE(camera.shutterButton->enabled());
-        camera.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
         const auto printed = testsupport::LogCapture::end();
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
         EXPECT_EQ(printed.find(c.notPrinted), std::string::npos) << printed;
@@ -496,7 +496,7 @@ TEST(CaptureRequestTest, TheHardwareCaptureButtons) {
             if (step.primary) camera.handlePrimaryCaptureEvent({step.phase});
             else camera.handleSecondaryCaptureEvent({step.phase});
         }
-        camera.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
         EXPECT_EQ(rig.inFlight(), c.captures);
         EXPECT_EQ(routedController->routed, c.routed);
         EXPECT_EQ(MainViewControllerPeer::volumeCapture(camera).volumeDownEvent, nullptr);

@@ -46,7 +46,7 @@ protected:
 
     void openFlashPopup() {
         camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
-        ASSERT_TRUE(camera->controlCenterPopup);
+        ASSERT_TRUE(MainViewControllerPeer::controlCenterPopup(*camera));
         dispatch::Clock::advance(0.6);
     }
 
@@ -68,39 +68,39 @@ TEST_F(ControlCenterPopupHandlingTest, TheFlashRowsStoreTheModeAndCloseThePopup)
                                Type::flashModeButtonAutoOff}}) {
         SCOPED_TRACE(control_center_button_type::rawValue(c.row));
         openFlashPopup();
-        EXPECT_EQ(camera->controlCenterPopup->buttonTypeArray().size(), 4u) << "the camera has a torch";
-        EXPECT_FALSE(camera->volumeSnapPossible) << "no volume capture while the popup is up";
+        EXPECT_EQ(MainViewControllerPeer::controlCenterPopup(*camera)->buttonTypeArray().size(), 4u) << "the camera has a torch";
+        EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*camera)) << "no volume capture while the popup is up";
         camera->controlCenterPopupDidSelect(c.row, 1);
-        EXPECT_EQ(camera->flashMode, c.mode);
+        EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), c.mode);
         EXPECT_EQ(camera->settings->intValue("FlashMode"), c.stored);
         EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), c.button);
         dispatch::Clock::advance(0.5);
-        EXPECT_FALSE(camera->controlCenterPopup) << "collapsed and gone";
-        EXPECT_TRUE(camera->volumeSnapPossible);
+        EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera)) << "collapsed and gone";
+        EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     }
 }
 
 TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlashOff) {
-    camera->flashMode = capture::FlashMode::on;
+    MainViewControllerPeer::flashMode(*camera) = capture::FlashMode::on;
     openFlashPopup();
     camera->controlCenterPopupDidSelect(Type::flashModeButtonTorch, 1);
-    EXPECT_TRUE(camera->controlCenterPopup) << "the torch row leaves the popup open";
+    EXPECT_TRUE(MainViewControllerPeer::controlCenterPopup(*camera)) << "the torch row leaves the popup open";
     // The torch is written on the session queue, as every device write is.
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 1.0f);
     EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), Type::flashModeButtonTorch);
 
-    camera->flashMode = capture::FlashMode::on;
+    MainViewControllerPeer::flashMode(*camera) = capture::FlashMode::on;
     camera->controlCenterPopupSetTorchLevel(0.3f);
-    camera->sessionQueue->wait();
-    EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::off);
     EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), Type::flashModeButtonTorch);
     EXPECT_FLOAT_EQ(camera->videoDevice->torchLevel(), 0.3f);
     EXPECT_FLOAT_EQ(camera->controlCenterPopupGetTorchLevel(), 0.3f);
 
     // Any flash change puts the torch out and forgets its level.
     camera->updateFlashModeButton();
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_FALSE(camera->videoDevice->isTorchActive());
     EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, 1.0f);
     MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = 0.7f;
@@ -109,31 +109,31 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
 
 TEST_F(ControlCenterPopupHandlingTest, ARefusedTorchLevelStillUnlocksTheCamera) {
     camera->setTorch(0);  // a level the camera refuses
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_FALSE(camera->videoDevice->isLockedForConfiguration());
     EXPECT_FALSE(camera->videoDevice->isTorchActive());
 }
 
 TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationPanelKeepsThePopupUntilItClosesItself) {
     openFlashPopup();
-    camera->controlCenterPopup->showCameraInfo();
+    MainViewControllerPeer::controlCenterPopup(*camera)->showCameraInfo();
     camera->removeControlCenterPopup(true);
     camera->removeControlCenterPopup(false);
     dispatch::Clock::advance(0.5);
-    ASSERT_TRUE(camera->controlCenterPopup) << "removal requests are ignored meanwhile";
+    ASSERT_TRUE(MainViewControllerPeer::controlCenterPopup(*camera)) << "removal requests are ignored meanwhile";
 
     // The panel's own closing removes the popup at once; the volume buttons capture again.
-    camera->controlCenterPopup->markCameraInfoClosed();
+    MainViewControllerPeer::controlCenterPopup(*camera)->markCameraInfoClosed();
     camera->removeControlCenterPopup(false);
-    EXPECT_FALSE(camera->controlCenterPopup);
-    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera));
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
 }
 
 TEST_F(ControlCenterPopupHandlingTest, AManualButtonWithNoScreenUpLeavesTheControlCentreUsable) {
     for (const auto screen : {ActivePreviewViewController::none, ActivePreviewViewController::cameraPermissionsDenied}) {
         camera->activePreviewVC = screen;
-        camera->controlCenterButtonPressed(camera->focusButton);
+        camera->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*camera));
         dispatch::Clock::advance(0.5);
         EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
         EXPECT_EQ(camera->activePreviewVC, screen);
@@ -165,7 +165,7 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
     const auto window = startCamera(camera);
     camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(), camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});
     dispatch::Clock::advance(1);
-    const auto popup = camera->controlCenterPopup;
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
     ASSERT_TRUE(popup && popup->isCameraInfoVisible());
     const auto screen = camera->activePreviewScreenView();
     ASSERT_TRUE(screen);
@@ -175,10 +175,10 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
     const double resting = popup->cameraInfoBlurView()->center().y;
     popup->dismissCameraInfo(resting, 1500);
     dispatch::Clock::advance(1);
-    EXPECT_FALSE(camera->controlCenterPopup);
+    EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera));
     EXPECT_EQ(camera->controlCenterView->alpha(), 1);
     EXPECT_EQ(screen->alpha(), 1);
-    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     capture::Device::resetAll();
 }
 

@@ -114,12 +114,12 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
     EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     if (answers.live) {
         EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera), nullptr);
-        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
     } else {
         ASSERT_NE(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera), nullptr);
         EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
-        EXPECT_FALSE(camera->session->isRunning());
+        EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     }
     // The first launch is stored as a whole moment, date included.
     const auto stamp = defaults::UserDefaults::standard()->stringValue(settings_key::firstAppLaunchTimeStamp);

@@ -56,13 +56,13 @@ protected:
         device = capture::Device::deviceWithUniqueID("back-wide");
         ASSERT_TRUE(device);
         // The session queue chooses its own camera first; the test's goes in after it, on this thread.
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         camera->videoDevice = device;
         camera->focusScreenVC = std::make_shared<FocusScreenVC>();
         dispatch::Clock::advance(0);
     }
     void TearDown() override {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(1);
         camera.reset();
         harness.reset();
@@ -83,10 +83,10 @@ TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) 
     camera->showMagnifier();
     const auto magnifier = MainViewControllerPeer::magnifier(*camera).magnifierView;
     ASSERT_TRUE(magnifier);
-    ASSERT_TRUE(camera->metalObject);
-    EXPECT_TRUE(camera->metalObject->isMagnifier);
-    EXPECT_EQ(camera->metalObject->filterType, MetalObject::focusPeakingFilter);
-    EXPECT_TRUE(camera->isMagnifierUp);
+    ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+    EXPECT_TRUE(MainViewControllerPeer::metalObject(*camera)->isMagnifier);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*camera)->filterType, MetalObject::focusPeakingFilter);
+    EXPECT_TRUE(MainViewControllerPeer::isMagnifierUp(*camera));
 
     const auto viewSize = camera->view()->bounds().size;
     const double side = 0.414 * std::min(viewSize.width, viewSize.height);
@@ -107,7 +107,7 @@ TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) 
     // centre, and a container step of 1 point is 4 points inside.
     magnifier->setCenter({120, 300});
     camera->layoutMagnifierContent();
-    const auto& content = camera->metalObject->metalView;
+    const auto& content = MainViewControllerPeer::metalObject(*camera)->metalView;
     const auto middle = content->convertPointTo({120, 300}, magnifier.get());
     EXPECT_NEAR(middle.x, side / 2, 1e-6);
     EXPECT_NEAR(middle.y, side / 2, 1e-6);
@@ -117,17 +117,17 @@ TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) 
     // A frame of the simulated scene through the magnifier, to look at.
     const auto frame = capture::SceneSimulator::shared().render(device->frameSettings(), 480, 640,
                                                                 capture::VideoOrientation::portrait, false, 1);
-    camera->metalObject->update(imaging::Image::make(frame));
+    MainViewControllerPeer::metalObject(*camera)->update(imaging::Image::make(frame));
     dispatch::Clock::advance(0);
     const auto picture = layers::LayerRenderer::renderToBitmap(camera->view()->layer(), 2);
     EXPECT_TRUE(picture.writePNG(std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "focus-magnifier.png"));
 
     // The renderer is taken: neither a second magnifier nor full-screen peaking.
-    const auto renderer = camera->metalObject;
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
     camera->showMagnifier();
     camera->setFocusPeakingPreview(true);
     EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierView, magnifier);
-    EXPECT_EQ(camera->metalObject, renderer);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), renderer);
 }
 
 TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
@@ -152,15 +152,15 @@ TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
         MainViewControllerPeer::magnifier(*camera).magnifierView->setCenter(corner);
         if (c.animated) {
             camera->hideMagnifier(c.keepClosed);
-            EXPECT_FALSE(camera->isMagnifierUp);
+            EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
             EXPECT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);  // still shrinking
             dispatch::Clock::advance(0.5);
         } else {
             camera->removeMagnifierIfPresent();
         }
-        EXPECT_FALSE(camera->isMagnifierUp);
+        EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
         EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
-        EXPECT_FALSE(camera->metalObject);
+        EXPECT_FALSE(MainViewControllerPeer::metalObject(*camera));
         EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierShadow);
         EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierShouldShow, c.shouldShowAfter);
         EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierCenterLocation, corner);
@@ -184,7 +184,7 @@ TEST(MagnifierButtonTest, IsHighlightedWhileTheMagnifierShows) {
         auto harness = std::make_unique<CameraScreenHarness>(loadProfile(phone.profile));
         harness->buildWithoutAppearing();
         const auto camera = harness->controller();
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         camera->videoDevice = capture::Device::deviceWithUniqueID("back-wide");
         // Built outside a window, the screen cannot tell a notch from its safe area.
         camera->isNotchedPhone = phone.notched;
@@ -220,7 +220,7 @@ TEST(MagnifierButtonTest, IsHighlightedWhileTheMagnifierShows) {
         camera->removeMagnifierIfPresent();
         dispatch::Clock::advance(1);
         EXPECT_EQ(lit(), std::make_pair(false, false)) << "removed at once";
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         capture::Device::resetAll();
     }
 }
@@ -237,7 +237,7 @@ TEST_F(FocusMagnifierTest, FullScreenPeakingReplacesThePreviewAndRestoresTheFram
     device->unlockForConfiguration();
 
     camera->setFocusPeakingPreview(true);
-    const auto renderer = camera->metalObject;
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
     ASSERT_TRUE(renderer);
     EXPECT_FALSE(renderer->isMagnifier);
     EXPECT_EQ(renderer->metalView->layer()->superlayer(), camera->previewView->layer());
@@ -246,8 +246,8 @@ TEST_F(FocusMagnifierTest, FullScreenPeakingReplacesThePreviewAndRestoresTheFram
     EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
 
     camera->setFocusPeakingPreview(false);
-    camera->sessionQueue->wait();
-    EXPECT_FALSE(camera->metalObject);
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    EXPECT_FALSE(MainViewControllerPeer::metalObject(*camera));
     EXPECT_EQ(renderer->metalView->layer()->superlayer(), nullptr);
     EXPECT_EQ(device->activeVideoMinFrameDuration(), expected);
     EXPECT_FALSE(device->isLockedForConfiguration());
@@ -322,13 +322,13 @@ TEST_F(MagnifierGestureTest, ASlowDragDropsItWhereReleasedAndAFlickGlidesToTheEd
     EXPECT_NEAR(MainViewControllerPeer::magnifier(*camera).magnifierView->center().x, camera->previewContainerView->bounds().origin.x, 1.0);
     EXPECT_EQ(softHaptics(), 1);
     // The content follows the centre.
-    const auto& content = camera->metalObject->metalView;
+    const auto& content = MainViewControllerPeer::metalObject(*camera)->metalView;
     const auto shown = content->convertPointTo(MainViewControllerPeer::magnifier(*camera).magnifierView->center(), MainViewControllerPeer::magnifier(*camera).magnifierView.get());
     EXPECT_NEAR(shown.x, MainViewControllerPeer::magnifier(*camera).magnifierView->bounds().size.width / 2, 1e-6);
 }
 
 TEST_F(MagnifierGestureTest, TapsInsideSwitchPeakingAndOutsideDoNothing) {
-    const auto renderer = camera->metalObject;
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
     const auto centre = centreInWindow();
     const double side = MainViewControllerPeer::magnifier(*camera).magnifierView->bounds().size.width;
     struct Step {
@@ -404,7 +404,7 @@ TEST(MagnifierTipTest, ExplainsTheGesturesOnceFromVersionSeventeen) {
             camera->hideMagnifier(false);
             dispatch::Clock::advance(1);
         }
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         capture::Device::resetAll();
     }
     capture::Authorization::reset();

@@ -45,7 +45,7 @@ protected:
         device = capture::Device::deviceWithUniqueID("back-wide");
         ASSERT_TRUE(device);
         camera->videoDevice = device;
-        camera->videoDeviceInput = capture::DeviceInput::make(device);
+        MainViewControllerPeer::videoDeviceInput(*camera) = capture::DeviceInput::make(device);
         camera->focusScreenVC = std::make_shared<FocusScreenVC>();
         camera->previewView->setFrame({0, 0, 390, 520});
         MainViewControllerPeer::tapFocusExposeShapeLayer(*camera) = layers::ShapeLayer::make();
@@ -59,9 +59,9 @@ protected:
 
     // Everything queued has run, and the device has had the simulated time to move.
     void settle(double seconds = 0) {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(seconds);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0);
     }
 
@@ -138,7 +138,7 @@ TEST_F(FocusOperationsTest, EveryPathLocksOnceWritesInOrderAndUnlocksOnce) {
              c.setLensPosition(0.3);
              c.subjectTrackerDidUpdate({0.4, 0.4, 0.2, 0.2});
              dispatch::Clock::advance(0);
-             c.sessionQueue->wait();
+             MainViewControllerPeer::sessionQueue(c)->wait();
              c.setLensPosition(0.4);
              c.focusScreenUnlockDevice();
          },
@@ -147,7 +147,7 @@ TEST_F(FocusOperationsTest, EveryPathLocksOnceWritesInOrderAndUnlocksOnce) {
          [](MainViewController& c) {
              c.focusScreenLockDevice();
              c.setLensPosition(0.3);
-             c.sessionQueue->async([&c] { c.resetCurrentCameraDevice(); });
+             MainViewControllerPeer::sessionQueue(c)->async([&c] { c.resetCurrentCameraDevice(); });
              c.setLensPosition(0.4);
              c.focusScreenUnlockDevice();
          },
@@ -234,7 +234,7 @@ TEST_F(FocusOperationsTest, APinchKeepsTheZoomWithinTheCamerasRange) {
     settle(0.3);
     EXPECT_FALSE(device->isLockedForConfiguration());
     EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
-    EXPECT_DOUBLE_EQ(camera->gridOverlayShapeLayer->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 1.0);
 }
 
 // Mean squared Laplacian of the frame's green channel: larger for a sharper picture.

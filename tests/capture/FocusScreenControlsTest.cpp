@@ -17,6 +17,7 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ protected:
 
     void settleSwitch() {
         for (int round = 0; round < 3; ++round) {
-            controller->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*controller)->wait();
             dispatch::Clock::advance(0.5);
         }
     }
@@ -190,7 +191,7 @@ TEST_F(FocusAlertTest, TheDrawerOverTheFocusScreenLeavesTheRulersDragsAsTheCamer
         }
         ASSERT_EQ(controller->videoDevice, device);
         const bool lensSettable = device->isLockingFocusWithCustomLensPositionSupported();
-        controller->controlCenterButtonPressed(controller->focusButton);
+        controller->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*controller));
         dispatch::Clock::advance(1);
         const auto screen = controller->focusScreenVC;
         ASSERT_TRUE(screen);
@@ -198,14 +199,14 @@ TEST_F(FocusAlertTest, TheDrawerOverTheFocusScreenLeavesTheRulersDragsAsTheCamer
 
         controller->openQuickSettings();
         dispatch::Clock::advance(1);
-        ASSERT_TRUE(controller->shootingModeVC);
+        ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*controller));
         EXPECT_EQ(screen->panGesture()->isEnabled(), lensSettable);
         EXPECT_TRUE(screen->pinchGesture()->isEnabled());
 
         controller->closeQuickSettings();
         dispatch::Clock::advance(1);
         EXPECT_EQ(screen->panGesture()->isEnabled(), lensSettable);
-        controller->controlCenterButtonPressed(controller->focusButton);  // closes the screen again
+        controller->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*controller));  // closes the screen again
         dispatch::Clock::advance(1);
     }
 }

@@ -131,13 +131,13 @@ TEST_F(FrameDeliveryTest, AFrameIsHalvedOnlyWhenItsStillIsRead) {
 TEST_F(FrameDeliveryTest, TheRendererGetsTheWholeFrameWhileThereIsOne) {
     const auto renderer = std::make_shared<MetalObject>(nullptr, MetalObject::focusPeakingFilter, false, false,
                                                         gfx::Rect(0, 0, 100, 100));
-    camera->metalObject = renderer;
+    MainViewControllerPeer::metalObject(*camera) = renderer;
     deliver(frame(480, 640, 1));
     EXPECT_EQ(renderer->lastRenderedFrame().pixelWidth(), 480);
     EXPECT_EQ(renderer->lastRenderedFrame().pixelHeight(), 640);
 
     // Dropped by a camera switch: the next frame only refreshes the still.
-    camera->metalObject.reset();
+    MainViewControllerPeer::metalObject(*camera).reset();
     deliver(frame(480, 640, 2));
     EXPECT_EQ(renderer->lastRenderedFrame().pixel(0, 0).r, 1);
     EXPECT_EQ(camera->latestCameraBufferImage()->pixelBuffer().row(0)[2], 2);
@@ -170,7 +170,7 @@ TEST_F(FrameDeliveryTest, DepthMapsGoToTheRendererAndADropClearsIt) {
 
     const auto renderer = std::make_shared<MetalObject>(nullptr, MetalObject::depthBlurFilter, false, false,
                                                         gfx::Rect(0, 0, 100, 100));
-    camera->metalObject = renderer;
+    MainViewControllerPeer::metalObject(*camera) = renderer;
     const auto first = depthMap();
     delegate->depthDataOutput(nullptr, first, capture::MediaTime(1, 30), connection);
     EXPECT_EQ(renderer->depthPixelBuffer(), first->sharedDepthDataMap());

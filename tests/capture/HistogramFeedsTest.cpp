@@ -75,7 +75,7 @@ protected:
     void TearDown() override {
         if (camera) {
             camera->setExposureHistogramVisible(false);
-            camera->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
         }
         camera.reset();
         harness.reset();
@@ -138,15 +138,15 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
     };
     // A controller off screen: no camera frames arrive but the ones set here.
     camera = std::make_shared<MainViewController>();
-    camera->exposureScreenVC = std::make_shared<ExposureScreenVC>(true, false);
+    MainViewControllerPeer::exposureScreenVC(*camera) = std::make_shared<ExposureScreenVC>(true, false);
     camera->isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>();
-    camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
     const std::shared_ptr<HistogramDisplay> displays[] = {std::make_shared<HistogramDisplay>(),
                                                           std::make_shared<HistogramDisplay>(),
                                                           std::make_shared<HistogramDisplay>()};
-    camera->exposureScreenVC->setHistogramView(displays[0]);
+    MainViewControllerPeer::exposureScreenVC(*camera)->setHistogramView(displays[0]);
     camera->isoDurationScreenVC->setHistogramView(displays[1]);
-    camera->whiteBalanceScreenVC->setHistogramView(displays[2]);
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera)->setHistogramView(displays[2]);
     for (std::size_t i = 0; i < feeds().size(); ++i) {
         const auto& feed = feeds()[i];
         SCOPED_TRACE(feed.name);
@@ -175,7 +175,7 @@ TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
         feed.show(*camera, false, 0.5);
     }
     // A screen without its display: the tick does nothing, and the timer runs on.
-    camera->exposureScreenVC->setHistogramView(nullptr);
+    MainViewControllerPeer::exposureScreenVC(*camera)->setHistogramView(nullptr);
     camera->setExposureHistogramVisible(true);
     dispatch::Clock::advance(1);
     EXPECT_TRUE(MainViewControllerPeer::histogramFeeds(*camera).histogramUpdateTimer->isValid());
@@ -206,7 +206,7 @@ TEST(HistogramTimerDurationTest, ThePeriodFollowsTheDevice) {
         CameraScreenHarness harness(loadProfile(c.profile, c.tweak));
         harness.show();
         EXPECT_DOUBLE_EQ(defaultHistogramTimerDuration(), c.period);
-        harness.controller()->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*harness.controller())->wait();
     }
     capture::Device::resetAll();
 }
@@ -226,7 +226,7 @@ protected:
         ASSERT_TRUE(connection());
     }
     void TearDown() override {
-        if (camera) camera->sessionQueue->wait();
+        if (camera) MainViewControllerPeer::sessionQueue(*camera)->wait();
         window.reset();
         camera.reset();
         harness.reset();
@@ -252,7 +252,7 @@ TEST_F(ClippingPreviewTest, OnPutsOneClippingRendererOverThePreviewAndOffBringsT
             isoScreen ? camera->setIsoDurationHighlightShadowPreview(value) : camera->setExposureHighlightShadowPreview(value);
         };
         on(true);
-        const auto renderer = camera->metalObject;
+        const auto renderer = MainViewControllerPeer::metalObject(*camera);
         ASSERT_TRUE(renderer);
         EXPECT_EQ(renderer->filterType, 2);
         EXPECT_FALSE(renderer->isMagnifier);
@@ -263,10 +263,10 @@ TEST_F(ClippingPreviewTest, OnPutsOneClippingRendererOverThePreviewAndOffBringsT
 
         // On again: the same renderer.
         on(true);
-        EXPECT_EQ(camera->metalObject, renderer);
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), renderer);
 
         on(false);
-        EXPECT_EQ(camera->metalObject, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
         EXPECT_EQ(renderer->metalView->superview(), nullptr);
         EXPECT_TRUE(connection()->isEnabled());
     }
@@ -274,21 +274,21 @@ TEST_F(ClippingPreviewTest, OnPutsOneClippingRendererOverThePreviewAndOffBringsT
 
 TEST_F(ClippingPreviewTest, AnotherFiltersRendererIsLeftToTheExposureScreenAndReplacedByTheIsoScreen) {
     start();
-    auto depth = std::make_shared<MetalObject>(camera->colorspace, MetalObject::depthBlurFilter, false, false,
+    auto depth = std::make_shared<MetalObject>(MainViewControllerPeer::colorspace(*camera), MetalObject::depthBlurFilter, false, false,
                                                camera->previewView->frame());
     camera->view()->insertSubviewAbove(depth->metalView, camera->previewView);
-    camera->metalObject = depth;
+    MainViewControllerPeer::metalObject(*camera) = depth;
 
     camera->setExposureHighlightShadowPreview(true);
-    EXPECT_EQ(camera->metalObject, depth);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), depth);
     // Off drops only a clipping renderer.
     camera->setExposureHighlightShadowPreview(false);
-    EXPECT_EQ(camera->metalObject, depth);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), depth);
     EXPECT_NE(depth->metalView->superview(), nullptr);
 
     camera->setIsoDurationHighlightShadowPreview(true);
-    ASSERT_TRUE(camera->metalObject);
-    EXPECT_EQ(camera->metalObject->filterType, 2);
+    ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*camera)->filterType, 2);
     // The earlier renderer's view does not linger over the preview.
     EXPECT_EQ(depth->metalView->superview(), nullptr);
 }
@@ -298,9 +298,9 @@ TEST_F(ClippingPreviewTest, TheFrontCameraIsNotMirroredTwice) {
     camera->videoDevice = capture::Device::deviceWithUniqueID("front-wide");
     ASSERT_TRUE(camera->videoDevice);
     camera->setExposureHighlightShadowPreview(true);
-    ASSERT_TRUE(camera->metalObject);
+    ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
     // The video-data connection hands over the front camera's frames mirrored already.
-    EXPECT_FALSE(camera->metalObject->isMirrored);
+    EXPECT_FALSE(MainViewControllerPeer::metalObject(*camera)->isMirrored);
 }
 
 TEST_F(ClippingPreviewTest, OffPutsTheFrameRateBackInsideADragWithoutReleasingItsLock) {
@@ -308,7 +308,7 @@ TEST_F(ClippingPreviewTest, OffPutsTheFrameRateBackInsideADragWithoutReleasingIt
     const auto device = camera->videoDevice;
     const auto fastest = device->activeFormat()->videoSupportedFrameRateRanges().front().minFrameDuration();
     camera->setExposureHighlightShadowPreview(true);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     ASSERT_TRUE(device->lockForConfiguration());
     ASSERT_TRUE(device->setActiveVideoMinFrameDuration(capture::MediaTime(1, 15)));
     device->unlockForConfiguration();
@@ -319,7 +319,7 @@ TEST_F(ClippingPreviewTest, OffPutsTheFrameRateBackInsideADragWithoutReleasingIt
     camera->setExposureHighlightShadowPreview(false);
     camera->setExposureTargetBiasWhileLocked(1.0f);
     camera->exposureScreenUnlockDevice();
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
 
     EXPECT_EQ(device->activeVideoMinFrameDuration(), fastest);
     EXPECT_EQ(device->exposureTargetBias(), 1.0f);
@@ -340,7 +340,7 @@ TEST_F(ClippingPreviewTest, AFormatWithoutFrameRatesKeepsItsFrameRate) {
     device->clearConfigurationCalls();
     camera->setExposureHighlightShadowPreview(true);
     camera->setExposureHighlightShadowPreview(false);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_EQ(device->activeVideoMinFrameDuration(), before);
     EXPECT_TRUE(device->configurationCalls().empty());
 }
@@ -351,7 +351,7 @@ TEST_F(UnsupportedCameraAlertTest, TheWhiteBalanceAlertOffersTheWideCameraEvenFr
     start();
     const auto settle = [this] {
         for (int round = 0; round < 3; ++round) {
-            camera->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
             dispatch::Clock::advance(0.5);
         }
     };

@@ -83,9 +83,9 @@ TEST_F(KeyCommandsScreensTest, ScreenKeysSwitchTheScreenOverThePreview) {
         ActivePreviewViewController screen;
         std::shared_ptr<ControlCenterButton> MainViewController::*button;
     } cases[] = {
-        {"f", ActivePreviewViewController::focusVC, &MainViewController::focusButton},
+        {"f", ActivePreviewViewController::focusVC, MainViewControllerPeer::focusButtonField},
         {"i", ActivePreviewViewController::exposureVC, &MainViewController::exposureButton},
-        {"w", ActivePreviewViewController::whiteBalanceVC, &MainViewController::whiteBalanceButton},
+        {"w", ActivePreviewViewController::whiteBalanceVC, MainViewControllerPeer::whiteBalanceButtonField},
         {"e", ActivePreviewViewController::exposureVC, &MainViewController::exposureButton},
     };
     for (const auto& c : cases) {
@@ -97,12 +97,12 @@ TEST_F(KeyCommandsScreensTest, ScreenKeysSwitchTheScreenOverThePreview) {
         switch (c.screen) {
             case ActivePreviewViewController::focusVC: EXPECT_EQ(screen, camera->focusScreenVC); break;
             case ActivePreviewViewController::exposureVC: EXPECT_EQ(screen, camera->isoDurationScreenVC); break;
-            default: EXPECT_EQ(screen, camera->whiteBalanceScreenVC); break;
+            default: EXPECT_EQ(screen, MainViewControllerPeer::whiteBalanceScreenVC(*camera)); break;
         }
         // The screen that was open before was let go.
-        EXPECT_EQ(camera->exposureScreenVC, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera), nullptr);
         // Only the button of the screen shown is selected.
-        for (const auto& button : {camera->focusButton, camera->exposureButton, camera->whiteBalanceButton})
+        for (const auto& button : {MainViewControllerPeer::focusButton(*camera), camera->exposureButton, MainViewControllerPeer::whiteBalanceButton(*camera)})
             EXPECT_EQ(button->isSelected(), button == (*camera).*c.button);
     }
     // The screen already shown: only the warning.
@@ -116,8 +116,8 @@ TEST_F(KeyCommandsScreensTest, ScreenKeysSwitchTheScreenOverThePreview) {
     camera->controlCenterButtonPressed(camera->exposureButton);
     dispatch::Clock::advance(0.3);
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
-    ASSERT_NE(camera->exposureScreenVC, nullptr);
-    EXPECT_EQ(shownScreen(), camera->exposureScreenVC);
+    ASSERT_NE(MainViewControllerPeer::exposureScreenVC(*camera), nullptr);
+    EXPECT_EQ(shownScreen(), MainViewControllerPeer::exposureScreenVC(*camera));
     EXPECT_FALSE(camera->exposureButton->isSelected());
 }
 
@@ -139,7 +139,7 @@ TEST_F(KeyCommandsScreensTest, TheResetOfTheFocusScreenPulsesOnTheFocusButton) {
     ASSERT_EQ(sublayers.size(), layersBefore + 1);
     const auto pulse = sublayers.back();
     EXPECT_NE(pulse->animationForKey("PulseAnimation"), nullptr);
-    EXPECT_EQ(pulse->bounds().size, camera->focusButton->bounds().size);
+    EXPECT_EQ(pulse->bounds().size, MainViewControllerPeer::focusButton(*camera)->bounds().size);
     dispatch::Clock::advance(0.6);
     EXPECT_EQ(camera->view()->layer()->sublayers().size(), layersBefore);
 }
@@ -163,13 +163,13 @@ TEST_F(KeyCommandsScreensTest, TheTapFocusMarkFadesOnlyWhenShown) {
 
 TEST_F(KeyCommandsScreensTest, ClosingTheCameraRollFreesTheCameraBeforeTheCompletion) {
     // As the roll's zoom transition leaves it once the roll is up.
-    camera->cameraRollPresenting = true;
+    MainViewControllerPeer::cameraRollPresenting(*camera) = true;
     camera->cameraRollVC = std::make_shared<CameraRollVC>();
-    camera->volumeSnapPossible = false;
+    MainViewControllerPeer::volumeSnapPossible(*camera) = false;
     bool freeAtCompletion = false;
-    camera->closeCameraRoll([&] { freeAtCompletion = camera->volumeSnapPossible && !camera->cameraRollVC; });
+    camera->closeCameraRoll([&] { freeAtCompletion = MainViewControllerPeer::volumeSnapPossible(*camera) && !camera->cameraRollVC; });
     EXPECT_TRUE(freeAtCompletion);
-    EXPECT_FALSE(camera->cameraRollPresenting);
+    EXPECT_FALSE(MainViewControllerPeer::cameraRollPresenting(*camera));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(device, nullptr);
         controller->changeCamera(device, device->position(), zoomFactor);
         for (int round = 0; round < 3; ++round) {
-            controller->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*controller)->wait();
             dispatch::Clock::advance(0);
         }
     }
@@ -169,15 +169,15 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AStampThatDoesNotReadKeepsTheWarningAway
 
 TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBadgesInsteadOfTheWarning) {
     start();
-    controller->controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0);
-    controller->controlCenterPopup->showCameraInfo();
-    const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(controller->controlCenterPopup->cameraInfoPC());
+    MainViewControllerPeer::controlCenterPopup(*controller) = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0);
+    MainViewControllerPeer::controlCenterPopup(*controller)->showCameraInfo();
+    const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(MainViewControllerPeer::controlCenterPopup(*controller)->cameraInfoPC());
     ASSERT_TRUE(pager);
     const auto page = pager->currentPage();
     ASSERT_TRUE(page);
 
     const auto bayerOffered = [&] {
-        const auto raw = controller->photoOutput->availableRawPhotoPixelFormatTypes();
+        const auto raw = MainViewControllerPeer::photoOutput(*controller)->availableRawPhotoPixelFormatTypes();
         return std::any_of(raw.begin(), raw.end(), capture::PhotoOutput::isBayerRAWPixelFormat);
     };
     struct Step {
@@ -193,7 +193,7 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBa
         EXPECT_FALSE(controller->settings->object(kStampKey).has_value());
         // No RAW at the second telephoto, whatever the camera offers.
         EXPECT_EQ(page->isRAWAvailable(), step.zoom != 2.0 && bayerOffered());
-        EXPECT_EQ(page->isProRAWAvailable(), controller->photoOutput->isProRAWSupported());
+        EXPECT_EQ(page->isProRAWAvailable(), MainViewControllerPeer::photoOutput(*controller)->isProRAWSupported());
     }
 }
 
@@ -208,12 +208,12 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRe
         if (hidden) MainViewControllerPeer::previewBlurLayer(*controller) = std::make_shared<layers::Layer>();
 
         controller->setUpDepthPreview(hidden);
-        const auto renderer = controller->metalObject;
+        const auto renderer = MainViewControllerPeer::metalObject(*controller);
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
         EXPECT_FALSE(renderer->isMagnifier);
         EXPECT_FALSE(renderer->isMirrored);
-        EXPECT_EQ(renderer->colorSpace, controller->colorspace);
+        EXPECT_EQ(renderer->colorSpace, MainViewControllerPeer::colorspace(*controller));
         EXPECT_EQ(renderer->metalView->frame(), controller->previewView->frame());
         EXPECT_EQ(renderer->metalView->layer()->cornerRadius(), 12);
         // Directly above the preview.
@@ -228,11 +228,11 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDepthPreviewLiesOverThePreviewUntilRe
 
         // A second set-up keeps the first renderer and changes nothing.
         controller->setUpDepthPreview(!hidden);
-        EXPECT_EQ(controller->metalObject, renderer);
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*controller), renderer);
         EXPECT_EQ(connection->isEnabled(), hidden);
 
         controller->removeDepthPreview();
-        EXPECT_EQ(controller->metalObject, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*controller), nullptr);
         EXPECT_EQ(renderer->metalView->superview(), nullptr);
         EXPECT_TRUE(connection->isEnabled());
         MainViewControllerPeer::previewBlurLayer(*controller).reset();
@@ -245,14 +245,14 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheFrontCamerasDepthPreviewIsNotMirrored
     start();
     switchTo("front-true-depth");
     controller->setUpDepthPreview(false);
-    ASSERT_NE(controller->metalObject, nullptr);
+    ASSERT_NE(MainViewControllerPeer::metalObject(*controller), nullptr);
     // The video-data connection hands over the front camera's frames mirrored already.
-    EXPECT_FALSE(controller->metalObject->isMirrored);
+    EXPECT_FALSE(MainViewControllerPeer::metalObject(*controller)->isMirrored);
     controller->removeDepthPreview();
 
-    controller->colorspace.reset();
+    MainViewControllerPeer::colorspace(*controller).reset();
     controller->setUpDepthPreview(false);
-    EXPECT_EQ(controller->metalObject, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::metalObject(*controller), nullptr);
     EXPECT_TRUE(controller->previewView->videoPreviewLayer()->connection()->isEnabled());
 }
 

@@ -97,7 +97,7 @@ protected:
     void TearDown() override {
         if (camera) {
             camera->removeLevelGuide(false);
-            camera->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
         }
         camera.reset();
         harness.reset();
@@ -133,9 +133,9 @@ TEST_F(LevelGuideTest, TheWindowOfLevelFollowsTheInterfaceOrientation) {
         SCOPED_TRACE(static_cast<int>(c.orientation));
         harness->window()->setInterfaceOrientation(c.orientation);
         camera->addLevelGuide(false);
-        ASSERT_TRUE(camera->levelOverlay);
-        EXPECT_NEAR(camera->levelOverlay->levelDidLevelCapMin, c.min, 1e-12);
-        EXPECT_NEAR(camera->levelOverlay->levelDidLevelCapMax, c.max, 1e-12);
+        ASSERT_TRUE(MainViewControllerPeer::levelOverlay(*camera));
+        EXPECT_NEAR(MainViewControllerPeer::levelOverlay(*camera)->levelDidLevelCapMin, c.min, 1e-12);
+        EXPECT_NEAR(MainViewControllerPeer::levelOverlay(*camera)->levelDidLevelCapMax, c.max, 1e-12);
         camera->removeLevelGuide(false);
     }
     harness->window()->setInterfaceOrientation(ui::InterfaceOrientation::portrait);
@@ -144,11 +144,11 @@ TEST_F(LevelGuideTest, TheWindowOfLevelFollowsTheInterfaceOrientation) {
 TEST_F(LevelGuideTest, AddedAtOnceTheGuideSitsAboveTheGridAndFollowsTheDevice) {
     MainViewControllerPeer::levelNumber(*camera) = 2;
     camera->addLevelGuide(false);
-    const auto overlay = camera->levelOverlay;
+    const auto overlay = MainViewControllerPeer::levelOverlay(*camera);
     ASSERT_TRUE(overlay);
     // Over the centre of the preview, just above the grid.
     const auto& siblings = camera->previewContainerView->layer()->sublayers();
-    const auto grid = std::find(siblings.begin(), siblings.end(), camera->gridOverlayShapeLayer);
+    const auto grid = std::find(siblings.begin(), siblings.end(), MainViewControllerPeer::gridOverlayShapeLayer(*camera));
     ASSERT_NE(grid, siblings.end());
     ASSERT_NE(grid + 1, siblings.end());
     EXPECT_EQ(*(grid + 1), overlay);
@@ -179,16 +179,16 @@ TEST_F(LevelGuideTest, AddedAtOnceTheGuideSitsAboveTheGridAndFollowsTheDevice) {
     // Level 1 hides the pitch bar of the same overlay; level 2 shows it again.
     MainViewControllerPeer::levelNumber(*camera) = 1;
     camera->addLevelGuide(true);
-    EXPECT_EQ(camera->levelOverlay, overlay);
+    EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera), overlay);
     EXPECT_TRUE(overlay->pitchLevel->isHidden());
     camera->levelNumberChanged(2);
-    EXPECT_EQ(camera->levelOverlay, overlay);
+    EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera), overlay);
     EXPECT_FALSE(overlay->pitchLevel->isHidden());
 }
 
 TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHasAppeared) {
     camera->levelNumberChanged(1);
-    const auto overlay = camera->levelOverlay;
+    const auto overlay = MainViewControllerPeer::levelOverlay(*camera);
     ASSERT_TRUE(overlay);
     EXPECT_EQ(MainViewControllerPeer::levelNumber(*camera), 1);
     EXPECT_TRUE(overlay->pitchLevel->isHidden());
@@ -212,19 +212,19 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
     EXPECT_TRUE(overlay->superlayer());
     dispatch::Clock::advance(0.25);
     EXPECT_FALSE(overlay->superlayer());
-    EXPECT_FALSE(camera->levelOverlay);
+    EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera));
 }
 
 TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIsANewGuide) {
     MainViewControllerPeer::levelNumber(*camera) = 2;
     camera->addLevelGuide(false);
-    const auto old = camera->levelOverlay;
+    const auto old = MainViewControllerPeer::levelOverlay(*camera);
     run(0.1);
 
     camera->levelNumberChanged(0);
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManagerQueue);
-    EXPECT_FALSE(camera->levelOverlay);
+    EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera));
     // The old overlay scales out where it was.
     EXPECT_TRUE(old->superlayer());
     const auto shrink = old->animationForKey("transform.scale");
@@ -234,7 +234,7 @@ TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIs
     EXPECT_FALSE(shrink->isRemovedOnCompletion);
     // Chosen again within the 0.2 s: a new guide, which the old one's end leaves alone.
     camera->levelNumberChanged(2);
-    const auto fresh = camera->levelOverlay;
+    const auto fresh = MainViewControllerPeer::levelOverlay(*camera);
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, old);
     camera->levelGuideDidAppear(fresh);
@@ -242,30 +242,30 @@ TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIs
     // The end of the old scale-out, as the animation bookkeeping runs it for a superseded overlay.
     old->removeFromSuperlayer();
     EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
-    EXPECT_EQ(camera->levelOverlay, fresh);
+    EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera), fresh);
     EXPECT_TRUE(fresh->superlayer());
 
     // The end of a scale-out of the guide itself takes it away with its motion.
     camera->levelGuideDidDisappear(fresh);
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
-    EXPECT_FALSE(camera->levelOverlay);
+    EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera));
     EXPECT_FALSE(fresh->superlayer());
 
     // Removing without a guide only drops the motion manager.
     MainViewControllerPeer::levelGuide(*camera).motionManager = motion::MotionManager::make();
     camera->removeLevelGuide(false);
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
-    EXPECT_FALSE(camera->levelOverlay);
+    EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera));
 }
 
 TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBackAtSetUp) {
     motion::SimulatedMotionSource::shared().setDeviceMotionAvailable(false);
     MainViewControllerPeer::levelNumber(*camera) = 1;
     camera->addLevelGuide(false);
-    ASSERT_TRUE(camera->levelOverlay);
+    ASSERT_TRUE(MainViewControllerPeer::levelOverlay(*camera));
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager->isDeviceMotionActive());
     run(0.5);
-    EXPECT_FALSE(camera->levelOverlay->isTiltStraight);
+    EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera)->isTiltStraight);
     camera->removeLevelGuide(false);
     motion::SimulatedMotionSource::shared().setDeviceMotionAvailable(true);
 
@@ -279,8 +279,8 @@ TEST_F(LevelGuideTest, WithoutMotionSensorsTheGuideRestsAndTheStoredLevelComesBa
     camera = harness->controller();
     testing_support::drainCameraQueues(*camera);
     EXPECT_EQ(MainViewControllerPeer::levelNumber(*camera), 2);
-    ASSERT_TRUE(camera->levelOverlay);
-    EXPECT_FALSE(camera->levelOverlay->pitchLevel->isHidden());
+    ASSERT_TRUE(MainViewControllerPeer::levelOverlay(*camera));
+    EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera)->pitchLevel->isHidden());
     EXPECT_TRUE(MainViewControllerPeer::levelGuide(*camera).motionManager);
 }
 }  // namespace level_guide_tests

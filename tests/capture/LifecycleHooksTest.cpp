@@ -95,7 +95,7 @@ TEST_F(LifecycleHooksTest, ResigningActiveLaysABlurredStillOverThePreview) {
     ASSERT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera)->superlayer(), camera->previewView->layer());
     EXPECT_TRUE(camera->previewContainerView->isHidden());
-    EXPECT_FALSE(camera->volumeSnapPossible);
+    EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*camera));
     dispatch::Clock::advance(0.25);
     EXPECT_DOUBLE_EQ(shownBlurOpacity(), 1.0);
 
@@ -122,19 +122,19 @@ TEST_F(LifecycleHooksTest, BecomingActiveLiftsTheBlurUnlessSettingsOrTheCameraRo
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.settingsUp) + "/" + std::to_string(c.cameraRollUp));
         const auto sheet = std::make_shared<SettingsNC>();
-        camera->settingsVC = c.settingsUp ? std::weak_ptr<SettingsNC>(sheet) : std::weak_ptr<SettingsNC>();
+        MainViewControllerPeer::settingsVC(*camera) = c.settingsUp ? std::weak_ptr<SettingsNC>(sheet) : std::weak_ptr<SettingsNC>();
         camera->cameraRollVC = c.cameraRollUp ? std::make_shared<CameraRollVC>() : nullptr;
 
         camera->applicationWillResignActive();
         dispatch::Clock::advance(0.25);
         camera->applicationDidBecomeActive();
-        EXPECT_TRUE(camera->volumeSnapPossible);
+        EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
         dispatch::Clock::advance(0.5);
         EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera) == nullptr, c.lifted);
         EXPECT_EQ(camera->previewContainerView->isHidden(), !c.lifted);
 
         // Leave the next case without a blur.
-        camera->settingsVC.reset();
+        MainViewControllerPeer::settingsVC(*camera).reset();
         camera->cameraRollVC.reset();
         camera->removePreviewBlur(0.2);
         dispatch::Clock::advance(0.5);
@@ -192,7 +192,7 @@ TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
 }
 
 TEST_F(LifecycleHooksTest, TheControlCentresBackgroundFadesOnlyToAFrameItHasNotShown) {
-    camera->sessionQueue->sync([this] { camera->session->stopRunning(); });
+    MainViewControllerPeer::sessionQueue(*camera)->sync([this] { MainViewControllerPeer::session(*camera)->stopRunning(); });
     drainCameraQueues(*camera);
     const auto panel = camera->controlCenterContainerView->layer();
     auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
@@ -301,7 +301,7 @@ TEST_F(FirstLaunchTest, GrantedAccessConfiguresStartsAndSetsUpTheScreen) {
     dispatch::Clock::advance(1.0);
 
     EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
-    EXPECT_TRUE(camera->session->isRunning());
+    EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
     EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);  // eight device key paths and the flash scene
     EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
@@ -314,8 +314,8 @@ TEST_F(FirstLaunchTest, RefusedAccessShowsTheDeniedScreenAndQueuesNoSessionWork)
     dispatch::Clock::advance(1.0);
 
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
-    EXPECT_TRUE(camera->session->inputs().empty());
-    EXPECT_FALSE(camera->session->isRunning());
+    EXPECT_TRUE(MainViewControllerPeer::session(*camera)->inputs().empty());
+    EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
 }

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         capture::SceneSimulator::shared().setScene(nullptr);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         window.reset();
         camera.reset();
         harness.reset();
@@ -66,7 +66,7 @@ protected:
     // The device work done, the auto modes settled and new frames shown.
     void settle(double seconds = 1.0) {
         for (double t = 0; t < seconds; t += 0.25) {
-            camera->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
             dispatch::Clock::advance(0.25);
             MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
         }

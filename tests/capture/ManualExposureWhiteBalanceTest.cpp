@@ -74,11 +74,11 @@ protected:
         camera = std::make_shared<MarkCamera>();
         device = capture::Device::deviceWithUniqueID("back-wide");
         camera->videoDevice = device;
-        camera->videoDeviceInput = capture::DeviceInput::make(device);
+        MainViewControllerPeer::videoDeviceInput(*camera) = capture::DeviceInput::make(device);
         device->clearConfigurationCalls();
     }
     void TearDown() override {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         camera.reset();
         harness.reset();
         capture::Device::resetAll();
@@ -86,14 +86,14 @@ protected:
 
     // The session queue's work done, then what the camera was asked, from the start or the last call.
     Calls takeCalls() {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         auto calls = device->configurationCalls();
         device->clearConfigurationCalls();
         return calls;
     }
     // The device's completions and the main queue's follow-ups.
     void settle() {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0.2);
         dispatch::Clock::advance(0);
     }
@@ -212,23 +212,23 @@ TEST_F(ManualExposureWhiteBalanceTest, APinchFadesTheGridAndTheLevelOnEachScreen
         {"white balance", [](MainViewController& c) { c.whiteBalanceScreenZoomBegan(); },
          [](MainViewController& c) { c.whiteBalanceScreenZoomEnded(); }},
     };
-    const auto grid = camera->gridOverlayShapeLayer;
+    const auto grid = MainViewControllerPeer::gridOverlayShapeLayer(*camera);
     ASSERT_TRUE(grid);
     for (const bool withLevel : {true, false}) {
-        camera->levelOverlay = withLevel ? LevelOverlay::make() : nullptr;
+        MainViewControllerPeer::levelOverlay(*camera) = withLevel ? LevelOverlay::make() : nullptr;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (withLevel ? " with the level" : " without the level"));
             c.began(*camera);
             settle();
             EXPECT_EQ(grid->opacity(), 0);
             if (withLevel) {
-                EXPECT_EQ(camera->levelOverlay->opacity(), 0);
+                EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera)->opacity(), 0);
             }
             c.ended(*camera);
             settle();
             EXPECT_EQ(grid->opacity(), 1);
             if (withLevel) {
-                EXPECT_EQ(camera->levelOverlay->opacity(), 1);
+                EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera)->opacity(), 1);
             }
             EXPECT_FALSE(device->isLockedForConfiguration());
         }
@@ -253,7 +253,7 @@ TEST_F(ManualExposureWhiteBalanceTest, ADragWhoseLockFailedWritesNothingAndAOneS
         // The lock fails at the drag's start; the failure is gone by its writes.
         device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
         drag.lock(*camera);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         device->setLockFailure(std::nullopt);
         drag.write(*camera);
         drag.unlock(*camera);
@@ -276,7 +276,7 @@ TEST_F(ManualExposureWhiteBalanceTest, ADragWhoseLockFailedWritesNothingAndAOneS
         // lock again rather than being refused.
         drag.lock(*camera);
         drag.write(*camera);
-        camera->sessionQueue->sync([&] {
+        MainViewControllerPeer::sessionQueue(*camera)->sync([&] {
             ASSERT_TRUE(device->lockForConfiguration());
             device->unlockForConfiguration();
         });
@@ -294,17 +294,17 @@ TEST_F(ManualExposureWhiteBalanceTest, LowerISOAndShorterDurationDarkenTheFrame)
     const float iso = float(format->minISO() * 4);
     const double duration = 1.0 / 500;
     camera->setCustomExposure(iso, duration);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     const double reference = meanOfFrame().luminance();
     ASSERT_GT(reference, 40);
     ASSERT_LT(reference, 170);
 
     camera->setCustomExposure(iso / 4, duration);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_LT(meanOfFrame().luminance(), reference * 0.7);
 
     camera->setCustomExposure(iso, duration / 4);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_LT(meanOfFrame().luminance(), reference * 0.7);
     EXPECT_EQ(device->exposureMode(), capture::ExposureMode::custom);
     EXPECT_NEAR(device->exposureDuration().seconds(), duration / 4, 1e-9);
@@ -312,20 +312,20 @@ TEST_F(ManualExposureWhiteBalanceTest, LowerISOAndShorterDurationDarkenTheFrame)
 }
 
 TEST_F(ManualExposureWhiteBalanceTest, AWarmPresetTurnsTheFrameBluerAndMovesTheRulersOnceApplied) {
-    camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
     camera->setWhiteBalanceTemperature(7000);
     settle();
     const MeanColour shade = meanOfFrame();
     camera->setWhiteBalanceTemperature(3200);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     const MeanColour tungsten = meanOfFrame();
     EXPECT_GT(tungsten.blue / tungsten.red, 1.2 * shade.blue / shade.red);
     EXPECT_EQ(device->whiteBalanceMode(), capture::WhiteBalanceMode::locked);
     // The rulers follow once the device reports the preset applied.
-    EXPECT_EQ(camera->whiteBalanceScreenVC->wb(), 7000);
+    EXPECT_EQ(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->wb(), 7000);
     settle();
-    EXPECT_EQ(camera->whiteBalanceScreenVC->wb(), 3200);
-    EXPECT_EQ(camera->whiteBalanceScreenVC->tint(), 0);
+    EXPECT_EQ(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->wb(), 3200);
+    EXPECT_EQ(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->tint(), 0);
 }
 
 TEST_F(ManualExposureWhiteBalanceTest, TemperatureAndTintComeBackWithinOneUnit) {
@@ -333,7 +333,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TemperatureAndTintComeBackWithinOneUnit) 
     for (const auto& v : values) {
         SCOPED_TRACE(testing::Message() << v[0] << " K, tint " << v[1]);
         camera->setWhiteBalance(v[0], v[1]);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         EXPECT_NEAR(camera->currentWhiteBalanceTemperature(), v[0], 1.0);
         EXPECT_NEAR(camera->currentWhiteBalanceTint(), v[1], 1.0);
     }
@@ -353,29 +353,29 @@ TEST_F(ManualExposureWhiteBalanceTest, GainsAreClampedIntoOneToTheMaximumGain) {
     }
     ASSERT_NE(temperature, 0) << "no light colour beyond the maximum gain";
     camera->setWhiteBalance(temperature, -150);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     const auto clamped = device->deviceWhiteBalanceGains();
     EXPECT_EQ(std::max({clamped.redGain, clamped.greenGain, clamped.blueGain}), maxGain);
     EXPECT_GE(std::min({clamped.redGain, clamped.greenGain, clamped.blueGain}), 1.0f);
 
     // A value that is not a number gives gains of 1.
     camera->setWhiteBalance(std::numeric_limits<float>::quiet_NaN(), 0);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_EQ(device->deviceWhiteBalanceGains(), (capture::WhiteBalanceGains{1, 1, 1}));
     EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
 }
 
 TEST_F(ManualExposureWhiteBalanceTest, GrayCardSetsTheGrayWorldGainsAndMovesTheRulersThere) {
-    camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
-    camera->mwbOverlayShapeLayer = layers::ShapeLayer::make();
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
+    MainViewControllerPeer::mwbOverlayShapeLayer(*camera) = layers::ShapeLayer::make();
     const auto expected = device->grayWorldDeviceWhiteBalanceGains();
     camera->setGrayWorldWhiteBalance();
     settle();
     EXPECT_EQ(device->deviceWhiteBalanceGains(), expected);
     const auto values = device->temperatureAndTintValues(device->deviceWhiteBalanceGains());
-    EXPECT_NEAR(camera->whiteBalanceScreenVC->wb(), values.temperature, 0.01);
-    EXPECT_NEAR(camera->whiteBalanceScreenVC->tint(), values.tint, 0.01);
-    EXPECT_EQ(camera->mwbOverlayShapeLayer->fillColor(), gfx::Color::fromWhite(0.5, 0.95));
+    EXPECT_NEAR(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->wb(), values.temperature, 0.01);
+    EXPECT_NEAR(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->tint(), values.tint, 0.01);
+    EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera)->fillColor(), gfx::Color::fromWhite(0.5, 0.95));
 }
 
 TEST_F(ManualExposureWhiteBalanceTest, ExposureModesCentreThePointAndDropTheTapMarkOnlyWhenAutomaticOrCustom) {
@@ -421,7 +421,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TapToExposeMovesTheTapMarkExceptInTheBrac
         camera->shootingModeModel().set(*shooting_mode::fromNumber(shootingMode), false);
         const gfx::Point tap{shootingMode == 5 ? 60.0 : 240.0, 100};
         camera->exposureScreenTapToExpose(tap);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         const auto expectedPoint = camera->previewView->videoPreviewLayer()->captureDevicePointOfInterestForPoint(tap);
         EXPECT_EQ(device->exposurePointOfInterest(), expectedPoint);
         EXPECT_FALSE(device->isSubjectAreaChangeMonitoringEnabled());
@@ -572,8 +572,8 @@ TEST_F(ManualExposureWhiteBalanceTest, TheShootingModeDecidesTheClippingButtonOn
 TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAlsoWhenTheyCannotBeSet) {
     for (const bool lockFails : {false, true}) {
         SCOPED_TRACE(lockFails ? "lock fails" : "gains set");
-        camera->whiteBalanceScreenVC = std::make_shared<WhiteBalanceScreenVC>();
-        const auto screen = camera->whiteBalanceScreenVC;
+        MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
+        const auto screen = MainViewControllerPeer::whiteBalanceScreenVC(*camera);
         // The gray card closes only while it is on screen.
         const auto window = ui::Window::make();
         window->setRootViewController(screen);
@@ -590,7 +590,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
             device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
         camera->setGrayWorldWhiteBalance();
         EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0.05);
         if (!lockFails) {
             EXPECT_EQ(screen->manualWBVC(), grayCard);
@@ -599,7 +599,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         EXPECT_EQ(screen->manualWBVC(), nullptr);
         EXPECT_EQ(grayCard->view()->superview(), nullptr);
         EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
-        EXPECT_EQ(camera->mwbOverlayShapeLayer, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
         device->setLockFailure(std::nullopt);
     }
 }
@@ -609,13 +609,13 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     camera->controlStripView = std::make_shared<ControlStripView>();
     dispatch::Clock::advance(0);
     camera->presentManualWhiteBalanceOverlay();
-    const auto overlay = camera->mwbOverlayShapeLayer;
+    const auto overlay = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->superlayer(), camera->previewContainerView->layer());
     EXPECT_EQ(camera->previewContainerView->layer()->sublayers().front(), overlay);
     EXPECT_EQ(overlay->frame(), (gfx::Rect{-2, -2, 394, 524}));
     EXPECT_EQ(camera->controlStripView->view()->transform(), gfx::AffineTransform::translation(0, 56));
-    EXPECT_EQ(camera->gridOverlayShapeLayer->opacity(), 0);
+    EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 0);
 
     // Open: a clear square of 195 points centred 2 points up and left of the container's centre.
     dispatch::Clock::advance(0.6);
@@ -629,11 +629,11 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
 
     camera->removeManualWhiteBalanceOverlay();
     EXPECT_EQ(overlay->opacity(), 0);
-    EXPECT_EQ(camera->gridOverlayShapeLayer->opacity(), 1);
+    EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 1);
     EXPECT_EQ(camera->controlStripView->view()->transform(), gfx::AffineTransform::identity());
     dispatch::Clock::advance(0.3);
     EXPECT_EQ(overlay->superlayer(), nullptr);
-    EXPECT_EQ(camera->mwbOverlayShapeLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
 }
 
 }  // namespace

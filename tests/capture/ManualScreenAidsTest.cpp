@@ -59,7 +59,7 @@ protected:
         settings = defaults::UserDefaults::standard();
     }
     void TearDown() override {
-        if (camera) camera->sessionQueue->wait();
+        if (camera) MainViewControllerPeer::sessionQueue(*camera)->wait();
         window.reset();
         camera.reset();
         harness.reset();
@@ -93,7 +93,7 @@ protected:
     }
     // The renderer of that filter over the preview, the plain preview stopped.
     ::testing::AssertionResult filterShown(int filterType) const {
-        const auto renderer = camera->metalObject;
+        const auto renderer = MainViewControllerPeer::metalObject(*camera);
         if (!renderer) return ::testing::AssertionFailure() << "no renderer";
         if (renderer->filterType != filterType || renderer->isMagnifier)
             return ::testing::AssertionFailure() << "filter " << renderer->filterType;
@@ -124,17 +124,17 @@ struct Aid {
 TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
     const Aid aids[] = {
         {"focus peaking", "FocusPeakingViewVisible", MetalObject::focusPeakingFilter,
-         [this] { press(camera->focusButton); }, [this] { press(camera->whiteBalanceButton); },
+         [this] { press(MainViewControllerPeer::focusButton(*camera)); }, [this] { press(MainViewControllerPeer::whiteBalanceButton(*camera)); },
          [this] { return camera->focusScreenVC ? camera->focusScreenVC->focusPeakingButton() : nullptr; }},
         // The exposure-bias screen is the first one; a second press on the white-balance button
         // brings it back.
         {"clipping", "HighlightShadowAlertVisible", MetalObject::clippingFilter,
-         [this] { press(camera->whiteBalanceButton); }, [this] { press(camera->whiteBalanceButton); },
+         [this] { press(MainViewControllerPeer::whiteBalanceButton(*camera)); }, [this] { press(MainViewControllerPeer::whiteBalanceButton(*camera)); },
          [this]() -> std::shared_ptr<ui::View> {
              // A notched phone's strip carries the button.
              if (camera->isNotchedPhone)
                  return camera->controlStripView ? camera->controlStripView->button(PreviewButtonType::highlightShadowButton) : nullptr;
-             return camera->exposureScreenVC ? std::static_pointer_cast<ui::View>(camera->exposureScreenVC->highlightAlertButton())
+             return MainViewControllerPeer::exposureScreenVC(*camera) ? std::static_pointer_cast<ui::View>(MainViewControllerPeer::exposureScreenVC(*camera)->highlightAlertButton())
                                              : nullptr;
          }},
     };
@@ -148,14 +148,14 @@ TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
         first = false;
         // The exposure-bias screen is up from the start.
         if (aid.filterType != MetalObject::clippingFilter) aid.open();
-        ASSERT_EQ(camera->metalObject, nullptr);
+        ASSERT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
 
         tapButton(aid.button());
         EXPECT_TRUE(filterShown(aid.filterType));
         EXPECT_EQ(settings->boolValue(aid.key), true);
 
         tapButton(aid.button());
-        EXPECT_EQ(camera->metalObject, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
         EXPECT_TRUE(plainPreviewRuns());
         EXPECT_FALSE(settings->object(aid.key));
 
@@ -164,7 +164,7 @@ TEST_F(ManualScreenAidsTest, TheButtonSwitchesTheAidAndTheScreenBringsItBack) {
         tapButton(aid.button());
         ASSERT_TRUE(filterShown(aid.filterType));
         aid.close();
-        EXPECT_EQ(camera->metalObject, nullptr);
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
         EXPECT_TRUE(plainPreviewRuns());
         EXPECT_EQ(settings->boolValue(aid.key), true);
         aid.open();
@@ -179,14 +179,14 @@ TEST_F(ManualScreenAidsTest, TheStripOfTheWhiteBalanceScreenReachesIt) {
     profile = "phone-notched";
     SetUp();
     ASSERT_TRUE(camera->isNotchedPhone);
-    press(camera->whiteBalanceButton);
-    ASSERT_NE(camera->whiteBalanceScreenVC, nullptr);
+    press(MainViewControllerPeer::whiteBalanceButton(*camera));
+    ASSERT_NE(MainViewControllerPeer::whiteBalanceScreenVC(*camera), nullptr);
     ASSERT_NE(camera->controlStripView, nullptr);
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible());
+    EXPECT_FALSE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->isHistogramVisible());
     tapButton(camera->controlStripView->button(PreviewButtonType::whiteBalanceHistogramButton));
-    EXPECT_TRUE(camera->whiteBalanceScreenVC->isHistogramVisible());
+    EXPECT_TRUE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->isHistogramVisible());
     tapButton(camera->controlStripView->button(PreviewButtonType::whiteBalanceHistogramButton));
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->isHistogramVisible());
+    EXPECT_FALSE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->isHistogramVisible());
 }
 
 TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateverItsValue) {
@@ -197,7 +197,7 @@ TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateve
         int filterType;
     };
     const Case cases[] = {
-        {"focus screen", "FocusPeakingViewVisible", [](MainViewController& c) { c.controlCenterButtonPressed(c.focusButton); },
+        {"focus screen", "FocusPeakingViewVisible", [](MainViewController& c) { c.controlCenterButtonPressed(MainViewControllerPeer::focusButton(c)); },
          MetalObject::focusPeakingFilter},
         {"ISO and duration screen", "HighlightShadowAlertVisible",
          [](MainViewController& c) { c.controlCenterButtonPressed(c.exposureButton); }, MetalObject::clippingFilter},
@@ -212,9 +212,9 @@ TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateve
             dispatch::Clock::advance(0.6);
             EXPECT_TRUE(filterShown(c.filterType));
             // Taken away: off, and still remembered.
-            camera->controlCenterButtonPressed(camera->whiteBalanceButton);
+            camera->controlCenterButtonPressed(MainViewControllerPeer::whiteBalanceButton(*camera));
             dispatch::Clock::advance(0.6);
-            EXPECT_EQ(camera->metalObject, nullptr);
+            EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
             EXPECT_TRUE(plainPreviewRuns());
             EXPECT_TRUE(settings->object(c.key));
         }
@@ -222,17 +222,17 @@ TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateve
 }
 
 TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
-    press(camera->focusButton);
+    press(MainViewControllerPeer::focusButton(*camera));
     const auto screen = camera->focusScreenVC;
     ASSERT_NE(screen, nullptr);
     camera->showMagnifier();
     screen->setIsMagnifierPresent(true);
     dispatch::Clock::advance(0.6);
-    ASSERT_TRUE(camera->metalObject && camera->metalObject->isMagnifier);
+    ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera) && MainViewControllerPeer::metalObject(*camera)->isMagnifier);
 
     screen->focusPeakingButton()->buttonPressed();
     // The magnifier closes for good and peaking follows it over the whole preview.
-    EXPECT_FALSE(camera->isMagnifierUp);
+    EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
     EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierShouldShow);
     dispatch::Clock::advance(0.6);
     EXPECT_TRUE(filterShown(MetalObject::focusPeakingFilter));
@@ -242,7 +242,7 @@ TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
 
 TEST_F(ManualScreenAidsTest, APausedCameraStopsTheRendererAndTheResumeRestartsIt) {
     camera->setExposureHighlightShadowPreview(true);
-    const auto renderer = camera->metalObject;
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(renderer->shouldUpdate());
     camera->setCameraPaused(true, false, false);
@@ -267,7 +267,7 @@ TEST_F(ManualScreenAidsTest, AHiddenDepthPreviewShowsOnceThePreviewBlurHasGoneOr
             camera->previewView->layer()->addSublayer(MainViewControllerPeer::previewBlurLayer(*camera));
         }
         camera->setUpDepthPreview(true);
-        const auto renderer = camera->metalObject;
+        const auto renderer = MainViewControllerPeer::metalObject(*camera);
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->metalView->isHidden(), c.blurUp);
         EXPECT_EQ(plainPreviewRuns(), c.blurUp);
@@ -289,7 +289,7 @@ namespace {
 // bring the key back.
 TEST_F(ManualScreenAidsTest, AClosedHistogramFlattensFadesAndStaysClosedAfterAQuickSwitchOfItsKind) {
     settings->removeObject("HistogramVisible");
-    const auto screen = camera->exposureScreenVC;
+    const auto screen = MainViewControllerPeer::exposureScreenVC(*camera);
     ASSERT_TRUE(screen);
     screen->showHistogram();
     dispatch::Clock::advance(1);

@@ -131,7 +131,7 @@ protected:
         camera->clearCalls();
         stops = 0;
         stopObserver = foundation::NotificationCenter::defaultCenter()->addObserver(
-            capture::Session::didStopRunningNotification, camera->session,
+            capture::Session::didStopRunningNotification, MainViewControllerPeer::session(*camera),
             [this](const foundation::Notification&) { ++stops; });
     }
     void stop() {
@@ -147,12 +147,12 @@ protected:
     // The session queue's work and the main queue's follow-ups.
     void settle() {
         for (int round = 0; round < 3; ++round) {
-            camera->sessionQueue->wait();
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
             dispatch::Clock::advance(0);
         }
     }
     std::shared_ptr<defaults::UserDefaults> settings() const { return defaults::UserDefaults::standard(); }
-    capture::PhotoOutput& output() const { return *camera->photoOutput; }
+    capture::PhotoOutput& output() const { return *MainViewControllerPeer::photoOutput(*camera); }
     void expectNothingRefused() const {
         EXPECT_TRUE(camera->videoDevice->refusedWrites().empty()) << camera->videoDevice->refusedWrites().front();
         EXPECT_TRUE(output().refusedWrites().empty()) << output().refusedWrites().front();
@@ -207,7 +207,7 @@ TEST_F(OutputReconfigurationTest, AShootingModeAsksForTheRebuildOfItsCamera) {
         recording->activePreviewVC = c.screen;
 
         recording->picker3ValueChanged(*shooting_mode::fromNumber(c.mode));
-        recording->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*recording)->wait();
         dispatch::Clock::advance(0);
         // The session step and the main queue's calls may come in either order.
         EXPECT_THAT(recording->calls(), UnorderedElementsAreArray(c.calls));
@@ -231,9 +231,9 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
         capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
         camera->picker3ValueChanged(ShootingMode::livePhoto);
         EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
 
-        EXPECT_EQ(hasMicrophone(*camera->session), c.input);
+        EXPECT_EQ(hasMicrophone(*MainViewControllerPeer::session(*camera)), c.input);
         EXPECT_TRUE(output().isLivePhotoCaptureSupported());
         EXPECT_TRUE(output().isLivePhotoCaptureEnabled());
         EXPECT_TRUE(output().isLivePhotoAutoTrimmingEnabled());
@@ -241,7 +241,7 @@ TEST_F(OutputReconfigurationTest, LivePhotoTakesTheMicrophoneWhenAllowedAndWarns
         EXPECT_FALSE(output().isPortraitEffectsMatteDeliveryEnabled());
         EXPECT_FALSE(output().isProRAWEnabled());
         EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
-        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         EXPECT_EQ(stops.load(), 1);
 
         // The blur fades out over 0.3 s; the warning comes one second after the step.
@@ -260,16 +260,16 @@ TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlur
     camera->picker3ValueChanged(ShootingMode::livePhoto);
     settle();
     dispatch::Clock::advance(1);
-    ASSERT_TRUE(hasMicrophone(*camera->session));
+    ASSERT_TRUE(hasMicrophone(*MainViewControllerPeer::session(*camera)));
     stops = 0;
 
     // Single shot on a camera without a preview renderer: the microphone goes, ProRAW comes back.
     camera->picker3ValueChanged(ShootingMode::singleShot);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     dispatch::Clock::advance(0);
     EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     settle();
-    EXPECT_FALSE(hasMicrophone(*camera->session));
+    EXPECT_FALSE(hasMicrophone(*MainViewControllerPeer::session(*camera)));
     EXPECT_TRUE(output().isProRAWEnabled());
     EXPECT_EQ(stops.load(), 1);
     // Live Photo capture stays on: each photo's settings choose.
@@ -282,7 +282,7 @@ TEST_F(OutputReconfigurationTest, LeavingLivePhotoRemovesTheMicrophoneUnderABlur
     settle();
     EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     EXPECT_EQ(stops.load(), 1);
-    EXPECT_TRUE(camera->session->isRunning());
+    EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
     expectNothingRefused();
 }
 
@@ -329,7 +329,7 @@ TEST_F(OutputReconfigurationTest, ClosingTheSettingsSheetAppliesOnlyWhatChangedT
         EXPECT_EQ(output().maxPhotoQualityPrioritization(), c.after);
         // The settings sheet's steps never stop the session.
         EXPECT_EQ(stops.load(), 0);
-        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         settings()->removeObject("settingPEM");
     }
     expectNothingRefused();
@@ -425,7 +425,7 @@ TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingP
         SCOPED_TRACE(c.name);
         start("phone-notched", "builtInDualCamera");
         ASSERT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInDualCamera());
-        camera->sessionQueue->sync([&] {
+        MainViewControllerPeer::sessionQueue(*camera)->sync([&] {
             output().setDepthDataDeliveryEnabled(true);
             output().setPortraitEffectsMatteDeliveryEnabled(c.matteBefore);
             if (c.matteBefore)
@@ -447,7 +447,7 @@ TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingP
         EXPECT_FALSE(output().isLivePhotoCaptureEnabled());
         EXPECT_FALSE(output().isProRAWEnabled());
         EXPECT_NE(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
-        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         expectNothingRefused();
     }
 }
@@ -470,10 +470,10 @@ TEST_F(OutputReconfigurationTest, DualPhotoEndsAtZoomOneWheneverTheCameraCanBeLo
         EXPECT_TRUE(output().isVirtualDeviceConstituentPhotoDeliveryEnabled());
         EXPECT_FALSE(output().isDepthDataDeliveryEnabled());
         EXPECT_FALSE(output().isLivePhotoCaptureEnabled());
-        EXPECT_FALSE(hasMicrophone(*camera->session));
+        EXPECT_FALSE(hasMicrophone(*MainViewControllerPeer::session(*camera)));
         EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
         EXPECT_THAT(camera->calls(), ElementsAre("reconfigureForDualPhoto", "addDualPhotoOverlay"));
-        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         expectNothingRefused();
     }
 }

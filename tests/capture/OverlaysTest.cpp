@@ -89,7 +89,7 @@ protected:
         camera = harness->controller();
         // The view set-up queued by the session's configuration runs now, not in the middle of a
         // test's overlay.
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0);
     }
 
@@ -149,7 +149,7 @@ TEST_F(OverlaysTest, GridLinesOfEveryKindOnPhonesAndTablets) {
 TEST_F(OverlaysTest, AGridChangeSlidesTheLinesWhileTheModelTakesTheNewKindAtOnce) {
     build("phone-notched");
     camera->setUpGridOverlay();
-    const auto grid = camera->gridOverlayShapeLayer;
+    const auto grid = MainViewControllerPeer::gridOverlayShapeLayer(*camera);
     const gfx::Rect viewBounds = camera->view()->bounds(), container = camera->previewContainerView->bounds();
     const gfx::Path off = MainViewController::gridOverlayPath(0, viewBounds, container);
     const gfx::Path thirds = MainViewController::gridOverlayPath(1, viewBounds, container);
@@ -192,17 +192,17 @@ TEST_F(OverlaysTest, TheViewSetUpShowsTheStoredGridAndTheOverlaysAtOnce) {
     const auto window = testing_support::startCamera(controller);
 
     EXPECT_EQ(MainViewControllerPeer::previewOverlays(*controller).gridNumber, 4);
-    const auto grid = controller->gridOverlayShapeLayer;
+    const auto grid = MainViewControllerPeer::gridOverlayShapeLayer(*controller);
     EXPECT_EQ(grid->path(), MainViewController::gridOverlayPath(4, controller->view()->bounds(),
                                                                  controller->previewContainerView->bounds()));
     EXPECT_EQ(grid->animationForKey("path"), nullptr) << "shown without a slide";
     const auto& overlays = controller->previewContainerView->layer()->sublayers();
     ASSERT_NE(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller), nullptr);
     EXPECT_TRUE(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller)->isHidden());
-    ASSERT_NE(controller->dualPhotoOverlayShapeLayer, nullptr);
+    ASSERT_NE(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*controller), nullptr);
     for (const auto& overlay : {std::static_pointer_cast<layers::Layer>(grid),
                                 std::static_pointer_cast<layers::Layer>(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller)),
-                                std::static_pointer_cast<layers::Layer>(controller->dualPhotoOverlayShapeLayer)})
+                                std::static_pointer_cast<layers::Layer>(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*controller))})
         EXPECT_NE(std::find(overlays.begin(), overlays.end(), overlay), overlays.end());
     controller->changeGridOverlay(1);
     EXPECT_EQ(MainViewControllerPeer::previewOverlays(*controller).gridNumber, 4);
@@ -237,7 +237,7 @@ TEST_F(OverlaysTest, TheDualPhotoFrameFramesTheCentreHalfAndOnATripleCameraTheCe
 TEST_F(OverlaysTest, TheDualPhotoFrameFadesInPulsesOrangeAndFadesAway) {
     build("phone-notched");
     camera->addDualPhotoOverlay();
-    const auto frame = camera->dualPhotoOverlayShapeLayer;
+    const auto frame = MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(camera->previewContainerView->layer()->sublayers().front(), frame);
     EXPECT_EQ(frame->frame(), camera->previewContainerView->bounds());
@@ -257,9 +257,9 @@ TEST_F(OverlaysTest, TheDualPhotoFrameFadesInPulsesOrangeAndFadesAway) {
     EXPECT_DOUBLE_EQ(pulse->repeatCount, 2);
 
     camera->removeDualPhotoOverlay();
-    EXPECT_EQ(camera->dualPhotoOverlayShapeLayer, frame) << "kept while it fades";
+    EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), frame) << "kept while it fades";
     dispatch::Clock::advance(0.35);
-    EXPECT_EQ(camera->dualPhotoOverlayShapeLayer, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), nullptr);
     EXPECT_EQ(frame->superlayer(), nullptr);
     EXPECT_FALSE(frame->hasAnimations());
 }
@@ -280,7 +280,7 @@ TEST_F(OverlaysTest, AFrameReplacedOrRemovedMeanwhileIsLeftAloneByTheStepsThatFo
         SCOPED_TRACE(c.name);
         build("phone-classic");
         camera->addDualPhotoOverlay();
-        const auto first = camera->dualPhotoOverlayShapeLayer;
+        const auto first = MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera);
         dispatch::Clock::advance(c.removeAt);
         camera->removeDualPhotoOverlay();
         if (c.addAgainAt >= 0) {
@@ -289,7 +289,7 @@ TEST_F(OverlaysTest, AFrameReplacedOrRemovedMeanwhileIsLeftAloneByTheStepsThatFo
         }
         dispatch::Clock::advance(5);
         EXPECT_EQ(first->superlayer(), nullptr);
-        const auto now = camera->dualPhotoOverlayShapeLayer;
+        const auto now = MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera);
         EXPECT_EQ(now != nullptr, c.framed);
         if (now) {
             EXPECT_NE(now, first);
@@ -306,11 +306,11 @@ TEST_F(OverlaysTest, AFrameReplacedOrRemovedMeanwhileIsLeftAloneByTheStepsThatFo
 TEST_F(OverlaysTest, AddingAShownFrameAgainRepeatsItsFadeIn) {
     build("phone-classic");
     camera->addDualPhotoOverlay();
-    const auto frame = camera->dualPhotoOverlayShapeLayer;
+    const auto frame = MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera);
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(frame->animationForKey("opacity"), nullptr);
     camera->addDualPhotoOverlay();
-    EXPECT_EQ(camera->dualPhotoOverlayShapeLayer, frame);
+    EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), frame);
     EXPECT_NE(frame->animationForKey("opacity"), nullptr);
     EXPECT_EQ(camera->previewContainerView->layer()->sublayers().front(), frame);
 }
@@ -318,7 +318,7 @@ TEST_F(OverlaysTest, AddingAShownFrameAgainRepeatsItsFadeIn) {
 TEST_F(OverlaysTest, TheGrayCardWindowBreathesOnlyOnTheOverlayItsOpeningBelongsTo) {
     build("phone-notched");
     camera->presentManualWhiteBalanceOverlay();
-    const auto first = camera->mwbOverlayShapeLayer;
+    const auto first = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
     ASSERT_NE(first, nullptr);
     dispatch::Clock::advance(0.7);
     EXPECT_EQ(endlessGroups(*first), 1) << "the window breathes once it has opened";
@@ -328,16 +328,16 @@ TEST_F(OverlaysTest, TheGrayCardWindowBreathesOnlyOnTheOverlayItsOpeningBelongsT
     camera->removeManualWhiteBalanceOverlay();
     dispatch::Clock::advance(0.05);
     camera->presentManualWhiteBalanceOverlay();
-    const auto second = camera->mwbOverlayShapeLayer;
+    const auto second = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
     ASSERT_NE(second, first);
     dispatch::Clock::advance(0.02);
     camera->removeManualWhiteBalanceOverlay();
     camera->presentManualWhiteBalanceOverlay();
-    const auto third = camera->mwbOverlayShapeLayer;
+    const auto third = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
     dispatch::Clock::advance(1.0);
     EXPECT_EQ(first->superlayer(), nullptr);
     EXPECT_EQ(second->superlayer(), nullptr);
-    EXPECT_EQ(camera->mwbOverlayShapeLayer, third);
+    EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), third);
     EXPECT_NE(third->superlayer(), nullptr);
     EXPECT_EQ(endlessGroups(*third), 1);
 }
@@ -346,7 +346,7 @@ TEST_F(OverlaysTest, ALevelGuideScalingOutLeavesTheGuideChosenAgainMeanwhileRunn
     build("phone-notched");
     MainViewControllerPeer::levelNumber(*camera) = 1;
     camera->addLevelGuide(true);
-    const auto first = camera->levelOverlay;
+    const auto first = MainViewControllerPeer::levelOverlay(*camera);
     ASSERT_NE(first, nullptr);
     dispatch::Clock::advance(0.3);
     EXPECT_NE(MainViewControllerPeer::levelGuide(*camera).motionManager, nullptr) << "the motion starts when the scale-in ends";
@@ -354,13 +354,13 @@ TEST_F(OverlaysTest, ALevelGuideScalingOutLeavesTheGuideChosenAgainMeanwhileRunn
     camera->removeLevelGuide(true);
     dispatch::Clock::advance(0.05);
     camera->addLevelGuide(false);
-    const auto second = camera->levelOverlay;
+    const auto second = MainViewControllerPeer::levelOverlay(*camera);
     ASSERT_NE(second, first);
     const auto motion = MainViewControllerPeer::levelGuide(*camera).motionManager;
     ASSERT_NE(motion, nullptr);
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(first->superlayer(), nullptr);
-    EXPECT_EQ(camera->levelOverlay, second);
+    EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera), second);
     EXPECT_EQ(second->superlayer(), camera->previewContainerView->layer());
     EXPECT_EQ(MainViewControllerPeer::levelGuide(*camera).motionManager, motion) << "the old guide's end leaves the new guide's motion alone";
 }

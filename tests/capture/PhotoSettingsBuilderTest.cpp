@@ -13,6 +13,7 @@
 #include "platform/capture/Scene.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/dispatch/Queue.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,16 @@ void darkScene(MainViewController&) {
 const State kAuto{"auto exposure, flash auto, bright scene"};
 const State kCustom{"custom exposure", customExposure};
 const State kFlashScene{"flash auto in a dark scene", darkScene};
-const State kFlashOn{"flash on", [](MainViewController& camera) { camera.flashMode = FlashMode::on; }};
-const State kFlashOff{"flash off", [](MainViewController& camera) { camera.flashMode = FlashMode::off; }};
+const State kFlashOn{"flash on", [](MainViewController& camera) { MainViewControllerPeer::flashMode(camera) = FlashMode::on; }};
+const State kFlashOff{"flash off", [](MainViewController& camera) { MainViewControllerPeer::flashMode(camera) = FlashMode::off; }};
 const State kCustomFlashOn{"custom exposure, flash on", [](MainViewController& camera) {
-                               camera.flashMode = FlashMode::on;
+                               MainViewControllerPeer::flashMode(camera) = FlashMode::on;
                                customExposure(camera);
                            }};
 const State kNoHEVC{"no HEVC", [](MainViewController& camera) {
-                        camera.photoOutput->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
+                        MainViewControllerPeer::photoOutput(camera)->setSimulatedPhotoCodecTypes(std::vector<std::string>{"jpeg"});
                     }};
-const State kNoProRAW{"no ProRAW", [](MainViewController& camera) { camera.photoOutput->setProRAWEnabled(false); }};
+const State kNoProRAW{"no ProRAW", [](MainViewController& camera) { MainViewControllerPeer::photoOutput(camera)->setProRAWEnabled(false); }};
 const State kOldSystem{"system 14.2", {}, {14, 2}};
 
 struct Expected {
@@ -168,7 +169,7 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
 
             testsupport::LogCapture::begin();
             std::shared_ptr<capture::PhotoSettings> settings;
-            camera.sessionQueue->sync([&] { settings = camera.makePhotoSettings(); });
+            MainViewControllerPeer::sessionQueue(camera)->sync([&] { settings = camera.makePhotoSettings(); });
             const auto printed = testsupport::LogCapture::end();
             ASSERT_TRUE(settings);
             const auto& e = c.expected;
@@ -184,7 +185,7 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
                 EXPECT_FALSE(shot.exposureDuration().isValid());
                 EXPECT_EQ(shot.ISO(), capture::Device::isoCurrent);
                 EXPECT_EQ(asBracket->isLensStabilizationEnabled(),
-                          camera.photoOutput->isLensStabilizationDuringBracketedCaptureSupported());
+                          MainViewControllerPeer::photoOutput(camera)->isLensStabilizationDuringBracketedCaptureSupported());
             }
 
             const auto rawFormat = settings->rawPhotoPixelFormatType();
@@ -224,8 +225,8 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
             ASSERT_TRUE(settings->previewPhotoFormat().has_value());
             const auto& preview = *settings->previewPhotoFormat();
             EXPECT_TRUE(preview.contains(key::pixelFormatTypeKey));
-            EXPECT_EQ(preview.find(key::widthKey)->doubleValue(), camera.previewThumbnailSize.width);
-            EXPECT_EQ(preview.find(key::heightKey)->doubleValue(), camera.previewThumbnailSize.height);
+            EXPECT_EQ(preview.find(key::widthKey)->doubleValue(), MainViewControllerPeer::previewThumbnailSize(camera).width);
+            EXPECT_EQ(preview.find(key::heightKey)->doubleValue(), MainViewControllerPeer::previewThumbnailSize(camera).height);
             // The RAW thumbnail: as large as the full-resolution still.
             EXPECT_EQ(settings->rawEmbeddedThumbnailPhotoFormat().has_value(), raw != Raw::none);
             if (raw != Raw::none) {
@@ -247,10 +248,10 @@ TEST(PhotoSettingsBuilderTest, ThePhotoOutputTakesWhatTheBuilderMakes) {
         for (int format = 0; format <= 9; ++format) {
             SCOPED_TRACE(testing::Message() << "file format " << format << (custom ? ", custom exposure" : ""));
             camera.fileFormatModel().set(file_format::fromNumber(format));
-            camera.sessionQueue->sync([&] {
+            MainViewControllerPeer::sessionQueue(camera)->sync([&] {
                 const auto settings = camera.makePhotoSettings();
-                settings->setMaxPhotoDimensions(*camera.maxPhotoResolution);
-                EXPECT_NO_THROW(camera.photoOutput->capturePhoto(
+                settings->setMaxPhotoDimensions(*MainViewControllerPeer::maxPhotoResolution(camera));
+                EXPECT_NO_THROW(MainViewControllerPeer::photoOutput(camera)->capturePhoto(
                     settings, testing_support::makeIgnoringDelegate()));
             });
         }

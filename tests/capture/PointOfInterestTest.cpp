@@ -59,10 +59,10 @@ protected:
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
         camera = std::make_shared<TrackingCamera>();
         device = capture::Device::deviceWithUniqueID("back-wide");
-        camera->videoDeviceInput = capture::DeviceInput::make(device);
+        MainViewControllerPeer::videoDeviceInput(*camera) = capture::DeviceInput::make(device);
     }
     void TearDown() override {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         camera.reset();
         harness.reset();
         capture::Device::resetAll();
@@ -125,7 +125,7 @@ TEST_F(PointOfInterestTest, APointOperationSetsWhatTheCameraTakesAndAlwaysTheMon
             case Call::expose: camera->expose(E(c.exposureMode), c.point, c.monitor); break;
             case Call::both: camera->focus(F(c.focusMode), E(c.exposureMode), c.point, c.monitor); break;
         }
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         EXPECT_EQ(device->focusMode(), c.focusAfter);
         EXPECT_EQ(device->focusPointOfInterest(), c.focusPointAfter);
         EXPECT_EQ(device->exposureMode(), c.exposureAfter);
@@ -140,11 +140,11 @@ TEST_F(PointOfInterestTest, ALockFailureOrNoInputChangesNothing) {
     lockOffCentre();
     device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
     camera->focus(capture::FocusMode::continuousAutoFocus, capture::ExposureMode::continuousAutoExposure, {0.5, 0.5}, false);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     device->setLockFailure(std::nullopt);
-    camera->videoDeviceInput.reset();
+    MainViewControllerPeer::videoDeviceInput(*camera).reset();
     camera->focus(capture::FocusMode::continuousAutoFocus, capture::ExposureMode::continuousAutoExposure, {0.5, 0.5}, false);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
 
     EXPECT_EQ(device->focusMode(), capture::FocusMode::locked);
     EXPECT_EQ(device->exposurePointOfInterest(), (gfx::Point{0.7, 0.1}));
@@ -160,7 +160,7 @@ TEST_F(PointOfInterestTest, TheCamerasSubjectAreaReportSendsBothBackToTheCentreO
     camera->tapShapeRemovals = 0;
 
     ASSERT_TRUE(device->simulateSubjectAreaChange());
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_EQ(camera->tapShapeRemovals, 0);  // on the main queue
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->tapShapeRemovals, 1);
@@ -285,17 +285,17 @@ TEST_F(PointOfInterestTest, TrackingEndedByTheScreenWhileFramesArriveStopsTheFra
         {"focus reset",
          [](MainViewController& c) {
              c.activePreviewVC = ActivePreviewViewController::focusVC;
-             c.controlCenterButtonLongPressed(c.focusButton);
+             c.controlCenterButtonLongPressed(MainViewControllerPeer::focusButton(c));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         camera = std::make_shared<TrackingCamera>();
-        camera->videoDeviceInput = capture::DeviceInput::make(device);
+        MainViewControllerPeer::videoDeviceInput(*camera) = capture::DeviceInput::make(device);
         const auto window = startCamera(camera);
         dispatch::Clock::advance(0.5);
-        ASSERT_NE(camera->focusButton, nullptr);
+        ASSERT_NE(MainViewControllerPeer::focusButton(*camera), nullptr);
 
         camera->startSubjectTracking({195, 300});
         // A frame is on its way to the tracker while the screen ends tracking.

@@ -99,12 +99,12 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    ASSERT_FALSE(camera->shootingModeVC);
+    ASSERT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
     EXPECT_TRUE(onQuickSettingsButton(*camera));
 
     camera->openQuickSettings();
-    ASSERT_TRUE(camera->shootingModeVC) << "built as soon as the opening starts";
-    EXPECT_FALSE(camera->volumeSnapPossible);
+    ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera)) << "built as soon as the opening starts";
+    EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*camera));
     camera->openQuickSettings();  // a second request while the first runs is ignored
     dispatch::Clock::advance(1.0);
     auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
@@ -116,11 +116,11 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     EXPECT_TRUE(camera->settings->stringValue("DeviceID").has_value());
 
     camera->closeQuickSettings();
-    EXPECT_TRUE(camera->shootingModeVC) << "still built while it closes";
+    EXPECT_TRUE(MainViewControllerPeer::shootingModeVC(*camera)) << "still built while it closes";
     dispatch::Clock::advance(1.0);
-    EXPECT_FALSE(camera->shootingModeVC);
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
     EXPECT_FALSE(MainViewControllerPeer::quickSettingsDrawer(*camera).closeButton);
-    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     EXPECT_TRUE(onQuickSettingsButton(*camera));
 }
 
@@ -152,7 +152,7 @@ TEST_F(QuickSettingsDrawerTest, ADragWhileATappedOpeningRunsLeavesThatOpeningAlo
     }
     dispatch::Clock::advance(1.0);
     EXPECT_FALSE(drawer.quickSettingsAnimator) << "the opening finished on its own";
-    EXPECT_TRUE(camera->shootingModeVC);
+    EXPECT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
 }
 
 TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsAClosingWould) {
@@ -170,13 +170,13 @@ TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsA
     dispatch::Clock::advance(1.0);
 
     EXPECT_FALSE(drawer.quickSettingsAnimator);
-    EXPECT_FALSE(camera->shootingModeVC) << "nothing left built and invisible";
-    EXPECT_TRUE(camera->volumeSnapPossible);
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera)) << "nothing left built and invisible";
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     EXPECT_TRUE(onQuickSettingsButton(*camera));
     // The next tap opens a drawer again, one panel only.
     camera->openQuickSettings();
     dispatch::Clock::advance(1.0);
-    ASSERT_TRUE(camera->shootingModeVC);
+    ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
     int panels = 0;
     for (const auto& child : camera->children()) panels += std::dynamic_pointer_cast<ShootingModeVC>(child) != nullptr;
     EXPECT_EQ(panels, 1);
@@ -191,7 +191,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenWheelsFollowAModeAndAFormatChosenElsewher
     const auto window = startCamera(camera);
     camera->openQuickSettings();
     dispatch::Clock::advance(1.0);
-    const auto panel = camera->shootingModeVC;
+    const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
     ASSERT_TRUE(panel);
     const auto shownMode = [&] {
         return ShootingModeVC::shootingMode(panel->shootingModeRowList().at(panel->picker3()->selectedRowInComponent(0)));
@@ -208,7 +208,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenWheelsFollowAModeAndAFormatChosenElsewher
 
     camera->fileFormatModel().choose(FileFormat::heif);
     camera->shootingModeModel().choose(ShootingMode::burst);
-    camera->sessionQueue->wait();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
     dispatch::Clock::advance(1.0);
     EXPECT_EQ(shownMode(), ShootingMode::burst);
     EXPECT_EQ(panel->currentShootingMode(), ShootingMode::burst);
@@ -237,12 +237,12 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     const auto openAndClose = [&] {
         camera->openQuickSettings();
         dispatch::Clock::advance(1.0);
-        ASSERT_TRUE(camera->shootingModeVC);
+        ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
     };
 
     // The exposure screen in the bracket mode, with its three points placed.
     camera->shootingModeModel().set(ShootingMode::bracket, false);
-    const auto exposure = camera->exposureScreenVC;
+    const auto exposure = MainViewControllerPeer::exposureScreenVC(*camera);
     ASSERT_TRUE(exposure);
     tap({195, 300});
     ASSERT_TRUE(exposure->tapToExposeLayers()) << "a bracket tap places the points";
@@ -257,7 +257,7 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     EXPECT_FALSE(exposure->tapToExposeLayers()) << "and do not come back with the screen";
 
     // The focus and white-balance screens: no reports, no ruler moves.
-    camera->controlCenterButtonPressed(camera->focusButton);
+    camera->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*camera));
     dispatch::Clock::advance(1.0);
     ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
     camera->focusScreenVC->setListenToScroll(true);
@@ -267,13 +267,13 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     camera->closeQuickSettings();
     dispatch::Clock::advance(1.0);
 
-    camera->controlCenterButtonPressed(camera->whiteBalanceButton);
+    camera->controlCenterButtonPressed(MainViewControllerPeer::whiteBalanceButton(*camera));
     dispatch::Clock::advance(1.0);
     ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::whiteBalanceVC);
-    camera->whiteBalanceScreenVC->setListenToScroll(true);
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera)->setListenToScroll(true);
     openAndClose();
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->canTakeStatusUpdates());
-    EXPECT_FALSE(camera->whiteBalanceScreenVC->listenToScroll());
+    EXPECT_FALSE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->canTakeStatusUpdates());
+    EXPECT_FALSE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->listenToScroll());
 }
 
 }  // namespace

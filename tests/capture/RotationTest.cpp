@@ -76,7 +76,7 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     // A portrait appearance turns nothing.
-    EXPECT_NEAR(angleOf(camera->focusButton), 0, 1e-9);
+    EXPECT_NEAR(angleOf(MainViewControllerPeer::focusButton(*camera)), 0, 1e-9);
 
     // Turns add up: a quarter turn each way, then a half turn.
     double expected = 0;
@@ -86,7 +86,7 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
         rotateInterface(*camera, turn);
         expected = folded(expected + turn);
         for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
-                 MainViewControllerPeer::flashModeButton(*camera), camera->focusButton, camera->exposureButton, camera->whiteBalanceButton,
+                 MainViewControllerPeer::flashModeButton(*camera), MainViewControllerPeer::focusButton(*camera), camera->exposureButton, MainViewControllerPeer::whiteBalanceButton(*camera),
                  camera->shutterButton, camera->cameraRollButton, MainViewControllerPeer::leftNotchedIcon(*camera), MainViewControllerPeer::rightNotchedIcon(*camera)}) {
             ASSERT_NE(control, nullptr);
             EXPECT_NEAR(folded(angleOf(control)), expected, 1e-9);
@@ -97,14 +97,14 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
         EXPECT_NEAR(folded(angleOf(camera->activePreviewScreenView())), expected, 1e-9);
         EXPECT_TRUE(camera->view()->isUserInteractionEnabled());
         // The next photo follows the interface, which stays upright here.
-        EXPECT_EQ(camera->stillImageOrientation, capture::VideoOrientation::portrait);
+        EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), capture::VideoOrientation::portrait);
     }
 }
 
 TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     CameraScreenHarness harness(loadProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
-    camera->stillImageOrientation = capture::VideoOrientation::landscapeLeft;
+    MainViewControllerPeer::stillImageOrientation(*camera) = capture::VideoOrientation::landscapeLeft;
     const auto window = startCamera(camera);
     const auto bounds = camera->view()->bounds();
 
@@ -115,7 +115,7 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     EXPECT_NEAR(angleOf(camera->controlCenterContainerView), -kPi / 2, 1e-9);
     EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);
     // Portrait leaves the still orientation as it was.
-    EXPECT_EQ(camera->stillImageOrientation, capture::VideoOrientation::landscapeLeft);
+    EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), capture::VideoOrientation::landscapeLeft);
 
     // A rotation re-lays the centre with the tablet's offset and keeps the buttons at a quarter turn.
     MainViewControllerPeer::cameraScreenLayout(*camera).controlCenterMidOffsetIpad = 12;
@@ -162,24 +162,24 @@ TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTrai
         const auto window = startCamera(camera);
         MainViewControllerPeer::levelNumber(*camera) = 2;
         camera->addLevelGuide(false);
-        ASSERT_TRUE(camera->levelOverlay);
+        ASSERT_TRUE(MainViewControllerPeer::levelOverlay(*camera));
         camera->addDualPhotoOverlay();
-        ASSERT_TRUE(camera->dualPhotoOverlayShapeLayer);
+        ASSERT_TRUE(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera));
         const auto background = camera->controlCenterContainerView->contentView();
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(device) + ", " + c.change);
-            camera->gridOverlayShapeLayer->setFillColor(red);
-            camera->dualPhotoOverlayShapeLayer->setFillColor(red);
-            camera->levelOverlay->setFillColor(red);
-            camera->levelOverlay->tiltLevel->setFillColor(red);
+            MainViewControllerPeer::gridOverlayShapeLayer(*camera)->setFillColor(red);
+            MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera)->setFillColor(red);
+            MainViewControllerPeer::levelOverlay(*camera)->setFillColor(red);
+            MainViewControllerPeer::levelOverlay(*camera)->tiltLevel->setFillColor(red);
             background->setBackgroundColor(red);
             c.apply(*camera);
 
-            const auto grid = camera->gridOverlayShapeLayer->fillColor();
+            const auto grid = MainViewControllerPeer::gridOverlayShapeLayer(*camera)->fillColor();
             ASSERT_TRUE(grid);
-            const auto tilt = camera->levelOverlay->tiltLevel->fillColor();
+            const auto tilt = MainViewControllerPeer::levelOverlay(*camera)->tiltLevel->fillColor();
             ASSERT_TRUE(tilt);
-            const auto dual = camera->dualPhotoOverlayShapeLayer->fillColor();
+            const auto dual = MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera)->fillColor();
             ASSERT_TRUE(dual);
             if (!c.reapplied) {
                 EXPECT_EQ(*grid, red);
@@ -193,7 +193,7 @@ TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTrai
             EXPECT_EQ(*grid, gfx::Color::fromWhite(1, gridAlpha));
             EXPECT_EQ(*dual, gfx::Color::fromWhite(1, gridAlpha));
             EXPECT_EQ(*tilt, gfx::Color::fromWhite(1, gridAlpha));
-            EXPECT_EQ(camera->levelOverlay->fillColor(), gfx::Color::fromWhite(1, gridAlpha));
+            EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera)->fillColor(), gfx::Color::fromWhite(1, gridAlpha));
             if (tablet) {
                 EXPECT_EQ(background->backgroundColor(), gfx::Color::fromWhite(0.08, c.high ? 0.99 : 0.8));
             } else {

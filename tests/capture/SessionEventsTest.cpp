@@ -119,7 +119,7 @@ protected:
         window = startCamera(camera);
         MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = greyFrame();
         ASSERT_TRUE(camera->videoDevice);
-        ASSERT_TRUE(camera->session->isRunning());
+        ASSERT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
     }
 
     // Runs a configuration write on the camera, as the session queue would.
@@ -152,7 +152,7 @@ TEST_F(SessionEventsTest, TheLaunchRequestIsRoutedByTheFirstStartOnly) {
 
     settings->set("orvela://burst", kLaunchKey);
     for (int start = 0; start < 2; ++start) {
-        camera->sessionQueue->async([session = camera->session] {
+        MainViewControllerPeer::sessionQueue(*camera)->async([session = MainViewControllerPeer::session(*camera)] {
             session->stopRunning();
             session->startRunning();
         });
@@ -163,7 +163,7 @@ TEST_F(SessionEventsTest, TheLaunchRequestIsRoutedByTheFirstStartOnly) {
 
     // A value that is not a string stays where it is and nothing is routed.
     settings->set(5, kLaunchKey);
-    camera->sessionQueue->async([session = camera->session] {
+    MainViewControllerPeer::sessionQueue(*camera)->async([session = MainViewControllerPeer::session(*camera)] {
         session->stopRunning();
         session->startRunning();
     });
@@ -174,13 +174,13 @@ TEST_F(SessionEventsTest, TheLaunchRequestIsRoutedByTheFirstStartOnly) {
 
 TEST_F(SessionEventsTest, StoppingLaysTheBlurAndStartingLiftsIt) {
     LogRecorder log;
-    camera->sessionQueue->async([session = camera->session] { session->stopRunning(); });
+    MainViewControllerPeer::sessionQueue(*camera)->async([session = MainViewControllerPeer::session(*camera)] { session->stopRunning(); });
     drainCameraQueues(*camera);
     EXPECT_FALSE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
     EXPECT_TRUE(log.contains("sessionDidStop"));
     ASSERT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
 
-    camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
+    MainViewControllerPeer::sessionQueue(*camera)->async([session = MainViewControllerPeer::session(*camera)] { session->startRunning(); });
     drainCameraQueues(*camera);
     EXPECT_TRUE(MainViewControllerPeer::isSessionCurrentlyRunning(*camera));
     dispatch::Clock::advance(0.5);
@@ -200,16 +200,16 @@ TEST_F(SessionEventsTest, OnlyAMediaServicesResetOfARunningSessionRestartsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + (c.wasRunning ? " running" : " stopped"));
-        camera->sessionQueue->async([session = camera->session] { session->startRunning(); });
+        MainViewControllerPeer::sessionQueue(*camera)->async([session = MainViewControllerPeer::session(*camera)] { session->startRunning(); });
         drainCameraQueues(*camera);
         MainViewControllerPeer::isSessionRunning(*camera) = c.wasRunning;
 
         LogRecorder log;
         const capture::Error error(c.code, "The media went away");
-        camera->session->simulateRuntimeError(error);
+        MainViewControllerPeer::session(*camera)->simulateRuntimeError(error);
         drainCameraQueues(*camera);
         EXPECT_TRUE(log.contains("Capture session runtime error: " + error.description() + "."));
-        EXPECT_EQ(camera->session->isRunning(), c.restarted);
+        EXPECT_EQ(MainViewControllerPeer::session(*camera)->isRunning(), c.restarted);
         EXPECT_EQ(MainViewControllerPeer::isSessionCurrentlyRunning(*camera), c.restarted);
         // The flag follows the session only where it was restarted.
         EXPECT_EQ(MainViewControllerPeer::isSessionRunning(*camera), c.wasRunning);
@@ -218,8 +218,8 @@ TEST_F(SessionEventsTest, OnlyAMediaServicesResetOfARunningSessionRestartsIt) {
 
 TEST_F(SessionEventsTest, AnInterruptionIsLoggedWithItsReason) {
     LogRecorder log;
-    camera->session->simulateInterruption(capture::SessionInterruptionReason::videoDeviceInUseByAnotherClient);
-    camera->session->simulateInterruptionEnded();
+    MainViewControllerPeer::session(*camera)->simulateInterruption(capture::SessionInterruptionReason::videoDeviceInUseByAnotherClient);
+    MainViewControllerPeer::session(*camera)->simulateInterruptionEnded();
     drainCameraQueues(*camera);
     EXPECT_TRUE(log.contains("Capture session was interrupted with reason 3."));
     // Nothing else changes: the session still counts as running.
@@ -257,11 +257,11 @@ TEST_F(SessionEventsTest, ModeReportsRetypeTheControlCentreButtons) {
     };
     const Case cases[] = {
         {"focus locked", [](capture::Device& d) { d.setFocusMode(capture::FocusMode::locked); },
-         &MainViewController::focusButton, Type::focusButtonLocked},
+         MainViewControllerPeer::focusButtonField, Type::focusButtonLocked},
         {"autofocus", [](capture::Device& d) { d.setFocusMode(capture::FocusMode::autoFocus); },
-         &MainViewController::focusButton, Type::focusButtonAuto},
+         MainViewControllerPeer::focusButtonField, Type::focusButtonAuto},
         {"continuous autofocus", [](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); },
-         &MainViewController::focusButton, Type::focusButtonAuto},
+         MainViewControllerPeer::focusButtonField, Type::focusButtonAuto},
         {"exposure locked", [](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); },
          &MainViewController::exposureButton, Type::exposureButtonLocked},
         {"custom exposure",
@@ -274,10 +274,10 @@ TEST_F(SessionEventsTest, ModeReportsRetypeTheControlCentreButtons) {
          &MainViewController::exposureButton, Type::exposureButtonAuto},
         {"white balance locked",
          [](capture::Device& d) { d.setWhiteBalanceModeLocked(capture::Device::currentWhiteBalanceGains); },
-         &MainViewController::whiteBalanceButton, Type::whiteBalanceButtonLocked},
+         MainViewControllerPeer::whiteBalanceButtonField, Type::whiteBalanceButtonLocked},
         {"continuous white balance",
          [](capture::Device& d) { d.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance); },
-         &MainViewController::whiteBalanceButton, Type::whiteBalanceButtonAuto},
+         MainViewControllerPeer::whiteBalanceButtonField, Type::whiteBalanceButtonAuto},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,14 +313,14 @@ TEST_F(SessionEventsTest, ManualScreensAreFedOnlyWhileShownAndTakingUpdates) {
         // The notched phone's strip follows the screen.
         EXPECT_EQ(modeButton->buttonType == PreviewButtonType::expososureLockButton, c.fed);
         // The button follows whatever the screen does.
-        EXPECT_EQ(camera->focusButton->buttonType(), ControlCenterButtonType::focusButtonLocked);
+        EXPECT_EQ(MainViewControllerPeer::focusButton(*camera)->buttonType(), ControlCenterButtonType::focusButtonLocked);
         configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::continuousAutoFocus); });
         dispatch::Clock::advance(0);
     }
 }
 
 TEST_F(SessionEventsTest, TheIsoScreenRefusingUpdatesStillKeepsTheExposureScreenOut) {
-    ASSERT_NE(camera->exposureScreenVC, nullptr);
+    ASSERT_NE(MainViewControllerPeer::exposureScreenVC(*camera), nullptr);
     const auto isoScreen = showScreen(std::make_shared<IsoDurationScreenVC>());
     camera->isoDurationScreenVC = isoScreen;
     isoScreen->setCanTakeStatusUpdates(false);
@@ -329,14 +329,14 @@ TEST_F(SessionEventsTest, TheIsoScreenRefusingUpdatesStillKeepsTheExposureScreen
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->exposureButton->buttonType(), ControlCenterButtonType::exposureButtonLocked);
     EXPECT_EQ(isoScreen->exposureMode(), capture::ExposureMode::continuousAutoExposure);
-    EXPECT_EQ(camera->exposureScreenVC->exposureMode(), capture::ExposureMode::continuousAutoExposure);
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera)->exposureMode(), capture::ExposureMode::continuousAutoExposure);
 
     // Without the ISO screen the exposure screen takes the mode.
     isoScreen->view()->removeFromSuperview();
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::continuousAutoExposure); });
     configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); });
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->exposureScreenVC->exposureMode(), capture::ExposureMode::locked);
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera)->exposureMode(), capture::ExposureMode::locked);
 }
 
 TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash) {
@@ -355,7 +355,7 @@ TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        camera->flashMode = c.mode;
+        MainViewControllerPeer::flashMode(*camera) = c.mode;
         MainViewControllerPeer::flashModeButton(*camera)->setButtonType(Type::flashModeButtonOff);
         capture::KeyValueChange change{"isFlashScene", std::nullopt, std::nullopt};
         if (c.scene) change.newValue = foundation::Value(*c.scene);
@@ -368,7 +368,7 @@ TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash
 // ---- Exposure values ----------------------------------------------------------------------------
 
 TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
-    const auto screen = camera->exposureScreenVC;
+    const auto screen = MainViewControllerPeer::exposureScreenVC(*camera);
     ASSERT_NE(screen, nullptr);
     // 160 points: 10 points per EV, the centre at 80.
     screen->adjusterBarContainerView2()->setFrame({0, 0, 160, 4});
@@ -474,7 +474,7 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
     const auto iso = camera->videoDevice->ISO();
     camera->isoChanged();
     dispatch::Clock::advance(0);
-    EXPECT_FALSE(camera->exposureScreenVC->isoLabelValue().has_value());
+    EXPECT_FALSE(MainViewControllerPeer::exposureScreenVC(*camera)->isoLabelValue().has_value());
     camera->controlStripView = ControlStripView::make(ActivePreviewViewController::defaultVC, false, {0, 0, 390, 56});
     camera->isoChanged();
     camera->exposureDurationChanged();
@@ -490,15 +490,15 @@ TEST_F(SessionEventsTest, WithoutTheIsoScreenTheLabelsShowIsoAndDuration) {
     camera->isoChanged();
     camera->exposureDurationChanged();
     dispatch::Clock::advance(0);
-    EXPECT_EQ(camera->exposureScreenVC->isoLabelValue(), camera->videoDevice->ISO());
-    EXPECT_EQ(camera->exposureScreenVC->durationLabelValue(), camera->videoDevice->exposureDuration().seconds());
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera)->isoLabelValue(), camera->videoDevice->ISO());
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera)->durationLabelValue(), camera->videoDevice->exposureDuration().seconds());
 }
 
 // ---- White balance and the lens ---------------------------------------------------------------
 
 TEST_F(SessionEventsTest, WhiteBalanceRulersMoveOnlyOutsideLockedWhiteBalance) {
     const auto screen = showScreen(std::make_shared<WhiteBalanceScreenVC>());
-    camera->whiteBalanceScreenVC = screen;
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera) = screen;
     // Shown screens take the camera's reports (their appearance sets this).
     screen->setCanTakeStatusUpdates(true);
     auto& device = *camera->videoDevice;
@@ -520,7 +520,7 @@ TEST_F(SessionEventsTest, WhiteBalanceRulersMoveOnlyOutsideLockedWhiteBalance) {
 
 TEST_F(SessionEventsTest, TheDualPhotoOverlayTurnsRedWhenTheLensComesCloserThanPointSeven) {
     const auto overlay = std::make_shared<layers::ShapeLayer>();
-    camera->dualPhotoOverlayShapeLayer = overlay;
+    MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera) = overlay;
     const auto red = *gfx::Color::named("Red");
     const auto paleWhite = gfx::Color::white().withAlphaComponent(0.5);
     const struct {

@@ -73,10 +73,10 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
 
         EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), c.result);
         EXPECT_EQ(MainViewControllerPeer::isSessionRunning(*camera), c.running);
-        EXPECT_EQ(camera->session->isRunning(), c.running);
+        EXPECT_EQ(MainViewControllerPeer::session(*camera)->isRunning(), c.running);
         EXPECT_EQ(camera->activePreviewVC, c.screen);
         // Only an authorised camera is configured at load.
-        EXPECT_EQ(camera->session->inputs().empty(), c.status != S::authorized);
+        EXPECT_EQ(MainViewControllerPeer::session(*camera)->inputs().empty(), c.status != S::authorized);
         EXPECT_EQ(!MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty(), c.running);
 
         const auto presented = std::dynamic_pointer_cast<PermissionsVC>(camera->presentedViewController());
@@ -91,7 +91,7 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera)->view()->superview(), camera->previewContainerView);
             EXPECT_EQ(MainViewControllerPeer::cameraPermissionsDeniedVC(*camera)->titleLabel()->text(), "Camera Access Denied");
             EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 0.1);
-            EXPECT_DOUBLE_EQ(camera->focusButton->alpha(), 0.1);
+            EXPECT_DOUBLE_EQ(MainViewControllerPeer::focusButton(*camera)->alpha(), 0.1);
             EXPECT_DOUBLE_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->alpha(), 0.0);
             EXPECT_FALSE(camera->shutterButton->isUserInteractionEnabled());
             EXPECT_FALSE(MainViewControllerPeer::quickSettingsButton(*camera)->isUserInteractionEnabled());
@@ -111,7 +111,7 @@ TEST_F(StartupSequenceTest, EachCameraAuthorisationLeadsToItsOwnStart) {
             EXPECT_DOUBLE_EQ(MainViewControllerPeer::gpsLocationManager(*camera)->distanceFilter(), 2.0);
             // The preview shows what the camera sees.
             const auto preview = camera->previewView->videoPreviewLayer();
-            EXPECT_EQ(preview->session(), camera->session);
+            EXPECT_EQ(preview->session(), MainViewControllerPeer::session(*camera));
             dispatch::Clock::advance(0.5);
             EXPECT_GT(preview->frameCount(), 0u);
         }
@@ -123,13 +123,13 @@ TEST_F(StartupSequenceTest, AFailedConfigurationShowsTheAlertAndStartsNothing) {
     const auto camera = std::make_shared<MainViewController>();
     // The photo output already belongs to another session, so this one cannot take it.
     const auto otherSession = std::make_shared<capture::Session>();
-    ASSERT_TRUE(otherSession->addOutput(camera->photoOutput));
+    ASSERT_TRUE(otherSession->addOutput(MainViewControllerPeer::photoOutput(*camera)));
     const auto window = startCamera(camera);
 
     EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::configurationFailed);
-    EXPECT_FALSE(camera->session->isRunning());
+    EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     EXPECT_FALSE(MainViewControllerPeer::isSessionRunning(*camera));
-    EXPECT_FALSE(camera->session->isConfiguring());
+    EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isConfiguring());
     EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty());
     EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.empty());
 
@@ -170,8 +170,8 @@ TEST_F(StartupSequenceTest, AFailedDepthSetUpCommitsTheConfigurationOnce) {
     ASSERT_NE(camera->videoDevice, nullptr);
     EXPECT_EQ(camera->videoDevice->deviceType().rawValue(), "builtInTelephotoCamera");
     EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::configurationFailed);
-    EXPECT_FALSE(camera->session->isConfiguring());
-    EXPECT_FALSE(camera->session->isRunning());
+    EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isConfiguring());
+    EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     for (const auto& text : warnings) EXPECT_EQ(text.find("without beginConfiguration"), std::string::npos) << text;
 }
 
@@ -202,20 +202,20 @@ TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers)
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    ASSERT_TRUE(camera->session->isRunning());
+    ASSERT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
 
     for (int round = 0; round < 2; ++round) {
         camera->beginAppearanceTransition(false, false);
         camera->endAppearanceTransition();
         testing_support::drainCameraQueues(*camera);
-        EXPECT_FALSE(camera->session->isRunning());
+        EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
         EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty());
         EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.empty());
 
         camera->beginAppearanceTransition(true, false);
         camera->endAppearanceTransition();
         testing_support::drainCameraQueues(*camera);
-        EXPECT_TRUE(camera->session->isRunning());
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);
         EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.size(), 7u);
     }

@@ -51,7 +51,7 @@ public:
         camera = harness->controller();
         // The view set-up that follows the session's configuration sets the screen shown: it runs
         // first, so that it does not replace the screen a test sets in the middle of a tap.
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0);
         camera->videoDevice = capture::Device::deviceWithUniqueID("back-wide");
         camera->setUpTapFocusShapeLayer();

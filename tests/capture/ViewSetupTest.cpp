@@ -37,10 +37,10 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
     const auto window = startCamera(camera);
 
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
-    ASSERT_NE(camera->exposureScreenVC, nullptr);
-    EXPECT_TRUE(camera->exposureScreenVC->isNotchPhone());
-    EXPECT_EQ(camera->exposureScreenVC->view()->superview(), camera->previewContainerView);
-    EXPECT_EQ(camera->activePreviewScreenView(), camera->exposureScreenVC->view());
+    ASSERT_NE(MainViewControllerPeer::exposureScreenVC(*camera), nullptr);
+    EXPECT_TRUE(MainViewControllerPeer::exposureScreenVC(*camera)->isNotchPhone());
+    EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera)->view()->superview(), camera->previewContainerView);
+    EXPECT_EQ(camera->activePreviewScreenView(), MainViewControllerPeer::exposureScreenVC(*camera)->view());
     ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(*camera), nullptr);
     EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), 1);
     EXPECT_NE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture, nullptr);
@@ -88,7 +88,7 @@ TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     EXPECT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
-    EXPECT_EQ(camera->flashMode, capture::FlashMode::on);
+    EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::on);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 1.0);
 }
 
@@ -105,7 +105,7 @@ TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
     ASSERT_NE(camera->videoDevice, nullptr);
     EXPECT_EQ(camera->videoDevice->position(), capture::DevicePosition::front);
     EXPECT_FALSE(MainViewControllerPeer::isDualCameraDevice(*camera));
-    EXPECT_EQ(camera->flashMode, capture::FlashMode::off);
+    EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::off);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 0.0);
     EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*camera)->isUserInteractionEnabled());
 }

@@ -104,12 +104,12 @@ TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillG
         std::function<void(MainViewController&)> cover;
     } cases[] = {
         {"camera roll", [](MainViewController& c) { c.cameraRollVC = std::make_shared<CameraRollVC>(); }},
-        {"quick settings", [](MainViewController& c) { c.shootingModeVC = std::make_shared<ShootingModeVC>(); }},
-        {"settings sheet", [&sheet](MainViewController& c) { c.settingsVC = sheet; }},
-        {"quick guide", [](MainViewController& c) { c.onboardingVC = std::make_shared<OnboardingViewController>(); }},
+        {"quick settings", [](MainViewController& c) { MainViewControllerPeer::shootingModeVC(c) = std::make_shared<ShootingModeVC>(); }},
+        {"settings sheet", [&sheet](MainViewController& c) { MainViewControllerPeer::settingsVC(c) = sheet; }},
+        {"quick guide", [](MainViewController& c) { MainViewControllerPeer::onboardingVC(c) = std::make_shared<OnboardingViewController>(); }},
         {"control-centre popup",
-         [](MainViewController& c) { c.controlCenterPopup = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0); }},
-        {"camera not free", [](MainViewController& c) { c.volumeSnapPossible = false; }},
+         [](MainViewController& c) { MainViewControllerPeer::controlCenterPopup(c) = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0); }},
+        {"camera not free", [](MainViewController& c) { MainViewControllerPeer::volumeSnapPossible(c) = false; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,11 +119,11 @@ TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillG
         EXPECT_FLOAT_EQ(volume(), 0.5f);
 
         camera->cameraRollVC.reset();
-        camera->shootingModeVC.reset();
-        camera->settingsVC.reset();
-        camera->onboardingVC.reset();
-        camera->controlCenterPopup.reset();
-        camera->volumeSnapPossible = true;
+        MainViewControllerPeer::shootingModeVC(*camera).reset();
+        MainViewControllerPeer::settingsVC(*camera).reset();
+        MainViewControllerPeer::onboardingVC(*camera).reset();
+        MainViewControllerPeer::controlCenterPopup(*camera).reset();
+        MainViewControllerPeer::volumeSnapPossible(*camera) = true;
     }
     press(false);
     EXPECT_EQ(camera->captures, 1);
@@ -216,7 +216,7 @@ TEST_F(VolumeCaptureTest, TheLaunchArmsTheButtonsWhicheverQueueRunsFirst) {
 
         // The session queue is held until the application has become active, or let run first.
         std::promise<void> gate;
-        if (!sessionQueueFirst) camera->sessionQueue->async([opened = gate.get_future().share()] { opened.wait(); });
+        if (!sessionQueueFirst) MainViewControllerPeer::sessionQueue(*camera)->async([opened = gate.get_future().share()] { opened.wait(); });
         window = ui::Window::make(ui::Screen::main()->bounds());
         window->setRootViewController(camera);
         window->makeKeyAndVisible();
@@ -227,7 +227,7 @@ TEST_F(VolumeCaptureTest, TheLaunchArmsTheButtonsWhicheverQueueRunsFirst) {
         drainCameraQueues(*camera);
 
         EXPECT_FLOAT_EQ(MainViewControllerPeer::volumeCapture(*camera).initialVolume, 0.25f);
-        EXPECT_TRUE(camera->volumeSnapPossible);
+        EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
         press(true);
         EXPECT_EQ(camera->captures, 1);
         EXPECT_FLOAT_EQ(volume(), 0.25f);

@@ -3,7 +3,6 @@
 // Production code never includes this.
 
 #include "camera_screen/ControlCenterTorch.h"
-#include "tests/support/MainViewControllerPeer.h"
 #include "camera_screen/QuickGuides.h"
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/SelfTimer.h"
@@ -114,4 +113,65 @@ public:
     static const decltype(MainViewController::subjectTracker)& subjectTracker(const MainViewController& camera) { return camera.subjectTracker; }
     static decltype(MainViewController::watchSession)& watchSession(MainViewController& camera) { return camera.watchSession; }
     static const decltype(MainViewController::watchSession)& watchSession(const MainViewController& camera) { return camera.watchSession; }
+    static decltype(MainViewController::controlCenterMiddleStackView)& controlCenterMiddleStackView(MainViewController& camera) { return camera.controlCenterMiddleStackView; }
+    static const decltype(MainViewController::controlCenterMiddleStackView)& controlCenterMiddleStackView(const MainViewController& camera) { return camera.controlCenterMiddleStackView; }
+    static decltype(MainViewController::focusButton)& focusButton(MainViewController& camera) { return camera.focusButton; }
+    static const decltype(MainViewController::focusButton)& focusButton(const MainViewController& camera) { return camera.focusButton; }
+    static decltype(MainViewController::whiteBalanceButton)& whiteBalanceButton(MainViewController& camera) { return camera.whiteBalanceButton; }
+    static const decltype(MainViewController::whiteBalanceButton)& whiteBalanceButton(const MainViewController& camera) { return camera.whiteBalanceButton; }
+    static decltype(MainViewController::controlCenterPopup)& controlCenterPopup(MainViewController& camera) { return camera.controlCenterPopup; }
+    static const decltype(MainViewController::controlCenterPopup)& controlCenterPopup(const MainViewController& camera) { return camera.controlCenterPopup; }
+    static decltype(MainViewController::exposureScreenVC)& exposureScreenVC(MainViewController& camera) { return camera.exposureScreenVC; }
+    static const decltype(MainViewController::exposureScreenVC)& exposureScreenVC(const MainViewController& camera) { return camera.exposureScreenVC; }
+    static decltype(MainViewController::whiteBalanceScreenVC)& whiteBalanceScreenVC(MainViewController& camera) { return camera.whiteBalanceScreenVC; }
+    static const decltype(MainViewController::whiteBalanceScreenVC)& whiteBalanceScreenVC(const MainViewController& camera) { return camera.whiteBalanceScreenVC; }
+    static decltype(MainViewController::gridOverlayShapeLayer)& gridOverlayShapeLayer(MainViewController& camera) { return camera.gridOverlayShapeLayer; }
+    static const decltype(MainViewController::gridOverlayShapeLayer)& gridOverlayShapeLayer(const MainViewController& camera) { return camera.gridOverlayShapeLayer; }
+    static decltype(MainViewController::mwbOverlayShapeLayer)& mwbOverlayShapeLayer(MainViewController& camera) { return camera.mwbOverlayShapeLayer; }
+    static const decltype(MainViewController::mwbOverlayShapeLayer)& mwbOverlayShapeLayer(const MainViewController& camera) { return camera.mwbOverlayShapeLayer; }
+    static decltype(MainViewController::levelOverlay)& levelOverlay(MainViewController& camera) { return camera.levelOverlay; }
+    static const decltype(MainViewController::levelOverlay)& levelOverlay(const MainViewController& camera) { return camera.levelOverlay; }
+    static decltype(MainViewController::dualPhotoOverlayShapeLayer)& dualPhotoOverlayShapeLayer(MainViewController& camera) { return camera.dualPhotoOverlayShapeLayer; }
+    static const decltype(MainViewController::dualPhotoOverlayShapeLayer)& dualPhotoOverlayShapeLayer(const MainViewController& camera) { return camera.dualPhotoOverlayShapeLayer; }
+    static decltype(MainViewController::shootingModeVC)& shootingModeVC(MainViewController& camera) { return camera.shootingModeVC; }
+    static const decltype(MainViewController::shootingModeVC)& shootingModeVC(const MainViewController& camera) { return camera.shootingModeVC; }
+    static decltype(MainViewController::settingsVC)& settingsVC(MainViewController& camera) { return camera.settingsVC; }
+    static const decltype(MainViewController::settingsVC)& settingsVC(const MainViewController& camera) { return camera.settingsVC; }
+    static decltype(MainViewController::onboardingVC)& onboardingVC(MainViewController& camera) { return camera.onboardingVC; }
+    static const decltype(MainViewController::onboardingVC)& onboardingVC(const MainViewController& camera) { return camera.onboardingVC; }
+    static decltype(MainViewController::cameraRollTransition)& cameraRollTransition(MainViewController& camera) { return camera.cameraRollTransition; }
+    static const decltype(MainViewController::cameraRollTransition)& cameraRollTransition(const MainViewController& camera) { return camera.cameraRollTransition; }
+    static decltype(MainViewController::metalObject)& metalObject(MainViewController& camera) { return camera.metalObject; }
+    static const decltype(MainViewController::metalObject)& metalObject(const MainViewController& camera) { return camera.metalObject; }
+    static decltype(MainViewController::isMagnifierUp)& isMagnifierUp(MainViewController& camera) { return camera.isMagnifierUp; }
+    static const decltype(MainViewController::isMagnifierUp)& isMagnifierUp(const MainViewController& camera) { return camera.isMagnifierUp; }
+    static decltype(MainViewController::cameraRollPresenting)& cameraRollPresenting(MainViewController& camera) { return camera.cameraRollPresenting; }
+    static const decltype(MainViewController::cameraRollPresenting)& cameraRollPresenting(const MainViewController& camera) { return camera.cameraRollPresenting; }
+    static decltype(MainViewController::volumeSnapPossible)& volumeSnapPossible(MainViewController& camera) { return camera.volumeSnapPossible; }
+    static const decltype(MainViewController::volumeSnapPossible)& volumeSnapPossible(const MainViewController& camera) { return camera.volumeSnapPossible; }
+    static decltype(MainViewController::previewThumbnailSize)& previewThumbnailSize(MainViewController& camera) { return camera.previewThumbnailSize; }
+    static const decltype(MainViewController::previewThumbnailSize)& previewThumbnailSize(const MainViewController& camera) { return camera.previewThumbnailSize; }
+    static decltype(MainViewController::flashMode)& flashMode(MainViewController& camera) { return camera.flashMode; }
+    static const decltype(MainViewController::flashMode)& flashMode(const MainViewController& camera) { return camera.flashMode; }
+    static decltype(MainViewController::stillImageOrientation)& stillImageOrientation(MainViewController& camera) { return camera.stillImageOrientation; }
+    static const decltype(MainViewController::stillImageOrientation)& stillImageOrientation(const MainViewController& camera) { return camera.stillImageOrientation; }
+    static decltype(MainViewController::sessionQueue)& sessionQueue(MainViewController& camera) { return camera.sessionQueue; }
+    static const decltype(MainViewController::sessionQueue)& sessionQueue(const MainViewController& camera) { return camera.sessionQueue; }
+    static decltype(MainViewController::session)& session(MainViewController& camera) { return camera.session; }
+    static const decltype(MainViewController::session)& session(const MainViewController& camera) { return camera.session; }
+    static decltype(MainViewController::videoDeviceInput)& videoDeviceInput(MainViewController& camera) { return camera.videoDeviceInput; }
+    static const decltype(MainViewController::videoDeviceInput)& videoDeviceInput(const MainViewController& camera) { return camera.videoDeviceInput; }
+    static decltype(MainViewController::photoOutput)& photoOutput(MainViewController& camera) { return camera.photoOutput; }
+    static const decltype(MainViewController::photoOutput)& photoOutput(const MainViewController& camera) { return camera.photoOutput; }
+    static decltype(MainViewController::maxPhotoResolution)& maxPhotoResolution(MainViewController& camera) { return camera.maxPhotoResolution; }
+    static const decltype(MainViewController::maxPhotoResolution)& maxPhotoResolution(const MainViewController& camera) { return camera.maxPhotoResolution; }
+    static decltype(MainViewController::inProgressPhotoCaptureDelegates)& inProgressPhotoCaptureDelegates(MainViewController& camera) { return camera.inProgressPhotoCaptureDelegates; }
+    static const decltype(MainViewController::inProgressPhotoCaptureDelegates)& inProgressPhotoCaptureDelegates(const MainViewController& camera) { return camera.inProgressPhotoCaptureDelegates; }
+    static decltype(MainViewController::inProgressPhotoCaptureDelegatesMutex)& inProgressPhotoCaptureDelegatesMutex(MainViewController& camera) { return camera.inProgressPhotoCaptureDelegatesMutex; }
+    static const decltype(MainViewController::inProgressPhotoCaptureDelegatesMutex)& inProgressPhotoCaptureDelegatesMutex(const MainViewController& camera) { return camera.inProgressPhotoCaptureDelegatesMutex; }
+    static decltype(MainViewController::colorspace)& colorspace(MainViewController& camera) { return camera.colorspace; }
+    static const decltype(MainViewController::colorspace)& colorspace(const MainViewController& camera) { return camera.colorspace; }
+    // The control-centre buttons as member pointers, for tables that pick one.
+    static constexpr auto focusButtonField = &MainViewController::focusButton;
+    static constexpr auto whiteBalanceButtonField = &MainViewController::whiteBalanceButton;
 };

@@ -5,6 +5,7 @@
 #include "platform/capture/Device.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/ui/View.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 namespace app_test {
 
@@ -76,9 +77,9 @@ void ActionRecordingCamera::fullSettingsDidDismiss() { actions.push_back("fullSe
 
 std::string ActionRecordingCamera::nameOf(const ui::View* view) const {
     if (!view) return "none";
-    if (view == focusButton.get()) return "focus";
+    if (view == MainViewControllerPeer::focusButton(*this).get()) return "focus";
     if (view == exposureButton.get()) return "exposure";
-    if (view == whiteBalanceButton.get()) return "whiteBalance";
+    if (view == MainViewControllerPeer::whiteBalanceButton(*this).get()) return "whiteBalance";
     if (view == cameraPicker.get()) return "lensPicker";
     return "other";
 }

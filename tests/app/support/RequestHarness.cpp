@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 #include <stdexcept>
 
@@ -42,7 +43,7 @@ RequestHarness::~RequestHarness() {
     // well: a block still running there would read the screen while it is being torn down.
     dispatch::Clock::advance(5);
     for (int round = 0; round < 3 && camera; ++round) {
-        camera->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0);
     }
     window.reset();

@@ -11,7 +11,7 @@ namespace testing_support {
 
 void drainCameraQueues(MainViewController& controller) {
     for (int round = 0; round < 2; ++round) {
-        controller.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(controller)->wait();
         dispatch::Clock::advance(0);
     }
 }
@@ -22,7 +22,7 @@ std::shared_ptr<imaging::Image> runUntilAStillIsKept(MainViewController& control
         MainViewControllerPeer::bufferFrameQueue(controller)->wait();
         if (auto still = controller.latestCameraBufferImage()) return still;
         if (frame == 60) return nullptr;
-        controller.sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(controller)->wait();
         dispatch::Clock::advance(kFrame);
     }
 }

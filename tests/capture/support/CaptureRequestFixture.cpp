@@ -16,6 +16,7 @@
 #include "platform/photos/FetchOptions.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Window.h"
+#include "tests/support/MainViewControllerPeer.h"
 
 namespace testing_support {
 
@@ -23,7 +24,7 @@ namespace {
 
 // What the session configuration asks of the photo output for the stored shooting mode.
 void preparePhotoOutput(MainViewController& camera) {
-    auto& output = *camera.photoOutput;
+    auto& output = *MainViewControllerPeer::photoOutput(camera);
     output.setHighResolutionCaptureEnabled(true);
     const int mode = static_cast<int>(camera.settings->intValue("SettingsShootingModeNumber").value_or(1));
     if (mode == 6) {
@@ -82,8 +83,8 @@ CaptureRig::CaptureRig(std::shared_ptr<device::DeviceProfile> profile, const std
 
 CaptureRig::~CaptureRig() {
     settleUntilIdle(10);
-    controller_->session->stopRunning();
-    controller_->sessionQueue->wait();
+    MainViewControllerPeer::session(*controller_)->stopRunning();
+    MainViewControllerPeer::sessionQueue(*controller_)->wait();
     window_.reset();
     controller_.reset();
     photos::Library::resetShared();
@@ -99,11 +100,11 @@ void CaptureRig::drain() { drainCameraQueues(*controller_); }
 void CaptureRig::settle(double seconds) {
     const auto library = photos::Library::shared();
     for (double passed = 0; passed < seconds; passed += 0.1) {
-        controller_->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*controller_)->wait();
         dispatch::Clock::advance(0.1);
-        controller_->photoOutput->callbackQueue()->wait();
+        MainViewControllerPeer::photoOutput(*controller_)->callbackQueue()->wait();
         PhotoEncodingPipeline::shared().waitUntilEmpty();
-        controller_->sessionQueue->wait();
+        MainViewControllerPeer::sessionQueue(*controller_)->wait();
         library->performChangesAndWait([] {});
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         dispatch::Clock::advance(0);
@@ -126,14 +127,14 @@ bool CaptureRig::settleUntilIdle(double seconds) {
 }
 
 std::size_t CaptureRig::inFlight() const {
-    const std::lock_guard lock(controller_->inProgressPhotoCaptureDelegatesMutex);
-    return controller_->inProgressPhotoCaptureDelegates.size();
+    const std::lock_guard lock(MainViewControllerPeer::inProgressPhotoCaptureDelegatesMutex(*controller_));
+    return MainViewControllerPeer::inProgressPhotoCaptureDelegates(*controller_).size();
 }
 
 std::shared_ptr<capture::PhotoCaptureDelegate> CaptureRig::onlyInFlight() const {
-    const std::lock_guard lock(controller_->inProgressPhotoCaptureDelegatesMutex);
-    if (controller_->inProgressPhotoCaptureDelegates.size() != 1) return nullptr;
-    return controller_->inProgressPhotoCaptureDelegates.begin()->second;
+    const std::lock_guard lock(MainViewControllerPeer::inProgressPhotoCaptureDelegatesMutex(*controller_));
+    if (MainViewControllerPeer::inProgressPhotoCaptureDelegates(*controller_).size() != 1) return nullptr;
+    return MainViewControllerPeer::inProgressPhotoCaptureDelegates(*controller_).begin()->second;
 }
 
 std::vector<photos::Asset> CaptureRig::assets() const {
