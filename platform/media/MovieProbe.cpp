@@ -94,7 +94,12 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
     if (const int status = avformat_find_stream_info(format.get(), nullptr); status < 0) {
         return movie_probe::failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }
-    const int videoIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    return describe(*format, path);
+}
+
+MovieProbe MovieProbe::describe(AVFormatContext& opened, const std::string& path) {
+    AVFormatContext* const format = &opened;
+    const int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) return movie_probe::failed(Error::noVideo, path + " holds no video track");
     const AVStream* video = format->streams[videoIndex];
     const AVCodecParameters* parameters = video->codecpar;
@@ -123,7 +128,7 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
     probe.colorPrimaries = movie_probe::primariesOf(parameters->color_primaries);
     probe.isHDR = parameters->color_trc == AVCOL_TRC_SMPTE2084 || parameters->color_trc == AVCOL_TRC_ARIB_STD_B67;
 
-    const int audioIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audioIndex >= 0) {
         probe.hasAudio = true;
         const int channels = format->streams[audioIndex]->codecpar->ch_layout.nb_channels;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+struct AVFormatContext;
+
 namespace media {
 
 // The channel layout tags of a sound track, as the platform's format descriptions give them.
@@ -57,6 +59,9 @@ struct MovieProbe {
     int displayHeight() const;
 
     static MovieProbe probe(const foundation::URL& url);
+    // The same of a movie the caller has opened and read the stream information of (`path` names
+    // it in messages), so that a reader opens and reads it once.
+    static MovieProbe describe(AVFormatContext& format, const std::string& path);
 };
 
 }  // namespace media
