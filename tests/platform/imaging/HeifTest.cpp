@@ -24,10 +24,11 @@
 #include <thread>
 #include <vector>
 
+namespace heif_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace heif_tests {
 namespace {
 
 foundation::Bytes encodeWithDepth(const char* type, std::shared_ptr<const DepthData> depth, bool* depthAccepted = nullptr) {
@@ -61,6 +62,9 @@ void PrintTo(PixelFormat format, std::ostream* out) { *out << pixelFormatName(fo
 }  // namespace imaging
 
 namespace heif_tests {
+
+using namespace imaging;
+using namespace imaging_test;
 
 namespace {
 

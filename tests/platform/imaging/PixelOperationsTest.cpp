@@ -16,10 +16,11 @@
 #include <limits>
 #include <string>
 
+namespace pixel_operations_tests {
+
 using namespace imaging;
 using namespace imaging_test;
 
-namespace pixel_operations_tests {
 namespace {
 
 TEST(Float16, ConvertsBothWays) {

@@ -15,8 +15,6 @@
 
 namespace imaging_test {
 
-using namespace imaging;
-
 std::filesystem::path outputDir() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
@@ -35,8 +33,8 @@ std::array<std::uint8_t, 3> blockColor(int bx, int by) {
     return {c[0], c[1], c[2]};
 }
 
-std::shared_ptr<Image> blockPicture(int width, int height) {
-    auto buffer = PixelBuffer::make(width, height, PixelFormat::bgra8);
+std::shared_ptr<imaging::Image> blockPicture(int width, int height) {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const auto c = blockColor(x / 16, y / 16);
@@ -46,10 +44,10 @@ std::shared_ptr<Image> blockPicture(int width, int height) {
             p[2] = c[0];
             p[3] = 255;
         }
-    return Image::make(buffer);
+    return imaging::Image::make(buffer);
 }
 
-std::array<int, 4> pixelRGBA(const PixelBuffer& bgra, int x, int y) {
+std::array<int, 4> pixelRGBA(const imaging::PixelBuffer& bgra, int x, int y) {
     const std::uint8_t* p = bgra.row(y) + x * 4;
     const int a = p[3];
     auto straight = [&](int c) { return a == 0 ? 0 : (c * 255 + a / 2) / a; };
@@ -60,9 +58,9 @@ std::uint16_t value16(int x, int y, int channel) {
     return static_cast<std::uint16_t>((x * 997 + y * 641 + channel * 12345 + 7) % 65536);
 }
 
-std::shared_ptr<Image> picture16(int width, int height, PixelFormat format) {
-    auto buffer = PixelBuffer::make(width, height, format);
-    const int channels = format == PixelFormat::rgba16 ? 4 : 3;
+std::shared_ptr<imaging::Image> picture16(int width, int height, imaging::PixelFormat format) {
+    auto buffer = imaging::PixelBuffer::make(width, height, format);
+    const int channels = format == imaging::PixelFormat::rgba16 ? 4 : 3;
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint16_t*>(buffer->row(y));
         for (int x = 0; x < width; ++x) {
@@ -70,40 +68,40 @@ std::shared_ptr<Image> picture16(int width, int height, PixelFormat format) {
             if (channels == 4) row[x * 4 + 3] = 0xFFFF;
         }
     }
-    return Image::make(buffer);
+    return imaging::Image::make(buffer);
 }
 
 std::uint16_t bayerSample(int x, int y) { return static_cast<std::uint16_t>(64 + (x * 37 + y * 53) % 4000); }
 
-std::shared_ptr<Image> bayerPicture(int width, int height, const BayerLayout& layout) {
-    auto buffer = PixelBuffer::make(width, height, PixelFormat::bayer16);
+std::shared_ptr<imaging::Image> bayerPicture(int width, int height, const imaging::BayerLayout& layout) {
+    auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bayer16);
     buffer->setBayerLayout(layout);
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint16_t*>(buffer->row(y));
         for (int x = 0; x < width; ++x) row[x] = bayerSample(x, y);
     }
-    return Image::make(buffer);
+    return imaging::Image::make(buffer);
 }
 
-std::shared_ptr<DepthData> depthMap(int width, int height, PixelFormat format) {
-    auto buffer = PixelBuffer::make(width, height, format);
+std::shared_ptr<imaging::DepthData> depthMap(int width, int height, imaging::PixelFormat format) {
+    auto buffer = imaging::PixelBuffer::make(width, height, format);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float metres = 0.5f + 4.0f * static_cast<float>(x + y) / static_cast<float>(width + height - 2);
-            const float value = isDisparityFormat(format) ? 1.0f / metres : metres;
-            std::uint8_t* p = buffer->row(y) + x * bytesPerPixel(format);
-            if (bytesPerPixel(format) == 2) {
-                const std::uint16_t half = floatToHalf(value);
+            const float value = imaging::isDisparityFormat(format) ? 1.0f / metres : metres;
+            std::uint8_t* p = buffer->row(y) + x * imaging::bytesPerPixel(format);
+            if (imaging::bytesPerPixel(format) == 2) {
+                const std::uint16_t half = imaging::floatToHalf(value);
                 std::memcpy(p, &half, 2);
             } else {
                 std::memcpy(p, &value, 4);
             }
         }
-    return DepthData::make(buffer).valueOr(nullptr);
+    return imaging::DepthData::make(buffer).valueOr(nullptr);
 }
 
-void savePreview(const Image& image, const std::string& name) {
-    if (auto bitmap = bitmapFromImage(image)) (void)bitmap->writePNG(outputDir() / (name + ".png"));
+void savePreview(const imaging::Image& image, const std::string& name) {
+    if (auto bitmap = imaging::bitmapFromImage(image)) (void)bitmap->writePNG(outputDir() / (name + ".png"));
 }
 
 bool toolAvailable(const std::string& tool) {
