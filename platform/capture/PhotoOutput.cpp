@@ -34,7 +34,7 @@
 
 namespace capture {
 
-namespace {
+namespace photo_output {
 
 // Scene light (relative to a room exposed at 1/60 s and ISO 100, through an f/1.8 lens) below
 // which a photo with automatic flash fires the flash.
@@ -338,7 +338,7 @@ VideoDimensions thumbnailDimensions(const foundation::ValueDictionary& thumbnail
     return size;
 }
 
-}  // namespace
+}  // namespace photo_output
 
 // ---- State -------------------------------------------------------------------------------------
 
@@ -374,7 +374,7 @@ struct PhotoOutput::State {
     std::shared_ptr<KeyValueObservation> flashObservation;
 };
 
-namespace {
+namespace photo_output {
 
 bool refuse(std::vector<std::string>& refused, const std::string& property, const std::string& reason) {
     std::string entry = property + ": " + reason;
@@ -383,11 +383,11 @@ bool refuse(std::vector<std::string>& refused, const std::string& property, cons
     return false;
 }
 
-}  // namespace
+}  // namespace photo_output
 
 // ---- One capture -------------------------------------------------------------------------------
 
-namespace {
+namespace photo_output {
 
 // The captures of every output that have started and not yet finished.
 std::atomic<int>& capturesInFlightCount() {
@@ -401,7 +401,7 @@ std::atomic<int>& photosRenderedAheadCount() {
     return count;
 }
 
-}  // namespace
+}  // namespace photo_output
 
 // A capture in flight: what to render and deliver, and the steps of its timeline on the output's
 // callback queue.
@@ -413,7 +413,7 @@ public:
         std::optional<DeviceType> sourceDeviceType;
         double exposureBias = 0;
         // The camera that takes the shot: a constituent's own for a dual photo.
-        LensDescription lens;
+        photo_output::LensDescription lens;
     };
     struct Delivery {
         std::size_t shot = 0;
@@ -468,7 +468,7 @@ public:
     void describe(const PhotoSettings& settings, const Device& camera, double now);
 
     void start() {
-        capturesInFlightCount().fetch_add(1);
+        photo_output::capturesInFlightCount().fetch_add(1);
         renderings.resize(deliveries.size());
         schedule(0, [](Capture& c) { c.begin(); });
     }
@@ -485,7 +485,7 @@ private:
         bool counted = false;
         Photo::Contents contents;
         ~Rendering() {
-            if (counted) photosRenderedAheadCount().fetch_sub(1);
+            if (counted) photo_output::photosRenderedAheadCount().fetch_sub(1);
         }
     };
     static constexpr int kMostRenderedAhead = 2;
@@ -511,12 +511,12 @@ private:
         auto self = shared_from_this();
         renderQueue->async([self, index, rendering] {
             Photo::Contents contents;
-            const bool ahead = photosRenderedAheadCount().fetch_add(1) < kMostRenderedAhead;
+            const bool ahead = photo_output::photosRenderedAheadCount().fetch_add(1) < kMostRenderedAhead;
             if (ahead) {
                 const auto& delivery = self->deliveries[index];
                 self->render(delivery, self->shots[delivery.shot], contents);
             } else {
-                photosRenderedAheadCount().fetch_sub(1);
+                photo_output::photosRenderedAheadCount().fetch_sub(1);
             }
             {
                 const std::lock_guard lock(rendering->mutex);
@@ -553,7 +553,8 @@ private:
     void captured() {
         if (auto d = target()) d->didCapturePhoto(output, resolved);
         if (movieURL && !captureError)
-            schedule(kLivePhotoMovieDuration - kLivePhotoStillTime, [](Capture& c) { c.movieRecorded(); });
+            schedule(photo_output::kLivePhotoMovieDuration - photo_output::kLivePhotoStillTime,
+                     [](Capture& c) { c.movieRecorded(); });
         else
             nextPhoto(0);
     }
@@ -602,20 +603,22 @@ private:
                                       std::uint64_t(sequence) * 64 + delivery.shot);
         if (!frame) return;
         if (delivery.raw) {
-            contents.pixels = PhotoOutput::isProRAWPixelFormat(rawPixelFormat) ? linearRGBAFrom(*frame) : bayerFrom(*frame);
+            contents.pixels = PhotoOutput::isProRAWPixelFormat(rawPixelFormat) ? photo_output::linearRGBAFrom(*frame)
+                                                                               : photo_output::bayerFrom(*frame);
         } else {
             contents.pixels = frame;
         }
-        if (hasPreview && !isZero(resolved.previewDimensions))
-            contents.preview = downscale(*frame, resolved.previewDimensions);
+        if (hasPreview && !photo_output::isZero(resolved.previewDimensions))
+            contents.preview = photo_output::downscale(*frame, resolved.previewDimensions);
         contents.metadata = metadataFor(shot, size);
-        if (depth && !delivery.raw && !isZero(depthDimensions)) {
+        if (depth && !delivery.raw && !photo_output::isZero(depthDimensions)) {
             auto map = simulator.renderDisparity(shot.frame, depthDimensions.width, depthDimensions.height,
                                                  VideoOrientation::landscapeRight, false);
             contents.depthData = imaging::DepthData::make(map).valueOr(nullptr);
             contents.embedsDepthData = embedsDepth;
             if (contents.depthData && matte) {
-                contents.portraitEffectsMatte = subjectMatte(*contents.depthData, resolved.portraitEffectsMatteDimensions);
+                contents.portraitEffectsMatte =
+                    photo_output::subjectMatte(*contents.depthData, resolved.portraitEffectsMatteDimensions);
                 contents.embedsPortraitEffectsMatte = embedsMatte;
                 contents.embedsSemanticSegmentationMattes = embedsSemantic;
                 // The simulated scenes hold no people: each semantic matte is empty.
@@ -654,7 +657,7 @@ private:
 
     void writeMovie() {
         std::optional<Error> error = movieError;
-        const auto frames = int(std::lround(kLivePhotoMovieDuration * kLivePhotoFrameRate));
+        const auto frames = int(std::lround(photo_output::kLivePhotoMovieDuration * photo_output::kLivePhotoFrameRate));
         if (!error) {
             const FrameSettings frameSettings = shots.front().frame;
             const VideoDimensions size = resolved.livePhotoMovieDimensions;
@@ -668,10 +671,10 @@ private:
                                                                seed + std::uint64_t(index));
                     },
                 .frameCount = frames,
-                .frameRate = kLivePhotoFrameRate,
+                .frameRate = photo_output::kLivePhotoFrameRate,
                 .dimensions = size,
-                .duration = MediaTime(frames, std::int32_t(kLivePhotoFrameRate)),
-                .photoDisplayTime = MediaTime::fromSeconds(kLivePhotoStillTime, 600),
+                .duration = MediaTime(frames, std::int32_t(photo_output::kLivePhotoFrameRate)),
+                .photoDisplayTime = MediaTime::fromSeconds(photo_output::kLivePhotoStillTime, 600),
                 .hasAudio = movieHasAudio,
                 .contentIdentifier = contentIdentifier,
                 .orientation = orientation,
@@ -681,15 +684,16 @@ private:
             error = movieWriter ? movieWriter(job) : Error(ErrorCode::unknown, "No movie writer.");
         }
         if (auto d = target())
-            d->didFinishProcessingLivePhotoMovie(output, *movieURL, MediaTime(frames, std::int32_t(kLivePhotoFrameRate)),
-                                                 MediaTime::fromSeconds(kLivePhotoStillTime, 600), resolved, error);
+            d->didFinishProcessingLivePhotoMovie(
+                output, *movieURL, MediaTime(frames, std::int32_t(photo_output::kLivePhotoFrameRate)),
+                MediaTime::fromSeconds(photo_output::kLivePhotoStillTime, 600), resolved, error);
         schedule(0, [](Capture& c) { c.finish(); });
     }
 
     void finish() {
         std::optional<Error> error = captureError ? captureError : processingError ? processingError : finishError;
         if (auto d = target()) d->didFinishCapture(output, resolved, error);
-        capturesInFlightCount().fetch_sub(1);
+        photo_output::capturesInFlightCount().fetch_sub(1);
         // Break the capture's hold on the output.
         auto done = std::move(output);
         (void)done;
@@ -698,7 +702,7 @@ private:
 
 // ---- Construction ------------------------------------------------------------------------------
 
-namespace {
+namespace photo_output {
 
 std::optional<Error> writeWithMedia(const LivePhotoMovieJob& job) {
     media::LivePhotoMovieWriter::Settings settings;
@@ -721,10 +725,10 @@ std::optional<Error> writeWithMedia(const LivePhotoMovieJob& job) {
     return Error(ErrorCode::unknown, result.message.empty() ? "The movie could not be written." : result.message);
 }
 
-}  // namespace
+}  // namespace photo_output
 
 PhotoOutput::PhotoOutput() : state_(std::make_unique<State>()) {
-    state_->movieWriter = writeWithMedia;
+    state_->movieWriter = photo_output::writeWithMedia;
 }
 
 PhotoOutput::~PhotoOutput() {
@@ -759,8 +763,8 @@ std::vector<std::string> PhotoOutput::availablePhotoFileTypes() const {
     std::vector<std::string> types;
     const auto codecs = availablePhotoCodecTypes();
     if (codecs.empty()) return types;
-    if (contains(codecs, codec_type::hevc)) types.push_back(photo_file_type::heic);
-    if (contains(codecs, codec_type::jpeg)) types.push_back(photo_file_type::jpeg);
+    if (photo_output::contains(codecs, codec_type::hevc)) types.push_back(photo_file_type::heic);
+    if (photo_output::contains(codecs, codec_type::jpeg)) types.push_back(photo_file_type::jpeg);
     types.push_back(photo_file_type::tiff);
     return types;
 }
@@ -836,7 +840,7 @@ void PhotoOutput::updateFlashScene() {
             std::lock_guard lock(state_->mutex);
             value = camera && state_->monitoring && state_->monitoring->flashMode() == FlashMode::automatic;
         }
-        value = value && sceneNeedsFlash(*camera);
+        value = value && photo_output::sceneNeedsFlash(*camera);
         std::lock_guard lock(state_->mutex);
         old = state_->flashScene;
         state_->flashScene = value;
@@ -871,12 +875,12 @@ VideoDimensions PhotoOutput::maxPhotoDimensions() const {
 bool PhotoOutput::setMaxPhotoDimensions(VideoDimensions dimensions) {
     const auto camera = device();
     std::lock_guard lock(state_->mutex);
-    if (!camera) return refuse(state_->refused, "maxPhotoDimensions", "no camera is connected");
+    if (!camera) return photo_output::refuse(state_->refused, "maxPhotoDimensions", "no camera is connected");
     const auto& sizes = camera->activeFormat()->supportedMaxPhotoDimensions();
     if (std::find(sizes.begin(), sizes.end(), dimensions) == sizes.end())
-        return refuse(state_->refused, "maxPhotoDimensions",
-                      std::to_string(dimensions.width) + "x" + std::to_string(dimensions.height) +
-                          " is not a size of the active format");
+        return photo_output::refuse(state_->refused, "maxPhotoDimensions",
+                                    std::to_string(dimensions.width) + "x" + std::to_string(dimensions.height) +
+                                        " is not a size of the active format");
     state_->maxDimensions = dimensions;
     return true;
 }
@@ -889,7 +893,7 @@ PhotoQualityPrioritization PhotoOutput::maxPhotoQualityPrioritization() const {
 bool PhotoOutput::setMaxPhotoQualityPrioritization(PhotoQualityPrioritization value) {
     std::lock_guard lock(state_->mutex);
     if (!photo_quality_prioritization::fromRaw(static_cast<int>(value)))
-        return refuse(state_->refused, "maxPhotoQualityPrioritization", "not a prioritization");
+        return photo_output::refuse(state_->refused, "maxPhotoQualityPrioritization", "not a prioritization");
     state_->maxQuality = value;
     return true;
 }
@@ -905,7 +909,8 @@ bool PhotoOutput::isResponsiveCaptureEnabled() const {
 bool PhotoOutput::setResponsiveCaptureEnabled(bool enabled) {
     const bool supported = isResponsiveCaptureSupported();
     std::lock_guard lock(state_->mutex);
-    if (enabled && !supported) return refuse(state_->refused, "responsiveCaptureEnabled", "not supported");
+    if (enabled && !supported)
+        return photo_output::refuse(state_->refused, "responsiveCaptureEnabled", "not supported");
     state_->responsive = enabled;
     return true;
 }
@@ -938,7 +943,8 @@ bool PhotoOutput::setLivePhotoCaptureEnabled(bool enabled) {
     const bool supported = isLivePhotoCaptureSupported();
     std::lock_guard lock(state_->mutex);
     if (enabled && !supported)
-        return refuse(state_->refused, "livePhotoCaptureEnabled", "not supported (no camera, or not the photo preset)");
+        return photo_output::refuse(state_->refused, "livePhotoCaptureEnabled",
+                                    "not supported (no camera, or not the photo preset)");
     state_->livePhoto = enabled;
     return true;
 }
@@ -951,14 +957,15 @@ bool PhotoOutput::isLivePhotoAutoTrimmingEnabled() const {
 bool PhotoOutput::setLivePhotoAutoTrimmingEnabled(bool enabled) {
     const bool supported = isLivePhotoCaptureSupported();
     std::lock_guard lock(state_->mutex);
-    if (enabled && !supported) return refuse(state_->refused, "livePhotoAutoTrimmingEnabled", "not supported");
+    if (enabled && !supported)
+        return photo_output::refuse(state_->refused, "livePhotoAutoTrimmingEnabled", "not supported");
     state_->livePhotoTrimming = enabled;
     return true;
 }
 
 void PhotoOutput::setLivePhotoMovieWriter(LivePhotoMovieWriter writer) {
     std::lock_guard lock(state_->mutex);
-    state_->movieWriter = writer ? std::move(writer) : LivePhotoMovieWriter(writeWithMedia);
+    state_->movieWriter = writer ? std::move(writer) : LivePhotoMovieWriter(photo_output::writeWithMedia);
 }
 
 // ---- Depth and mattes --------------------------------------------------------------------------
@@ -977,7 +984,8 @@ bool PhotoOutput::isDepthDataDeliveryEnabled() const {
 bool PhotoOutput::setDepthDataDeliveryEnabled(bool enabled) {
     const bool supported = isDepthDataDeliverySupported();
     std::lock_guard lock(state_->mutex);
-    if (enabled && !supported) return refuse(state_->refused, "depthDataDeliveryEnabled", "the camera has no depth");
+    if (enabled && !supported)
+        return photo_output::refuse(state_->refused, "depthDataDeliveryEnabled", "the camera has no depth");
     state_->depth = enabled;
     if (!enabled) {
         state_->matte = false;
@@ -998,14 +1006,15 @@ bool PhotoOutput::setPortraitEffectsMatteDeliveryEnabled(bool enabled) {
     const bool supported = isPortraitEffectsMatteDeliverySupported();
     std::lock_guard lock(state_->mutex);
     if (enabled && !supported)
-        return refuse(state_->refused, "portraitEffectsMatteDeliveryEnabled", "depth data delivery is off");
+        return photo_output::refuse(state_->refused, "portraitEffectsMatteDeliveryEnabled",
+                                    "depth data delivery is off");
     state_->matte = enabled;
     return true;
 }
 
 std::vector<std::string> PhotoOutput::availableSemanticSegmentationMatteTypes() const {
     if (!isDepthDataDeliveryEnabled()) return {};
-    return kSemanticMatteTypes;
+    return photo_output::kSemanticMatteTypes;
 }
 
 std::vector<std::string> PhotoOutput::enabledSemanticSegmentationMatteTypes() const {
@@ -1018,8 +1027,9 @@ bool PhotoOutput::setEnabledSemanticSegmentationMatteTypes(std::vector<std::stri
     const auto available = availableSemanticSegmentationMatteTypes();
     std::lock_guard lock(state_->mutex);
     for (const auto& type : types)
-        if (!contains(available, type))
-            return refuse(state_->refused, "enabledSemanticSegmentationMatteTypes", "\"" + type + "\" is not available");
+        if (!photo_output::contains(available, type))
+            return photo_output::refuse(state_->refused, "enabledSemanticSegmentationMatteTypes",
+                                        "\"" + type + "\" is not available");
     state_->semanticTypes = std::move(types);
     return true;
 }
@@ -1040,7 +1050,8 @@ bool PhotoOutput::isDualCameraDualPhotoDeliveryEnabled() const {
 bool PhotoOutput::setDualCameraDualPhotoDeliveryEnabled(bool enabled) {
     const bool supported = isDualCameraDualPhotoDeliverySupported();
     std::lock_guard lock(state_->mutex);
-    if (enabled && !supported) return refuse(state_->refused, "dualCameraDualPhotoDeliveryEnabled", "not a dual camera");
+    if (enabled && !supported)
+        return photo_output::refuse(state_->refused, "dualCameraDualPhotoDeliveryEnabled", "not a dual camera");
     state_->dualPhoto = enabled;
     return true;
 }
@@ -1060,7 +1071,8 @@ bool PhotoOutput::setVirtualDeviceConstituentPhotoDeliveryEnabled(bool enabled) 
     const bool supported = isVirtualDeviceConstituentPhotoDeliverySupported();
     std::lock_guard lock(state_->mutex);
     if (enabled && !supported)
-        return refuse(state_->refused, "virtualDeviceConstituentPhotoDeliveryEnabled", "not a virtual device");
+        return photo_output::refuse(state_->refused, "virtualDeviceConstituentPhotoDeliveryEnabled",
+                                    "not a virtual device");
     state_->constituentPhotos = enabled;
     return true;
 }
@@ -1081,14 +1093,15 @@ bool PhotoOutput::isProRAWEnabled() const {
 bool PhotoOutput::setProRAWEnabled(bool enabled) {
     const bool supported = isProRAWSupported();
     std::lock_guard lock(state_->mutex);
-    if (enabled && !supported) return refuse(state_->refused, "proRAWEnabled", "not supported by the camera");
+    if (enabled && !supported)
+        return photo_output::refuse(state_->refused, "proRAWEnabled", "not supported by the camera");
     state_->proRAW = enabled;
     return true;
 }
 
 // ---- Capture -----------------------------------------------------------------------------------
 
-namespace {
+namespace photo_output {
 
 [[noreturn]] void reject(PhotoSettingsErrorKind kind, const std::string& message) {
     foundation::logMessage(foundation::LogLevel::Warning, "photo output refused the settings: " + message);
@@ -1322,10 +1335,6 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
     return checked;
 }
 
-}  // namespace
-
-namespace {
-
 // What the output offers now.
 Offer offerOf(const PhotoOutput& output, std::shared_ptr<Device> camera, std::shared_ptr<const DeviceFormat> format) {
     Offer offer;
@@ -1364,7 +1373,7 @@ std::int64_t exifFlash(const Device& camera, FlashMode mode, bool fired, bool re
     return flash;
 }
 
-}  // namespace
+}  // namespace photo_output
 
 // ---- The capture's preparation ---------------------------------------------------------------------
 
@@ -1392,8 +1401,9 @@ void PhotoOutput::Capture::planShots(const PhotoSettings& settings, const Device
     const auto& constituents = settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices();
     // The shots: the camera's current exposure, or each bracket's own.
     const FrameSettings current = camera.frameSettings();
-    flashFires = !bracket && (settings.flashMode() == FlashMode::on ||
-                              (settings.flashMode() == FlashMode::automatic && sceneNeedsFlash(camera))) &&
+    flashFires = !bracket &&
+                 (settings.flashMode() == FlashMode::on ||
+                  (settings.flashMode() == FlashMode::automatic && photo_output::sceneNeedsFlash(camera))) &&
                  camera.hasFlash() && camera.isFlashAvailable();
     const double bias = camera.exposureTargetBias();
     auto shotFrame = current;
@@ -1404,7 +1414,7 @@ void PhotoOutput::Capture::planShots(const PhotoSettings& settings, const Device
             shot.frame = current;
             shot.bracket = entry;
             shot.exposureBias = bias;
-            shot.lens = lensOf(camera);
+            shot.lens = photo_output::lensOf(camera);
             if (entry.isManualExposure()) {
                 if (entry.exposureDuration().isValid()) shot.frame.exposureDuration = entry.exposureDuration().seconds();
                 if (entry.ISO() != Device::isoCurrent) shot.frame.iso = entry.ISO();
@@ -1435,14 +1445,14 @@ void PhotoOutput::Capture::planShots(const PhotoSettings& settings, const Device
             if (const auto f = device->activeFormat()) shot.frame.fieldOfView = f->videoFieldOfView();
             shot.sourceDeviceType = device->deviceType();
             shot.exposureBias = bias;
-            shot.lens = lensOf(*device);
+            shot.lens = photo_output::lensOf(*device);
             shots.push_back(shot);
         }
     } else {
         Shot shot;
         shot.frame = shotFrame;
         shot.exposureBias = bias;
-        shot.lens = lensOf(camera);
+        shot.lens = photo_output::lensOf(camera);
         shots.push_back(shot);
     }
     for (const auto& shot : shots) exposureTime += shot.frame.exposureDuration;
@@ -1456,7 +1466,7 @@ double PhotoOutput::Capture::planDeliveries(const PhotoSettings& settings) {
     }
     double total = 0;
     for (const auto& delivery : deliveries) {
-        double time = processingTime(settings.photoQualityPrioritization(), delivery.raw);
+        double time = photo_output::processingTime(settings.photoQualityPrioritization(), delivery.raw);
         if (depth && !delivery.raw) time += 0.1;
         processingTimes.push_back(time);
         total += time;
@@ -1467,14 +1477,15 @@ double PhotoOutput::Capture::planDeliveries(const PhotoSettings& settings) {
 void PhotoOutput::Capture::resolveSettings(const PhotoSettings& settings, const Device& camera,
                                            const DeviceFormat& format, double processingTotal) {
     resolved.uniqueID = settings.uniqueID();
-    const auto size = photoDimensions(format, settings);
+    const auto size = photo_output::photoDimensions(format, settings);
     if (settings.format()) resolved.photoDimensions = size;
     if (rawPixelFormat != 0) resolved.rawPhotoDimensions = size;
     if (const auto& preview = settings.previewPhotoFormat()) {
-        if (const auto box = requestedBox(*preview))
-            resolved.previewDimensions = fitInside(size, box->first, box->second);
+        if (const auto box = photo_output::requestedBox(*preview))
+            resolved.previewDimensions = photo_output::fitInside(size, box->first, box->second);
         else
-            resolved.previewDimensions = fitInside(size, kDefaultPreviewSide, kDefaultPreviewSide);
+            resolved.previewDimensions =
+                photo_output::fitInside(size, photo_output::kDefaultPreviewSide, photo_output::kDefaultPreviewSide);
         if (resolved.previewDimensions.width > size.width) resolved.previewDimensions = size;
     }
     // Thumbnails in the files: the processed photo's where its codec holds one (JPEG and HEIF), of
@@ -1482,19 +1493,19 @@ void PhotoOutput::Capture::resolveSettings(const PhotoSettings& settings, const 
     // A thumbnail no smaller than its photo is left out.
     if (settings.format() &&
         (processedFileType == photo_file_type::jpeg || processedFileType == photo_file_type::heic)) {
-        const auto thumbnail = thumbnailDimensions(
+        const auto thumbnail = photo_output::thumbnailDimensions(
             settings.embeddedThumbnailPhotoFormat().value_or(foundation::ValueDictionary{}), size, size,
-            kDefaultThumbnailSide);
+            photo_output::kDefaultThumbnailSide);
         if (thumbnail.width < size.width) resolved.embeddedThumbnailDimensions = thumbnail;
     }
     // The RAW photo's preview is the sensor's quick look, which has half its sides at most.
     if (rawPixelFormat != 0 && settings.rawEmbeddedThumbnailPhotoFormat())
-        resolved.rawEmbeddedThumbnailDimensions =
-            thumbnailDimensions(*settings.rawEmbeddedThumbnailPhotoFormat(), size,
-                                {std::max(1, size.width / 2), std::max(1, size.height / 2)}, kDefaultThumbnailSide);
+        resolved.rawEmbeddedThumbnailDimensions = photo_output::thumbnailDimensions(
+            *settings.rawEmbeddedThumbnailPhotoFormat(), size,
+            {std::max(1, size.width / 2), std::max(1, size.height / 2)}, photo_output::kDefaultThumbnailSide);
     if (matte) resolved.portraitEffectsMatteDimensions = {std::max(1, size.width / 2), std::max(1, size.height / 2)};
     if (settings.livePhotoMovieFileURL()) {
-        auto movie = livePhotoMovieDimensions(size, camera);
+        auto movie = photo_output::livePhotoMovieDimensions(size, camera);
         resolved.livePhotoMovieDimensions = {std::max(2, movie.width & ~1), std::max(2, movie.height & ~1)};
     }
     resolved.isFlashEnabled = flashFires;
@@ -1513,7 +1524,7 @@ void PhotoOutput::Capture::resolveSettings(const PhotoSettings& settings, const 
 void PhotoOutput::Capture::prepareLivePhoto(const PhotoSettings& settings, const std::shared_ptr<Session>& session) {
     movieURL = settings.livePhotoMovieFileURL();
     if (!movieURL) return;
-    contentIdentifier = hexadecimalIdentifier(foundation::UUID::random());
+    contentIdentifier = photo_output::hexadecimalIdentifier(foundation::UUID::random());
     if (session)
         for (const auto& input : session->inputs())
             if (input->mediaType() == MediaType::audio) movieHasAudio = true;
@@ -1530,7 +1541,7 @@ void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device&
     tiff.set(property::tiff::make, deviceName.substr(0, deviceName.find(' ')));
     tiff.set(property::tiff::model, deviceName);
     if (profile) tiff.set(property::tiff::software, profile->systemVersion.description());
-    tiff.set(property::tiff::dateTime, exifDate(now));
+    tiff.set(property::tiff::dateTime, photo_output::exifDate(now));
     tiff.set(property::tiff::orientation, std::int64_t(orientation));
     if (movieURL) {
         // The movie names the same camera as its still, and carries what the settings add.
@@ -1549,15 +1560,16 @@ void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device&
     }
     metadata.set(property::tiff::dictionary, foundation::Value(std::move(tiff)));
     foundation::ValueDictionary exif;
-    exif.set(property::exif::flash, exifFlash(camera, settings.flashMode(), flashFires, resolved.isRedEyeReductionEnabled));
-    exif.set(property::exif::dateTimeOriginal, exifDate(now));
-    exif.set(property::exif::dateTimeDigitized, exifDate(now));
+    exif.set(property::exif::flash,
+             photo_output::exifFlash(camera, settings.flashMode(), flashFires, resolved.isRedEyeReductionEnabled));
+    exif.set(property::exif::dateTimeOriginal, photo_output::exifDate(now));
+    exif.set(property::exif::dateTimeDigitized, photo_output::exifDate(now));
     // The local dates say their zone, and the fraction of the second they leave out.
-    const std::string offset = exifOffset(now);
+    const std::string offset = photo_output::exifOffset(now);
     exif.set(property::exif::offsetTime, offset);
     exif.set(property::exif::offsetTimeOriginal, offset);
     exif.set(property::exif::offsetTimeDigitized, offset);
-    const std::string subseconds = exifSubseconds(now);
+    const std::string subseconds = photo_output::exifSubseconds(now);
     exif.set(property::exif::subsecTime, subseconds);
     exif.set(property::exif::subsecTimeOriginal, subseconds);
     exif.set(property::exif::subsecTimeDigitized, subseconds);
@@ -1572,15 +1584,15 @@ void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device&
 std::shared_ptr<Connection> PhotoOutput::activeVideoConnection() const {
     auto connection = Output::connection(MediaType::video);
     if (!connection || !connection->isEnabled() || !connection->isActive())
-        reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
+        photo_output::reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
     return connection;
 }
 
 void PhotoOutput::claimUniqueID(const PhotoSettings& settings) {
     std::lock_guard lock(state_->mutex);
     if (!state_->usedIDs.insert(settings.uniqueID()).second)
-        reject(PhotoSettingsErrorKind::settingsReused,
-               "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
+        photo_output::reject(PhotoSettingsErrorKind::settingsReused,
+                             "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
 }
 
 void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& settingsPointer,
@@ -1592,7 +1604,8 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     const auto connection = activeVideoConnection();
     const auto camera = connection->device();
     const auto format = camera->activeFormat();
-    const Checked checked = checkSettings(settings, offerOf(*this, camera, format));
+    const photo_output::Checked checked =
+        photo_output::checkSettings(settings, photo_output::offerOf(*this, camera, format));
     claimUniqueID(settings);
 
     // Accepted: the capture, its failures to come and what it was asked for.
@@ -1609,7 +1622,7 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     }
     const auto now = dispatch::Clock::now();
     capture->timestamp = MediaTime::fromSeconds(now);
-    capture->orientation = exifOrientation(connection->videoOrientation(), connection->isVideoMirrored());
+    capture->orientation = photo_output::exifOrientation(connection->videoOrientation(), connection->isVideoMirrored());
     capture->processedFileType = checked.processedFileType;
     capture->quality = checked.quality;
     capture->rawPixelFormat = settings.rawPhotoPixelFormatType();
@@ -1632,7 +1645,7 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
 
 std::shared_ptr<dispatch::Queue> PhotoOutput::callbackQueue() const { return state_->callbackQueue; }
 
-int PhotoOutput::capturesInFlight() { return capturesInFlightCount().load(); }
+int PhotoOutput::capturesInFlight() { return photo_output::capturesInFlightCount().load(); }
 
 // ---- Observation -------------------------------------------------------------------------------
 

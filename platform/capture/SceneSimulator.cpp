@@ -27,7 +27,7 @@
 
 namespace capture {
 
-namespace {
+namespace scene_simulator {
 
 constexpr double kPi = 3.14159265358979323846;
 // The exposure (duration × ISO) at which a scene of brightness 1 shows its radiance as recorded:
@@ -1334,7 +1334,7 @@ void finishSampled(const PixelRun& run) {
     finishSampledBaseline(run);
 }
 
-}  // namespace
+}  // namespace scene_simulator
 
 SceneSimulator& SceneSimulator::shared() {
     static SceneSimulator* instance = new SceneSimulator();
@@ -1343,7 +1343,7 @@ SceneSimulator& SceneSimulator::shared() {
 
 SceneSimulator::SceneSimulator() = default;
 
-void SceneSimulator::releaseKeptStillScratch() { LargeScratch::shared().release(); }
+void SceneSimulator::releaseKeptStillScratch() { scene_simulator::LargeScratch::shared().release(); }
 
 std::shared_ptr<const Scene> SceneSimulator::scene() const {
     std::lock_guard lock(mutex_);
@@ -1383,6 +1383,7 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
                                                                   int height, VideoOrientation orientation,
                                                                   bool mirrored, std::uint64_t frameIndex,
                                                                   bool live) const {
+    using namespace scene_simulator;
     // Every byte is written below.
     auto buffer = imaging::PixelBuffer::makeForOverwrite(width, height, imaging::PixelFormat::bgra8);
     if (!buffer) return nullptr;
@@ -1813,7 +1814,8 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderDisparity(const Fram
     if (!buffer) return nullptr;
     const auto current = scene();
     const Scene& sc = *current;
-    const ViewMapping m = mappingFor(sc, settings, width, height, orientation, mirrored);
+    const scene_simulator::ViewMapping m =
+        scene_simulator::mappingFor(sc, settings, width, height, orientation, mirrored);
     for (int j = 0; j < height; ++j) {
         auto* row = reinterpret_cast<std::uint16_t*>(buffer->row(j));
         for (int i = 0; i < width; ++i) {
@@ -1832,8 +1834,10 @@ Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOf
     const Scene& sc = *current;
     // The sensor's aspect: 4:3 (the metering does not depend much on it).
     const double sensorAspect = 4.0 / 3.0;
-    const double exposure = settings.exposureDuration * settings.iso / kReferenceExposure * sc.brightness();
-    const double torch = settings.torchLevel * kTorchStrength * settings.exposureDuration * settings.iso / kReferenceExposure;
+    const double exposure =
+        settings.exposureDuration * settings.iso / scene_simulator::kReferenceExposure * sc.brightness();
+    const double torch = settings.torchLevel * scene_simulator::kTorchStrength * settings.exposureDuration *
+                         settings.iso / scene_simulator::kReferenceExposure;
     const auto& grid = sc.grid();
     const double cellWidth = double(sc.width()) / Scene::kGridWidth, cellHeight = double(sc.height()) / Scene::kGridHeight;
 
@@ -1842,7 +1846,7 @@ Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOf
     for (int b = 0; b < kDown; ++b) {
         for (int a = 0; a < kAcross; ++a) {
             const gfx::Point sensor{(a + 0.5) / kAcross, (b + 0.5) / kDown};
-            const gfx::Point s = sensorToScene(sc, settings, sensorAspect, sensor);
+            const gfx::Point s = scene_simulator::sensorToScene(sc, settings, sensorAspect, sensor);
             const int gx = std::clamp(int(s.x / cellWidth), 0, Scene::kGridWidth - 1);
             const int gy = std::clamp(int(s.y / cellHeight), 0, Scene::kGridHeight - 1);
             const Scene::Cell& cell = grid[std::size_t(gy) * Scene::kGridWidth + gx];
@@ -1864,8 +1868,8 @@ Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOf
     metering.red = red / weightSum;
     metering.green = green / weightSum;
     metering.blue = blue / weightSum;
-    const gfx::Point poi = sensorToScene(sc, settings, sensorAspect,
-                                         {std::clamp(pointOfInterest.x, 0.0, 1.0), std::clamp(pointOfInterest.y, 0.0, 1.0)});
+    const gfx::Point poi = scene_simulator::sensorToScene(
+        sc, settings, sensorAspect, {std::clamp(pointOfInterest.x, 0.0, 1.0), std::clamp(pointOfInterest.y, 0.0, 1.0)});
     const int x = std::clamp(int(poi.x), 0, sc.width() - 1), y = std::clamp(int(poi.y), 0, sc.height() - 1);
     metering.depthAtPoint = sc.depth()[std::size_t(y) * sc.width() + x];
     return metering;

@@ -13,7 +13,7 @@
 
 namespace capture {
 
-namespace {
+namespace session_frame_clock {
 
 bool isPortrait(VideoOrientation orientation) {
     return orientation == VideoOrientation::portrait || orientation == VideoOrientation::portraitUpsideDown;
@@ -41,7 +41,7 @@ gfx::Bitmap bitmapOf(const std::shared_ptr<imaging::PixelBuffer>& buffer) {
                                 buffer->height());
 }
 
-}  // namespace
+}  // namespace session_frame_clock
 
 SessionFrameClock::SessionFrameClock(std::shared_ptr<dispatch::Queue> queue) : queue_(std::move(queue)) {}
 
@@ -108,7 +108,7 @@ void SessionFrameClock::tick(std::uint64_t generation, double date) {
     std::map<std::tuple<int, int, int, bool>, std::shared_ptr<imaging::PixelBuffer>> rendered;
     auto frame = [&](VideoDimensions size, VideoOrientation orientation, bool mirrored) {
         int width = size.width, height = size.height;
-        if (isPortrait(orientation)) std::swap(width, height);
+        if (session_frame_clock::isPortrait(orientation)) std::swap(width, height);
         const auto key = std::make_tuple(width, height, static_cast<int>(orientation), mirrored);
         auto& slot = rendered[key];
         if (!slot) slot = simulator.renderLive(settings, width, height, orientation, mirrored, index);
@@ -127,13 +127,15 @@ void SessionFrameClock::tick(std::uint64_t generation, double date) {
             if (!depthFormat) continue;
             VideoDimensions size = depthFormat->dimensions();
             int width = size.width, height = size.height;
-            if (isPortrait(connection->videoOrientation())) std::swap(width, height);
+            if (session_frame_clock::isPortrait(connection->videoOrientation())) std::swap(width, height);
             auto map = simulator.renderDisparity(settings, width, height, connection->videoOrientation(),
                                                  connection->isVideoMirrored());
             if (auto depth = imaging::DepthData::make(map).valueOr(nullptr)) target.depth->deliver(depth, timestamp, connection);
         } else if (auto layer = target.layer.lock()) {
-            auto buffer = frame(previewDimensions(sensor), connection->videoOrientation(), connection->isVideoMirrored());
-            std::shared_ptr<const gfx::Bitmap> bitmap = std::make_shared<const gfx::Bitmap>(bitmapOf(buffer));
+            auto buffer = frame(session_frame_clock::previewDimensions(sensor), connection->videoOrientation(),
+                                connection->isVideoMirrored());
+            std::shared_ptr<const gfx::Bitmap> bitmap =
+                std::make_shared<const gfx::Bitmap>(session_frame_clock::bitmapOf(buffer));
             if (bitmap->isEmpty()) continue;
             std::weak_ptr<PreviewLayer> weakLayer = layer;
             layer.reset();

@@ -25,12 +25,13 @@
 #include <string>
 #include <vector>
 
+namespace bracket_capture_delegate_tests {
+
 namespace fs = std::filesystem;
 using foundation::ValueDictionary;
 using photos::AuthorizationStatus;
 using photos::ResourceType;
 
-namespace bracket_capture_delegate_tests {
 namespace {
 
 constexpr const char* kJPEG = "public.jpeg";

@@ -28,12 +28,13 @@
 #include <string>
 #include <vector>
 
+namespace first_launch_permissions_tests {
+
 using testing_support::CameraScreenHarness;
 using testing_support::drainCameraQueues;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 
-namespace first_launch_permissions_tests {
 namespace {
 
 struct Answers {

@@ -32,10 +32,11 @@
 #include <string>
 #include <vector>
 
+namespace gps_metadata_tests {
+
 namespace gps = imaging::property::gps;
 using foundation::ValueDictionary;
 
-namespace gps_metadata_tests {
 namespace {
 
 // 2023-12-31 22:30:00.25 UTC: 00:30 on 1 January 2024 two hours east of UTC.

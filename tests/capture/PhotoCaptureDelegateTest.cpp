@@ -45,11 +45,12 @@
 #include <string>
 #include <vector>
 
+namespace photo_capture_delegate_tests {
+
 namespace fs = std::filesystem;
 using foundation::ValueDictionary;
 using photos::AuthorizationStatus;
 
-namespace photo_capture_delegate_tests {
 namespace {
 
 constexpr const char* kJPEG = "public.jpeg";

@@ -24,13 +24,14 @@
 #include <string>
 #include <vector>
 
+namespace saving_table_tests {
+
 namespace fs = std::filesystem;
 namespace property = imaging::property;
 using foundation::Bytes;
 using foundation::ValueDictionary;
 using photos::ResourceType;
 
-namespace saving_table_tests {
 namespace {
 
 constexpr const char* kJPEG = "public.jpeg";

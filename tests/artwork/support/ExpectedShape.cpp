@@ -1,12 +1,11 @@
 #include "tests/artwork/support/ExpectedShape.h"
+#include "tests/artwork/support/IconRecording.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace icon_test {
-
-using Op = gfx::RecordingContext::Op;
 
 void expectShapes(const gfx::RecordingContext& rec, const std::vector<ExpectedShape>& expected) {
     std::vector<gfx::RecordingContext::Operation> painted;

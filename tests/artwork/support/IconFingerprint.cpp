@@ -8,7 +8,7 @@
 
 namespace icon_test {
 
-namespace {
+namespace icon_fingerprint {
 
 // How far a component may stray from the ground's before the pixel counts as painted: above the
 // ground's own rounding, below the faintest edge of a line.
@@ -16,9 +16,10 @@ constexpr int kPaintedThreshold = 24;
 
 int component(double value) { return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
 
-}  // namespace
+}  // namespace icon_fingerprint
 
 IconFingerprint IconFingerprint::of(const gfx::Bitmap& image, std::optional<gfx::Color> ground) {
+    using namespace icon_fingerprint;
     IconFingerprint f;
     f.width = image.pixelWidth();
     f.height = image.pixelHeight();

@@ -1,4 +1,5 @@
 #include "tests/artwork/support/PaintedShapes.h"
+#include "tests/artwork/support/IconRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <string>
 
 namespace icon_test {
-
-using Op = gfx::RecordingContext::Op;
 
 std::vector<gfx::RecordingContext::Operation> paintedShapes(const gfx::RecordingContext& rec) {
     std::vector<gfx::RecordingContext::Operation> painted;

@@ -20,7 +20,7 @@
 
 namespace testing_support {
 
-namespace {
+namespace capture_request_fixture {
 
 // What the session configuration asks of the photo output for the stored shooting mode.
 void preparePhotoOutput(MainViewController& camera) {
@@ -47,9 +47,11 @@ void preparePhotoOutput(MainViewController& camera) {
 
 class IgnoringDelegate : public capture::PhotoCaptureDelegate {};
 
-}  // namespace
+}  // namespace capture_request_fixture
 
-std::shared_ptr<capture::PhotoCaptureDelegate> makeIgnoringDelegate() { return std::make_shared<IgnoringDelegate>(); }
+std::shared_ptr<capture::PhotoCaptureDelegate> makeIgnoringDelegate() {
+    return std::make_shared<capture_request_fixture::IgnoringDelegate>();
+}
 
 std::shared_ptr<device::DeviceProfile> smallStillProfile(const std::function<void(device::DeviceProfile&)>& tweak) {
     return loadProfile("phone-notched", [&tweak](device::DeviceProfile& profile) {
@@ -77,7 +79,7 @@ CaptureRig::CaptureRig(std::shared_ptr<device::DeviceProfile> profile, const std
     if (beforeStart) beforeStart();
     controller_ = make ? make() : std::make_shared<MainViewController>();
     window_ = startCamera(controller_);
-    preparePhotoOutput(*controller_);
+    capture_request_fixture::preparePhotoOutput(*controller_);
     drain();
 }
 

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+namespace scene_tests {
+
 using capture::Scene;
 
-namespace scene_tests {
 namespace {
 
 // Values that differ in every row, column and plane, so that a row put in the wrong place or a

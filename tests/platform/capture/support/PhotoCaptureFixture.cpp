@@ -9,8 +9,6 @@
 
 namespace capture_test {
 
-using namespace capture;
-
 std::shared_ptr<const device::DeviceProfile> smallPhotoProfile() {
     auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched"));
     for (auto& camera : profile->cameras)
@@ -24,8 +22,9 @@ std::shared_ptr<const device::DeviceProfile> smallPhotoProfile() {
 
 // ---- Delegate ----------------------------------------------------------------------------------
 
-void RecordingPhotoDelegate::record(const std::shared_ptr<PhotoOutput>& output, std::string event,
-                                    const std::optional<Error>& error, const ResolvedPhotoSettings& resolved) {
+void RecordingPhotoDelegate::record(const std::shared_ptr<capture::PhotoOutput>& output, std::string event,
+                                    const std::optional<capture::Error>& error,
+                                    const capture::ResolvedPhotoSettings& resolved) {
     if (error) event += " error " + std::to_string(error->code());
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
@@ -33,48 +32,48 @@ void RecordingPhotoDelegate::record(const std::shared_ptr<PhotoOutput>& output, 
     onQueue_ = onQueue_ && output && output->callbackQueue()->isCurrent();
 }
 
-void RecordingPhotoDelegate::willBeginCapture(const std::shared_ptr<PhotoOutput>& output,
-                                              const ResolvedPhotoSettings& resolved) {
+void RecordingPhotoDelegate::willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& output,
+                                              const capture::ResolvedPhotoSettings& resolved) {
     record(output, "willBegin", std::nullopt, resolved);
 }
 
-void RecordingPhotoDelegate::willCapturePhoto(const std::shared_ptr<PhotoOutput>& output,
-                                              const ResolvedPhotoSettings& resolved) {
+void RecordingPhotoDelegate::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
+                                              const capture::ResolvedPhotoSettings& resolved) {
     record(output, "willCapture", std::nullopt, resolved);
 }
 
-void RecordingPhotoDelegate::didCapturePhoto(const std::shared_ptr<PhotoOutput>& output,
-                                             const ResolvedPhotoSettings& resolved) {
+void RecordingPhotoDelegate::didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
+                                             const capture::ResolvedPhotoSettings& resolved) {
     record(output, "didCapture", std::nullopt, resolved);
 }
 
-void RecordingPhotoDelegate::didFinishRecordingLivePhotoMovie(const std::shared_ptr<PhotoOutput>& output,
+void RecordingPhotoDelegate::didFinishRecordingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
                                                               const foundation::URL&,
-                                                              const ResolvedPhotoSettings& resolved) {
+                                                              const capture::ResolvedPhotoSettings& resolved) {
     record(output, "movieRecorded", std::nullopt, resolved);
 }
 
-void RecordingPhotoDelegate::didFinishProcessingLivePhotoMovie(const std::shared_ptr<PhotoOutput>& output,
-                                                               const foundation::URL&, MediaTime,
-                                                               MediaTime photoDisplayTime,
-                                                               const ResolvedPhotoSettings& resolved,
-                                                               const std::optional<Error>& error) {
+void RecordingPhotoDelegate::didFinishProcessingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
+                                                               const foundation::URL&, capture::MediaTime,
+                                                               capture::MediaTime photoDisplayTime,
+                                                               const capture::ResolvedPhotoSettings& resolved,
+                                                               const std::optional<capture::Error>& error) {
     record(output, "movieProcessed", error, resolved);
     std::lock_guard lock(mutex_);
     displayTime_ = photoDisplayTime;
 }
 
-void RecordingPhotoDelegate::didFinishProcessingPhoto(const std::shared_ptr<PhotoOutput>& output,
-                                                      const std::shared_ptr<const Photo>& photo,
-                                                      const std::optional<Error>& error) {
+void RecordingPhotoDelegate::didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& output,
+                                                      const std::shared_ptr<const capture::Photo>& photo,
+                                                      const std::optional<capture::Error>& error) {
     record(output, photo->isRawPhoto() ? "photo raw" : "photo", error, photo->resolvedSettings());
     std::lock_guard lock(mutex_);
     photos_.push_back(photo);
 }
 
-void RecordingPhotoDelegate::didFinishCapture(const std::shared_ptr<PhotoOutput>& output,
-                                              const ResolvedPhotoSettings& resolved,
-                                              const std::optional<Error>& error) {
+void RecordingPhotoDelegate::didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
+                                              const capture::ResolvedPhotoSettings& resolved,
+                                              const std::optional<capture::Error>& error) {
     record(output, "finish", error, resolved);
 }
 
@@ -88,12 +87,12 @@ long RecordingPhotoDelegate::count(const std::string& event) const {
     return std::count(events_.begin(), events_.end(), event);
 }
 
-std::vector<std::shared_ptr<const Photo>> RecordingPhotoDelegate::photos() const {
+std::vector<std::shared_ptr<const capture::Photo>> RecordingPhotoDelegate::photos() const {
     std::lock_guard lock(mutex_);
     return photos_;
 }
 
-ResolvedPhotoSettings RecordingPhotoDelegate::resolved() const {
+capture::ResolvedPhotoSettings RecordingPhotoDelegate::resolved() const {
     std::lock_guard lock(mutex_);
     return resolved_;
 }
@@ -103,22 +102,23 @@ bool RecordingPhotoDelegate::allOnCallbackQueue() const {
     return onQueue_;
 }
 
-std::optional<MediaTime> RecordingPhotoDelegate::movieDisplayTime() const {
+std::optional<capture::MediaTime> RecordingPhotoDelegate::movieDisplayTime() const {
     std::lock_guard lock(mutex_);
     return displayTime_;
 }
 
 // ---- Session -----------------------------------------------------------------------------------
 
-PhotoSessionFixture::PhotoSessionFixture(const DeviceType& type, DevicePosition position, bool withMicrophone) {
+PhotoSessionFixture::PhotoSessionFixture(const capture::DeviceType& type, capture::DevicePosition position,
+                                         bool withMicrophone) {
     device::DeviceProfile::setCurrent(smallPhotoProfile());
-    Device::resetAll();
-    camera = Device::defaultDevice(type, MediaType::video, position);
+    capture::Device::resetAll();
+    camera = capture::Device::defaultDevice(type, capture::MediaType::video, position);
     if (!camera) throw std::runtime_error("the small phone has no such camera");
     session->beginConfiguration();
-    session->setSessionPreset(session_preset::photo);
-    session->addInput(std::make_shared<DeviceInput>(camera));
-    if (withMicrophone) session->addInput(std::make_shared<DeviceInput>(Device::microphone()));
+    session->setSessionPreset(capture::session_preset::photo);
+    session->addInput(std::make_shared<capture::DeviceInput>(camera));
+    if (withMicrophone) session->addInput(std::make_shared<capture::DeviceInput>(capture::Device::microphone()));
     session->addOutput(output);
     session->commitConfiguration();
     session->startRunning();
@@ -127,8 +127,8 @@ PhotoSessionFixture::PhotoSessionFixture(const DeviceType& type, DevicePosition 
 PhotoSessionFixture::~PhotoSessionFixture() {
     session->stopRunning();
     finishCaptures();
-    SceneSimulator::shared().setScene(nullptr);
-    Device::resetAll();
+    capture::SceneSimulator::shared().setScene(nullptr);
+    capture::Device::resetAll();
     device::DeviceProfile::resetCurrent();
 }
 

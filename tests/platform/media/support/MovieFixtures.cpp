@@ -65,7 +65,7 @@ std::string describe(const Colour& colour) {
     return "(" + std::to_string(colour[0]) + ", " + std::to_string(colour[1]) + ", " + std::to_string(colour[2]) + ")";
 }
 
-namespace {
+namespace movie_fixtures {
 
 std::string fourCharacters(std::uint32_t tag) {
     std::string text;
@@ -151,14 +151,14 @@ bool decode(Reader& reader, AVCodecContext* context, AVPacket* packet, AVStream*
     }
 }
 
-}  // namespace
+}  // namespace movie_fixtures
 
 std::optional<MovieInfo> readMovie(const fs::path& path, std::string* error) {
     const auto fail = [&](std::string message) -> std::optional<MovieInfo> {
         *error = std::move(message);
         return std::nullopt;
     };
-    Reader reader;
+    movie_fixtures::Reader reader;
     if (avformat_open_input(&reader.format, path.c_str(), nullptr, nullptr) < 0)
         return fail("cannot open " + path.string());
     if (avformat_find_stream_info(reader.format, nullptr) < 0) return fail("no stream information");
@@ -179,29 +179,30 @@ std::optional<MovieInfo> readMovie(const fs::path& path, std::string* error) {
     }
     if (!videoStream) return fail("no video track");
     info.videoCodec = avcodec_get_name(videoStream->codecpar->codec_id);
-    info.videoCodecTag = fourCharacters(videoStream->codecpar->codec_tag);
+    info.videoCodecTag = movie_fixtures::fourCharacters(videoStream->codecpar->codec_tag);
     info.width = videoStream->codecpar->width;
     info.height = videoStream->codecpar->height;
     info.frameRate = av_q2d(videoStream->avg_frame_rate);
-    if (!openDecoder(videoStream, &reader.video)) return fail("cannot decode the video track");
+    if (!movie_fixtures::openDecoder(videoStream, &reader.video)) return fail("cannot decode the video track");
     if (audioStream) {
         info.hasAudio = true;
         info.audioCodec = avcodec_get_name(audioStream->codecpar->codec_id);
         info.audioSampleRate = audioStream->codecpar->sample_rate;
-        if (!openDecoder(audioStream, &reader.audio)) return fail("cannot decode the sound track");
+        if (!movie_fixtures::openDecoder(audioStream, &reader.audio)) return fail("cannot decode the sound track");
     }
 
     while (av_read_frame(reader.format, reader.packet) >= 0) {
         bool decoded = true;
         if (reader.packet->stream_index == videoStream->index)
-            decoded = decode(reader, reader.video, reader.packet, videoStream, info);
+            decoded = movie_fixtures::decode(reader, reader.video, reader.packet, videoStream, info);
         else if (audioStream && reader.packet->stream_index == audioStream->index)
-            decoded = decode(reader, reader.audio, reader.packet, audioStream, info);
+            decoded = movie_fixtures::decode(reader, reader.audio, reader.packet, audioStream, info);
         av_packet_unref(reader.packet);
         if (!decoded) return fail("a packet does not decode");
     }
-    if (!decode(reader, reader.video, nullptr, videoStream, info)) return fail("the video decoder does not drain");
-    if (audioStream && !decode(reader, reader.audio, nullptr, audioStream, info))
+    if (!movie_fixtures::decode(reader, reader.video, nullptr, videoStream, info))
+        return fail("the video decoder does not drain");
+    if (audioStream && !movie_fixtures::decode(reader, reader.audio, nullptr, audioStream, info))
         return fail("the sound decoder does not drain");
     return info;
 }
