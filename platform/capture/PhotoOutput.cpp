@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumericConversion.h"
 #include "platform/foundation/UUID.h"
+#include "platform/gfx/SRGBTransfer.h"
 #include "platform/imaging/ExifFlash.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/RowParallel.h"
@@ -96,12 +97,10 @@ VideoDimensions livePhotoMovieDimensions(VideoDimensions still, const Device& ca
     return {std::max(1, int(std::lround(still.width * scale))), std::max(1, int(std::lround(still.height * scale)))};
 }
 
-double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-
 const std::array<float, 256>& linearTable() {
     static const std::array<float, 256> table = [] {
         std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i) t[std::size_t(i)] = float(srgbToLinear(i / 255.0));
+        for (int i = 0; i < 256; ++i) t[std::size_t(i)] = float(gfx::srgbToLinear(i / 255.0));
         return t;
     }();
     return table;

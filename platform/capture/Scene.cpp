@@ -2,6 +2,7 @@
 
 #include "platform/capture/WhiteBalanceConversion.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/SRGBTransfer.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/RowParallel.h"
 
@@ -19,13 +20,13 @@ constexpr double kSceneFieldOfView = 110;
 constexpr double kRoomTemperature = 3800;
 constexpr double kDaylightTemperature = 6500;
 
-double srgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-
 struct RGB {
     double r, g, b;
 };
 
-RGB fromSRGB(int r, int g, int b) { return {srgbToLinear(r / 255.0), srgbToLinear(g / 255.0), srgbToLinear(b / 255.0)}; }
+RGB fromSRGB(int r, int g, int b) {
+    return {gfx::srgbToLinear(r / 255.0), gfx::srgbToLinear(g / 255.0), gfx::srgbToLinear(b / 255.0)};
+}
 
 // A colour chart of our own: greys, skin tones, primaries and secondaries, six by four.
 const std::array<RGB, 24>& chartColours() {
@@ -335,7 +336,7 @@ foundation::Result<std::shared_ptr<const Scene>> Scene::fromImageFile(const std:
     const double scale = std::max(double(w) / bitmap->pixelWidth(), double(h) / bitmap->pixelHeight());
     const double offsetX = (bitmap->pixelWidth() * scale - w) / 2, offsetY = (bitmap->pixelHeight() * scale - h) / 2;
     std::array<float, 256> linear{};
-    for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = static_cast<float>(scene::srgbToLinear(i / 255.0));
+    for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = static_cast<float>(gfx::srgbToLinear(i / 255.0));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int sx = std::clamp(static_cast<int>((x + 0.5 + offsetX) / scale), 0, bitmap->pixelWidth() - 1);

@@ -1,6 +1,7 @@
 #include "platform/widgets/Style.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/gfx/SRGBTransfer.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -11,7 +12,6 @@ namespace widgets {
 
 namespace style {
 
-double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double toGamma(double c) {
     c = std::clamp(c, 0.0, 1.0);
     return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
@@ -33,7 +33,7 @@ Gradient scaledGradient(Gradient g, double factor) {
 }  // namespace style
 
 Color Color::displayP3(double red, double green, double blue, double opacity) {
-    const double r = style::toLinear(red), g = style::toLinear(green), b = style::toLinear(blue);
+    const double r = gfx::srgbToLinear(red), g = gfx::srgbToLinear(green), b = gfx::srgbToLinear(blue);
     const double sr = 1.2249401 * r - 0.2249404 * g;
     const double sg = -0.0420569 * r + 1.0420571 * g;
     const double sb = -0.0196376 * r - 0.0786361 * g + 1.0982735 * b;
