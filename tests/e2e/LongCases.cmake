@@ -10,6 +10,9 @@ set(orvela_long_cases
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/1" 125
     "CameraRequestsRun.EveryRequestAndKeyCommandHasItsEffect" 80
     "CameraRollWalkRunTest.GridShowsBadgesWhenThePagerReturnsAndTheTappedPhotoItsPanel" 45
+    "Devices/ScreenWalkRunTest.EveryScreenIsReachedUprightAndSideways/tablet" 45
+    "Devices/ScreenWalkRunTest.EveryScreenIsReachedUprightAndSideways/phoneclassic" 35
+    "Devices/ScreenWalkRunTest.EveryScreenIsReachedUprightAndSideways/phonenotched" 35
     "CameraScreenGuides.EachQuickGuideOnTheNotchedPhone" 45
     "CameraScreenGuides.EachQuickGuideOnTheClassicPhone" 45
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/2" 42
