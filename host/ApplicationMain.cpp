@@ -18,10 +18,9 @@ namespace ui {
 int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate) {
     // First, while the process has one thread.
     foundation::ProcessHeap::limitArenas();
-    std::string error;
-    const auto options = host::HostOptions::parse(argc, argv, &error);
+    const auto options = host::HostOptions::parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "orvela: %s\n%s", error.c_str(), host::HostOptions::usage());
+        std::fprintf(stderr, "orvela: %s\n%s", options.error().c_str(), host::HostOptions::usage());
         return 2;
     }
     if (options->verbose) foundation::setLogThreshold(foundation::LogLevel::Debug);
@@ -30,23 +29,24 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
         return 0;
     }
     if (!options->iconSheets.empty()) {
-        const auto written = IconSheet::writeAll(options->iconSheets, &error);
-        if (!error.empty()) {
-            std::fprintf(stderr, "orvela: %s\n", error.c_str());
+        const auto written = IconSheet::writeAll(options->iconSheets);
+        if (!written) {
+            std::fprintf(stderr, "orvela: %s\n", written.error().c_str());
             return 1;
         }
-        for (const auto& path : written) std::printf("%s\n", path.c_str());
+        for (const auto& path : *written) std::printf("%s\n", path.c_str());
         return 0;
     }
 
     // The script is read before the application starts, so that a missing one launches nothing.
     std::unique_ptr<host::CommandChannel> channel;
     if (!options->script.empty()) {
-        channel = host::CommandChannel::fromFile(options->script, &error);
-        if (!channel) {
-            std::fprintf(stderr, "orvela: %s\n", error.c_str());
+        auto read = host::CommandChannel::fromFile(options->script);
+        if (!read) {
+            std::fprintf(stderr, "orvela: %s\n", read.error().c_str());
             return 1;
         }
+        channel = std::move(*read);
     } else {
         channel = host::CommandChannel::fromDescriptor(STDIN_FILENO);
     }
@@ -62,8 +62,8 @@ int ApplicationMain(int argc, char** argv, std::function<std::shared_ptr<Applica
     if (options->virtualClock && !dispatch::Clock::isVirtual()) dispatch::Clock::useVirtualTime(dispatch::Clock::now());
 
     host::Host deviceHost(*options);
-    if (!deviceHost.start(makeDelegate, &error)) {
-        std::fprintf(stderr, "orvela: %s\n", error.c_str());
+    if (const auto started = deviceHost.start(makeDelegate); !started) {
+        std::fprintf(stderr, "orvela: %s\n", started.error().c_str());
         return 1;
     }
     int failures = deviceHost.run(*channel);

@@ -394,22 +394,18 @@ Command parseWords(std::string_view line) {
 
 }  // namespace command
 
-std::optional<Command> Command::parse(std::string_view line, int lineNumber, std::string* error) {
-    if (error) error->clear();
+foundation::Result<std::optional<Command>> Command::parse(std::string_view line, int lineNumber) {
     const std::string_view text = command::trimmed(line);
-    if (text.empty() || text.front() == '#') return std::nullopt;
+    if (text.empty() || text.front() == '#') return std::optional<Command>();
     try {
         Command command = command::parseWords(text);
         command.line = lineNumber;
-        return command;
+        return std::optional<Command>(std::move(command));
     } catch (const command::Problem& problem) {
         const auto verb = command::words(text).front();
         const bool known = problem.message.rfind("unknown command", 0) != 0;
-        if (error) {
-            *error = "line " + std::to_string(lineNumber) + ": " + (known ? std::string(verb) + ": " : "") +
-                     problem.message;
-        }
-        return std::nullopt;
+        return foundation::fail("line " + std::to_string(lineNumber) + ": " + (known ? std::string(verb) + ": " : "") +
+                                problem.message);
     }
 }
 

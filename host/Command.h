@@ -3,6 +3,7 @@
 // person could do to the device, or a request to the host itself (wait, snapshot, quit).
 
 #include "platform/device/HardwareButtons.h"
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstdint>
@@ -104,8 +105,8 @@ public:
     std::string description() const;
 
     // Reads one line of the command language. Blank lines and lines starting with '#' hold no
-    // command: they give nothing and leave `error` empty. A line that cannot be read gives nothing
-    // and puts a message in `error`: "line N: " and what is wrong with it.
+    // command: they give nothing, which is no failure. A line that cannot be read gives a failure
+    // whose message is "line N: " and what is wrong with it.
     //
     //   open URL                    activity TYPE              quick-action TYPE
     //   key SPEC                    (modifiers cmd, shift, alt, ctrl joined by '+' to one key:
@@ -131,7 +132,7 @@ public:
     //   tap-shown TEXT              (the frontmost visible view showing TEXT, as wait-until shown)
     //   hold-shown TEXT SECONDS     (a press held still there)
     //   monkey SEED STEPS           (a seeded random user: STEPS actions on the screens it finds)
-    static std::optional<Command> parse(std::string_view line, int lineNumber, std::string* error);
+    static foundation::Result<std::optional<Command>> parse(std::string_view line, int lineNumber);
 
     static const char* name(Kind kind);
     static const char* name(HardwareButton button);

@@ -30,14 +30,13 @@ void splitLines(const std::string& text, Push push) {
 
 }  // namespace command_channel
 
-std::unique_ptr<CommandChannel> CommandChannel::fromFile(const std::filesystem::path& path, std::string* error) {
+foundation::Result<std::unique_ptr<CommandChannel>> CommandChannel::fromFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     if (file) contents << file.rdbuf();
-    if (!file || (file.fail() && !file.eof()) || std::filesystem::is_directory(path)) {
-        if (error) *error = "cannot read the script " + path.string();
-        return nullptr;
-    }
+    std::error_code code;
+    if (!file || (file.fail() && !file.eof()) || std::filesystem::is_directory(path, code))
+        return foundation::fail("cannot read the script " + path.string());
     std::unique_ptr<CommandChannel> channel(new CommandChannel());
     command_channel::splitLines(contents.str(), [&](std::string text,
                                                     bool tooLong) { channel->push(std::move(text),

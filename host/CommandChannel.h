@@ -4,6 +4,8 @@
 // on while nobody types. Lines are numbered from 1; a line longer than kMaxLineLength is cut
 // there (the rest of it is dropped) and reported as too long.
 
+#include "platform/foundation/Result.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,8 +30,8 @@ public:
         bool tooLong = false;
     };
 
-    // The whole file, read now. nullptr with a message in `error` when it cannot be read.
-    static std::unique_ptr<CommandChannel> fromFile(const std::filesystem::path& path, std::string* error);
+    // The whole file, read now. A failure with a message when it cannot be read.
+    static foundation::Result<std::unique_ptr<CommandChannel>> fromFile(const std::filesystem::path& path);
     // Lines given in code (tests).
     static std::unique_ptr<CommandChannel> fromLines(const std::vector<std::string>& lines);
     // Lines read from the descriptor on a thread until it ends; the descriptor stays open.

@@ -26,7 +26,7 @@ std::optional<std::string> HomeFolder::refusal(const std::filesystem::path& home
     return std::nullopt;
 }
 
-bool HomeFolder::create(const std::filesystem::path& folder, std::string* error) {
+foundation::Result<void> HomeFolder::create(const std::filesystem::path& folder) {
     // The missing levels, outermost first.
     std::vector<std::filesystem::path> missing;
     std::error_code code;
@@ -38,20 +38,16 @@ bool HomeFolder::create(const std::filesystem::path& folder, std::string* error)
         if (level.filename().empty()) continue;
         if (::mkdir(level.c_str(), static_cast<mode_t>(kMode)) != 0) {
             if (errno == EEXIST) continue;  // made meanwhile by another process: left as it is
-            if (error) *error = "cannot create the directory " + level.string() + ": " + std::strerror(errno);
-            return false;
+            return foundation::fail("cannot create the directory " + level.string() + ": " + std::strerror(errno));
         }
         // The umask takes bits away at the making; the mode is what was asked all the same.
         if (::chmod(level.c_str(), static_cast<mode_t>(kMode)) != 0) {
-            if (error) *error = "cannot set the mode of " + level.string() + ": " + std::strerror(errno);
-            return false;
+            return foundation::fail("cannot set the mode of " + level.string() + ": " + std::strerror(errno));
         }
     }
-    if (!std::filesystem::is_directory(folder, code)) {
-        if (error) *error = "cannot create the directory " + folder.string() + ": it is not a folder";
-        return false;
-    }
-    return true;
+    if (!std::filesystem::is_directory(folder, code))
+        return foundation::fail("cannot create the directory " + folder.string() + ": it is not a folder");
+    return {};
 }
 
 }  // namespace host

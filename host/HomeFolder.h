@@ -3,6 +3,8 @@
 // on the command line must be a folder or a new folder in one that exists (a mistyped path is
 // told, not made), and each folder made is the owner's alone (mode 0700), whatever the umask.
 
+#include "platform/foundation/Result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@ public:
     // be made in does not exist. Nothing when it can.
     static std::optional<std::string> refusal(const std::filesystem::path& home);
     // Makes the folder and any missing folders above it, each with kMode; an existing folder is
-    // left as it is. False with the reason when a level cannot be made or is not a folder.
-    static bool create(const std::filesystem::path& folder, std::string* error);
+    // left as it is. A failure with the reason when a level cannot be made or is not a folder.
+    static foundation::Result<void> create(const std::filesystem::path& folder);
 };
 
 }  // namespace host

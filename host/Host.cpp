@@ -536,11 +536,8 @@ Host::Host(HostOptions options) : options_(std::move(options)) {}
 
 Host::~Host() { finish(); }
 
-bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
-    auto fail = [&](std::string message) {
-        if (error) *error = std::move(message);
-        return false;
-    };
+foundation::Result<void> Host::start(const DelegateFactory& makeDelegate) {
+    auto fail = [](std::string message) -> foundation::Result<void> { return foundation::fail(std::move(message)); };
     if (started_) return fail("the host has already started");
     // The application's fonts are made known to the text system on a worker while the rest
     // starts, and a first font is opened there: otherwise the first text the screen draws waits
@@ -573,8 +570,8 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     std::error_code ignored;
     const auto config = std::filesystem::absolute(options_.configFolder(), ignored);
     const auto data = std::filesystem::absolute(options_.dataFolder(), ignored);
-    std::string folderError;
-    if (!HomeFolder::create(config, &folderError) || !HomeFolder::create(data, &folderError)) return fail(folderError);
+    if (auto made = HomeFolder::create(config); !made) return made;
+    if (auto made = HomeFolder::create(data); !made) return made;
     // Temporary files: the folders that killed runs left behind go when this one makes its own.
     foundation::FileSystem::temporaryDirectory();
     defaults::UserDefaults::setStorageFolder(config);
@@ -600,14 +597,14 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     ui::Screen::main()->setReduceTransparencyEnabled(options_.reduceTransparency);
     ui::Screen::main()->setIncreaseContrastEnabled(options_.increaseContrast);
     if (options_.wantsWindow()) {
-        std::string windowError;
-        screenWindow_ = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName,
-                                           &windowError);
-        if (!screenWindow_) {
+        auto opened = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName);
+        if (opened) {
+            screenWindow_ = std::move(*opened);
+        } else {
             // Asked for in so many words, a window that cannot open ends the run; one that DISPLAY
             // merely suggested gives way to running headless.
-            if (options_.window.value_or(false)) return fail(windowError);
-            foundation::logMessage(foundation::LogLevel::Warning, windowError + "; running without a window");
+            if (options_.window.value_or(false)) return opened.failure();
+            foundation::logMessage(foundation::LogLevel::Warning, opened.error() + "; running without a window");
         }
     }
 
@@ -657,7 +654,7 @@ bool Host::start(const DelegateFactory& makeDelegate, std::string* error) {
     started_ = true;
     application_->launch(launchOptions);
     runFor(0);
-    return true;
+    return {};
 }
 
 namespace {
@@ -677,9 +674,13 @@ int Host::run(CommandChannel& channel) {
                 error = "line " + std::to_string(line->number) + ": longer than " +
                         std::to_string(CommandChannel::kMaxLineLength) + " bytes";
             } else {
-                command = Command::parse(line->text, line->number, &error);
+                auto parsed = Command::parse(line->text, line->number);
+                if (parsed) command = std::move(*parsed);
+                else error = parsed.error();
             }
-            if (command && !execute(*command, &error)) command.reset();
+            if (command) {
+                if (auto done = execute(*command); !done) error = done.error();
+            }
             if (!error.empty()) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 std::fflush(stderr);
@@ -694,24 +695,19 @@ int Host::run(CommandChannel& channel) {
     return failures;
 }
 
-bool Host::checkOnScreen(const Command& command, gfx::Point point, std::string* error) const {
+foundation::Result<void> Host::checkOnScreen(const Command& command, gfx::Point point) const {
     const auto bounds = ui::Screen::main()->bounds();
     if (point.x >= bounds.minX() && point.y >= bounds.minY() && point.x <= bounds.maxX() && point.y <= bounds.maxY()) {
-        return true;
+        return {};
     }
-    if (error) {
-        *error = "line " + std::to_string(command.line) + ": " + Command::name(command.kind) + ": " +
-                 describe(point.x) + " " + describe(point.y) + " lies outside the screen (" +
-                 describe(bounds.width()) + " x " + describe(bounds.height()) + " points)";
-    }
-    return false;
+    return foundation::fail("line " + std::to_string(command.line) + ": " + Command::name(command.kind) + ": " +
+                            describe(point.x) + " " + describe(point.y) + " lies outside the screen (" +
+                            describe(bounds.width()) + " x " + describe(bounds.height()) + " points)");
 }
 
-bool Host::execute(const Command& command, std::string* error) {
-    if (error) error->clear();
-    auto fail = [&](const std::string& message) {
-        if (error) *error = "line " + std::to_string(command.line) + ": " + Command::name(command.kind) + ": " + message;
-        return false;
+foundation::Result<void> Host::execute(const Command& command) {
+    auto fail = [&](const std::string& message) -> foundation::Result<void> {
+        return foundation::fail("line " + std::to_string(command.line) + ": " + Command::name(command.kind) + ": " + message);
     };
     if (!application_) return fail("the application has not started");
 
@@ -734,7 +730,7 @@ bool Host::execute(const Command& command, std::string* error) {
         if (application_) application_->insertText(command.text);
         break;
     case Command::Kind::tap: {
-        if (!checkOnScreen(command, command.point, error)) return false;
+        if (auto on = checkOnScreen(command, command.point); !on) return on;
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
         endTouch(command.point);
@@ -758,28 +754,27 @@ bool Host::execute(const Command& command, std::string* error) {
     }
     // A finger put down and lifted in separate lines, or held still: bursts and long presses.
     case Command::Kind::press:
-        if (!checkOnScreen(command, command.point, error)) return false;
+        if (auto on = checkOnScreen(command, command.point); !on) return on;
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
         break;
     case Command::Kind::release:
-        if (!checkOnScreen(command, command.point, error)) return false;
+        if (auto on = checkOnScreen(command, command.point); !on) return on;
         if (!touch_) return fail("no finger is down (press first)");
         if (command.point.x != touch_->locationInWindow().x || command.point.y != touch_->locationInWindow().y)
             moveTouch(command.point);
         endTouch(command.point);
         break;
     case Command::Kind::hold:
-        if (!checkOnScreen(command, command.point, error)) return false;
+        if (auto on = checkOnScreen(command, command.point); !on) return on;
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
         runFor(command.seconds);
         endTouch(command.point);
         break;
     case Command::Kind::drag: {
-        if (!checkOnScreen(command, command.point, error) || !checkOnScreen(command, command.endPoint, error)) {
-            return false;
-        }
+        if (auto on = checkOnScreen(command, command.point); !on) return on;
+        if (auto on = checkOnScreen(command, command.endPoint); !on) return on;
         if (!touchWindow()) return fail("no window is shown");
         beginTouch(command.point);
         const double lifted = sweep(command.seconds, [&](double t, double timestamp) {
@@ -795,7 +790,8 @@ bool Host::execute(const Command& command, std::string* error) {
         const double first = Command::kPinchStartSpan / 2, last = first * command.scale;
         const auto at = [&](double half, double side) { return gfx::Point{command.point.x + side * half, command.point.y}; };
         for (const double side : {-1.0, 1.0}) {
-            if (!checkOnScreen(command, at(first, side), error) || !checkOnScreen(command, at(last, side), error)) return false;
+            if (auto on = checkOnScreen(command, at(first, side)); !on) return on;
+            if (auto on = checkOnScreen(command, at(last, side)); !on) return on;
         }
         const auto window = touchWindow();
         if (!window) return fail("no window is shown");
@@ -848,8 +844,8 @@ bool Host::execute(const Command& command, std::string* error) {
         break;
     case Command::Kind::reduceTransparency: ui::Screen::main()->setReduceTransparencyEnabled(command.enabled); break;
     case Command::Kind::increaseContrast: ui::Screen::main()->setIncreaseContrastEnabled(command.enabled); break;
-    case Command::Kind::wait: runFor(command.seconds); return true;
-    case Command::Kind::waitUntil: return waitUntil(command, error);
+    case Command::Kind::wait: runFor(command.seconds); return {};
+    case Command::Kind::waitUntil: return waitUntil(command);
     case Command::Kind::snapshot: {
         auto window = application_->keyWindow();
         if (!window) return fail("no window is shown");
@@ -865,16 +861,16 @@ bool Host::execute(const Command& command, std::string* error) {
             const auto written = image.writePNG(path);
             return written ? std::string() : prefix + written.error();
         });
-        return true;
+        return {};
     }
     case Command::Kind::dump: {
         // A dump is written after the snapshots asked before it.
         settleSnapshots();
         if (const auto written = foundation::FileSystem::writeAtomically(command.text, dumpText()); !written)
             return fail(written.error());
-        return true;
+        return {};
     }
-    case Command::Kind::quit: quitRequested_ = true; return true;
+    case Command::Kind::quit: quitRequested_ = true; return {};
     case Command::Kind::monkey: {
         // Each step on the screen the one before left; a step the screen cannot take (a touch
         // with no window shown) is skipped. The steps go to the log, to replay a run.
@@ -884,16 +880,15 @@ bool Host::execute(const Command& command, std::string* error) {
             Command action = monkey.next(window.get());
             action.line = command.line;
             foundation::logDebug("monkey ", step + 1, ": ", action.description());
-            std::string ignored;
-            execute(action, &ignored);
+            (void)execute(action);
             runFor(monkey.pause());
         }
-        return true;
+        return {};
     }
     }
     // What the command set off on the main queue runs before the next one.
     runFor(0);
-    return true;
+    return {};
 }
 
 std::optional<std::string> Host::unmetCondition(const Command& command) {
@@ -1011,7 +1006,7 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
     return std::nullopt;
 }
 
-bool Host::waitUntil(const Command& command, std::string* error) {
+foundation::Result<void> Host::waitUntil(const Command& command) {
     const double deadline = dispatch::Clock::now() + command.seconds;
     settledAtFrame_.reset();
     // Other threads hand their work on between queues: the queues must be found idle on two
@@ -1025,15 +1020,13 @@ bool Host::waitUntil(const Command& command, std::string* error) {
         runFor(0);
         const auto unmet = unmetCondition(command);
         looks = unmet ? 0 : looks + 1;
-        if (looks >= looksNeeded) return true;
+        if (looks >= looksNeeded) return {};
         // SIGTERM ends the run at once, as `quit` would: the wait is given up without a failure.
-        if (terminationRequested) return false;
+        if (terminationRequested) return {};
         if (windowClosed_ || dispatch::Clock::now() >= deadline) {
-            if (error) {
-                *error = "line " + std::to_string(command.line) + ": " + command.description() + ": not met within " +
-                         describe(command.seconds) + " s" + (unmet ? " (" + *unmet + ")" : std::string());
-            }
-            return false;
+            return foundation::fail("line " + std::to_string(command.line) + ": " + command.description() +
+                                    ": not met within " + describe(command.seconds) + " s" +
+                                    (unmet ? " (" + *unmet + ")" : std::string()));
         }
         // On the virtual clock a frame passes in no real time: the other threads get a moment of
         // their own to move on.

@@ -13,6 +13,7 @@
 #include "host/HostOptions.h"
 #include "host/ShownFrames.h"
 #include "platform/foundation/BuildSlowdown.h"
+#include "platform/foundation/Result.h"
 #include "platform/layers/DamageTracker.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -51,9 +52,9 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Loads the device profile, prepares the folders, makes the shared application with a new
-    // delegate, opens the window when one is wanted, and launches. false with a message in
-    // `error` when the host cannot start; the application is then not launched.
-    bool start(const DelegateFactory& makeDelegate, std::string* error);
+    // delegate, opens the window when one is wanted, and launches. A failure with a message when
+    // the host cannot start; the application is then not launched.
+    foundation::Result<void> start(const DelegateFactory& makeDelegate);
 
     // Runs the channel's commands as they come until `quit`, the end of the input (without a
     // window) or the closing of the window, keeping the main run loop going in between. A line
@@ -61,9 +62,9 @@ public:
     // on. Returns the number of such lines.
     int run(CommandChannel& channel);
 
-    // Carries out one command. false with a message in `error` ("line N: ...") when it cannot
-    // be; `quit` only sets quitRequested().
-    bool execute(const Command& command, std::string* error);
+    // Carries out one command. A failure with a message ("line N: ...") when it cannot be;
+    // `quit` only sets quitRequested().
+    foundation::Result<void> execute(const Command& command);
 
     // Lets the main run loop run for `seconds` (at least what is due now), polling and drawing
     // the window meanwhile.
@@ -107,15 +108,17 @@ private:
     void sendKey(const Command::KeyChord& key);
     void pollWindow();
     void drawWindow();
-    bool checkOnScreen(const Command& command, gfx::Point point, std::string* error) const;
+    // A failure saying so when the point lies outside the screen.
+    foundation::Result<void> checkOnScreen(const Command& command, gfx::Point point) const;
     // What `dump` writes: the run state, the standard settings as JSON, the haptics and sounds
     // since the last dump, the number of photos in the library, the chain of presented
     // controllers, the current camera's state, the URLs opened in other applications, the idle
     // timer, and the key window's views with the texts they show.
     std::string dumpText();
-    // wait-until: lets the run loop run until the condition holds (true) or the deadline passes
-    // (false, with a message that says what was still missing).
-    bool waitUntil(const Command& command, std::string* error);
+    // wait-until: lets the run loop run until the condition holds or the deadline passes (a
+    // failure, with a message that says what was still missing). A wait that SIGTERM cuts short
+    // is given up without a failure.
+    foundation::Result<void> waitUntil(const Command& command);
     // What keeps the command's condition from holding now, or nothing when it holds.
     std::optional<std::string> unmetCondition(const Command& command);
     // Waits until the snapshot file being written is in place (or has failed, which is

@@ -129,18 +129,15 @@ const char* HostOptions::usage() {
            "  quit\n";
 }
 
-std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string* error) {
+foundation::Result<HostOptions> HostOptions::parse(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    return parse(arguments, error);
+    return parse(arguments);
 }
 
-std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& arguments, std::string* error) {
+foundation::Result<HostOptions> HostOptions::parse(const std::vector<std::string>& arguments) {
     HostOptions options;
-    auto fail = [&](std::string message) -> std::optional<HostOptions> {
-        if (error) *error = std::move(message);
-        return std::nullopt;
-    };
+    auto fail = [](std::string message) -> foundation::Result<HostOptions> { return foundation::fail(std::move(message)); };
     bool sawWindow = false;
     bool sawHeadless = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -40,6 +40,7 @@
 #pragma once
 
 #include "platform/capture/Authorization.h"
+#include "platform/foundation/Result.h"
 #include "platform/location/AuthorizationStatus.h"
 #include "platform/photos/AuthorizationStatus.h"
 #include "platform/ui/TraitCollection.h"
@@ -105,10 +106,10 @@ public:
     std::filesystem::path iconSheets;
     bool help = false;
 
-    // Reads the arguments after the program name. nullopt with a message in `error` for an
-    // unknown option, a missing or bad value, or options that exclude each other.
-    static std::optional<HostOptions> parse(const std::vector<std::string>& arguments, std::string* error);
-    static std::optional<HostOptions> parse(int argc, char** argv, std::string* error);
+    // Reads the arguments after the program name. A failure with a message for an unknown
+    // option, a missing or bad value, or options that exclude each other.
+    static foundation::Result<HostOptions> parse(const std::vector<std::string>& arguments);
+    static foundation::Result<HostOptions> parse(int argc, char** argv);
 
     static const char* usage();
 

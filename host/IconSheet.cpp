@@ -207,22 +207,15 @@ gfx::Bitmap IconSheet::render(const IconFamily& family, gfx::InterfaceStyle styl
     });
 }
 
-std::vector<std::filesystem::path> IconSheet::writeAll(const std::filesystem::path& folder,
-                                                       std::string* error) {
+foundation::Result<std::vector<std::filesystem::path>> IconSheet::writeAll(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> written;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        if (error) *error = "cannot create " + folder.string() + ": " + ec.message();
-        return written;
-    }
+    if (ec) return foundation::fail("cannot create " + folder.string() + ": " + ec.message());
     for (const auto& family : families()) {
         for (const gfx::InterfaceStyle style : {gfx::InterfaceStyle::light, gfx::InterfaceStyle::dark}) {
             const auto path = folder / fileName(family, style);
-            if (const auto png = render(family, style).writePNG(path); !png) {
-                if (error) *error = png.error();
-                return written;
-            }
+            if (const auto png = render(family, style).writePNG(path); !png) return png.failure();
             written.push_back(path);
         }
     }

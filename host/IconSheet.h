@@ -4,6 +4,7 @@
 // <family>.png, the dark one <family>-dark.png: the named colours resolve in that appearance.
 
 #include "artwork/IconSheetEntry.h"
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 
@@ -30,7 +31,6 @@ public:
     static std::string fileName(const IconFamily& family, gfx::InterfaceStyle style);
 
     // Writes the light and the dark sheet of every family into the folder; returns the files
-    // written. Stops at the first failure and reports it in error.
-    static std::vector<std::filesystem::path> writeAll(const std::filesystem::path& folder,
-                                                       std::string* error);
+    // written. Stops at the first failure and reports it.
+    static foundation::Result<std::vector<std::filesystem::path>> writeAll(const std::filesystem::path& folder);
 };

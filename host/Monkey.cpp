@@ -100,8 +100,7 @@ Command Monkey::next(const ui::Window* window) {
                                              Command::Orientation::landscapeRight, Command::Orientation::upsideDown};
         command.orientation = orientations[below(orientations.size())];
     } else if (roll < 91) {
-        std::string error;
-        if (auto key = Command::parse(std::string("key ") + monkey::kKeys[below(monkey::kKeys.size())], 0, &error)) command = *key;
+        if (auto key = Command::parse(std::string("key ") + monkey::kKeys[below(monkey::kKeys.size())], 0); key && *key) command = **key;
     } else if (roll < 94) {
         command.kind = Command::Kind::button;
         constexpr std::array buttons = {device::HardwareButton::volumeUp, device::HardwareButton::volumeDown,

@@ -68,17 +68,14 @@ ScreenWindow::ScreenWindow(std::unique_ptr<Parts> parts) : parts_(std::move(part
 
 ScreenWindow::~ScreenWindow() = default;
 
-std::unique_ptr<ScreenWindow> ScreenWindow::open(gfx::Size points, const std::string& title, std::string* error) {
+foundation::Result<std::unique_ptr<ScreenWindow>> ScreenWindow::open(gfx::Size points, const std::string& title) {
     // The window's surface is the display's own framebuffer, sent rectangle by rectangle
     // (shared memory where the display offers it), never a texture drawn through OpenGL: that
     // path uploads, draws and presents the whole window for every rectangle changed, and in
     // software (a display without a graphics card) costs a large share of a core at 30 frames
     // a second.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return foundation::fail(std::string("cannot open a window: ") + SDL_GetError());
     auto parts = std::make_unique<Parts>();
     parts->points = points;
     parts->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -86,10 +83,7 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(gfx::Size points, const std::st
                                      static_cast<int>(std::lround(points.height)), SDL_WINDOW_ALLOW_HIGHDPI);
     // The window's own surface, which SDL shows part by part: no renderer stands between the
     // pictures and the display, and a part drawn is a part sent.
-    if (!parts->window || !parts->surface()) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!parts->window || !parts->surface()) return foundation::fail(std::string("cannot open a window: ") + SDL_GetError());
     return std::unique_ptr<ScreenWindow>(new ScreenWindow(std::move(parts)));
 }
 

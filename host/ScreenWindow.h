@@ -9,6 +9,7 @@
 // drawn since the last show() to the display, and nothing at all is sent while nothing changes.
 
 #include "host/Command.h"
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
 
@@ -27,8 +28,8 @@ public:
         Command::KeyChord key;
     };
 
-    // nullptr with a message in `error` when no window can be opened (no display).
-    static std::unique_ptr<ScreenWindow> open(gfx::Size points, const std::string& title, std::string* error);
+    // A failure with a message when no window can be opened (no display).
+    static foundation::Result<std::unique_ptr<ScreenWindow>> open(gfx::Size points, const std::string& title);
     ~ScreenWindow();
     ScreenWindow(const ScreenWindow&) = delete;
     ScreenWindow& operator=(const ScreenWindow&) = delete;

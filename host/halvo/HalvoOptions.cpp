@@ -51,11 +51,8 @@ const char* halvoUsage() {
            "families: systemSmall systemMedium systemLarge accessoryCircular accessoryRectangular accessoryInline\n";
 }
 
-std::optional<double> parseISO8601(const std::string& text, std::string* why) {
-    const auto refuse = [&](std::string reason) -> std::optional<double> {
-        if (why) *why = std::move(reason);
-        return std::nullopt;
-    };
+foundation::Result<double> parseISO8601(const std::string& text) {
+    const auto refuse = [](std::string reason) -> foundation::Result<double> { return foundation::fail(std::move(reason)); };
     const std::string form = "not an ISO 8601 date (YYYY-MM-DD, YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM|-HH:MM])";
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     double second = 0;
@@ -132,12 +129,11 @@ std::filesystem::path HalvoOptions::dataFolder() const {
     return halvo_options::homeFolder() / ".local" / "share" / "orvela";
 }
 
-std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& arguments, std::string* error) {
+foundation::Result<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& arguments) {
     HalvoOptions o;
     std::vector<std::string> positional;
-    auto fail = [&](const std::string& message) -> std::optional<HalvoOptions> {
-        if (error) *error = message;
-        return std::nullopt;
+    auto fail = [](const std::string& message) -> foundation::Result<HalvoOptions> {
+        return foundation::fail(message);
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -156,9 +152,9 @@ std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& ar
             o.home = v;
         } else if (a == "--now") {
             if (!value(&v)) return fail("--now needs a date");
-            std::string why;
-            o.now = parseISO8601(v, &why);
-            if (!o.now) return fail("--now: " + why + ": \"" + v + "\"");
+            const auto now = parseISO8601(v);
+            if (!now) return fail("--now: " + now.error() + ": \"" + v + "\"");
+            o.now = *now;
         } else if (a == "--location") {
             if (!value(&v)) return fail("--location needs LAT,LON[,ALT]");
             std::vector<std::string> parts;

@@ -1,6 +1,7 @@
 // The halvo executable's command line: options, the command and its arguments.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/widgets/Environment.h"
 
 #include <filesystem>
@@ -35,13 +36,13 @@ struct HalvoOptions {
     std::filesystem::path dataFolder() const;
 };
 
-// Parses the arguments after the program name. Nothing, with a message, for a bad command line.
-std::optional<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& arguments, std::string* error);
+// Parses the arguments after the program name. A failure with a message for a bad command line.
+foundation::Result<HalvoOptions> parseHalvoOptions(const std::vector<std::string>& arguments);
 
 // "2025-06-21T18:30:00Z", "2025-06-21T20:30:00+02:00", "2025-06-21T18:30" (UTC) or "2025-06-21".
-// Nothing for a day the calendar has not (no 31 February) or an offset no clock keeps (+99:99),
-// with the reason in `why`.
-std::optional<double> parseISO8601(const std::string& text, std::string* why = nullptr);
+// A failure with the reason for a day the calendar has not (no 31 February) or an offset no clock
+// keeps (+99:99).
+foundation::Result<double> parseISO8601(const std::string& text);
 std::string formatISO8601(double secondsSince1970);
 
 const char* halvoUsage();

@@ -18,10 +18,9 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::string error;
-    auto options = halvo::parseHalvoOptions(arguments, &error);
+    auto options = halvo::parseHalvoOptions(arguments);
     if (!options) {
-        std::cerr << "halvo: " << error << "\n" << halvo::halvoUsage();
+        std::cerr << "halvo: " << options.error() << "\n" << halvo::halvoUsage();
         return 2;
     }
     if (options->help) {
@@ -48,8 +47,8 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     const auto config = std::filesystem::absolute(options->configFolder(), ignored);
     const auto data = std::filesystem::absolute(options->dataFolder(), ignored);
-    if (!host::HomeFolder::create(config, &error)) {
-        std::cerr << "halvo: " << error << "\n";
+    if (const auto made = host::HomeFolder::create(config); !made) {
+        std::cerr << "halvo: " << made.error() << "\n";
         return 2;
     }
     defaults::UserDefaults::setStorageFolder(config);

@@ -10,12 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto command = host::Command::parse(line, 1, &error);
-    if (!command) return 0;
-    if (!error.empty()) std::abort();
+    const auto command = host::Command::parse(line, 1);
+    if (!command || !*command) return 0;
     // What was read must be writable and read back.
-    std::string again;
-    if (!host::Command::parse(command->description(), 1, &again)) std::abort();
+    const auto again = host::Command::parse((*command)->description(), 1);
+    if (!again || !*again) std::abort();
     return 0;
 }

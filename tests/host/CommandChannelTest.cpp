@@ -80,19 +80,19 @@ TEST(CommandChannel, StopsReadingWhenTheHostIsDoneBeforeTheInputEnds) {
 TEST(CommandChannel, ScriptFilesAreReadWholeAndNumbered) {
     const auto path = std::filesystem::temp_directory_path() / ("orvela-channel-" + std::to_string(::getpid()));
     std::ofstream(path) << "# start\r\n\r\ntap 1 2\r\nquit";
-    std::string error;
-    auto channel = CommandChannel::fromFile(path, &error);
-    ASSERT_NE(channel, nullptr) << error;
-    const auto lines = drain(*channel);
+    auto channel = CommandChannel::fromFile(path);
+    ASSERT_TRUE(channel) << channel.error();
+    const auto lines = drain(**channel);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2].number, 3);
     EXPECT_EQ(lines[2].text, "tap 1 2\r");
     EXPECT_EQ(lines[3].text, "quit");
     std::filesystem::remove(path);
 
-    EXPECT_EQ(CommandChannel::fromFile(path, &error), nullptr);
-    EXPECT_EQ(error, "cannot read the script " + path.string());
-    EXPECT_EQ(CommandChannel::fromFile(std::filesystem::temp_directory_path(), &error), nullptr);
+    const auto missing = CommandChannel::fromFile(path);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "cannot read the script " + path.string());
+    EXPECT_FALSE(CommandChannel::fromFile(std::filesystem::temp_directory_path()));
 }
 
 }  // namespace command_channel_tests

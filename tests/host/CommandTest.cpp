@@ -132,25 +132,25 @@ TEST(Command, ReadsEveryKindOfLine) {
         {"quit\r", make(Command::Kind::quit)},
     };
     for (const auto& c : cases) {
-        std::string error = "stale";
-        auto command = Command::parse(c.line, 7, &error);
-        ASSERT_TRUE(command.has_value()) << c.line << ": " << error;
-        EXPECT_TRUE(error.empty()) << c.line;
+        const auto parsed = Command::parse(c.line, 7);
+        ASSERT_TRUE(parsed) << c.line << ": " << parsed.error();
+        ASSERT_TRUE(parsed->has_value()) << c.line;
+        const Command& command = **parsed;
         Command expected = c.expected;
         expected.line = 7;
-        EXPECT_EQ(*command, expected) << c.line << " read as " << command->description();
+        EXPECT_EQ(command, expected) << c.line << " read as " << command.description();
         // What description() writes reads back as the same command.
-        auto again = Command::parse(command->description(), 7, nullptr);
-        ASSERT_TRUE(again.has_value()) << command->description();
-        EXPECT_EQ(*again, *command) << command->description();
+        const auto again = Command::parse(command.description(), 7);
+        ASSERT_TRUE(again && again->has_value()) << command.description();
+        EXPECT_EQ(**again, command) << command.description();
     }
 }
 
 TEST(Command, BlankLinesAndCommentsHoldNothing) {
     for (const char* line : {"", "   ", "\t\r", "# tap 1 2", "   # a comment"}) {
-        std::string error = "stale";
-        EXPECT_FALSE(Command::parse(line, 3, &error).has_value()) << line;
-        EXPECT_EQ(error, "") << line;
+        const auto parsed = Command::parse(line, 3);
+        ASSERT_TRUE(parsed) << line << ": " << parsed.error();
+        EXPECT_FALSE(parsed->has_value()) << line;
     }
 }
 
@@ -227,9 +227,9 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"tap 1\x1b[2J 2", "line 12: tap: expected a number, got \"1\\x1b[2J\""},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Command::parse(c.line, 12, &error).has_value()) << c.line;
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\n  got:  " << error << "\n  want: " << c.message;
+        const auto parsed = Command::parse(c.line, 12);
+        ASSERT_FALSE(parsed) << c.line;
+        EXPECT_EQ(parsed.error().rfind(c.message, 0), 0u) << c.line << "\n  got:  " << parsed.error() << "\n  want: " << c.message;
     }
 }
 

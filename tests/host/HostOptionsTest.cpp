@@ -40,10 +40,9 @@ private:
 };
 
 HostOptions parsed(const std::vector<std::string>& arguments) {
-    std::string error;
-    auto options = HostOptions::parse(arguments, &error);
-    EXPECT_TRUE(options.has_value()) << error;
-    return options.value_or(HostOptions{});
+    auto options = HostOptions::parse(arguments);
+    EXPECT_TRUE(options) << (options ? "" : options.error());
+    return options ? *options : HostOptions{};
 }
 
 }  // namespace
@@ -145,9 +144,9 @@ TEST(HostOptions, BadArgumentsSayWhatIsWrong) {
          "option --photos-access needs granted, limited, denied, restricted or notDetermined, got \"yes\""},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(HostOptions::parse(c.arguments, &error).has_value()) << c.message;
-        EXPECT_EQ(error, c.message);
+        const auto options = HostOptions::parse(c.arguments);
+        ASSERT_FALSE(options) << c.message;
+        EXPECT_EQ(options.error(), c.message);
     }
 }
 
@@ -172,13 +171,13 @@ TEST(HostOptions, AccessFlagsSetTheAuthorisationAtLaunch) {
 
     for (const auto& bad : std::vector<std::vector<std::string>>{
              {"--camera-access", "Granted"}, {"--camera-access", "authorized"}, {"--microphone-access", "3"}}) {
-        std::string error;
-        EXPECT_FALSE(HostOptions::parse(bad, &error).has_value());
-        EXPECT_EQ(error, "option " + bad[0] + " needs granted, denied, notDetermined or restricted, got \"" + bad[1] + "\"");
+        const auto options = HostOptions::parse(bad);
+        ASSERT_FALSE(options);
+        EXPECT_EQ(options.error(), "option " + bad[0] + " needs granted, denied, notDetermined or restricted, got \"" + bad[1] + "\"");
     }
-    std::string error;
-    EXPECT_FALSE(HostOptions::parse({"--camera-access"}, &error).has_value());
-    EXPECT_EQ(error, "option --camera-access needs a value");
+    const auto missing = HostOptions::parse({"--camera-access"});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "option --camera-access needs a value");
 }
 
 // Every command the script reader takes, and every condition it waits for, is in the help.

@@ -32,9 +32,9 @@ bool samePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 TEST(IconSheet, WritesALightAndADarkSheetPerFamily) {
     const auto folder = std::filesystem::temp_directory_path() / ("orvela-icon-sheets-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    std::string error;
-    const auto written = IconSheet::writeAll(folder, &error);
-    EXPECT_EQ(error, "");
+    const auto result = IconSheet::writeAll(folder);
+    ASSERT_TRUE(result) << result.error();
+    const auto& written = *result;
     const auto families = IconSheet::families();
     ASSERT_EQ(written.size(), 2 * families.size());
     std::set<std::string> names;

@@ -51,10 +51,9 @@ std::string readText(const fs::path& path) {
 }
 
 MovieInfo readBack(const fs::path& path) {
-    std::string error;
-    auto info = readMovie(path, &error);
-    EXPECT_TRUE(info) << error;
-    return info.value_or(MovieInfo{});
+    auto info = readMovie(path);
+    EXPECT_TRUE(info) << (info ? "" : info.error());
+    return info ? *info : MovieInfo{};
 }
 
 // An opaque RGB48 frame of one colour (16-bit samples, the machine's byte order).

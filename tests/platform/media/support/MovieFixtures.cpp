@@ -153,11 +153,8 @@ bool decode(Reader& reader, AVCodecContext* context, AVPacket* packet, AVStream*
 
 }  // namespace movie_fixtures
 
-std::optional<MovieInfo> readMovie(const fs::path& path, std::string* error) {
-    const auto fail = [&](std::string message) -> std::optional<MovieInfo> {
-        *error = std::move(message);
-        return std::nullopt;
-    };
+foundation::Result<MovieInfo> readMovie(const fs::path& path) {
+    const auto fail = [](std::string message) -> foundation::Result<MovieInfo> { return foundation::fail(std::move(message)); };
     movie_fixtures::Reader reader;
     if (avformat_open_input(&reader.format, path.c_str(), nullptr, nullptr) < 0)
         return fail("cannot open " + path.string());

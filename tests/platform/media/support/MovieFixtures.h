@@ -1,6 +1,7 @@
 // Synthetic frames, and a reader that takes a written movie apart, for the media tests.
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/imaging/PixelBuffer.h"
 
 #include <array>
@@ -46,8 +47,8 @@ struct MovieInfo {
     double loudestSample = 0;  // largest magnitude of a decoded sample, 0 to 1
 };
 
-// Nothing, with the reason in `error`, when the file cannot be read as a movie.
-std::optional<MovieInfo> readMovie(const std::filesystem::path& path, std::string* error);
+// A failure with the reason when the file cannot be read as a movie.
+foundation::Result<MovieInfo> readMovie(const std::filesystem::path& path);
 
 // Whether colours match within a tolerance per component (lossy coding moves flat colours a little).
 bool near(const Colour& a, const Colour& b, int tolerance = 10);
