@@ -42,11 +42,6 @@ ui::InterfaceOrientation sceneOrientation() {
     return app->interfaceOrientation();
 }
 
-template <typename ViewType>
-void rotate(const std::shared_ptr<ViewType>& view, double angle) {
-    if (view) view->setTransform(gfx::AffineTransform::rotation(angle));
-}
-
 void setConstant(const std::shared_ptr<ui::LayoutConstraint>& constraint, double value) {
     if (constraint) constraint->setConstant(value);
 }
@@ -86,60 +81,63 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
 
     if (phone) {
         for (const auto& button : {flashModeButton, focusButton, exposureButton,
-                                   whiteBalanceButton}) main_view_controller_rotation::rotate(button, theta);
-        main_view_controller_rotation::rotate(shutterButton, theta);
-        main_view_controller_rotation::rotate(cameraRollButton, theta);
-        main_view_controller_rotation::rotate(leftNotchedIcon, theta);
-        main_view_controller_rotation::rotate(rightNotchedIcon, theta);
+                                   whiteBalanceButton}) turnView(button, theta);
+        turnView(shutterButton, theta);
+        turnView(cameraRollButton, theta);
+        turnView(leftNotchedIcon, theta);
+        turnView(rightNotchedIcon, theta);
         // The open drawer's close, settings and caption buttons, turned like the others.
-        for (const auto& stack : quickSettingsDrawer_->buttonStacks) main_view_controller_rotation::rotate(stack, theta);
+        for (const auto& stack : quickSettingsDrawer_->buttonStacks) turnView(stack, theta);
         if (cameraPicker) cameraPicker->setRotationAngle(theta);
         if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(theta, 0, 0, 1));
     } else {
         const auto root = view();
-        const auto bounds = root->bounds();
-        const double w = bounds.size.width;
-        const double h = bounds.size.height;
-        const double o = cameraScreenLayout_->controlCenterMidOffsetIpad;
-        const auto orientation = main_view_controller_rotation::sceneOrientation();
-        switch (orientation) {
-            case ui::InterfaceOrientation::portrait:
-                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, h);
-                main_view_controller_rotation::setConstant(controlCenterMidXConstraint,
-                                                           w * 0.5 - 86 - o);
-                main_view_controller_rotation::setConstant(controlCenterMidYConstraint, 0);
-                break;
-            case ui::InterfaceOrientation::portraitUpsideDown:
-                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, h);
-                main_view_controller_rotation::setConstant(controlCenterMidXConstraint,
-                                                           w * -0.5 + 86 + o);
-                main_view_controller_rotation::setConstant(controlCenterMidYConstraint, 0);
-                break;
-            case ui::InterfaceOrientation::landscapeRight:  // raw 3
-                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, w);
-                main_view_controller_rotation::setConstant(controlCenterMidXConstraint, 0);
-                main_view_controller_rotation::setConstant(controlCenterMidYConstraint,
-                                                           h * 0.5 - 86 - o);
-                break;
-            case ui::InterfaceOrientation::landscapeLeft:  // raw 4
-                main_view_controller_rotation::setConstant(controlCenterWidthConstraint, w);
-                main_view_controller_rotation::setConstant(controlCenterMidXConstraint, 0);
-                main_view_controller_rotation::setConstant(controlCenterMidYConstraint,
-                                                           h * -0.5 + 86 + o);
-                break;
-            default: break;
-        }
-        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) main_view_controller_rotation::rotate(controlCenterContainerView, *strip);
+        placeTabletControlCenter(main_view_controller_rotation::sceneOrientation(),
+                                 cameraScreenLayout_->controlCenterMidOffsetIpad);
         root->layoutIfNeeded();
         const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
-            main_view_controller_rotation::rotate(button, quarter);
-        main_view_controller_rotation::rotate(shutterButton, quarter);
-        main_view_controller_rotation::rotate(cameraRollButton, quarter);
+            turnView(button, quarter);
+        turnView(shutterButton, quarter);
+        turnView(cameraRollButton, quarter);
         if (cameraPicker) cameraPicker->setRotationAngle(quarter);
     }
 
     if (selfTimer_->shootingModeTimerLabel) selfTimer_->shootingModeTimerLabel->setTransform(gfx::AffineTransform::rotation(theta));
+}
+
+void MainViewController::placeTabletControlCenter(ui::InterfaceOrientation orientation, double offset) {
+    const auto bounds = view()->bounds();
+    const double w = bounds.size.width;
+    const double h = bounds.size.height;
+    switch (orientation) {
+        case ui::InterfaceOrientation::portrait:
+            main_view_controller_rotation::setConstant(controlCenterWidthConstraint, h);
+            main_view_controller_rotation::setConstant(controlCenterMidXConstraint, w * 0.5 - 86 - offset);
+            main_view_controller_rotation::setConstant(controlCenterMidYConstraint, 0);
+            break;
+        case ui::InterfaceOrientation::portraitUpsideDown:
+            main_view_controller_rotation::setConstant(controlCenterWidthConstraint, h);
+            main_view_controller_rotation::setConstant(controlCenterMidXConstraint, w * -0.5 + 86 + offset);
+            main_view_controller_rotation::setConstant(controlCenterMidYConstraint, 0);
+            break;
+        case ui::InterfaceOrientation::landscapeRight:  // raw 3
+            main_view_controller_rotation::setConstant(controlCenterWidthConstraint, w);
+            main_view_controller_rotation::setConstant(controlCenterMidXConstraint, 0);
+            main_view_controller_rotation::setConstant(controlCenterMidYConstraint, h * 0.5 - 86 - offset);
+            break;
+        case ui::InterfaceOrientation::landscapeLeft:  // raw 4
+            main_view_controller_rotation::setConstant(controlCenterWidthConstraint, w);
+            main_view_controller_rotation::setConstant(controlCenterMidXConstraint, 0);
+            main_view_controller_rotation::setConstant(controlCenterMidYConstraint, h * -0.5 + 86 + offset);
+            break;
+        default: break;
+    }
+    if (const auto strip = orientation_mapping::sideStripAngle(orientation)) turnView(controlCenterContainerView, *strip);
+}
+
+void MainViewController::turnView(const std::shared_ptr<ui::View>& view, double angle) {
+    if (view) view->setTransform(gfx::AffineTransform::rotation(angle));
 }
 
 void MainViewController::finishRotation() {

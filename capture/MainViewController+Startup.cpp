@@ -55,17 +55,8 @@ capture::VideoOrientation stillOrientationFor(ui::InterfaceOrientation orientati
 }
 
 template <typename ViewType>
-void rotate(const std::shared_ptr<ViewType>& view, double angle) {
-    if (view) view->setTransform(gfx::AffineTransform::rotation(angle));
-}
-
-template <typename ViewType>
 void redraw(const std::shared_ptr<ViewType>& view) {
     if (view) view->setNeedsDisplay();
-}
-
-void setConstant(const std::shared_ptr<ui::LayoutConstraint>& constraint, double value) {
-    if (constraint) constraint->setConstant(value);
 }
 
 }  // namespace main_view_controller_startup
@@ -178,17 +169,14 @@ void MainViewController::viewDidAppear(bool animated) {
     foundation::logDebug("viewDidAppear");
 
     const auto orientation = orientation_mapping::firstWindowOrientation();
-    const auto root = view();
-    const double width = root->bounds().size.width;
-    const double height = root->bounds().size.height;
 
     if (!app::isPhone()) {
         const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, quickSettingsButton, focusButton, exposureButton, whiteBalanceButton})
-            main_view_controller_startup::rotate(button, quarter);
-        main_view_controller_startup::rotate(shutterButton, quarter);
-        main_view_controller_startup::rotate(cameraRollButton, quarter);
-        main_view_controller_startup::rotate(cameraPicker, quarter);
+            turnView(button, quarter);
+        turnView(shutterButton, quarter);
+        turnView(cameraRollButton, quarter);
+        turnView(cameraPicker, quarter);
         if (cameraPicker) cameraPicker->setRotationAngle(quarter);
         for (const auto& button : {flashModeButton, focusButton, exposureButton,
                                    whiteBalanceButton}) main_view_controller_startup::redraw(button);
@@ -196,48 +184,28 @@ void MainViewController::viewDidAppear(bool animated) {
         main_view_controller_startup::redraw(cameraRollButton);
         main_view_controller_startup::redraw(cameraPicker);
 
+        placeTabletControlCenter(orientation, 0);
         switch (orientation) {
-            case ui::InterfaceOrientation::portrait:
-                main_view_controller_startup::setConstant(controlCenterWidthConstraint, height);
-                main_view_controller_startup::setConstant(controlCenterMidXConstraint,
-                                                          width * 0.5 - 86);
-                main_view_controller_startup::setConstant(controlCenterMidYConstraint, 0);
-                break;
             case ui::InterfaceOrientation::portraitUpsideDown:
-                main_view_controller_startup::setConstant(controlCenterWidthConstraint, height);
-                main_view_controller_startup::setConstant(controlCenterMidXConstraint,
-                                                          width * -0.5 + 86);
-                main_view_controller_startup::setConstant(controlCenterMidYConstraint, 0);
                 stillImageOrientation = capture::VideoOrientation::portraitUpsideDown;
                 break;
             case ui::InterfaceOrientation::landscapeRight:
-                main_view_controller_startup::setConstant(controlCenterWidthConstraint, width);
-                main_view_controller_startup::setConstant(controlCenterMidXConstraint, 0);
-                main_view_controller_startup::setConstant(controlCenterMidYConstraint,
-                                                          height * 0.5 - 86);
-                stillImageOrientation = main_view_controller_startup::stillOrientationFor(orientation);
-                break;
             case ui::InterfaceOrientation::landscapeLeft:
-                main_view_controller_startup::setConstant(controlCenterWidthConstraint, width);
-                main_view_controller_startup::setConstant(controlCenterMidXConstraint, 0);
-                main_view_controller_startup::setConstant(controlCenterMidYConstraint,
-                                                          height * -0.5 + 86);
                 stillImageOrientation = main_view_controller_startup::stillOrientationFor(orientation);
                 break;
             default: break;
         }
-        if (const auto strip = orientation_mapping::sideStripAngle(orientation)) main_view_controller_startup::rotate(controlCenterContainerView, *strip);
     } else if (orientation == ui::InterfaceOrientation::landscapeLeft ||
                orientation == ui::InterfaceOrientation::landscapeRight) {
         // Raw 3 (home button on the left) turns the controls a quarter turn one way, raw 4 the other.
         const double angle = orientation_mapping::screenAngleOrZero(orientation);
         stillImageOrientation = main_view_controller_startup::stillOrientationFor(orientation);
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton})
-            main_view_controller_startup::rotate(button, angle);
-        main_view_controller_startup::rotate(shutterButton, angle);
-        main_view_controller_startup::rotate(cameraRollButton, angle);
-        main_view_controller_startup::rotate(leftNotchedIcon, angle);
-        main_view_controller_startup::rotate(rightNotchedIcon, angle);
+            turnView(button, angle);
+        turnView(shutterButton, angle);
+        turnView(cameraRollButton, angle);
+        turnView(leftNotchedIcon, angle);
+        turnView(rightNotchedIcon, angle);
         if (cameraPicker) cameraPicker->setRotationAngle(angle);
         if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(angle, 0, 0, 1));
         for (const auto& button : {flashModeButton, focusButton, exposureButton,

@@ -906,4 +906,9 @@ private:
     void fadeGridAndLevel(float opacity);
     // Whether the camera can take a photo for the watch: ready to shoot and nothing over it.
     bool isCameraFree() const;
+    // Tablets: the control centre's panel along the side of the screen that the interface
+    // orientation puts at the bottom, its centre `offset` further in, turned to stand along it.
+    void placeTabletControlCenter(ui::InterfaceOrientation orientation, double offset);
+    // A view, when there is one, turned by an angle (its transform replaced).
+    static void turnView(const std::shared_ptr<ui::View>& view, double angle);
 };
