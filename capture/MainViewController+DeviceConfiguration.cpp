@@ -31,14 +31,9 @@
 
 namespace main_view_controller_device_configuration {
 
-constexpr double kAlertIconSide = 64;
-constexpr double kAlertIconTopMargin = 16;
-// The back position's raw value for changeCamera().
-constexpr capture::DevicePosition kBackPosition = capture::DevicePosition::back;
-
 // The camera-change icon of the current camera, for the alert.
 void drawCameraChangeIcon(const capture::Device* device) {
-    const gfx::Rect frame{0, 0, kAlertIconSide, kAlertIconSide};
+    const gfx::Rect frame{0, 0, manual_controls::kAlertIconSide, manual_controls::kAlertIconSide};
     if (!device) {
         drawControlCenterCameraChangeIcon(frame);
         return;
@@ -130,15 +125,15 @@ void MainViewController::focusScreenCrownDidHitEdge() { sendCrownDidHitEdge(); }
 void MainViewController::showCameraUnsupportedAlert(const std::string& message,
                                                     void (MainViewController::*switchToWide)()) {
     const auto device = videoDevice;
-    auto icon = gfx::renderImage({main_view_controller_device_configuration::kAlertIconSide,
-                                  main_view_controller_device_configuration::kAlertIconSide}, ui::Screen::main()->scale(), false,
+    auto icon = gfx::renderImage({manual_controls::kAlertIconSide,
+                                  manual_controls::kAlertIconSide}, ui::Screen::main()->scale(), false,
                                  [&device] { main_view_controller_device_configuration::drawCameraChangeIcon(device.get()); });
     const bool back = device && device->position() == capture::DevicePosition::back;
     const auto button1 = resources::localizedString(back ? "SWITCH TO WIDE-ANGLE CAMERA" : "OK", "Alert button title.");
     std::optional<std::string> button2;
     if (back) button2 = resources::localizedString("CONTINUE", "Alert button title.");
     const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt, message, button1,
-                                          button2, main_view_controller_device_configuration::kAlertIconSide, main_view_controller_device_configuration::kAlertIconTopMargin);
+                                          button2, manual_controls::kAlertIconSide, manual_controls::kAlertIconTopMargin);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);
@@ -165,7 +160,7 @@ void MainViewController::focusScreenSwitchToWideAngleCamera() {
         capture::DiscoverySession({wide}, capture::MediaType::video, capture::DevicePosition::back).devices();
     // A profile without a back wide camera has nothing to switch to.
     if (found.empty() || found.front() == videoDevice) return;
-    changeCamera(found.front(), main_view_controller_device_configuration::kBackPosition, 1.0);
+    changeCamera(found.front(), capture::DevicePosition::back, 1.0);
     if (cameraPicker) cameraPicker->updateCameraList(wide.rawValue(), capture::DevicePosition::back, true);
 }
 

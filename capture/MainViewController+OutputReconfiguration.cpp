@@ -60,7 +60,6 @@ using Weak = std::weak_ptr<MainViewController>;
 constexpr double kModeFade = 0.3;
 constexpr double kLeaveFade = 0.2;
 constexpr float kZoomRampRate = 10000;
-constexpr capture::DevicePosition kBackPosition = capture::DevicePosition::back;
 
 // Runs `step` on the session queue, unless the controller has gone by then.
 void onSessionQueue(MainViewController& camera, void (MainViewController::*step)()) {
@@ -370,7 +369,7 @@ void MainViewController::reconfigureForBackWideCamera() {
         return;
     }
     // The switch rebuilds the outputs itself.
-    changeCamera(wide, main_view_controller_output_reconfiguration::kBackPosition, 1.0);
+    changeCamera(wide, capture::DevicePosition::back, 1.0);
     if (cameraPicker)
         cameraPicker->updateCameraList(capture::DeviceType::builtInWideAngleCamera().rawValue(),
                                        capture::DevicePosition::back, false);
@@ -415,7 +414,7 @@ void MainViewController::configureOutputsForDualPhoto() {
 void MainViewController::switchToBackCamera(const capture::DeviceType& type) {
     const auto device = main_view_controller_output_reconfiguration::firstBackCamera(type);
     if (!device || device == videoDevice) return;
-    changeCamera(device, main_view_controller_output_reconfiguration::kBackPosition, 1.0);
+    changeCamera(device, capture::DevicePosition::back, 1.0);
     if (cameraPicker) cameraPicker->updateCameraList(type.rawValue(), capture::DevicePosition::back, false);
 }
 
@@ -561,7 +560,7 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
                 reconfigureForShootingModeChange();
             } else if (const auto depthCamera = main_view_controller_output_reconfiguration::backCamera(*depthType)) {
                 changeCamera(depthCamera,
-                             main_view_controller_output_reconfiguration::kBackPosition, 1.0);
+                             capture::DevicePosition::back, 1.0);
                 if (cameraPicker) {
                     const auto& listed = *depthType == capture::DeviceType::builtInDualWideCamera()
                                              ? capture::DeviceType::builtInDualWideCamera()
@@ -583,7 +582,7 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
             if (device && device->deviceType() == *type) {
                 reconfigureForDualPhoto();
             } else if (const auto camera = main_view_controller_output_reconfiguration::firstBackCamera(*type); camera && camera != device) {
-                changeCamera(camera, main_view_controller_output_reconfiguration::kBackPosition,
+                changeCamera(camera, capture::DevicePosition::back,
                              1.0);
                 if (cameraPicker) cameraPicker->updateCameraList(type->rawValue(), capture::DevicePosition::back, false);
                 main_view_controller_output_reconfiguration::onMainQueue(*this,

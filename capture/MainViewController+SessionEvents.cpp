@@ -62,8 +62,6 @@ void onMain(MainViewController& camera, std::function<void(MainViewController&)>
     });
 }
 
-void info(const std::string& text) { foundation::logMessage(foundation::LogLevel::Info, text); }
-
 // A manual screen is on screen while it exists and its view is in a window.
 template <class Screen>
 bool onScreen(const std::shared_ptr<Screen>& screen) {
@@ -137,7 +135,7 @@ void MainViewController::sessionDidStop(const foundation::Notification& /*notifi
     // acting on it would leave the running preview blurred.
     if (session && session->isRunning()) return;
     isSessionCurrentlyRunning = false;
-    main_view_controller_session_events::info("sessionDidStop");
+    foundation::logMessage(foundation::LogLevel::Info, "sessionDidStop");
     main_view_controller_session_events::onMain(*this,
                                                 [](MainViewController& self) { self.addPreviewBlur(); });
 }
@@ -146,10 +144,10 @@ void MainViewController::sessionRuntimeError(const foundation::Notification& not
     const auto* entry = notification.userInfo().find(capture::Session::errorKey);
     const auto error = entry ? capture::Error::fromValue(*entry) : std::nullopt;
     if (!error) {
-        main_view_controller_session_events::info("Capture session runtime error: no error was given.");
+        foundation::logMessage(foundation::LogLevel::Info, "Capture session runtime error: no error was given.");
         return;
     }
-    main_view_controller_session_events::info("Capture session runtime error: " + error->description() + ".");
+    foundation::logMessage(foundation::LogLevel::Info, "Capture session runtime error: " + error->description() + ".");
     if (error->code() != static_cast<int>(capture::ErrorCode::mediaServicesWereReset)) return;
 
     // The media services came back: a session that was running runs again.
@@ -165,10 +163,10 @@ void MainViewController::sessionWasInterrupted(const foundation::Notification& n
     const auto* entry = notification.userInfo().find(capture::Session::interruptionReasonKey);
     const auto reason = entry ? entry->intValue() : std::nullopt;
     if (!reason) {
-        main_view_controller_session_events::info("Capture session was interrupted without a reason.");
+        foundation::logMessage(foundation::LogLevel::Info, "Capture session was interrupted without a reason.");
         return;
     }
-    main_view_controller_session_events::info("Capture session was interrupted with reason " + std::to_string(*reason) + ".");
+    foundation::logMessage(foundation::LogLevel::Info, "Capture session was interrupted with reason " + std::to_string(*reason) + ".");
 }
 
 void MainViewController::sessionInterruptionEnded(const foundation::Notification& /*notification*/) {}

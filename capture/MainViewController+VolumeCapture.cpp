@@ -29,8 +29,6 @@ std::optional<float> level(const std::optional<foundation::Value>& value) {
     return static_cast<float>(*number);
 }
 
-void info(const std::string& text) { foundation::logMessage(foundation::LogLevel::Info, text); }
-
 }  // namespace main_view_controller_volume_capture
 
 void MainViewController::outputVolumeChanged(const capture::KeyValueChange& change) {
@@ -54,14 +52,14 @@ void MainViewController::outputVolumeChanged(const capture::KeyValueChange& chan
         volumeCapture_->isAdjustingInitialVolume = false;
     }
 
-    main_view_controller_volume_capture::info("volume 3");
-    main_view_controller_volume_capture::info("Difference " + foundation::CFormat::format("%g",
+    foundation::logMessage(foundation::LogLevel::Info, "volume 3");
+    foundation::logMessage(foundation::LogLevel::Info, "Difference " + foundation::CFormat::format("%g",
         std::fabs(*newLevel - *oldLevel)));
-    main_view_controller_volume_capture::info("volume 6");
+    foundation::logMessage(foundation::LogLevel::Info, "volume 6");
     const bool covered =
         cameraRollVC || shootingModeVC || !settingsVC.expired() || onboardingVC || controlCenterPopup;
     if (volumeSnapPossible && !covered) {
-        main_view_controller_volume_capture::info("volume 7");
+        foundation::logMessage(foundation::LogLevel::Info, "volume 7");
         shutterButton->triggerShutter();
     }
     setVolumeSlider(volumeCapture_->initialVolume);

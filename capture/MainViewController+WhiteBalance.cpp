@@ -57,10 +57,6 @@ constexpr double kRemoval = 0.2;
 constexpr double kRemovalFadeSpeed = 1.2;
 constexpr layers::FrameRateRange kOverlayFrameRates{80, 120, 120};
 
-// The unsupported-camera alert's icon.
-constexpr double kAlertIconSide = 64;
-constexpr double kAlertIconTopMargin = 16;
-
 // The control strip's buttons of this screen: lock, preset picker, gray card.
 constexpr std::size_t kStripLockButton = 0;
 constexpr std::size_t kStripPresetButton = 1;
@@ -225,16 +221,16 @@ void MainViewController::whiteBalanceScreenCrownDidHitEdge() { sendCrownDidHitEd
 // ---- The camera cannot do it ---------------------------------------------------------------------
 
 void MainViewController::showCustomWhiteBalanceUnsupportedAlert(const std::string& message) {
-    auto icon = gfx::renderImage({main_view_controller_white_balance::kAlertIconSide,
-                                  main_view_controller_white_balance::kAlertIconSide}, ui::Screen::main()->scale(), false,
+    auto icon = gfx::renderImage({manual_controls::kAlertIconSide,
+                                  manual_controls::kAlertIconSide}, ui::Screen::main()->scale(), false,
                                  [] { drawControlCenterCameraChangeDualIcon({0, 0,
-                                     main_view_controller_white_balance::kAlertIconSide,
-                                     main_view_controller_white_balance::kAlertIconSide}); });
+                                     manual_controls::kAlertIconSide,
+                                     manual_controls::kAlertIconSide}); });
     const auto alert = app::AlertVC::make(ui::Image::withBitmap(std::move(icon)), std::nullopt, message,
                                           resources::localizedString("SWITCH TO WIDE-ANGLE CAMERA", "Alert button title."),
                                           resources::localizedString("CONTINUE",
-                                              "Alert button title."), main_view_controller_white_balance::kAlertIconSide,
-                                          main_view_controller_white_balance::kAlertIconTopMargin);
+                                              "Alert button title."), manual_controls::kAlertIconSide,
+                                          manual_controls::kAlertIconTopMargin);
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);

@@ -19,6 +19,11 @@
 
 namespace manual_controls {
 
+// The icon of the alert that the current camera cannot do what a screen asks: its side, and the
+// margin above it.
+inline constexpr double kAlertIconSide = 64;
+inline constexpr double kAlertIconTopMargin = 16;
+
 // The strip's subview at `index` shown or hidden; a strip with fewer subviews is left alone.
 inline void setStripButtonAvailable(MainViewController& camera, std::size_t index, bool available) {
     const auto strip = camera.controlStripView;
