@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -108,9 +109,9 @@ Screen makeScreen() {
 std::size_t drawChanges(layers::DamageTracker& tracker, layers::Layer& root) {
     std::size_t pixels = 0;
     for (const auto& area : tracker.collect(root, kScale)) {
-        const gfx::Bitmap part = tracker.render(root, area, kScale);
-        benchmark::DoNotOptimize(part.data());
-        pixels += std::size_t(part.pixelWidth()) * std::size_t(part.pixelHeight());
+        const gfx::Bitmap& picture = tracker.draw(root, area, kScale);
+        benchmark::DoNotOptimize(picture.data());
+        pixels += std::size_t(std::lround(area.width() * kScale)) * std::size_t(std::lround(area.height() * kScale));
     }
     return pixels;
 }

@@ -1332,10 +1332,11 @@ void Host::drawWindow() {
     // Layer colours resolve in the window's appearance, as in its snapshots.
     const ui::CurrentTraits traits(window->traitCollection());
     for (const auto& area : windowDamage_.collect(*window->layer(), scale)) {
-        const gfx::Bitmap part = windowDamage_.render(*window->layer(), area, scale);
-        screenWindow_->draw(part, {area.minX() * scale, area.minY() * scale});
+        const gfx::Bitmap& picture = windowDamage_.draw(*window->layer(), area, scale);
+        const gfx::Rect pixels{area.minX() * scale, area.minY() * scale, area.width() * scale, area.height() * scale};
+        screenWindow_->drawPart(picture, pixels);
         ++windowAreasDrawn_;
-        windowPixelsDrawn_ += std::uint64_t(part.pixelWidth()) * std::uint64_t(part.pixelHeight());
+        windowPixelsDrawn_ += std::uint64_t(std::lround(pixels.width())) * std::uint64_t(std::lround(pixels.height()));
     }
     screenWindow_->show();
 }

@@ -184,20 +184,21 @@ void ScreenWindow::present(const gfx::Bitmap& image) {
     show();
 }
 
-void ScreenWindow::draw(const gfx::Bitmap& part, gfx::Point origin) {
-    if (part.isEmpty()) return;
+void ScreenWindow::drawPart(const gfx::Bitmap& picture, const gfx::Rect& area) {
+    if (picture.isEmpty()) return;
     SDL_Surface* surface = parts_->surface();
     if (!surface) return;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(part.data()), part.pixelWidth(),
-                                                              part.pixelHeight(), 32, part.stride(),
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    if (!picture) return;
-    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_Rect at{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)), part.pixelWidth(),
-                part.pixelHeight()};
-    // The blit clips the rectangle to the surface: what is sent is what was drawn.
-    SDL_BlitSurface(picture, nullptr, surface, &at);
-    SDL_FreeSurface(picture);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.data()),
+                                                            picture.pixelWidth(), picture.pixelHeight(), 32,
+                                                            picture.stride(), SDL_PIXELFORMAT_ARGB8888);
+    if (!whole) return;
+    SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+    SDL_Rect from{static_cast<int>(std::lround(area.minX())), static_cast<int>(std::lround(area.minY())),
+                  static_cast<int>(std::lround(area.width())), static_cast<int>(std::lround(area.height()))};
+    SDL_Rect at = from;
+    // The blit clips both rectangles to their surfaces: what is sent is what was drawn.
+    SDL_BlitSurface(whole, &from, surface, &at);
+    SDL_FreeSurface(whole);
     if (at.w > 0 && at.h > 0) parts_->drawn.push_back(at);
 }
 

@@ -5,7 +5,7 @@
 // alternate, Shift for shift.
 //
 // The window keeps the picture it shows (its surface), so a screen that changes in part is drawn
-// and shown in that part alone: draw() puts pictures of parts in place, show() sends the parts
+// and shown in that part alone: drawPart() puts parts of a picture in place, show() sends the parts
 // drawn since the last show() to the display, and nothing at all is sent while nothing changes.
 
 #include "host/Command.h"
@@ -38,9 +38,9 @@ public:
     std::vector<Input> poll();
     // Shows a picture of the whole screen, stretched to the window.
     void present(const gfx::Bitmap& image);
-    // Puts a picture of part of the screen in place, its top left corner at `origin` (pixels of
-    // the window); shown at the next show().
-    void draw(const gfx::Bitmap& part, gfx::Point origin);
+    // Puts in place the part of a picture of the whole screen (at the window's pixels) that lies
+    // within `area`, in its pixels; shown at the next show().
+    void drawPart(const gfx::Bitmap& picture, const gfx::Rect& area);
     // Sends what was drawn since the last call to the display (and the whole picture when the
     // desktop asked to see it again).
     void show();

@@ -64,6 +64,11 @@ std::shared_ptr<Context> ImageContext::context() const {
     return impl_->context;
 }
 
+const Bitmap& ImageContext::pixels() const {
+    cairo_surface_flush(impl_->surface);
+    return impl_->bitmap;
+}
+
 Bitmap ImageContext::makeImage() const {
     if (impl_->taken) return Bitmap();
     cairo_surface_flush(impl_->surface);

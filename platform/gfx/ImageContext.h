@@ -23,6 +23,9 @@ public:
     // The pixels drawn, handed over without a copy. The context draws nowhere afterwards, and
     // the image can be made or taken only once more as an empty one.
     Bitmap takeImage();
+    // The pixels drawn so far, read in place (valid while the context lives and draws nothing
+    // more); empty for a context of no size or once the image is taken.
+    const Bitmap& pixels() const;
 
 private:
     struct Impl;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace layers {
 
@@ -96,6 +98,19 @@ std::vector<gfx::Rect> merged(std::vector<gfx::Rect> areas) {
     return areas;
 }
 
+// The part of a picture at (x, y) of that size, in pixels (within it).
+gfx::Bitmap cropped(const gfx::Bitmap& picture, int x, int y, int width, int height) {
+    if (x < 0 || y < 0 || x >= picture.pixelWidth() || y >= picture.pixelHeight()) return {};
+    width = std::clamp(width, 0, picture.pixelWidth() - x);
+    height = std::clamp(height, 0, picture.pixelHeight() - y);
+    gfx::Bitmap part(width, height, picture.scale());
+    for (int row = 0; row < height; ++row)
+        std::memcpy(part.data() + std::size_t(row) * std::size_t(width),
+                    picture.data() + std::size_t(y + row) * std::size_t(picture.pixelWidth()) + std::size_t(x),
+                    std::size_t(width) * 4);
+    return part;
+}
+
 }  // namespace
 }  // namespace damage_tracker
 
@@ -111,8 +126,17 @@ struct DamageTracker::Walk {
         // A backdrop reader's picture changes with what it reads; a shadowed layer's changes
         // only where what lies under it does.
         bool readsBackdrop = false;
+        bool backdropReader = false;
+        // A shadowed layer: how far its shadow reaches past what it shadows, and whether
+        // anything of its tree changed (else its picture, shadow included, is as it was).
+        double reach = 0;
+        bool treeChanged = true;
+        // The wholes met in its tree (walked before it): [firstNested, its own index).
+        std::size_t firstNested = 0;
     };
     std::vector<Whole> wholes;
+    // Layers with an animation in progress met so far.
+    std::size_t animating = 0;
     std::unordered_map<const Layer*, double> pacedDraws;
     bool moving = false;
     double scale = 1;
@@ -128,6 +152,10 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
     const Layer& shown = presentation ? *presentation : layer;
     bool moving = layer.hasAnimationInProgress();
     state.moving = state.moving || moving;
+    // What its tree adds, to tell whether anything of it changed.
+    const std::size_t damageBefore = state.damage.size(), wholesBefore = state.wholes.size(),
+                      seenBefore = state.seen.size(), animatingBefore = state.animating;
+    if (moving) ++state.animating;
     const auto before = seen_.find(&layer);
     // Animations that ask for a few frames a second (a slow cross-fade) are drawn at that pace,
     // not at every frame of the window.
@@ -151,6 +179,7 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
         changed = changed || mask->hasAnimationInProgress() || maskBefore == maskStamps_.end() ||
                   maskBefore->second != mask->changeStamp();
         state.moving = state.moving || mask->hasAnimationInProgress();
+        if (mask->hasAnimationInProgress()) ++state.animating;
         state.maskStamps[mask.get()] = mask->changeStamp();
     }
 
@@ -169,6 +198,7 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
 
     gfx::Rect drawn = gfx::Rect::null();
     gfx::Rect own = gfx::Rect::null();
+    std::optional<Walk::Whole> shadow;
     if (!shown.isHidden() && shown.opacity() > 0) {
         const gfx::Rect bounds = shown.bounds().standardized();
         own = toRoot.applyToRect(shown.drawingBounds());
@@ -207,10 +237,13 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
             if (const auto path = shown.shadowPath()) drawn = join(drawn, toRoot.applyToRect(path->bounds()));
             reach *= damage_tracker::stretch(toRoot);
             drawn = drawn.insetBy(-reach, -reach);
-            state.wholes.push_back({drawn, drawn, false});
+            shadow = Walk::Whole{drawn, drawn, false, false, reach, true, wholesBefore};
         }
-        if (const double reach = shown.backdropReach(); reach >= 0 && !none(drawn))
-            state.wholes.push_back({toRoot.applyToRect(bounds.insetBy(-reach, -reach)), drawn, true});
+        if (const double reach = shown.backdropReach(); reach >= 0 && !none(drawn)) {
+            Walk::Whole reader{toRoot.applyToRect(bounds.insetBy(-reach, -reach)), drawn, true};
+            reader.backdropReader = true;
+            state.wholes.push_back(reader);
+        }
     }
     if (changed) {
         // Placed as it was: its own drawing alone changed (its sublayers answer for theirs).
@@ -220,8 +253,17 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
         if (!none(was)) state.damage.push_back(was);
         if (!none(is)) state.damage.push_back(is);
     }
+    // Its tree: itself and the layers under it (a layer taken out of it changes its picture too).
+    const std::size_t treeSize = state.seen.size() - seenBefore + 1;
+    if (shadow) {
+        shadow->treeChanged = changed || state.damage.size() > damageBefore || state.animating > animatingBefore ||
+                              before == seen_.end() || before->second.treeSize != treeSize;
+        state.wholes.push_back(*shadow);
+    }
     // A layer left for a later frame is remembered as it was last drawn.
-    state.seen[&layer] = paced && !changed ? before->second : Seen{layer.changeStamp(), drawn, own, placing};
+    Seen now = paced && !changed ? before->second : Seen{layer.changeStamp(), drawn, own, placing};
+    now.treeSize = treeSize;
+    state.seen[&layer] = now;
     return paced && !changed ? before->second.area : drawn;
 }
 
@@ -237,8 +279,13 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     state.seen.reserve(seen_.size() + 16);
     walk(root, gfx::AffineTransform::translation(0, 0), nullptr, 0, state);
     // A layer gone from the tree (or under a hidden one) leaves where it was drawn.
-    for (const auto& [layer, seen] : seen_)
-        if (!damage_tracker::none(seen.area) && !state.seen.contains(layer)) state.damage.push_back(seen.area);
+    for (const auto& [layer, seen] : seen_) {
+        if (damage_tracker::none(seen.area) || state.seen.contains(layer)) continue;
+        state.damage.push_back(seen.area);
+        // It may have been in a shadowed layer's tree, whose shadow then changes with it.
+        for (auto& whole : state.wholes)
+            if (!whole.backdropReader && whole.draws.intersects(seen.area)) whole.treeChanged = true;
+    }
     // Where the pixels change: the layers' own changes, and the whole picture of a backdrop
     // reader that reads a change (which another may read in turn). A shadowed layer changes
     // only where what lies under it does.
@@ -258,6 +305,13 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     }
     for (auto& whole : state.wholes)
         if (whole.readsBackdrop) whole.reads = damage_tracker::join(whole.reads, whole.draws);
+    // A shadowed layer over a backdrop reader that reads a change changes with it.
+    for (std::size_t w = 0; w < state.wholes.size(); ++w) {
+        auto& whole = state.wholes[w];
+        if (whole.backdropReader || whole.treeChanged) continue;
+        for (std::size_t n = whole.firstNested; n < w; ++n)
+            if (state.wholes[n].backdropReader && !state.wholes[n].readsBackdrop) whole.treeChanged = true;
+    }
 
     // From here on, on whole pixels: each change with a pixel more all round (antialiased edges
     // touch the pixels just past their shapes), and what each layer drawn whole reads and draws,
@@ -278,11 +332,20 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
         whole.reads = onPixels(whole.reads);
         whole.draws = onPixels(whole.draws);
     }
-    // A layer drawn whole (a backdrop reader, a shadowed layer) is drawn in one area with all it
-    // reads wherever an area meets its picture: no part of it is drawn alone. What a change
-    // covers beyond it stays an area of its own, unless it holds another such picture, which
-    // joins whole. An area that only reaches what it reads leaves it alone.
+    // A layer drawn whole (a backdrop reader, a shadowed layer whose tree changed) is drawn in one
+    // area with all it reads wherever an area meets its picture: no part of it is drawn alone.
+    // What a change covers beyond it stays an area of its own, unless it holds another such
+    // picture, which joins whole. An area that only reaches what it reads leaves it alone.
+    // A shadowed layer whose tree is as it was changes only where what lies under it does: it
+    // is drawn within those areas, from its tree as far around them as its shadow reaches.
     std::vector<bool> joinedWhole(state.wholes.size(), false);
+    std::vector<Shadowed> shadowed;
+    for (std::size_t w = 0; w < state.wholes.size(); ++w) {
+        const auto& whole = state.wholes[w];
+        if (whole.backdropReader || whole.treeChanged) continue;
+        joinedWhole[w] = true;
+        if (!damage_tracker::none(whole.draws)) shadowed.push_back({whole.draws, whole.reach});
+    }
     for (bool again = true; again;) {
         again = false;
         for (std::size_t w = 0; w < state.wholes.size(); ++w) {
@@ -323,6 +386,7 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     scale_ = scale;
     style_ = gfx::Color::currentStyle();
     moving_ = state.moving;
+    shadowed_ = std::move(shadowed);
     lastStamp_ = Layer::lastChangeStamp();
 
     std::vector<gfx::Rect> areas;
@@ -335,18 +399,65 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     return damage_tracker::merged(std::move(areas));
 }
 
-gfx::Bitmap DamageTracker::render(Layer& root, const gfx::Rect& area, double scale) const {
-    gfx::ImageContext image(area.size, scale);
-    auto ctx = image.context();
+const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, double scale) {
+    // A shadowed layer met in the area is drawn there from its tree as far around as its shadow
+    // reaches (and a shadowed layer met there in turn, further): the picture is drawn that far,
+    // and the area is what is right in it.
+    const gfx::Rect bounds = root.bounds().standardized();
+    std::vector<gfx::Rect> reached{area};
+    gfx::Rect picture = area;
+    std::vector<bool> met(shadowed_.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < shadowed_.size(); ++i) {
+            if (met[i]) continue;
+            gfx::Rect inside = gfx::Rect::null();
+            for (const auto& r : reached)
+                if (r.intersects(shadowed_[i].draws))
+                    inside = damage_tracker::join(inside, r.intersection(shadowed_[i].draws));
+            if (damage_tracker::none(inside)) continue;
+            met[i] = true;
+            again = true;
+            const gfx::Rect around =
+                damage_tracker::onPixels(inside.insetBy(-shadowed_[i].reach, -shadowed_[i].reach), scale).intersection(bounds);
+            if (damage_tracker::none(around)) continue;
+            reached.push_back(around);
+            picture = damage_tracker::join(picture, around);
+        }
+    }
+    // Drawn in place in one picture of the whole root, kept from frame to frame, so that every
+    // pixel is worked out from the same position as in a whole render (a scaled picture's samples
+    // fall where they would) without a picture of that size made and cleared at each frame. Only
+    // the part drawn is cleared; outside the area, what the picture holds is left unspecified.
+    if (!picture_ || pictureSize_ != bounds.size || pictureScale_ != scale) {
+        picture_ = std::make_unique<gfx::ImageContext>(bounds.size, scale);
+        pictureSize_ = bounds.size;
+        pictureScale_ = scale;
+    }
+    auto ctx = picture_->context();
     gfx::ContextScope scope(ctx);
-    ctx->translateCTM(-area.minX(), -area.minY());
+    ctx->saveGState();
+    ctx->translateCTM(-bounds.minX(), -bounds.minY());
+    ctx->clearRect(picture);
+    ctx->clipToRect(picture);
     const auto drawn = [&](const Layer& layer) {
         const auto it = seen_.find(&layer);
         if (it == seen_.end()) return true;
-        return !damage_tracker::none(it->second.area) ? it->second.area.intersects(area) : false;
+        if (damage_tracker::none(it->second.area)) return false;
+        return std::any_of(reached.begin(), reached.end(), [&](const gfx::Rect& r) { return it->second.area.intersects(r); });
     };
     LayerRenderer::render(root, *ctx, drawn);
-    return image.takeImage();
+    ctx->restoreGState();
+    return picture_->pixels();
+}
+
+gfx::Bitmap DamageTracker::render(Layer& root, const gfx::Rect& area, double scale) {
+    const gfx::Bitmap& whole = draw(root, area, scale);
+    const gfx::Rect bounds = root.bounds().standardized();
+    return damage_tracker::cropped(whole, static_cast<int>(std::lround((area.minX() - bounds.minX()) * scale)),
+                                   static_cast<int>(std::lround((area.minY() - bounds.minY()) * scale)),
+                                   static_cast<int>(std::lround(area.width() * scale)),
+                                   static_cast<int>(std::lround(area.height() * scale)));
 }
 
 void DamageTracker::invalidate() {
@@ -354,6 +465,7 @@ void DamageTracker::invalidate() {
     seen_.clear();
     pacedDraws_.clear();
     maskStamps_.clear();
+    shadowed_.clear();
 }
 
 }  // namespace layers

@@ -8,12 +8,15 @@
 // as they were, only its own drawing changed: where it drew before and draws now. Otherwise the
 // area it changed is where its tree was drawn at the last render and where it is drawn now: its
 // drawing bounds (with its shadow) and its sublayers', clipped to its bounds where it masks to
-// them, in the root's coordinates. A layer that reads
-// its backdrop changes, with all it reads, when anything there changes; a layer drawn whole (a
-// backdrop reader, a shadowed layer) is drawn in one area with all it reads wherever an area
-// meets its picture, while an area that only reaches what it reads leaves it alone. A layer
-// whose animations all ask for at most so many frames a second is drawn at that pace. The tree is drawn again
-// whole for a new root, size, scale or interface style, and after invalidate().
+// them, in the root's coordinates. A layer that reads its backdrop changes, with all it reads,
+// when anything there changes; a layer drawn whole (a backdrop reader, a shadowed layer whose tree
+// changed) is drawn in one area with all it reads wherever an area meets its picture, while an
+// area that only reaches what it reads leaves it alone. A shadowed layer whose tree is as it was
+// changes only where what lies under it changed: there alone it is drawn again, from its tree as
+// far around as its shadow reaches, so that its shadow there is the one a whole render makes. A
+// layer whose animations all ask for at most so many frames a second is drawn at that pace. The
+// tree is drawn again whole for a new root, size, scale or interface style, and after
+// invalidate().
 //
 // Main thread only, as the layers are.
 
@@ -21,6 +24,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/ImageContext.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +44,11 @@ public:
     std::vector<gfx::Rect> collect(Layer& root, double scale);
     // The tree as it looks now within `area` (an area collect() gave), as a bitmap of the area at
     // `scale`, transparent where nothing is drawn; layers whose trees lie outside it are left out.
-    gfx::Bitmap render(Layer& root, const gfx::Rect& area, double scale) const;
+    gfx::Bitmap render(Layer& root, const gfx::Rect& area, double scale);
+    // The same drawn in place, without a copy: a picture of the whole root at `scale`, kept from
+    // one call to the next, whose pixels within `area` are the tree as it looks now (outside it,
+    // anything). Valid until the next call.
+    const gfx::Bitmap& draw(Layer& root, const gfx::Rect& area, double scale);
     // The next collect() gives the whole root.
     void invalidate();
 
@@ -64,6 +72,12 @@ private:
         gfx::Rect area = gfx::Rect::null();  // its tree's
         gfx::Rect own = gfx::Rect::null();   // its own drawing's
         Placing placing;
+        std::size_t treeSize = 1;  // itself and the layers under it
+    };
+    // A shadowed layer whose tree did not change: its picture and how far its shadow reaches.
+    struct Shadowed {
+        gfx::Rect draws;
+        double reach = 0;
     };
     struct Walk;
     gfx::Rect walk(Layer& layer, const gfx::AffineTransform& toRoot, const Layer* superlayer, std::size_t index,
@@ -82,6 +96,13 @@ private:
     std::unordered_map<const Layer*, std::uint64_t> maskStamps_;
     // When each layer moved by animations at a pace of their own was last drawn (clock seconds).
     std::unordered_map<const Layer*, double> pacedDraws_;
+    // The shadowed layers of the last collect() that are drawn only within the areas that meet
+    // them (with their trees around those areas, as far as their shadows reach).
+    std::vector<Shadowed> shadowed_;
+    // The picture draw() draws in, and the root's size and scale it was made for.
+    std::unique_ptr<gfx::ImageContext> picture_;
+    gfx::Size pictureSize_;
+    double pictureScale_ = 0;
 };
 
 }  // namespace layers

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -60,8 +61,8 @@ struct KeptPicture {
 
     // How many pixels differ from a whole render of the tree now by more than the antialiasing of
     // an edge drawn from another origin or clipped nearby can move them (a few steps); a stale
-    // or missing part differs by far more.
-    int differences() const {
+    // or missing part differs by far more. Straight edges on whole pixels move by none.
+    int differences(int tolerance = 16) const {
         const gfx::Bitmap whole = LayerRenderer::renderToBitmap(root, kScale);
         if (whole.pixelWidth() != picture.pixelWidth() || whole.pixelHeight() != picture.pixelHeight()) return -1;
         int count = 0;
@@ -69,7 +70,7 @@ struct KeptPicture {
             int worst = 0;
             for (int shift = 0; shift < 32; shift += 8)
                 worst = std::max(worst, std::abs(int((whole.data()[i] >> shift) & 0xFF) - int((picture.data()[i] >> shift) & 0xFF)));
-            if (worst > 16) {
+            if (worst > tolerance) {
                 ++count;
                 if (count < 4)
                     ADD_FAILURE() << "pixel " << i % whole.pixelWidth() << ", " << i / whole.pixelWidth() << ": "
@@ -152,9 +153,10 @@ TEST(DamageTracker, APatchedPictureMatchesAWholeRenderAfterEveryKindOfChange) {
              mover->setShadowOpacity(1);
              mover->setShadowRadius(4);
          }, {35, 35, 20, 20}, 120 * 90},
-        // The shadow's blur is made from all it shadows: a change under part of it draws it whole.
-        {"beside a shadow", [&] { clipper->setBackgroundColor(gfx::Color(0.3, 0.3, 0.8)); }, {35, 35, 20, 20},
-         120 * 90},
+        // A change under part of a shadow draws the shadowed layer there alone (its blur made
+        // from as much of it as reaches the change).
+        {"beside a shadow", [&] { clipper->setBackgroundColor(gfx::Color(0.3, 0.3, 0.8)); }, {10, 50, 40, 30},
+         42 * 32},
         {"hidden", [&] { turned->setHidden(true); }, {}, 120 * 90},
         {"shown again", [&] { turned->setHidden(false); }, {}, 120 * 90},
         {"a layer removed", [&] { mover->removeFromSuperlayer(); }, {35, 35, 20, 20}, 120 * 90},
@@ -232,9 +234,9 @@ TEST(DamageTracker, ABackdropReaderDrawsWhenWhatItReadsChanges) {
     EXPECT_TRUE(covers(areas, {80, 80, 10, 10}));
 }
 
-// A shadowed layer over a changing one is drawn again whole, but its shadow, unchanged, does not
-// change what a backdrop reader reads beyond the change: the reader stays as it is (the camera
-// screen: the preview under a ruler's shadow, the blurred panel below them).
+// A shadowed layer over a changing one is drawn again within the change alone, and its shadow,
+// unchanged, does not change what a backdrop reader reads beyond the change: the reader stays as
+// it is (the camera screen: the preview under a ruler's shadow, the blurred panel below them).
 TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone) {
     KeptPicture kept;
     kept.root = box({0, 0, 100, 210}, gfx::Color::white());
@@ -251,9 +253,9 @@ TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone)
     change([&] { preview->setBackgroundColor(gfx::Color(0, 1, 0)); });
     auto areas = kept.refresh();
     EXPECT_TRUE(covers(areas, {0, 0, 100, 80}));
-    EXPECT_TRUE(covers(areas, {5, 5, 10, 100}));
+    EXPECT_FALSE(covers(areas, {5, 85, 10, 20}));
     EXPECT_FALSE(covers(areas, {0, 145, 100, 60}));
-    EXPECT_EQ(kept.differences(), 0);
+    EXPECT_EQ(kept.differences(0), 0);
 
     // A change that the reader reads still draws it.
     change([&] { ruler->setBackgroundColor(gfx::Color(1, 1, 0)); });
@@ -262,10 +264,10 @@ TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone)
     EXPECT_EQ(kept.differences(), 0);
 }
 
-// A change under part of a shadow draws the shadowed layer whole, yet the rest of the change
-// stays an area of its own: the labels in the band the shadowed layers span, above and below the
-// change, are not drawn again (the camera screen: a preview frame, the ruler over its edge, the
-// notch's and the control strip's labels).
+// A change under part of a shadow draws the shadowed layers within the change alone: the labels
+// in the band the shadowed layers span, above and below the change, are not drawn again (the
+// camera screen: a preview frame, the ruler over its edge, the notch's and the control strip's
+// labels), and the picture is the one a whole render makes, pixel for pixel.
 TEST(DamageTracker, AChangeUnderPartOfAShadowLeavesTheLabelsBesideTheShadowAlone) {
     KeptPicture kept;
     kept.root = box({0, 0, 200, 140}, gfx::Color::white());
@@ -289,12 +291,61 @@ TEST(DamageTracker, AChangeUnderPartOfAShadowLeavesTheLabelsBesideTheShadowAlone
     for (const auto& color : {gfx::Color(0, 1, 0), gfx::Color(0, 0.5, 0.5)}) {
         change([&] { preview->setBackgroundColor(color); });
         const auto areas = kept.refresh();
-        EXPECT_TRUE(covers(areas, {0, 20, 200, 80}));
-        for (const auto& ruler : rulers) EXPECT_TRUE(covers(areas, ruler->frame()));
-        EXPECT_FALSE(covers(areas, top->frame()));
-        EXPECT_FALSE(covers(areas, bottom->frame()));
-        EXPECT_LT(total(areas), 200.0 * 140 * 0.85);
-        EXPECT_EQ(kept.differences(), 0);
+        // The preview with a pixel more all round (half a point), and nothing else.
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas[0], gfx::Rect(0, 19.5, 200, 81));
+        EXPECT_EQ(kept.differences(0), 0);
+        EXPECT_TRUE(kept.refresh().empty());
+    }
+}
+
+// A shadowed layer is drawn within a change under it alone only while its own tree is as it was:
+// a change in its tree, a layer taken out of it, or a backdrop reader in it that reads the change
+// draws it whole, as its shadow changes beyond the change. A shadowed layer inside another is
+// drawn as far around as both shadows reach. Each picture is the whole render's, pixel for pixel.
+TEST(DamageTracker, AShadowedLayerIsDrawnWholeWhenItsOwnTreeChanges) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 160, 120}, gfx::Color::white());
+    auto preview = box({0, 20, 160, 70}, gfx::Color(1, 0, 0));
+    auto ruler = box({6, 4, 12, 110}, gfx::Color(0, 0, 1, 0.5));
+    ruler->setShadowOpacity(0.8);
+    ruler->setShadowRadius(4);
+    ruler->setShadowOffset({0, -3});
+    auto tick = box({2, 60, 8, 2}, gfx::Color::white());
+    auto readout = box({20, 40, 30, 16}, gfx::Color(1, 1, 0));  // over the preview, shadowed too
+    readout->setShadowOpacity(0.6);
+    readout->setShadowRadius(2);
+    auto reader = std::make_shared<Backdrop>();
+    reader->setFrame({2, 90, 8, 6});  // reads from 84, over the preview
+    for (const auto& layer : {tick, readout}) ruler->addSublayer(layer);
+    kept.root->addSublayer(preview);
+    kept.root->addSublayer(ruler);
+    Clock::advance(0);
+    kept.refresh();
+    // Where the ruler's tree and shadow lie, in the root.
+    const gfx::Rect wholeRuler{6, 4, 44, 110};
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool drawsRulerWhole;
+    };
+    int shade = 0;
+    const auto nextPreview = [&] { preview->setBackgroundColor(gfx::Color(0, 0.1 * ++shade, 0.5)); };
+    const Case cases[] = {
+        {"the preview under it", nextPreview, false},
+        {"a sublayer of it", [&] { tick->setBackgroundColor(gfx::Color(0, 0, 0)); }, true},
+        {"a sublayer taken out of it", [&] { tick->removeFromSuperlayer(); }, true},
+        {"the preview again", nextPreview, false},
+        {"a backdrop reader put in it", [&] { ruler->addSublayer(reader); }, true},
+        {"the preview its backdrop reader reads", nextPreview, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        change(test.make);
+        const auto areas = kept.refresh();
+        EXPECT_EQ(covers(areas, wholeRuler), test.drawsRulerWhole);
+        EXPECT_EQ(kept.differences(0), 0);
         EXPECT_TRUE(kept.refresh().empty());
     }
 }
@@ -375,6 +426,44 @@ TEST(DamageTracker, AChangeOfAppearanceDrawsTheTreeAgainInTheNewColours) {
     EXPECT_EQ(kept.differences(), 0);
     EXPECT_NE(kept.picture.pixelAtPoint({20, 20}), before);
     EXPECT_EQ(kept.picture.pixelAtPoint({20, 20}).r, 51) << "grey 0.2";
+}
+
+// A picture scaled into a layer by a factor that is no whole number (the preview's frame filled
+// into its view) samples its pixels from where the layer lies in the whole tree: drawn again in
+// a changed area that starts elsewhere than the tree's corner, under a shadowed ruler drawn
+// within the change alone, it is the whole render's picture pixel for pixel, frame after frame.
+TEST(DamageTracker, AScaledPictureDrawnAgainWithinAChangeIsTheWholeRendersPicture) {
+    const auto noise = [](int seed) {
+        gfx::Bitmap frame(48, 64);
+        std::uint32_t state = 2463534242u + std::uint32_t(seed);
+        for (int i = 0; i < 48 * 64; ++i) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            frame.data()[i] = 0xFF000000u | (state & 0xFFFFFFu);
+        }
+        return frame;
+    };
+    KeptPicture kept;
+    kept.root = box({0, 0, 41, 80}, gfx::Color::black());
+    auto preview = Layer::make();
+    preview->setFrame({0, 7.5, 39, 52});
+    preview->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    preview->setMasksToBounds(true);
+    preview->setContents(noise(0));
+    kept.root->addSublayer(preview);
+    auto ruler = box({3, 2, 4, 70}, gfx::Color::fromWhite(1, 0.6));
+    ruler->setShadowOpacity(0.5);
+    ruler->setShadowRadius(2);
+    kept.root->addSublayer(ruler);
+    Clock::advance(0);
+    kept.refresh();
+
+    for (int frame = 1; frame <= 3; ++frame) {
+        change([&] { preview->setContents(noise(frame)); });
+        const auto areas = kept.refresh();
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_GT(areas[0].minY(), 0);
+        EXPECT_EQ(kept.differences(0), 0) << "frame " << frame;
+    }
 }
 
 }  // namespace
