@@ -29,7 +29,7 @@ struct CameraScreen {
         std::filesystem::create_directories(folder);
         defaults::UserDefaults::setStorageFolder(folder);
         ui::Application::resetShared();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
         controller = std::make_shared<MainViewController>();
         window = ui::Window::make(ui::Screen::main()->bounds());
         window->setRootViewController(controller);

@@ -142,7 +142,7 @@ public:
         // The scene is built once per process, outside any measurement.
         capture::SceneSimulator::shared().scene();
         device::DeviceProfile::setCurrent(
-            std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+            std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
         capture::Device::resetAll();
         const auto camera = capture::Device::defaultDevice(capture::DeviceType::builtInWideAngleCamera(),
                                                            capture::MediaType::video, capture::DevicePosition::back);

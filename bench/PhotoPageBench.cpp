@@ -28,7 +28,7 @@ void setUpDevice() {
         std::filesystem::create_directories(settings);
         defaults::UserDefaults::setStorageFolder(settings);
         ui::Application::resetShared();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
         return true;
     }();
     (void)done;

@@ -61,7 +61,7 @@ std::shared_ptr<const imaging::PixelBuffer> depthMap() {
 }
 
 void runRenderer(benchmark::State& state, int filterType, double viewWidth) {
-    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
     const auto frame = sceneFrame();
     MetalObject renderer(nullptr, filterType, false, false, {0, 0, viewWidth, viewWidth * kHeight / kWidth});
     if (filterType == MetalObject::depthBlurFilter) renderer.setDepthPixelBuffer(depthMap());

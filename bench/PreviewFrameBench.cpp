@@ -183,7 +183,7 @@ BENCHMARK(BM_RenderStill)->Unit(benchmark::kMillisecond)->UseRealTime();
 // rendered before the measurement.
 void BM_ControllerFrameWork(benchmark::State& state) {
     const bool tracking = state.range(0) != 0;
-    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
     // The controller opens the settings store: a folder of the bench's own.
     const auto folder = std::filesystem::temp_directory_path() / "orvela-preview-frame-bench";
     defaults::UserDefaults::setStorageFolder(folder);

@@ -43,7 +43,7 @@ struct Screen {
         std::filesystem::create_directories(folder);
         defaults::UserDefaults::setStorageFolder(folder);
         ui::Application::resetShared();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
         window = ui::Window::make(ui::Screen::main()->bounds());
         screen = std::make_shared<IsoDurationScreenVC>(true);
         owner = std::make_shared<QueueingOwner>();

@@ -433,19 +433,18 @@ void CameraRollGC::applyLibraryChanges(const photos::FetchResultChangeDetails& d
                                    " removed, " + std::to_string(details.insertedIndexes().size()) + " inserted, " +
                                    std::to_string(details.changedIndexes().size()) + " changed, " +
                                    std::to_string(details.moves().size()) + " moved");
-        try {
-            view->performBatchUpdates([&] {
-                assetsFetchResults_ = details.fetchResultAfterChanges();
-                if (!details.removedIndexes().empty()) view->deleteItems(paths(details.removedIndexes()));
-                if (!details.insertedIndexes().empty()) view->insertItems(paths(details.insertedIndexes()));
-                if (!details.changedIndexes().empty()) view->reloadItems(paths(details.changedIndexes()));
-                for (const auto& [from, to] : details.moves()) {
-                    view->moveItem({0, static_cast<int>(from)}, {0, static_cast<int>(to)});
-                }
-            });
-        } catch (const std::logic_error& e) {
+        const auto updated = view->performBatchUpdates([&] {
+            assetsFetchResults_ = details.fetchResultAfterChanges();
+            if (!details.removedIndexes().empty()) view->deleteItems(paths(details.removedIndexes()));
+            if (!details.insertedIndexes().empty()) view->insertItems(paths(details.insertedIndexes()));
+            if (!details.changedIndexes().empty()) view->reloadItems(paths(details.changedIndexes()));
+            for (const auto& [from, to] : details.moves()) {
+                view->moveItem({0, static_cast<int>(from)}, {0, static_cast<int>(to)});
+            }
+        });
+        if (!updated) {
             // The update did not add up (a change the details missed): show the fetch whole.
-            foundation::logMessage(foundation::LogLevel::Warning, std::string("grid: ") + e.what());
+            foundation::logMessage(foundation::LogLevel::Warning, "grid: " + updated.error());
             assetsFetchResults_ = details.fetchResultAfterChanges();
             view->reloadData();
         }

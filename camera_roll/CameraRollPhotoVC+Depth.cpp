@@ -161,13 +161,12 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
     if (raw) {
         // The RAW file's bytes, read off the main queue.
         dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, resource = *raw] {
-            foundation::Bytes data;
-            try {
-                data = photos::Library::shared()->resourceData(resource);
-            } catch (const std::exception& error) {
-                foundation::logDebug("Can't read the RAW data: ", error.what());
+            auto read = photos::Library::shared()->resourceData(resource);
+            if (!read) {
+                foundation::logDebug("Can't read the RAW data: ", read.error());
                 return;
             }
+            foundation::Bytes data = std::move(read).value();
             const auto source = imaging::ImageSource::create(data);
             const std::uint32_t orientation = source ? camera_roll_photo_vc_depth::orientationOf(*source) : 0;
             dispatch::Queue::main()->async([self, data = std::move(data), orientation] {

@@ -87,13 +87,9 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
         if (type.find("+RAW") == std::string::npos) type += "+RAW";
         // The RAW file's own dictionary replaces the first; read off the main queue, written on it.
         dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, resource] {
-            std::filesystem::path file;
-            try {
-                file = photos::Library::shared()->resourceFileURL(resource).path();
-            } catch (const photos::Error&) {
-                return;
-            }
-            auto raw = imaging::ImageSource::propertiesOfFile(file, 0);
+            const auto file = photos::Library::shared()->resourceFileURL(resource);
+            if (!file) return;
+            auto raw = imaging::ImageSource::propertiesOfFile(file->path(), 0);
             if (!raw) return;
             dispatch::Queue::main()->async([self, raw = std::move(*raw)]() mutable { self->exifDictionary_ = std::move(raw); });
         });

@@ -94,13 +94,11 @@ foundation::URL temporaryFileURL(std::string_view extension) {
 bool fileExists(const foundation::URL& url) { return foundation::FileSystem::exists(url.path()); }
 
 foundation::Result<void> stageFile(const foundation::URL& url, std::span<const std::uint8_t> bytes) {
-    try {
-        photos::FileStaging::writeData(url.path(), bytes);
-        return {};
-    } catch (const photos::Error& failure) {
-        printLine(failure.what());
-        return foundation::fail(failure.what());
+    if (const auto written = photos::FileStaging::writeData(url.path(), bytes); !written) {
+        printLine(written.error());
+        return foundation::fail(written.error());
     }
+    return {};
 }
 
 foundation::Result<void> removeFileIfPresent(const foundation::URL& url) {

@@ -555,13 +555,10 @@ foundation::Result<void> Host::start(const DelegateFactory& makeDelegate) {
     }));
 
     // The device first: everything after reads the screen and the device from it.
-    std::shared_ptr<const device::DeviceProfile> profile;
-    try {
-        profile = std::make_shared<const device::DeviceProfile>(device::DeviceProfile::load(
-            options_.device.empty() ? std::string(device::DeviceProfile::kDefaultName) : options_.device));
-    } catch (const device::DeviceProfile::LoadError& loadError) {
-        return fail(loadError.what());
-    }
+    auto loaded = device::DeviceProfile::load(options_.device.empty() ? std::string(device::DeviceProfile::kDefaultName)
+                                                                      : options_.device);
+    if (!loaded) return fail(loaded.error());
+    const auto profile = std::make_shared<const device::DeviceProfile>(std::move(loaded).value());
 
     // The folders next, before anything can read a setting.
     if (!options_.home.empty()) {

@@ -134,15 +134,10 @@ Verdict checkMovie(const std::filesystem::path& file, std::span<const std::uint8
 
 ImportCheck::Verdict ImportCheck::check(const std::filesystem::path& file) {
     if (auto reason = import_check::notAFile(file)) return import_check::refuse(*reason);
-    std::unique_ptr<photos::FileStaging::MappedFile> mapped;
-    std::string type;
-    try {
-        mapped = std::make_unique<photos::FileStaging::MappedFile>(file);
-        // By content alone: the name's extension says nothing of what the file holds.
-        type = photos::ResourceInspector::inspect(mapped->bytes()).typeIdentifier;
-    } catch (const std::exception& e) {
-        return import_check::refuse(std::string("it cannot be read: ") + e.what());
-    }
+    const auto mapped = photos::FileStaging::MappedFile::map(file);
+    if (!mapped) return import_check::refuse("it cannot be read: " + mapped.error());
+    // By content alone: the name's extension says nothing of what the file holds.
+    const std::string type = photos::ResourceInspector::inspect(mapped->bytes()).typeIdentifier;
     if (import_check::isStill(type)) return import_check::checkStill(mapped->bytes(), type);
     if (import_check::isMovie(type)) return import_check::checkMovie(std::filesystem::absolute(file), mapped->bytes());
     return import_check::refuse("it is not a photo or video (its contents are of no kind the library keeps)");

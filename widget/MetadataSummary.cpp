@@ -126,17 +126,15 @@ void MetadataSummary::loadImageProperties(const photos::Asset& asset, std::optio
     if (asset.mediaType() == photos::MediaType::video) {
         for (const auto& resource : asset.resources()) {
             if (resource.type() != photos::ResourceType::video) continue;
-            try {
-                const auto probe = media::MovieProbe::probe(library_->resourceFileURL(resource));
-                if (!probe.ok()) break;
-                foundation::ValueDictionary exif;
-                exif.set(std::string(imaging::property::exif::exposureTime), probe.duration);
-                foundation::ValueDictionary properties;
-                properties.set(std::string(imaging::property::exif::dictionary), std::move(exif));
-                return makeExifSummary(properties, AssetDescription::of(asset));
-            } catch (const photos::Error&) {
-                break;
-            }
+            const auto movie = library_->resourceFileURL(resource);
+            if (!movie) break;
+            const auto probe = media::MovieProbe::probe(*movie);
+            if (!probe.ok()) break;
+            foundation::ValueDictionary exif;
+            exif.set(std::string(imaging::property::exif::exposureTime), probe.duration);
+            foundation::ValueDictionary properties;
+            properties.set(std::string(imaging::property::exif::dictionary), std::move(exif));
+            return makeExifSummary(properties, AssetDescription::of(asset));
         }
         return complete();
     }

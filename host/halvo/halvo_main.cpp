@@ -28,14 +28,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::shared_ptr<const device::DeviceProfile> profile;
-    try {
-        profile = std::make_shared<const device::DeviceProfile>(device::DeviceProfile::load(
-            options->device.empty() ? std::string(device::DeviceProfile::kDefaultName) : options->device));
-    } catch (const std::exception& loadError) {
-        std::cerr << "halvo: " << loadError.what() << "\n";
+    auto loaded = device::DeviceProfile::load(options->device.empty() ? std::string(device::DeviceProfile::kDefaultName)
+                                                                      : options->device);
+    if (!loaded) {
+        std::cerr << "halvo: " << loaded.error() << "\n";
         return 2;
     }
+    const auto profile = std::make_shared<const device::DeviceProfile>(std::move(loaded).value());
     device::DeviceProfile::setCurrent(profile);
 
     if (!options->home.empty()) {

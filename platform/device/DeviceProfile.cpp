@@ -1,6 +1,7 @@
 #include "platform/device/DeviceProfile.h"
 
 #include "platform/foundation/JsonReader.h"
+#include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,12 +13,20 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace device {
 
 namespace device_profile {
 
 using Json = nlohmann::json;
+
+// How the reading of one profile stops at its first bad value: thrown inside this file and caught
+// by DeviceProfile::parse, which returns it as a failure. The message names the file and field.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Reads the members of one JSON object, naming the field and the file in every error, and
 // refusing members it was not asked about (a misspelt field would otherwise pass unnoticed).
@@ -29,8 +38,8 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
-        if (field.empty()) throw DeviceProfile::LoadError(source_ + ": " + problem);
-        throw DeviceProfile::LoadError(source_ + ": field \"" + field + "\": " + problem);
+        if (field.empty()) throw LoadError(source_ + ": " + problem);
+        throw LoadError(source_ + ": field \"" + field + "\": " + problem);
     }
 
     std::string fieldPath(std::string_view key) const {
@@ -45,7 +54,7 @@ public:
 
     const Json& require(std::string_view key) {
         const Json* value = find(key);
-        if (!value) throw DeviceProfile::LoadError(source_ + ": field \"" + fieldPath(key) + "\" is missing");
+        if (!value) throw LoadError(source_ + ": field \"" + fieldPath(key) + "\" is missing");
         return *value;
     }
 
@@ -340,6 +349,9 @@ CurrentProfile& currentProfile() {
     return *instance;
 }
 
+// The profile a parsed document describes; throws LoadError at its first bad value.
+DeviceProfile read(const Json& document, const std::string& source);
+
 }  // namespace device_profile
 
 gfx::EdgeInsets DeviceProfile::safeAreaInsets(int orientation) const {
@@ -365,11 +377,21 @@ const CameraProfile* DeviceProfile::camera(std::string_view type, CameraPosition
     return nullptr;
 }
 
-DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& source) {
+foundation::Result<DeviceProfile> DeviceProfile::parse(std::string_view text, const std::string& source) {
     auto parsed = foundation::JsonReader::parse(text);
-    if (!parsed) throw LoadError(source + ": not valid JSON: " + device_profile::withoutExceptionPrefix(parsed.error()));
+    if (!parsed) return foundation::fail(source + ": not valid JSON: " + device_profile::withoutExceptionPrefix(parsed.error()));
     const device_profile::Json document = std::move(parsed).value();
-    if (!document.is_object()) throw LoadError(source + ": expected a JSON object at the top level");
+    if (!document.is_object()) return foundation::fail(source + ": expected a JSON object at the top level");
+    try {
+        return device_profile::read(document, source);
+    } catch (const device_profile::LoadError& error) {
+        return foundation::fail(error.what());
+    }
+}
+
+namespace device_profile {
+
+DeviceProfile read(const Json& document, const std::string& source) {
 
     device_profile::ObjectReader reader(document, "", source);
     DeviceProfile profile;
@@ -440,6 +462,8 @@ DeviceProfile DeviceProfile::parse(std::string_view text, const std::string& sou
     return profile;
 }
 
+}  // namespace device_profile
+
 std::filesystem::path DeviceProfile::directory() {
     return std::filesystem::path(ORVELA_RESOURCE_DIR) / "devices";
 }
@@ -454,24 +478,24 @@ std::vector<std::string> DeviceProfile::availableNames() {
     return names;
 }
 
-DeviceProfile DeviceProfile::load(const std::string& nameOrPath) {
-    if (nameOrPath.empty()) throw LoadError("no device profile named");
+foundation::Result<DeviceProfile> DeviceProfile::load(const std::string& nameOrPath) {
+    if (nameOrPath.empty()) return foundation::fail("no device profile named");
     const bool isPath = nameOrPath.find('/') != std::string::npos ||
                         std::filesystem::path(nameOrPath).extension() == ".json";
     const std::filesystem::path path = isPath ? std::filesystem::path(nameOrPath)
                                               : directory() / (nameOrPath + ".json");
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        if (isPath) throw LoadError(path.string() + ": no such device profile file");
+        if (isPath) return foundation::fail(path.string() + ": no such device profile file");
         std::string known;
         for (const auto& name : availableNames()) known += (known.empty() ? "" : ", ") + name;
-        throw LoadError("unknown device profile \"" + nameOrPath + "\" (known: " +
-                        (known.empty() ? "none" : known) + ")");
+        return foundation::fail("unknown device profile \"" + nameOrPath + "\" (known: " +
+                                (known.empty() ? "none" : known) + ")");
     }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
-    if (!file && !file.eof()) throw LoadError(path.string() + ": cannot be read");
+    if (!file && !file.eof()) return foundation::fail(path.string() + ": cannot be read");
     return parse(contents.str(), path.string());
 }
 
@@ -479,7 +503,12 @@ std::shared_ptr<const DeviceProfile> DeviceProfile::current() {
     auto& state = device_profile::currentProfile();
     std::lock_guard lock(state.mutex);
     if (!state.profile) {
-        state.profile = std::make_shared<const DeviceProfile>(load(std::string(kDefaultName)));
+        auto loaded = load(std::string(kDefaultName));
+        if (!loaded) {
+            foundation::logOnce("device.profile.default", "the default device profile cannot be read: " + loaded.error());
+            return nullptr;
+        }
+        state.profile = std::make_shared<const DeviceProfile>(std::move(loaded).value());
     }
     return state.profile;
 }

@@ -8,13 +8,13 @@
 
 #include "platform/device/CameraProfile.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Geometry.h"
 
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +25,6 @@ enum class Idiom { phone = 0, pad = 1 };
 
 class DeviceProfile {
 public:
-    // A profile that cannot be found or read. The message names the file and, for a bad value,
-    // the field, e.g. `phone.json: field "cameras[1].formats[0].minISO": expected a number`.
-    class LoadError : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     static constexpr std::string_view kDefaultName = "phone-notched";
 
     // The profile's own name: the file name without ".json" unless the file gives one.
@@ -72,18 +65,20 @@ public:
     const CameraProfile* camera(std::string_view type, CameraPosition position) const;
 
     // Reads a profile by name (resources/devices/NAME.json) or by path (anything with a '/' or
-    // ending in ".json"). Throws LoadError.
-    static DeviceProfile load(const std::string& nameOrPath);
-    // Reads a profile from JSON text; `source` names it in error messages and, without a "name"
-    // member, gives the profile's name. Throws LoadError.
-    static DeviceProfile parse(std::string_view json, const std::string& source);
+    // ending in ".json"). A profile that cannot be found or read fails with a message naming the
+    // file and, for a bad value, the field, e.g.
+    // `phone.json: field "cameras[1].formats[0].minISO": expected a number`.
+    static foundation::Result<DeviceProfile> load(const std::string& nameOrPath);
+    // Reads a profile from JSON text; `source` names it in failures and, without a "name"
+    // member, gives the profile's name. Fails as load() does.
+    static foundation::Result<DeviceProfile> parse(std::string_view json, const std::string& source);
 
     // The folder of the named profiles and the names found there, sorted.
     static std::filesystem::path directory();
     static std::vector<std::string> availableNames();
 
     // The process's current profile; thread-safe. The first call without setCurrent() loads the
-    // default profile and throws LoadError if it cannot.
+    // default profile; while it cannot be read, nullptr (the reason is logged once).
     static std::shared_ptr<const DeviceProfile> current();
     static void setCurrent(std::shared_ptr<const DeviceProfile> profile);
     // Back to the default profile on the next current().

@@ -29,11 +29,8 @@ IntentRegistry& IntentRegistry::shared() {
 }
 
 bool IntentRegistry::isAvailable() {
-    try {
-        return device::DeviceProfile::current()->systemVersion.isAtLeast(intent_registry::kFirstSystemWithIntents);
-    } catch (const device::DeviceProfile::LoadError&) {
-        return false;
-    }
+    const auto profile = device::DeviceProfile::current();
+    return profile && profile->systemVersion.isAtLeast(intent_registry::kFirstSystemWithIntents);
 }
 
 bool IntentRegistry::declareIntent(const std::string& typeName, Factory factory) {

@@ -35,7 +35,8 @@ void AssetCreationRequest::addResource(ResourceType type, const foundation::URL&
                                        const ResourceCreationOptions& options) {
     requireOpen();
     if (!fileURL.isFileURL() || fileURL.path().empty()) {
-        throw std::invalid_argument("a resource file needs a file URL, not " + fileURL.string());
+        if (!refusal_) refusal_ = "a resource file needs a file URL, not " + fileURL.string();
+        return;
     }
     resources_.push_back(PendingResource{type, std::nullopt, std::filesystem::path(fileURL.path()), options, false});
 }
@@ -43,8 +44,9 @@ void AssetCreationRequest::addResource(ResourceType type, const foundation::URL&
 void AssetCreationRequest::addStagedResource(ResourceType type, const foundation::URL& fileURL) {
     ResourceCreationOptions options;
     options.shouldMoveFile = true;
+    const std::size_t before = resources_.size();
     addResource(type, fileURL, options);
-    resources_.back().staged = true;
+    if (resources_.size() > before) resources_.back().staged = true;
 }
 
 void AssetCreationRequest::setCreationDate(foundation::Date date) {

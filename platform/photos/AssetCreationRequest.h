@@ -43,15 +43,15 @@ public:
 
     // The resource's bytes. The options' move flag does not apply to data.
     void addResource(ResourceType type, foundation::Bytes data, const ResourceCreationOptions& options = {});
-    // A file, read (or moved) when the change is saved. Throws std::invalid_argument for a URL
-    // that is not a file URL.
+    // A file, read (or moved) when the change is saved. A URL that is not a file URL is refused:
+    // the change then fails (changeBlockFailed) and saves nothing.
     void addResource(ResourceType type, const foundation::URL& fileURL,
                      const ResourceCreationOptions& options = {});
     // A file written for this resource alone and already flushed to the disk, such as a photo
     // encoded straight to its file, taken as its bytes would be: named by the library as data is
     // (its type read from the file) and moved in rather than copied, without a second flush. The
     // file is removed only once the asset is saved; after a failed save it is still where it was.
-    // Throws std::invalid_argument as addResource does.
+    // Refuses a URL as addResource does.
     void addStagedResource(ResourceType type, const foundation::URL& fileURL);
 
     void setCreationDate(foundation::Date date);
@@ -76,6 +76,8 @@ public:
     const std::optional<location::Location>& location() const { return location_; }
     bool isFavorite() const { return favorite_; }
     const std::string& burstIdentifier() const { return burstIdentifier_; }
+    // Why the request cannot be saved (the first resource it refused), if it cannot.
+    const std::optional<std::string>& refusal() const { return refusal_; }
 
 private:
     friend class ChangeSet;
@@ -89,6 +91,7 @@ private:
     bool favorite_ = false;
     std::string burstIdentifier_;
     std::optional<foundation::Bytes> thumbnail_;
+    std::optional<std::string> refusal_;
     std::atomic<bool> sealed_{false};
 };
 

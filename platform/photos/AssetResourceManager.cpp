@@ -35,10 +35,6 @@ std::optional<Error> streamFile(const std::filesystem::path& path, const std::fu
     return error;
 }
 
-std::filesystem::path resourcePath(const Library& library, const AssetResource& resource) {
-    return library.resourceFileURL(resource).path();
-}
-
 }  // namespace asset_resource_manager
 
 std::shared_ptr<AssetResourceManager> AssetResourceManager::defaultManager() {
@@ -53,14 +49,13 @@ void AssetResourceManager::requestData(const AssetResource& resource, const Asse
     queue_->async([library = library_, resource, dataReceived = std::move(dataReceived),
                    completion = std::move(completion)] {
         std::optional<Error> error;
-        try {
-            error = asset_resource_manager::streamFile(asset_resource_manager::resourcePath(*library, resource),
-                                                       [&](const foundation::Bytes& chunk) {
-                                                           if (dataReceived) dataReceived(chunk);
-                                                           return true;
-                                                       });
-        } catch (const Error& e) {
-            error = e;
+        if (const auto source = library->resourceFileURL(resource)) {
+            error = asset_resource_manager::streamFile(source->path(), [&](const foundation::Bytes& chunk) {
+                if (dataReceived) dataReceived(chunk);
+                return true;
+            });
+        } else {
+            error = Error(source.failure());
         }
         if (completion) completion(error);
     });
@@ -69,17 +64,23 @@ void AssetResourceManager::requestData(const AssetResource& resource, const Asse
 void AssetResourceManager::writeData(const AssetResource& resource, const std::filesystem::path& file,
                                      const AssetResourceRequestOptions&, CompletionHandler completion) const {
     queue_->async([library = library_, resource, file, completion = std::move(completion)] {
-        std::optional<Error> error;
-        try {
-            const auto source = asset_resource_manager::resourcePath(*library, resource);
-            // O_EXCL with O_CREAT also refuses a dangling link: nothing but a new file is written.
-            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0) {
-                const int code = errno;
-                throw Error(ErrorCode::writeFailed, (code == EEXIST ? "a file already exists at " : "cannot create ") +
-                                                        file.string() + (code == EEXIST ? "" : std::string(": ") + std::strerror(code)));
+        const auto source = library->resourceFileURL(resource);
+        if (!source) {
+            if (completion) completion(Error(source.failure()));
+            return;
+        }
+        // O_EXCL with O_CREAT also refuses a dangling link: nothing but a new file is written.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int code = errno;
+            if (completion) {
+                completion(Error(ErrorCode::writeFailed, (code == EEXIST ? "a file already exists at " : "cannot create ") +
+                                                             file.string() +
+                                                             (code == EEXIST ? "" : std::string(": ") + std::strerror(code))));
             }
-            error = asset_resource_manager::streamFile(source, [&](const foundation::Bytes& chunk) {
+            return;
+        }
+        std::optional<Error> error = asset_resource_manager::streamFile(source->path(), [&](const foundation::Bytes& chunk) {
                 std::size_t done = 0;
                 while (done < chunk.size()) {
                     const ssize_t put = ::write(fd, chunk.data() + done, chunk.size() - done);
@@ -89,12 +90,9 @@ void AssetResourceManager::writeData(const AssetResource& resource, const std::f
                 }
                 return true;
             });
-            if (!error && ::fsync(fd) != 0) error = Error(ErrorCode::writeFailed, "cannot flush " + file.string());
-            if (::close(fd) != 0 && !error) error = Error(ErrorCode::writeFailed, "cannot close " + file.string());
-            if (error) ::unlink(file.c_str());
-        } catch (const Error& e) {
-            error = e;
-        }
+        if (!error && ::fsync(fd) != 0) error = Error(ErrorCode::writeFailed, "cannot flush " + file.string());
+        if (::close(fd) != 0 && !error) error = Error(ErrorCode::writeFailed, "cannot close " + file.string());
+        if (error) ::unlink(file.c_str());
         if (completion) completion(error);
     });
 }

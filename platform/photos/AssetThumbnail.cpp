@@ -116,14 +116,10 @@ bool AssetThumbnail::keep(const std::filesystem::path& file, const foundation::B
     // reader finds the whole picture or none.
     const auto written = file.parent_path() / (file.filename().string() + "." + foundation::UUID::random().string() + ".new");
     std::error_code failed;
-    try {
-        FileStaging::makeFolders(file.parent_path());
-        FileStaging::writeData(written, jpeg);
+    if (FileStaging::makeFolders(file.parent_path()) && FileStaging::writeData(written, jpeg)) {
         std::filesystem::rename(written, file, failed);
-    } catch (const std::exception&) {
-        failed = std::make_error_code(std::errc::io_error);
+        if (!failed) return true;
     }
-    if (!failed) return true;
     std::error_code ignored;
     std::filesystem::remove(written, ignored);
     return false;

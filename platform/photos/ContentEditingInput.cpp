@@ -26,12 +26,10 @@ void ContentEditingInput::request(const Asset& asset, RequestOptions, Handler ha
     dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([asset, handler = std::move(handler)] {
         const AssetResource* still = content_editing_input::stillResource(asset);
         if (!still) return handler(std::nullopt, "the asset has no photo to edit");
+        auto url = Library::shared()->resourceFileURL(*still);
+        if (!url) return handler(std::nullopt, url.error());
         std::optional<ContentEditingInput> found;
-        try {
-            found.emplace(Library::shared()->resourceFileURL(*still));
-        } catch (const Error& error) {
-            return handler(std::nullopt, error.what());
-        }
+        found.emplace(std::move(*url));
         ContentEditingInput& input = *found;
         if (const auto source = imaging::ImageSource::createWithFile(input.fullSizeImageURL.path()))
             if (const auto properties = source->properties(0))

@@ -1,5 +1,8 @@
 #pragma once
-// A failure of the photo library: passed to completion handlers and thrown by reads.
+// A failure of the photo library, as completion handlers are told it; reads return it as a
+// failed foundation::Result with its code.
+
+#include "platform/foundation/Result.h"
 
 #include <optional>
 #include <stdexcept>
@@ -27,6 +30,7 @@ enum class ErrorCode {
 class Error : public std::runtime_error {
 public:
     Error(ErrorCode code, const std::string& message);
+    explicit Error(const foundation::Failure<ErrorCode>& failure);
 
     ErrorCode code() const { return code_; }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace photos {
 
@@ -25,17 +26,20 @@ std::string describe(const std::string& what, const std::filesystem::path& path,
     return what + " " + path.string() + ": " + std::strerror(code);
 }
 
-// Opens a regular file for reading; throws missingResource.
-int openSource(const std::filesystem::path& source, struct stat& info) {
+// A failure of the file work, with its code.
+foundation::Failure<ErrorCode> failure(ErrorCode code, const std::string& what, const std::filesystem::path& path,
+                                       int error) {
+    return foundation::fail(code, describe(what, path, error));
+}
+
+// Opens a regular file for reading, or fails with missingResource.
+foundation::Result<int, ErrorCode> openSource(const std::filesystem::path& source, struct stat& info) {
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw Error(ErrorCode::missingResource, describe("cannot read the resource file", source, errno));
-    }
+    if (fd < 0) return failure(ErrorCode::missingResource, "cannot read the resource file", source, errno);
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int code = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
         ::close(fd);
-        throw Error(ErrorCode::missingResource,
-                    describe("the resource is not a regular file:", source, code));
+        return failure(ErrorCode::missingResource, "the resource is not a regular file:", source, code);
     }
     return fd;
 }
@@ -54,25 +58,23 @@ int createFile(const std::filesystem::path& path) {
     return fd;
 }
 
-void syncFile(int fd, const std::filesystem::path& path) {
-    if (::fsync(fd) != 0) throw Error(ErrorCode::writeFailed, describe("cannot flush", path, errno));
-}
-
-void copyFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
+foundation::Result<void, ErrorCode> copyFile(const std::filesystem::path& source,
+                                             const std::filesystem::path& destination) {
     struct stat info {};
-    const int in = openSource(source, info);
+    const auto opened = openSource(source, info);
+    if (!opened) return opened.failure();
+    const int in = *opened;
     const int out = createFile(destination);
     if (out < 0) {
         const int code = errno;
         ::close(in);
-        throw Error(ErrorCode::writeFailed, describe("cannot create", destination, code));
+        return failure(ErrorCode::writeFailed, "cannot create", destination, code);
     }
-    const auto fail = [&](ErrorCode kind, const std::string& what, const std::filesystem::path& path,
-                          int code) {
+    const auto fail = [&](ErrorCode kind, const std::string& what, const std::filesystem::path& path, int code) {
         ::close(in);
         ::close(out);
         ::unlink(destination.c_str());
-        throw Error(kind, describe(what, path, code));
+        return failure(kind, what, path, code);
     };
     bool plainCopy = false;
     char buffer[1 << 16];
@@ -86,28 +88,29 @@ void copyFile(const std::filesystem::path& source, const std::filesystem::path& 
                 continue;
             }
             if (moved < 0 && errno == EINTR) continue;
-            if (moved < 0) fail(ErrorCode::writeFailed, "cannot copy to", destination, errno);
+            if (moved < 0) return fail(ErrorCode::writeFailed, "cannot copy to", destination, errno);
         } else {
             const ssize_t got = ::read(in, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) fail(ErrorCode::missingResource, "cannot read the resource file", source, errno);
+            if (got < 0) return fail(ErrorCode::missingResource, "cannot read the resource file", source, errno);
             moved = got;
             for (ssize_t written = 0; written < got;) {
                 const ssize_t n = ::write(out, buffer + written, static_cast<std::size_t>(got - written));
                 if (n < 0 && errno == EINTR) continue;
-                if (n < 0) fail(ErrorCode::writeFailed, "cannot write", destination, errno);
+                if (n < 0) return fail(ErrorCode::writeFailed, "cannot write", destination, errno);
                 written += n;
             }
         }
         if (moved == 0) break;
     }
-    if (::fsync(out) != 0) fail(ErrorCode::writeFailed, "cannot flush", destination, errno);
+    if (::fsync(out) != 0) return fail(ErrorCode::writeFailed, "cannot flush", destination, errno);
     ::close(in);
     if (::close(out) != 0) {
         const int code = errno;
         ::unlink(destination.c_str());
-        throw Error(ErrorCode::writeFailed, describe("cannot write", destination, code));
+        return failure(ErrorCode::writeFailed, "cannot write", destination, code);
     }
+    return {};
 }
 
 // From this size a new file's pages are dropped from the cache once it is flushed.
@@ -115,25 +118,40 @@ constexpr std::size_t kLargeFile = std::size_t{4} << 20;
 
 }  // namespace file_staging
 
-FileStaging::MappedFile::MappedFile(const std::filesystem::path& path) {
+foundation::Result<FileStaging::MappedFile, ErrorCode> FileStaging::MappedFile::map(const std::filesystem::path& path) {
     struct stat info {};
-    const int fd = file_staging::openSource(path, info);
+    const auto opened = file_staging::openSource(path, info);
+    if (!opened) return opened.failure();
+    const int fd = *opened;
+    MappedFile file;
     if (info.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapped == MAP_FAILED) {
             const int code = errno;
             ::close(fd);
-            throw Error(ErrorCode::missingResource,
-                        file_staging::describe("cannot read the resource file", path, code));
+            return file_staging::failure(ErrorCode::missingResource, "cannot read the resource file", path, code);
         }
-        data_ = static_cast<const std::uint8_t*>(mapped);
-        size_ = static_cast<std::size_t>(info.st_size);
+        file.data_ = static_cast<const std::uint8_t*>(mapped);
+        file.size_ = static_cast<std::size_t>(info.st_size);
     }
     ::close(fd);
+    return file;
 }
 
 FileStaging::MappedFile::~MappedFile() {
     if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+FileStaging::MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+FileStaging::MappedFile& FileStaging::MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
 }
 
 // A new file's bytes go through the page cache and are flushed at once; a large file's pages are
@@ -141,74 +159,82 @@ FileStaging::MappedFile::~MappedFile() {
 // would only push others out; written this way it reaches the disk sooner than written around the
 // cache in blocks, each of which waits for the disk (24 MB: about 22 ms against 30 to 37 ms on
 // these machines).
-void FileStaging::writeData(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
+foundation::Result<void, ErrorCode> FileStaging::writeData(const std::filesystem::path& destination,
+                                                           std::span<const std::uint8_t> bytes) {
     const int fd = file_staging::createFile(destination);
-    if (fd < 0) throw Error(ErrorCode::writeFailed, file_staging::describe("cannot create", destination, errno));
+    if (fd < 0) return file_staging::failure(ErrorCode::writeFailed, "cannot create", destination, errno);
     const auto fail = [&](int code) {
         ::close(fd);
         ::unlink(destination.c_str());
-        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot write", destination, code));
+        return file_staging::failure(ErrorCode::writeFailed, "cannot write", destination, code);
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno);
+        if (n < 0) return fail(errno);
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
     // Only advice: the bytes are on the disk whatever it does.
     if (bytes.size() >= file_staging::kLargeFile) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(destination.c_str());
-        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot write", destination, code));
+        return file_staging::failure(ErrorCode::writeFailed, "cannot write", destination, code);
     }
+    return {};
 }
 
-void FileStaging::placeFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                            bool link, bool sourceFlushed) {
+foundation::Result<void, ErrorCode> FileStaging::placeFile(const std::filesystem::path& source,
+                                                           const std::filesystem::path& destination, bool link,
+                                                           bool sourceFlushed) {
     if (link && ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         // The file is the library's now (its other name is about to go): its owner's alone.
         if (::chmod(destination.c_str(), kFileMode) != 0) {
             const int code = errno;
             ::unlink(destination.c_str());
-            throw Error(ErrorCode::writeFailed, file_staging::describe("cannot set the mode of", destination, code));
+            return file_staging::failure(ErrorCode::writeFailed, "cannot set the mode of", destination, code);
         }
-        if (sourceFlushed) return;
+        if (sourceFlushed) return {};
         struct stat info {};
-        int fd = -1;
-        try {
-            fd = file_staging::openSource(destination, info);
-            file_staging::syncFile(fd, destination);
-        } catch (...) {
-            if (fd >= 0) ::close(fd);
+        const auto opened = file_staging::openSource(destination, info);
+        if (!opened) {
             ::unlink(destination.c_str());
-            throw;
+            return opened.failure();
         }
-        ::close(fd);
-        return;
+        if (::fsync(*opened) != 0) {
+            const int code = errno;
+            ::close(*opened);
+            ::unlink(destination.c_str());
+            return file_staging::failure(ErrorCode::writeFailed, "cannot flush", destination, code);
+        }
+        ::close(*opened);
+        return {};
     }
     // Not linked (another file system, one without hard links, or no such file): copy, which
     // reports a source that cannot be read.
-    file_staging::copyFile(source, destination);
+    return file_staging::copyFile(source, destination);
 }
 
-void FileStaging::makeFolders(const std::filesystem::path& folder) {
+foundation::Result<void, ErrorCode> FileStaging::makeFolders(const std::filesystem::path& folder) {
     std::error_code status;
-    if (std::filesystem::is_directory(folder, status)) return;
+    if (std::filesystem::is_directory(folder, status)) return {};
     const std::filesystem::path parent = folder.parent_path();
-    if (!parent.empty() && parent != folder) makeFolders(parent);
+    if (!parent.empty() && parent != folder) {
+        if (auto made = makeFolders(parent); !made) return made;
+    }
     if (::mkdir(folder.c_str(), kFolderMode) != 0) {
         const int code = errno;
         // Made meanwhile by another thread or process: fine when it is a folder.
-        if (code == EEXIST && std::filesystem::is_directory(folder, status)) return;
-        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot create the folder", folder, code));
+        if (code == EEXIST && std::filesystem::is_directory(folder, status)) return {};
+        return file_staging::failure(ErrorCode::writeFailed, "cannot create the folder", folder, code);
     }
     // The umask narrows what mkdir gives; the mode is set whatever it is.
     if (::chmod(folder.c_str(), kFolderMode) != 0) {
-        throw Error(ErrorCode::writeFailed, file_staging::describe("cannot set the mode of", folder, errno));
+        return file_staging::failure(ErrorCode::writeFailed, "cannot set the mode of", folder, errno);
     }
+    return {};
 }
 
 void FileStaging::syncDirectory(const std::filesystem::path& directory) {

@@ -14,11 +14,7 @@ std::optional<foundation::URL> movieOf(const std::shared_ptr<Library>& library, 
     if (!library) return std::nullopt;
     for (const auto& resource : asset.resources()) {
         if (resource.type() != ResourceType::video && resource.type() != ResourceType::pairedVideo) continue;
-        try {
-            return library->resourceFileURL(resource);
-        } catch (const Error&) {
-            return std::nullopt;
-        }
+        return library->resourceFileURL(resource).optional();
     }
     return std::nullopt;
 }

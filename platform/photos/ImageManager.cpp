@@ -86,11 +86,7 @@ std::optional<foundation::Bytes> ImageManager::stillData(const std::shared_ptr<L
     if (!library) return std::nullopt;
     const AssetResource* chosen = stillResource(asset);
     if (!chosen) return std::nullopt;
-    try {
-        return library->resourceData(*chosen);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    return library->resourceData(*chosen).optional();
 }
 
 namespace image_manager {
@@ -100,12 +96,10 @@ std::shared_ptr<imaging::Image> videoPoster(const std::shared_ptr<Library>& libr
     if (!library || asset.mediaType() != MediaType::video) return nullptr;
     for (const auto& resource : asset.resources()) {
         if (resource.type() != ResourceType::video) continue;
-        try {
-            const auto still = media::MovieFrameReader::still(library->resourceFileURL(resource), 0);
-            return still ? imaging::Image::make(still->picture) : nullptr;
-        } catch (const Error&) {
-            return nullptr;
-        }
+        const auto url = library->resourceFileURL(resource);
+        if (!url) return nullptr;
+        const auto still = media::MovieFrameReader::still(*url, 0);
+        return still ? imaging::Image::make(still->picture) : nullptr;
     }
     return nullptr;
 }
@@ -119,11 +113,7 @@ std::shared_ptr<imaging::Image> ImageManager::keptPicture(const std::shared_ptr<
     }
     if (!library || asset.resources().empty()) return nullptr;
     // Only what the application may read of the library, as for the original.
-    try {
-        library->resourceFileURL(asset.resources().front());
-    } catch (const Error&) {
-        return nullptr;
-    }
+    if (!library->resourceFileURL(asset.resources().front())) return nullptr;
     const auto file = AssetThumbnail::fileFor(library->folder(), asset.localIdentifier());
     if (auto kept = AssetThumbnail::read(file, maxPixelSize)) return kept;
     if (!makeIfMissing) return nullptr;
@@ -348,11 +338,7 @@ void ImageManager::requestImageData(const Asset& asset, const DataHandler& handl
 std::optional<foundation::URL> ImageManager::imageDataFileURL(const Asset& asset) const {
     const AssetResource* chosen = library_ ? stillResource(asset) : nullptr;
     if (!chosen) return std::nullopt;
-    try {
-        return library_->resourceFileURL(*chosen);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    return library_->resourceFileURL(*chosen).optional();
 }
 
 // ---- Caching ----------------------------------------------------------------------------------

@@ -230,13 +230,12 @@ Library::~Library() {
 
 void Library::open() {
     if (readOnly_) return openReader(folder_ / "library.sqlite");
-    try {
-        FileStaging::makeFolders(folder_ / "originals");
-        FileStaging::makeFolders(folder_ / "staging");
-    } catch (const Error& e) {
-        openError_ = e.what();
-        warn(std::string("the library cannot be opened: ") + e.what());
-        return;
+    for (const char* part : {"originals", "staging"}) {
+        if (const auto made = FileStaging::makeFolders(folder_ / part); !made) {
+            openError_ = made.error();
+            warn("the library cannot be opened: " + made.error());
+            return;
+        }
     }
     const fs::path databaseFile = folder_ / "library.sqlite";
     // What the note beside the index says against what is there, before opening the index
@@ -711,6 +710,11 @@ std::optional<Error> Library::prepareChanges(const ChangeBlock& block, ChangeSet
         return Error(ErrorCode::changeBlockFailed, "the change block failed");
     }
     changes.seal();
+    for (const auto& request : changes.creations()) {
+        if (request->refusal()) {
+            return Error(ErrorCode::changeBlockFailed, "the change block failed: " + *request->refusal());
+        }
+    }
     return std::nullopt;
 }
 
@@ -762,8 +766,12 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
 
     // 1. Every new file into the staging folder, flushed, outside the index's lock.
     std::vector<library::StagedAsset> assets;
+    // Each step that fails throws its Error, caught below: nothing of the change is kept.
+    const auto check = [](const foundation::Result<void, ErrorCode>& step) {
+        if (!step) throw Error(step.failure());
+    };
     try {
-        FileStaging::makeFolders(staging);
+        check(FileStaging::makeFolders(staging));
         for (const auto& request : changes.creations()) {
             const auto& resources = request->resources();
             if (resources.empty()) {
@@ -781,7 +789,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             row.folder = "originals/" + uuid.substr(0, 2) + "/" + uuid;
             asset.staged = staging / uuid;
             asset.destination = folder_ / row.folder;
-            FileStaging::makeFolders(asset.staged);
+            check(FileStaging::makeFolders(asset.staged));
             const bool image = std::any_of(resources.begin(), resources.end(),
                                            [](const auto& r) { return resource_type::isStill(r.type); });
             bool sized = false;
@@ -799,8 +807,9 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                     found = ResourceInspector::inspect(*resource.data,
                                                        resource.options.originalFilename.value_or(""));
                 } else {
-                    const FileStaging::MappedFile file(*resource.file);
-                    found = ResourceInspector::inspect(file.bytes(), resource.file->filename().string());
+                    const auto file = FileStaging::MappedFile::map(*resource.file);
+                    if (!file) throw Error(file.failure());
+                    found = ResourceInspector::inspect(file->bytes(), resource.file->filename().string());
                 }
                 entry.typeIdentifier = resource.options.uniformTypeIdentifier.value_or(found.typeIdentifier);
                 if (entry.typeIdentifier.empty()) entry.typeIdentifier = found.typeIdentifier;
@@ -814,15 +823,24 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                     asset.unnamed.push_back(i);
                 }
                 if (resource.data) {
-                    FileStaging::writeData(asset.staged / entry.fileName, *resource.data);
+                    check(FileStaging::writeData(asset.staged / entry.fileName, *resource.data));
                 } else {
                     // A staged file was flushed by its writer: its link needs no flush of its own.
-                    FileStaging::placeFile(*resource.file, asset.staged / entry.fileName,
-                                           resource.options.shouldMoveFile, resource.staged);
+                    check(FileStaging::placeFile(*resource.file, asset.staged / entry.fileName,
+                                                 resource.options.shouldMoveFile, resource.staged));
                     if (resource.options.shouldMoveFile) movedSources.push_back(*resource.file);
                 }
-                entry.fileSize = resource.data ? static_cast<std::int64_t>(resource.data->size())
-                                               : static_cast<std::int64_t>(fs::file_size(asset.staged / entry.fileName));
+                if (resource.data) {
+                    entry.fileSize = static_cast<std::int64_t>(resource.data->size());
+                } else {
+                    const fs::path placed = asset.staged / entry.fileName;
+                    std::error_code status;
+                    const auto size = fs::file_size(placed, status);
+                    if (status) {
+                        throw Error(ErrorCode::writeFailed, "cannot read the size of " + placed.string() + ": " + status.message());
+                    }
+                    entry.fileSize = static_cast<std::int64_t>(size);
+                }
                 // The asset's size is that of its first still (or of its video, with its length).
                 if (!sized && resource_type::isStill(resource.type)) {
                     row.pixelWidth = found.pixelWidth;
@@ -907,7 +925,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
             const fs::path parent = asset.destination.parent_path();
-            FileStaging::makeFolders(parent);
+            if (const auto made = FileStaging::makeFolders(parent); !made) throw Error(made.failure());
             if (const auto moved = foundation::FileSystem::move(asset.staged, asset.destination); !moved) {
                 throw Error(ErrorCode::writeFailed, moved.error());
             }
@@ -1045,45 +1063,44 @@ std::optional<Asset> Library::fetchAsset(const std::string& localIdentifier) con
     }
 }
 
-void Library::checkResourceReadable(const AssetResource& resource) const {
-    if (!canRead()) throw Error(ErrorCode::accessDenied, "the application has no access to the photo library");
-    {
-        std::lock_guard lock(mutex_);
-        bool present = false;
-        try {
-            present = store_->contains(resource.assetLocalIdentifier());
-        } catch (const LibraryStore::StoreError& e) {
-            noteFailure(e);
-            throw Error(ErrorCode::databaseFailed, e.what());
-        }
-        if (!present) {
-            throw Error(ErrorCode::missingResource,
-                        "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
-        }
+foundation::Result<void, ErrorCode> Library::checkResourceReadable(const AssetResource& resource) const {
+    if (!canRead()) return foundation::fail(ErrorCode::accessDenied, "the application has no access to the photo library");
+    std::lock_guard lock(mutex_);
+    bool present = false;
+    try {
+        present = store_->contains(resource.assetLocalIdentifier());
+    } catch (const LibraryStore::StoreError& e) {
+        noteFailure(e);
+        return foundation::fail(ErrorCode::databaseFailed, e.what());
     }
+    if (!present) {
+        return foundation::fail(ErrorCode::missingResource,
+                                "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
+    }
+    return {};
 }
 
-void Library::checkResourceFile(const AssetResource& resource) const {
-    if (StoredPath::isRealFile(folder_, resource.file_)) return;
+foundation::Result<void, ErrorCode> Library::checkResourceFile(const AssetResource& resource) const {
+    if (StoredPath::isRealFile(folder_, resource.file_)) return {};
     const std::string what = "a file of " + resource.assetLocalIdentifier() + " (" +
                              (resource.file_.empty() ? std::string("a path of the index that names none of the library's")
                                                      : resource.file_.string()) +
                              ") is missing or is not the library's";
     if (!readOnly_) wantThoroughOpen(what);
-    throw Error(ErrorCode::missingResource, what);
+    return foundation::fail(ErrorCode::missingResource, what);
 }
 
-foundation::Bytes Library::resourceData(const AssetResource& resource) const {
-    checkResourceReadable(resource);
-    checkResourceFile(resource);
+foundation::Result<foundation::Bytes, ErrorCode> Library::resourceData(const AssetResource& resource) const {
+    if (auto readable = checkResourceReadable(resource); !readable) return readable.failure();
+    if (auto file = checkResourceFile(resource); !file) return file.failure();
     auto bytes = foundation::FileSystem::readBytes(resource.file_);
-    if (!bytes) throw Error(ErrorCode::missingResource, bytes.error());
+    if (!bytes) return foundation::fail(ErrorCode::missingResource, bytes.error());
     return std::move(bytes).value();
 }
 
-foundation::URL Library::resourceFileURL(const AssetResource& resource) const {
-    checkResourceReadable(resource);
-    checkResourceFile(resource);
+foundation::Result<foundation::URL, ErrorCode> Library::resourceFileURL(const AssetResource& resource) const {
+    if (auto readable = checkResourceReadable(resource); !readable) return readable.failure();
+    if (auto file = checkResourceFile(resource); !file) return file.failure();
     return foundation::URL::fileURL(resource.file_);
 }
 

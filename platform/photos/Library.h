@@ -26,6 +26,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
 
 #include <atomic>
 #include <cstdint>
@@ -110,12 +111,12 @@ public:
     FetchResult fetchAssets(const FetchOptions& options = {}) const;
     // The asset with the identifier, if it is in the library and readable.
     std::optional<Asset> fetchAsset(const std::string& localIdentifier) const;
-    // The bytes of a resource. Throws Error: accessDenied, missingResource when the asset is gone
-    // or the file cannot be read.
-    foundation::Bytes resourceData(const AssetResource& resource) const;
+    // The bytes of a resource, or the failure: accessDenied, databaseFailed, missingResource when
+    // the asset is gone or the file cannot be read.
+    foundation::Result<foundation::Bytes, ErrorCode> resourceData(const AssetResource& resource) const;
     // Where the library keeps a resource's bytes, to be read in place (movies are streamed, not
-    // loaded). Throws as resourceData() does; the file must not be changed.
-    foundation::URL resourceFileURL(const AssetResource& resource) const;
+    // loaded). Fails as resourceData() does; the file must not be changed.
+    foundation::Result<foundation::URL, ErrorCode> resourceFileURL(const AssetResource& resource) const;
 
     // ---- Collections (empty without read access) ----
     // Smart albums in the library's order, or user albums; `subtype` any for all of the type.
@@ -152,12 +153,12 @@ public:
     void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
 
 private:
-    // Throws unless the application may read the library and the resource's asset is in it.
-    void checkResourceReadable(const AssetResource& resource) const;
-    // Throws missingResource unless the resource's file is a regular file of one of the
+    // Fails unless the application may read the library and the resource's asset is in it.
+    foundation::Result<void, ErrorCode> checkResourceReadable(const AssetResource& resource) const;
+    // Fails (missingResource) unless the resource's file is a regular file of one of the
     // library's asset folders, reached without a link; a file found missing has the next open
     // rebuild the asset from what its folder holds.
-    void checkResourceFile(const AssetResource& resource) const;
+    foundation::Result<void, ErrorCode> checkResourceFile(const AssetResource& resource) const;
 
     void open();
     void openReader(const std::filesystem::path& databaseFile);

@@ -211,18 +211,15 @@ std::optional<LibraryRecovery::Adoption> LibraryRecovery::adopt(const fs::path& 
         if (entry.symlink_status(ignored).type() != fs::file_type::regular) continue;
         library_recovery::Found found;
         found.file = entry.path();
-        try {
-            const FileStaging::MappedFile mapped(entry.path());
-            // By content alone: a damaged "0.jpg" is not a photo.
-            const auto result = ResourceInspector::inspect(mapped.bytes());
-            found.typeIdentifier = result.typeIdentifier;
-            found.width = result.pixelWidth;
-            found.height = result.pixelHeight;
-            found.hasDepth = result.depthEffect;
-            found.size = static_cast<std::int64_t>(mapped.bytes().size());
-        } catch (const std::exception&) {
-            continue;
-        }
+        const auto mapped = FileStaging::MappedFile::map(entry.path());
+        if (!mapped) continue;
+        // By content alone: a damaged "0.jpg" is not a photo.
+        const auto result = ResourceInspector::inspect(mapped->bytes());
+        found.typeIdentifier = result.typeIdentifier;
+        found.width = result.pixelWidth;
+        found.height = result.pixelHeight;
+        found.hasDepth = result.depthEffect;
+        found.size = static_cast<std::int64_t>(mapped->bytes().size());
         found.kind = library_recovery::kindOf(found.typeIdentifier);
         if (found.kind != library_recovery::Kind::other) files.push_back(std::move(found));
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
@@ -147,29 +148,37 @@ int CollectionView::numberOfItems(int section) {
 }
 
 void CollectionView::deleteItems(const std::vector<IndexPath>& indexPaths) {
-    if (!batch_) return performBatchUpdates([&] { deleteItems(indexPaths); });
+    if (!batch_) return updateAlone([&] { deleteItems(indexPaths); });
     for (const auto& path : indexPaths) batch_->push_back({Update::Kind::remove, path, path});
 }
 
 void CollectionView::insertItems(const std::vector<IndexPath>& indexPaths) {
-    if (!batch_) return performBatchUpdates([&] { insertItems(indexPaths); });
+    if (!batch_) return updateAlone([&] { insertItems(indexPaths); });
     for (const auto& path : indexPaths) batch_->push_back({Update::Kind::insert, path, path});
 }
 
 void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
-    if (!batch_) return performBatchUpdates([&] { reloadItems(indexPaths); });
+    if (!batch_) return updateAlone([&] { reloadItems(indexPaths); });
     for (const auto& path : indexPaths) batch_->push_back({Update::Kind::reload, path, path});
 }
 
 void CollectionView::moveItem(const IndexPath& from, const IndexPath& to) {
-    if (!batch_) return performBatchUpdates([&] { moveItem(from, to); });
+    if (!batch_) return updateAlone([&] { moveItem(from, to); });
     batch_->push_back({Update::Kind::move, from, to});
 }
 
-void CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
+void CollectionView::updateAlone(const std::function<void()>& update) {
+    if (const auto applied = performBatchUpdates(update); !applied) {
+        foundation::logMessage(foundation::LogLevel::Warning, "collection view: " + applied.error() + "; reloading its data");
+        reloadData();
+    }
+}
+
+foundation::Result<void> CollectionView::performBatchUpdates(const std::function<void()>& updates,
+                                                             std::function<void(bool)> completion) {
     if (batch_) {
         if (updates) updates();
-        return;
+        return {};
     }
     numberOfSections();
     const auto before = counts_;
@@ -201,8 +210,8 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
         };
         if ((op.kind == Update::Kind::remove || op.kind == Update::Kind::reload || op.kind == Update::Kind::move) &&
             outside(op.from, before, false)) {
-            throw std::logic_error("invalid batch update: item " + std::to_string(op.from.item) + " of section " +
-                                   std::to_string(op.from.section) + " is not in the collection view");
+            return foundation::fail("invalid batch update: item " + std::to_string(op.from.item) + " of section " +
+                                    std::to_string(op.from.section) + " is not in the collection view");
         }
     }
     std::vector<int> now;
@@ -221,7 +230,7 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
             }
         }
         if (detail.empty()) detail = "the number of sections changed";
-        throw std::logic_error("invalid batch update: " + detail);
+        return foundation::fail("invalid batch update: " + detail);
     }
 
     // Where each item before the update stands after it (nothing when it went or was reloaded).
@@ -268,6 +277,7 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
     setNeedsLayout();
     layoutIfNeeded();
     if (completion) completion(true);
+    return {};
 }
 
 // ---- Layout ---------------------------------------------------------------------------------------

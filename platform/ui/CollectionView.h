@@ -10,6 +10,8 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ScrollView.h"
 
+#include "platform/foundation/Result.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,8 +131,11 @@ public:
     int numberOfItems(int section);
     // Deletions, insertions, reloads and moves made by `updates` (with deleteItems and the
     // others) are applied at once; the data source must then report the counts they add up to,
-    // else std::logic_error is thrown and nothing changes.
-    void performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion = {});
+    // else the update fails ("invalid batch update: ...") and nothing changes.
+    foundation::Result<void> performBatchUpdates(const std::function<void()>& updates,
+                                                 std::function<void(bool)> completion = {});
+    // Outside performBatchUpdates, each is an update of its own; one that does not add up is
+    // logged and the view reloads its data instead.
     void deleteItems(const std::vector<IndexPath>& indexPaths);
     void insertItems(const std::vector<IndexPath>& indexPaths);
     void reloadItems(const std::vector<IndexPath>& indexPaths);
@@ -163,6 +168,8 @@ public:
     void didMoveToSuperview() override;
 
 private:
+    // One update made outside performBatchUpdates.
+    void updateAlone(const std::function<void()>& update);
     void prepareLayoutIfNeeded();
     void updateVisibleViews();
     void recycle(const std::shared_ptr<CollectionReusableView>& view);

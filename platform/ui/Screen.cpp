@@ -55,12 +55,8 @@ std::shared_ptr<const device::DeviceProfile> Screen::defaultProfile() {
 }
 
 std::shared_ptr<const device::DeviceProfile> Screen::profile() {
-    try {
-        if (auto p = device::DeviceProfile::current()) return p;
-    } catch (const device::DeviceProfile::LoadError& error) {
-        foundation::logOnce("ui.screen.profile",
-                            std::string("No device profile, using a notched phone: ") + error.what());
-    }
+    if (auto p = device::DeviceProfile::current()) return p;
+    foundation::logOnce("ui.screen.profile", "No device profile, using a notched phone");
     return defaultProfile();
 }
 

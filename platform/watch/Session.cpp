@@ -48,11 +48,8 @@ void receiveFromPairedWatch(const foundation::ValueDictionary& message) {
 }  // namespace session
 
 bool Session::isSupported() {
-    try {
-        return device::DeviceProfile::current()->idiom == device::Idiom::phone;
-    } catch (const device::DeviceProfile::LoadError&) {
-        return false;
-    }
+    const auto profile = device::DeviceProfile::current();
+    return profile && profile->idiom == device::Idiom::phone;
 }
 
 std::shared_ptr<Session> Session::defaultSession() {

@@ -29,11 +29,8 @@ PeerState& peer() {
 }
 
 bool profilePairsWatch() {
-    try {
-        return device::DeviceProfile::current()->isWatchPaired;
-    } catch (const device::DeviceProfile::LoadError&) {
-        return false;
-    }
+    const auto profile = device::DeviceProfile::current();
+    return profile && profile->isWatchPaired;
 }
 
 bool readFlag(std::optional<bool> PeerState::*flag) {

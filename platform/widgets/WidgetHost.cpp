@@ -47,10 +47,10 @@ struct Completion {
 
 // Waits for a completion on the main run loop (virtual or real time).
 template <typename T>
-T await(const std::shared_ptr<Completion<T>>& c, double timeout, const std::string& what) {
+foundation::Result<T> await(const std::shared_ptr<Completion<T>>& c, double timeout, const std::string& what) {
     if (!c->isDone()) {
         auto& loop = dispatch::RunLoop::main();
-        if (!loop.isCurrent()) throw WidgetHostError(what + ": the host runs on the main thread");
+        if (!loop.isCurrent()) return foundation::fail(what + ": the host runs on the main thread");
         loop.runUntil([&] { return c->isDone(); }, timeout);
         if (!c->isDone() && dispatch::Clock::isVirtual()) {
             // Virtual time does not wait for other threads: give them a moment of real time.
@@ -59,7 +59,7 @@ T await(const std::shared_ptr<Completion<T>>& c, double timeout, const std::stri
         }
     }
     std::lock_guard<std::mutex> lock(c->mutex);
-    if (!c->done) throw WidgetHostError(what + " did not complete");
+    if (!c->done) return foundation::fail(what + " did not complete");
     return std::move(*c->value);
 }
 
@@ -103,11 +103,11 @@ WidgetHost::~WidgetHost() {
     }
 }
 
-const WidgetConfiguration& WidgetHost::widget(std::string_view kind) const {
+foundation::Result<const WidgetConfiguration*> WidgetHost::widget(std::string_view kind) const {
     for (const auto& w : widgets_) {
-        if (w.kind() == kind) return w;
+        if (w.kind() == kind) return &w;
     }
-    throw WidgetHostError("No widget of kind \"" + std::string(kind) + "\"");
+    return foundation::fail("No widget of kind \"" + std::string(kind) + "\"");
 }
 
 gfx::Size WidgetHost::displaySize(WidgetFamily family) const {
@@ -124,11 +124,12 @@ TimelineProviderContext WidgetHost::context(WidgetFamily family, bool isPreview)
     return c;
 }
 
-WidgetHost::Slot& WidgetHost::slot(std::string_view kind, WidgetFamily family) {
-    const WidgetConfiguration& w = widget(kind);
-    if (!w.supports(family)) {
-        throw WidgetHostError("The widget \"" + std::string(kind) + "\" does not support the family " +
-                              std::string(widgetFamilyName(family)));
+foundation::Result<WidgetHost::Slot*> WidgetHost::slot(std::string_view kind, WidgetFamily family) {
+    const auto w = widget(kind);
+    if (!w) return w.failure();
+    if (!(*w)->supports(family)) {
+        return foundation::fail("The widget \"" + std::string(kind) + "\" does not support the family " +
+                                std::string(widgetFamilyName(family)));
     }
     auto key = std::make_pair(std::string(kind), static_cast<int>(family));
     auto it = slots_.find(key);
@@ -138,33 +139,36 @@ WidgetHost::Slot& WidgetHost::slot(std::string_view kind, WidgetFamily family) {
         s->family = family;
         it = slots_.emplace(key, s).first;
     }
-    return *it->second;
+    return it->second.get();
 }
 
-AnyEntry WidgetHost::placeholder(std::string_view kind, WidgetFamily family) {
-    slot(kind, family);
-    return widget(kind).placeholder(context(family, true));
+foundation::Result<AnyEntry> WidgetHost::placeholder(std::string_view kind, WidgetFamily family) {
+    if (const auto s = slot(kind, family); !s) return s.failure();
+    return (*widget(kind))->placeholder(context(family, true));
 }
 
-AnyEntry WidgetHost::snapshot(std::string_view kind, WidgetFamily family) {
-    slot(kind, family);
+foundation::Result<AnyEntry> WidgetHost::snapshot(std::string_view kind, WidgetFamily family) {
+    if (const auto s = slot(kind, family); !s) return s.failure();
     auto c = std::make_shared<widget_host::Completion<AnyEntry>>();
-    widget(kind).getSnapshot(context(family, true), c->callback(c));
+    (*widget(kind))->getSnapshot(context(family, true), c->callback(c));
     return widget_host::await(c, options_.timeout, "The snapshot of " + widget_host::describe(kind, family));
 }
 
-void WidgetHost::request(Slot& s) {
+foundation::Result<void> WidgetHost::request(Slot& s) {
+    const auto w = widget(s.kind);
+    if (!w) return w.failure();
     auto c = std::make_shared<widget_host::Completion<AnyTimeline>>();
     const foundation::Date requestedAt = foundation::Date::now();
-    widget(s.kind).getTimeline(context(s.family), c->callback(c));
-    AnyTimeline timeline =
-        widget_host::await(c, options_.timeout, "The timeline of " + widget_host::describe(s.kind, s.family));
+    (*w)->getTimeline(context(s.family), c->callback(c));
+    auto timeline = widget_host::await(c, options_.timeout, "The timeline of " + widget_host::describe(s.kind, s.family));
+    if (!timeline) return timeline.failure();
     TimelineState state;
-    state.timeline = std::move(timeline);
+    state.timeline = std::move(timeline).value();
     state.requestedAt = requestedAt;
     state.generation = s.state ? s.state->generation + 1 : 1;
     s.state = std::move(state);
     schedule(s);
+    return {};
 }
 
 void WidgetHost::schedule(Slot& s) {
@@ -195,27 +199,30 @@ void WidgetHost::schedule(Slot& s) {
     s.timer = loop.schedule(date->timeIntervalSince1970(), [this, alive, kind, family] {
         auto a = alive.lock();
         if (!a || !*a) return;
-        try {
-            Slot& target = slot(kind, family);
-            target.timer.reset();
-            request(target);
-        } catch (const std::exception& error) {
-            foundation::logMessage(foundation::LogLevel::Error, error.what());
+        const auto target = slot(kind, family);
+        if (!target) return foundation::logMessage(foundation::LogLevel::Error, target.error());
+        (*target)->timer.reset();
+        if (const auto requested = request(**target); !requested) {
+            foundation::logMessage(foundation::LogLevel::Error, requested.error());
         }
     });
 }
 
-const WidgetHost::TimelineState& WidgetHost::timeline(std::string_view kind, WidgetFamily family) {
-    Slot& s = slot(kind, family);
-    if (!s.state) request(s);
-    return *s.state;
+foundation::Result<WidgetHost::TimelineState> WidgetHost::timeline(std::string_view kind, WidgetFamily family) {
+    const auto s = slot(kind, family);
+    if (!s) return s.failure();
+    if (!(*s)->state) {
+        if (const auto requested = request(**s); !requested) return requested.failure();
+    }
+    return *(*s)->state;
 }
 
-AnyEntry WidgetHost::currentEntry(std::string_view kind, WidgetFamily family) {
-    const TimelineState& state = timeline(kind, family);
-    const auto& entries = state.timeline.entries;
+foundation::Result<AnyEntry> WidgetHost::currentEntry(std::string_view kind, WidgetFamily family) {
+    const auto state = timeline(kind, family);
+    if (!state) return state.failure();
+    const auto& entries = state->timeline.entries;
     if (entries.empty()) {
-        throw WidgetHostError("The timeline of " + widget_host::describe(kind, family) + " has no entries");
+        return foundation::fail("The timeline of " + widget_host::describe(kind, family) + " has no entries");
     }
     const foundation::Date now = foundation::Date::now();
     const AnyEntry* current = &entries.front();
@@ -232,10 +239,8 @@ void WidgetHost::reloadTimelines(std::string_view kind) {
         if (!a || !*a) return;
         for (auto& [key, s] : slots_) {
             if (key.first != kind || !s->state) continue;
-            try {
-                request(*s);
-            } catch (const std::exception& error) {
-                foundation::logMessage(foundation::LogLevel::Error, error.what());
+            if (const auto requested = request(*s); !requested) {
+                foundation::logMessage(foundation::LogLevel::Error, requested.error());
             }
         }
     });
@@ -248,17 +253,17 @@ void WidgetHost::reloadAllTimelines() {
         if (!a || !*a) return;
         for (auto& [key, s] : slots_) {
             if (!s->state) continue;
-            try {
-                request(*s);
-            } catch (const std::exception& error) {
-                foundation::logMessage(foundation::LogLevel::Error, error.what());
+            if (const auto requested = request(*s); !requested) {
+                foundation::logMessage(foundation::LogLevel::Error, requested.error());
             }
         }
     });
 }
 
-View WidgetHost::widgetView(std::string_view kind, WidgetFamily family, const AnyEntry& entry) const {
-    const WidgetConfiguration& w = widget(kind);
+foundation::Result<View> WidgetHost::widgetView(std::string_view kind, WidgetFamily family, const AnyEntry& entry) const {
+    const auto found = widget(kind);
+    if (!found) return found.failure();
+    const WidgetConfiguration& w = **found;
     const gfx::Size size = displaySize(family);
     View content = entry.makeView ? entry.makeView() : View();
     double margin = 0;
@@ -292,19 +297,21 @@ static Environment hostEnvironment(const WidgetHost& host, WidgetFamily family, 
 
 }  // namespace widget_host
 
-gfx::Bitmap WidgetHost::render(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
-                               const WidgetRenderOptions& options) const {
+foundation::Result<gfx::Bitmap> WidgetHost::render(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
+                                                   const WidgetRenderOptions& options) const {
+    const auto view = widgetView(kind, family, entry);
+    if (!view) return view.failure();
     const gfx::Size size = displaySize(family);
     const double scale = options.scale > 0 ? options.scale : options_.screenScale;
-    return Renderer::render(widgetView(kind, family, entry), size, scale,
-                            widget_host::hostEnvironment(*this, family, options));
+    return Renderer::render(*view, size, scale, widget_host::hostEnvironment(*this, family, options));
 }
 
-std::optional<std::string> WidgetHost::url(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
-                                           gfx::Point point) const {
+foundation::Result<std::optional<std::string>> WidgetHost::url(std::string_view kind, WidgetFamily family,
+                                                               const AnyEntry& entry, gfx::Point point) const {
+    const auto view = widgetView(kind, family, entry);
+    if (!view) return view.failure();
     const gfx::Size size = displaySize(family);
-    return Renderer::urlAt(widgetView(kind, family, entry), size, widget_host::hostEnvironment(*this, family, {}),
-                           point);
+    return Renderer::urlAt(*view, size, widget_host::hostEnvironment(*this, family, {}), point);
 }
 
 void WidgetHost::setBundleRunner(BundleRunner runner) { widget_host::runnerStorage() = std::move(runner); }

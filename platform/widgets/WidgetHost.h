@@ -10,6 +10,7 @@
 // queue: the host turns the main run loop until it has come (up to `timeout` seconds of the clock).
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/Result.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/widgets/Renderer.h"
 #include "platform/widgets/Timeline.h"
@@ -19,19 +20,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace widgets {
-
-// Bad requests to the host (unknown kind, unsupported family, no such entry, a provider that never
-// completes): the message says which.
-class WidgetHostError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The lock screen (the accessory families) always shows widgets in the dark appearance; its
 // rendering mode is the vibrant one unless another is asked for.
@@ -72,19 +65,19 @@ public:
 
     const std::vector<WidgetConfiguration>& widgets() const { return widgets_; }
     const Options& options() const { return options_; }
-    // Throws WidgetHostError for an unknown kind.
-    const WidgetConfiguration& widget(std::string_view kind) const;
+    // A bad request to the host (an unknown kind, a family the widget does not support, a provider
+    // that never completes, an empty timeline) fails with a message saying which.
+    foundation::Result<const WidgetConfiguration*> widget(std::string_view kind) const;
 
     TimelineProviderContext context(WidgetFamily family, bool isPreview = false) const;
     gfx::Size displaySize(WidgetFamily family) const;
 
-    // Throw WidgetHostError for an unknown kind or a family the widget does not support.
-    AnyEntry placeholder(std::string_view kind, WidgetFamily family);
-    AnyEntry snapshot(std::string_view kind, WidgetFamily family);
+    foundation::Result<AnyEntry> placeholder(std::string_view kind, WidgetFamily family);
+    foundation::Result<AnyEntry> snapshot(std::string_view kind, WidgetFamily family);
     // The widget's current timeline, requested on first use.
-    const TimelineState& timeline(std::string_view kind, WidgetFamily family);
+    foundation::Result<TimelineState> timeline(std::string_view kind, WidgetFamily family);
     // The entry in effect now: the last whose date is not after now (the first when all are later).
-    AnyEntry currentEntry(std::string_view kind, WidgetFamily family);
+    foundation::Result<AnyEntry> currentEntry(std::string_view kind, WidgetFamily family);
 
     // Asks for new timelines of the widgets of that kind (of every kind) that the host shows, on
     // the next turn of the main run loop.
@@ -92,12 +85,12 @@ public:
     void reloadAllTimelines();
 
     // The widget as the system shows it: the entry's view with margins, background and shape.
-    View widgetView(std::string_view kind, WidgetFamily family, const AnyEntry& entry) const;
-    gfx::Bitmap render(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
-                       const WidgetRenderOptions& options = {}) const;
+    foundation::Result<View> widgetView(std::string_view kind, WidgetFamily family, const AnyEntry& entry) const;
+    foundation::Result<gfx::Bitmap> render(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
+                                           const WidgetRenderOptions& options = {}) const;
     // The URL a tap at `point` (widget points) opens, if any.
-    std::optional<std::string> url(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
-                                   gfx::Point point) const;
+    foundation::Result<std::optional<std::string>> url(std::string_view kind, WidgetFamily family, const AnyEntry& entry,
+                                                       gfx::Point point) const;
 
     // The process's bundle runner: what runWidgetBundle hands the bundle's widgets to. The halvo
     // executable installs one that runs its command; without one, runWidgetBundle returns 0.
@@ -107,8 +100,8 @@ public:
 
 private:
     struct Slot;
-    Slot& slot(std::string_view kind, WidgetFamily family);
-    void request(Slot& slot);
+    foundation::Result<Slot*> slot(std::string_view kind, WidgetFamily family);
+    foundation::Result<void> request(Slot& slot);
     void schedule(Slot& slot);
 
     std::vector<WidgetConfiguration> widgets_;

@@ -133,7 +133,7 @@ TEST_F(AppIntentsTest, AnIntentLaunchesTheApplicationWhenItIsNotRunning) {
 }
 
 TEST_F(AppIntentsTest, ASystemWithoutAppIntentsOffersNone) {
-    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-classic")));
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-classic")));
     EXPECT_FALSE(app::declareAppIntents());
     EXPECT_THAT(intents::IntentRegistry::shared().intentTypeNames(), IsEmpty());
     EXPECT_THAT(intents::IntentRegistry::shared().appShortcuts(), IsEmpty());

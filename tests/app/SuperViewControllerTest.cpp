@@ -200,7 +200,7 @@ struct HomeIndicatorCase {
 class HomeIndicatorTest : public SuperViewControllerTest, public ::testing::WithParamInterface<HomeIndicatorCase> {};
 
 TEST_P(HomeIndicatorTest, HidesOnlyOnAPhoneInLandscape) {
-    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(GetParam().profile)));
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(GetParam().profile)));
     window->setInterfaceOrientation(GetParam().orientation);
     show();
     EXPECT_EQ(root->prefersHomeIndicatorAutoHidden(), GetParam().autoHidden);

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         PhotoLibraryTest::SetUp();
         ui::Application::resetShared();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
         ui::Screen::reset();
         list = std::make_shared<CameraRollAlbumListCG>();
     }

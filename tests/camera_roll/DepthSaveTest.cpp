@@ -101,7 +101,7 @@ TEST_F(DepthSaveTest, ADepthPhotoBecomesANewPhotoOfTheSameDateAndPlaceAndKind) {
     EXPECT_EQ(copy->creationDate(), source.creationDate());
     ASSERT_TRUE(copy->location());
     EXPECT_DOUBLE_EQ(copy->location()->coordinate().latitude, 48.8584);
-    const auto bytes = library->resourceData(copy->resources().front());
+    const auto bytes = library->resourceData(copy->resources().front()).valueOr(foundation::Bytes{});
     const auto written = imaging::ImageSource::create(bytes);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->type(), "public.heic");
@@ -121,7 +121,7 @@ TEST_F(DepthSaveTest, EveryFailureCompletesOnceWithFalseAndAddsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Asset asset = save(c.still);
-        if (c.removeFile) std::filesystem::remove(library->resourceFileURL(asset.resources().front()).path());
+        if (c.removeFile) std::filesystem::remove(library->resourceFileURL(asset.resources().front())->path());
         const auto before = library->fetchAssets().count();
         const auto outcome = saveEffect(asset);
         EXPECT_EQ(outcome.calls, 1);

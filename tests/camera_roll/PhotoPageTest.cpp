@@ -106,7 +106,7 @@ TEST_F(PhotoPageTest, AFileThatNoLongerDecodesIsSaidToBeSo) {
     ASSERT_TRUE(destination->finalize()) << destination->error();
     const auto asset = save(destination->data());
     for (const auto& resource : asset.resources()) {
-        std::ofstream damaged(library->resourceFileURL(resource).path(), std::ios::binary | std::ios::trunc);
+        std::ofstream damaged(library->resourceFileURL(resource)->path(), std::ios::binary | std::ios::trunc);
         damaged << "not a picture";
     }
     const auto page = showPage(asset);

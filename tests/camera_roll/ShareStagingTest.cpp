@@ -107,7 +107,7 @@ TEST_F(ShareStagingTest, EachShareWritesItsOwnFileInAFolderOfItsOwn) {
         EXPECT_EQ(file.path().parent_path(), file.folder()) << c.what;
         EXPECT_EQ(file.folder().parent_path(), foundation::FileSystem::temporaryDirectory()) << c.what;
         // This photo's DNG, not an earlier one's.
-        EXPECT_EQ(contents(file.path()), contents(library->resourceFileURL(*AssetSharing::rawCompanion(asset)).path())) << c.what;
+        EXPECT_EQ(contents(file.path()), contents(library->resourceFileURL(*AssetSharing::rawCompanion(asset))->path())) << c.what;
         staged.push_back(file.path());
     }
     EXPECT_EQ(std::set<fs::path>(staged.begin(), staged.end()).size(), staged.size());

@@ -412,7 +412,7 @@ TEST_F(PhotoCaptureDelegateTest, ARawOnlyPhotoLandsWholeUnderTheLibrarysName) {
     EXPECT_EQ(resource.type(), photos::ResourceType::photo);
     EXPECT_EQ(resource.uniformTypeIdentifier(), kDNG);
     EXPECT_EQ(resource.originalFilename(), "IMG_0001.DNG");
-    const foundation::Bytes saved = library->resourceData(resource);
+    const foundation::Bytes saved = library->resourceData(resource).valueOr(foundation::Bytes{});
     EXPECT_EQ(resource.fileSize(), static_cast<std::int64_t>(saved.size()));
     const auto result = imaging::Codec::forType(kDNG)->decode(saved, 0);
     ASSERT_TRUE(result) << result.error();
@@ -542,7 +542,7 @@ TEST_F(PhotoCaptureDelegateTest, AFullStorageIsToldInPlainWordsAndEveryAlertShow
 // A running session with a photo output around the back camera of a phone whose stills are tiny.
 struct CameraSession {
     CameraSession() {
-        auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched"));
+        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
         for (auto& camera : profile->cameras)
             for (auto& format : camera.formats) {
                 format.supportedMaxPhotoDimensions = {{64, 48}, {128, 96}};

@@ -179,7 +179,7 @@ protected:
     }
 
     ValueDictionary savedProperties(const photos::AssetResource& resource) const {
-        const auto source = imaging::ImageSource::create(library->resourceData(resource));
+        const auto source = imaging::ImageSource::create(library->resourceData(resource).valueOr(foundation::Bytes{}));
         EXPECT_NE(source, nullptr);
         return source ? source->properties(0).value_or(ValueDictionary{}) : ValueDictionary{};
     }

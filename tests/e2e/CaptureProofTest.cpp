@@ -211,7 +211,7 @@ void readLibrary(Outcome& outcome, const fs::path& folder) {
     for (const auto& asset : library->fetchAssets()) {
         std::vector<SavedResource> saved;
         for (const auto& resource : asset.resources()) {
-            const auto bytes = library->resourceData(resource);
+            const auto bytes = library->resourceData(resource).valueOr(foundation::Bytes{});
             SavedResource entry{resource.type(), resource.uniformTypeIdentifier(), resource.originalFilename(),
                                 bytes.size(), {}};
             entry.file = folder / ("file-" + std::to_string(++fileNumber) + extensionFor(entry.typeIdentifier));
@@ -429,7 +429,7 @@ e2e::ExifTags tagsOf(const fs::path& file, const std::string& tags) { return e2e
 
 // The profile's camera of that name.
 const device::CameraProfile* cameraNamed(const std::string& name) {
-    static const auto profile = device::DeviceProfile::load("phone-notched");
+    static const auto profile = *device::DeviceProfile::load("phone-notched");
     for (const auto& camera : profile.cameras)
         if (camera.localizedName == name) return &camera;
     return nullptr;

@@ -96,7 +96,7 @@ TEST(OrvelaRun, ScriptedSnapshotOfEveryDeviceProfile) {
         const auto& name = names[i];
         SCOPED_TRACE(name);
         TempHome home;
-        const auto profile = device::DeviceProfile::load(name);
+        const auto profile = *device::DeviceProfile::load(name);
         const auto shot = home.path / "screen.png";
         const auto script = home.write("script.txt", "# the first screen, once the blur over the starting camera has faded\nwait-until camera-ready 120\nwait-until still 120\nsnapshot " + shot.string() + "\n");
         const auto result = run("--headless --device " + name + " --home " + home.path.string() + " --script " +

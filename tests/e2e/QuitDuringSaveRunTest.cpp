@@ -116,7 +116,7 @@ void readLibrary(Outcome& outcome, const fs::path& folder) {
         std::vector<std::pair<ResourceType, std::string>> resources;
         for (const auto& resource : asset.resources()) {
             resources.emplace_back(resource.type(), resource.uniformTypeIdentifier());
-            const auto bytes = library->resourceData(resource);
+            const auto bytes = library->resourceData(resource).valueOr(foundation::Bytes{});
             std::string error;
             const auto source = imaging::ImageSource::create(bytes, &error);
             const bool whole = source && source->count() > 0 && source->properties(0, &error) &&

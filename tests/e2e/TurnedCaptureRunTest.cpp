@@ -267,7 +267,7 @@ SavedAsset savedAsset(const fs::path& folder) {
         saved.pixelHeight = asset.pixelHeight();
         int fileNumber = 0;
         for (const auto& resource : asset.resources()) {
-            const auto data = library->resourceData(resource);
+            const auto data = library->resourceData(resource).valueOr(foundation::Bytes{});
             const fs::path file = folder / ("file-" + std::to_string(++fileNumber));
             std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
             saved.resources.push_back({resource.uniformTypeIdentifier(), resource.type(), file});

@@ -282,7 +282,7 @@ TEST_F(ApplicationMainTest, SnapshotShowsTheScreenOfEachProfileAtItsScale) {
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelWidth(), c.width);
         EXPECT_EQ(image->pixelHeight(), c.height);
-        const double scale = c.width / device::DeviceProfile::load(c.device).screenSize.width;
+        const double scale = c.width / device::DeviceProfile::load(c.device)->screenSize.width;
         auto at = [&](double x, double y) {
             return image->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
         };

@@ -67,7 +67,7 @@ protected:
         defaults::UserDefaults::standard()->set(foundation::Value(true), "exposureScreenVisited");
         ui::Application::resetShared();
         ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-classic")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-classic")));
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
     }
     void TearDown() override {
@@ -279,7 +279,7 @@ namespace {
 
 TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch) {
     // A system with tips (the notched phone's), the first launch three days ago.
-    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched")));
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
     const auto settings = defaults::UserDefaults::standard();
     settings->removeObject("TipShownHistogram");
     settings->set(foundation::Value(FirstLaunchTimeStamp::text(foundation::Date::now().addingTimeInterval(-3 * 86400))),

@@ -55,7 +55,7 @@ protected:
         defaults::UserDefaults::standard()->set(foundation::Value(true), "isoScreenVisited");
         ui::Application::resetShared();
         ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-classic")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-classic")));
         camera = std::make_shared<RecordingCamera>();
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         screen = std::make_shared<IsoDurationScreenVC>(false);

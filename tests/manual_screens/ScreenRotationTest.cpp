@@ -140,7 +140,7 @@ protected:
             defaults::UserDefaults::standard()->removeObject(key);
         ui::Application::resetShared();
         ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(profile)));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
         portrait = ui::Screen::main()->bounds().size;
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         parent = std::make_shared<CameraStandIn>();

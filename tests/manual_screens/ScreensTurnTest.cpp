@@ -227,7 +227,7 @@ protected:
         settings->set(foundation::Value(true), "isoScreenVisited");
         ui::Application::resetShared();
         ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-classic")));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-classic")));
         camera = std::make_shared<CameraStandIn>();
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         window = ui::Window::make(ui::Screen::main()->bounds());

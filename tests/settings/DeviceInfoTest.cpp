@@ -144,7 +144,7 @@ TEST_F(DeviceInfoTest, TheExportFileNameIsSafe) {
 }
 
 TEST_F(DeviceInfoTest, NoCameraMeansNoExport) {
-    auto profile = device::DeviceProfile::load("phone-notched");
+    auto profile = *device::DeviceProfile::load("phone-notched");
     profile.cameras.clear();
     device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
     capture::Device::resetAll();

@@ -28,7 +28,7 @@ TEST(DeviceModelNameTest, ListedIdentifiersGiveTheirNamesAndOthersComeBackUnchan
 }
 
 TEST(DeviceModelNameTest, TheDeviceNameFollowsTheProfile) {
-    auto profile = device::DeviceProfile::load("phone-notched");
+    auto profile = *device::DeviceProfile::load("phone-notched");
     EXPECT_EQ(deviceModelName(), deviceModelName(device::DeviceProfile::current()->modelIdentifier));
     profile.modelIdentifier = "iPhone16,2";
     device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));

@@ -49,7 +49,7 @@ protected:
         capture::Device::resetAll();
     }
     static void useProfile(const std::string& name) {
-        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(device::DeviceProfile::load(name)));
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(name)));
         capture::Device::resetAll();
     }
     std::filesystem::path folder_;

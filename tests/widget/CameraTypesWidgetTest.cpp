@@ -216,13 +216,14 @@ TEST_F(CameraTypesWidgetTest, PicturesForLooking) {
         widgets::WidgetHost host({widget::CameraTypesWidget().body()},
                                  widgets::WidgetHost::Options::from(*device::DeviceProfile::current()));
         const auto entry = host.snapshot("Camera_Type_Widget", WidgetFamily::systemMedium);
+        ASSERT_TRUE(entry) << entry.error();
         for (const auto scheme : {widgets::ColorScheme::light, widgets::ColorScheme::dark}) {
             widgets::WidgetRenderOptions options;
             options.colorScheme = scheme;
             const auto name = std::string(profile) + "-systemMedium" +
                               (scheme == widgets::ColorScheme::dark ? "-dark" : "-light") + ".png";
-            EXPECT_TRUE(host.render("Camera_Type_Widget", WidgetFamily::systemMedium, entry, options)
-                            .writePNG((folder / name).string()))
+            EXPECT_TRUE(host.render("Camera_Type_Widget", WidgetFamily::systemMedium, *entry, options)
+                            ->writePNG((folder / name).string()))
                 << name;
         }
     }

@@ -334,7 +334,7 @@ TEST_F(ExifWidgetTest, RendersInEachFamilyLightAndDark) {
                 widgets::WidgetRenderOptions options;
                 options.colorScheme = scheme;
                 options.scale = 2;
-                const gfx::Bitmap image = host.render("Exif_Widget", family, entryOf(entry), options);
+                const gfx::Bitmap image = *host.render("Exif_Widget", family, entryOf(entry), options);
                 const std::string file = std::string("exif-") + std::string(widgets::widgetFamilyName(family)) + "-" +
                                          name + (scheme == widgets::ColorScheme::dark ? "-dark" : "") + ".png";
                 ASSERT_TRUE(image.writePNG(outputFolder() / file)) << file;

@@ -141,18 +141,20 @@ TEST_F(LauncherWidgetTest, ViewOpensTheApplicationAndIsAccentable) {
     widgets::WidgetHost host({widget::OrvelaWidget().body()},
                              widgets::WidgetHost::Options::from(*device::DeviceProfile::current()));
     const auto family = widgets::WidgetFamily::accessoryCircular;
-    const widgets::AnyEntry entry = host.currentEntry("Orvela_Widget", family);
+    const auto current = host.currentEntry("Orvela_Widget", family);
+    ASSERT_TRUE(current) << current.error();
+    const widgets::AnyEntry& entry = *current;
     for (gfx::Point p : {gfx::Point{36, 36}, gfx::Point{2, 36}, gfx::Point{60, 10}}) {
-        EXPECT_EQ(host.url("Orvela_Widget", family, entry, p), "orvela://");
+        EXPECT_EQ(host.url("Orvela_Widget", family, entry, p).valueOr(std::nullopt), "orvela://");
     }
 
     // Full colour: white bars; accented: the whole mark takes the accent colour.
     widgets::WidgetRenderOptions options;
     options.scale = 2;
     options.renderingMode = widgets::WidgetRenderingMode::fullColor;
-    const gfx::Bitmap full = host.render("Orvela_Widget", family, entry, options);
+    const gfx::Bitmap full = *host.render("Orvela_Widget", family, entry, options);
     options.renderingMode = widgets::WidgetRenderingMode::accented;
-    const gfx::Bitmap accented = host.render("Orvela_Widget", family, entry, options);
+    const gfx::Bitmap accented = *host.render("Orvela_Widget", family, entry, options);
     (void)full.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-widget.png");
     (void)accented.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/launcher-widget-accented.png");
     const gfx::Point bar{72 * 107.0 / 320, 36};  // the left bar

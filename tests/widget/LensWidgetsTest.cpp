@@ -274,13 +274,14 @@ TEST_F(LensWidgetsTest, PicturesForLooking) {
     for (const auto& w : lensWidgets()) {
         for (const auto family : {WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular}) {
             const auto entry = host.snapshot(w.kind, family);
+            ASSERT_TRUE(entry) << entry.error();
             for (const auto scheme : {widgets::ColorScheme::light, widgets::ColorScheme::dark}) {
                 for (const auto mode :
                      {widgets::WidgetRenderingMode::fullColor, widgets::WidgetRenderingMode::accented}) {
                     widgets::WidgetRenderOptions options;
                     options.colorScheme = scheme;
                     options.renderingMode = mode;
-                    const auto picture = host.render(w.kind, family, entry, options);
+                    const auto picture = *host.render(w.kind, family, *entry, options);
                     const auto name = "phone-notched-" + w.kind + "-" + std::string(widgets::widgetFamilyName(family)) +
                                       (scheme == widgets::ColorScheme::dark ? "-dark" : "-light") +
                                       (mode == widgets::WidgetRenderingMode::accented ? "-accented" : "") + ".png";

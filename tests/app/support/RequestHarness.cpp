@@ -23,7 +23,7 @@ RequestHarness::RequestHarness(const std::string& profileName) {
         defaults::UserDefaults::standard()->set(foundation::Value(true), key);
     ui::Application::resetShared();
     ui::Screen::reset();
-    ui::Screen::configure(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(profileName)));
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profileName)));
     capture::Device::resetAll();
     ui::FeedbackLog::shared().clear();
 

@@ -10,7 +10,7 @@ namespace icon_test {
 
 ProfileScope::ProfileScope(const std::string& name,
                            const std::function<void(device::DeviceProfile&)>& tweak) {
-    auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(name));
+    auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(name));
     if (tweak) tweak(*profile);
     ui::Screen::configure(std::move(profile));
 }

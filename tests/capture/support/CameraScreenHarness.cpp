@@ -14,7 +14,7 @@ namespace testing_support {
 
 std::shared_ptr<device::DeviceProfile> loadProfile(const std::string& name,
                                                    const std::function<void(device::DeviceProfile&)>& tweak) {
-    auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(name));
+    auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(name));
     if (tweak) tweak(*profile);
     return profile;
 }

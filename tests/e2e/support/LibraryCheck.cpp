@@ -24,11 +24,8 @@ LibraryCheck checkLibrary(const fs::path& data) {
         for (const auto& resource : asset.resources()) {
             foundation::Bytes bytes;
             std::string error;
-            try {
-                bytes = library->resourceData(resource);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
+            if (auto read = library->resourceData(resource)) bytes = std::move(read).value();
+            else error = read.error();
             const auto source = bytes.empty() ? nullptr : imaging::ImageSource::create(bytes, &error);
             const bool isPicture = resource.type() == photos::ResourceType::photo ||
                                    resource.type() == photos::ResourceType::alternatePhoto;

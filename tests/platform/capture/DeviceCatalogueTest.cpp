@@ -21,7 +21,7 @@ protected:
     void TearDown() override { device::DeviceProfile::resetCurrent(); }
 
     static void useProfile(const std::string& name) {
-        device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(name)));
+        device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(name)));
     }
 };
 

@@ -138,7 +138,7 @@ TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
     };
     for (const Case& c : {Case{"phone-notched", 480, 640}, Case{"tablet", 1440, 1920}}) {
         SCOPED_TRACE(c.profile);
-        device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(c.profile)));
+        device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
         Device::resetAll();
         session = std::make_shared<Session>();
         const auto layer = makeLayer();

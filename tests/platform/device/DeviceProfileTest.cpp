@@ -51,12 +51,8 @@ const char* kMinimal = R"({
 nlohmann::json minimal() { return nlohmann::json::parse(kMinimal); }
 
 std::string loadError(const std::string& text, const std::string& source = "test.json") {
-    try {
-        DeviceProfile::parse(text, source);
-    } catch (const DeviceProfile::LoadError& error) {
-        return error.what();
-    }
-    return "(loaded)";
+    const auto profile = DeviceProfile::parse(text, source);
+    return profile ? "(loaded)" : profile.error();
 }
 
 }  // namespace
@@ -66,7 +62,7 @@ TEST(DeviceProfile, EveryShippedProfileLoadsWithConsistentCameras) {
     ASSERT_EQ(names, (std::vector<std::string>{"phone-classic", "phone-notched", "tablet"}));
     for (const auto& name : names) {
         SCOPED_TRACE(name);
-        const DeviceProfile profile = DeviceProfile::load(name);
+        const DeviceProfile profile = *DeviceProfile::load(name);
         EXPECT_EQ(profile.name, name);
         EXPECT_FALSE(profile.modelIdentifier.empty());
         EXPECT_GT(profile.screenSize.width, 0);
@@ -109,7 +105,7 @@ TEST(DeviceProfile, ShippedProfilesCoverEachLayoutAndVersionGate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto profile = DeviceProfile::load(c.name);
+        const auto profile = *DeviceProfile::load(c.name);
         EXPECT_EQ(profile.idiom, c.idiom);
         EXPECT_EQ(profile.screenSize, c.screen);
         EXPECT_EQ(profile.screenScale, c.scale);
@@ -127,7 +123,7 @@ TEST(DeviceProfile, ShippedProfilesCoverEachLayoutAndVersionGate) {
 }
 
 TEST(DeviceProfile, NotchedPhoneHasEveryLensChoice) {
-    const auto profile = DeviceProfile::load("phone-notched");
+    const auto profile = *DeviceProfile::load("phone-notched");
     EXPECT_TRUE(profile.systemVersion >= SystemVersion(18));
     for (const auto t : {type::ultraWide, type::wideAngle, type::telephoto, type::triple,
                          type::dualWide, type::dual}) {
@@ -164,7 +160,7 @@ TEST(DeviceProfile, NotchedPhoneHasEveryLensChoice) {
 }
 
 TEST(DeviceProfile, ClassicPhoneHasOneLensEachSide) {
-    const auto profile = DeviceProfile::load("phone-classic");
+    const auto profile = *DeviceProfile::load("phone-classic");
     ASSERT_EQ(profile.cameras.size(), 2u);
     EXPECT_NE(profile.camera(type::wideAngle, CameraPosition::back), nullptr);
     EXPECT_NE(profile.camera(type::wideAngle, CameraPosition::front), nullptr);
@@ -178,7 +174,7 @@ TEST(DeviceProfile, InsetsOfUnlistedOrientationsTurnWithThePortraitOnes) {
     auto json = minimal();
     json["safeAreaInsets"] = {{"portrait", {{"top", 47}, {"bottom", 34}}},
                               {"landscapeLeft", {{"left", 10}}}};
-    const auto profile = DeviceProfile::parse(json.dump(), "phone.json");
+    const auto profile = *DeviceProfile::parse(json.dump(), "phone.json");
     EXPECT_EQ(profile.name, "phone");
     EXPECT_EQ(profile.deviceName, "phone");
     EXPECT_EQ(profile.safeAreaInsets(1), (gfx::EdgeInsets{47, 0, 34, 0}));
@@ -302,12 +298,9 @@ TEST(DeviceProfile, UnreadableFilesSayWhy) {
         {"", "no device profile named"},
     };
     for (const auto& c : cases) {
-        try {
-            DeviceProfile::load(c.argument);
-            ADD_FAILURE() << c.argument << " loaded";
-        } catch (const DeviceProfile::LoadError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
-        }
+        const auto profile = DeviceProfile::load(c.argument);
+        ASSERT_FALSE(profile) << c.argument << " loaded";
+        EXPECT_EQ(profile.error().rfind(c.message, 0), 0u) << profile.error();
     }
     std::filesystem::remove_all(folder);
 }
@@ -316,8 +309,8 @@ TEST(DeviceProfile, CurrentDefaultsToTheNotchedPhoneAndIsSharedAcrossThreads) {
     DeviceProfile::resetCurrent();
     EXPECT_EQ(DeviceProfile::current()->name, "phone-notched");
 
-    auto tablet = std::make_shared<const DeviceProfile>(DeviceProfile::load("tablet"));
-    auto classic = std::make_shared<const DeviceProfile>(DeviceProfile::load("phone-classic"));
+    auto tablet = std::make_shared<const DeviceProfile>(*DeviceProfile::load("tablet"));
+    auto classic = std::make_shared<const DeviceProfile>(*DeviceProfile::load("phone-classic"));
     std::atomic<bool> stop{false};
     std::atomic<int> seen{0};
     std::thread reader([&] {

@@ -160,7 +160,7 @@ TEST_F(IntentRegistryTest, UnknownIntentsAndParametersAreRefusedAndNothingRuns) 
 }
 
 TEST_F(IntentRegistryTest, ASystemWithoutAppIntentsTakesNoDeclarations) {
-    auto old = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched"));
+    auto old = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
     old->systemVersion = device::SystemVersion(15, 7);
     device::DeviceProfile::setCurrent(old);
     EXPECT_FALSE(intents::IntentRegistry::isAvailable());

@@ -40,7 +40,7 @@ TEST(FileStagingTest, NewFilesOfEverySizeHoldTheirBytes) {
         std::vector<std::uint8_t> bytes(size);
         for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + (i >> 13));
         const fs::path path = folder / (std::to_string(size) + ".bin");
-        photos::FileStaging::writeData(path, bytes);
+        ASSERT_TRUE(photos::FileStaging::writeData(path, bytes));
         EXPECT_EQ(fs::file_size(path), size);
         EXPECT_TRUE(contents(path) == bytes);
     }
@@ -50,10 +50,15 @@ TEST(FileStagingTest, AnExistingFileIsKeptAndAFailedWriteLeavesNothing) {
     const fs::path folder = freshFolder();
     const std::vector<std::uint8_t> large(std::size_t{5} << 20, 7);
     const fs::path existing = folder / "existing.bin";
-    photos::FileStaging::writeData(existing, std::vector<std::uint8_t>{1, 2, 3});
-    EXPECT_THROW(photos::FileStaging::writeData(existing, large), photos::Error);
+    ASSERT_TRUE(photos::FileStaging::writeData(existing, std::vector<std::uint8_t>{1, 2, 3}));
+    const auto overwrite = photos::FileStaging::writeData(existing, large);
+    ASSERT_FALSE(overwrite);
+    EXPECT_EQ(overwrite.code(), photos::ErrorCode::writeFailed);
+    EXPECT_EQ(overwrite.error(), "cannot create " + existing.string() + ": File exists");
     EXPECT_EQ(contents(existing), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_THROW(photos::FileStaging::writeData(folder / "missing" / "file.bin", large), photos::Error);
+    const auto missingFolder = photos::FileStaging::writeData(folder / "missing" / "file.bin", large);
+    ASSERT_FALSE(missingFolder);
+    EXPECT_EQ(missingFolder.code(), photos::ErrorCode::writeFailed);
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 

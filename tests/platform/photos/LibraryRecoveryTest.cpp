@@ -166,7 +166,7 @@ TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
             const auto asset = library->fetchAsset(identifier);
             ASSERT_TRUE(asset) << identifier;
             EXPECT_EQ(asset->resources().front().type(), ResourceType::photo);
-            EXPECT_NO_THROW(library->resourceData(asset->resources().front()));
+            EXPECT_TRUE(library->resourceData(asset->resources().front()));
         }
         const auto raws = library->fetchAsset(second);
         ASSERT_TRUE(raws);
@@ -295,16 +295,12 @@ protected:
     std::optional<Bytes> shown(const std::string& identifier) {
         const auto asset = library->fetchAsset(identifier);
         if (!asset || asset->resources().empty()) return std::nullopt;
-        try {
-            return library->resourceData(asset->resources().front());
-        } catch (const photos::Error&) {
-            return std::nullopt;
-        }
+        return library->resourceData(asset->resources().front()).optional();
     }
 
     // Where the library keeps a photo's first resource.
     fs::path libraryFile(const photos::Asset& asset) {
-        return library->resourceFileURL(asset.resources().at(0)).path();
+        return library->resourceFileURL(asset.resources().at(0))->path();
     }
 
     // The asset folder of a photo, relative to the library's folder.
@@ -312,7 +308,7 @@ protected:
         const auto asset = library->fetchAsset(identifier);
         EXPECT_TRUE(asset);
         if (!asset) return {};
-        const fs::path file = library->resourceFileURL(asset->resources().at(0)).path();
+        const fs::path file = library->resourceFileURL(asset->resources().at(0))->path();
         return file.parent_path().lexically_relative(index().parent_path()).generic_string();
     }
 };
@@ -386,7 +382,7 @@ TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
     const Kept doomed = saveInAlbum();
     const auto asset = library->fetchAsset(doomed.identifier);
     ASSERT_TRUE(asset);
-    const fs::path folder = fs::path(library->resourceFileURL(asset->resources()[0]).path()).parent_path();
+    const fs::path folder = fs::path(library->resourceFileURL(asset->resources()[0])->path()).parent_path();
     // The state a kill leaves after the deletion's commit: the row gone, the folder noted as
     // still to go, and the photo's file unlinked before the RAW's.
     close();

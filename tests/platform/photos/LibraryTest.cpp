@@ -114,7 +114,7 @@ TEST_F(LibraryTest, AFetchOfManyGivesEachAssetItsOwnResources) {
         for (std::size_t i = 0; i < asset.resources().size(); ++i) {
             EXPECT_EQ(asset.resources()[i].type(), alone->resources()[i].type());
             EXPECT_EQ(asset.resources()[i].originalFilename(), alone->resources()[i].originalFilename());
-            EXPECT_EQ(library->resourceData(asset.resources()[i]), library->resourceData(alone->resources()[i]));
+            EXPECT_EQ(library->resourceData(asset.resources()[i]), *library->resourceData(alone->resources()[i]));
         }
         // Its own photo: the picture saved with it, whose width says which one it was.
         const int width = asset.pixelWidth();
@@ -567,12 +567,9 @@ TEST_F(LibraryTest, DeletedAssetsLoseTheirFiles) {
     EXPECT_FALSE(library->fetchAsset(gone));
     EXPECT_TRUE(library->fetchAsset(kept));
     EXPECT_EQ(libraryFiles().size(), 1u);
-    try {
-        library->resourceData(asset->resources()[0]);
-        ADD_FAILURE() << "read a deleted asset";
-    } catch (const photos::Error& error) {
-        EXPECT_EQ(error.code(), ErrorCode::missingResource);
-    }
+    const auto deleted = library->resourceData(asset->resources()[0]);
+    ASSERT_FALSE(deleted) << "read a deleted asset";
+    EXPECT_EQ(deleted.code(), ErrorCode::missingResource);
 }
 
 TEST_F(LibraryTest, AuthorisationFlows) {
@@ -617,7 +614,10 @@ TEST_F(LibraryTest, AuthorisationFlows) {
     fresh->setAuthorizationStatus(AuthorizationStatus::denied);
     EXPECT_TRUE(fresh->fetchAssets().empty());
     EXPECT_FALSE(fresh->fetchAsset(asset->localIdentifier()));
-    EXPECT_THROW(fresh->resourceData(asset->resources()[0]), photos::Error);
+    const auto refused = fresh->resourceData(asset->resources()[0]);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.code(), ErrorCode::accessDenied);
+    EXPECT_EQ(refused.error(), "the application has no access to the photo library");
 
     // The decision is kept with the library.
     fresh.reset();

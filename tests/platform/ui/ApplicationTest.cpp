@@ -232,7 +232,7 @@ TEST_F(ApplicationTest, ScreenAndDeviceFollowTheProfile) {
     EXPECT_EQ(phone.verticalSizeClass, UserInterfaceSizeClass::regular);
 
     // Another device: a tablet on an older system.
-    auto tablet = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("tablet"));
+    auto tablet = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("tablet"));
     tablet->systemVersion = device::SystemVersion(16, 2, 1);
     Screen::configure(tablet);
     EXPECT_EQ(screen->bounds().size, tablet->screenSize);

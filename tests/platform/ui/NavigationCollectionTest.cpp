@@ -247,22 +247,24 @@ TEST_F(CollectionFixture, BatchUpdatesMustAddUpToTheDataSource) {
     const auto kept = view->cellForItem({0, 5});
     // The data source lost one item, but the update inserts one: refused, nothing changes.
     source->items = 29;
-    EXPECT_THROW(view->performBatchUpdates([&] { view->insertItems({{0, 0}}); }), std::logic_error);
+    EXPECT_EQ(view->performBatchUpdates([&] { view->insertItems({{0, 0}}); }).error(),
+              "invalid batch update: section 0 has 29 items after the update, but had 30 and the update makes 31");
     EXPECT_EQ(view->numberOfItems(0), 30);
     // A deletion past the end is refused too.
-    EXPECT_THROW(view->performBatchUpdates([&] { view->deleteItems({{0, 30}}); }), std::logic_error);
+    EXPECT_EQ(view->performBatchUpdates([&] { view->deleteItems({{0, 30}}); }).error(),
+              "invalid batch update: item 30 of section 0 is not in the collection view");
     // Deleting item 0 adds up: the cell of old item 5 is now item 4, kept rather than remade.
-    view->performBatchUpdates([&] { view->deleteItems({{0, 0}}); });
+    ASSERT_TRUE(view->performBatchUpdates([&] { view->deleteItems({{0, 0}}); }));
     EXPECT_EQ(view->numberOfItems(0), 29);
     EXPECT_EQ(view->cellForItem({0, 4}), kept);
     // Insert, delete, reload and move together.
     source->items = 29;
-    view->performBatchUpdates([&] {
+    ASSERT_TRUE(view->performBatchUpdates([&] {
         view->deleteItems({{0, 1}});
         view->insertItems({{0, 0}});
         view->reloadItems({{0, 2}});
         view->moveItem({0, 3}, {0, 6});
-    });
+    }));
     EXPECT_EQ(view->numberOfItems(0), 29);
 }
 

@@ -113,7 +113,7 @@ TEST_F(WatchSessionTest, ActivationReportsOnTheSessionQueueAndFailsWhereWatchesA
         SCOPED_TRACE(c.profile);
         clean();
         device::DeviceProfile::setCurrent(
-            std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(c.profile)));
+            std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
         EXPECT_EQ(Session::isSupported(), c.supported);
         activatedSession();
         EXPECT_THAT(delegate->calls(), ElementsAre(c.call));

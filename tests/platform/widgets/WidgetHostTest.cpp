@@ -90,17 +90,19 @@ TEST(WidgetHostTest, ReloadPoliciesScheduleTheNextRequestOnTheClock) {
         dispatch::Clock::useVirtualTime(start);
         Fixture f;
         f.a->policy = c.policy;
-        EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemSmall).generation, 1);
+        EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemSmall)->generation, 1);
         dispatch::Clock::advance(c.advance);
         EXPECT_EQ(f.a->requests, c.expectedRequests);
-        EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemSmall).generation, c.expectedRequests);
+        EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemSmall)->generation, c.expectedRequests);
     }
 }
 
 TEST(WidgetHostTest, TimelineStateReportsPolicyRelevanceAndNextReload) {
     Fixture f;
     f.a->policy = [] { return TimelineReloadPolicy::after(foundation::Date::now().addingTimeInterval(3600)); };
-    const auto& state = f.host->timeline("A", WidgetFamily::systemMedium);
+    const auto found = f.host->timeline("A", WidgetFamily::systemMedium);
+    ASSERT_TRUE(found);
+    const auto& state = *found;
     ASSERT_EQ(state.timeline.entries.size(), 2u);
     EXPECT_EQ(state.timeline.policy.kind(), TimelineReloadPolicy::Kind::after);
     ASSERT_TRUE(state.timeline.entries[0].relevance.has_value());
@@ -114,17 +116,17 @@ TEST(WidgetHostTest, CurrentEntryFollowsTheClock) {
     Fixture f;
     f.a->policy = [] { return TimelineReloadPolicy::never(); };
     const double start = now();
-    EXPECT_EQ(f.host->currentEntry("A", WidgetFamily::systemSmall).date.timeIntervalSince1970(), start);
+    EXPECT_EQ(f.host->currentEntry("A", WidgetFamily::systemSmall)->date.timeIntervalSince1970(), start);
     dispatch::Clock::advance(60);
-    EXPECT_EQ(f.host->currentEntry("A", WidgetFamily::systemSmall).date.timeIntervalSince1970(), start + 60);
+    EXPECT_EQ(f.host->currentEntry("A", WidgetFamily::systemSmall)->date.timeIntervalSince1970(), start + 60);
 }
 
 TEST(WidgetHostTest, ReloadByKindReloadsOnlyThatKindOnTheNextTurn) {
     Fixture f;
     f.a->policy = f.b->policy = [] { return TimelineReloadPolicy::never(); };
-    f.host->timeline("A", WidgetFamily::systemSmall);
-    f.host->timeline("A", WidgetFamily::systemMedium);
-    f.host->timeline("B", WidgetFamily::systemSmall);
+    ASSERT_TRUE(f.host->timeline("A", WidgetFamily::systemSmall));
+    ASSERT_TRUE(f.host->timeline("A", WidgetFamily::systemMedium));
+    ASSERT_TRUE(f.host->timeline("B", WidgetFamily::systemSmall));
     ASSERT_EQ(f.a->requests, 2);
     ASSERT_EQ(f.b->requests, 1);
 
@@ -133,7 +135,7 @@ TEST(WidgetHostTest, ReloadByKindReloadsOnlyThatKindOnTheNextTurn) {
     dispatch::Clock::advance(0);
     EXPECT_EQ(f.a->requests, 4);  // both families of A
     EXPECT_EQ(f.b->requests, 1);
-    EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemMedium).generation, 2);
+    EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemMedium)->generation, 2);
 
     WidgetCenter::shared().reloadAllTimelines();
     dispatch::Clock::advance(0);
@@ -150,17 +152,20 @@ TEST(WidgetHostTest, WaitsOnTheMainRunLoopForCompletionsThatComeLater) {
     f.a->delivery = CountingProvider::Delivery::laterOnMain;
     f.a->policy = [] { return TimelineReloadPolicy::never(); };
     const double start = now();
-    const auto& state = f.host->timeline("A", WidgetFamily::systemSmall);
+    const auto found = f.host->timeline("A", WidgetFamily::systemSmall);
+    ASSERT_TRUE(found);
+    const auto& state = *found;
     EXPECT_EQ(state.timeline.entries.size(), 2u);
     EXPECT_DOUBLE_EQ(now(), start + 5);  // the clock ran to the completion
 }
 
 TEST(WidgetHostTest, ReportsBadRequests) {
     Fixture f;
-    EXPECT_THROW(f.host->timeline("missing", WidgetFamily::systemSmall), WidgetHostError);
-    EXPECT_THROW(f.host->timeline("B", WidgetFamily::accessoryCircular), WidgetHostError);
+    EXPECT_EQ(f.host->timeline("missing", WidgetFamily::systemSmall).error(), "No widget of kind \"missing\"");
+    EXPECT_EQ(f.host->timeline("B", WidgetFamily::accessoryCircular).error(),
+              "The widget \"B\" does not support the family accessoryCircular");
     f.a->delivery = CountingProvider::Delivery::never;
-    EXPECT_THROW(f.host->timeline("A", WidgetFamily::systemSmall), WidgetHostError);
+    EXPECT_EQ(f.host->timeline("A", WidgetFamily::systemSmall).error(), "The timeline of A (systemSmall) did not complete");
     // A host that is gone reloads nothing.
     f.host.reset();
     WidgetCenter::shared().reloadTimelines("A");

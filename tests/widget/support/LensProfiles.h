@@ -68,7 +68,7 @@ inline void useCameras(std::vector<device::CameraProfile> cameras) {
 }
 
 inline void useProfile(const std::string& name) {
-    device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(device::DeviceProfile::load(name)));
+    device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(name)));
 }
 
 class Fixture : public ::testing::Test {

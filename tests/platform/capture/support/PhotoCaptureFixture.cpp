@@ -10,7 +10,7 @@
 namespace capture_test {
 
 std::shared_ptr<const device::DeviceProfile> smallPhotoProfile() {
-    auto profile = std::make_shared<device::DeviceProfile>(device::DeviceProfile::load("phone-notched"));
+    auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
     for (auto& camera : profile->cameras)
         for (auto& format : camera.formats) {
             format.supportedMaxPhotoDimensions = {{64, 48}, {128, 96}};
