@@ -134,9 +134,7 @@ void MainViewController::showDualCameraWarning() {
     alert->setTransitioningDelegate(alert);
     // Over the screen on top: the settings sheet or another alert may have come up since the
     // switch, and the warning must not be lost under it.
-    std::shared_ptr<ui::ViewController> top = weakSelf().lock();
-    while (auto above = top->presentedViewController()) top = std::move(above);
-    top->present(alert, true);
+    topmostPresentedViewController()->present(alert, true);
 }
 
 // ---- Depth preview -----------------------------------------------------------------------------------

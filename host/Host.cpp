@@ -434,9 +434,9 @@ void confirmDeletionByAlert(std::size_t count, std::function<void(bool)> answer)
         std::erase_if(DeletionAnswer::open(), [](const auto& weak) { return weak.expired(); });
         DeletionAnswer::open().push_back(reply);
         const auto window = ui::Application::shared()->keyWindow();
-        auto top = window ? window->rootViewController() : nullptr;
-        if (!top) return;
-        while (const auto above = top->presentedViewController()) top = above;
+        const auto root = window ? window->rootViewController() : nullptr;
+        if (!root) return;
+        const auto top = root->topmostPresentedViewController();
         const std::string what = count == 1 ? "this photo" : "these " + std::to_string(count) + " photos";
         auto alert = ui::AlertController::make("Allow \u201cOrvela\u201d to delete " + what + "?",
                                                std::string(count == 1 ? "It" : "They") + " will be removed from the photo library.",
@@ -976,8 +976,8 @@ std::optional<std::string> Host::unmetCondition(const Command& command) {
     }
     case Command::Condition::presented: {
         const auto window = application_->keyWindow();
-        auto top = window ? window->rootViewController() : nullptr;
-        while (top && top->presentedViewController()) top = top->presentedViewController();
+        const auto root = window ? window->rootViewController() : nullptr;
+        const auto top = root ? root->topmostPresentedViewController() : nullptr;
         // Met once the controller is on top and its presentation has finished: a tap made while
         // it still moves in would find the controllers refusing to dismiss.
         if (top && sameClass(className(*top), command.text)) {

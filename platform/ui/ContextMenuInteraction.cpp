@@ -67,8 +67,7 @@ bool ContextMenuInteraction::presentMenu(gfx::Point location) {
         preview = delegate->previewForHighlightingMenu(*this, *configuration);
         if (!preview || !preview->view) preview = TargetedPreview{view, {}, std::nullopt};
     }
-    auto presenter = window->rootViewController();
-    while (const auto above = presenter->presentedViewController()) presenter = above;
+    const auto presenter = window->rootViewController()->topmostPresentedViewController();
     configuration_ = configuration;
     menu_ = std::make_shared<ContextMenuViewController>(weak_from_this(), menu, previewController, preview);
     closing_ = false;

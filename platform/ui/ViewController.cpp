@@ -256,6 +256,12 @@ std::shared_ptr<ViewController> ViewController::presentedViewController() const 
     return nullptr;
 }
 
+std::shared_ptr<ViewController> ViewController::topmostPresentedViewController() {
+    auto top = sharedThis();
+    while (auto above = top->presentedViewController()) top = std::move(above);
+    return top;
+}
+
 ModalPresentationStyle ViewController::resolvedPresentationStyle() const {
     if (modalPresentationStyle_ == ModalPresentationStyle::automatic) return ModalPresentationStyle::pageSheet;
     if (modalPresentationStyle_ == ModalPresentationStyle::none) return ModalPresentationStyle::fullScreen;
@@ -314,8 +320,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& viewControll
                     auto asker = weak.lock();
                     if (!asker) return;
                     if (const auto below = beneath.lock(); below && !asker->containmentRoot()->window()) {
-                        asker = below;
-                        while (auto above = asker->presentedViewController()) asker = std::move(above);
+                        asker = below->topmostPresentedViewController();
                     }
                     asker->present(viewController, animated, completion);
                 });

@@ -160,6 +160,9 @@ public:
     // presents; both for this controller or, for a child, for its nearest presented ancestor.
     std::shared_ptr<ViewController> presentingViewController() const;
     std::shared_ptr<ViewController> presentedViewController() const;
+    // The last of the chain of presented controllers above this one: where a new presentation
+    // goes to be seen; this controller itself when it presents nothing.
+    std::shared_ptr<ViewController> topmostPresentedViewController();
 
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }

@@ -337,9 +337,7 @@ bool Window::sendKeyCommand(std::string_view input, unsigned modifierFlags) {
         }
     }
     if (!start && rootViewController_) {
-        auto top = rootViewController_;
-        while (auto presented = top->presentedViewController()) top = presented;
-        start = top;
+        start = rootViewController_->topmostPresentedViewController();
     }
     if (!start) start = self();
     // Text editing: typed characters, delete and return go to a first responder that edits text.
