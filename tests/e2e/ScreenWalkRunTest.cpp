@@ -280,9 +280,10 @@ void walkEveryScreen(Walk& walk, const std::string& device) {
          "tap-shown Delete\nwait-until presented AlertController 120\n" + walk.shoot("question-delete", "button \"Don't Allow\"") +
          "tap-shown Don't Allow\n" + kStill;
     s += "hold-shown Camera Choice Button 1\n" + walk.shoot("camera-profiles", "[CameraProfilePC]") + "tap-shown Close\n" + kStill;
-    // Three seconds into the countdown.
-    s += "open orvela://timer10\nwait-until camera-ready 120\n" + std::string(kStill) + "tap-shown Shutter Button\nwait 3\n" +
-         walk.shoot("self-timer", "[MainViewController]", false);
+    // Three seconds into the countdown. A request that changes the mode gives touches back a second
+    // after it (the fixed wait); the countdown's label then reads 7.
+    s += "open orvela://timer10\nwait-until camera-ready 120\n" + std::string(kStill) + "wait 1\ntap-shown Shutter Button\nwait 3\n" +
+         "wait-until shown 7 1\n" + walk.shoot("self-timer", "label \"7\"", false);
     runs.push_back([&walk, s] { walk.run("camera", s); });
 
     // The aids: grid, level, histogram and clipping over the exposure screen, peaking over the
