@@ -19,15 +19,12 @@ endfunction()
 # A debug build with its tests is some twelve hundred source files, each of which parses the
 # standard library, the platform's headers and the test framework again: compiled a few files to
 # one translation unit (a unity build), the build takes a fraction of the processor time (the CI
-# run on two cores depends on it). scripts/check_unity_names.py sorts each library's and test
-# program's files into the units, keeping apart the files that define the same file-local name (a
-# helper in an anonymous namespace, say) or leave a macro defined; it sorts again whenever a
-# source changes, so an added helper moves its file rather than breaking the build, and a file
-# whose clashes leave it no unit stops the build with both files named. Files with options of
-# their own (optimised in the debug build) compile alone, as do those marked
-# SKIP_UNITY_BUILD_INCLUSION (before the library is made). The units include their files by the
-# path from the source folder, so that a compiler cache shares them between checkouts.
-# -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
+# run on two cores depends on it). Every library, fixture library and test program is built so
+# (CMake's UNITY_BUILD), its files taken in order, ORVELA_UNITY_SIZE to a unit; a file keeps its
+# file-local names in a namespace named after it (docs/architecture.md, "File-local names"), so
+# that any files may share a unit. A file with options or definitions of its own (optimised in the
+# debug build, or given the resource folders) compiles alone, as does one marked
+# SKIP_UNITY_BUILD_INCLUSION. -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
 option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a translation unit" ON)
 # Sixteen rather than eight: at eight, the headers were some two fifths of a unit of the
 # application's files; the longest unit still takes well under a minute, and the build ends with
@@ -41,97 +38,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
 endif()
 
-# The command that runs scripts/check_unity_names.py. It runs some seventy times at configure and as
-# many in the build, and its own work takes a few hundredths of a second, less than a Python started
-# through a version manager's shim and importing its site packages takes to start. So it runs on
-# the interpreter such a shim picks (asked once per configure), without the site packages: it needs
-# only the standard library.
-function(orvela_unity_sorter out)
-  get_property(python GLOBAL PROPERTY ORVELA_UNITY_SORTER_PYTHON)
-  if(NOT python)
-    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
-                    OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-    if(NOT status EQUAL 0 OR NOT IS_ABSOLUTE "${python}" OR NOT EXISTS "${python}")
-      set(python ${Python3_EXECUTABLE})
-    endif()
-    set_property(GLOBAL PROPERTY ORVELA_UNITY_SORTER_PYTHON ${python})
+# orvela_unity_build(<target>)
+# Compiles <target>'s sources a few to a unit, unless ORVELA_UNITY_BUILD is off.
+function(orvela_unity_build target)
+  if(NOT ORVELA_UNITY_BUILD)
+    return()
   endif()
-  set(${out} ${python} -S ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py PARENT_SCOPE)
-endfunction()
-
-# orvela_unity_sources(<target> <out> SOURCES <source>... [DEFINITIONS <definition>...])
-# The sources to compile for <target>: the unity build's units (and the files that compile alone),
-# or the sources themselves without it. DEFINITIONS go to the files that use them (see
-# orvela_path_definitions), which are grouped apart from the others.
-function(orvela_unity_sources target out)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
-  set(result "")
-  set(plain "")
-  set(located "")
-  foreach(src ${ARG_SOURCES})
-    get_source_file_property(options ${src} COMPILE_OPTIONS)
-    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
-    file(STRINGS ${src} uses REGEX "ORVELA_(RESOURCE|FONT|TEST_OUTPUT)_DIR" LIMIT_COUNT 1)
-    if(NOT ORVELA_UNITY_BUILD OR options OR skip)
-      list(APPEND result ${src})
-    elseif(uses)
-      list(APPEND located ${src})
-    else()
-      list(APPEND plain ${src})
-    endif()
-  endforeach()
-  orvela_path_definitions("${result}" ${ARG_DEFINITIONS})
-  foreach(kind plain located)
-    list(LENGTH ${kind} count)
-    if(count LESS 2)
-      set(outputs ${${kind}})
-    else()
-      # Configuring counts the units and writes them; the build writes them again when a source
-      # changes, and touches <prefix>.recount to configure again when they no longer suffice.
-      set(prefix ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${kind})
-      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/unity)
-      if(NOT EXISTS ${prefix}.recount)
-        file(TOUCH ${prefix}.recount)
-      endif()
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${prefix}.recount)
-      orvela_unity_sorter(sorter)
-      execute_process(COMMAND ${sorter} --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --plan ${ORVELA_UNITY_SIZE} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
-                      OUTPUT_VARIABLE units OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-      if(NOT status EQUAL 0)
-        message(FATAL_ERROR "scripts/check_unity_names.py --plan failed for ${target} (${status})")
-      endif()
-      set(outputs "")
-      math(EXPR last "${units} - 1")
-      foreach(i RANGE ${last})
-        list(APPEND outputs ${prefix}_${i}.cpp)
-      endforeach()
-      set_property(GLOBAL APPEND PROPERTY ORVELA_UNITY_MEMBERS ${${kind}})
-      # The last unit is the spare, empty until a later clash moves a file into it: it does without
-      # the precompiled header, which costs more to load than an empty unit does to compile.
-      list(GET outputs -1 spare)
-      set_property(SOURCE ${spare} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
-      add_custom_command(OUTPUT ${outputs}
-                         COMMAND ${sorter} --cache ${PROJECT_BINARY_DIR}/unity-headers.cache --write ${ORVELA_UNITY_SIZE} ${units} ${PROJECT_SOURCE_DIR} ${prefix} ${${kind}}
-                         DEPENDS ${${kind}} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py
-                         COMMENT "Sorting ${target}'s sources into translation units" VERBATIM)
-      # Sorted by a target of their own: one with the library's dependencies would wait for them
-      # to be built before any of its files could compile.
-      # (<target> is made after this returns; a deferred call reads its arguments when it runs.)
-      add_custom_target(${target}_${kind}_units DEPENDS ${outputs})
-      cmake_language(EVAL CODE
-        "cmake_language(DEFER CALL add_dependencies [[${target}]] [[${target}_${kind}_units]])")
-    endif()
-    if(kind STREQUAL "located" AND outputs)
-      set_property(SOURCE ${outputs} APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
-    endif()
-    if(count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      # GCC takes a class in an included file for one in a header, whose members should not use
-      # a file's anonymous namespace; in a unit, each included file is a source file of its own.
-      set_property(SOURCE ${outputs} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage)
-    endif()
-    list(APPEND result ${outputs})
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVELA_UNITY_SIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes a class in an included file for one in a header, whose members should not use
+    # a file's anonymous namespace; in a unit, each included file is a source file of its own.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # orvela_path_definitions(<sources> <definition>...)
@@ -192,15 +110,16 @@ function(orvela_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  orvela_unity_sources(${name} compiled SOURCES ${sources}
-    DEFINITIONS ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}")
-  add_library(${name} STATIC ${compiled})
+  orvela_path_definitions("${sources}"
+    ORVELA_RESOURCE_DIR="${ORVELA_RESOURCE_DIR}" ORVELA_FONT_DIR="${ORVELA_FONT_DIR}")
+  add_library(${name} STATIC ${sources})
+  orvela_unity_build(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   orvela_warnings(${name})
   # Once the folder has given the library its options (see orvela_precompiled_headers).
   cmake_language(EVAL CODE
-    "cmake_language(DEFER CALL orvela_precompiled_headers [[${name}]] ${compiled})")
+    "cmake_language(DEFER CALL orvela_precompiled_headers [[${name}]] ${sources})")
 endfunction()
 
 # Nearly every unit of the application's libraries parses the same standard headers (<filesystem>
@@ -294,8 +213,9 @@ function(orvela_tests prefix)
                   ORVELA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
   # The shared fixtures are compiled once per folder and linked whole into its test programs.
   if(support)
-    orvela_unity_sources(${prefix}_support compiled SOURCES ${support} DEFINITIONS ${definitions})
-    add_library(${prefix}_support OBJECT ${compiled})
+    orvela_path_definitions("${support}" ${definitions})
+    add_library(${prefix}_support OBJECT ${support})
+    orvela_unity_build(${prefix}_support)
     target_link_libraries(${prefix}_support PUBLIC ${ARG_LIBS} orvela_test_main GTest::gmock)
     orvela_warnings(${prefix}_support)
     orvela_test_debug_info(${prefix}_support)
@@ -341,8 +261,9 @@ endfunction()
 # A test program of the sources given, with the folder's fixtures, libraries and definitions
 # (the variables of orvela_tests).
 macro(orvela_test_program target)
-  orvela_unity_sources(${target} compiled SOURCES ${ARGN} DEFINITIONS ${definitions})
-  add_executable(${target} ${compiled})
+  orvela_path_definitions("${ARGN}" ${definitions})
+  add_executable(${target} ${ARGN})
+  orvela_unity_build(${target})
   if(support)
     target_link_libraries(${target} PRIVATE ${prefix}_support)
   endif()
@@ -352,12 +273,12 @@ macro(orvela_test_program target)
   orvela_test_precompiled_headers(${target})
 endmacro()
 
-# Every test file parses the test framework and much the same standard headers, and the test units
-# are small (files that define the same helper cannot share one): orvela_test_main compiles these
-# headers once, with the test programs' options, and every test program and fixture library reads
-# the result instead. Only the system's headers go in: the precompiled header reads the same in
-# every checkout, and with the compiler cache's sloppiness for precompiled headers (set where the
-# cache is found) the objects are still shared between checkouts. A file must still include what
+# Every test file parses the test framework and much the same standard headers, and many test
+# programs are of a unit or two: orvela_test_main compiles these headers once, with the test
+# programs' options, and every test program and fixture library reads the result instead. Only
+# the system's headers go in: the precompiled header reads the same in every checkout, and with the
+# compiler cache's sloppiness for precompiled headers (set where the cache is found) the objects
+# are still shared between checkouts. A file must still include what
 # it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them.
 set(ORVELA_TEST_PRECOMPILED_HEADERS
     <gtest/gtest.h> <gmock/gmock.h>
@@ -395,14 +316,9 @@ endfunction()
 
 # orvela_optimise_sources_in_debug(<source>...)
 # The same for single files of a library whose other files stay unoptimised (call it in the
-# folder that makes the library, before the library: such a file compiles alone).
+# folder that makes the library: such a file compiles alone).
 function(orvela_optimise_sources_in_debug)
-  get_property(members GLOBAL PROPERTY ORVELA_UNITY_MEMBERS)
   foreach(src ${ARGN})
-    if(src IN_LIST members)
-      message(FATAL_ERROR "${src} is already in a unity build's unit: give it its options before "
-                          "the library that compiles it is made")
-    endif()
     set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
   endforeach()
 endfunction()
