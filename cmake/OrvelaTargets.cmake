@@ -55,7 +55,8 @@ endfunction()
 # orvela_path_definitions(<sources> <definition>...)
 # Gives the folder definitions only to the sources that use them: the paths differ between
 # checkouts, and keeping them off every other file's command line lets a compiler cache share
-# objects between checkouts.
+# objects between checkouts. A file given them compiles alone in the unity build, as its unit's
+# other files would otherwise be given them too.
 function(orvela_path_definitions sources)
   foreach(src ${sources})
     file(STRINGS ${src} uses REGEX "ORVELA_(RESOURCE|FONT|TEST_OUTPUT)_DIR" LIMIT_COUNT 1)
