@@ -23,7 +23,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace {
+namespace main_view_controller_frame_delivery {
 
 // The depth data output's delegate: hands its calls to the controller, held weakly.
 class DepthDataForwarder : public capture::DepthDataOutputDelegate {
@@ -47,7 +47,7 @@ private:
     std::weak_ptr<MainViewController> camera_;
 };
 
-}  // namespace
+}  // namespace main_view_controller_frame_delivery
 
 std::shared_ptr<imaging::Image> MainViewController::latestCameraBufferImage() const {
     FrameDelivery& delivery = *frameDelivery_;
@@ -106,7 +106,7 @@ void MainViewController::depthDataOutputDidDrop(const std::shared_ptr<capture::D
 
 std::shared_ptr<capture::DepthDataOutputDelegate> MainViewController::depthDataDelegate() {
     if (!frameDelivery_->depthDataDelegateForwarder)
-        frameDelivery_->depthDataDelegateForwarder = std::make_shared<DepthDataForwarder>(
-            weakSelf());
+        frameDelivery_->depthDataDelegateForwarder =
+            std::make_shared<main_view_controller_frame_delivery::DepthDataForwarder>(weakSelf());
     return frameDelivery_->depthDataDelegateForwarder;
 }
