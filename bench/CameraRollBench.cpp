@@ -90,7 +90,7 @@ std::shared_ptr<photos::Library> libraryOf(int count) {
     library = photos::Library::shared();
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     const auto url = foundation::URL::fileURL(photoFile());
-    const auto source = imaging::ImageSource::createWithFile(photoFile());
+    const auto source = imaging::ImageSource::createWithFile(photoFile()).valueOr(nullptr);
     const auto thumbnail = source ? photos::AssetThumbnail::make(*source) : std::nullopt;
     for (int made = 0; made < count;) {
         const int batch = std::min(500, count - made);
@@ -296,8 +296,8 @@ void BM_DecodeFullSizeHeifAlone(benchmark::State& state) {
     const auto path = fullSizeHeif();
     for (auto _ : bench::counted(state)) {
         auto bytes = foundation::FileSystem::readBytes(path);
-        auto source = imaging::ImageSource::create(std::move(*bytes));
-        auto picture = source ? source->image(0) : nullptr;
+        auto source = imaging::ImageSource::create(std::move(*bytes)).valueOr(nullptr);
+        auto picture = source ? source->image(0).valueOr(nullptr) : nullptr;
         benchmark::DoNotOptimize(picture);
     }
 }
@@ -312,8 +312,8 @@ void BM_DecodeThumbnailsAlone(benchmark::State& state) {
     for (auto _ : bench::counted(state)) {
         for (int i = 0; i < kCellsPerScreen; ++i) {
             auto bytes = foundation::FileSystem::readBytes(path);
-            auto source = imaging::ImageSource::create(std::move(*bytes));
-            auto picture = source ? source->thumbnail(0, 516) : nullptr;
+            auto source = imaging::ImageSource::create(std::move(*bytes)).valueOr(nullptr);
+            auto picture = source ? source->thumbnail(0, 516).valueOr(nullptr) : nullptr;
             benchmark::DoNotOptimize(picture);
         }
     }

@@ -456,8 +456,8 @@ void BM_LossyFidelity(benchmark::State& state, Lossy setting) {
             data = destination->data();
         }
     }
-    const auto source = imaging::ImageSource::create(data);
-    const auto decoded = source ? source->image(0) : nullptr;
+    const auto source = imaging::ImageSource::create(data).valueOr(nullptr);
+    const auto decoded = source ? source->image(0).valueOr(nullptr) : nullptr;
     if (!decoded) throw std::runtime_error("the file did not decode");
     const Fidelity f = fidelity(*pixels, decoded->pixelBuffer());
     state.counters["MB"] = double(data.size()) / 1e6;
@@ -480,8 +480,8 @@ int wholeJpegs(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const auto extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg")) continue;
-        const auto source = imaging::ImageSource::createWithFile(entry.path());
-        const auto image = source ? source->image(0) : nullptr;
+        const auto source = imaging::ImageSource::createWithFile(entry.path()).valueOr(nullptr);
+        const auto image = source ? source->image(0).valueOr(nullptr) : nullptr;
         if (image && std::max(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.width &&
             std::min(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.height)
             ++whole;

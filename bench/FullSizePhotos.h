@@ -104,8 +104,8 @@ inline void fullDecodeLoop(benchmark::State& state) {
     const auto file = foundation::FileSystem::readBytes(fullSizeFile(formatOf(state)));
     state.SetLabel(formatOf(state).name);
     for (auto _ : counted(state)) {
-        auto source = imaging::ImageSource::create(*file);
-        auto picture = source ? source->image(0) : nullptr;
+        auto source = imaging::ImageSource::create(*file).valueOr(nullptr);
+        auto picture = source ? source->image(0).valueOr(nullptr) : nullptr;
         if (picture && picture->pixelFormat() == imaging::PixelFormat::bayer16) {
             auto developed = imaging::bayerPreview(picture->pixelBuffer());
             benchmark::DoNotOptimize(developed);
@@ -120,8 +120,8 @@ inline void storedDecodeLoop(benchmark::State& state) {
     const auto file = foundation::FileSystem::readBytes(fullSizeFile(formatOf(state)));
     state.SetLabel(formatOf(state).name);
     for (auto _ : counted(state)) {
-        auto source = imaging::ImageSource::create(*file);
-        auto picture = source ? source->image(0) : nullptr;
+        auto source = imaging::ImageSource::create(*file).valueOr(nullptr);
+        auto picture = source ? source->image(0).valueOr(nullptr) : nullptr;
         benchmark::DoNotOptimize(picture);
     }
 }

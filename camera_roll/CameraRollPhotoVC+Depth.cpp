@@ -118,11 +118,11 @@ std::optional<imaging::MatteType> matteOf(DepthView view) {
 // data carries none.
 std::shared_ptr<const imaging::PixelBuffer> auxiliaryPicture(const imaging::ImageSource& source, DepthView view) {
     if (view == DepthView::depthMap) {
-        const auto depth = source.depthData(0);
+        const auto depth = source.depthData(0).valueOr(nullptr);
         return depth ? depthPicture(depth->depthDataMap()) : nullptr;
     }
     const auto matte = matteOf(view);
-    return matte ? source.matte(0, *matte) : nullptr;
+    return matte ? source.matte(0, *matte).valueOr(nullptr) : nullptr;
 }
 
 // The still's upright picture and depth map from its file bytes, the picture reduced to fit
@@ -130,10 +130,10 @@ std::shared_ptr<const imaging::PixelBuffer> auxiliaryPicture(const imaging::Imag
 bool decodeForDepthEffect(const foundation::Bytes& data, int maxPixelSize,
                           std::shared_ptr<const imaging::PixelBuffer>& picture,
                           std::shared_ptr<const imaging::PixelBuffer>& depth) {
-    const auto source = imaging::ImageSource::create(data);
+    const auto source = imaging::ImageSource::create(data).valueOr(nullptr);
     if (!source) return false;
-    const auto map = source->depthData(0);
-    const auto image = source->image(0);
+    const auto map = source->depthData(0).valueOr(nullptr);
+    const auto image = source->image(0).valueOr(nullptr);
     if (!map || !image) return false;
     std::shared_ptr<const imaging::PixelBuffer> pixels = image->sharedPixelBuffer();
     if (pixels->format() != imaging::PixelFormat::bgra8) pixels = imaging::convertedToBGRA8(*pixels);
@@ -167,7 +167,7 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
                 return;
             }
             foundation::Bytes data = std::move(read).value();
-            const auto source = imaging::ImageSource::create(data);
+            const auto source = imaging::ImageSource::create(data).valueOr(nullptr);
             const std::uint32_t orientation = source ? camera_roll_photo_vc_depth::orientationOf(*source) : 0;
             dispatch::Queue::main()->async([self, data = std::move(data), orientation] {
                 self->showNextDepthMap(data, orientation);
@@ -178,7 +178,7 @@ void CameraRollPhotoVC::loadImageDataForDepthEditing() {
     photos::ImageManager(photos::Library::shared()).requestImageData(asset_, [self](std::optional<foundation::Bytes> data) {
         // Without the photo's data the page goes back to the photo.
         foundation::Bytes bytes = data ? std::move(*data) : foundation::Bytes{};
-        const auto source = bytes.empty() ? nullptr : imaging::ImageSource::create(bytes);
+        const auto source = bytes.empty() ? nullptr : imaging::ImageSource::create(bytes).valueOr(nullptr);
         const std::uint32_t orientation = source ? camera_roll_photo_vc_depth::orientationOf(*source) : 0;
         dispatch::Queue::main()->async([self, bytes = std::move(bytes), orientation] {
             self->showNextDepthMap(bytes, orientation);
@@ -213,7 +213,7 @@ bool CameraRollPhotoVC::showAuxiliaryImage(camera_roll_photo_vc_depth::DepthView
                                            const std::string& label, const foundation::Bytes& data,
                                            std::uint32_t orientation) {
     if (data.empty()) return false;
-    const auto source = imaging::ImageSource::create(data);
+    const auto source = imaging::ImageSource::create(data).valueOr(nullptr);
     if (!source) return false;
     const auto stored = camera_roll_photo_vc_depth::auxiliaryPicture(*source, which);
     if (!stored) return false;
@@ -300,9 +300,8 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
             const std::string name = camera_roll_photo_vc_depth::kDepthEffectName;
             output->adjustmentData = photos::AdjustmentData{camera_roll_photo_vc_depth::kAdjustmentFormat, camera_roll_photo_vc_depth::kAdjustmentVersion,
                                                             foundation::Bytes(name.begin(), name.end())};
-            std::string readError;
-            const auto file = imaging::ImageSource::createWithFile(input.fullSizeImageURL.path(), &readError);
-            const auto picture = file ? file->image(0) : nullptr;
+            const auto file = imaging::ImageSource::createWithFile(input.fullSizeImageURL.path()).valueOr(nullptr);
+            const auto picture = file ? file->image(0).valueOr(nullptr) : nullptr;
             if (!picture) {
                 foundation::logMessage(foundation::LogLevel::Warning, "Can't load the input image to edit.");
                 return completion(false, {});
@@ -313,8 +312,8 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
             photos::ImageManager(photos::Library::shared()).requestImageData(source, [&original](auto bytes) {
                 original = std::move(bytes);
             });
-            const auto originalSource = original ? imaging::ImageSource::create(*original) : nullptr;
-            const auto depth = originalSource ? originalSource->depthData(0) : nullptr;
+            const auto originalSource = original ? imaging::ImageSource::create(*original).valueOr(nullptr) : nullptr;
+            const auto depth = originalSource ? originalSource->depthData(0).valueOr(nullptr) : nullptr;
             if (!depth) {
                 foundation::logMessage(foundation::LogLevel::Warning, "Can't apply the depth effect: the photo has no depth map.");
                 return completion(false, {});
@@ -338,7 +337,7 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
             bool written = false;
             std::string writeError = filterError;
             if (blurred) {
-                auto properties = file->properties(0).value_or(foundation::ValueDictionary{});
+                auto properties = file->properties(0).valueOr(foundation::ValueDictionary{});
                 auto writer = imaging::ImageDestination::createWithFile(destination,
                                                                         heif ? imaging::type::heic : imaging::type::jpeg)
                                   .valueOr(nullptr);

@@ -60,9 +60,9 @@ void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
             if (!image || imaging::type::holdsDepthData(type)) {
                 std::optional<foundation::Bytes> data;
                 manager->requestImageData(asset, [&data](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
-                if (const auto source = data ? imaging::ImageSource::create(std::move(*data)) : nullptr) {
+                if (const auto source = data ? imaging::ImageSource::create(std::move(*data)).valueOr(nullptr) : nullptr) {
                     if (!image) image = HistogramPicture::decoded(*source);
-                    depth = source->depthData(0) != nullptr;
+                    depth = source->depthData(0).valueOr(nullptr) != nullptr;
                 }
             }
             dispatch::Queue::main()->async([self, properties = std::move(*properties), image, depth]() mutable {

@@ -270,10 +270,10 @@ void CameraRollPhotoVC::loadHDRImageIfPossible() {
     dispatch::Queue::global()->async([self, maxPixelSize, asset = asset_] {
         std::optional<foundation::Bytes> data;
         photos::ImageManager(photos::Library::shared()).requestImageData(asset, [&data](auto bytes) { data = std::move(bytes); });
-        const auto source = data ? imaging::ImageSource::create(*data) : nullptr;
+        const auto source = data ? imaging::ImageSource::create(*data).valueOr(nullptr) : nullptr;
         // Upright, for display; the files keep no range beyond standard white, so this is the
         // still as the display shows it.
-        const auto picture = source ? source->thumbnail(0, maxPixelSize) : nullptr;
+        const auto picture = source ? source->thumbnail(0, maxPixelSize).valueOr(nullptr) : nullptr;
         auto bitmap = picture ? imaging::bitmapFromImage(*picture) : std::nullopt;
         if (!bitmap) return;
         dispatch::Queue::main()->async([self, bitmap = std::move(*bitmap)] {

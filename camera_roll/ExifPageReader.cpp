@@ -42,9 +42,9 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std
                 if (!picture || mayHoldDepth) {
                     std::optional<foundation::Bytes> data;
                     manager->requestImageData(asset, [&data](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
-                    if (auto source = data ? imaging::ImageSource::create(std::move(*data)) : nullptr) {
+                    if (auto source = data ? imaging::ImageSource::create(std::move(*data)).valueOr(nullptr) : nullptr) {
                         if (!picture) picture = HistogramPicture::decoded(*source);
-                        depth = source->depthData(0) != nullptr;
+                        depth = source->depthData(0).valueOr(nullptr) != nullptr;
                     }
                 }
                 dispatch::Queue::main()->async([weak, id, picture, depth] {

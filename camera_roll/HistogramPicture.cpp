@@ -16,5 +16,5 @@ std::shared_ptr<imaging::Image> HistogramPicture::atHand(const photos::Asset& as
 }
 
 std::shared_ptr<imaging::Image> HistogramPicture::decoded(const imaging::ImageSource& source) {
-    return source.count() > 0 ? source.thumbnail(0, kMaxSide) : nullptr;
+    return source.count() > 0 ? source.thumbnail(0, kMaxSide).valueOr(nullptr) : nullptr;
 }

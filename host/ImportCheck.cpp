@@ -96,11 +96,14 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
             canvas && std::uint64_t{canvas->first} * canvas->second > std::uint64_t{ImportCheck::kPixelBudget})
             return import_check::tooLarge(canvas->first, canvas->second);
     }
-    std::string error;
-    const auto source = imaging::ImageSource::create(bytes, &error);
-    if (!source || source->count() == 0) return refuse("its picture is damaged (" + (error.empty() ? "no picture" : error) + ")");
-    const auto properties = source->properties(0, &error);
-    if (!properties) return refuse("its picture is damaged (" + error + ")");
+    const auto created = imaging::ImageSource::create(bytes);
+    if (!created || (*created)->count() == 0) {
+        const std::string why = created ? std::string() : created.error();
+        return refuse("its picture is damaged (" + (why.empty() ? "no picture" : why) + ")");
+    }
+    const auto& source = *created;
+    const auto properties = source->properties(0);
+    if (!properties) return refuse("its picture is damaged (" + properties.error() + ")");
     const auto side = [&](const char* key) {
         const auto* value = properties->find(key);
         return value ? value->intValue().value_or(0) : 0;
@@ -113,12 +116,15 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     // Every byte of the picture decoded at full size; a JPEG row by row, its decoder's warnings of
     // corrupt data counted as damage.
     bool decoded = false;
+    std::string error;
     if (type == "public.jpeg") {
         const auto verified = imaging::JpegCodec::verify(bytes);
         decoded = verified.ok();
         if (!decoded) error = verified.error();
     } else {
-        decoded = source->image(0, &error) != nullptr;
+        const auto image = source->image(0);
+        decoded = image.ok();
+        if (!decoded) error = image.error();
     }
     if (!decoded) return refuse("its picture cannot be decoded (" + error + ")");
     return Verdict{std::nullopt, false, length};

@@ -69,7 +69,7 @@ std::string importIntoLibrary(const PhotoImport& import) {
     std::optional<foundation::Bytes> thumbnail;
     if (!verdict.video) {
         const auto source = kept ? imaging::ImageSource::create(*kept) : imaging::ImageSource::createWithFile(import.file);
-        if (source) thumbnail = photos::AssetThumbnail::make(*source);
+        if (source) thumbnail = photos::AssetThumbnail::make(**source);
     }
     const auto failure = library->performChangesAndWait([&] {
         const auto request = photos::AssetCreationRequest::creationRequestForAsset();

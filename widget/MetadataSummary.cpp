@@ -144,8 +144,8 @@ void MetadataSummary::loadImageProperties(const photos::Asset& asset, std::optio
 
 void MetadataSummary::makeExifSummary(const std::optional<foundation::Bytes>& data, const AssetDescription& asset) {
     if (!data) return complete();
-    const auto source = imaging::ImageSource::create(*data);
-    const auto dictionary = source ? source->properties(0) : std::nullopt;
+    const auto source = imaging::ImageSource::create(*data).valueOr(nullptr);
+    const auto dictionary = source ? source->properties(0).optional() : std::nullopt;
     if (!dictionary) return complete();
     makeExifSummary(*dictionary, asset);
 }

@@ -56,19 +56,18 @@ bool ImageDestination::addImage(std::shared_ptr<const Image> image, const founda
 bool ImageDestination::addImageFromSource(const ImageSource& source, std::size_t index,
                                           const foundation::ValueDictionary& properties) {
     if (finalized_) return fail("the destination is already finalised");
-    std::string problem;
-    auto image = source.image(index, &problem);
-    if (!image) return fail(problem);
-    auto original = source.properties(index, &problem);
-    if (!original) return fail(problem);
-    if (!addImage(std::move(image), mergedProperties(*original, properties))) return false;
+    auto image = source.image(index);
+    if (!image) return fail(image.error());
+    auto original = source.properties(index);
+    if (!original) return fail(original.error());
+    if (!addImage(std::move(*image), mergedProperties(*original, properties))) return false;
     if (codec_->supportsDepthData()) {
-        auto depth = source.depthData(index, &problem);
-        if (!depth && !problem.empty()) {
+        auto depth = source.depthData(index);
+        if (!depth) {
             pending_.reset();
-            return fail(problem);
+            return fail(depth.error());
         }
-        pending_->depthData = std::move(depth);
+        pending_->depthData = std::move(*depth);
         // The mattes go with the picture as well: a copy loses none of them.
         for (int raw = 0; const auto type = matte_type::fromRaw(raw); ++raw) {
             auto matte = codec_->matte(source.data(), index, *type);

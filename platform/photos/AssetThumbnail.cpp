@@ -86,7 +86,7 @@ std::optional<foundation::Bytes> AssetThumbnail::make(const imaging::ImageSource
                                asset_thumbnail::sideOf(*properties, imaging::property::pixelHeight));
     if (!size) return std::nullopt;
     // Upright already, and at most the kept size.
-    const auto picture = source.thumbnail(0, asset_thumbnail::longerSide(*size));
+    const auto picture = source.thumbnail(0, asset_thumbnail::longerSide(*size)).valueOr(nullptr);
     if (!picture) return std::nullopt;
     return asset_thumbnail::encode(picture->sharedPixelBuffer());
 }
@@ -105,9 +105,9 @@ std::filesystem::path AssetThumbnail::fileFor(const std::filesystem::path& libra
 std::shared_ptr<imaging::Image> AssetThumbnail::read(const std::filesystem::path& file, int maxPixelSize) {
     std::error_code ignored;
     if (file.empty() || !std::filesystem::is_regular_file(file, ignored)) return nullptr;
-    const auto source = imaging::ImageSource::createWithFile(file);
+    const auto source = imaging::ImageSource::createWithFile(file).valueOr(nullptr);
     if (!source || source->count() == 0) return nullptr;
-    return source->thumbnail(0, std::max(1, maxPixelSize));
+    return source->thumbnail(0, std::max(1, maxPixelSize)).valueOr(nullptr);
 }
 
 bool AssetThumbnail::keep(const std::filesystem::path& file, const foundation::Bytes& jpeg) {

@@ -31,7 +31,7 @@ void ContentEditingInput::request(const Asset& asset, RequestOptions, Handler ha
         std::optional<ContentEditingInput> found;
         found.emplace(std::move(*url));
         ContentEditingInput& input = *found;
-        if (const auto source = imaging::ImageSource::createWithFile(input.fullSizeImageURL.path()))
+        if (const auto source = imaging::ImageSource::createWithFile(input.fullSizeImageURL.path()).valueOr(nullptr))
             if (const auto properties = source->properties(0))
                 if (const auto* value = properties->find(imaging::property::orientation))
                     if (const auto raw = value->intValue())

@@ -121,12 +121,12 @@ std::shared_ptr<imaging::Image> ImageManager::keptPicture(const std::shared_ptr<
     // codec can decode, and kept for every later need.
     auto data = stillData(library, asset);
     if (!data) return nullptr;
-    const auto source = imaging::ImageSource::create(std::move(*data));
+    const auto source = imaging::ImageSource::create(std::move(*data)).valueOr(nullptr);
     const auto made = source ? AssetThumbnail::make(*source) : std::nullopt;
     if (!made) return nullptr;
     if (!library->isReadOnly()) AssetThumbnail::keep(file, *made);
-    const auto picture = imaging::ImageSource::create(*made);
-    return picture ? picture->thumbnail(0, std::max(1, maxPixelSize)) : nullptr;
+    const auto picture = imaging::ImageSource::create(*made).valueOr(nullptr);
+    return picture ? picture->thumbnail(0, std::max(1, maxPixelSize)).valueOr(nullptr) : nullptr;
 }
 
 std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library>& library, const Asset& asset,
@@ -151,7 +151,7 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
             if (const auto context = gfx::currentContext()) context->drawImage(picture, gfx::Rect{{0, 0}, *size});
         });
     }
-    const auto source = imaging::ImageSource::create(std::move(*data));
+    const auto source = imaging::ImageSource::create(std::move(*data)).valueOr(nullptr);
     if (!source || source->count() == 0) return std::nullopt;
     // The upright picture at the size it is needed (its stored size and orientation tell which),
     // which lets a codec use a quicker path (an embedded thumbnail or preview, a reduced decode),
@@ -176,7 +176,7 @@ std::optional<gfx::Bitmap> ImageManager::makeImage(const std::shared_ptr<Library
             needed = static_cast<int>(std::max(fitted->width, fitted->height));
         }
     }
-    const auto upright = source->thumbnail(0, needed);
+    const auto upright = source->thumbnail(0, needed).valueOr(nullptr);
     if (!upright) return std::nullopt;
     return image_manager::bitmapAt(*upright, targetSize, contentMode);
 }
@@ -191,7 +191,7 @@ std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr
     }
     auto data = stillData(library, asset);
     if (!data) return std::nullopt;
-    const auto source = imaging::ImageSource::create(std::move(*data));
+    const auto source = imaging::ImageSource::create(std::move(*data)).valueOr(nullptr);
     if (!source || source->count() == 0) return std::nullopt;
     if (const auto stored = source->storedThumbnail(0)) {
         if (auto bitmap = imaging::bitmapFromImage(*stored)) return bitmap;
@@ -200,7 +200,7 @@ std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr
     // decode); elsewhere it decodes the whole picture, which the final answer does again.
     if (source->type() != "public.jpeg") return std::nullopt;
     const int side = std::max(16, static_cast<int>(std::max(targetSize.width, targetSize.height) / 4));
-    const auto quick = source->thumbnail(0, side);
+    const auto quick = source->thumbnail(0, side).valueOr(nullptr);
     if (!quick) return std::nullopt;
     return imaging::bitmapFromImage(*quick);
 }

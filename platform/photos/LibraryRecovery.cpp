@@ -106,7 +106,7 @@ double modificationTime(const fs::path& file) {
 // The date and place the photo's metadata records.
 void readMetadata(const fs::path& file, LibraryStore::NewAsset& row) {
     row.creationDate = modificationTime(file);
-    const auto source = imaging::ImageSource::createWithFile(file);
+    const auto source = imaging::ImageSource::createWithFile(file).valueOr(nullptr);
     if (!source || source->count() == 0) return;
     const auto properties = source->properties(0);
     if (!properties) return;

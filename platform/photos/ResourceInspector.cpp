@@ -345,7 +345,7 @@ bool heifHasDepth(Bytes b) {
 // the camera marks a portrait whose file holds no depth map.
 bool markedPortrait(Bytes b) {
     constexpr std::int64_t kPortrait = 8;
-    const auto source = imaging::ImageSource::create(foundation::Bytes(b.begin(), b.end()));
+    const auto source = imaging::ImageSource::create(foundation::Bytes(b.begin(), b.end())).valueOr(nullptr);
     if (!source) return false;
     const auto properties = source->properties(0);
     const foundation::Value* exif = properties ? properties->find(imaging::property::exif::dictionary) : nullptr;

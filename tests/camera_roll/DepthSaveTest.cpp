@@ -102,7 +102,7 @@ TEST_F(DepthSaveTest, ADepthPhotoBecomesANewPhotoOfTheSameDateAndPlaceAndKind) {
     ASSERT_TRUE(copy->location());
     EXPECT_DOUBLE_EQ(copy->location()->coordinate().latitude, 48.8584);
     const auto bytes = library->resourceData(copy->resources().front()).valueOr(foundation::Bytes{});
-    const auto written = imaging::ImageSource::create(bytes);
+    const auto written = imaging::ImageSource::create(bytes).valueOr(nullptr);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->type(), "public.heic");
     EXPECT_EQ(library->fetchAssets().count(), 2u);

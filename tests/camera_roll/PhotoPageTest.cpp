@@ -212,7 +212,7 @@ TEST_F(PhotoPageTest, ATiffOrRawPageShowsItsPictureWithoutDecodingItWhole) {
         ASSERT_TRUE(shown);
         const gfx::Bitmap& bitmap = shown->bitmap();
         // The whole picture, as the page made it before.
-        const auto whole = imaging::ImageSource::create(destination->data())->image(0);
+        const auto whole = imaging::ImageSource::create(destination->data()).value()->image(0).valueOr(nullptr);
         std::shared_ptr<const imaging::PixelBuffer> expected = whole->sharedPixelBuffer();
         if (raw) expected = imaging::bayerPreview(*expected);
         expected = imaging::scaledToFit(expected, std::max(bitmap.pixelWidth(), bitmap.pixelHeight()));

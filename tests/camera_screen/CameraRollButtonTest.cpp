@@ -95,7 +95,7 @@ TEST_F(CameraRollButtonTest, ShowsTheStoredThumbnailWithoutDecodingThePhoto) {
 
 TEST_F(CameraRollButtonTest, PrefersTheGridsKeptPicture) {
     const auto identifier = save(greenPhoto("public.heic", 320));
-    const auto kept = photos::AssetThumbnail::make(*imaging::ImageSource::create(greenPhoto("public.jpeg", 0)));
+    const auto kept = photos::AssetThumbnail::make(*imaging::ImageSource::create(greenPhoto("public.jpeg", 0)).value());
     ASSERT_TRUE(kept);
     ASSERT_TRUE(photos::AssetThumbnail::keep(photos::AssetThumbnail::fileFor(library->folder(), identifier), *kept));
 

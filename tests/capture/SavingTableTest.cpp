@@ -179,9 +179,10 @@ protected:
     }
 
     ValueDictionary savedProperties(const photos::AssetResource& resource) const {
-        const auto source = imaging::ImageSource::create(library->resourceData(resource).valueOr(foundation::Bytes{}));
+        const auto bytes = library->resourceData(resource).valueOr(foundation::Bytes{});
+        const auto source = imaging::ImageSource::create(bytes).valueOr(nullptr);
         EXPECT_NE(source, nullptr);
-        return source ? source->properties(0).value_or(ValueDictionary{}) : ValueDictionary{};
+        return source ? source->properties(0).valueOr(ValueDictionary{}) : ValueDictionary{};
     }
 
     fs::path root;

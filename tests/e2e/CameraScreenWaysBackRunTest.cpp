@@ -225,7 +225,7 @@ TEST_F(CameraScreenWaysBack, TheMaximumResolutionSwitchAppliesWhenTheSheetCloses
     for (const auto& entry : fs::recursive_directory_iterator(home.path / "home" / "data" / "photos" / "originals"))
         if (entry.is_regular_file()) photo = entry.path();
     ASSERT_FALSE(photo.empty());
-    const auto source = imaging::ImageSource::createWithFile(photo);
+    const auto source = imaging::ImageSource::createWithFile(photo).valueOr(nullptr);
     ASSERT_TRUE(source);
     const auto properties = source->properties(0);
     ASSERT_TRUE(properties);

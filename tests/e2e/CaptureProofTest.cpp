@@ -451,8 +451,8 @@ struct HeifFile {
 
 // A picture decoded by our own reader from a file's bytes; nothing when it is no picture.
 std::shared_ptr<imaging::Image> decoded(const std::string& bytes) {
-    const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
-    return source ? source->image(0) : nullptr;
+    const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end())).valueOr(nullptr);
+    return source ? source->image(0).valueOr(nullptr) : nullptr;
 }
 
 }  // namespace
@@ -566,9 +566,9 @@ TEST_F(CaptureProof, EveryDepthFormatKeepsADepthImageTurnedWithItsPicture) {
         SCOPED_TRACE(resource.file.filename().string());
         ++checked;
         const std::string bytes = e2e::readFile(resource.file);
-        const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
+        const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end())).valueOr(nullptr);
         ASSERT_NE(source, nullptr);
-        EXPECT_NE(source->depthData(0), nullptr) << "our reader finds no depth";
+        EXPECT_NE(source->depthData(0).valueOr(nullptr), nullptr) << "our reader finds no depth";
         if (resource.typeIdentifier == kHEIC) {
             HeifFile file(resource.file);
             ASSERT_NE(file.primary, nullptr);
@@ -707,9 +707,9 @@ TEST_F(CaptureProof, TheLivePhotoMovieIsShownAsItsStill) {
                                        folder);
     ASSERT_EQ(frame.output.size(), std::size_t(kWidth * kHeight)) << frame.errors;
     const std::string stillBytes = e2e::readFile(still);
-    const auto source = imaging::ImageSource::create(foundation::Bytes(stillBytes.begin(), stillBytes.end()));
+    const auto source = imaging::ImageSource::create(foundation::Bytes(stillBytes.begin(), stillBytes.end())).valueOr(nullptr);
     ASSERT_NE(source, nullptr);
-    const auto upright = source->thumbnail(0, 256);
+    const auto upright = source->thumbnail(0, 256).valueOr(nullptr);
     ASSERT_NE(upright, nullptr);
     ASSERT_LT(upright->width(), upright->height()) << "the still shows portrait";
     const auto grey = [&](int x, int y) {

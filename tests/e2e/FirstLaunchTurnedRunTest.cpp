@@ -56,9 +56,9 @@ struct Shown {
 
 std::optional<Shown> shownUpright(const fs::path& file, int orientation) {
     const std::string read = e2e::readFile(file);
-    const auto source = imaging::ImageSource::create(foundation::Bytes(read.begin(), read.end()));
+    const auto source = imaging::ImageSource::create(foundation::Bytes(read.begin(), read.end())).valueOr(nullptr);
     if (!source) return std::nullopt;
-    const auto image = source->image(0);
+    const auto image = source->image(0).valueOr(nullptr);
     const auto turn = imaging::orientationFromRaw(static_cast<std::uint32_t>(orientation));
     if (!image || !turn) return std::nullopt;
     const auto upright = imaging::orientedUpright(image->sharedPixelBuffer(), *turn);

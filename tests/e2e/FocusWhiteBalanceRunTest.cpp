@@ -181,9 +181,9 @@ struct Photo {
 };
 
 Photo decodedPhoto(const fs::path& file) {
-    const auto source = imaging::ImageSource::createWithFile(file);
+    const auto source = imaging::ImageSource::createWithFile(file).valueOr(nullptr);
     Photo photo;
-    photo.image = source ? source->image(0) : nullptr;
+    photo.image = source ? source->image(0).valueOr(nullptr) : nullptr;
     if (photo.image && photo.image->pixelBuffer().format() != imaging::PixelFormat::bgra8) photo.image.reset();
     return photo;
 }

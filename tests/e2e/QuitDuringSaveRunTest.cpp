@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,11 +118,17 @@ void readLibrary(Outcome& outcome, const fs::path& folder) {
         for (const auto& resource : asset.resources()) {
             resources.emplace_back(resource.type(), resource.uniformTypeIdentifier());
             const auto bytes = library->resourceData(resource).valueOr(foundation::Bytes{});
-            std::string error;
-            const auto source = imaging::ImageSource::create(bytes, &error);
-            const bool whole = source && source->count() > 0 && source->properties(0, &error) &&
-                               (resource.type() != ResourceType::photo || source->image(0, &error));
-            if (!whole) outcome.brokenFiles.push_back(resource.originalFilename() + ": " + error);
+            // The first failure met in reading the file; nothing when it reads whole.
+            const auto problem = [&]() -> std::optional<std::string> {
+                const auto source = imaging::ImageSource::create(bytes);
+                if (!source) return source.error();
+                if ((*source)->count() == 0) return std::string();
+                if (const auto properties = (*source)->properties(0); !properties) return properties.error();
+                if (resource.type() != ResourceType::photo) return std::nullopt;
+                if (const auto image = (*source)->image(0); !image) return image.error();
+                return std::nullopt;
+            }();
+            if (problem) outcome.brokenFiles.push_back(resource.originalFilename() + ": " + *problem);
         }
         outcome.assets.push_back(std::move(resources));
     }

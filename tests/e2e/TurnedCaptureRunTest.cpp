@@ -169,9 +169,9 @@ int orientationTag(const std::map<fs::path, e2e::ExifTags>& read, const fs::path
 
 // A JPEG or PNG decoded by our own decoder, turned by the orientation exiftool reads.
 std::optional<Shown> decodedAndTurned(const std::vector<std::uint8_t>& bytes, int orientation) {
-    const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end()));
+    const auto source = imaging::ImageSource::create(foundation::Bytes(bytes.begin(), bytes.end())).valueOr(nullptr);
     if (!source) return std::nullopt;
-    const auto image = source->image(0);
+    const auto image = source->image(0).valueOr(nullptr);
     if (!image) return std::nullopt;
     const auto turn = imaging::orientationFromRaw(static_cast<std::uint32_t>(orientation));
     if (!turn) return std::nullopt;

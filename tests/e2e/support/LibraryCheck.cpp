@@ -26,7 +26,12 @@ LibraryCheck checkLibrary(const fs::path& data) {
             std::string error;
             if (auto read = library->resourceData(resource)) bytes = std::move(read).value();
             else error = read.error();
-            const auto source = bytes.empty() ? nullptr : imaging::ImageSource::create(bytes, &error);
+            std::shared_ptr<imaging::ImageSource> source;
+            if (!bytes.empty()) {
+                auto made = imaging::ImageSource::create(bytes);
+                if (made) source = std::move(*made);
+                else error = made.error();
+            }
             const bool isPicture = resource.type() == photos::ResourceType::photo ||
                                    resource.type() == photos::ResourceType::alternatePhoto;
             if (bytes.empty() || (isPicture && (!source || source->count() == 0)))

@@ -446,9 +446,9 @@ TEST(PhotoOutputCaptureTest, EachBracketShotIsRenderedThroughItsOwnExposure) {
         EXPECT_NEAR(*exif->dictionaryValue()->find(imaging::property::exif::exposureTime)->doubleValue(), durations[i], 1e-9);
         // Without a preview format there is no preview: measure the encoded photo instead.
         EXPECT_EQ(image, nullptr);
-        const auto source = imaging::ImageSource::create(*photos[i]->fileDataRepresentation());
+        const auto source = imaging::ImageSource::create(*photos[i]->fileDataRepresentation()).valueOr(nullptr);
         ASSERT_NE(source, nullptr);
-        const auto pixels = source->image(0);
+        const auto pixels = source->image(0).valueOr(nullptr);
         const double luma = capture_test::measure(pixels->pixelBuffer()).luma;
         EXPECT_GT(luma, previous + 5) << "shot " << i;
         previous = luma;
@@ -493,7 +493,7 @@ TEST(PhotoOutputCaptureTest, PhotoSizeFollowsTheSettingsTheOutputAndTheFormat) {
         ASSERT_EQ(delegate->photos().size(), 1u);
         const auto& photo = *delegate->photos().front();
         EXPECT_EQ(photo.resolvedSettings().photoDimensions, c.photo);
-        const auto source = imaging::ImageSource::create(*photo.fileDataRepresentation());
+        const auto source = imaging::ImageSource::create(*photo.fileDataRepresentation()).valueOr(nullptr);
         ASSERT_NE(source, nullptr);
         const auto properties = *source->properties(0);
         EXPECT_EQ(properties.find(imaging::property::pixelWidth)->intValue(), c.photo.width);
@@ -555,8 +555,8 @@ TEST(PhotoOutputCaptureTest, FlashScenePredictionFollowsTheLightAndIsObserved) {
     };
     EXPECT_EQ(flashOf(*dark->photos().front()), 0x18 | 0x01 | 0x40);
     EXPECT_EQ(flashOf(*off->photos().front()), 0x10);
-    const auto lit = imaging::ImageSource::create(*dark->photos().front()->fileDataRepresentation())->image(0);
-    const auto unlit = imaging::ImageSource::create(*off->photos().front()->fileDataRepresentation())->image(0);
+    const auto lit = imaging::ImageSource::create(*dark->photos().front()->fileDataRepresentation()).value()->image(0).valueOr(nullptr);
+    const auto unlit = imaging::ImageSource::create(*off->photos().front()->fileDataRepresentation()).value()->image(0).valueOr(nullptr);
     EXPECT_GT(capture_test::measure(lit->pixelBuffer()).luma, capture_test::measure(unlit->pixelBuffer()).luma + 5);
 
     // The front camera has no flash: no prediction, and flash modes beyond off are not offered.

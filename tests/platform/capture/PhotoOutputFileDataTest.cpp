@@ -97,7 +97,7 @@ TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat
         EXPECT_EQ(photo->pixelBuffer() != nullptr, c.hasPixelBuffer);
 
         // Without a customiser: the photo's own metadata.
-        const auto plain = imaging::ImageSource::create(*photo->fileDataRepresentation());
+        const auto plain = imaging::ImageSource::create(*photo->fileDataRepresentation()).valueOr(nullptr);
         ASSERT_NE(plain, nullptr);
         EXPECT_EQ(plain->type(), c.type);
         const auto own = *plain->properties(0);
@@ -108,7 +108,7 @@ TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat
         const auto data = photo->fileDataRepresentation(customizer);
         ASSERT_TRUE(data.has_value());
         EXPECT_EQ(customizer.calls, 1);
-        const auto source = imaging::ImageSource::create(*data);
+        const auto source = imaging::ImageSource::create(*data).valueOr(nullptr);
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->type(), c.type);
         const auto properties = *source->properties(0);
@@ -123,7 +123,7 @@ TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat
         EXPECT_EQ(properties.find(property::orientation)->intValue(), 6);
         EXPECT_EQ(properties.find(property::pixelWidth)->intValue(), 64);
         EXPECT_EQ(properties.find(property::pixelHeight)->intValue(), 48);
-        const auto thumbnail = source->thumbnail(0, 64);
+        const auto thumbnail = source->thumbnail(0, 64).valueOr(nullptr);
         ASSERT_NE(thumbnail, nullptr);
         capture_test::writeFrame(thumbnail->pixelBuffer(), "photo-output", std::string("file-") + c.name);
     }
@@ -132,8 +132,8 @@ TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat
 // The {Exif} of a photo as its file carries it.
 foundation::ValueDictionary exifOfFile(const Photo& photo) {
     const auto data = photo.fileDataRepresentation();
-    const auto source = data ? imaging::ImageSource::create(*data) : nullptr;
-    const auto properties = source ? source->properties(0) : std::nullopt;
+    const auto source = data ? imaging::ImageSource::create(*data).valueOr(nullptr) : nullptr;
+    const auto properties = source ? source->properties(0).optional() : std::nullopt;
     return properties ? dictionaryIn(*properties, property::exif::dictionary) : foundation::ValueDictionary{};
 }
 
@@ -344,9 +344,9 @@ TEST(PhotoOutputFileDataTest, DepthTravelsInsideAHeifWhenAskedAndMattesCome) {
         const auto matte = capture_test::measure(*photo.portraitEffectsMatte());
         EXPECT_GT(matte.luma, 5);
         EXPECT_LT(matte.luma, 250);
-        const auto source = imaging::ImageSource::create(*photo.fileDataRepresentation());
+        const auto source = imaging::ImageSource::create(*photo.fileDataRepresentation()).valueOr(nullptr);
         ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->depthData(0) != nullptr, embeds);
+        EXPECT_EQ(source->depthData(0).valueOr(nullptr) != nullptr, embeds);
     }
 }
 

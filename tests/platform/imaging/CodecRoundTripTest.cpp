@@ -49,19 +49,20 @@ TEST_P(CodecRoundTrip, BlockCentresSurvive) {
     for (const auto& [width, height] : {std::pair{80, 48}, std::pair{67, 45}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const foundation::Bytes bytes = encode(format.type, blockPicture(width, height));
-        std::string error;
-        auto source = ImageSource::create(bytes, &error);
-        ASSERT_TRUE(source) << error;
+        const auto sourceResult = ImageSource::create(bytes);
+        ASSERT_TRUE(sourceResult) << sourceResult.error();
+        const auto& source = *sourceResult;
         EXPECT_EQ(source->type(), format.type);
         EXPECT_EQ(source->count(), 1u);
-        auto properties = source->properties(0, &error);
-        ASSERT_TRUE(properties) << error;
+        auto properties = source->properties(0);
+        ASSERT_TRUE(properties) << properties.error();
         EXPECT_EQ((*properties)[property::pixelWidth].intValue(), width);
         EXPECT_EQ((*properties)[property::pixelHeight].intValue(), height);
         EXPECT_EQ((*properties)[property::depth].intValue(), 8);
         EXPECT_EQ((*properties)[property::hasAlpha].boolValue(), false);
-        auto image = source->image(0, &error);
-        ASSERT_TRUE(image) << error;
+        const auto imageResult = source->image(0);
+        ASSERT_TRUE(imageResult) << imageResult.error();
+        const auto& image = *imageResult;
         ASSERT_EQ(image->pixelFormat(), PixelFormat::bgra8);
         ASSERT_EQ(image->width(), width);
         ASSERT_EQ(image->height(), height);
@@ -80,18 +81,18 @@ TEST_P(CodecRoundTrip, BlockCentresSurvive) {
 TEST_P(CodecRoundTrip, ThumbnailFitsAndKeepsColours) {
     const Format format = GetParam();
     const foundation::Bytes bytes = encode(format.type, blockPicture(160, 96));
-    auto source = ImageSource::create(bytes);
+    auto source = ImageSource::create(bytes).valueOr(nullptr);
     ASSERT_TRUE(source);
-    std::string error;
-    auto thumbnail = source->thumbnail(0, 40, &error);
-    ASSERT_TRUE(thumbnail) << error;
+    const auto thumbnailResult = source->thumbnail(0, 40);
+    ASSERT_TRUE(thumbnailResult) << thumbnailResult.error();
+    const auto& thumbnail = *thumbnailResult;
     EXPECT_EQ(thumbnail->width(), 40);
     EXPECT_EQ(thumbnail->height(), 24);
     // The top-left block covers the thumbnail's first 4 x 4 pixels.
     const auto got = pixelRGBA(thumbnail->pixelBuffer(), 1, 1);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], blockColor(0, 0)[c], format.tolerance + 4);
     // Never enlarged.
-    auto full = source->thumbnail(0, 1000);
+    auto full = source->thumbnail(0, 1000).valueOr(nullptr);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->width(), 160);
 }
@@ -125,11 +126,12 @@ TEST(CodecRoundTripJpeg, NoiseOutgrowingTheFirstGuessStaysWhole) {
     EXPECT_EQ(bytes[1], 0xD8);
     EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
     EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
-    std::string error;
-    auto source = ImageSource::create(bytes, &error);
-    ASSERT_TRUE(source) << error;
-    auto image = source->image(0, &error);
-    ASSERT_TRUE(image) << error;
+    const auto sourceResult = ImageSource::create(bytes);
+    ASSERT_TRUE(sourceResult) << sourceResult.error();
+    const auto& source = *sourceResult;
+    const auto imageResult = source->image(0);
+    ASSERT_TRUE(imageResult) << imageResult.error();
+    const auto& image = *imageResult;
     ASSERT_EQ(image->width(), kWidth);
     ASSERT_EQ(image->height(), kHeight);
     double difference = 0;
@@ -210,14 +212,15 @@ TEST(CodecRoundTripJpeg, PictureEncodedInBandsIsOnePassWithRestarts) {
             EXPECT_TRUE(scan == scanOf(reference)) << "coded data differs: " << scan.size() << " against "
                                                    << scanOf(reference).size() << " bytes";
         }
-        std::string error;
-        const auto source = ImageSource::create(bytes, &error);
-        ASSERT_TRUE(source) << error;
-        const foundation::Value properties(source->properties(0).value_or(foundation::ValueDictionary{}));
+        const auto sourceResult = ImageSource::create(bytes);
+        ASSERT_TRUE(sourceResult) << sourceResult.error();
+        const auto& source = *sourceResult;
+        const foundation::Value properties(source->properties(0).valueOr(foundation::ValueDictionary{}));
         EXPECT_EQ(properties[property::pixelHeight].intValue(), height);
         EXPECT_EQ(properties[property::tiff::dictionary][property::tiff::software].stringValue(), "Orvela");
-        const auto image = source->image(0, &error);
-        ASSERT_TRUE(image) << error;
+        const auto imageResult = source->image(0);
+        ASSERT_TRUE(imageResult) << imageResult.error();
+        const auto& image = *imageResult;
         EXPECT_EQ(image->width(), width);
         EXPECT_EQ(image->height(), height);
     }
@@ -228,10 +231,10 @@ TEST(CodecRoundTrip16, SixteenBitSamplesSurvive) {
     for (const PixelFormat input : {PixelFormat::rgba16, PixelFormat::rgb48})
         for (const char* type : {type::png, type::tiff}) {
             SCOPED_TRACE(std::string(type) + " from " + pixelFormatName(input));
-            auto source = ImageSource::create(encode(type, picture16(33, 21, input)));
+            auto source = ImageSource::create(encode(type, picture16(33, 21, input))).valueOr(nullptr);
             ASSERT_TRUE(source);
             EXPECT_EQ((*source->properties(0))[property::depth].intValue(), 16);
-            auto image = source->image(0);
+            auto image = source->image(0).valueOr(nullptr);
             ASSERT_TRUE(image);
             ASSERT_EQ(image->pixelFormat(), PixelFormat::rgba16);
             int mismatches = 0;
@@ -246,9 +249,9 @@ TEST(CodecRoundTrip16, SixteenBitSamplesSurvive) {
         }
     for (const char* type : {type::jpeg, type::heic}) {
         SCOPED_TRACE(type);
-        auto source = ImageSource::create(encode(type, picture16(32, 32, PixelFormat::rgb48)));
+        auto source = ImageSource::create(encode(type, picture16(32, 32, PixelFormat::rgb48))).valueOr(nullptr);
         ASSERT_TRUE(source);
-        auto image = source->image(0);
+        auto image = source->image(0).valueOr(nullptr);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelFormat(), PixelFormat::bgra8);
     }
@@ -264,9 +267,9 @@ TEST(CodecRoundTripPng, ATurnedPictureIsStoredUpright) {
         const foundation::ValueDictionary properties{
             {property::orientation, orientation},
             {property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::orientation, orientation}}}};
-        const auto source = ImageSource::create(encode(type::png, picture, properties));
+        const auto source = ImageSource::create(encode(type::png, picture, properties)).valueOr(nullptr);
         ASSERT_TRUE(source);
-        const auto decoded = source->image(0);
+        const auto decoded = source->image(0).valueOr(nullptr);
         ASSERT_TRUE(decoded);
         const auto expected = orientedUpright(picture->sharedPixelBuffer(),
                                               orientationFromRaw(static_cast<std::uint32_t>(orientation)).value());
@@ -290,10 +293,10 @@ TEST(CodecRoundTripAlpha, TransparencySurvivesInPngAndTiff) {
     auto picture = Image::make(buffer);
     for (const char* type : {type::png, type::tiff}) {
         SCOPED_TRACE(type);
-        auto source = ImageSource::create(encode(type, picture));
+        auto source = ImageSource::create(encode(type, picture)).valueOr(nullptr);
         ASSERT_TRUE(source);
         EXPECT_EQ((*source->properties(0))[property::hasAlpha].boolValue(), true);
-        auto image = source->image(0);
+        auto image = source->image(0).valueOr(nullptr);
         ASSERT_TRUE(image);
         const std::uint8_t* got = image->pixelBuffer().row(3) + 5 * 4;
         EXPECT_EQ(got[3], 128);
@@ -317,10 +320,10 @@ TEST(CodecRoundTripTiff, PicturesOfSeveralStripsComeBackExactly) {
         for (std::size_t i = 0; i < buffer->size(); ++i) buffer->data()[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 11);
         if (test.format == PixelFormat::bgra8)
             for (std::size_t i = 3; i < buffer->size(); i += 4) buffer->data()[i] = 255;
-        auto source = ImageSource::create(encode(type::tiff, Image::make(buffer)));
+        auto source = ImageSource::create(encode(type::tiff, Image::make(buffer))).valueOr(nullptr);
         ASSERT_TRUE(source);
         EXPECT_EQ((*source->properties(0))[property::hasAlpha].boolValue(), false);
-        auto image = source->image(0);
+        auto image = source->image(0).valueOr(nullptr);
         ASSERT_TRUE(image);
         const PixelBuffer& got = image->pixelBuffer();
         ASSERT_EQ(got.width(), test.width);
@@ -345,13 +348,14 @@ TEST(CodecRoundTripTiff, PicturesOfSeveralStripsComeBackExactly) {
 TEST(DngRoundTrip, BayerSamplesAndLayoutSurvive) {
     const BayerLayout layout{CfaPattern::gbrg, 64, 4095};
     const foundation::Bytes bytes = encode(type::dng, bayerPicture(64, 40, layout));
-    std::string error;
-    auto source = ImageSource::create(bytes, &error);
-    ASSERT_TRUE(source) << error;
+    const auto sourceResult = ImageSource::create(bytes);
+    ASSERT_TRUE(sourceResult) << sourceResult.error();
+    const auto& source = *sourceResult;
     EXPECT_EQ(source->type(), type::dng);
     EXPECT_EQ((*source->properties(0))[property::depth].intValue(), 16);
-    auto image = source->image(0, &error);
-    ASSERT_TRUE(image) << error;
+    const auto imageResult = source->image(0);
+    ASSERT_TRUE(imageResult) << imageResult.error();
+    const auto& image = *imageResult;
     ASSERT_EQ(image->pixelFormat(), PixelFormat::bayer16);
     EXPECT_EQ(image->pixelBuffer().bayerLayout(), layout);
     int mismatches = 0;
@@ -361,8 +365,9 @@ TEST(DngRoundTrip, BayerSamplesAndLayoutSurvive) {
     }
     EXPECT_EQ(mismatches, 0);
     // A DNG's thumbnail is a rendering of its Bayer data.
-    auto thumbnail = source->thumbnail(0, 16, &error);
-    ASSERT_TRUE(thumbnail) << error;
+    const auto thumbnailResult = source->thumbnail(0, 16);
+    ASSERT_TRUE(thumbnailResult) << thumbnailResult.error();
+    const auto& thumbnail = *thumbnailResult;
     EXPECT_EQ(thumbnail->pixelFormat(), PixelFormat::bgra8);
     EXPECT_EQ(thumbnail->width(), 16);
     EXPECT_EQ(thumbnail->height(), 10);
@@ -371,9 +376,9 @@ TEST(DngRoundTrip, BayerSamplesAndLayoutSurvive) {
 // Each CFA pattern is written as DNG's CFAPattern and read back as the same pattern.
 TEST(DngRoundTrip, EveryPatternSurvives) {
     for (const CfaPattern pattern : {CfaPattern::rggb, CfaPattern::grbg, CfaPattern::gbrg, CfaPattern::bggr}) {
-        auto source = ImageSource::create(encode(type::dng, bayerPicture(8, 8, BayerLayout{pattern, 0, 65535})));
+        auto source = ImageSource::create(encode(type::dng, bayerPicture(8, 8, BayerLayout{pattern, 0, 65535}))).valueOr(nullptr);
         ASSERT_TRUE(source);
-        auto image = source->image(0);
+        auto image = source->image(0).valueOr(nullptr);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelBuffer().bayerLayout()->pattern, pattern);
     }
@@ -395,20 +400,21 @@ TEST(ImageSourceFile, PropertiesReadInPlaceAreTheSourcesOwn) {
         writeFile(path, whole);
         std::string found;
         const auto inPlace = ImageSource::propertiesOfFile(path, 0, &found);
-        const auto source = ImageSource::create(whole);
+        const auto source = ImageSource::create(whole).valueOr(nullptr);
         ASSERT_TRUE(source && inPlace);
         EXPECT_TRUE(*inPlace == *source->properties(0));
         EXPECT_EQ(found, type);
 
         const foundation::Bytes cut(whole.begin(), whole.begin() + 24);
         writeFile(path, cut);
-        std::string error;
-        EXPECT_EQ(ImageSource::propertiesOfFile(path, 0, nullptr, &error).has_value(), ImageSource::create(cut) != nullptr);
-        EXPECT_FALSE(error.empty());
+        const auto cutInPlace = ImageSource::propertiesOfFile(path, 0);
+        EXPECT_EQ(cutInPlace.ok(), ImageSource::create(cut).ok());
+        ASSERT_FALSE(cutInPlace);
+        EXPECT_FALSE(cutInPlace.error().empty());
     }
-    std::string error;
-    EXPECT_FALSE(ImageSource::propertiesOfFile(outputDir() / "absent.tiff", 0, nullptr, &error));
-    EXPECT_NE(error.find("absent.tiff"), std::string::npos) << error;
+    const auto absent = ImageSource::propertiesOfFile(outputDir() / "absent.tiff", 0);
+    ASSERT_FALSE(absent);
+    EXPECT_NE(absent.error().find("absent.tiff"), std::string::npos) << absent.error();
 }
 
 }  // namespace

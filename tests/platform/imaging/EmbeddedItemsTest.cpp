@@ -69,19 +69,19 @@ TEST(EmbeddedThumbnail, JpegCarriesAnExifThumbnailThatShowsThePicture) {
     int exitCode = -1;
     runTool("exiftool -b -ThumbnailImage '" + path.string() + "' > '" + extracted.string() + "'", &exitCode);
     ASSERT_EQ(exitCode, 0);
-    std::string error;
-    const auto thumbnail = ImageSource::create(readFile(extracted), &error);
-    ASSERT_TRUE(thumbnail) << error;
+    const auto thumbnailResult = ImageSource::create(readFile(extracted));
+    ASSERT_TRUE(thumbnailResult) << thumbnailResult.error();
+    const auto& thumbnail = *thumbnailResult;
     EXPECT_EQ(thumbnail->type(), type::jpeg);
-    const auto image = thumbnail->image(0);
+    const auto image = thumbnail->image(0).valueOr(nullptr);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 80);
     EXPECT_EQ(image->height(), 60);
     expectFirstBlock(image->pixelBuffer(), 24);
     // The picture itself is as before.
-    const auto source = ImageSource::create(readFile(path));
+    const auto source = ImageSource::create(readFile(path)).valueOr(nullptr);
     ASSERT_TRUE(source);
-    EXPECT_EQ(source->image(0)->width(), 320);
+    EXPECT_EQ(source->image(0).value()->width(), 320);
 }
 
 TEST(EmbeddedThumbnail, HeifCarriesAThumbnailItemTurnedLikeThePicture) {
@@ -116,14 +116,15 @@ TEST(EmbeddedThumbnail, DngCarriesAJpegPreviewThatLibRawTakes) {
     EXPECT_EQ(raw->imgdata.thumbnail.theight, 24);
     const foundation::Bytes jpeg(raw->imgdata.thumbnail.thumb,
                                  raw->imgdata.thumbnail.thumb + raw->imgdata.thumbnail.tlength);
-    std::string error;
-    const auto preview = ImageSource::create(jpeg, &error);
-    ASSERT_TRUE(preview) << error;
-    ASSERT_TRUE(preview->image(0));
-    EXPECT_EQ(preview->image(0)->width(), 40);
+    const auto previewResult = ImageSource::create(jpeg);
+    ASSERT_TRUE(previewResult) << previewResult.error();
+    const auto& preview = *previewResult;
+    ASSERT_TRUE(preview->image(0).valueOr(nullptr));
+    EXPECT_EQ(preview->image(0).value()->width(), 40);
     // The RAW picture is still the one read back, and still develops.
-    const auto source = ImageSource::create(dng, &error);
-    ASSERT_TRUE(source) << error;
+    const auto sourceResult = ImageSource::create(dng);
+    ASSERT_TRUE(sourceResult) << sourceResult.error();
+    const auto& source = *sourceResult;
     EXPECT_EQ(source->properties(0)->find(property::pixelWidth)->intValue(), 160);
     ASSERT_EQ(raw->unpack(), LIBRAW_SUCCESS);
     EXPECT_EQ(raw->imgdata.sizes.raw_width, 160);
@@ -162,7 +163,7 @@ TEST(DepthImage, TurnsWithThePicture) {
         EXPECT_EQ(heif_image_handle_get_width(depth), quarter ? 24 : 32);
         EXPECT_EQ(heif_image_handle_get_height(depth), quarter ? 32 : 24);
         heif_image_handle_release(depth);
-        const auto read = ImageSource::create(data)->depthData(0);
+        const auto read = ImageSource::create(data).value()->depthData(0).valueOr(nullptr);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->depthDataMap().width(), 32);
         EXPECT_EQ(read->depthDataMap().height(), 24);

@@ -185,11 +185,15 @@ TEST(HeifBoxEditor, AnOverlayCanvasNoBufferMayHoldIsRefusedBeforeDecoding) {
     // The picture says 64 × 48; its canvas is 400 million pixels, which the decoder would fill
     // before cropping anything.
     const Bytes file = heif_test::derivedPicture("iovl", 20000, 20000, true, true);
-    std::string error;
-    const auto source = imaging::ImageSource::create(file, &error);
+    const auto source = imaging::ImageSource::create(file);
+    std::string error = source ? std::string() : source.error();
     if (source) {
-        EXPECT_FALSE(source->properties(0, &error));
-        EXPECT_EQ(source->image(0, &error), nullptr);
+        const auto properties = (*source)->properties(0);
+        EXPECT_FALSE(properties);
+        if (!properties) error = properties.error();
+        const auto image = (*source)->image(0);
+        EXPECT_FALSE(image);
+        if (!image) error = image.error();
     }
     EXPECT_NE(error.find("canvas is too large (20000 × 20000"), std::string::npos) << error;
 }

@@ -72,12 +72,14 @@ TEST_P(HeifDepth, DepthMapComesBackWithItsTypeAndValues) {
     const PixelFormat format = GetParam();
     // A map smaller than the picture, of an odd size.
     auto depth = depthMap(23, 17, format);
-    std::string error;
-    auto source = ImageSource::create(encodeWithDepth(type::heic, depth), &error);
-    ASSERT_TRUE(source) << error;
+    const auto created = ImageSource::create(encodeWithDepth(type::heic, depth));
+    ASSERT_TRUE(created) << created.error();
+    const auto& source = *created;
     EXPECT_EQ(source->count(), 1u);  // the depth image is no picture of its own
-    auto read = source->depthData(0, &error);
-    ASSERT_TRUE(read) << error;
+    const auto found = source->depthData(0);
+    ASSERT_TRUE(found) << found.error();
+    const auto& read = *found;
+    ASSERT_TRUE(read);
     EXPECT_EQ(read->depthDataType(), format);
     const PixelBuffer& map = read->depthDataMap();
     ASSERT_EQ(map.width(), 23);
@@ -90,7 +92,7 @@ TEST_P(HeifDepth, DepthMapComesBackWithItsTypeAndValues) {
         for (int x = 0; x < 23; x += 3)
             EXPECT_NEAR(valueIn(map, x, y), valueIn(depth->depthDataMap(), x, y), tolerance) << x << "," << y;
     // The picture itself is untouched by its companion.
-    auto image = source->image(0);
+    auto image = source->image(0).valueOr(nullptr);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 64);
 }
@@ -117,9 +119,9 @@ TEST(HeifDepthFile, HolesComeBackAsTheSmallestValue) {
     auto buffer = depthMap(8, 8, PixelFormat::depthFloat32)->depthDataMap().copy();
     const float hole = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(buffer->row(4) + 4 * 4, &hole, 4);
-    auto source = ImageSource::create(encodeWithDepth(type::heic, DepthData::make(buffer).valueOr(nullptr)));
+    auto source = ImageSource::create(encodeWithDepth(type::heic, DepthData::make(buffer).valueOr(nullptr))).valueOr(nullptr);
     ASSERT_TRUE(source);
-    auto read = source->depthData(0);
+    auto read = source->depthData(0).valueOr(nullptr);
     ASSERT_TRUE(read);
     EXPECT_NEAR(valueIn(read->depthDataMap(), 4, 4), 0.5f, 1e-3f);
     EXPECT_NEAR(valueIn(read->depthDataMap(), 7, 7), 4.5f, 5e-3f);
@@ -135,11 +137,11 @@ TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
         EXPECT_FALSE(destination->addDepthData(depthMap(8, 8, PixelFormat::depthFloat32)));
         EXPECT_NE(destination->error().find("cannot hold depth data"), std::string::npos) << destination->error();
         ASSERT_TRUE(destination->finalize()) << destination->error();
-        auto source = ImageSource::create(destination->data());
+        auto source = ImageSource::create(destination->data()).valueOr(nullptr);
         ASSERT_TRUE(source);
-        std::string error;
-        EXPECT_FALSE(source->depthData(0, &error));
-        EXPECT_TRUE(error.empty()) << error;
+        const auto depth = source->depthData(0);
+        ASSERT_TRUE(depth) << depth.error();
+        EXPECT_FALSE(*depth);
     }
     // Depth needs a picture to belong to.
     auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
@@ -148,15 +150,15 @@ TEST(HeifDepthFile, OtherFormatsRefuseDepthButKeepThePicture) {
 
 // Re-encoding a HEIF with new metadata keeps its depth data.
 TEST(HeifDepthFile, ImageFromSourceKeepsTheDepthData) {
-    auto original = ImageSource::create(encodeWithDepth(type::heic, depthMap(16, 12, PixelFormat::disparityFloat32)));
+    auto original = ImageSource::create(encodeWithDepth(type::heic, depthMap(16, 12, PixelFormat::disparityFloat32))).valueOr(nullptr);
     ASSERT_TRUE(original);
     auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
     ASSERT_TRUE(destination->addImageFromSource(
         *original, 0, {{property::tiff::dictionary, foundation::ValueDictionary{{property::tiff::software, "Orvela"}}}}));
     ASSERT_TRUE(destination->finalize()) << destination->error();
-    auto copy = ImageSource::create(destination->data());
+    auto copy = ImageSource::create(destination->data()).valueOr(nullptr);
     ASSERT_TRUE(copy);
-    auto depth = copy->depthData(0);
+    auto depth = copy->depthData(0).valueOr(nullptr);
     ASSERT_TRUE(depth);
     EXPECT_EQ(depth->depthDataType(), PixelFormat::disparityFloat32);
     EXPECT_EQ(depth->depthDataMap().width(), 16);
@@ -184,42 +186,43 @@ TEST(HeifMattes, EachMatteComesBackUnderItsTypeAndSurvivesACopy) {
     ASSERT_TRUE(destination->addMatte(MatteType::hair, greyMatte(32, 24, 7)));
     ASSERT_TRUE(destination->finalize()) << destination->error();
     writeFile(outputDir() / "mattes.heic", destination->data());
-    auto written = ImageSource::create(destination->data());
+    auto written = ImageSource::create(destination->data()).valueOr(nullptr);
     ASSERT_TRUE(written);
 
     auto copyDestination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
     ASSERT_TRUE(copyDestination->addImageFromSource(*written, 0));
     ASSERT_TRUE(copyDestination->finalize()) << copyDestination->error();
-    auto copy = ImageSource::create(copyDestination->data());
+    auto copy = ImageSource::create(copyDestination->data()).valueOr(nullptr);
     ASSERT_TRUE(copy);
 
     for (const auto& source : {written, copy}) {
         EXPECT_EQ(source->count(), 1u);
-        EXPECT_TRUE(source->depthData(0));
+        EXPECT_TRUE(source->depthData(0).valueOr(nullptr));
         const struct {
             MatteType type;
             int offset;
         } present[] = {{MatteType::portraitEffects, 0}, {MatteType::hair, 7}};
         for (const auto& m : present) {
             SCOPED_TRACE(static_cast<int>(m.type));
-            std::string error;
-            const auto matte = source->matte(0, m.type, &error);
-            ASSERT_TRUE(matte) << error;
+            const auto found = source->matte(0, m.type);
+            ASSERT_TRUE(found) << found.error();
+            const auto& matte = *found;
+            ASSERT_TRUE(matte);
             ASSERT_EQ(matte->width(), 32);
             ASSERT_EQ(matte->height(), 24);
             const auto expected = greyMatte(32, 24, m.offset);
             for (int y = 0; y < 24; ++y)
                 for (int x = 0; x < 32; ++x) ASSERT_EQ(matte->row(y)[x * 4 + 1], expected->row(y)[x * 4 + 1]) << x << "," << y;
         }
-        std::string error;
-        EXPECT_FALSE(source->matte(0, MatteType::sky, &error));
-        EXPECT_TRUE(error.empty()) << error;
+        const auto sky = source->matte(0, MatteType::sky);
+        ASSERT_TRUE(sky) << sky.error();
+        EXPECT_FALSE(*sky);
     }
     // Only HEIF and JPEG hold mattes; a matte needs a picture.
     auto png = ImageDestination::createWithData(type::png).valueOr(nullptr);
     ASSERT_TRUE(png->addImage(blockPicture(16, 16)));
     EXPECT_FALSE(png->addMatte(MatteType::skin, greyMatte(8, 8)));
-    EXPECT_FALSE(ImageDestination::createWithData(type::heic).valueOr(nullptr)->addMatte(MatteType::skin, greyMatte(8, 8)));
+    EXPECT_FALSE(ImageDestination::createWithData(type::heic).value()->addMatte(MatteType::skin, greyMatte(8, 8)));
 }
 
 // A viewer that applies the file's rotation shows the picture upright, as the orientation says.
@@ -239,7 +242,7 @@ TEST(HeifOrientation, ViewersShowThePictureTurned) {
         auto shown = gfx::Bitmap::readPNG(png);
         ASSERT_TRUE(shown);
         // Our own upright thumbnail agrees with the viewer.
-        auto thumbnail = ImageSource::create(destination->data())->thumbnail(0, 100);
+        auto thumbnail = ImageSource::create(destination->data()).value()->thumbnail(0, 100).valueOr(nullptr);
         ASSERT_TRUE(thumbnail);
         ASSERT_EQ(shown->pixelWidth(), thumbnail->width());
         ASSERT_EQ(shown->pixelHeight(), thumbnail->height());
@@ -292,9 +295,9 @@ TEST(HeifOrientation, EveryItemGivesItsCodedSizeAndAnEssentialTurnAfterIt) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(seen, expected);
 
-        auto source = ImageSource::create(data);
+        auto source = ImageSource::create(data).valueOr(nullptr);
         ASSERT_TRUE(source);
-        const auto matte = source->matte(0, MatteType::portraitEffects);
+        const auto matte = source->matte(0, MatteType::portraitEffects).valueOr(nullptr);
         ASSERT_TRUE(matte);
         EXPECT_EQ(matte->width(), 128);
         EXPECT_EQ(matte->height(), 96);
@@ -379,10 +382,10 @@ TEST(HeifOutsideReaders, OpenEveryKindOfFileWithItsDepthShownAsThePicture) {
         EXPECT_FALSE(brands.empty());
         for (const auto& brand : brands) EXPECT_EQ(std::count(brands.begin(), brands.end(), brand), 1) << brand;
 
-        const auto source = ImageSource::create(data);
+        const auto source = ImageSource::create(data).valueOr(nullptr);
         ASSERT_TRUE(source);
         if (c.depth) {
-            const auto read = source->depthData(0);
+            const auto read = source->depthData(0).valueOr(nullptr);
             ASSERT_TRUE(read);
             ASSERT_EQ(read->depthDataMap().width(), 128);
             ASSERT_EQ(read->depthDataMap().height(), 96);
@@ -438,9 +441,9 @@ TEST(HeifOutsideReaders, OpenEveryKindOfFileWithItsDepthShownAsThePicture) {
         ASSERT_EQ(written.size(), 3u) << names;
         std::shared_ptr<const PixelBuffer> picture, depthShown;
         for (const auto& file : written) {
-            const auto shown = ImageSource::create(readFile(file));
+            const auto shown = ImageSource::create(readFile(file)).valueOr(nullptr);
             ASSERT_TRUE(shown) << file;
-            auto pixels = convertedToBGRA8(shown->image(0)->pixelBuffer());
+            auto pixels = convertedToBGRA8(shown->image(0).value()->pixelBuffer());
             ASSERT_TRUE(pixels) << file;
             if (file.filename() == "shown.png") picture = std::move(pixels);
             else if (file.filename().string().find("depth") != std::string::npos) depthShown = std::move(pixels);
@@ -476,12 +479,12 @@ TEST(HeifEncoding, PicturesEncodedAtOnceEachComeBackWhole) {
     for (auto& thread : threads) thread.join();
     for (int i = 0; i < kThreads; ++i) {
         SCOPED_TRACE(i);
-        const auto source = ImageSource::create(files[static_cast<std::size_t>(i)]);
+        const auto source = ImageSource::create(files[static_cast<std::size_t>(i)]).valueOr(nullptr);
         ASSERT_NE(source, nullptr);
-        const auto image = source->image(0);
+        const auto image = source->image(0).valueOr(nullptr);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->pixelBuffer().width(), 64 + 16 * i);
-        EXPECT_NE(source->depthData(0), nullptr);
+        EXPECT_NE(source->depthData(0).valueOr(nullptr), nullptr);
     }
 }
 
@@ -497,7 +500,7 @@ TEST(HeifEncoding, TheHighQualitySettingKeepsMoreThanTheDefault) {
         ASSERT_TRUE(destination->addImage(picture, {{property::lossyCompressionQuality, qualities[i]}}));
         ASSERT_TRUE(destination->finalize()) << destination->error();
         size[i] = destination->data().size();
-        const auto decoded = ImageSource::create(destination->data())->image(0);
+        const auto decoded = ImageSource::create(destination->data()).value()->image(0).valueOr(nullptr);
         ASSERT_NE(decoded, nullptr);
         error[i] = meanError(picture->pixelBuffer(), decoded->pixelBuffer());
     }

@@ -36,15 +36,16 @@ foundation::Bytes encode(const char* type) {
 
 // Reading fails with a message at the first step that meets the damage.
 void expectRefused(const foundation::Bytes& data, const std::string& what) {
-    std::string error;
-    auto source = ImageSource::create(data, &error);
+    auto source = ImageSource::create(data);
     if (!source) {
-        EXPECT_FALSE(error.empty()) << what;
+        EXPECT_FALSE(source.error().empty()) << what;
         return;
     }
-    auto image = source->image(0, &error);
+    auto image = (*source)->image(0);
     EXPECT_FALSE(image) << what << " decoded as a picture";
-    EXPECT_FALSE(error.empty()) << what;
+    if (!image) {
+        EXPECT_FALSE(image.error().empty()) << what;
+    }
 }
 
 TEST(ImagingErrors, UnknownAndDamagedDataIsRefused) {
@@ -85,12 +86,11 @@ TEST(ImagingErrors, DamageAnywhereIsSurvived) {
             foundation::Bytes data = original;
             for (int flips = 0; flips < 4; ++flips)
                 data[random() % data.size()] = static_cast<std::uint8_t>(random());
-            std::string error;
-            if (auto source = ImageSource::create(data, &error)) {
-                source->properties(0, &error);
-                source->image(0, &error);
-                source->thumbnail(0, 16, &error);
-                source->depthData(0, &error);
+            if (const auto source = ImageSource::create(data).valueOr(nullptr)) {
+                (void)source->properties(0);
+                (void)source->image(0);
+                (void)source->thumbnail(0, 16);
+                (void)source->depthData(0);
             }
         }
     }
@@ -123,8 +123,7 @@ TEST(ImagingErrors, APngChunkLongerThanItsFileIsRefusedWithoutReservingItsLength
     const std::pair<std::string, void (*)(const foundation::Bytes&)> readers[] = {
         {"the picture's properties",
          [](const foundation::Bytes& file) {
-             std::string error;
-             if (auto source = ImageSource::create(file, &error)) source->properties(0, &error);
+             if (const auto source = ImageSource::create(file).valueOr(nullptr)) (void)source->properties(0);
          }},
         {"its profile's name", [](const foundation::Bytes& file) { (void)ProfileNameReader::read(file, type::png); }},
     };
@@ -194,12 +193,12 @@ TEST(ImagingErrors, MisuseIsRefusedWithAMessage) {
     EXPECT_FALSE(dng->finalize());
     EXPECT_NE(dng->error().find("white level"), std::string::npos) << dng->error();
 
-    auto source = ImageSource::create(encode(type::png));
+    auto source = ImageSource::create(encode(type::png)).valueOr(nullptr);
     ASSERT_TRUE(source);
-    std::string error;
-    EXPECT_FALSE(source->image(1, &error));
-    EXPECT_NE(error.find("no picture 1"), std::string::npos) << error;
-    EXPECT_FALSE(source->thumbnail(0, 0, &error));
+    const auto beyond = source->image(1);
+    ASSERT_FALSE(beyond);
+    EXPECT_NE(beyond.error().find("no picture 1"), std::string::npos) << beyond.error();
+    EXPECT_FALSE(source->thumbnail(0, 0));
 }
 
 // A file destination writes its file whole or leaves things as they were.
@@ -230,7 +229,7 @@ TEST(ImagingErrors, UnwritableDestinationLeavesNoFile) {
     auto writing = ImageDestination::createWithFile(kept, type::dng).valueOr(nullptr);
     ASSERT_TRUE(writing->addImage(bayerPicture(8, 8, BayerLayout{})));
     ASSERT_TRUE(writing->finalize()) << writing->error();
-    auto source = ImageSource::createWithFile(kept);
+    auto source = ImageSource::createWithFile(kept).valueOr(nullptr);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->type(), type::dng);
     // Nothing else is left in the folder: no temporary files.
@@ -239,9 +238,9 @@ TEST(ImagingErrors, UnwritableDestinationLeavesNoFile) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"kept.dng", "occupied.jpg"}));
 
-    std::string error;
-    EXPECT_FALSE(ImageSource::createWithFile(dir / "absent.png", &error));
-    EXPECT_NE(error.find("absent.png"), std::string::npos) << error;
+    const auto absent = ImageSource::createWithFile(dir / "absent.png");
+    ASSERT_FALSE(absent);
+    EXPECT_NE(absent.error().find("absent.png"), std::string::npos) << absent.error();
 }
 
 }  // namespace

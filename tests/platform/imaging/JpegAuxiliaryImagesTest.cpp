@@ -53,12 +53,14 @@ TEST(JpegAuxiliaryImages, TheDepthMapComesBackWithItsTypeAndValuesInEveryFormat)
                                      PixelFormat::disparityFloat16, PixelFormat::disparityFloat32}) {
         SCOPED_TRACE(pixelFormatName(format));
         const auto depth = depthMap(23, 17, format);
-        std::string error;
-        const auto source = ImageSource::create(jpegWithDepth(depth), &error);
-        ASSERT_TRUE(source) << error;
+        const auto created = ImageSource::create(jpegWithDepth(depth));
+        ASSERT_TRUE(created) << created.error();
+        const auto& source = *created;
         EXPECT_EQ(source->count(), 1u);  // the depth map is no picture of its own
-        const auto read = source->depthData(0, &error);
-        ASSERT_TRUE(read) << error;
+        const auto found = source->depthData(0);
+        ASSERT_TRUE(found) << found.error();
+        const auto& read = *found;
+        ASSERT_TRUE(read);
         EXPECT_EQ(read->depthDataType(), format);
         ASSERT_EQ(read->depthDataMap().width(), 23);
         ASSERT_EQ(read->depthDataMap().height(), 17);
@@ -71,7 +73,7 @@ TEST(JpegAuxiliaryImages, TheDepthMapComesBackWithItsTypeAndValuesInEveryFormat)
             for (int x = 0; x < 23; x += 3)
                 EXPECT_NEAR(read->valueAt(x, y), depth->valueAt(x, y), tolerance) << x << "," << y;
         // The picture, its metadata and its thumbnail are those of a JPEG without depth.
-        const auto image = source->image(0);
+        const auto image = source->image(0).valueOr(nullptr);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width(), 64);
         EXPECT_EQ(source->properties(0)->find(property::orientation)->intValue(), 6);
@@ -80,20 +82,21 @@ TEST(JpegAuxiliaryImages, TheDepthMapComesBackWithItsTypeAndValuesInEveryFormat)
 }
 
 TEST(JpegAuxiliaryImages, MattesComeBackAsStored) {
-    const auto source = ImageSource::create(jpegWithDepth(depthMap(8, 6, PixelFormat::disparityFloat16), true));
+    const auto source = ImageSource::create(jpegWithDepth(depthMap(8, 6, PixelFormat::disparityFloat16), true)).valueOr(nullptr);
     ASSERT_TRUE(source);
     for (const auto& [type, width] : {std::pair{MatteType::portraitEffects, 32}, std::pair{MatteType::hair, 16}}) {
         SCOPED_TRACE(matte_type::auxiliaryType(type));
-        std::string error;
-        const auto matte = source->matte(0, type, &error);
-        ASSERT_TRUE(matte) << error;
+        const auto found = source->matte(0, type);
+        ASSERT_TRUE(found) << found.error();
+        const auto& matte = *found;
+        ASSERT_TRUE(matte);
         EXPECT_EQ(matte->width(), width);
         EXPECT_NEAR(matte->row(3)[1], 255, 3);
         EXPECT_NEAR(matte->row(3)[(width - 1) * 4 + 1], 0, 3);
     }
-    std::string error;
-    EXPECT_FALSE(source->matte(0, MatteType::sky, &error));
-    EXPECT_TRUE(error.empty()) << error;
+    const auto sky = source->matte(0, MatteType::sky);
+    ASSERT_TRUE(sky) << sky.error();
+    EXPECT_FALSE(*sky);
 }
 
 // exiftool lists the depth map as the file's second picture; extracted, it says the picture's
@@ -120,16 +123,16 @@ TEST(JpegAuxiliaryImages, AnOutsideReaderFindsTheDepthMapTurnedAsThePicture) {
 
 // A copy of the picture keeps its depth map and mattes.
 TEST(JpegAuxiliaryImages, ACopyKeepsTheDepthMapAndMattes) {
-    const auto original = ImageSource::create(jpegWithDepth(depthMap(8, 6, PixelFormat::depthFloat32), true));
+    const auto original = ImageSource::create(jpegWithDepth(depthMap(8, 6, PixelFormat::depthFloat32), true)).valueOr(nullptr);
     ASSERT_TRUE(original);
     auto destination = ImageDestination::createWithData(type::jpeg).valueOr(nullptr);
     ASSERT_TRUE(destination->addImageFromSource(*original, 0, {{property::orientation, 6}})) << destination->error();
     ASSERT_TRUE(destination->finalize()) << destination->error();
-    const auto copy = ImageSource::create(destination->data());
+    const auto copy = ImageSource::create(destination->data()).valueOr(nullptr);
     ASSERT_TRUE(copy);
-    EXPECT_TRUE(copy->depthData(0));
-    EXPECT_TRUE(copy->matte(0, MatteType::portraitEffects));
-    EXPECT_TRUE(copy->matte(0, MatteType::hair));
+    EXPECT_TRUE(copy->depthData(0).valueOr(nullptr));
+    EXPECT_TRUE(copy->matte(0, MatteType::portraitEffects).valueOr(nullptr));
+    EXPECT_TRUE(copy->matte(0, MatteType::hair).valueOr(nullptr));
 }
 
 // A file cut short inside its depth map, or whose index points past its end, still gives its
@@ -141,10 +144,10 @@ TEST(JpegAuxiliaryImages, ADamagedIndexCostsTheDepthMapNotThePicture) {
     EXPECT_EQ(pictures.front().type, JpegAuxiliaryImages::kDepthType);
     EXPECT_EQ(pictures.front().offset + pictures.front().size, whole.size());
     const foundation::Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(pictures.front().offset + 20));
-    const auto source = ImageSource::create(cut);
+    const auto source = ImageSource::create(cut).valueOr(nullptr);
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->image(0));
-    EXPECT_FALSE(source->depthData(0));
+    EXPECT_FALSE(source->depthData(0).valueOr(nullptr));
     EXPECT_TRUE(JpegAuxiliaryImages::find(cut).empty());
 }
 

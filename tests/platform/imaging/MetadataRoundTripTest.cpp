@@ -121,11 +121,11 @@ class MetadataRoundTrip : public ::testing::TestWithParam<Container> {};
 TEST_P(MetadataRoundTrip, EveryKeyComesBack) {
     const Container container = GetParam();
     const ValueDictionary written = captureProperties();
-    std::string error;
-    auto source = ImageSource::create(encode(container, written), &error);
-    ASSERT_TRUE(source) << error;
-    auto properties = source->properties(0, &error);
-    ASSERT_TRUE(properties) << error;
+    const auto sourceResult = ImageSource::create(encode(container, written));
+    ASSERT_TRUE(sourceResult) << sourceResult.error();
+    const auto& source = *sourceResult;
+    const auto properties = source->properties(0);
+    ASSERT_TRUE(properties) << properties.error();
     const Value read(*properties);
     for (const auto& [dictionary, entries] : written) {
         const Value& gotDictionary = read[dictionary];
@@ -146,7 +146,7 @@ TEST_P(MetadataRoundTrip, EveryKeyComesBack) {
 TEST_P(MetadataRoundTrip, OrientationComesBackAndTurnsTheThumbnail) {
     const Container container = GetParam();
     const bool upright = container.type == std::string_view(type::png);
-    auto source = ImageSource::create(encode(container, ValueDictionary{{P::orientation, 6}}));
+    auto source = ImageSource::create(encode(container, ValueDictionary{{P::orientation, 6}})).valueOr(nullptr);
     ASSERT_TRUE(source);
     const auto read = source->properties(0);
     ASSERT_TRUE(read);
@@ -154,10 +154,10 @@ TEST_P(MetadataRoundTrip, OrientationComesBackAndTurnsTheThumbnail) {
     EXPECT_EQ(properties[P::orientation].intValue(), upright ? 1 : 6);
     EXPECT_EQ(properties[P::tiff::dictionary][P::tiff::orientation].intValue(), upright ? 1 : 6);
     EXPECT_EQ(properties[P::pixelWidth].intValue(), upright ? 32 : 48);  // as stored
-    auto image = source->image(0);
+    auto image = source->image(0).valueOr(nullptr);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), upright ? 32 : 48);
-    auto thumbnail = source->thumbnail(0, 100);
+    auto thumbnail = source->thumbnail(0, 100).valueOr(nullptr);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width(), container.type == std::string_view(type::dng) ? 16 : 32);
     EXPECT_EQ(thumbnail->height(), container.type == std::string_view(type::dng) ? 24 : 48);
@@ -172,16 +172,16 @@ TEST_P(MetadataRoundTrip, OrientationComesBackAndTurnsTheThumbnail) {
 // An encoder pass over a decoded file: the new properties laid over the file's own.
 TEST_P(MetadataRoundTrip, ImageFromSourceMergesProperties) {
     const Container container = GetParam();
-    auto original = ImageSource::create(encode(container, captureProperties()));
+    auto original = ImageSource::create(encode(container, captureProperties())).valueOr(nullptr);
     ASSERT_TRUE(original);
     auto destination = ImageDestination::createWithData(container.type).valueOr(nullptr);
     ASSERT_TRUE(destination->addImageFromSource(
         *original, 0, ValueDictionary{{P::tiff::dictionary, ValueDictionary{{P::tiff::software, "Orvela 2.0"}}}}))
         << destination->error();
     ASSERT_TRUE(destination->finalize()) << destination->error();
-    auto copy = ImageSource::create(destination->data());
+    auto copy = ImageSource::create(destination->data()).valueOr(nullptr);
     ASSERT_TRUE(copy);
-    const Value properties(copy->properties(0).value_or(ValueDictionary{}));
+    const Value properties(copy->properties(0).valueOr(ValueDictionary{}));
     EXPECT_EQ(properties[P::tiff::dictionary][P::tiff::software].stringValue(), "Orvela 2.0");
     EXPECT_EQ(properties[P::tiff::dictionary][P::tiff::model].stringValue(), "Simulated Phone");
     EXPECT_EQ(properties[P::gps::dictionary][P::gps::latitudeRef].stringValue(), "S");

@@ -80,7 +80,7 @@ foundation::Bytes writeTiff(const TiffLayout& layout) {
 
 // What the page showed before: the whole picture decoded, then reduced.
 std::shared_ptr<const PixelBuffer> wholeThenReduced(const imaging::ImageSource& source, int side) {
-    const auto whole = source.image(0);
+    const auto whole = source.image(0).valueOr(nullptr);
     if (!whole) return nullptr;
     std::shared_ptr<const PixelBuffer> bgra = whole->sharedPixelBuffer();
     if (bgra->format() == PixelFormat::bayer16) bgra = imaging::bayerPreview(*bgra);
@@ -108,15 +108,15 @@ TEST(ReducedDecode, ATiffReducedAsItIsReadShowsWhatTheWholeDecodeShowed) {
     };
     for (const TiffLayout& layout : layouts) {
         SCOPED_TRACE(layout.name);
-        const auto source = imaging::ImageSource::create(writeTiff(layout));
+        const auto source = imaging::ImageSource::create(writeTiff(layout)).valueOr(nullptr);
         ASSERT_TRUE(source);
         // Blocks of up to 4,096 pixels and larger ones, of rows up to 257 and more.
         for (const int side : {3, 10, 100, 333, std::max(layout.width, layout.height) - 1}) {
             SCOPED_TRACE("side " + std::to_string(side));
             const auto before = imaging::DecodeCounter::largeDecodes();
-            std::string error;
-            const auto shown = source->thumbnail(0, side, &error);
-            ASSERT_TRUE(shown) << error;
+            const auto shownResult = source->thumbnail(0, side);
+            ASSERT_TRUE(shownResult) << shownResult.error();
+            const auto& shown = *shownResult;
             if (layout.width * layout.height > imaging::DecodeCounter::kLargeArea) {
                 EXPECT_EQ(imaging::DecodeCounter::largeDecodes(), before);
             }
@@ -133,9 +133,9 @@ TEST(ReducedDecode, ATiffReducedAsItIsReadShowsWhatTheWholeDecodeShowed) {
 // colours and alpha kept (it was read three bytes a pixel, its colours torn apart).
 TEST(ReducedDecode, ATiffWithPremultipliedAlphaDecodesAsStored) {
     const TiffLayout layout{"premultiplied-whole", 64, 40, 4, true, COMPRESSION_NONE, 8, false};
-    const auto source = imaging::ImageSource::create(writeTiff(layout));
+    const auto source = imaging::ImageSource::create(writeTiff(layout)).valueOr(nullptr);
     ASSERT_TRUE(source);
-    const auto image = source->image(0);
+    const auto image = source->image(0).valueOr(nullptr);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->pixelFormat(), PixelFormat::bgra8);
     int mismatches = 0;
@@ -169,11 +169,11 @@ TEST(ReducedDecode, ATiffMissingStripsFailsCleanly) {
         ASSERT_GE(TIFFWriteRawStrip(tiff, s, strip.data(), static_cast<tmsize_t>(strip.size())), 0);
     ASSERT_TRUE(TIFFWriteDirectory(tiff));
     TIFFClose(tiff);
-    const auto source = imaging::ImageSource::create(imaging_test::readFile(path));
+    const auto source = imaging::ImageSource::create(imaging_test::readFile(path)).valueOr(nullptr);
     ASSERT_TRUE(source);
-    std::string error;
-    EXPECT_FALSE(source->thumbnail(0, 100, &error));
-    EXPECT_NE(error.find("damaged TIFF"), std::string::npos) << error;
+    const auto thumbnail = source->thumbnail(0, 100);
+    ASSERT_FALSE(thumbnail);
+    EXPECT_NE(thumbnail.error().find("damaged TIFF"), std::string::npos) << thumbnail.error();
 }
 
 // A RAW photo's mosaic: the picture's colours, one a site, through a linear sensor curve.
@@ -213,12 +213,12 @@ TEST(ReducedDecode, ARawPictureMadeAsItIsReadShowsItsQuickLookReduced) {
         auto destination = imaging::ImageDestination::createWithData(imaging::type::dng).valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(imaging::Image::make(mosaicOf(test.width, test.height, layout)), {}));
         ASSERT_TRUE(destination->finalize());
-        const auto source = imaging::ImageSource::create(destination->data());
+        const auto source = imaging::ImageSource::create(destination->data()).valueOr(nullptr);
         ASSERT_TRUE(source);
         const auto before = imaging::DecodeCounter::largeDecodes();
-        std::string error;
-        const auto shown = source->thumbnail(0, test.side, &error);
-        ASSERT_TRUE(shown) << error;
+        const auto shownResult = source->thumbnail(0, test.side);
+        ASSERT_TRUE(shownResult) << shownResult.error();
+        const auto& shown = *shownResult;
         EXPECT_EQ(imaging::DecodeCounter::largeDecodes(), before);
         const auto old = wholeThenReduced(*source, test.side);
         ASSERT_TRUE(old);

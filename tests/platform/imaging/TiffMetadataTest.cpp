@@ -36,14 +36,14 @@ Value roundTrip(const Format& format, const ValueDictionary& properties, std::si
     auto destination = ImageDestination::createWithData(format.type).valueOr(nullptr);
     EXPECT_TRUE(destination->addImage(pictureFor(format), properties)) << destination->error();
     EXPECT_TRUE(destination->finalize()) << destination->error();
-    std::string error;
-    auto source = ImageSource::create(destination->data(), &error);
-    EXPECT_TRUE(source) << error;
-    if (!source) return Value();
+    auto created = ImageSource::create(destination->data());
+    EXPECT_TRUE(created) << created.error();
+    if (!created) return Value();
+    const auto& source = *created;
     if (pictures) *pictures = source->count();
-    auto read = source->properties(0, &error);
-    EXPECT_TRUE(read) << error;
-    return Value(read.value_or(ValueDictionary{}));
+    auto read = source->properties(0);
+    EXPECT_TRUE(read) << read.error();
+    return Value(read.valueOr(ValueDictionary{}));
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ TEST_F(AssetThumbnailTest, GridPicturesAreMadeOnceThenNeverFromTheOriginal) {
         EXPECT_EQ(first->pixelWidth(), 516);
         EXPECT_EQ(first->pixelHeight(), 387);
         ASSERT_TRUE(fs::exists(keptFile(asset)));
-        const auto kept = imaging::ImageSource::createWithFile(keptFile(asset));
+        const auto kept = imaging::ImageSource::createWithFile(keptFile(asset)).valueOr(nullptr);
         ASSERT_TRUE(kept);
-        const auto keptPicture = kept->image(0);
+        const auto keptPicture = kept->image(0).valueOr(nullptr);
         EXPECT_EQ(keptPicture->width(), c.keptWidth);
         EXPECT_EQ(keptPicture->height(), c.keptHeight);
 
@@ -153,7 +153,7 @@ TEST_F(AssetThumbnailTest, PictureMadeAtSaveServesTheFirstCell) {
     ASSERT_TRUE(thumbnail);
     const auto asset = save(encoded("public.heic", 6), *thumbnail);
     ASSERT_TRUE(fs::exists(keptFile(asset)));
-    EXPECT_EQ(imaging::ImageSource::createWithFile(keptFile(asset))->image(0)->width(), 512);
+    EXPECT_EQ(imaging::ImageSource::createWithFile(keptFile(asset)).value()->image(0).value()->width(), 512);
     // The user's alone, as the originals are.
     EXPECT_EQ(fs::status(keptFile(asset)).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 
