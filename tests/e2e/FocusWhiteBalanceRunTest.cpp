@@ -7,6 +7,7 @@
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,7 @@ e2e::ProcessResult run(const fs::path& folder, const std::string& device, const 
                            folder);
 }
 
-struct Frame {
-    double x = 0, y = 0, w = 0, h = 0;
-    double midX() const { return x + w / 2; }
-    double midY() const { return y + h / 2; }
-};
+using Frame = e2e::ViewFrame;
 
 class Dump {
 public:
@@ -91,10 +88,8 @@ public:
                 continue;
             }
             if (each.rfind("view ", 0) != 0 || each.find(part) == std::string::npos) continue;
-            Frame f;
-            const auto open = each.find(" (");
-            if (open == std::string::npos || std::sscanf(each.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.w, &f.h) != 4)
-                continue;
+            const auto f = Frame::of(each);
+            if (!f) continue;
             if (n-- == 0) return f;
         }
         return std::nullopt;

@@ -5,11 +5,11 @@
 // looking.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -18,11 +18,7 @@
 namespace manual_screens_turn_run_tests {
 namespace {
 
-struct Frame {
-    double x = 0, y = 0, w = 0, h = 0;
-    double midX() const { return x + w / 2; }
-    double midY() const { return y + h / 2; }
-};
+using Frame = e2e::ViewFrame;
 
 class Dump {
 public:
@@ -51,10 +47,7 @@ public:
         std::istringstream in(text_);
         for (std::string each; std::getline(in, each);) {
             if (each.rfind("view ", 0) != 0 || each.find(part) == std::string::npos) continue;
-            Frame f;
-            const auto open = each.find(" (");
-            if (open != std::string::npos && std::sscanf(each.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.w, &f.h) == 4)
-                return f;
+            if (const auto f = Frame::of(each)) return f;
         }
         return std::nullopt;
     }

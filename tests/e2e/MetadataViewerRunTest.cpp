@@ -10,11 +10,11 @@
 #include "platform/maps/MapStyle.h"
 #include "tests/e2e/support/ExifTool.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include <algorithm>
@@ -33,6 +33,7 @@ namespace {
 using e2e::TempHome;
 
 using e2e::lines;
+using e2e::ViewFrame;
 
 std::string lineOf(const std::vector<std::string>& dump, const std::string& what) {
     for (const auto& line : dump) {
@@ -100,19 +101,6 @@ int pixelsOf(const gfx::Bitmap& shot, const gfx::Color& colour, int x0, int y0, 
     return count;
 }
 
-// The frame, in window points, of the view a dump line describes ("... (x, y, w, h) ...").
-struct Frame {
-    double x = 0, y = 0, width = 0, height = 0;
-};
-std::optional<Frame> frameOf(const std::string& line) {
-    const auto open = line.find(" (");
-    Frame f;
-    if (open == std::string::npos ||
-        std::sscanf(line.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.width, &f.height) != 4)
-        return std::nullopt;
-    return f;
-}
-
 class MetadataViewerRunTest : public ::testing::Test {
 protected:
     e2e::ProcessResult run(const TempHome& where, const std::string& name, const std::string& script,
@@ -152,9 +140,9 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
     auto result = run(paris, "viewer", openPanel() + "wait-until still 120\ndump " + at("summary.txt") + "\n" + toMap() +
                                            "wait-until still 120\ndump " + at("panel.txt") + "\nsnapshot " + at("panel.png") + "\nquit\n");
     ASSERT_EQ(result.status, 0) << result.errors;
-    const auto map = frameOf(lineOf(lines(e2e::readFile(at("panel.txt"))), "label \"Photo Location Map\""));
+    const auto map = ViewFrame::of(lineOf(lines(e2e::readFile(at("panel.txt"))), "label \"Photo Location Map\""));
     ASSERT_TRUE(map) << e2e::readFile(at("panel.txt"));
-    const int centreX = static_cast<int>(map->x + map->width / 2), centreY = static_cast<int>(map->y + map->height / 2);
+    const int centreX = static_cast<int>(map->x + map->w / 2), centreY = static_cast<int>(map->y + map->h / 2);
     result = run(paris, "maps", openPanel() + toMap() + "tap " + std::to_string(centreX) + " " + std::to_string(centreY) +
                                     "\nwait-until presented AlertVC 120\nwait-until still 120\ndump " + at("alert.txt") + "\nsnapshot " +
                                     at("alert.png") + "\ntap 195 496\nwait-until still 120\ndump " + at("maps.txt") + "\nquit\n");
@@ -189,7 +177,7 @@ TEST_F(MetadataViewerRunTest, SummaryLocationAndMapsFromAPhotoTakenInParis) {
     ASSERT_TRUE(shot);
     const double s = shot->pixelWidth() / 390.0;
     const auto px = [&](double points) { return static_cast<int>(points * s); };
-    EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height)), 200) << "the Seine";
+    EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->w), px(map->y + map->h)), 200) << "the Seine";
     EXPECT_GT(bluePixels(*shot, px(centreX - 10), px(centreY - 10), px(centreX + 10), px(centreY + 10)), 40)
         << "the mark at the centre";
 
@@ -211,19 +199,19 @@ TEST_F(MetadataViewerRunTest, APhotoTakenInMarseilleShowsTheCoast) {
     e2e::keepForLooking(at("panel.png"), "metadata-viewer-marseille.png");
     const auto panel = lines(e2e::readFile(at("panel.txt")));
     EXPECT_FALSE(lineOf(panel, "Marseille, Provence-Alpes-C").empty());
-    const auto map = frameOf(lineOf(panel, "label \"Photo Location Map\""));
+    const auto map = ViewFrame::of(lineOf(panel, "label \"Photo Location Map\""));
     ASSERT_TRUE(map);
     const auto shot = gfx::Bitmap::readPNG(at("panel.png"));
     ASSERT_TRUE(shot);
     const double s = shot->pixelWidth() / 390.0;
     const auto px = [&](double points) { return static_cast<int>(points * s); };
-    EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height)), 300)
+    EXPECT_GT(bluePixels(*shot, px(map->x), px(map->y), px(map->x + map->w), px(map->y + map->h)), 300)
         << "the coastline";
     // The sea and the old port are filled with the map's water; the town is land.
     const auto style = maps::MapStyle::forAppearance(maps::MapAppearance::light);
-    const int all = (px(map->x + map->width) - px(map->x)) * (px(map->y + map->height) - px(map->y));
-    const int water = pixelsOf(*shot, style.waterFill, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height));
-    const int land = pixelsOf(*shot, style.land, px(map->x), px(map->y), px(map->x + map->width), px(map->y + map->height));
+    const int all = (px(map->x + map->w) - px(map->x)) * (px(map->y + map->h) - px(map->y));
+    const int water = pixelsOf(*shot, style.waterFill, px(map->x), px(map->y), px(map->x + map->w), px(map->y + map->h));
+    const int land = pixelsOf(*shot, style.land, px(map->x), px(map->y), px(map->x + map->w), px(map->y + map->h));
     EXPECT_GT(water, all / 8) << "the sea is filled";
     EXPECT_GT(land, all / 3) << "the land is not";
 }
@@ -339,7 +327,7 @@ TEST_F(MetadataViewerRunTest, ADngsSummaryShowsItsSizeAndColourSpace) {
     // dots and its name make dark and coloured pixels where the card is otherwise plain grey.
     const auto shot = gfx::Bitmap::readPNG(at("summary.png"));
     ASSERT_TRUE(shot);
-    const auto cell = frameOf(lineOf(summary, "ExifSummaryCell"));
+    const auto cell = ViewFrame::of(lineOf(summary, "ExifSummaryCell"));
     ASSERT_TRUE(cell);
     const double s = shot->pixelWidth() / 390.0;
     int marked = 0;
@@ -379,9 +367,9 @@ TEST_F(MetadataViewerRunTest, AVideosSummaryShowsWhatItsMovieHolds) {
     EXPECT_EQ(ffprobe(clip, "a:0", "channels"), "2");
     EXPECT_EQ(ffprobe(clip, "v:0", "color_primaries"), "bt709");
     // No histogram and no full table for a video.
-    const auto histogram = frameOf(lineOf(dump, "label \"Histogram\""));
+    const auto histogram = ViewFrame::of(lineOf(dump, "label \"Histogram\""));
     if (histogram) {
-        EXPECT_EQ(histogram->width * histogram->height, 0);
+        EXPECT_EQ(histogram->w * histogram->h, 0);
     }
     EXPECT_TRUE(lineOf(dump, "Full Metadata Table").empty());
 }
@@ -418,10 +406,10 @@ TEST_F(MetadataViewerRunTest, PreviewsOfTheMapAndHistogramAndTheTablesPullToClos
     EXPECT_EQ(lineOf(committed, "controllers ").find("ContextMenuViewController"), std::string::npos);
 
     const auto histogram = lines(e2e::readFile(at("histogram.txt")));
-    const auto enlarged = frameOf(lineOf(histogram, "label \"Enlarged Histogram\""));
-    const auto card = frameOf(lineOf(histogram, "label \"Histogram\""));
+    const auto enlarged = ViewFrame::of(lineOf(histogram, "label \"Enlarged Histogram\""));
+    const auto card = ViewFrame::of(lineOf(histogram, "label \"Histogram\""));
     ASSERT_TRUE(enlarged && card);
-    EXPECT_NEAR(enlarged->height, card->height * 2 - 48, 1) << "twice the card's height, less 24 points above and below";
+    EXPECT_NEAR(enlarged->h, card->h * 2 - 48, 1) << "twice the card's height, less 24 points above and below";
 
     // The table names the colour profile; a pull of 60 points leaves it open, one beyond closes it.
     const auto table = lines(e2e::readFile(at("table.txt")));

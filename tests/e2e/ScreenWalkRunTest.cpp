@@ -12,13 +12,13 @@
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,28 +33,7 @@ namespace fs = std::filesystem;
 namespace screen_walk_run_tests {
 namespace {
 
-struct Frame {
-    double x = 0, y = 0, w = 0, h = 0;
-    std::string middle() const {
-        std::ostringstream out;
-        out << x + w / 2 << ' ' << y + h / 2;
-        return out.str();
-    }
-};
-
-// The frames of the dump's view lines that hold `part`, in dump order.
-std::vector<Frame> framesOf(const std::string& dump, const std::string& part) {
-    std::vector<Frame> found;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("view ", 0) != 0 || line.find(part) == std::string::npos) continue;
-        Frame f;
-        const auto open = line.find(" (");
-        if (open != std::string::npos && std::sscanf(line.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.w, &f.h) == 4)
-            found.push_back(f);
-    }
-    return found;
-}
+using Frame = e2e::ViewFrame;
 
 // Whether a line of the dump holds `part` and does not say that its view is hidden.
 bool showsLine(const std::string& dump, const std::string& part) {
@@ -219,10 +198,10 @@ void walkEveryScreen(Walk& walk, const std::string& device) {
                           walk.file("probe-roll.txt") + "\n");
     const auto camera = walk.dump("probe-camera");
     const auto whiteBalance = walk.dump("probe-white-balance");
-    const auto buttons = framesOf(camera, "ControlCenterButton ");
-    const auto roll = framesOf(camera, "CameraRollButton ");
-    const auto window = framesOf(camera, "ui::Window ");
-    const auto panel = framesOf(walk.dump("probe-roll"), "[ExifViewVC]");
+    const auto buttons = Frame::allOf(camera, "ControlCenterButton ");
+    const auto roll = Frame::allOf(camera, "CameraRollButton ");
+    const auto window = Frame::allOf(camera, "ui::Window ");
+    const auto panel = Frame::allOf(walk.dump("probe-roll"), "[ExifViewVC]");
     ASSERT_EQ(buttons.size(), 5u) << walk.tag() << "\n" << camera;
     ASSERT_FALSE(roll.empty() || window.empty() || panel.empty()) << walk.tag();
     // The control centre's buttons by what they do: flash, focus, quick settings, exposure, white
@@ -235,7 +214,7 @@ void walkEveryScreen(Walk& walk, const std::string& device) {
     // first, the gray card's eighth.
     std::string presets = "tap-shown whiteBalancePresetsButton2\n", grayCard = "tap-shown whiteBalanceManualButton\n";
     if (whiteBalance.find("whiteBalancePresetsButton2") == std::string::npos) {
-        const auto screenButtons = framesOf(whiteBalance, "PreviewScreenButton ");
+        const auto screenButtons = Frame::allOf(whiteBalance, "PreviewScreenButton ");
         ASSERT_GE(screenButtons.size(), 8u) << walk.tag() << "\n" << whiteBalance;
         presets = "tap " + screenButtons[0].middle() + "\n";
         grayCard = "tap " + screenButtons[7].middle() + "\n";
@@ -330,7 +309,7 @@ void checkScreens(const Walk& walk, const std::string& name) {
         const auto dump = walk.dump(screen.name);
         ASSERT_FALSE(dump.empty()) << "not reached";
         EXPECT_TRUE(showsLine(dump, screen.shows)) << "does not show " << screen.shows << "\n" << dump;
-        const auto window = framesOf(dump, "ui::Window ");
+        const auto window = Frame::allOf(dump, "ui::Window ");
         ASSERT_FALSE(window.empty());
         const auto picture = gfx::Bitmap::readPNG(walk.file(screen.name + ".png"));
         ASSERT_TRUE(picture) << picture.error();

@@ -4,12 +4,12 @@
 // dumps (window coordinates); the snapshots are kept for looking.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -22,30 +22,10 @@
 namespace screens_turn_run_tests {
 namespace {
 
-struct Frame {
-    double x = 0, y = 0, w = 0, h = 0;
-    double right() const { return x + w; }
-    double bottom() const { return y + h; }
-    double midX() const { return x + w / 2; }
-    double midY() const { return y + h / 2; }
-};
-
-// The frames of the dump's view lines that hold `part`, in dump order.
-std::vector<Frame> framesOf(const std::string& dump, const std::string& part) {
-    std::vector<Frame> found;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("view ", 0) != 0 || line.find(part) == std::string::npos) continue;
-        Frame f;
-        const auto open = line.find(" (");
-        if (open != std::string::npos && std::sscanf(line.c_str() + open, " (%lf, %lf, %lf, %lf)", &f.x, &f.y, &f.w, &f.h) == 4)
-            found.push_back(f);
-    }
-    return found;
-}
+using Frame = e2e::ViewFrame;
 
 std::optional<Frame> frameOf(const std::string& dump, const std::string& part) {
-    const auto all = framesOf(dump, part);
+    const auto all = Frame::allOf(dump, part);
     return all.empty() ? std::nullopt : std::optional<Frame>(all.front());
 }
 
@@ -132,7 +112,7 @@ TEST_F(ScreensTurnRunTest, ThePhonesCameraRollLaysOutForEveryTurn) {
     for (const auto& [name, width, side] : {std::tuple{"grid-landscape", 844.0, 844.0 / 5 - 0.8},
                                             std::tuple{"grid-portrait", 390.0, 390.0 / 3 - 1}}) {
         const auto dump = dumped(name);
-        const auto cells = framesOf(dump, "CameraRollGCell ");
+        const auto cells = Frame::allOf(dump, "CameraRollGCell ");
         ASSERT_FALSE(cells.empty()) << name << "\n" << dump;
         for (const auto& cell : cells) {
             EXPECT_NEAR(cell.w, side, 0.01) << name;
@@ -142,10 +122,11 @@ TEST_F(ScreensTurnRunTest, ThePhonesCameraRollLaysOutForEveryTurn) {
     }
     // The newest photos stay in view: sideways the last, short row (24 photos in rows of five)
     // reaches into the screen; upright the grid is at its end, the footer under the last row.
+    const auto landscapeCells = Frame::allOf(dumped("grid-landscape"), "CameraRollGCell ");
     double lastRow = 0;
-    for (const auto& cell : framesOf(dumped("grid-landscape"), "CameraRollGCell ")) lastRow = std::max(lastRow, cell.y);
+    for (const auto& cell : landscapeCells) lastRow = std::max(lastRow, cell.y);
     int inLastRow = 0;
-    for (const auto& cell : framesOf(dumped("grid-landscape"), "CameraRollGCell ")) inLastRow += cell.y == lastRow ? 1 : 0;
+    for (const auto& cell : landscapeCells) inLastRow += cell.y == lastRow ? 1 : 0;
     EXPECT_EQ(inLastRow, 4);
     EXPECT_LT(lastRow, 390);
     const auto footer = frameOf(dumped("grid-portrait"), "CameraRollGFooter");
@@ -158,7 +139,7 @@ TEST_F(ScreensTurnRunTest, ThePhonesCameraRollLaysOutForEveryTurn) {
     const auto threeColumns = hundredths({87.25, 339.5, 591.75});
     for (const auto& [name, expected] : {std::pair{"albums-landscape", threeColumns}, std::pair{"albums-portrait", hundredths({20, 205})},
                                          std::pair{"albums-landscape-right", threeColumns}}) {
-        const auto cells = framesOf(dumped(name), "CameraRollAlbumListCCell");
+        const auto cells = Frame::allOf(dumped(name), "CameraRollAlbumListCCell");
         ASSERT_FALSE(cells.empty()) << name;
         EXPECT_EQ(columns(cells), expected) << name;
         for (const auto& cell : cells) {
@@ -190,7 +171,7 @@ TEST_F(ScreensTurnRunTest, TheTabletsCameraRollLaysOutForEveryTurn) {
         EXPECT_DOUBLE_EQ(panel->bottom(), height - 20) << name << ": the panel floats above the bottom margin";
     }
     for (const auto& [name, width, count] : {std::tuple{"grid-landscape", 1366.0, 7u}, std::tuple{"grid-portrait", 1024.0, 5u}}) {
-        const auto cells = framesOf(dumped(name), "CameraRollGCell ");
+        const auto cells = Frame::allOf(dumped(name), "CameraRollGCell ");
         ASSERT_FALSE(cells.empty()) << name;
         EXPECT_EQ(columns(cells).size(), count) << name;
         for (const auto& cell : cells) EXPECT_LE(cell.right(), width + 0.01) << name;
@@ -199,7 +180,7 @@ TEST_F(ScreensTurnRunTest, TheTabletsCameraRollLaysOutForEveryTurn) {
     for (const auto& [name, side, expected] : {std::tuple{"albums-portrait", 272.0, threeOf272},
                                                std::tuple{"albums-landscape", 276.5, hundredths({52, 380.5, 709, 1037.5})},
                                                std::tuple{"albums-portrait-again", 272.0, threeOf272}}) {
-        const auto cells = framesOf(dumped(name), "CameraRollAlbumListCCell");
+        const auto cells = Frame::allOf(dumped(name), "CameraRollAlbumListCCell");
         ASSERT_FALSE(cells.empty()) << name;
         EXPECT_EQ(columns(cells), expected) << name;
         for (const auto& cell : cells) EXPECT_DOUBLE_EQ(cell.w, side) << name;
