@@ -13,7 +13,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 namespace media {
@@ -41,21 +40,11 @@ foundation::Result<std::unique_ptr<MovieFrameReader>> MovieFrameReader::open(con
     };
     // The movie is opened and its streams read once, for the probe and for the frames: the stream
     // information sets up a decoder of its own, several times the cost of the rest of the probe.
-    ffmpeg::configureLogging();
     const std::string path = url.path();
-    std::error_code code;
-    if (!url.isFileURL() || !std::filesystem::is_regular_file(path, code)) return fail("no movie at " + path);
-    AVFormatContext* opened = nullptr;
-    if (const int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); status < 0) {
-        return fail(path + " is not a movie: " + ffmpeg::errorText(status));
-    }
     auto state = std::make_unique<State>();
-    state->format.reset(opened);
-    if (const int status = avformat_find_stream_info(opened, nullptr); status < 0) {
-        return fail(path + " is not a movie: " + ffmpeg::errorText(status));
-    }
-    auto probe = MovieProbe::describe(*opened, path);
+    auto probe = MovieProbe::open(url, state->format);
     if (!probe.ok()) return fail(probe.message);
+    AVFormatContext* const opened = state->format.get();
     if (!state->frame || !state->packet) return fail("out of memory for the movie's frames");
     const AVCodec* codec = nullptr;
     state->stream = av_find_best_stream(opened, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);

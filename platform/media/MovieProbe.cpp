@@ -80,6 +80,11 @@ int MovieProbe::displayWidth() const { return orientation >= 5 ? height : width;
 int MovieProbe::displayHeight() const { return orientation >= 5 ? width : height; }
 
 MovieProbe MovieProbe::probe(const foundation::URL& url) {
+    std::unique_ptr<AVFormatContext, ffmpeg::InputCloser> format;
+    return open(url, format);
+}
+
+MovieProbe MovieProbe::open(const foundation::URL& url, std::unique_ptr<AVFormatContext, ffmpeg::InputCloser>& format) {
     ffmpeg::configureLogging();
     const std::string path = url.path();
     std::error_code code;
@@ -90,7 +95,7 @@ MovieProbe MovieProbe::probe(const foundation::URL& url) {
     if (const int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); status < 0) {
         return movie_probe::failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }
-    std::unique_ptr<AVFormatContext, ffmpeg::InputCloser> format(opened);
+    format.reset(opened);
     if (const int status = avformat_find_stream_info(format.get(), nullptr); status < 0) {
         return movie_probe::failed(Error::notAMovie, path + " is not a movie: " + ffmpeg::errorText(status));
     }

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/foundation/URL.h"
+#include "platform/media/FfmpegSupport.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,8 +61,11 @@ struct MovieProbe {
     int displayHeight() const;
 
     static MovieProbe probe(const foundation::URL& url);
-    // The same of a movie the caller has opened and read the stream information of (`path` names
-    // it in messages), so that a reader opens and reads it once.
+    // The same, leaving the movie opened, its stream information read, in `format` (when it opens),
+    // so that a reader opens and reads it once.
+    static MovieProbe open(const foundation::URL& url, std::unique_ptr<AVFormatContext, ffmpeg::InputCloser>& format);
+
+private:
     static MovieProbe describe(AVFormatContext& format, const std::string& path);
 };
 
