@@ -302,7 +302,12 @@ void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
         ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::light);
         app::hapticImpact(generator);
         const auto& row = cellDescriptors_.at(indexPath.section).at(indexPath.row());
-        if (row.action) performRowAction(*row.action);
+        if (!row.action) return;
+        if (const auto running = transitionCoordinator()) {
+            if (rowActionDuring_.lock() == running) return;
+            rowActionDuring_ = running;
+        }
+        performRowAction(*row.action);
         return;
     }
     const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);

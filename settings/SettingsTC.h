@@ -8,6 +8,7 @@
 #include "common/SettingsKey.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewController.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/VisualEffectView.h"
 
 #include <memory>
@@ -84,4 +85,7 @@ private:
     bool isRawSupported_ = false;
     bool isMaxResolutionSupported_ = false;
     std::set<ui::IndexPath> openRows_;
+    // The transition under way when a row last ran its action. A screen asked for during a
+    // transition comes once it has ended; a second tap on a row meanwhile asks for nothing more.
+    std::weak_ptr<ui::TransitionCoordinator> rowActionDuring_;
 };

@@ -110,6 +110,24 @@ TEST(SettingsRunTest, TheSheetShowsItsRowsAndItsSwitchesTakeEffect) {
         EXPECT_NE(settings.find(stored), std::string::npos) << stored << " in " << settings;
 }
 
+// A row tapped twice as the sheet slides in asks its question once: the first tap's question comes
+// when the sheet has arrived, and the second tap, still during the slide, asks nothing more
+// (it used to queue a second question that the first then refused).
+TEST(SettingsRunTest, ARowTappedTwiceAsTheSheetComesInAsksOnce) {
+    TempHome home;
+    const auto dump = (home.path / "asked.txt").string();
+    const auto script = home.write("script.txt", "wait-until camera-ready 120\ntap 48 23\nwait-until still 120\ntap 39 597\n"
+                                                 "wait 0.1\ntap-shown Quick Guides\ntap-shown Quick Guides\n"
+                                                 "wait-until still 120\ndump " + dump + "\n");
+    const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                        std::string(kGuidesSeen) + " --headless --virtual-clock --device phone-notched --home " +
+                                            (home.path / "home").string() + " --script " + script.string(),
+                                        home.path);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors.find("already presents another"), std::string::npos) << result.errors;
+    EXPECT_EQ(line(e2e::readFile(dump), "controllers"), "controllers app::SuperViewController > SettingsNC > app::AlertVC");
+}
+
 TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
     if (shell("command -v exiftool").empty()) GTEST_SKIP() << "exiftool is not installed";
     TempHome home;
