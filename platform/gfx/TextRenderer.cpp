@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace gfx {
 
@@ -242,13 +245,107 @@ static bool isVectorTarget(cairo_t* cr) {
     return type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_RECORDING;
 }
 
-}  // namespace text_renderer
+struct PathDeleter {
+    void operator()(cairo_path_t* p) const { cairo_path_destroy(p); }
+};
+using GlyphPath = std::unique_ptr<cairo_path_t, PathDeleter>;
 
-void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
-    if (text.length() == 0) return;
-    text_renderer::Object<PangoLayout> layout = text_renderer::makeLayout(text, r.size.width);
-    const text_renderer::LineCorrection correction = text_renderer::smallCapsCorrection(layout.get(), text);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+// Where text lands in pixels: the box it is laid out in, the matrix to the target and the target's
+// own offset and scale. Glyph outlines are worked out at the size they land at, so text kept for
+// one placement is drawn again only at the same one.
+struct Placement {
+    Point origin;
+    double width = 0;
+    cairo_matrix_t matrix{};
+    double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+
+    static Placement of(cairo_t* cr, const Rect& r) {
+        Placement p;
+        p.origin = r.origin;
+        p.width = r.size.width;
+        cairo_get_matrix(cr, &p.matrix);
+        cairo_surface_t* target = cairo_get_group_target(cr);
+        cairo_surface_get_device_offset(target, &p.offsetX, &p.offsetY);
+        cairo_surface_get_device_scale(target, &p.scaleX, &p.scaleY);
+        return p;
+    }
+    friend bool operator==(const Placement& a, const Placement& b) {
+        const cairo_matrix_t &m = a.matrix, &n = b.matrix;
+        return a.origin == b.origin && a.width == b.width && m.xx == n.xx && m.yx == n.yx && m.xy == n.xy &&
+               m.yy == n.yy && m.x0 == n.x0 && m.y0 == n.y0 && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
+               a.scaleX == b.scaleX && a.scaleY == b.scaleY;
+    }
+};
+
+// One laid-out run of the text: its glyphs' outlines in the target's pixels, or the places of an
+// attachment's images, with the run of the attributed string it draws.
+struct DrawnRun {
+    std::size_t source = 0;  // index into the attributed string's runs; past them: no attributes
+    GlyphPath outlines;
+    std::vector<Point> attachments;  // where each image's bounds start on the baseline
+};
+
+// Text as it was laid out and turned into outlines for one placement.
+struct DrawnText {
+    std::size_t hash = 0;
+    AttributedString text;
+    Placement placement;
+    std::vector<DrawnRun> runs;
+    std::size_t bytes = 0;
+};
+
+std::size_t hashOf(const AttributedString& text, const Placement& p) {
+    std::size_t h = std::hash<std::string>{}(text.string());
+    for (const double d : {p.origin.x, p.origin.y, p.width, p.matrix.x0, p.matrix.y0, p.matrix.xx, p.matrix.yy})
+        h = h * 1000003u ^ std::hash<double>{}(d);
+    return h;
+}
+
+// The text drawn lately on this thread, the most recent first, so that text drawn again unchanged
+// at the same place (a readout over a moving picture, redrawn at each of its frames) is not laid
+// out and outlined again. An entry serves only the same text with the same attributes at the same
+// placement, so any change of text, font, size, colour or scale lays it out anew. Bounded in
+// entries and in outline data; the least recently drawn go first.
+class DrawnTextCache {
+public:
+    static constexpr std::size_t maxEntries = 256;
+    static constexpr std::size_t maxBytes = std::size_t(8) << 20;
+
+    const DrawnText* find(const AttributedString& text, const Placement& placement, std::size_t hash) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->hash != hash || !(it->placement == placement) || !(it->text == text)) continue;
+            entries_.splice(entries_.begin(), entries_, it);
+            return &entries_.front();
+        }
+        return nullptr;
+    }
+
+    const DrawnText& add(DrawnText drawn) {
+        bytes_ += drawn.bytes;
+        entries_.push_front(std::move(drawn));
+        while (entries_.size() > 1 && (entries_.size() > maxEntries || bytes_ > maxBytes)) {
+            bytes_ -= entries_.back().bytes;
+            entries_.pop_back();
+        }
+        return entries_.front();
+    }
+
+private:
+    std::list<DrawnText> entries_;
+    std::size_t bytes_ = 0;
+};
+
+DrawnTextCache& drawnTextCache() {
+    thread_local DrawnTextCache cache;
+    return cache;
+}
+
+// Calls visit(run, x, y, source index) for each run of the laid-out text with the place of its
+// baseline's start in r's coordinates.
+template <typename Visit>
+void forEachRun(PangoLayout* layout, const AttributedString& text, const Rect& r, Visit&& visit) {
+    const LineCorrection correction = smallCapsCorrection(layout, text);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
         if (!run) continue;  // the end of a line
@@ -257,15 +354,56 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
         const double x = r.origin.x + static_cast<double>(logical.x) / PANGO_SCALE;
         const double y = r.origin.y + correction.shift +
                          static_cast<double>(pango_layout_iter_get_baseline(iter) - run->y_offset) / PANGO_SCALE;
-        const AttributedString::Run* source = text_renderer::runAtByte(text,
-            static_cast<std::size_t>(run->item->offset));
-        const TextAttributes attributes = source ? source->attributes : TextAttributes{};
-        if (attributes.attachment) {
+        const AttributedString::Run* source = runAtByte(text, static_cast<std::size_t>(run->item->offset));
+        visit(run, x, y, source ? static_cast<std::size_t>(source - text.runs().data()) : text.runs().size());
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+}
+
+TextAttributes attributesOf(const AttributedString& text, std::size_t source) {
+    return source < text.runs().size() ? text.runs()[source].attributes : TextAttributes{};
+}
+
+// Lays the text out for pixels at cr's placement: each run's glyph outlines as they land in the
+// target (taken under the identity matrix, so that they go back exactly where they came from).
+DrawnText layOut(cairo_t* cr, const AttributedString& text, const Rect& r, const Placement& placement,
+                 std::size_t hash) {
+    DrawnText drawn{hash, text, placement, {}, sizeof(DrawnText) + text.string().size()};
+    Object<PangoLayout> layout = makeLayout(text, r.size.width);
+    cairo_save(cr);
+    forEachRun(layout.get(), text, r, [&](PangoLayoutRun* run, double x, double y, std::size_t source) {
+        DrawnRun drawnRun;
+        drawnRun.source = source;
+        if (attributesOf(text, source).attachment) {
             double glyphX = x;
             for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
-                text_renderer::paintAttachment(cr, *attributes.attachment, glyphX, y, alpha);
+                drawnRun.attachments.push_back({glyphX, y});
                 glyphX += static_cast<double>(run->glyphs->glyphs[g].geometry.width) / PANGO_SCALE;
             }
+        } else {
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, y);
+            pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
+            cairo_matrix_t matrix;
+            cairo_get_matrix(cr, &matrix);
+            cairo_identity_matrix(cr);
+            drawnRun.outlines.reset(cairo_copy_path(cr));
+            cairo_set_matrix(cr, &matrix);
+            cairo_new_path(cr);
+            drawn.bytes += static_cast<std::size_t>(std::max(0, drawnRun.outlines->num_data)) * sizeof(cairo_path_data_t);
+        }
+        drawn.runs.push_back(std::move(drawnRun));
+    });
+    cairo_restore(cr);
+    return drawn;
+}
+
+// Paints laid-out text: each run's outlines filled and stroked in its colours, each attachment's image.
+void paintDrawn(cairo_t* cr, const DrawnText& drawn, const AttributedString& text, double alpha) {
+    for (const DrawnRun& run : drawn.runs) {
+        const TextAttributes attributes = attributesOf(text, run.source);
+        if (attributes.attachment) {
+            for (const Point& at : run.attachments) paintAttachment(cr, *attributes.attachment, at.x, at.y, alpha);
             continue;
         }
         const Color fill = (attributes.foregroundColor ? *attributes.foregroundColor : Color::black()).resolved();
@@ -273,16 +411,11 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
         const double strokePercent = attributes.strokeWidth && std::isfinite(*attributes.strokeWidth) ? *attributes.strokeWidth : 0;
 
         cairo_new_path(cr);
-        cairo_move_to(cr, x, y);
-        if (strokePercent == 0 && text_renderer::isVectorTarget(cr)) {
-            // In a document the glyphs stay text (with their font), so the text can be found and copied.
-            cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
-            // With the run's characters, so glyph variants (figures, small capitals) keep their text.
-            pango_cairo_show_glyph_item(cr, pango_layout_get_text(layout.get()), run);
-            cairo_new_path(cr);
-            continue;
-        }
-        pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        cairo_identity_matrix(cr);
+        cairo_append_path(cr, run.outlines.get());
+        cairo_set_matrix(cr, &matrix);
         if (strokePercent <= 0) {
             cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
             if (strokePercent < 0) cairo_fill_preserve(cr);
@@ -290,13 +423,67 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
         }
         if (strokePercent != 0) {
             cairo_set_source_rgba(cr, stroke.red(), stroke.green(), stroke.blue(), stroke.alpha() * alpha);
-            cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * text_renderer::fontOf(attributes).pointSize());
+            cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * fontOf(attributes).pointSize());
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             cairo_stroke(cr);
         }
         cairo_new_path(cr);
-    } while (pango_layout_iter_next_run(iter));
-    pango_layout_iter_free(iter);
+    }
+}
+
+// In a document the glyphs stay text (with their font), so the text can be found and copied.
+void renderDocumentText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
+    Object<PangoLayout> layout = makeLayout(text, r.size.width);
+    forEachRun(layout.get(), text, r, [&](PangoLayoutRun* run, double x, double y, std::size_t source) {
+        const TextAttributes attributes = attributesOf(text, source);
+        if (attributes.attachment) {
+            double glyphX = x;
+            for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+                paintAttachment(cr, *attributes.attachment, glyphX, y, alpha);
+                glyphX += static_cast<double>(run->glyphs->glyphs[g].geometry.width) / PANGO_SCALE;
+            }
+            return;
+        }
+        const Color fill = (attributes.foregroundColor ? *attributes.foregroundColor : Color::black()).resolved();
+        const Color stroke = (attributes.strokeColor ? *attributes.strokeColor : fill).resolved();
+        const double strokePercent = attributes.strokeWidth && std::isfinite(*attributes.strokeWidth) ? *attributes.strokeWidth : 0;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+        if (strokePercent == 0) {
+            cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
+            // With the run's characters, so glyph variants (figures, small capitals) keep their text.
+            pango_cairo_show_glyph_item(cr, pango_layout_get_text(layout.get()), run);
+            cairo_new_path(cr);
+            return;
+        }
+        // Stroked text is drawn as outlines there too.
+        pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
+        if (strokePercent < 0) {
+            cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
+            cairo_fill_preserve(cr);
+        }
+        cairo_set_source_rgba(cr, stroke.red(), stroke.green(), stroke.blue(), stroke.alpha() * alpha);
+        cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * fontOf(attributes).pointSize());
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+    });
+}
+
+}  // namespace text_renderer
+
+void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
+    if (text.length() == 0) return;
+    if (text_renderer::isVectorTarget(cr)) {
+        text_renderer::renderDocumentText(cr, text, r, alpha);
+        return;
+    }
+    const text_renderer::Placement placement = text_renderer::Placement::of(cr, r);
+    const std::size_t hash = text_renderer::hashOf(text, placement);
+    text_renderer::DrawnTextCache& cache = text_renderer::drawnTextCache();
+    const text_renderer::DrawnText* drawn = cache.find(text, placement, hash);
+    if (!drawn) drawn = &cache.add(text_renderer::layOut(cr, text, r, placement, hash));
+    text_renderer::paintDrawn(cr, *drawn, text, alpha);
 }
 
 Rect measureText(const AttributedString& text, double width) {

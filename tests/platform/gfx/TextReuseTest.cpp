@@ -1,0 +1,100 @@
+// Text drawn again is reused from its last drawing only while nothing about it changed: after a
+// change of text, attribute or placement, what is drawn is what a first drawing gives.
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/ImageContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace text_reuse_tests {
+
+struct Drawing {
+    gfx::AttributedString text;
+    gfx::Rect box{6, 4, 0, 30};
+    double scale = 3;
+    double angle = 0;  // radians, about the top-left corner
+};
+
+gfx::AttributedString line(const std::string& s, double size = 15, gfx::Color colour = gfx::Color::white(),
+                           const std::function<void(gfx::TextAttributes&)>& more = {}) {
+    gfx::TextAttributes a;
+    a.font = gfx::Font::systemFont(size);
+    a.foregroundColor = colour;
+    if (more) more(a);
+    return gfx::AttributedString(s, a);
+}
+
+gfx::Bitmap draw(const Drawing& d) {
+    return gfx::renderImage({120, 40}, d.scale, false, [&] {
+        auto ctx = gfx::currentContext();
+        ctx->rotateCTM(d.angle);
+        ctx->drawText(d.text, d.box);
+    });
+}
+
+// A drawing on a thread that has drawn nothing before.
+gfx::Bitmap drawFirst(const Drawing& d) {
+    gfx::Bitmap out;
+    std::thread([&] { out = draw(d); }).join();
+    return out;
+}
+
+bool samePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() &&
+           std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.stride()) * a.pixelHeight()) == 0;
+}
+
+TEST(TextReuse, AChangeDrawsWhatAFirstDrawingGives) {
+    const auto stroked = [](gfx::TextAttributes& a) { a.strokeWidth = 4; a.strokeColor = gfx::Color{1, 0, 0, 1}; };
+    const auto kerned = [](gfx::TextAttributes& a) { a.kern = 2; };
+    gfx::AttributedString raised = line("0.0 EV");
+    gfx::TextAttributes up;
+    up.baselineOffset = 3;
+    raised.addAttributes(up, {4, 2});
+    struct Case {
+        const char* name;
+        Drawing before, after;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", {line("0.0 EV")}, {line("0.0 EV")}},
+        {"text", {line("0.0 EV")}, {line("+0.3 EV")}},
+        {"colour", {line("0.0 EV")}, {line("0.0 EV", 15, gfx::Color{1, 0.8, 0, 1})}},
+        {"size", {line("0.0 EV")}, {line("0.0 EV", 17)}},
+        {"font", {line("0.0 EV")}, {line("0.0 EV", 15, gfx::Color::white(),
+                                         [](gfx::TextAttributes& a) { a.font = gfx::Font::systemFont(15, gfx::FontWeight::bold); })}},
+        {"stroke", {line("0.0 EV")}, {line("0.0 EV", 15, gfx::Color::white(), stroked)}},
+        {"kern", {line("0.0 EV")}, {line("0.0 EV", 15, gfx::Color::white(), kerned)}},
+        {"baseline of a part", {line("0.0 EV")}, {raised}},
+        {"scale", {line("0.0 EV")}, {line("0.0 EV"), {6, 4, 0, 30}, 2}},
+        {"place by a fraction", {line("0.0 EV")}, {line("0.0 EV"), {6.3, 4.1, 0, 30}}},
+        {"place by whole pixels", {line("0.0 EV")}, {line("0.0 EV"), {7, 5, 0, 30}}},
+        {"turned", {line("0.0 EV")}, {line("0.0 EV"), {6, 4, 0, 30}, 3, 0.2}},
+        {"wrapped", {line("ISO 100 1/60")}, {line("ISO 100 1/60"), {6, 4, 40, 30}}},
+    };
+    for (const auto& c : cases) {
+        const gfx::Bitmap before = draw(c.before);
+        const gfx::Bitmap after = draw(c.after);
+        EXPECT_TRUE(samePixels(after, drawFirst(c.after))) << c.name;
+        // And drawn again, unchanged, it stays the same.
+        EXPECT_TRUE(samePixels(draw(c.after), after)) << c.name;
+        if (std::string(c.name) != "unchanged") {
+            EXPECT_FALSE(c.before.scale == c.after.scale && samePixels(before, after)) << c.name << ": no change shows";
+        }
+    }
+}
+
+TEST(TextReuse, TextDrawnLongAgoIsDrawnAsAtFirst) {
+    const Drawing first{line("0.0 EV")};
+    const gfx::Bitmap expected = draw(first);
+    for (int i = 0; i < 400; ++i) draw({line(std::to_string(i))});
+    EXPECT_TRUE(samePixels(draw(first), expected));
+}
+
+}  // namespace text_reuse_tests
