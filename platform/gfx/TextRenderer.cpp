@@ -320,14 +320,13 @@ public:
         return nullptr;
     }
 
-    const DrawnText& add(DrawnText drawn) {
+    void add(DrawnText drawn) {
         bytes_ += drawn.bytes;
         entries_.push_front(std::move(drawn));
         while (entries_.size() > 1 && (entries_.size() > maxEntries || bytes_ > maxBytes)) {
             bytes_ -= entries_.back().bytes;
             entries_.pop_back();
         }
-        return entries_.front();
     }
 
 private:
@@ -481,9 +480,16 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
     const text_renderer::Placement placement = text_renderer::Placement::of(cr, r);
     const std::size_t hash = text_renderer::hashOf(text, placement);
     text_renderer::DrawnTextCache& cache = text_renderer::drawnTextCache();
-    const text_renderer::DrawnText* drawn = cache.find(text, placement, hash);
-    if (!drawn) drawn = &cache.add(text_renderer::layOut(cr, text, r, placement, hash));
-    text_renderer::paintDrawn(cr, *drawn, text, alpha);
+    if (const text_renderer::DrawnText* drawn = cache.find(text, placement, hash)) {
+        text_renderer::paintDrawn(cr, *drawn, text, alpha);
+        return;
+    }
+    text_renderer::DrawnText drawn = text_renderer::layOut(cr, text, r, placement, hash);
+    text_renderer::paintDrawn(cr, drawn, text, alpha);
+    // Text with attachments is not kept: it would keep their images alive.
+    const bool attached = std::any_of(text.runs().begin(), text.runs().end(),
+                                      [](const AttributedString::Run& run) { return run.attributes.attachment.has_value(); });
+    if (!attached) cache.add(std::move(drawn));
 }
 
 Rect measureText(const AttributedString& text, double width) {

@@ -58,6 +58,11 @@ TEST(TextReuse, AChangeDrawsWhatAFirstDrawingGives) {
     gfx::TextAttributes up;
     up.baselineOffset = 3;
     raised.addAttributes(up, {4, 2});
+    auto dot = std::make_shared<gfx::Bitmap>(12, 12, 3.0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) dot->setPixel(x, y, {255, 0, 0, 255});
+    gfx::AttributedString withDot = line("0.0 EV ");
+    withDot.append(gfx::AttributedString::withAttachment({dot, {0, 0, 4, 4}}));
     struct Case {
         const char* name;
         Drawing before, after;
@@ -76,6 +81,7 @@ TEST(TextReuse, AChangeDrawsWhatAFirstDrawingGives) {
         {"place by a fraction", {line("0.0 EV")}, {line("0.0 EV"), {6.3, 4.1, 0, 30}}},
         {"place by whole pixels", {line("0.0 EV")}, {line("0.0 EV"), {7, 5, 0, 30}}},
         {"turned", {line("0.0 EV")}, {line("0.0 EV"), {6, 4, 0, 30}, 3, 0.2}},
+        {"attachment", {line("0.0 EV")}, {withDot}},
         {"wrapped", {line("ISO 100 1/60")}, {line("ISO 100 1/60"), {6, 4, 40, 30}}},
     };
     for (const auto& c : cases) {
