@@ -195,7 +195,8 @@ public:
             saved.set_value();
         };
         auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
-        output->capturePhoto(settings, delegate);
+        if (const auto started = output->capturePhoto(settings, delegate); !started)
+            throw std::runtime_error("the camera refused the settings: " + started.error());
         dispatch::Clock::advance(kShotTime);
         output->callbackQueue()->wait();
         if (saved.get_future().wait_for(std::chrono::minutes(5)) != std::future_status::ready)
@@ -218,7 +219,8 @@ public:
         auto delegate = std::make_shared<PhotoCaptureDelegate>(request);
         // The output holds its delegates weakly; the controller's table keeps them to the end.
         inFlight_.push_back(delegate);
-        output->capturePhoto(settings, delegate);
+        if (const auto started = output->capturePhoto(settings, delegate); !started)
+            throw std::runtime_error("the camera refused the settings: " + started.error());
         dispatch::Clock::advance(kShotTime);
         if (processed->get_future().wait_for(std::chrono::minutes(5)) != std::future_status::ready)
             throw std::runtime_error("the photo was never processed");
@@ -250,7 +252,8 @@ public:
 std::shared_ptr<const imaging::PixelBuffer> cameraPixels(Kind kind) {
     Rig rig;
     const auto grabber = std::make_shared<PixelGrabber>();
-    rig.output->capturePhoto(settingsFor(kind == Kind::dng ? Kind::dng : Kind::tiff), grabber);
+    if (const auto started = rig.output->capturePhoto(settingsFor(kind == Kind::dng ? Kind::dng : Kind::tiff), grabber); !started)
+        throw std::runtime_error("the camera refused the settings: " + started.error());
     dispatch::Clock::advance(kShotTime);
     rig.output->callbackQueue()->wait();
     if (!grabber->pixels) throw std::runtime_error("the camera delivered no pixels");
@@ -266,7 +269,8 @@ void BM_CameraAlone(benchmark::State& state, Kind kind) {
     std::vector<double> times;
     for (auto _ : bench::counted(state)) {
         const auto start = std::chrono::steady_clock::now();
-        rig.output->capturePhoto(settingsFor(kind), delegate);
+        if (const auto started = rig.output->capturePhoto(settingsFor(kind), delegate); !started)
+            throw std::runtime_error("the camera refused the settings: " + started.error());
         dispatch::Clock::advance(kShotTime);
         rig.output->callbackQueue()->wait();
         times.push_back(millisecondsSince(start));

@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 
 namespace photo_output_bench {
 
@@ -73,7 +74,8 @@ struct Camera {
         settings->setMaxPhotoDimensions(kTwelveMegapixels);
         settings->setPhotoQualityPrioritization(PhotoQualityPrioritization::speed);
         const auto delegate = std::make_shared<WaitingDelegate>();
-        output->capturePhoto(settings, delegate);
+        if (const auto started = output->capturePhoto(settings, delegate); !started)
+            throw std::runtime_error("the camera refused the settings: " + started.error());
         delegate->wait();
         return delegate->photo;
     }

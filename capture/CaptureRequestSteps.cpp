@@ -12,7 +12,6 @@
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/PropertyKeys.h"
 
-#include <stdexcept>
 
 namespace capture_request {
 
@@ -106,10 +105,8 @@ void recordAndCapture(MainViewController& camera, const std::shared_ptr<capture:
                       const std::shared_ptr<capture::PhotoCaptureDelegate>& delegate) {
     const auto identifier = settings->uniqueID();
     camera.recordCaptureInFlight(identifier, delegate);
-    try {
-        camera.currentPhotoOutput()->capturePhoto(settings, delegate);
-    } catch (const std::exception& refusal) {
-        foundation::logDebug("Error capturing photo: ", refusal.what());
+    if (const auto started = camera.currentPhotoOutput()->capturePhoto(settings, delegate); !started) {
+        foundation::logDebug("Error capturing photo: ", started.error());
         camera.forgetCaptureInFlight(identifier);
         giveCameraBack(camera);
     }

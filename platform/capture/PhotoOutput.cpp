@@ -1102,9 +1102,10 @@ bool PhotoOutput::setProRAWEnabled(bool enabled) {
 
 namespace photo_output {
 
-[[noreturn]] void reject(PhotoSettingsErrorKind kind, const std::string& message) {
+// The failure of a capture whose settings are refused, logged.
+foundation::Failure<PhotoSettingsErrorKind> reject(PhotoSettingsErrorKind kind, const std::string& message) {
     foundation::logMessage(foundation::LogLevel::Warning, "photo output refused the settings: " + message);
-    throw PhotoSettingsError(kind, message);
+    return foundation::fail(kind, message);
 }
 
 std::string sizeText(VideoDimensions d) { return std::to_string(d.width) + "x" + std::to_string(d.height); }
@@ -1168,9 +1169,9 @@ struct Checked {
     double quality = 0.9;
 };
 
-// Checks settings against what the output offers, as the hardware does; throws
-// PhotoSettingsError for the first thing it refuses.
-Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
+// Checks settings against what the output offers, as the hardware does; fails with the first
+// thing it refuses.
+foundation::Result<Checked, PhotoSettingsErrorKind> checkSettings(const PhotoSettings& settings, const Offer& offer) {
     const auto* bracket = dynamic_cast<const PhotoBracketSettings*>(&settings);
 
     // The processed format.
@@ -1179,18 +1180,18 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
         const auto& processed = *settings.format();
         const auto* codec = processed.find(photo_format::codecKey);
         const auto* pixelFormat = processed.find(photo_format::pixelFormatTypeKey);
-        if (codec && pixelFormat) reject(PhotoSettingsErrorKind::unsupportedFormat, "a format with a codec and a pixel format");
+        if (codec && pixelFormat) return reject(PhotoSettingsErrorKind::unsupportedFormat, "a format with a codec and a pixel format");
         if (codec) {
             const auto name = codec->stringValue();
             if (!name || !contains(offer.codecs, *name))
-                reject(PhotoSettingsErrorKind::unsupportedFormat, "codec \"" + name.value_or("?") + "\" is not offered");
+                return reject(PhotoSettingsErrorKind::unsupportedFormat, "codec \"" + name.value_or("?") + "\" is not offered");
             checked.processedFileType = *name == codec_type::hevc ? photo_file_type::heic : photo_file_type::jpeg;
         } else if (pixelFormat) {
             if (pixelFormat->intValue() != std::int64_t(kBGRAPixelFormatType))
-                reject(PhotoSettingsErrorKind::unsupportedFormat, "uncompressed photos are BGRA only");
+                return reject(PhotoSettingsErrorKind::unsupportedFormat, "uncompressed photos are BGRA only");
             checked.processedFileType = photo_file_type::tiff;
         } else if (!processed.empty()) {
-            reject(PhotoSettingsErrorKind::unsupportedFormat, "a format without a codec or a pixel format");
+            return reject(PhotoSettingsErrorKind::unsupportedFormat, "a format without a codec or a pixel format");
         } else {
             checked.processedFileType = contains(offer.codecs, codec_type::hevc) ? photo_file_type::heic : photo_file_type::jpeg;
         }
@@ -1199,16 +1200,16 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
             const auto* value = dictionary ? dictionary->find(photo_format::qualityKey) : nullptr;
             const auto number = value ? value->doubleValue() : std::nullopt;
             if (!codec || !dictionary || (value && (!number || *number < 0 || *number > 1)))
-                reject(PhotoSettingsErrorKind::unsupportedFormat, "compression properties need a codec and a quality of 0...1");
+                return reject(PhotoSettingsErrorKind::unsupportedFormat, "compression properties need a codec and a quality of 0...1");
             if (number) checked.quality = *number;
         }
     } else if (settings.rawPhotoPixelFormatType() == 0) {
-        reject(PhotoSettingsErrorKind::unsupportedFormat, "neither a RAW nor a processed photo");
+        return reject(PhotoSettingsErrorKind::unsupportedFormat, "neither a RAW nor a processed photo");
     }
     if (!settings.processedFileType().empty()) {
         if (!settings.format() || settings.processedFileType() != checked.processedFileType ||
             !contains(offer.fileTypes, settings.processedFileType()))
-            reject(PhotoSettingsErrorKind::unsupportedFileType,
+            return reject(PhotoSettingsErrorKind::unsupportedFileType,
                    "processed file type \"" + settings.processedFileType() + "\" does not fit the format");
     }
 
@@ -1216,20 +1217,20 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
     const std::uint32_t raw = settings.rawPhotoPixelFormatType();
     if (raw != 0) {
         if (std::find(offer.rawFormats.begin(), offer.rawFormats.end(), raw) == offer.rawFormats.end())
-            reject(PhotoSettingsErrorKind::unsupportedRawPixelFormat, "RAW pixel format " + codeText(raw) + " is not offered");
+            return reject(PhotoSettingsErrorKind::unsupportedRawPixelFormat, "RAW pixel format " + codeText(raw) + " is not offered");
         if (!settings.rawFileType().empty() && settings.rawFileType() != photo_file_type::dng)
-            reject(PhotoSettingsErrorKind::unsupportedFileType, "RAW file type \"" + settings.rawFileType() + "\"");
+            return reject(PhotoSettingsErrorKind::unsupportedFileType, "RAW file type \"" + settings.rawFileType() + "\"");
     } else if (!settings.rawFileType().empty()) {
-        reject(PhotoSettingsErrorKind::unsupportedFileType, "a RAW file type without a RAW format");
+        return reject(PhotoSettingsErrorKind::unsupportedFileType, "a RAW file type without a RAW format");
     }
 
     // Flash and quality.
     if (std::find(offer.flashModes.begin(), offer.flashModes.end(), settings.flashMode()) == offer.flashModes.end())
-        reject(PhotoSettingsErrorKind::unsupportedFlashMode, "the camera has no flash");
+        return reject(PhotoSettingsErrorKind::unsupportedFlashMode, "the camera has no flash");
     if (bracket && settings.flashMode() != FlashMode::off)
-        reject(PhotoSettingsErrorKind::unsupportedFlashMode, "brackets take no flash");
+        return reject(PhotoSettingsErrorKind::unsupportedFlashMode, "brackets take no flash");
     if (static_cast<int>(settings.photoQualityPrioritization()) > static_cast<int>(offer.maxQuality))
-        reject(PhotoSettingsErrorKind::qualityPrioritizationAboveMaximum, "quality prioritization above the output's maximum");
+        return reject(PhotoSettingsErrorKind::qualityPrioritizationAboveMaximum, "quality prioritization above the output's maximum");
 
     // Size.
     const auto requested = settings.maxPhotoDimensions();
@@ -1237,74 +1238,74 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
         const auto& sizes = offer.format->supportedMaxPhotoDimensions();
         if (std::find(sizes.begin(), sizes.end(), requested) == sizes.end() || requested.width > offer.maxDimensions.width ||
             requested.height > offer.maxDimensions.height)
-            reject(PhotoSettingsErrorKind::unsupportedDimensions,
+            return reject(PhotoSettingsErrorKind::unsupportedDimensions,
                    "maximum dimensions " + sizeText(requested) + " above the output's " + sizeText(offer.maxDimensions) +
                        " or not a size of the format");
     }
     if (settings.isHighResolutionPhotoEnabled() && !offer.highResolution)
-        reject(PhotoSettingsErrorKind::unsupportedDimensions, "high resolution needs the output's high-resolution capture");
+        return reject(PhotoSettingsErrorKind::unsupportedDimensions, "high resolution needs the output's high-resolution capture");
 
     // Live Photo.
     const auto& movieURL = settings.livePhotoMovieFileURL();
     if (movieURL) {
-        if (!offer.livePhoto) reject(PhotoSettingsErrorKind::livePhotoNotAvailable, "Live Photo capture is not enabled");
-        if (raw != 0 || bracket) reject(PhotoSettingsErrorKind::livePhotoNotAvailable, "a Live Photo takes no RAW and no bracket");
+        if (!offer.livePhoto) return reject(PhotoSettingsErrorKind::livePhotoNotAvailable, "Live Photo capture is not enabled");
+        if (raw != 0 || bracket) return reject(PhotoSettingsErrorKind::livePhotoNotAvailable, "a Live Photo takes no RAW and no bracket");
         const std::filesystem::path path = movieURL->path();
         if (!movieURL->isFileURL() || movieURL->lastPathComponent().empty() || path.filename().empty() ||
             !foundation::FileSystem::isDirectory(path.parent_path()))
-            reject(PhotoSettingsErrorKind::livePhotoNotAvailable,
+            return reject(PhotoSettingsErrorKind::livePhotoNotAvailable,
                    "the movie URL \"" + movieURL->string() + "\" is not a file in an existing folder");
     }
 
     // Depth and mattes.
     if (settings.isDepthDataDeliveryEnabled() && !offer.depth)
-        reject(PhotoSettingsErrorKind::depthNotAvailable, "the output's depth data delivery is off");
+        return reject(PhotoSettingsErrorKind::depthNotAvailable, "the output's depth data delivery is off");
     if (settings.isPortraitEffectsMatteDeliveryEnabled() && (!offer.matte || !settings.isDepthDataDeliveryEnabled()))
-        reject(PhotoSettingsErrorKind::depthNotAvailable, "portrait matte needs the output's matte and depth delivery");
+        return reject(PhotoSettingsErrorKind::depthNotAvailable, "portrait matte needs the output's matte and depth delivery");
     for (const auto& type : settings.enabledSemanticSegmentationMatteTypes())
         if (!contains(offer.semanticTypes, type) || !settings.isDepthDataDeliveryEnabled())
-            reject(PhotoSettingsErrorKind::depthNotAvailable, "semantic matte \"" + type + "\" is not enabled");
+            return reject(PhotoSettingsErrorKind::depthNotAvailable, "semantic matte \"" + type + "\" is not enabled");
 
     // Several cameras.
     const auto& constituents = settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices();
     if (!constituents.empty()) {
         if (!offer.constituentPhotos)
-            reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "the output's constituent photo delivery is off");
+            return reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "the output's constituent photo delivery is off");
         const auto available = offer.camera->constituentDevices();
         std::set<Device*> seen;
         for (const auto& device : constituents)
             if (!device || std::find(available.begin(), available.end(), device) == available.end() ||
                 !seen.insert(device.get()).second)
-                reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "a device that is not a constituent of the camera");
+                return reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "a device that is not a constituent of the camera");
         if (constituents.size() < 2)
-            reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "constituent delivery needs at least two devices");
+            return reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "constituent delivery needs at least two devices");
     }
     if (settings.isDualCameraDualPhotoDeliveryEnabled() && !offer.dualPhoto)
-        reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "the output's dual photo delivery is off");
+        return reject(PhotoSettingsErrorKind::multiCameraNotAvailable, "the output's dual photo delivery is off");
 
     // Bracket.
     if (bracket) {
         const auto& shots = bracket->bracketedSettings();
-        if (shots.empty()) reject(PhotoSettingsErrorKind::unsupportedBracket, "an empty bracket");
+        if (shots.empty()) return reject(PhotoSettingsErrorKind::unsupportedBracket, "an empty bracket");
         if (std::cmp_greater(shots.size(), offer.maxBracket))
-            reject(PhotoSettingsErrorKind::unsupportedBracket,
+            return reject(PhotoSettingsErrorKind::unsupportedBracket,
                    std::to_string(shots.size()) + " shots, above the maximum of " + std::to_string(offer.maxBracket));
         for (const auto& shot : shots) {
             if (shot.isManualExposure()) {
                 const auto d = shot.exposureDuration();
                 if (d.isValid() && (d.seconds() < offer.format->minExposureDuration() - 1e-9 ||
                                     d.seconds() > offer.format->maxExposureDuration() + 1e-9))
-                    reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket duration outside the format's range");
+                    return reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket duration outside the format's range");
                 if (shot.ISO() != Device::isoCurrent &&
                     (shot.ISO() < offer.format->minISO() - 1e-3 || shot.ISO() > offer.format->maxISO() + 1e-3))
-                    reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket ISO outside the format's range");
+                    return reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket ISO outside the format's range");
             } else if (shot.exposureTargetBias() < offer.camera->minExposureTargetBias() ||
                        shot.exposureTargetBias() > offer.camera->maxExposureTargetBias()) {
-                reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket bias outside the camera's range");
+                return reject(PhotoSettingsErrorKind::unsupportedBracket, "a bracket bias outside the camera's range");
             }
         }
         if (bracket->isLensStabilizationEnabled() && !offer.lensStabilization)
-            reject(PhotoSettingsErrorKind::unsupportedBracket, "lens stabilisation is not supported");
+            return reject(PhotoSettingsErrorKind::unsupportedBracket, "lens stabilisation is not supported");
     }
 
     // Previews and thumbnails.
@@ -1317,7 +1318,7 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
         if (!code || std::find(available.begin(), available.end(), *code) == available.end() ||
             !validSide(*preview, photo_format::widthKey) || !validSide(*preview, photo_format::heightKey) ||
             preview->contains(photo_format::widthKey) != preview->contains(photo_format::heightKey))
-            reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "the preview format");
+            return reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "the preview format");
     }
     for (const auto* thumbnail : {&settings.embeddedThumbnailPhotoFormat(), &settings.rawEmbeddedThumbnailPhotoFormat()}) {
         if (!*thumbnail) continue;
@@ -1328,7 +1329,7 @@ Checked checkSettings(const PhotoSettings& settings, const Offer& offer) {
         const auto name = codec ? codec->stringValue() : std::nullopt;
         if (!name || !contains(available, *name) || !validSide(**thumbnail, photo_format::widthKey) ||
             !validSide(**thumbnail, photo_format::heightKey))
-            reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "a thumbnail format");
+            return reject(PhotoSettingsErrorKind::unsupportedPreviewFormat, "a thumbnail format");
     }
 
     return checked;
@@ -1580,32 +1581,36 @@ void PhotoOutput::Capture::describe(const PhotoSettings& settings, const Device&
 
 // ---- Capture ---------------------------------------------------------------------------------------
 
-std::shared_ptr<Connection> PhotoOutput::activeVideoConnection() const {
+foundation::Result<std::shared_ptr<Connection>, PhotoSettingsErrorKind> PhotoOutput::activeVideoConnection() const {
     auto connection = Output::connection(MediaType::video);
     if (!connection || !connection->isEnabled() || !connection->isActive())
-        photo_output::reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
+        return photo_output::reject(PhotoSettingsErrorKind::noActiveVideoConnection, "no active and enabled video connection");
     return connection;
 }
 
-void PhotoOutput::claimUniqueID(const PhotoSettings& settings) {
+foundation::Result<void, PhotoSettingsErrorKind> PhotoOutput::claimUniqueID(const PhotoSettings& settings) {
     std::lock_guard lock(state_->mutex);
     if (!state_->usedIDs.insert(settings.uniqueID()).second)
-        photo_output::reject(PhotoSettingsErrorKind::settingsReused,
-                             "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
+        return photo_output::reject(PhotoSettingsErrorKind::settingsReused,
+                                    "settings " + std::to_string(settings.uniqueID()) + " were used before; make a copy");
+    return {};
 }
 
-void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& settingsPointer,
-                               const std::shared_ptr<PhotoCaptureDelegate>& delegate) {
+foundation::Result<void, PhotoSettingsErrorKind> PhotoOutput::capturePhoto(
+    const std::shared_ptr<const PhotoSettings>& settingsPointer, const std::shared_ptr<PhotoCaptureDelegate>& delegate) {
     if (!settingsPointer || !delegate) throw std::invalid_argument("capturePhoto needs settings and a delegate");
     const PhotoSettings& settings = *settingsPointer;
 
-    // Refused settings throw before anything is captured.
-    const auto connection = activeVideoConnection();
+    // Refused settings fail before anything is captured.
+    const auto active = activeVideoConnection();
+    if (!active) return active.failure();
+    const auto& connection = *active;
     const auto camera = connection->device();
     const auto format = camera->activeFormat();
-    const photo_output::Checked checked =
-        photo_output::checkSettings(settings, photo_output::offerOf(*this, camera, format));
-    claimUniqueID(settings);
+    const auto checking = photo_output::checkSettings(settings, photo_output::offerOf(*this, camera, format));
+    if (!checking) return checking.failure();
+    const photo_output::Checked& checked = *checking;
+    if (auto claimed = claimUniqueID(settings); !claimed) return claimed.failure();
 
     // Accepted: the capture, its failures to come and what it was asked for.
     auto capture = std::make_shared<Capture>();
@@ -1640,6 +1645,7 @@ void PhotoOutput::capturePhoto(const std::shared_ptr<const PhotoSettings>& setti
     capture->prepareLivePhoto(settings, session());
     capture->describe(settings, *camera, now);
     capture->start();
+    return {};
 }
 
 std::shared_ptr<dispatch::Queue> PhotoOutput::callbackQueue() const { return state_->callbackQueue; }

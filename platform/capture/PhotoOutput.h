@@ -9,8 +9,8 @@
 // the refusal is logged and recorded in refusedWrites() as "<property>: <reason>". A camera
 // change turns off what the new camera does not support.
 //
-// Capture: capturePhoto() checks the settings at once and throws PhotoSettingsError for settings
-// the hardware refuses (see PhotoSettingsError.h for each kind). It then returns; the capture runs
+// Capture: capturePhoto() checks the settings at once and fails, with a PhotoSettingsErrorKind, for
+// settings the hardware refuses (see PhotoSettingsErrorKind.h for each kind). It then returns; the capture runs
 // over the dispatch clock's time (virtual in tests) and reports to its delegate on the output's
 // callback queue, in the order PhotoCaptureDelegate.h gives. Each photo is rendered by the scene
 // simulator through the device's current settings (a bracket shot through its own exposure),
@@ -31,7 +31,8 @@
 #include "platform/capture/PhotoCaptureDelegate.h"
 #include "platform/capture/PhotoQualityPrioritization.h"
 #include "platform/capture/PhotoSettings.h"
-#include "platform/capture/PhotoSettingsError.h"
+#include "platform/capture/PhotoSettingsErrorKind.h"
+#include "platform/foundation/Result.h"
 
 #include <cstdint>
 #include <memory>
@@ -162,9 +163,9 @@ public:
     bool setProRAWEnabled(bool enabled);
 
     // ---- Capture ------------------------------------------------------------------------------
-    // Starts a capture; throws PhotoSettingsError (nothing captured, no callback) for refused
-    // settings, a plain std::invalid_argument (its base) for null settings or a null delegate.
-    void capturePhoto(const std::shared_ptr<const PhotoSettings>& settings,
+    // Starts a capture; fails (nothing captured, no callback) for refused settings, with the
+    // refusal's kind and message. Throws std::invalid_argument for null settings or a null delegate.
+    foundation::Result<void, PhotoSettingsErrorKind> capturePhoto(const std::shared_ptr<const PhotoSettings>& settings,
                       const std::shared_ptr<PhotoCaptureDelegate>& delegate);
     // The serial queue the delegates are called on.
     std::shared_ptr<dispatch::Queue> callbackQueue() const;
@@ -196,8 +197,8 @@ private:
     void updateFlashScene();
     // The steps of capturePhoto() that refuse: the video connection a capture needs, and settings
     // whose identifier was used before.
-    std::shared_ptr<Connection> activeVideoConnection() const;
-    void claimUniqueID(const PhotoSettings& settings);
+    foundation::Result<std::shared_ptr<Connection>, PhotoSettingsErrorKind> activeVideoConnection() const;
+    foundation::Result<void, PhotoSettingsErrorKind> claimUniqueID(const PhotoSettings& settings);
 
     std::unique_ptr<State> state_;
 };

@@ -147,29 +147,30 @@ CollectionFetchResult Library::fetchAssetCollections(AssetCollectionType type, A
     // User albums: the regular ones are the user's; nothing is synced from a computer here.
     if (subtype != AssetCollectionSubtype::any && subtype != AssetCollectionSubtype::albumRegular) return {};
     std::lock_guard lock(mutex_);
-    try {
-        std::vector<LibraryStore::AlbumRow> rows;
-        std::vector<std::string> parents{""};
-        while (!parents.empty()) {
-            const auto parent = parents.back();
-            parents.pop_back();
-            for (auto& row : store_->albums(parent)) {
-                if (row.kind == 2) {
-                    parents.push_back(row.identifier);
-                } else {
-                    rows.push_back(row);
-                }
+    std::vector<LibraryStore::AlbumRow> rows;
+    std::vector<std::string> parents{""};
+    while (!parents.empty()) {
+        const auto parent = parents.back();
+        parents.pop_back();
+        const auto children = store_->albums(parent);
+        if (!children) {
+            warn(children.error());
+            return {};
+        }
+        for (const auto& row : *children) {
+            if (row.kind == 2) {
+                parents.push_back(row.identifier);
+            } else {
+                rows.push_back(row);
             }
         }
-        for (const auto& row : rows) {
-            auto album = std::make_shared<AssetCollection>();
-            album->localIdentifier_ = row.identifier;
-            album->localizedTitle_ = row.title;
-            album->estimatedCount_ = row.count;
-            found.push_back(std::move(album));
-        }
-    } catch (const LibraryStore::StoreError& e) {
-        warn(e.what());
+    }
+    for (const auto& row : rows) {
+        auto album = std::make_shared<AssetCollection>();
+        album->localIdentifier_ = row.identifier;
+        album->localizedTitle_ = row.title;
+        album->estimatedCount_ = row.count;
+        found.push_back(std::move(album));
     }
     return CollectionFetchResult(std::move(found));
 }
@@ -194,26 +195,25 @@ CollectionFetchResult Library::fetchTopLevelUserCollections() const {
 CollectionFetchResult Library::fetchCollections(const CollectionList& folder) const {
     if (!canRead()) return {};
     std::lock_guard lock(mutex_);
-    try {
-        const auto rows = store_->albums(folder.localIdentifier());
-        return CollectionFetchResult(library_collections::collectionsOf(
-            rows, [](const LibraryStore::AlbumRow& row) -> std::shared_ptr<Collection> {
-                if (row.kind == 2) {
-                    auto list = std::make_shared<CollectionList>();
-                    list->localIdentifier_ = row.identifier;
-                    list->localizedTitle_ = row.title;
-                    return list;
-                }
-                auto album = std::make_shared<AssetCollection>();
-                album->localIdentifier_ = row.identifier;
-                album->localizedTitle_ = row.title;
-                album->estimatedCount_ = row.count;
-                return album;
-            }));
-    } catch (const LibraryStore::StoreError& e) {
-        warn(e.what());
+    const auto rows = store_->albums(folder.localIdentifier());
+    if (!rows) {
+        warn(rows.error());
         return {};
     }
+    return CollectionFetchResult(library_collections::collectionsOf(
+        *rows, [](const LibraryStore::AlbumRow& row) -> std::shared_ptr<Collection> {
+            if (row.kind == 2) {
+                auto list = std::make_shared<CollectionList>();
+                list->localIdentifier_ = row.identifier;
+                list->localizedTitle_ = row.title;
+                return list;
+            }
+            auto album = std::make_shared<AssetCollection>();
+            album->localIdentifier_ = row.identifier;
+            album->localizedTitle_ = row.title;
+            album->estimatedCount_ = row.count;
+            return album;
+        }));
 }
 
 std::vector<Asset> Library::collectionAssets(const AssetCollection& collection, const FetchOptions& options) const {
@@ -231,12 +231,12 @@ std::vector<Asset> Library::collectionAssets(const AssetCollection& collection, 
         members = collection.memberIdentifiers();
     } else {
         std::lock_guard lock(mutex_);
-        try {
-            members = store_->albumAssetIdentifiers(collection.localIdentifier());
-        } catch (const LibraryStore::StoreError& e) {
-            warn(e.what());
+        auto identifiers = store_->albumAssetIdentifiers(collection.localIdentifier());
+        if (!identifiers) {
+            warn(identifiers.error());
             return {};
         }
+        members = std::move(*identifiers);
     }
     std::vector<Asset> held;
     if (collection.isTransient()) {
@@ -272,31 +272,40 @@ FetchResult Library::fetchAssets(const AssetCollection& collection, const FetchO
     return FetchResult(collectionAssets(collection, options), std::move(query));
 }
 
-void Library::applyCollectionChanges(const ChangeSet& changes) {
+foundation::Result<void, ErrorCode> Library::applyCollectionChanges(const ChangeSet& changes) {
     for (const auto& creation : changes.collectionCreations()) {
         if (!creation.parent.empty()) {
             const auto parent = store_->album(creation.parent);
+            if (!parent) return saveFailure(parent.failure());
             const bool madeHere = std::any_of(
                 changes.collectionCreations().begin(), changes.collectionCreations().end(),
                 [&](const auto& other) { return other.localIdentifier == creation.parent && other.kind == 2; });
-            if ((!parent || parent->kind != 2) && !madeHere) {
-                throw Error(ErrorCode::invalidRequest, "the folder " + creation.parent + " is not in the photo library");
+            if ((!*parent || (*parent)->kind != 2) && !madeHere) {
+                return foundation::fail(ErrorCode::invalidRequest, "the folder " + creation.parent + " is not in the photo library");
             }
         }
-        if (creation.title.empty()) throw Error(ErrorCode::invalidRequest, "an album needs a title");
-        store_->insertAlbum({creation.localIdentifier, creation.title, creation.kind, creation.parent, 0});
+        if (creation.title.empty()) return foundation::fail(ErrorCode::invalidRequest, "an album needs a title");
+        const auto inserted =
+            store_->insertAlbum({creation.localIdentifier, creation.title, creation.kind, creation.parent, 0});
+        if (!inserted) return saveFailure(inserted.failure());
     }
     for (const auto& [album, asset] : changes.albumAdditions()) {
         const auto row = store_->album(album);
-        if (!row || row->kind != 1) throw Error(ErrorCode::invalidRequest, "the album " + album + " is not in the photo library");
-        if (!store_->contains(asset)) throw Error(ErrorCode::invalidRequest, "the asset " + asset + " is not in the photo library");
-        store_->addToAlbum(album, asset);
+        if (!row) return saveFailure(row.failure());
+        if (!*row || (*row)->kind != 1) {
+            return foundation::fail(ErrorCode::invalidRequest, "the album " + album + " is not in the photo library");
+        }
+        const auto present = store_->contains(asset);
+        if (!present) return saveFailure(present.failure());
+        if (!*present) return foundation::fail(ErrorCode::invalidRequest, "the asset " + asset + " is not in the photo library");
+        if (auto added = store_->addToAlbum(album, asset); !added) return saveFailure(added.failure());
     }
     for (const auto& [asset, favorite] : changes.favorites()) {
-        if (!store_->setFavorite(asset, favorite)) {
-            throw Error(ErrorCode::invalidRequest, "the asset " + asset + " is not in the photo library");
-        }
+        const auto set = store_->setFavorite(asset, favorite);
+        if (!set) return saveFailure(set.failure());
+        if (!*set) return foundation::fail(ErrorCode::invalidRequest, "the asset " + asset + " is not in the photo library");
     }
+    return {};
 }
 
 }  // namespace photos

@@ -28,17 +28,23 @@ bool mayNeedCorrection(const std::string& type) {
 
 }  // namespace library_shown_sizes
 
-void Library::correctShownSizes() {
-    if (store_->setting(library_shown_sizes::kShownSizesSetting)) return;
+LibraryStore::Result<void> Library::correctShownSizes() {
+    const auto done = store_->setting(library_shown_sizes::kShownSizesSetting);
+    if (!done) return done.failure();
+    if (*done) return {};
     FetchOptions images;
     images.mediaType = MediaType::image;
-    try {
+    int corrected = 0;
+    // The rows corrected in one transaction.
+    const auto correct = [&]() -> LibraryStore::Result<void> {
+        const auto entries = store_->fetchEntries(images);
+        if (!entries) return entries.failure();
         std::vector<std::int64_t> rows;
-        for (const auto& entry : store_->fetchEntries(images)) rows.push_back(entry.row);
+        for (const auto& entry : *entries) rows.push_back(entry.row);
         const auto assets = store_->assetsOfRows(rows);
-        store_->begin();
-        int corrected = 0;
-        for (const auto& [row, asset] : assets) {
+        if (!assets) return assets.failure();
+        if (auto begun = store_->begin(); !begun) return begun;
+        for (const auto& [row, asset] : *assets) {
             // The asset's size is its first still's.
             const auto& resources = asset.resources();
             const auto still = std::find_if(resources.begin(), resources.end(), [](const AssetResource& resource) {
@@ -53,20 +59,32 @@ void Library::correctShownSizes() {
             const auto found = ResourceInspector::inspect(*bytes, still->file_.filename().string());
             if (found.pixelWidth <= 0 || found.pixelHeight <= 0) continue;
             if (found.pixelWidth == asset.pixelWidth() && found.pixelHeight == asset.pixelHeight()) continue;
-            store_->setPixelSize(asset.localIdentifier(), found.pixelWidth, found.pixelHeight);
+            if (auto set = store_->setPixelSize(asset.localIdentifier(), found.pixelWidth, found.pixelHeight); !set)
+                return set;
             ++corrected;
         }
-        store_->setSetting(library_shown_sizes::kShownSizesSetting, "1");
-        store_->commit();
-        if (corrected > 0)
-            foundation::logMessage(foundation::LogLevel::Info,
-                                   "photos: " + std::to_string(corrected) + " photos given their size as shown");
-    } catch (const std::exception& e) {
-        // Tried again at the next open; the library opens either way.
+        if (auto noted = store_->setSetting(library_shown_sizes::kShownSizesSetting, "1"); !noted) return noted;
+        return store_->commit();
+    };
+    // Tried again at the next open; the library opens either way.
+    const auto later = [&](const std::string& why) {
         store_->rollback();
-        foundation::logMessage(foundation::LogLevel::Warning,
-                               std::string("photos: cannot correct the photos' sizes now: ") + e.what());
+        foundation::logMessage(foundation::LogLevel::Warning, "photos: cannot correct the photos' sizes now: " + why);
+    };
+    try {
+        if (const auto outcome = correct(); !outcome) {
+            later(outcome.error());
+            return {};
+        }
+    } catch (const std::exception& e) {
+        // The picture readers' own failures.
+        later(e.what());
+        return {};
     }
+    if (corrected > 0)
+        foundation::logMessage(foundation::LogLevel::Info,
+                               "photos: " + std::to_string(corrected) + " photos given their size as shown");
+    return {};
 }
 
 }  // namespace photos

@@ -217,12 +217,7 @@ Library::~Library() {
     std::uint64_t folders = 0;
     if (noteKept_ && !thoroughOpenWanted_) {
         folders = IndexNote::foldersOf(folder_);
-        if (IndexNote::fingerprintOf(folder_, folders) == notedFingerprint_) {
-            try {
-                count = store_->changeCount();
-            } catch (const std::exception&) {
-            }
-        }
+        if (IndexNote::fingerprintOf(folder_, folders) == notedFingerprint_) count = store_->changeCount().optional();
     }
     store_.reset();
     if (count) IndexNote{*count, IndexNote::fingerprintOf(folder_, folders)}.write(folder_);
@@ -247,49 +242,75 @@ void Library::open() {
     // Why this open reads the whole index and looks through the folders; empty for a normal
     // open, which reads only what it uses.
     std::string thorough;
-    try {
-        try {
-            store_ = std::make_unique<LibraryStore>(databaseFile, folder_);
-            if (store_->wasIncomplete()) {
-                thorough = "the index is new or lacks a table";
-            } else if (!note) {
-                thorough = "there is no note of the index's last change beside it";
-            } else if (note->changeCount != store_->changeCount()) {
-                thorough = "the index's changes are not the ones noted beside it";
+    // The index cannot be used now: the library stays closed, with the reason.
+    const auto cannotOpen = [&](const LibraryStore::Failure& failure) {
+        store_.reset();
+        openError_ = failure.code == LibraryStore::FailureKind::diskFull ? library::kDiskFullMessage : failure.message;
+        warn("the library cannot be opened: " + failure.message);
+    };
+    // The index opened, with why this open must look through everything; read through once when
+    // it must, so that damage shows now rather than at the first save.
+    const auto openIndex = [&]() -> LibraryStore::Result<std::string> {
+        auto opened = LibraryStore::open(databaseFile, folder_);
+        if (!opened) return opened.failure();
+        store_ = std::move(*opened);
+        std::string why;
+        if (store_->wasIncomplete()) {
+            why = "the index is new or lacks a table";
+        } else if (!note) {
+            why = "there is no note of the index's last change beside it";
+        } else {
+            const auto count = store_->changeCount();
+            if (!count) return count.failure();
+            if (note->changeCount != *count) {
+                why = "the index's changes are not the ones noted beside it";
             } else if (!filesAsNoted) {
-                thorough = "the index or the folders of originals changed since the library noted them";
+                why = "the index or the folders of originals changed since the library noted them";
             } else if (stagingLeft) {
-                thorough = "a save was cut short";
+                why = "a save was cut short";
             }
-            // Read through once, so that damage shows now rather than at the first save.
-            if (!thorough.empty()) store_->check();
-        } catch (const LibraryStore::NewerVersionError& e) {
-            // Written by a newer version: left exactly as it is, and nothing is saved into it.
+        }
+        if (!why.empty()) {
+            if (auto checked = store_->check(); !checked) return checked.failure();
+        }
+        return why;
+    };
+    try {
+        if (auto opened = openIndex()) {
+            thorough = std::move(*opened);
+        } else {
             store_.reset();
-            openError_ = e.what();
-            warn(std::string(e.what()) + "; the library is read-only");
-            return;
-        } catch (const LibraryStore::StoreError& e) {
-            store_.reset();
-            if (!e.isDamage()) {
-                // A full disk, an I/O error or a lock held elsewhere says nothing about the index:
-                // it stays as it is, to be opened once it can be.
-                openError_ = e.isDiskFull() ? library::kDiskFullMessage : e.what();
-                warn(std::string(e.isDiskFull() ? "the disk is full: " : "") + "the library's index cannot be opened now (" +
-                     e.what() + "); it is kept as it is");
+            const auto& failure = opened.failure();
+            if (failure.code == LibraryStore::FailureKind::newerVersion) {
+                // Written by a newer version: left exactly as it is, and nothing is saved into it.
+                openError_ = failure.message;
+                warn(failure.message + "; the library is read-only");
                 return;
             }
-            warn(std::string("the library's index is damaged (") + e.what() +
+            if (failure.code != LibraryStore::FailureKind::damaged) {
+                // A full disk, an I/O error or a lock held elsewhere says nothing about the index:
+                // it stays as it is, to be opened once it can be.
+                const bool full = failure.code == LibraryStore::FailureKind::diskFull;
+                openError_ = full ? library::kDiskFullMessage : failure.message;
+                warn(std::string(full ? "the disk is full: " : "") + "the library's index cannot be opened now (" +
+                     failure.message + "); it is kept as it is");
+                return;
+            }
+            warn("the library's index is damaged (" + failure.message +
                  "); moving it aside and rebuilding it from the originals");
             const auto movedTo = LibraryRecovery::moveIndexAside(databaseFile);
-            if (!movedTo) throw LibraryStore::StoreError(movedTo.error());
+            if (!movedTo) return cannotOpen(foundation::fail(LibraryStore::FailureKind::failed, movedTo.error()));
             warn("the damaged index is kept as " + movedTo->string());
-            store_ = std::make_unique<LibraryStore>(databaseFile, folder_);
-            store_->check();
+            auto rebuilt = LibraryStore::open(databaseFile, folder_);
+            if (!rebuilt) return cannotOpen(rebuilt.failure());
+            store_ = std::move(*rebuilt);
+            if (auto checked = store_->check(); !checked) return cannotOpen(checked.failure());
             thorough = "the index was damaged";
         }
-        if (const auto saved = store_->setting(library::kStatusSetting)) {
-            if (const auto raw = library::parseInteger(*saved)) {
+        const auto saved = store_->setting(library::kStatusSetting);
+        if (!saved) return cannotOpen(saved.failure());
+        if (*saved) {
+            if (const auto raw = library::parseInteger(**saved)) {
                 status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
             }
         }
@@ -298,19 +319,20 @@ void Library::open() {
                                    "photos: checking the index against the folders of originals: " + thorough);
         }
         const bool removed = finishPendingRemovals();
-        if (!thorough.empty()) repairRows();
-        correctShownSizes();
-        if (!thorough.empty()) clearLeftovers();
+        if (!thorough.empty()) {
+            if (auto repaired = repairRows(); !repaired) return cannotOpen(repaired.failure());
+        }
+        if (auto corrected = correctShownSizes(); !corrected) return cannotOpen(corrected.failure());
+        if (!thorough.empty()) {
+            if (auto cleared = clearLeftovers(); !cleared) return cannotOpen(cleared.failure());
+        }
         noteKept_ = true;
         // A normal open has changed only the index since it read the folders: the note takes
         // what it read then. Had another hand changed them meanwhile, the note would not match
         // them, and the next open would check everything, as it should.
         recordChangeCount(thorough.empty() && !removed ? std::optional<std::uint64_t>(folders) : std::nullopt);
-    } catch (const LibraryStore::StoreError& e) {
-        store_.reset();
-        openError_ = e.isDiskFull() ? library::kDiskFullMessage : e.what();
-        warn(std::string("the library cannot be opened: ") + e.what());
     } catch (const std::exception& e) {
+        // The file system's own failures while looking through the folders.
         store_.reset();
         openError_ = e.what();
         warn(std::string("the library cannot be opened: ") + e.what());
@@ -323,17 +345,20 @@ void Library::openReader(const fs::path& databaseFile) {
         openError_ = "there is no photo library in " + folder_.string();
         return;
     }
-    try {
-        store_ = std::make_unique<LibraryStore>(databaseFile, folder_, LibraryStore::Access::readOnly);
-        if (const auto saved = store_->setting(library::kStatusSetting)) {
-            if (const auto raw = library::parseInteger(*saved)) {
-                status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
-            }
-        }
-    } catch (const std::exception& e) {
+    const auto cannotRead = [&](const LibraryStore::Failure& failure) {
         store_.reset();
-        openError_ = e.what();
-        warn(std::string("the library cannot be read: ") + e.what());
+        openError_ = failure.message;
+        warn("the library cannot be read: " + failure.message);
+    };
+    auto opened = LibraryStore::open(databaseFile, folder_, LibraryStore::Access::readOnly);
+    if (!opened) return cannotRead(opened.failure());
+    store_ = std::move(*opened);
+    const auto saved = store_->setting(library::kStatusSetting);
+    if (!saved) return cannotRead(saved.failure());
+    if (*saved) {
+        if (const auto raw = library::parseInteger(**saved)) {
+            status_ = authorization_status::fromRaw(foundation::exactCast<int>(*raw).value_or(-1)).value_or(status_);
+        }
     }
 }
 
@@ -345,16 +370,15 @@ void Library::recordChangeCount(std::optional<std::uint64_t> folders) {
         noteKept_ = false;
         return;
     }
-    try {
-        const IndexNote note{store_->changeCount(), folders ? IndexNote::fingerprintOf(folder_, *folders)
-                                                            : IndexNote::fingerprintOf(folder_)};
+    if (const auto count = store_->changeCount()) {
+        const IndexNote note{*count, folders ? IndexNote::fingerprintOf(folder_, *folders) : IndexNote::fingerprintOf(folder_)};
         if (note.write(folder_)) {
             notedFingerprint_ = note.fingerprint;
             return;
         }
         warn("cannot note the index's changes beside it; the next open checks the index");
-    } catch (const std::exception& e) {
-        warn(std::string("cannot note the index's changes: ") + e.what());
+    } else {
+        warn("cannot note the index's changes: " + count.error());
     }
     noteKept_ = false;
     IndexNote::forget(folder_);
@@ -380,30 +404,38 @@ void Library::warn(const std::string& text) {
     foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text);
 }
 
-void Library::noteFailure(const std::exception& failure) const {
-    const auto* error = dynamic_cast<const LibraryStore::StoreError*>(&failure);
-    if (error && error->isDamage()) wantThoroughOpen(std::string("the index is damaged (") + error->what() + ")");
+void Library::noteFailure(const LibraryStore::Failure& failure) const {
+    if (failure.code == LibraryStore::FailureKind::damaged) wantThoroughOpen("the index is damaged (" + failure.message + ")");
+}
+
+foundation::Failure<ErrorCode> Library::saveFailure(const LibraryStore::Failure& failure) const {
+    noteFailure(failure);
+    if (failure.code == LibraryStore::FailureKind::diskFull) {
+        return foundation::fail(ErrorCode::writeFailed, library::kSaveDiskFullMessage);
+    }
+    return foundation::fail(ErrorCode::databaseFailed, failure.message);
 }
 
 // Deletions whose index commit went through but whose folders did not all go: they go now.
 bool Library::finishPendingRemovals() {
-    try {
-        const auto pending = store_->pendingRemovals();
-        if (pending.empty()) return false;
-        finishRemovals(pending);
-    } catch (const LibraryStore::StoreError& e) {
-        noteFailure(e);
+    const auto pending = store_->pendingRemovals();
+    if (pending && pending->empty()) return false;
+    const auto finished = pending ? finishRemovals(*pending) : LibraryStore::Result<void>(pending.failure());
+    if (!finished) {
+        noteFailure(finished.failure());
         // Still noted: the next open tries again.
-        warn(std::string("cannot finish the deletions cut short (") + e.what() + ")");
+        warn("cannot finish the deletions cut short (" + finished.error() + ")");
     }
     return true;
 }
 
 // Only an asset folder that no row names (nor is named after) is removed, and only one that is
 // a folder inside originals: anything else the index names is forgotten and left where it is.
-void Library::finishRemovals(const std::vector<std::string>& pending) {
+LibraryStore::Result<void> Library::finishRemovals(const std::vector<std::string>& pending) {
+    const auto folders = store_->assetFolders();
+    if (!folders) return folders.failure();
     std::set<std::string> inUse;
-    for (const auto& [identifier, folder] : store_->assetFolders()) {
+    for (const auto& [identifier, folder] : *folders) {
         if (auto spelt = StoredPath::assetFolder(folder)) inUse.insert(std::move(*spelt));
         if (auto named = StoredPath::namedFolder(identifier)) inUse.insert(std::move(*named));
     }
@@ -432,7 +464,7 @@ void Library::finishRemovals(const std::vector<std::string>& pending) {
             warn("cannot finish deleting " + *spelt + ": " + removed.error());
         }
     }
-    store_->forgetPendingRemovals(done);
+    return store_->forgetPendingRemovals(done);
 }
 
 // Every row is set against its folder. A folder is one photo's: the row the library named it
@@ -441,9 +473,11 @@ void Library::finishRemovals(const std::vector<std::string>& pending) {
 // originals, a shard, a link) is never followed: it gets the folder named after it. A row whose
 // files are damaged or missing is rebuilt from what its folder holds, keeping its identifier,
 // favourite and albums; a row that can name no folder of its own at all is set aside.
-void Library::repairRows() {
-    const auto rows = store_->rowsToCheck();
-    if (rows.empty()) return;
+LibraryStore::Result<void> Library::repairRows() {
+    const auto checked = store_->rowsToCheck();
+    if (!checked) return checked.failure();
+    const auto& rows = *checked;
+    if (rows.empty()) return {};
     std::vector<std::optional<std::string>> spelt;
     std::vector<std::optional<std::string>> named;
     std::map<std::string, std::size_t> owners;
@@ -460,11 +494,13 @@ void Library::repairRows() {
     };
     std::vector<std::string> repaired;
     std::vector<std::string> setAside;
-    try {
-        store_->begin();
+    // The rows set right in one transaction.
+    const auto rebuild = [&]() -> LibraryStore::Result<void> {
+        if (auto begun = store_->begin(); !begun) return begun;
         std::int64_t number = 1;
-        if (const auto saved = store_->setting(library::kNextNumberSetting))
-            number = library::parseInteger(*saved).value_or(1);
+        const auto saved = store_->setting(library::kNextNumberSetting);
+        if (!saved) return saved.failure();
+        if (*saved) number = library::parseInteger(**saved).value_or(1);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& row = rows[i];
             std::error_code ignored;
@@ -485,10 +521,10 @@ void Library::repairRows() {
                 // after, and follows nothing else.
                 const auto home = owns(named[i], i) ? named[i] : owns(spelt[i], i) ? spelt[i] : std::nullopt;
                 if (!home) {
-                    store_->remove(row.identifier);
+                    if (auto removed = store_->remove(row.identifier); !removed) return removed.failure();
                     setAside.push_back(row.identifier + " (it named \"" + row.folder + "\")");
                 } else if (*home != row.folder) {
-                    store_->setFolder(row.identifier, *home);
+                    if (auto moved = store_->setFolder(row.identifier, *home); !moved) return moved;
                     setAside.push_back(row.identifier + " (it named \"" + row.folder + "\"; it now names " + *home +
                                        ", which is not there)");
                 }
@@ -496,14 +532,16 @@ void Library::repairRows() {
             }
             if (!row.broken && filesThere(folder)) {
                 if (folder == row.folder) continue;
-                store_->setFolder(row.identifier, folder);
+                if (auto moved = store_->setFolder(row.identifier, folder); !moved) return moved;
                 repaired.push_back(folder);
                 continue;
             }
             auto adoption = LibraryRecovery::adopt(folder_, folder, row.identifier);
             if (!adoption) {
                 // Nothing in it can be read: the row is left as it is, on its own folder.
-                if (folder != row.folder) store_->setFolder(row.identifier, folder);
+                if (folder != row.folder) {
+                    if (auto moved = store_->setFolder(row.identifier, folder); !moved) return moved;
+                }
                 continue;
             }
             adoption->row.favorite = row.favorite;
@@ -524,49 +562,67 @@ void Library::repairRows() {
                                            ? fs::path(kept->originalFilename).stem().string()
                                            : fs::path(library::imageName(number++, "dat")).stem().string());
             }
-            store_->replace(adoption->row);
+            if (auto replaced = store_->replace(adoption->row); !replaced) return replaced;
             repaired.push_back(folder);
         }
-        store_->setSetting(library::kNextNumberSetting, std::to_string(number));
-        store_->commit();
-    } catch (const std::exception& e) {
+        if (auto kept = store_->setSetting(library::kNextNumberSetting, std::to_string(number)); !kept) return kept;
+        return store_->commit();
+    };
+    // What could not be done is left as it was.
+    const auto keepAsTheyAre = [&](const std::string& why) {
         store_->rollback();
-        warn(std::string("the index's damaged rows cannot be rebuilt (") + e.what() + "); they are kept as they are");
-        return;
+        warn("the index's damaged rows cannot be rebuilt (" + why + "); they are kept as they are");
+    };
+    try {
+        if (const auto rebuilt = rebuild(); !rebuilt) {
+            keepAsTheyAre(rebuilt.error());
+            return {};
+        }
+    } catch (const std::exception& e) {
+        // The file system's own failures while reading the folders.
+        keepAsTheyAre(e.what());
+        return {};
     }
     for (const auto& folder : repaired) warn("rebuilt the index's row of " + folder + " from its files");
     for (const auto& row : setAside) warn("set aside the index's row of " + row);
+    return {};
 }
 
 // Staged files of changes that never finished are cleared. Asset folders that no row names (a
 // crash between their move into place and the commit, an index restored from an older copy or
 // rebuilt) are adopted back into the index from their files; what cannot be adopted stays where
 // it is, and so does a link. Originals are never deleted here.
-void Library::clearLeftovers() {
+LibraryStore::Result<void> Library::clearLeftovers() {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder_ / "staging", ignored)) {
         fs::remove_all(entry.path(), ignored);
     }
+    const auto indexed = store_->assetFolders();
+    if (!indexed) return indexed.failure();
     std::set<std::string> known;
-    for (const auto& [identifier, folder] : store_->assetFolders()) known.insert(StoredPath::assetFolder(folder).value_or(folder));
+    for (const auto& [identifier, folder] : *indexed) known.insert(StoredPath::assetFolder(folder).value_or(folder));
     std::vector<std::string> links;
     const auto unindexed = LibraryRecovery::unindexedFolders(folder_, known, &links);
     for (const auto& link : links) warn("keeping " + link + " out of the library: it is a link, not a folder");
-    if (unindexed.empty()) return;
+    if (unindexed.empty()) return {};
     std::vector<std::string> adopted;
     std::vector<std::string> kept;
-    try {
-        store_->begin();
+    // The folders adopted in one transaction.
+    const auto adopt = [&]() -> LibraryStore::Result<void> {
+        if (auto begun = store_->begin(); !begun) return begun;
         std::int64_t number = 1;
-        if (const auto saved = store_->setting(library::kNextNumberSetting))
-            number = library::parseInteger(*saved).value_or(1);
+        const auto saved = store_->setting(library::kNextNumberSetting);
+        if (!saved) return saved.failure();
+        if (*saved) number = library::parseInteger(**saved).value_or(1);
         for (const auto& folder : unindexed) {
             std::string identifier = LibraryRecovery::identifierFor(folder);
-            if (const auto recorded = store_->folderOf(identifier)) {
+            const auto recorded = store_->folderOf(identifier);
+            if (!recorded) return recorded.failure();
+            if (*recorded) {
                 // The asset's row names no folder of the library's that is there: this is its folder.
-                const auto spelt = StoredPath::assetFolder(*recorded);
+                const auto spelt = StoredPath::assetFolder(**recorded);
                 if (!spelt || !StoredPath::isRealFolder(folder_, *spelt)) {
-                    store_->setFolder(identifier, folder);
+                    if (auto moved = store_->setFolder(identifier, folder); !moved) return moved;
                     adopted.push_back(folder);
                     continue;
                 }
@@ -578,21 +634,33 @@ void Library::clearLeftovers() {
                 continue;
             }
             library::nameUnnamed(*adoption, fs::path(library::imageName(number++, "dat")).stem().string());
-            store_->insert(adoption->row);
+            if (auto inserted = store_->insert(adoption->row); !inserted) return inserted;
             adopted.push_back(folder);
         }
-        store_->setSetting(library::kNextNumberSetting, std::to_string(number));
-        store_->commit();
-    } catch (const std::exception& e) {
+        if (auto noted = store_->setSetting(library::kNextNumberSetting, std::to_string(number)); !noted) return noted;
+        return store_->commit();
+    };
+    // What could not be adopted stays where it is.
+    const auto keepThem = [&](const std::string& why) {
         store_->rollback();
-        warn(std::string("the folders of originals that the index does not name cannot be adopted (") + e.what() +
+        warn("the folders of originals that the index does not name cannot be adopted (" + why +
              "); they are kept as they are");
-        return;
+    };
+    try {
+        if (const auto done = adopt(); !done) {
+            keepThem(done.error());
+            return {};
+        }
+    } catch (const std::exception& e) {
+        // The file system's own failures while reading the folders.
+        keepThem(e.what());
+        return {};
     }
     for (const auto& folder : adopted) warn("adopted " + folder + " back into the library");
     for (const auto& folder : kept) {
         warn("keeping " + folder + ", which holds no photo or video the library can read");
     }
+    return {};
 }
 
 AuthorizationStatus Library::authorizationStatus() const {
@@ -614,11 +682,9 @@ void Library::setAuthorizationStatus(AuthorizationStatus status) {
     status_ = status;
     if (!store_ || readOnly_) return;
     noteOutsideChanges();
-    try {
-        store_->setSetting(library::kStatusSetting, std::to_string(static_cast<int>(status)));
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        warn(std::string("the authorisation status cannot be kept: ") + e.what());
+    if (auto kept = store_->setSetting(library::kStatusSetting, std::to_string(static_cast<int>(status))); !kept) {
+        noteFailure(kept.failure());
+        warn("the authorisation status cannot be kept: " + kept.error());
     }
     recordChangeCount();
 }
@@ -739,11 +805,11 @@ std::optional<Error> Library::commitChanges(ChangeSet& changes) {
     }
     {
         std::lock_guard lock(mutex_);
-        try {
-            if (!gone.empty()) store_->forgetPendingRemovals(gone);
-        } catch (const std::exception& e) {
-            // Still noted as pending: the next open finds the folders gone and forgets them.
-            warn(std::string("cannot note the finished deletion: ") + e.what());
+        if (!gone.empty()) {
+            if (auto forgotten = store_->forgetPendingRemovals(gone); !forgotten) {
+                // Still noted as pending: the next open finds the folders gone and forgets them.
+                warn("cannot note the finished deletion: " + forgotten.error());
+            }
         }
         recordChangeCount();
     }
@@ -885,11 +951,12 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     // 2. The index in one transaction; the staged folders moved into place before it commits.
     std::vector<fs::path> placed;
     std::lock_guard lock(mutex_);
-    try {
-        store_->begin();
+    const auto write = [&]() -> foundation::Result<void, ErrorCode> {
+        if (auto begun = store_->begin(); !begun) return saveFailure(begun.failure());
         std::int64_t number = 1;
-        if (const auto saved = store_->setting(library::kNextNumberSetting))
-            number = library::parseInteger(*saved).value_or(1);
+        const auto saved = store_->setting(library::kNextNumberSetting);
+        if (!saved) return saveFailure(saved.failure());
+        if (*saved) number = library::parseInteger(**saved).value_or(1);
         for (auto& asset : assets) {
             for (std::size_t i : asset.unnamed) {
                 auto& entry = asset.row.resources[i];
@@ -897,58 +964,68 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 entry.originalFilename = library::imageName(number, entry.fileName.substr(dot + 1));
             }
             ++number;
-            store_->insert(asset.row);
+            if (auto inserted = store_->insert(asset.row); !inserted) return saveFailure(inserted.failure());
         }
-        store_->setSetting(library::kNextNumberSetting, std::to_string(number));
-        keepForFetches(removals);
+        if (auto noted = store_->setSetting(library::kNextNumberSetting, std::to_string(number)); !noted)
+            return saveFailure(noted.failure());
+        if (auto kept = keepForFetches(removals); !kept) return saveFailure(kept.failure());
         for (const auto& identifier : removals) {
             const auto folder = store_->remove(identifier);
-            if (!folder) {
-                throw Error(ErrorCode::invalidRequest,
-                            "the asset " + identifier + " is not in the photo library");
+            if (!folder) return saveFailure(folder.failure());
+            if (!*folder) {
+                return foundation::fail(ErrorCode::invalidRequest, "the asset " + identifier + " is not in the photo library");
             }
             // Only the asset's own folder goes, and only when it is one: a row naming anything
             // else (outside originals, a shard, another photo's folder, a link) loses its row alone.
-            const auto spelt = StoredPath::assetFolder(*folder);
+            const auto spelt = StoredPath::assetFolder(**folder);
             std::error_code ignored;
             if (spelt && !fs::exists(fs::symlink_status(folder_ / *spelt, ignored))) continue;
-            if (!spelt || !StoredPath::isRealFolder(folder_, *spelt) || store_->folderInUse(*spelt)) {
-                warn("deleting " + identifier + " leaves \"" + *folder +
+            bool alone = spelt && StoredPath::isRealFolder(folder_, *spelt);
+            if (alone) {
+                const auto inUse = store_->folderInUse(*spelt);
+                if (!inUse) return saveFailure(inUse.failure());
+                alone = !*inUse;
+            }
+            if (!alone) {
+                warn("deleting " + identifier + " leaves \"" + **folder +
                      "\" where it is: it is not a folder of that photo's alone");
                 continue;
             }
-            store_->addPendingRemoval(*spelt);
+            if (auto noted = store_->addPendingRemoval(*spelt); !noted) return saveFailure(noted.failure());
             removedFolders.push_back(*spelt);
         }
-        applyCollectionChanges(changes);
-        store_->bumpChangeCount();
+        if (auto applied = applyCollectionChanges(changes); !applied) return applied;
+        if (auto bumped = store_->bumpChangeCount(); !bumped) return saveFailure(bumped.failure());
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
             const fs::path parent = asset.destination.parent_path();
-            if (const auto made = FileStaging::makeFolders(parent); !made) throw Error(made.failure());
+            if (const auto made = FileStaging::makeFolders(parent); !made) return made.failure();
             if (const auto moved = foundation::FileSystem::move(asset.staged, asset.destination); !moved) {
-                throw Error(ErrorCode::writeFailed, moved.error());
+                return foundation::fail(ErrorCode::writeFailed, moved.error());
             }
             placed.push_back(asset.destination);
             parents.insert(parent);
         }
         for (const auto& parent : parents) FileStaging::syncDirectory(parent);
-        store_->commit();
+        if (auto committed = store_->commit(); !committed) return saveFailure(committed.failure());
+        return {};
+    };
+    foundation::Result<void, ErrorCode> written;
+    try {
+        written = write();
     } catch (const std::exception& e) {
+        written = foundation::fail(ErrorCode::databaseFailed, e.what());
+    }
+    if (!written) {
         store_->rollback();
         std::error_code ignored;
         for (const auto& folder : placed) fs::remove_all(folder, ignored);
         clearStaging();
         removedFolders.clear();
         movedSources.clear();
-        noteFailure(e);
         // What the rollback left is the library's own doing.
         recordChangeCount();
-        if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
-        if (const auto* failure = dynamic_cast<const LibraryStore::StoreError*>(&e); failure && failure->isDiskFull()) {
-            return Error(ErrorCode::writeFailed, library::kSaveDiskFullMessage);
-        }
-        return Error(ErrorCode::databaseFailed, e.what());
+        return Error(written.failure());
     }
     clearStaging();
     // The grid's pictures: a cache beside the index, kept once the save has landed and gone with
@@ -1010,16 +1087,16 @@ FetchResult Library::fetchAssets(const FetchOptions& options) const {
     LibraryStore::validate(options);
     if (!canRead()) return {};
     std::lock_guard lock(mutex_);
-    try {
-        auto rows = std::make_shared<FetchedRows>(store_->fetchEntries(options), rowReader());
-        std::erase_if(fetches_, [](const auto& each) { return each.expired(); });
-        fetches_.push_back(rows);
-        return FetchResult(std::move(rows), assetQuery(options));
-    } catch (const LibraryStore::StoreError& e) {
-        noteFailure(e);
-        warn(e.what());
+    auto entries = store_->fetchEntries(options);
+    if (!entries) {
+        noteFailure(entries.failure());
+        warn(entries.error());
         return {};
     }
+    auto rows = std::make_shared<FetchedRows>(std::move(*entries), rowReader());
+    std::erase_if(fetches_, [](const auto& each) { return each.expired(); });
+    fetches_.push_back(rows);
+    return FetchResult(std::move(rows), assetQuery(options));
 }
 
 FetchedRows::Reader Library::rowReader() const {
@@ -1029,51 +1106,52 @@ FetchedRows::Reader Library::rowReader() const {
         if (!self) return {};
         std::lock_guard lock(self->mutex_);
         if (!self->store_) return {};
-        try {
-            return self->store_->assetsOfRows(rows);
-        } catch (const LibraryStore::StoreError& e) {
-            self->noteFailure(e);
-            warn(e.what());
+        auto assets = self->store_->assetsOfRows(rows);
+        if (!assets) {
+            self->noteFailure(assets.failure());
+            warn(assets.error());
             return {};
         }
+        return std::move(*assets);
     };
 }
 
-void Library::keepForFetches(const std::vector<std::string>& identifiers) {
+LibraryStore::Result<void> Library::keepForFetches(const std::vector<std::string>& identifiers) {
     std::erase_if(fetches_, [](const auto& each) { return each.expired(); });
-    if (fetches_.empty() || identifiers.empty()) return;
+    if (fetches_.empty() || identifiers.empty()) return {};
     std::vector<std::pair<std::int64_t, Asset>> leaving;
     for (const auto& identifier : identifiers) {
-        if (auto found = store_->assetRow(identifier)) leaving.push_back(std::move(*found));
+        auto found = store_->assetRow(identifier);
+        if (!found) return found.failure();
+        if (*found) leaving.push_back(std::move(**found));
     }
     for (const auto& each : fetches_) {
         if (const auto rows = each.lock()) rows->keep(leaving);
     }
+    return {};
 }
 
 std::optional<Asset> Library::fetchAsset(const std::string& localIdentifier) const {
     if (!canRead()) return std::nullopt;
     std::lock_guard lock(mutex_);
-    try {
-        return store_->asset(localIdentifier);
-    } catch (const LibraryStore::StoreError& e) {
-        noteFailure(e);
-        warn(e.what());
+    auto found = store_->asset(localIdentifier);
+    if (!found) {
+        noteFailure(found.failure());
+        warn(found.error());
         return std::nullopt;
     }
+    return std::move(*found);
 }
 
 foundation::Result<void, ErrorCode> Library::checkResourceReadable(const AssetResource& resource) const {
     if (!canRead()) return foundation::fail(ErrorCode::accessDenied, "the application has no access to the photo library");
     std::lock_guard lock(mutex_);
-    bool present = false;
-    try {
-        present = store_->contains(resource.assetLocalIdentifier());
-    } catch (const LibraryStore::StoreError& e) {
-        noteFailure(e);
-        return foundation::fail(ErrorCode::databaseFailed, e.what());
-    }
+    const auto present = store_->contains(resource.assetLocalIdentifier());
     if (!present) {
+        noteFailure(present.failure());
+        return foundation::fail(ErrorCode::databaseFailed, present.error());
+    }
+    if (!*present) {
         return foundation::fail(ErrorCode::missingResource,
                                 "the asset " + resource.assetLocalIdentifier() + " is not in the photo library");
     }
@@ -1168,16 +1246,27 @@ void Library::startWatchingForOutsideChanges() {
 
 void Library::lookForOutsideChanges() {
     IndexState now;
-    try {
+    // What the index holds now; false when no other connection has committed since the last look.
+    const auto look = [&]() -> LibraryStore::Result<bool> {
         std::lock_guard lock(mutex_);
-        now.dataVersion = store_->dataVersion();
-        if (known_ && known_->dataVersion == now.dataVersion) return;
-        now.favorites = store_->favoriteFlags();
-        now.memberships = store_->memberships();
-    } catch (const std::exception& e) {
-        warn(std::string("cannot look at the index for other processes' changes: ") + e.what());
+        const auto version = store_->dataVersion();
+        if (!version) return version.failure();
+        now.dataVersion = *version;
+        if (known_ && known_->dataVersion == now.dataVersion) return false;
+        auto favorites = store_->favoriteFlags();
+        if (!favorites) return favorites.failure();
+        auto memberships = store_->memberships();
+        if (!memberships) return memberships.failure();
+        now.favorites = std::move(*favorites);
+        now.memberships = std::move(*memberships);
+        return true;
+    };
+    const auto looked = look();
+    if (!looked) {
+        warn("cannot look at the index for other processes' changes: " + looked.error());
         return;
     }
+    if (!*looked) return;
     if (!known_) {
         known_ = std::move(now);
         return;

@@ -23,6 +23,7 @@
 #include "platform/photos/FetchResult.h"
 #include "platform/photos/FetchedRows.h"
 #include "platform/photos/LibraryChangeObserver.h"
+#include "platform/photos/LibraryStore.h"
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bytes.h"
@@ -49,7 +50,6 @@ class Timer;
 namespace photos {
 
 class ChangeSet;
-class LibraryStore;
 
 class Library : public std::enable_shared_from_this<Library> {
     struct Key {};
@@ -162,14 +162,18 @@ private:
 
     void open();
     void openReader(const std::filesystem::path& databaseFile);
-    void clearLeftovers();
+    // Fails only when the index cannot be read to begin with (the open then fails); a failure
+    // while it adopts folders leaves them as they are.
+    LibraryStore::Result<void> clearLeftovers();
     // Whether there were any: their folders may have gone.
     bool finishPendingRemovals();
-    void finishRemovals(const std::vector<std::string>& pending);
-    void repairRows();
+    LibraryStore::Result<void> finishRemovals(const std::vector<std::string>& pending);
+    // Fails as clearLeftovers() does; a failure while it rebuilds rows keeps them as they are.
+    LibraryStore::Result<void> repairRows();
     // Once per index: rows of stills saved with the picture's size before it was turned (HEIF,
-    // PNG) get the size as shown; nothing else in them changes.
-    void correctShownSizes();
+    // PNG) get the size as shown; nothing else in them changes. Fails only when the index cannot
+    // say whether that was done; a failure while correcting is tried again at the next open.
+    LibraryStore::Result<void> correctShownSizes();
     // Notes beside the index what it and the folders of originals look like after a change of the
     // library's own (IndexNote), unless another hand changed them since the last note: then the
     // note is gone, and stays gone until the next open has checked everything. The index's lock
@@ -183,7 +187,10 @@ private:
     // file is missing, or the index reported damage.
     void wantThoroughOpen(const std::string& why) const;
     // wantThoroughOpen() when `failure` is the index reporting damage.
-    void noteFailure(const std::exception& failure) const;
+    void noteFailure(const LibraryStore::Failure& failure) const;
+    // What a change's completion is told of a failure of the index while it saves (the failure
+    // noted first): a full disk, or the index's own message.
+    foundation::Failure<ErrorCode> saveFailure(const LibraryStore::Failure& failure) const;
     // A warning of the library's in the log.
     static void warn(const std::string& text);
     // A change in two steps on the library's queue, with the user asked between them when it
@@ -204,12 +211,13 @@ private:
     FetchedRows::Reader rowReader() const;
     // Hands the fetches still held the assets about to be removed, as they are; the index's lock
     // is held.
-    void keepForFetches(const std::vector<std::string>& identifiers);
+    LibraryStore::Result<void> keepForFetches(const std::vector<std::string>& identifiers);
     // The query of a fetch, run again for change details (holds the library weakly).
     std::shared_ptr<const FetchResult::Query> assetQuery(const FetchOptions& options) const;
     std::vector<Asset> collectionAssets(const AssetCollection& collection, const FetchOptions& options) const;
-    // Saves the albums, memberships and favourites of a change; the index's lock is held.
-    void applyCollectionChanges(const ChangeSet& changes);
+    // Saves the albums, memberships and favourites of a change; the index's lock is held. Fails
+    // with what the change's completion is told.
+    foundation::Result<void, ErrorCode> applyCollectionChanges(const ChangeSet& changes);
 
     const std::filesystem::path folder_;
     const bool readOnly_;

@@ -76,9 +76,19 @@ constexpr const char* kFirstTables[] = {"settings", "assets", "resources", "albu
 
 constexpr const char* kChangeCountSetting = "changeCount";
 
-// A failure of `db` as SQLite reports it, with its codes.
-LibraryStore::StoreError failure(sqlite3* db, const std::string& prefix) {
-    return LibraryStore::StoreError(prefix + sqlite3_errmsg(db), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+// What a failure with SQLite's result code `code` (extended) is, `systemError` being the errno of
+// the file operation under it (0 when none): damage of the index (SQLite finds it corrupt or not a
+// database), a full disk, or a failure for now.
+LibraryStore::FailureKind kindOf(int code, int systemError) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return LibraryStore::FailureKind::damaged;
+    if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT) return LibraryStore::FailureKind::diskFull;
+    return LibraryStore::FailureKind::failed;
+}
+
+// A failure of `db` as SQLite reports it, read at once.
+LibraryStore::Failure failure(sqlite3* db, const std::string& prefix) {
+    return foundation::fail(kindOf(sqlite3_extended_errcode(db), sqlite3_system_errno(db)), prefix + sqlite3_errmsg(db));
 }
 
 constexpr const char* kAssetColumns =
@@ -96,11 +106,13 @@ constexpr const char* kAssetBurstColumn = ", burst_identifier";
 
 }  // namespace library_store
 
+// A prepared query. A failure to prepare it or to bind a value is kept, and step() and run()
+// report it: the binds chain, and the query fails where it is run.
 class LibraryStore::Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
-            throw library_store::failure(db, "cannot prepare a query of the photo library: ");
+            failure_ = library_store::failure(db, "cannot prepare a query of the photo library: ");
         }
     }
     ~Statement() { sqlite3_finalize(statement_); }
@@ -108,35 +120,47 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, const std::string& text) {
-        check(sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
+        if (!failure_) {
+            check(sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        }
         return *this;
     }
     Statement& bind(int index, double value) {
-        check(sqlite3_bind_double(statement_, index, value));
+        if (!failure_) check(sqlite3_bind_double(statement_, index, value));
         return *this;
     }
     Statement& bind(int index, std::int64_t value) {
-        check(sqlite3_bind_int64(statement_, index, value));
+        if (!failure_) check(sqlite3_bind_int64(statement_, index, value));
         return *this;
     }
     Statement& bindNull(int index) {
-        check(sqlite3_bind_null(statement_, index));
+        if (!failure_) check(sqlite3_bind_null(statement_, index));
         return *this;
     }
 
     // Whether a row is ready.
-    bool step() {
+    Result<bool> step() {
+        if (failure_) return *failure_;
         const int result = sqlite3_step(statement_);
         if (result == SQLITE_ROW) return true;
         if (result == SQLITE_DONE) return false;
-        throw library_store::failure(db_, "the photo library's index failed: ");
+        return library_store::failure(db_, "the photo library's index failed: ");
     }
-    void run() {
-        while (step()) {
+    Result<void> run() {
+        return eachRow([] {});
+    }
+    // Calls `read` at each row, until there is none or a step fails.
+    template <typename Read>
+    Result<void> eachRow(Read&& read) {
+        for (;;) {
+            const auto row = step();
+            if (!row) return row.failure();
+            if (!*row) return {};
+            read();
         }
     }
     void reset() {
+        if (!statement_) return;
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
     }
@@ -152,12 +176,14 @@ public:
     }
 
 private:
-    void check(int result) const {
-        if (result != SQLITE_OK) throw library_store::failure(db_, "cannot bind a value: ");
+    void check(int result) {
+        if (result != SQLITE_OK && !failure_) failure_ = library_store::failure(db_, "cannot bind a value: ");
     }
 
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    // The first failure to prepare or bind.
+    std::optional<Failure> failure_;
 };
 
 namespace library_store {
@@ -165,7 +191,11 @@ namespace library_store {
 // A file URI for SQLite, with the characters that URIs reserve escaped.
 std::string fileURI(const std::filesystem::path& file, const char* query) {
     std::string uri = "file:";
-    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    std::error_code unknown;
+    auto absolute = std::filesystem::absolute(file, unknown);
+    // Without a working folder to resolve it against, the path as it is.
+    if (unknown) absolute = file;
+    for (const unsigned char c : absolute.string()) {
         if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", c);
@@ -179,8 +209,17 @@ std::string fileURI(const std::filesystem::path& file, const char* query) {
 
 }  // namespace library_store
 
-LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root, Access access)
-    : root_(std::move(root)) {
+LibraryStore::LibraryStore(std::filesystem::path root) : root_(std::move(root)) {}
+
+LibraryStore::Result<std::unique_ptr<LibraryStore>> LibraryStore::open(const std::filesystem::path& databaseFile,
+                                                                       std::filesystem::path root, Access access) {
+    std::unique_ptr<LibraryStore> store(new LibraryStore(std::move(root)));
+    // A store that is not set up closes its database as it goes.
+    if (auto setUp = store->setUp(databaseFile, access); !setUp) return setUp.failure();
+    return store;
+}
+
+LibraryStore::Result<void> LibraryStore::setUp(const std::filesystem::path& databaseFile, Access access) {
     const bool readOnly = access == Access::readOnly;
     std::string name = databaseFile.string();
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
@@ -193,138 +232,153 @@ LibraryStore::LibraryStore(const std::filesystem::path& databaseFile, std::files
     }
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string prefix = "cannot open the photo library's index " + databaseFile.string() + ": ";
-        StoreError error =
-            db_ ? library_store::failure(db_, prefix) : StoreError(prefix + "out of memory", SQLITE_NOMEM);
+        Failure error = db_ ? library_store::failure(db_, prefix)
+                            : foundation::fail(library_store::kindOf(SQLITE_NOMEM, 0), prefix + "out of memory");
         // Something other than a file where the index belongs is no index at all.
         if (!readOnly && std::filesystem::exists(databaseFile, ignored) &&
             !std::filesystem::is_regular_file(databaseFile, ignored)) {
-            error = StoreError(error.what(), SQLITE_NOTADB);
+            error.code = library_store::kindOf(SQLITE_NOTADB, 0);
         }
         sqlite3_close(db_);
         db_ = nullptr;
-        throw error;
+        return error;
     }
-    try {
-        sqlite3_busy_timeout(db_, 5000);
-        // The version first: an index of a newer version is not touched at all.
-        std::int64_t found = 0;
-        {
-            Statement version(db_, "PRAGMA user_version");
-            found = version.step() ? version.integer(0) : 0;
-        }
-        if (found > library_store::kSchemaVersion) {
-            throw NewerVersionError("the photo library " + databaseFile.string() +
-                                    " was written by a newer version (" + std::to_string(found) + ")");
-        }
-        if (readOnly) {
-            if (found < library_store::kSchemaVersion) {
-                throw StoreError("the photo library " + databaseFile.string() + " is not set up yet");
-            }
-            Statement columns(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = 'duration'");
-            hasMediaColumns_ = columns.step() && columns.integer(0) > 0;
-            Statement burst(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = 'burst_identifier'");
-            hasBurstColumn_ = burst.step() && burst.integer(0) > 0;
-            return;
-        }
-        // One commit is one write of the log, flushed to disk before it counts.
-        execute("PRAGMA journal_mode=WAL");
-        execute("PRAGMA synchronous=FULL");
-        // The index is read through mapped memory: reading all of it (the check at open, a fetch
-        // of every asset) costs page faults of the cache, not a system call per page, whatever
-        // the library's size.
-        execute("PRAGMA mmap_size=268435456");
-        {
-            Statement tables(db_, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
-            for (const char* table : library_store::kFirstTables) {
-                tables.reset();
-                tables.bind(1, std::string(table));
-                if (!tables.step() || tables.integer(0) == 0) wasIncomplete_ = true;
-            }
-        }
-        execute(library_store::kSchema);
-        addMediaColumns();
-        // Written only when it changes: an open of an index of this version writes nothing.
-        if (found != library_store::kSchemaVersion)
-            execute(("PRAGMA user_version=" + std::to_string(library_store::kSchemaVersion)).c_str());
-        if (creating) {
-            // SQLite gives a new database rw-r--r--; a user's photo index is the user's alone.
-            // Its log and shared memory, made later, take the database's mode.
-            for (const char* suffix : {"", "-wal", "-shm"}) {
-                const std::string file = databaseFile.string() + suffix;
-                if (::chmod(file.c_str(), FileStaging::kFileMode) != 0 && errno != ENOENT) {
-                    throw StoreError("cannot set the mode of " + file + ": " + std::strerror(errno), SQLITE_IOERR, errno);
-                }
-            }
-        }
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+    sqlite3_busy_timeout(db_, 5000);
+    // The version first: an index of a newer version is not touched at all.
+    std::int64_t found = 0;
+    {
+        Statement version(db_, "PRAGMA user_version");
+        const auto row = version.step();
+        if (!row) return row.failure();
+        found = *row ? version.integer(0) : 0;
     }
+    if (found > library_store::kSchemaVersion) {
+        return foundation::fail(FailureKind::newerVersion, "the photo library " + databaseFile.string() +
+                                                               " was written by a newer version (" +
+                                                               std::to_string(found) + ")");
+    }
+    // Whether the assets table has the column.
+    const auto hasColumn = [&](const char* column) -> Result<bool> {
+        Statement query(db_, "SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name = ?");
+        query.bind(1, std::string(column));
+        const auto row = query.step();
+        if (!row) return row.failure();
+        return *row && query.integer(0) > 0;
+    };
+    if (readOnly) {
+        if (found < library_store::kSchemaVersion) {
+            return foundation::fail(FailureKind::failed, "the photo library " + databaseFile.string() + " is not set up yet");
+        }
+        const auto media = hasColumn("duration");
+        if (!media) return media.failure();
+        hasMediaColumns_ = *media;
+        const auto burst = hasColumn("burst_identifier");
+        if (!burst) return burst.failure();
+        hasBurstColumn_ = *burst;
+        return {};
+    }
+    // One commit is one write of the log, flushed to disk before it counts.
+    if (auto done = execute("PRAGMA journal_mode=WAL"); !done) return done;
+    if (auto done = execute("PRAGMA synchronous=FULL"); !done) return done;
+    // The index is read through mapped memory: reading all of it (the check at open, a fetch
+    // of every asset) costs page faults of the cache, not a system call per page, whatever
+    // the library's size.
+    if (auto done = execute("PRAGMA mmap_size=268435456"); !done) return done;
+    {
+        Statement tables(db_, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+        for (const char* table : library_store::kFirstTables) {
+            tables.reset();
+            tables.bind(1, std::string(table));
+            const auto row = tables.step();
+            if (!row) return row.failure();
+            if (!*row || tables.integer(0) == 0) wasIncomplete_ = true;
+        }
+    }
+    if (auto done = execute(library_store::kSchema); !done) return done;
+    if (auto added = addMediaColumns(); !added) return added;
+    // Written only when it changes: an open of an index of this version writes nothing.
+    if (found != library_store::kSchemaVersion) {
+        if (auto done = execute(("PRAGMA user_version=" + std::to_string(library_store::kSchemaVersion)).c_str()); !done)
+            return done;
+    }
+    if (creating) {
+        // SQLite gives a new database rw-r--r--; a user's photo index is the user's alone.
+        // Its log and shared memory, made later, take the database's mode.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string file = databaseFile.string() + suffix;
+            if (::chmod(file.c_str(), FileStaging::kFileMode) != 0 && errno != ENOENT) {
+                const int error = errno;
+                return foundation::fail(library_store::kindOf(SQLITE_IOERR, error),
+                                        "cannot set the mode of " + file + ": " + std::strerror(error));
+            }
+        }
+    }
+    return {};
 }
 
 LibraryStore::~LibraryStore() { sqlite3_close(db_); }
-
-bool LibraryStore::StoreError::isDamage() const {
-    const int primary = code_ & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-bool LibraryStore::StoreError::isDiskFull() const {
-    return (code_ & 0xff) == SQLITE_FULL || systemError_ == ENOSPC || systemError_ == EDQUOT;
-}
 
 std::string LibraryStore::mediaColumns() const {
     return std::string(hasMediaColumns_ ? library_store::kAssetMediaColumns : library_store::kAssetNoMediaColumns) +
            (hasBurstColumn_ ? library_store::kAssetBurstColumn : library_store::kAssetNoMediaColumns);
 }
 
-void LibraryStore::addMediaColumns() {
-    const auto hasColumn = [&](const char* table, const char* column) {
+LibraryStore::Result<void> LibraryStore::addMediaColumns() {
+    // Adds the column unless the table has it.
+    const auto add = [&](const char* table, const char* column, const char* alter) -> Result<void> {
         Statement query(db_, std::string("SELECT COUNT(*) FROM pragma_table_info('") + table + "') WHERE name = ?");
         query.bind(1, std::string(column));
-        return query.step() && query.integer(0) > 0;
+        const auto row = query.step();
+        if (!row) return row.failure();
+        if (*row && query.integer(0) > 0) return {};
+        return execute(alter);
     };
-    if (!hasColumn("assets", "duration")) execute("ALTER TABLE assets ADD COLUMN duration REAL");
-    if (!hasColumn("resources", "file_size")) execute("ALTER TABLE resources ADD COLUMN file_size INTEGER");
-    if (!hasColumn("assets", "burst_identifier")) execute("ALTER TABLE assets ADD COLUMN burst_identifier TEXT");
+    if (auto added = add("assets", "duration", "ALTER TABLE assets ADD COLUMN duration REAL"); !added) return added;
+    if (auto added = add("resources", "file_size", "ALTER TABLE resources ADD COLUMN file_size INTEGER"); !added)
+        return added;
+    if (auto added = add("assets", "burst_identifier", "ALTER TABLE assets ADD COLUMN burst_identifier TEXT"); !added)
+        return added;
     hasMediaColumns_ = true;
     hasBurstColumn_ = true;
+    return {};
 }
 
-void LibraryStore::execute(const char* sql) {
+LibraryStore::Result<void> LibraryStore::execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw StoreError("the photo library's index failed: " + text, sqlite3_extended_errcode(db_),
-                         sqlite3_system_errno(db_));
+        return foundation::fail(library_store::kindOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)),
+                                "the photo library's index failed: " + text);
     }
+    return {};
 }
 
-std::optional<std::string> LibraryStore::setting(const std::string& key) {
+LibraryStore::Result<std::optional<std::string>> LibraryStore::setting(const std::string& key) {
     Statement query(db_, "SELECT value FROM settings WHERE key = ?");
     query.bind(1, key);
-    if (!query.step()) return std::nullopt;
-    return query.text(0);
+    const auto row = query.step();
+    if (!row) return row.failure();
+    if (!*row) return std::optional<std::string>();
+    return std::optional<std::string>(query.text(0));
 }
 
-void LibraryStore::setSetting(const std::string& key, const std::string& value) {
+LibraryStore::Result<void> LibraryStore::setSetting(const std::string& key, const std::string& value) {
     Statement update(db_,
                      "INSERT INTO settings(key, value) VALUES(?, ?) "
                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    update.bind(1, key).bind(2, value).run();
+    return update.bind(1, key).bind(2, value).run();
 }
 
-void LibraryStore::begin() { execute("BEGIN IMMEDIATE"); }
+LibraryStore::Result<void> LibraryStore::begin() { return execute("BEGIN IMMEDIATE"); }
 
-void LibraryStore::commit() { execute("COMMIT"); }
+LibraryStore::Result<void> LibraryStore::commit() { return execute("COMMIT"); }
 
 void LibraryStore::rollback() noexcept {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void LibraryStore::insert(const NewAsset& asset) {
+LibraryStore::Result<void> LibraryStore::insert(const NewAsset& asset) {
     Statement row(db_,
                   "INSERT INTO assets(identifier, media_type, media_subtypes, creation_date, favorite, "
                   "pixel_width, pixel_height, latitude, longitude, altitude, horizontal_accuracy, "
@@ -355,7 +409,7 @@ void LibraryStore::insert(const NewAsset& asset) {
     } else {
         row.bind(18, asset.burstIdentifier);
     }
-    row.run();
+    if (auto inserted = row.run(); !inserted) return inserted;
     const std::int64_t sequence = sqlite3_last_insert_rowid(db_);
 
     Statement resource(db_,
@@ -364,30 +418,37 @@ void LibraryStore::insert(const NewAsset& asset) {
     std::int64_t position = 0;
     for (const auto& r : asset.resources) {
         resource.reset();
-        resource.bind(1, sequence)
-            .bind(2, position++)
-            .bind(3, static_cast<std::int64_t>(r.type))
-            .bind(4, r.originalFilename)
-            .bind(5, r.typeIdentifier)
-            .bind(6, r.fileName)
-            .bind(7, r.fileSize)
-            .run();
+        const auto inserted = resource.bind(1, sequence)
+                                  .bind(2, position++)
+                                  .bind(3, static_cast<std::int64_t>(r.type))
+                                  .bind(4, r.originalFilename)
+                                  .bind(5, r.typeIdentifier)
+                                  .bind(6, r.fileName)
+                                  .bind(7, r.fileSize)
+                                  .run();
+        if (!inserted) return inserted;
     }
+    return {};
 }
 
-std::optional<std::string> LibraryStore::remove(const std::string& localIdentifier) {
+LibraryStore::Result<std::optional<std::string>> LibraryStore::remove(const std::string& localIdentifier) {
     Statement query(db_, "SELECT sequence, folder FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
-    if (!query.step()) return std::nullopt;
+    const auto row = query.step();
+    if (!row) return row.failure();
+    if (!*row) return std::optional<std::string>();
     const std::int64_t sequence = query.integer(0);
     std::string folder = query.text(1);
-    Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run();
-    Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run();
-    Statement(db_, "DELETE FROM album_assets WHERE asset = ?").bind(1, localIdentifier).run();
-    return folder;
+    if (auto done = Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run(); !done)
+        return done.failure();
+    if (auto done = Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run(); !done)
+        return done.failure();
+    if (auto done = Statement(db_, "DELETE FROM album_assets WHERE asset = ?").bind(1, localIdentifier).run(); !done)
+        return done.failure();
+    return std::optional<std::string>(std::move(folder));
 }
 
-bool LibraryStore::contains(const std::string& localIdentifier) {
+LibraryStore::Result<bool> LibraryStore::contains(const std::string& localIdentifier) {
     Statement query(db_, "SELECT 1 FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
     return query.step();
@@ -406,7 +467,7 @@ void LibraryStore::validate(const FetchOptions& options) {
     }
 }
 
-std::vector<FetchedRows::Entry> LibraryStore::fetchEntries(const FetchOptions& options) {
+LibraryStore::Result<std::vector<FetchedRows::Entry>> LibraryStore::fetchEntries(const FetchOptions& options) {
     validate(options);
     const bool ascending = options.sortDescriptors.empty() || options.sortDescriptors.front().ascending;
 
@@ -429,7 +490,7 @@ std::vector<FetchedRows::Entry> LibraryStore::fetchEntries(const FetchOptions& o
         query.bind(3, static_cast<std::int64_t>(limit));
     }
     std::vector<FetchedRows::Entry> entries;
-    while (query.step()) {
+    const auto read = query.eachRow([&] {
         FetchedRows::Entry entry;
         entry.row = query.integer(0);
         entry.localIdentifier = query.text(1);
@@ -437,12 +498,14 @@ std::vector<FetchedRows::Entry> LibraryStore::fetchEntries(const FetchOptions& o
         entry.favorite = query.integer(3) != 0;
         entry.creationDate = foundation::Date(query.real(4));
         entries.push_back(std::move(entry));
-    }
+    });
+    if (!read) return read.failure();
     return entries;
 }
 
-std::vector<std::pair<std::int64_t, Asset>> LibraryStore::assetsOfRows(const std::vector<std::int64_t>& rows) {
-    if (rows.empty()) return {};
+LibraryStore::Result<std::vector<std::pair<std::int64_t, Asset>>> LibraryStore::assetsOfRows(
+    const std::vector<std::int64_t>& rows) {
+    if (rows.empty()) return std::vector<std::pair<std::int64_t, Asset>>();
     const std::string select = std::string("SELECT ") + library_store::kAssetColumns + mediaColumns() + " FROM assets";
     // A page's worth: the rows and their resources looked up by key. More: one pass of each table.
     constexpr std::size_t kLookedUpTo = 512;
@@ -458,23 +521,26 @@ std::vector<std::pair<std::int64_t, Asset>> LibraryStore::assetsOfRows(const std
     return readAssets(query, ResourceRead::onePass, &wanted);
 }
 
-std::optional<Asset> LibraryStore::asset(const std::string& localIdentifier) {
+LibraryStore::Result<std::optional<Asset>> LibraryStore::asset(const std::string& localIdentifier) {
     auto found = assetRow(localIdentifier);
-    if (!found) return std::nullopt;
-    return std::move(found->second);
+    if (!found) return found.failure();
+    if (!*found) return std::optional<Asset>();
+    return std::optional<Asset>(std::move((*found)->second));
 }
 
-std::optional<std::pair<std::int64_t, Asset>> LibraryStore::assetRow(const std::string& localIdentifier) {
+LibraryStore::Result<std::optional<std::pair<std::int64_t, Asset>>> LibraryStore::assetRow(
+    const std::string& localIdentifier) {
     Statement query(db_, std::string("SELECT ") + library_store::kAssetColumns + mediaColumns() +
                              " FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
     auto assets = readAssets(query, ResourceRead::byAsset);
-    if (assets.empty()) return std::nullopt;
-    return std::move(assets.front());
+    if (!assets) return assets.failure();
+    if (assets->empty()) return std::optional<std::pair<std::int64_t, Asset>>();
+    return std::optional<std::pair<std::int64_t, Asset>>(std::move(assets->front()));
 }
 
-std::vector<std::pair<std::int64_t, Asset>> LibraryStore::readAssets(Statement& query, ResourceRead resourceRead,
-                                                                     const std::unordered_set<std::int64_t>* only) {
+LibraryStore::Result<std::vector<std::pair<std::int64_t, Asset>>> LibraryStore::readAssets(
+    Statement& query, ResourceRead resourceRead, const std::unordered_set<std::int64_t>* only) {
     // The rows and their resources in one read transaction: one snapshot of the index, and its
     // lock taken once rather than for every asset's resources.
     struct ReadTransaction {
@@ -492,9 +558,9 @@ std::vector<std::pair<std::int64_t, Asset>> LibraryStore::readAssets(Statement& 
     std::vector<std::pair<std::int64_t, Asset>> assets;
     // Each asset's folder, which its resources' files are in.
     std::vector<std::string> folders;
-    while (query.step()) {
+    const auto read = query.eachRow([&] {
         const std::int64_t row = query.integer(0);
-        if (only && !only->contains(row)) continue;
+        if (only && !only->contains(row)) return;
         Asset asset;
         asset.localIdentifier_ = query.text(1);
         asset.mediaType_ =
@@ -513,7 +579,8 @@ std::vector<std::pair<std::int64_t, Asset>> LibraryStore::readAssets(Statement& 
         if (!query.isNull(18)) asset.burstIdentifier_ = query.text(18);
         folders.push_back(query.text(16));
         assets.emplace_back(row, std::move(asset));
-    }
+    });
+    if (!read) return read.failure();
     if (assets.empty()) return assets;
     const std::string resourceColumns = std::string("type, original_filename, type_identifier, file_name") +
                                         (hasMediaColumns_ ? ", file_size" : ", NULL");
@@ -522,7 +589,9 @@ std::vector<std::pair<std::int64_t, Asset>> LibraryStore::readAssets(Statement& 
         for (std::size_t i = 0; i < assets.size(); ++i) {
             resources.reset();
             resources.bind(1, assets[i].first);
-            while (resources.step()) readResource(resources, 0, assets[i].second, folders[i]);
+            const auto readResources =
+                resources.eachRow([&] { readResource(resources, 0, assets[i].second, folders[i]); });
+            if (!readResources) return readResources.failure();
         }
         return assets;
     }
@@ -530,11 +599,12 @@ std::vector<std::pair<std::int64_t, Asset>> LibraryStore::readAssets(Statement& 
     byRow.reserve(assets.size());
     for (std::size_t i = 0; i < assets.size(); ++i) byRow.emplace(assets[i].first, i);
     Statement resources(db_, "SELECT asset, " + resourceColumns + " FROM resources ORDER BY asset, position");
-    while (resources.step()) {
+    const auto readResources = resources.eachRow([&] {
         const auto found = byRow.find(resources.integer(0));
-        if (found == byRow.end()) continue;
+        if (found == byRow.end()) return;
         readResource(resources, 1, assets[found->second].second, folders[found->second]);
-    }
+    });
+    if (!readResources) return readResources.failure();
     return assets;
 }
 
@@ -561,14 +631,15 @@ void LibraryStore::readResource(Statement& query, int first, Asset& asset, const
     asset.resources_.push_back(std::move(resource));
 }
 
-std::vector<std::pair<std::string, std::string>> LibraryStore::assetFolders() {
+LibraryStore::Result<std::vector<std::pair<std::string, std::string>>> LibraryStore::assetFolders() {
     std::vector<std::pair<std::string, std::string>> result;
     Statement query(db_, "SELECT identifier, folder FROM assets ORDER BY sequence");
-    while (query.step()) result.emplace_back(query.text(0), query.text(1));
+    if (auto read = query.eachRow([&] { result.emplace_back(query.text(0), query.text(1)); }); !read)
+        return read.failure();
     return result;
 }
 
-bool LibraryStore::folderInUse(const std::string& folder) {
+LibraryStore::Result<bool> LibraryStore::folderInUse(const std::string& folder) {
     // The identifiers the library would name the folder after start with its name and a slash.
     const std::string name = std::filesystem::path(folder).filename().string();
     const bool named = StoredPath::namedFolder(name) == folder;
@@ -578,75 +649,86 @@ bool LibraryStore::folderInUse(const std::string& folder) {
     return query.step();
 }
 
-std::optional<std::string> LibraryStore::folderOf(const std::string& localIdentifier) {
+LibraryStore::Result<std::optional<std::string>> LibraryStore::folderOf(const std::string& localIdentifier) {
     Statement query(db_, "SELECT folder FROM assets WHERE identifier = ?");
     query.bind(1, localIdentifier);
-    if (!query.step()) return std::nullopt;
-    return query.text(0);
+    const auto row = query.step();
+    if (!row) return row.failure();
+    if (!*row) return std::optional<std::string>();
+    return std::optional<std::string>(query.text(0));
 }
 
-void LibraryStore::setFolder(const std::string& localIdentifier, const std::string& folder) {
-    Statement(db_, "UPDATE assets SET folder = ? WHERE identifier = ?").bind(1, folder).bind(2, localIdentifier).run();
+LibraryStore::Result<void> LibraryStore::setFolder(const std::string& localIdentifier, const std::string& folder) {
+    return Statement(db_, "UPDATE assets SET folder = ? WHERE identifier = ?")
+        .bind(1, folder)
+        .bind(2, localIdentifier)
+        .run();
 }
 
-void LibraryStore::setPixelSize(const std::string& localIdentifier, int width, int height) {
-    Statement(db_, "UPDATE assets SET pixel_width = ?, pixel_height = ? WHERE identifier = ?")
+LibraryStore::Result<void> LibraryStore::setPixelSize(const std::string& localIdentifier, int width, int height) {
+    return Statement(db_, "UPDATE assets SET pixel_width = ?, pixel_height = ? WHERE identifier = ?")
         .bind(1, static_cast<std::int64_t>(width))
         .bind(2, static_cast<std::int64_t>(height))
         .bind(3, localIdentifier)
         .run();
 }
 
-void LibraryStore::check() {
+LibraryStore::Result<void> LibraryStore::check() {
     Statement query(db_, "PRAGMA quick_check");
-    while (query.step()) {
+    for (;;) {
+        const auto row = query.step();
+        if (!row) return row.failure();
+        if (!*row) break;
         const std::string result = query.text(0);
-        if (result != "ok") throw StoreError("the photo library's index is damaged: " + result, SQLITE_CORRUPT);
+        if (result != "ok") {
+            return foundation::fail(library_store::kindOf(SQLITE_CORRUPT, 0),
+                                    "the photo library's index is damaged: " + result);
+        }
     }
-    Statement assets(db_, "SELECT count(*) FROM assets");
-    assets.run();
-    Statement resources(db_, "SELECT count(*) FROM resources");
-    resources.run();
+    if (auto read = Statement(db_, "SELECT count(*) FROM assets").run(); !read) return read;
+    return Statement(db_, "SELECT count(*) FROM resources").run();
 }
 
-std::int64_t LibraryStore::changeCount() {
+LibraryStore::Result<std::int64_t> LibraryStore::changeCount() {
     const auto saved = setting(library_store::kChangeCountSetting);
-    if (!saved) return 0;
+    if (!saved) return saved.failure();
+    if (!*saved) return std::int64_t{0};
     try {
-        return std::stoll(*saved);
+        return std::int64_t{std::stoll(**saved)};
     } catch (const std::exception&) {
-        return -1;
+        return std::int64_t{-1};
     }
 }
 
-void LibraryStore::bumpChangeCount() {
-    Statement(db_,
-              "INSERT INTO settings(key, value) VALUES(?1, '1') "
-              "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT)")
+LibraryStore::Result<void> LibraryStore::bumpChangeCount() {
+    return Statement(db_,
+                     "INSERT INTO settings(key, value) VALUES(?1, '1') "
+                     "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT)")
         .bind(1, std::string(library_store::kChangeCountSetting))
         .run();
 }
 
-void LibraryStore::addPendingRemoval(const std::string& folder) {
-    Statement(db_, "INSERT OR IGNORE INTO pending_removals(folder) VALUES(?)").bind(1, folder).run();
+LibraryStore::Result<void> LibraryStore::addPendingRemoval(const std::string& folder) {
+    return Statement(db_, "INSERT OR IGNORE INTO pending_removals(folder) VALUES(?)").bind(1, folder).run();
 }
 
-void LibraryStore::forgetPendingRemovals(const std::vector<std::string>& folders) {
+LibraryStore::Result<void> LibraryStore::forgetPendingRemovals(const std::vector<std::string>& folders) {
     Statement forget(db_, "DELETE FROM pending_removals WHERE folder = ?");
     for (const auto& folder : folders) {
         forget.reset();
-        forget.bind(1, folder).run();
+        if (auto done = forget.bind(1, folder).run(); !done) return done;
     }
+    return {};
 }
 
-std::vector<std::string> LibraryStore::pendingRemovals() {
+LibraryStore::Result<std::vector<std::string>> LibraryStore::pendingRemovals() {
     std::vector<std::string> folders;
     Statement query(db_, "SELECT folder FROM pending_removals ORDER BY folder");
-    while (query.step()) folders.push_back(query.text(0));
+    if (auto read = query.eachRow([&] { folders.push_back(query.text(0)); }); !read) return read.failure();
     return folders;
 }
 
-std::vector<LibraryStore::RowToCheck> LibraryStore::rowsToCheck() {
+LibraryStore::Result<std::vector<LibraryStore::RowToCheck>> LibraryStore::rowsToCheck() {
     Statement query(db_,
                     "SELECT sequence, identifier, folder, favorite, broken FROM ("
                     " SELECT sequence, identifier, folder, favorite,"
@@ -663,93 +745,103 @@ std::vector<LibraryStore::RowToCheck> LibraryStore::rowsToCheck() {
                     " FROM assets a)"
                     " ORDER BY sequence");
     std::vector<std::pair<std::int64_t, RowToCheck>> rows;
-    while (query.step()) {
+    const auto read = query.eachRow([&] {
         RowToCheck row;
         row.identifier = query.text(1);
         row.folder = query.text(2);
         row.favorite = query.integer(3) != 0;
         row.broken = query.integer(4) != 0;
         rows.emplace_back(query.integer(0), std::move(row));
-    }
+    });
+    if (!read) return read.failure();
     Statement files(db_, "SELECT file_name, original_filename FROM resources WHERE asset = ? ORDER BY position");
     std::vector<RowToCheck> result;
     for (auto& [sequence, row] : rows) {
         files.reset();
         files.bind(1, sequence);
-        while (files.step()) row.files.push_back({files.text(0), files.text(1)});
+        if (auto readFiles = files.eachRow([&] { row.files.push_back({files.text(0), files.text(1)}); }); !readFiles)
+            return readFiles.failure();
         result.push_back(std::move(row));
     }
     return result;
 }
 
-void LibraryStore::replace(const NewAsset& asset) {
+LibraryStore::Result<void> LibraryStore::replace(const NewAsset& asset) {
     Statement query(db_, "SELECT sequence FROM assets WHERE identifier = ?");
     query.bind(1, asset.localIdentifier);
     std::vector<std::int64_t> sequences;
-    while (query.step()) sequences.push_back(query.integer(0));
+    if (auto read = query.eachRow([&] { sequences.push_back(query.integer(0)); }); !read) return read;
     for (const std::int64_t sequence : sequences) {
-        Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run();
-        Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run();
+        if (auto done = Statement(db_, "DELETE FROM resources WHERE asset = ?").bind(1, sequence).run(); !done)
+            return done;
+        if (auto done = Statement(db_, "DELETE FROM assets WHERE sequence = ?").bind(1, sequence).run(); !done)
+            return done;
     }
-    insert(asset);
+    return insert(asset);
 }
 
-std::int64_t LibraryStore::dataVersion() {
+LibraryStore::Result<std::int64_t> LibraryStore::dataVersion() {
     Statement query(db_, "PRAGMA data_version");
-    return query.step() ? query.integer(0) : 0;
+    const auto row = query.step();
+    if (!row) return row.failure();
+    return *row ? query.integer(0) : std::int64_t{0};
 }
 
-std::map<std::string, bool> LibraryStore::favoriteFlags() {
+LibraryStore::Result<std::map<std::string, bool>> LibraryStore::favoriteFlags() {
     std::map<std::string, bool> flags;
     Statement query(db_, "SELECT identifier, favorite FROM assets");
-    while (query.step()) flags.emplace(query.text(0), query.integer(1) != 0);
+    if (auto read = query.eachRow([&] { flags.emplace(query.text(0), query.integer(1) != 0); }); !read)
+        return read.failure();
     return flags;
 }
 
-std::set<std::pair<std::string, std::string>> LibraryStore::memberships() {
+LibraryStore::Result<std::set<std::pair<std::string, std::string>>> LibraryStore::memberships() {
     std::set<std::pair<std::string, std::string>> pairs;
     Statement query(db_, "SELECT album, asset FROM album_assets");
-    while (query.step()) pairs.emplace(query.text(0), query.text(1));
+    if (auto read = query.eachRow([&] { pairs.emplace(query.text(0), query.text(1)); }); !read) return read.failure();
     return pairs;
 }
 
 // ---- Albums, folders and favourites ----------------------------------------------------------
 
-std::vector<LibraryStore::AlbumRow> LibraryStore::albums(const std::string& parent) {
+LibraryStore::Result<std::vector<LibraryStore::AlbumRow>> LibraryStore::albums(const std::string& parent) {
     Statement query(db_,
                     "SELECT identifier, title, kind, parent, "
                     "(SELECT COUNT(*) FROM album_assets WHERE album = albums.identifier) "
                     "FROM albums WHERE parent = ? ORDER BY sequence");
     query.bind(1, parent);
     std::vector<AlbumRow> rows;
-    while (query.step()) {
+    const auto read = query.eachRow([&] {
         rows.push_back({query.text(0), query.text(1), static_cast<int>(query.integer(2)), query.text(3),
                         static_cast<std::size_t>(query.integer(4))});
-    }
+    });
+    if (!read) return read.failure();
     return rows;
 }
 
-std::optional<LibraryStore::AlbumRow> LibraryStore::album(const std::string& identifier) {
+LibraryStore::Result<std::optional<LibraryStore::AlbumRow>> LibraryStore::album(const std::string& identifier) {
     Statement query(db_,
                     "SELECT identifier, title, kind, parent, "
                     "(SELECT COUNT(*) FROM album_assets WHERE album = albums.identifier) "
                     "FROM albums WHERE identifier = ?");
     query.bind(1, identifier);
-    if (!query.step()) return std::nullopt;
-    return AlbumRow{query.text(0), query.text(1), static_cast<int>(query.integer(2)), query.text(3),
-                    static_cast<std::size_t>(query.integer(4))};
+    const auto row = query.step();
+    if (!row) return row.failure();
+    if (!*row) return std::optional<AlbumRow>();
+    return std::optional<AlbumRow>(AlbumRow{query.text(0), query.text(1), static_cast<int>(query.integer(2)),
+                                            query.text(3), static_cast<std::size_t>(query.integer(4))});
 }
 
-std::vector<std::string> LibraryStore::albumAssetIdentifiers(const std::string& album) {
+LibraryStore::Result<std::vector<std::string>> LibraryStore::albumAssetIdentifiers(const std::string& album) {
     Statement query(db_, "SELECT asset FROM album_assets WHERE album = ? ORDER BY position");
     query.bind(1, album);
     std::vector<std::string> identifiers;
-    while (query.step()) identifiers.push_back(query.text(0));
+    if (auto read = query.eachRow([&] { identifiers.push_back(query.text(0)); }); !read) return read.failure();
     return identifiers;
 }
 
-void LibraryStore::insertAlbum(const AlbumRow& row) {
-    Statement(db_, "INSERT INTO albums(identifier, title, kind, parent) VALUES(?, ?, ?, ?)")
+LibraryStore::Result<void> LibraryStore::insertAlbum(const AlbumRow& row) {
+    return Statement(db_, "INSERT INTO albums(identifier, title, kind, parent) VALUES(?, ?, ?, ?)")
         .bind(1, row.identifier)
         .bind(2, row.title)
         .bind(3, static_cast<std::int64_t>(row.kind))
@@ -757,21 +849,23 @@ void LibraryStore::insertAlbum(const AlbumRow& row) {
         .run();
 }
 
-void LibraryStore::addToAlbum(const std::string& album, const std::string& asset) {
-    Statement(db_,
-              "INSERT OR IGNORE INTO album_assets(album, asset, position) VALUES(?1, ?2, "
-              "(SELECT COALESCE(MAX(position), 0) + 1 FROM album_assets WHERE album = ?1))")
+LibraryStore::Result<void> LibraryStore::addToAlbum(const std::string& album, const std::string& asset) {
+    return Statement(db_,
+                     "INSERT OR IGNORE INTO album_assets(album, asset, position) VALUES(?1, ?2, "
+                     "(SELECT COALESCE(MAX(position), 0) + 1 FROM album_assets WHERE album = ?1))")
         .bind(1, album)
         .bind(2, asset)
         .run();
 }
 
-bool LibraryStore::setFavorite(const std::string& asset, bool favorite) {
-    if (!contains(asset)) return false;
-    Statement(db_, "UPDATE assets SET favorite = ? WHERE identifier = ?")
-        .bind(1, static_cast<std::int64_t>(favorite ? 1 : 0))
-        .bind(2, asset)
-        .run();
+LibraryStore::Result<bool> LibraryStore::setFavorite(const std::string& asset, bool favorite) {
+    const auto known = contains(asset);
+    if (!known || !*known) return known;
+    const auto updated = Statement(db_, "UPDATE assets SET favorite = ? WHERE identifier = ?")
+                             .bind(1, static_cast<std::int64_t>(favorite ? 1 : 0))
+                             .bind(2, asset)
+                             .run();
+    if (!updated) return updated.failure();
     return true;
 }
 

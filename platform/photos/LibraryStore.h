@@ -1,10 +1,13 @@
 #pragma once
 // The library's index: one SQLite database with the assets, their resources and a few settings.
-// Not thread-safe: the library serialises its use. Failures throw StoreError with SQLite's message.
+// Not thread-safe: the library serialises its use. An operation that fails returns a failed Result
+// with SQLite's message and the kind of failure, which the library acts on.
 
 #include "platform/photos/Asset.h"
 #include "platform/photos/FetchOptions.h"
 #include "platform/photos/FetchedRows.h"
+
+#include "platform/foundation/Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -24,29 +26,21 @@ namespace photos {
 
 class LibraryStore {
 public:
-    class StoreError : public std::runtime_error {
-    public:
-        // `code` is SQLite's result code of the failure (extended), `systemError` the errno of
-        // the file operation under it, 0 when none.
-        explicit StoreError(const std::string& message, int code = 0, int systemError = 0)
-            : std::runtime_error(message), code_(code), systemError_(systemError) {}
-        int code() const { return code_; }
-        int systemError() const { return systemError_; }
-        // Whether the index itself is damaged (SQLite finds it corrupt or not a database), as
-        // opposed to failing for now: a full disk, an I/O error, a lock held by another process.
-        bool isDamage() const;
-        // Whether the failure is that the disk is full.
-        bool isDiskFull() const;
-
-    private:
-        int code_;
-        int systemError_;
+    // What stopped an operation of the index, as far as the library tells failures apart.
+    enum class FailureKind {
+        // Failing for now, saying nothing of the index: an I/O error, a lock held by another
+        // process, a refused query.
+        failed,
+        // The index itself is damaged: SQLite finds it corrupt or not a database.
+        damaged,
+        // The disk is full.
+        diskFull,
+        // The index was written by a newer version of the library, which this one cannot change.
+        newerVersion,
     };
-    // The index was written by a newer version of the library, which this one cannot change.
-    class NewerVersionError : public StoreError {
-    public:
-        using StoreError::StoreError;
-    };
+    using Failure = foundation::Failure<FailureKind>;
+    template <typename T>
+    using Result = foundation::Result<T, FailureKind>;
 
     // What a new asset row holds; its resources' files are named relative to its folder.
     struct NewAsset {
@@ -81,62 +75,62 @@ public:
     // shared memory, which take its mode.
     // Read-only access opens an existing database and changes nothing in it, not even its schema;
     // while no process writes it (it has no log file), it is read as a plain file, so that no
-    // log or shared-memory file is left beside it. Throws NewerVersionError, having changed
-    // nothing, for an index of a newer version.
-    LibraryStore(const std::filesystem::path& databaseFile, std::filesystem::path root,
-                 Access access = Access::readWrite);
+    // log or shared-memory file is left beside it. Fails (newerVersion), having changed nothing,
+    // for an index of a newer version.
+    static Result<std::unique_ptr<LibraryStore>> open(const std::filesystem::path& databaseFile,
+                                                      std::filesystem::path root, Access access = Access::readWrite);
     ~LibraryStore();
     LibraryStore(const LibraryStore&) = delete;
     LibraryStore& operator=(const LibraryStore&) = delete;
 
-    std::optional<std::string> setting(const std::string& key);
-    void setSetting(const std::string& key, const std::string& value);
+    Result<std::optional<std::string>> setting(const std::string& key);
+    Result<void> setSetting(const std::string& key, const std::string& value);
 
-    void begin();
-    void commit();
-    // Never throws: a failed rollback leaves nothing to undo.
+    Result<void> begin();
+    Result<void> commit();
+    // Cannot fail: a failed rollback leaves nothing to undo.
     void rollback() noexcept;
 
-    void insert(const NewAsset& asset);
+    Result<void> insert(const NewAsset& asset);
     // Removes the asset and its resources' rows; returns its folder, or nothing when unknown.
-    std::optional<std::string> remove(const std::string& localIdentifier);
-    bool contains(const std::string& localIdentifier);
+    Result<std::optional<std::string>> remove(const std::string& localIdentifier);
+    Result<bool> contains(const std::string& localIdentifier);
 
     // Throws std::invalid_argument for an unknown sort key or an unusable date.
     static void validate(const FetchOptions& options);
     // What tells apart the assets a fetch finds, in its order.
-    std::vector<FetchedRows::Entry> fetchEntries(const FetchOptions& options);
+    Result<std::vector<FetchedRows::Entry>> fetchEntries(const FetchOptions& options);
     // The assets of these rows, each with its row, in any order; rows not in the index are left out.
-    std::vector<std::pair<std::int64_t, Asset>> assetsOfRows(const std::vector<std::int64_t>& rows);
-    std::optional<Asset> asset(const std::string& localIdentifier);
+    Result<std::vector<std::pair<std::int64_t, Asset>>> assetsOfRows(const std::vector<std::int64_t>& rows);
+    Result<std::optional<Asset>> asset(const std::string& localIdentifier);
     // The asset with its row.
-    std::optional<std::pair<std::int64_t, Asset>> assetRow(const std::string& localIdentifier);
+    Result<std::optional<std::pair<std::int64_t, Asset>>> assetRow(const std::string& localIdentifier);
     // Every asset's identifier with its folder (relative to the root), as the index holds them.
-    std::vector<std::pair<std::string, std::string>> assetFolders();
+    Result<std::vector<std::pair<std::string, std::string>>> assetFolders();
     // Whether a row names the asset folder `folder` (spelt as StoredPath::assetFolder spells it),
     // or is an asset the library would name it after.
-    bool folderInUse(const std::string& folder);
+    Result<bool> folderInUse(const std::string& folder);
     // The folder of one asset, or nothing when unknown.
-    std::optional<std::string> folderOf(const std::string& localIdentifier);
-    void setFolder(const std::string& localIdentifier, const std::string& folder);
+    Result<std::optional<std::string>> folderOf(const std::string& localIdentifier);
+    Result<void> setFolder(const std::string& localIdentifier, const std::string& folder);
     // The asset's pixel width and height, nothing else of its row.
-    void setPixelSize(const std::string& localIdentifier, int width, int height);
-    // Reads the whole index through; throws StoreError when any of it is damaged.
-    void check();
+    Result<void> setPixelSize(const std::string& localIdentifier, int width, int height);
+    // Reads the whole index through; fails (damaged) when any of it is damaged.
+    Result<void> check();
     // Whether the index lacked any of its tables when it was opened (new, emptied, or a table
     // dropped): what only the files can tell must then be looked for in them.
     bool wasIncomplete() const { return wasIncomplete_; }
     // The number of changes committed to the index, moved by bumpChangeCount() inside a change's
     // transaction; 0 for a new index.
-    std::int64_t changeCount();
-    void bumpChangeCount();
+    Result<std::int64_t> changeCount();
+    Result<void> bumpChangeCount();
 
     // ---- Deletions whose folders are still to go ----
     // Recorded in the transaction that removes the rows, forgotten once the folders are gone, so
     // that a deletion cut short is finished by the next open rather than undone.
-    void addPendingRemoval(const std::string& folder);
-    void forgetPendingRemovals(const std::vector<std::string>& folders);
-    std::vector<std::string> pendingRemovals();
+    Result<void> addPendingRemoval(const std::string& folder);
+    Result<void> forgetPendingRemovals(const std::vector<std::string>& folders);
+    Result<std::vector<std::string>> pendingRemovals();
 
     // ---- Rows set against their folders ----
     // Every asset's row, in the order they were saved, with what its folder must hold. A row is
@@ -154,18 +148,18 @@ public:
         };
         std::vector<File> files;
     };
-    std::vector<RowToCheck> rowsToCheck();
+    Result<std::vector<RowToCheck>> rowsToCheck();
     // Replaces an asset's row and resources, keeping its place in albums.
-    void replace(const NewAsset& asset);
+    Result<void> replace(const NewAsset& asset);
 
     // ---- Commits of other processes ----
     // A number that moves whenever another connection (another process) commits to the index;
     // this connection's own commits leave it.
-    std::int64_t dataVersion();
+    Result<std::int64_t> dataVersion();
     // Every asset's identifier with its favourite flag.
-    std::map<std::string, bool> favoriteFlags();
+    Result<std::map<std::string, bool>> favoriteFlags();
     // Every album membership, as (album, asset).
-    std::set<std::pair<std::string, std::string>> memberships();
+    Result<std::set<std::pair<std::string, std::string>>> memberships();
 
     // ---- Albums and folders ----
     struct AlbumRow {
@@ -175,32 +169,35 @@ public:
         std::string parent;  // empty at the top level
         std::size_t count = 0;
     };
-    std::vector<AlbumRow> albums(const std::string& parent);
-    std::optional<AlbumRow> album(const std::string& identifier);
+    Result<std::vector<AlbumRow>> albums(const std::string& parent);
+    Result<std::optional<AlbumRow>> album(const std::string& identifier);
     // In the order the assets were added.
-    std::vector<std::string> albumAssetIdentifiers(const std::string& album);
-    void insertAlbum(const AlbumRow& row);
+    Result<std::vector<std::string>> albumAssetIdentifiers(const std::string& album);
+    Result<void> insertAlbum(const AlbumRow& row);
     // Adding an asset the album already holds changes nothing.
-    void addToAlbum(const std::string& album, const std::string& asset);
+    Result<void> addToAlbum(const std::string& album, const std::string& asset);
     // False when the asset is not in the library.
-    bool setFavorite(const std::string& asset, bool favorite);
+    Result<bool> setFavorite(const std::string& asset, bool favorite);
 
 private:
     class Statement;
-    void execute(const char* sql);
+    explicit LibraryStore(std::filesystem::path root);
+    // Opens the database into db_ and sets it up (the work of open()).
+    Result<void> setUp(const std::filesystem::path& databaseFile, Access access);
+    Result<void> execute(const char* sql);
     // How the resources of the assets a query read are looked up: by asset, or all of them in one
     // pass of their table.
     enum class ResourceRead { byAsset, onePass };
     // The assets of `statement` (its rows in the asset columns' order) with their resources; only
     // the rows in `only`, when given.
-    std::vector<std::pair<std::int64_t, Asset>> readAssets(Statement& statement, ResourceRead resourceRead,
-                                                           const std::unordered_set<std::int64_t>* only = nullptr);
+    Result<std::vector<std::pair<std::int64_t, Asset>>> readAssets(Statement& statement, ResourceRead resourceRead,
+                                                                   const std::unordered_set<std::int64_t>* only = nullptr);
     // One resource row of `query`, its columns from `first` on, added to the asset.
     void readResource(Statement& query, int first, Asset& asset, const std::string& folder);
 
     // Adds the columns that later versions of the index keep (a video's length, a file's size);
     // an index without them reads them as unknown.
-    void addMediaColumns();
+    Result<void> addMediaColumns();
     // The media columns of an asset query, or NULLs where the index has none.
     std::string mediaColumns() const;
 

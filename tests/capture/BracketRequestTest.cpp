@@ -140,7 +140,7 @@ TEST(BracketRequestTest, TheExposuresOfEachSource) {
         // The camera takes every list as it is.
         settings->setMaxPhotoDimensions(*MainViewControllerPeer::maxPhotoResolution(camera));
         MainViewControllerPeer::sessionQueue(camera)->sync([&] {
-            EXPECT_NO_THROW(MainViewControllerPeer::photoOutput(camera)->capturePhoto(settings, testing_support::makeIgnoringDelegate()));
+            EXPECT_TRUE(MainViewControllerPeer::photoOutput(camera)->capturePhoto(settings, testing_support::makeIgnoringDelegate()));
         });
     }
 }

@@ -667,7 +667,7 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
         else
             delegate = std::make_shared<PhotoCaptureDelegate>(request);
         testsupport::LogCapture::begin();
-        camera.output->capturePhoto(settings, delegate);
+        EXPECT_TRUE(camera.output->capturePhoto(settings, delegate));
         dispatch::Clock::advance(10);
         camera.output->callbackQueue()->wait();
         delegate.reset();

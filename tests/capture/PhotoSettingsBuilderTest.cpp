@@ -251,7 +251,7 @@ TEST(PhotoSettingsBuilderTest, ThePhotoOutputTakesWhatTheBuilderMakes) {
             MainViewControllerPeer::sessionQueue(camera)->sync([&] {
                 const auto settings = camera.makePhotoSettings();
                 settings->setMaxPhotoDimensions(*MainViewControllerPeer::maxPhotoResolution(camera));
-                EXPECT_NO_THROW(MainViewControllerPeer::photoOutput(camera)->capturePhoto(
+                EXPECT_TRUE(MainViewControllerPeer::photoOutput(camera)->capturePhoto(
                     settings, testing_support::makeIgnoringDelegate()));
             });
         }

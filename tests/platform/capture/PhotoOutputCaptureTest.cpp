@@ -103,7 +103,7 @@ TEST(PhotoOutputCaptureTest, CallbacksComeInOrderOnTheCallbackQueueForEveryKindO
         PhotoSessionFixture fixture(c.camera);
         const auto settings = c.settings(fixture);
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(settings, delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(settings, delegate));
         // Nothing is called back before the clock moves.
         EXPECT_TRUE(delegate->events().empty());
         fixture.finishCaptures();
@@ -128,8 +128,8 @@ TEST(PhotoOutputCaptureTest, OverlappingCapturesEachFinishOnceAndTheOutputLivesU
     auto fixture = std::make_unique<PhotoSessionFixture>();
     const auto first = std::make_shared<RecordingPhotoDelegate>();
     const auto second = std::make_shared<RecordingPhotoDelegate>();
-    fixture->output->capturePhoto(manualBracket(0, jpegFormat(), {0.05, 0.05, 0.05}), first);
-    fixture->output->capturePhoto(PhotoSettings::withFormat(jpegFormat()), second);
+    EXPECT_TRUE(fixture->output->capturePhoto(manualBracket(0, jpegFormat(), {0.05, 0.05, 0.05}), first));
+    EXPECT_TRUE(fixture->output->capturePhoto(PhotoSettings::withFormat(jpegFormat()), second));
     std::weak_ptr<PhotoOutput> weakOutput = fixture->output;
     const auto queue = fixture->output->callbackQueue();
     // The session lets the output go; the captures under way keep it.
@@ -146,7 +146,7 @@ TEST(PhotoOutputCaptureTest, OverlappingCapturesEachFinishOnceAndTheOutputLivesU
 
 // ---- Refused settings --------------------------------------------------------------------------
 
-TEST(PhotoOutputCaptureTest, SettingsTheHardwareRefusesThrowAndCaptureNothing) {
+TEST(PhotoOutputCaptureTest, SettingsTheHardwareRefusesFailAndCaptureNothing) {
     using Kind = PhotoSettingsErrorKind;
     struct Case {
         const char* name;
@@ -332,11 +332,11 @@ TEST(PhotoOutputCaptureTest, SettingsTheHardwareRefusesThrowAndCaptureNothing) {
         PhotoSessionFixture fixture(c.camera, c.position);
         const auto settings = c.settings(fixture);
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        try {
-            fixture.output->capturePhoto(settings, delegate);
+        const auto refused = fixture.output->capturePhoto(settings, delegate);
+        if (refused) {
             ADD_FAILURE() << "accepted";
-        } catch (const PhotoSettingsError& error) {
-            EXPECT_EQ(error.kind(), c.kind) << error.what();
+        } else {
+            EXPECT_EQ(refused.code(), c.kind) << refused.error();
         }
         fixture.finishCaptures();
         EXPECT_TRUE(delegate->events().empty());
@@ -348,12 +348,12 @@ TEST(PhotoOutputCaptureTest, ASettingsObjectIsTakenOnceAndACopyGetsAFreshIdentif
     const auto delegate = std::make_shared<RecordingPhotoDelegate>();
     auto settings = manualBracket(0, jpegFormat(), {0.01, 0.02});
     settings->setLensStabilizationEnabled(true);
-    fixture.output->capturePhoto(settings, delegate);
-    try {
-        fixture.output->capturePhoto(settings, delegate);
+    EXPECT_TRUE(fixture.output->capturePhoto(settings, delegate));
+    const auto again = fixture.output->capturePhoto(settings, delegate);
+    if (again) {
         ADD_FAILURE() << "the same settings were taken twice";
-    } catch (const PhotoSettingsError& error) {
-        EXPECT_EQ(error.kind(), PhotoSettingsErrorKind::settingsReused);
+    } else {
+        EXPECT_EQ(again.code(), PhotoSettingsErrorKind::settingsReused);
     }
     const auto copy = PhotoSettings::fromPhotoSettings(*settings);
     EXPECT_NE(copy->uniqueID(), settings->uniqueID());
@@ -361,7 +361,7 @@ TEST(PhotoOutputCaptureTest, ASettingsObjectIsTakenOnceAndACopyGetsAFreshIdentif
     ASSERT_NE(bracket, nullptr);
     EXPECT_EQ(bracket->bracketedSettings(), settings->bracketedSettings());
     EXPECT_TRUE(bracket->isLensStabilizationEnabled());
-    fixture.output->capturePhoto(copy, delegate);
+    EXPECT_TRUE(fixture.output->capturePhoto(copy, delegate));
     fixture.finishCaptures();
     EXPECT_EQ(delegate->count("finish"), 2);
     EXPECT_EQ(delegate->photos().size(), 4u);
@@ -403,12 +403,12 @@ TEST(PhotoOutputCaptureTest, AnInjectedFailureReachesItsCallbacksInOrderAndIsUse
         // A capture without a movie does not reach the movie step and leaves its failure waiting.
         if (c.step == PhotoCaptureStep::livePhotoMovie) {
             const auto plain = std::make_shared<RecordingPhotoDelegate>();
-            fixture.output->capturePhoto(PhotoSettings::withFormat(jpegFormat()), plain);
+            EXPECT_TRUE(fixture.output->capturePhoto(PhotoSettings::withFormat(jpegFormat()), plain));
             fixture.finishCaptures();
             EXPECT_EQ(plain->events().back(), "finish");
         }
         const auto failing = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(makeSettings(), failing);
+        EXPECT_TRUE(fixture.output->capturePhoto(makeSettings(), failing));
         fixture.finishCaptures();
         EXPECT_EQ(failing->events(), c.events);
         for (const auto& photo : failing->photos())
@@ -420,7 +420,7 @@ TEST(PhotoOutputCaptureTest, AnInjectedFailureReachesItsCallbacksInOrderAndIsUse
 
         // The next capture goes through.
         const auto next = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(makeSettings(), next);
+        EXPECT_TRUE(fixture.output->capturePhoto(makeSettings(), next));
         fixture.finishCaptures();
         for (const auto& event : next->events()) EXPECT_EQ(event.find("error"), std::string::npos) << event;
     }
@@ -432,7 +432,7 @@ TEST(PhotoOutputCaptureTest, EachBracketShotIsRenderedThroughItsOwnExposure) {
     PhotoSessionFixture fixture;
     const auto delegate = std::make_shared<RecordingPhotoDelegate>();
     const std::vector<double> durations = {1.0 / 480, 1.0 / 120, 1.0 / 30};
-    fixture.output->capturePhoto(manualBracket(0, jpegFormat(), durations, 100), delegate);
+    EXPECT_TRUE(fixture.output->capturePhoto(manualBracket(0, jpegFormat(), durations, 100), delegate));
     fixture.finishCaptures();
     const auto photos = delegate->photos();
     ASSERT_EQ(photos.size(), 3u);
@@ -488,7 +488,7 @@ TEST(PhotoOutputCaptureTest, PhotoSizeFollowsTheSettingsTheOutputAndTheFormat) {
             {photo_format::widthKey, 40.0},
             {photo_format::heightKey, 40.0}});
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(settings, delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(settings, delegate));
         fixture.finishCaptures();
         ASSERT_EQ(delegate->photos().size(), 1u);
         const auto& photo = *delegate->photos().front();
@@ -542,9 +542,9 @@ TEST(PhotoOutputCaptureTest, FlashScenePredictionFollowsTheLightAndIsObserved) {
     const auto dark = std::make_shared<RecordingPhotoDelegate>();
     auto settings = PhotoSettings::withFormat(jpegFormat());
     settings->setFlashMode(FlashMode::automatic);
-    fixture.output->capturePhoto(settings, dark);
+    EXPECT_TRUE(fixture.output->capturePhoto(settings, dark));
     const auto off = std::make_shared<RecordingPhotoDelegate>();
-    fixture.output->capturePhoto(PhotoSettings::withFormat(jpegFormat()), off);
+    EXPECT_TRUE(fixture.output->capturePhoto(PhotoSettings::withFormat(jpegFormat()), off));
     fixture.finishCaptures();
     ASSERT_EQ(dark->photos().size(), 1u);
     EXPECT_TRUE(dark->resolved().isFlashEnabled);

@@ -87,7 +87,7 @@ TEST(PhotoOutputFileDataTest, FileDataCarriesTheReplacementMetadataInEveryFormat
         PhotoSessionFixture fixture;
         fixture.output->connection(MediaType::video)->setVideoOrientation(VideoOrientation::portrait);
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(c.settings(*fixture.output), delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(c.settings(*fixture.output), delegate));
         fixture.finishCaptures();
         std::shared_ptr<const Photo> photo;
         for (const auto& p : delegate->photos())
@@ -178,7 +178,7 @@ TEST(PhotoOutputFileDataTest, DatesCarryTheZoneOffsetAndSubseconds) {
         TimeZoneScope zone(c.zone);
         PhotoSessionFixture fixture(DeviceType::builtInWideAngleCamera(), DevicePosition::back);
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}}), delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}}), delegate));
         fixture.finishCaptures();
         ASSERT_FALSE(delegate->photos().empty());
         const auto exif = exifOfFile(*delegate->photos().front());
@@ -253,7 +253,7 @@ TEST(PhotoOutputFileDataTest, EachPhotoNamesItsLensAndExposureMode) {
             fixture.finishCaptures(1);
         }
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(c.settings(fixture), delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(c.settings(fixture), delegate));
         fixture.finishCaptures();
         const auto photos = delegate->photos();
         ASSERT_EQ(photos.size(), c.lenses.size());
@@ -307,7 +307,7 @@ TEST(PhotoOutputFileDataTest, ThumbnailSizesAreResolvedForWhatTheFilesEmbed) {
         SCOPED_TRACE(c.name);
         PhotoSessionFixture fixture;
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(c.settings(), delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(c.settings(), delegate));
         fixture.finishCaptures();
         ASSERT_FALSE(delegate->photos().empty());
         const auto resolved = delegate->photos().front()->resolvedSettings();
@@ -329,7 +329,7 @@ TEST(PhotoOutputFileDataTest, DepthTravelsInsideAHeifWhenAskedAndMattesCome) {
         settings->setPortraitEffectsMatteDeliveryEnabled(true);
         settings->setEnabledSemanticSegmentationMatteTypes({semantic_segmentation_matte_type::skin});
         const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-        fixture.output->capturePhoto(settings, delegate);
+        EXPECT_TRUE(fixture.output->capturePhoto(settings, delegate));
         fixture.finishCaptures();
         ASSERT_EQ(delegate->photos().size(), 1u);
         const auto& photo = *delegate->photos().front();
@@ -362,7 +362,7 @@ TEST(PhotoOutputFileDataTest, ALivePhotoMovieIsWrittenWholeAndPairedWithItsStill
     auto settings = PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}});
     settings->setLivePhotoMovieFileURL(foundation::URL::fileURL(folder / "live.mov"));
     const auto delegate = std::make_shared<RecordingPhotoDelegate>();
-    fixture.output->capturePhoto(settings, delegate);
+    EXPECT_TRUE(fixture.output->capturePhoto(settings, delegate));
     fixture.finishCaptures();
     EXPECT_EQ(delegate->events().back(), "finish");
     EXPECT_EQ(delegate->count("movieProcessed"), 1);
@@ -387,7 +387,7 @@ TEST(PhotoOutputFileDataTest, ALivePhotoMovieIsWrittenWholeAndPairedWithItsStill
     auto failed = PhotoSettings::withFormat({{photo_format::codecKey, codec_type::jpeg}});
     failed->setLivePhotoMovieFileURL(foundation::URL::fileURL(folder / "failed.mov"));
     const auto failing = std::make_shared<RecordingPhotoDelegate>();
-    fixture.output->capturePhoto(failed, failing);
+    EXPECT_TRUE(fixture.output->capturePhoto(failed, failing));
     fixture.finishCaptures();
     EXPECT_FALSE(foundation::FileSystem::exists(folder / "failed.mov"));
     EXPECT_EQ(failing->count("movieProcessed error -11800"), 1);

@@ -120,8 +120,9 @@ TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
          false},
         {"a wrong folder row",
          [&](const fs::path& i, const fs::path&, const std::string& first) {
-             photos::LibraryStore store(i, i.parent_path());
-             store.setFolder(first, "originals/zz/not-there");
+             const auto store = photos::LibraryStore::open(i, i.parent_path());
+             ASSERT_TRUE(store);
+             ASSERT_TRUE((*store)->setFolder(first, "originals/zz/not-there"));
          },
          false},
         {"truncated", [&](const fs::path& i, const fs::path&, const std::string&) { fs::resize_file(i, 1000); }, true},
@@ -387,13 +388,15 @@ TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
     // still to go, and the photo's file unlinked before the RAW's.
     close();
     {
-        photos::LibraryStore store(index(), index().parent_path());
-        store.begin();
-        const auto removed = store.remove(doomed.identifier);
+        const auto opened = photos::LibraryStore::open(index(), index().parent_path());
+        ASSERT_TRUE(opened);
+        auto& store = **opened;
+        ASSERT_TRUE(store.begin());
+        const auto removed = store.remove(doomed.identifier).valueOr(std::nullopt);
         ASSERT_TRUE(removed);
-        store.addPendingRemoval(*removed);
-        store.bumpChangeCount();
-        store.commit();
+        ASSERT_TRUE(store.addPendingRemoval(*removed));
+        ASSERT_TRUE(store.bumpChangeCount());
+        ASSERT_TRUE(store.commit());
     }
     fs::remove(folder / "0.jpg");
     ASSERT_TRUE(fs::exists(folder / "1.dng"));
@@ -407,8 +410,11 @@ TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
     // Even when a save cut short makes the next open look through every folder.
     close();
     {
-        photos::LibraryStore store(index(), index().parent_path());
-        EXPECT_TRUE(store.pendingRemovals().empty());
+        const auto store = photos::LibraryStore::open(index(), index().parent_path());
+        ASSERT_TRUE(store);
+        const auto pending = (*store)->pendingRemovals();
+        ASSERT_TRUE(pending);
+        EXPECT_TRUE(pending->empty());
     }
     fs::create_directories(index().parent_path() / "staging" / "cut-short");
     open();

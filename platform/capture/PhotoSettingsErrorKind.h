@@ -1,9 +1,6 @@
 #pragma once
 // Why PhotoOutput::capturePhoto refused a settings object, as the hardware refuses it: nothing is
-// captured and no delegate callback comes. Thrown as an exception (a std::invalid_argument).
-
-#include <stdexcept>
-#include <string>
+// captured and no delegate callback comes. The code of the failure capturePhoto returns.
 
 namespace capture {
 
@@ -43,17 +40,6 @@ enum class PhotoSettingsErrorKind {
     unsupportedBracket,
     // A preview or thumbnail format with an unknown pixel format or codec, or a bad size.
     unsupportedPreviewFormat,
-};
-
-class PhotoSettingsError : public std::invalid_argument {
-public:
-    PhotoSettingsError(PhotoSettingsErrorKind kind, const std::string& message)
-        : std::invalid_argument(message), kind_(kind) {}
-
-    PhotoSettingsErrorKind kind() const { return kind_; }
-
-private:
-    PhotoSettingsErrorKind kind_;
 };
 
 }  // namespace capture
