@@ -832,21 +832,17 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
 
     // 1. Every new file into the staging folder, flushed, outside the index's lock.
     std::vector<library::StagedAsset> assets;
-    // Each step that fails throws its Error, caught below: nothing of the change is kept.
-    const auto check = [](const foundation::Result<void, ErrorCode>& step) {
-        if (!step) throw Error(step.failure());
-    };
-    try {
-        check(FileStaging::makeFolders(staging));
+    // Fails at the first step that fails: nothing of the change is kept.
+    const auto stage = [&]() -> foundation::Result<void, ErrorCode> {
+        if (auto made = FileStaging::makeFolders(staging); !made) return made;
         for (const auto& request : changes.creations()) {
             const auto& resources = request->resources();
             if (resources.empty()) {
-                throw Error(ErrorCode::invalidRequest, "an asset needs at least one resource");
+                return foundation::fail(ErrorCode::invalidRequest, "an asset needs at least one resource");
             }
             if (std::none_of(resources.begin(), resources.end(),
                              [](const auto& r) { return library::isPrimary(r.type); })) {
-                throw Error(ErrorCode::invalidRequest,
-                            "an asset needs a photo, photo proxy or video resource");
+                return foundation::fail(ErrorCode::invalidRequest, "an asset needs a photo, photo proxy or video resource");
             }
             library::StagedAsset asset;
             auto& row = asset.row;
@@ -855,7 +851,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             row.folder = "originals/" + uuid.substr(0, 2) + "/" + uuid;
             asset.staged = staging / uuid;
             asset.destination = folder_ / row.folder;
-            check(FileStaging::makeFolders(asset.staged));
+            if (auto made = FileStaging::makeFolders(asset.staged); !made) return made;
             const bool image = std::any_of(resources.begin(), resources.end(),
                                            [](const auto& r) { return resource_type::isStill(r.type); });
             bool sized = false;
@@ -867,14 +863,13 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 ResourceInspector::Result found;
                 if (resource.data) {
                     if (resource.data->empty()) {
-                        throw Error(ErrorCode::invalidRequest,
-                                    "resource " + std::to_string(i + 1) + " has no data");
+                        return foundation::fail(ErrorCode::invalidRequest, "resource " + std::to_string(i + 1) + " has no data");
                     }
                     found = ResourceInspector::inspect(*resource.data,
                                                        resource.options.originalFilename.value_or(""));
                 } else {
                     const auto file = FileStaging::MappedFile::map(*resource.file);
-                    if (!file) throw Error(file.failure());
+                    if (!file) return file.failure();
                     found = ResourceInspector::inspect(file->bytes(), resource.file->filename().string());
                 }
                 entry.typeIdentifier = resource.options.uniformTypeIdentifier.value_or(found.typeIdentifier);
@@ -889,11 +884,13 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                     asset.unnamed.push_back(i);
                 }
                 if (resource.data) {
-                    check(FileStaging::writeData(asset.staged / entry.fileName, *resource.data));
+                    if (auto written = FileStaging::writeData(asset.staged / entry.fileName, *resource.data); !written)
+                        return written;
                 } else {
                     // A staged file was flushed by its writer: its link needs no flush of its own.
-                    check(FileStaging::placeFile(*resource.file, asset.staged / entry.fileName,
-                                                 resource.options.shouldMoveFile, resource.staged));
+                    const auto filed = FileStaging::placeFile(*resource.file, asset.staged / entry.fileName,
+                                                              resource.options.shouldMoveFile, resource.staged);
+                    if (!filed) return filed;
                     if (resource.options.shouldMoveFile) movedSources.push_back(*resource.file);
                 }
                 if (resource.data) {
@@ -903,7 +900,8 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                     std::error_code status;
                     const auto size = fs::file_size(placed, status);
                     if (status) {
-                        throw Error(ErrorCode::writeFailed, "cannot read the size of " + placed.string() + ": " + status.message());
+                        return foundation::fail(ErrorCode::writeFailed,
+                                                "cannot read the size of " + placed.string() + ": " + status.message());
                     }
                     entry.fileSize = static_cast<std::int64_t>(size);
                 }
@@ -935,10 +933,12 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             row.burstIdentifier = request->burstIdentifier();
             assets.push_back(std::move(asset));
         }
-    } catch (const Error& error) {
+        return {};
+    };
+    if (auto staged = stage(); !staged) {
         clearStaging();
         movedSources.clear();
-        return error;
+        return Error(staged.failure());
     }
 
     std::vector<std::string> removals;

@@ -756,7 +756,9 @@ LibraryStore::Result<std::vector<LibraryStore::RowToCheck>> LibraryStore::rowsTo
     if (!read) return read.failure();
     Statement files(db_, "SELECT file_name, original_filename FROM resources WHERE asset = ? ORDER BY position");
     std::vector<RowToCheck> result;
-    for (auto& [sequence, row] : rows) {
+    for (auto& [sequence, checked] : rows) {
+        // A name of its own: a lambda cannot take a structured binding with every compiler.
+        auto& row = checked;
         files.reset();
         files.bind(1, sequence);
         if (auto readFiles = files.eachRow([&] { row.files.push_back({files.text(0), files.text(1)}); }); !readFiles)
