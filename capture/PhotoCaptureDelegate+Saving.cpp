@@ -116,7 +116,9 @@ std::optional<foundation::Bytes> PhotoCaptureDelegate::thumbnailOf(const std::sh
 }
 
 std::optional<foundation::Bytes> PhotoCaptureDelegate::thumbnailOf(const capture::Photo& photo) {
-    return thumbnailOf(photo.pixelBuffer(), photo.metadata());
+    // A compressed photo gives no pixel buffer: its grid picture comes from the pixels it is
+    // encoded from, never from decoding the file just encoded.
+    return thumbnailOf(photo.processedPixels(), photo.metadata());
 }
 
 void PhotoCaptureDelegate::attachThumbnail(photos::AssetCreationRequest& request,

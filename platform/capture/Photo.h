@@ -70,6 +70,10 @@ public:
     // The pixels of an uncompressed processed photo or a RAW photo; null for a photo the settings
     // asked to compress (use fileDataRepresentation) and for a failed one.
     std::shared_ptr<const imaging::PixelBuffer> pixelBuffer() const;
+    // The pixels the photo holds whatever its file type: those of pixelBuffer(), and for a photo
+    // the settings asked to compress, those its file data is encoded from (for a smaller picture
+    // of it made without decoding that data); null for a failed photo.
+    std::shared_ptr<const imaging::PixelBuffer> processedPixels() const { return contents_.pixels; }
     // The memory the photo's pixels hold (compressed or not, with the preview), in bytes.
     std::size_t pixelBytes() const;
     // The metadata the photo's file data carries: Orientation, "{TIFF}", "{Exif}" and, when the

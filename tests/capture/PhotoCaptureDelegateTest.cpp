@@ -24,6 +24,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/Codec.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -69,12 +70,13 @@ std::shared_ptr<imaging::PixelBuffer> pixels(int width, int height, imaging::Pix
     return buffer;
 }
 
-std::shared_ptr<const capture::Photo> makePhoto(const std::string& fileType, int photoCount, int expected) {
+std::shared_ptr<const capture::Photo> makePhoto(const std::string& fileType, int photoCount, int expected,
+                                                int width = 32, int height = 24) {
     capture::Photo::Contents contents;
     contents.isRawPhoto = fileType == kDNG;
     contents.fileType = fileType;
-    contents.pixels = contents.isRawPhoto ? pixels(32, 24, imaging::PixelFormat::bayer16)
-                                          : pixels(32, 24, imaging::PixelFormat::bgra8);
+    contents.pixels = contents.isRawPhoto ? pixels(width, height, imaging::PixelFormat::bayer16)
+                                          : pixels(width, height, imaging::PixelFormat::bgra8);
     contents.metadata = ValueDictionary{{imaging::property::orientation, 1}};
     contents.preview = pixels(8, 6, imaging::PixelFormat::bgra8);
     contents.photoCount = photoCount;
@@ -82,10 +84,12 @@ std::shared_ptr<const capture::Photo> makePhoto(const std::string& fileType, int
     return std::make_shared<const capture::Photo>(std::move(contents));
 }
 
-// One photo the output delivers: its file type, or a processing error.
+// One photo the output delivers: its file type, or a processing error; its size.
 struct Delivery {
     std::string fileType;
     bool fails = false;
+    int width = 32;
+    int height = 24;
 };
 
 enum class Movie { none, written, failed };
@@ -210,7 +214,8 @@ protected:
                 delegate->didFinishProcessingPhoto(nullptr, nullptr,
                                                    capture::Error(capture::ErrorCode::unknown, "boom"));
             } else {
-                delegate->didFinishProcessingPhoto(nullptr, makePhoto(photo.fileType, count, expected), {});
+                delegate->didFinishProcessingPhoto(nullptr,
+                                                   makePhoto(photo.fileType, count, expected, photo.width, photo.height), {});
             }
         }
         if (script.writesFail) {
@@ -422,6 +427,34 @@ TEST_F(PhotoCaptureDelegateTest, ARawOnlyPhotoLandsWholeUnderTheLibrarysName) {
     ASSERT_EQ(decoded->height(), original->height());
     for (int y = 0; y < original->height(); ++y)
         ASSERT_TRUE(std::equal(original->row(y), original->row(y) + original->width() * 2, decoded->row(y))) << y;
+}
+
+// Every saved photo large enough to need a grid picture has it kept beside the library, made from
+// the pixels at hand: a compressed photo (JPEG, HEIF, a Live Photo's still) gives no pixel buffer,
+// and without its picture the grid would decode the original just saved.
+TEST_F(PhotoCaptureDelegateTest, EverySavedPhotoKeepsItsGridPicture) {
+    const Delivery jpeg{kJPEG, false, 800, 600}, heif{"public.heic", false, 800, 600}, tiff{kTIFF, false, 800, 600};
+    const struct {
+        const char* name;
+        Script script;
+        std::size_t assets;
+    } rows[] = {{"JPEG", {.photos = {jpeg}}, 1},
+                {"HEIF", {.fileFormat = 6, .photos = {heif}}, 1},
+                {"TIFF", {.fileFormat = 2, .photos = {tiff}}, 1},
+                {"Live Photo", {.photos = {jpeg}, .movie = Movie::written}, 1},
+                {"three photos", {.photoCount = 3, .photos = {jpeg, jpeg, jpeg}}, 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = play(row.script);
+        ASSERT_EQ(outcome.resourcesPerAsset.size(), row.assets);
+        for (const auto& asset : library->fetchAssets()) {
+            const auto kept = photos::AssetThumbnail::fileFor(library->folder(), asset.localIdentifier());
+            EXPECT_TRUE(fs::exists(kept)) << asset.localIdentifier();
+            const auto picture = photos::AssetThumbnail::read(kept, 1 << 30);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(std::min(picture->width(), picture->height()), photos::AssetThumbnail::kShorterSide);
+        }
+    }
 }
 
 // Asked at the first capture, the user decides before the photo is dropped: a grant saves it.
