@@ -278,6 +278,8 @@ TEST_F(CameraRollWalkRunTest, APhotoThatNoLongerDecodesSaysSoAndCanStillBeDelete
         std::ofstream damaged(heif[0], std::ios::binary | std::ios::trunc);
         damaged << "not a picture any more";
     }
+    // The grid's picture kept at the save goes too: nothing of the photo is left to show.
+    fs::remove_all(home.path / "data" / "photos" / "thumbnails");
     const std::string unavailable = "This photo cannot be shown.";
     const auto walked = run("damaged", "wait-until camera-ready 120\nwait-until still 120\ndump " + at("camera.txt") + "\nsnapshot " +
                                            at("camera.png") + "\n" + kOpenRoll + "wait-until shown " + unavailable + " 60\ndump " + at("page.txt") +

@@ -38,8 +38,11 @@ std::string dumpLine(const std::string& dump, const std::string& word) {
     return dump.substr(start, dump.find('\n', start) - start);
 }
 
-std::vector<fs::path> jpegsUnder(const fs::path& folder) {
+// The JPEG photos saved in a library's data folder: its originals, not the grid's pictures kept
+// beside them.
+std::vector<fs::path> jpegsUnder(const fs::path& dataFolder) {
     std::vector<fs::path> found;
+    const fs::path folder = dataFolder / "photos" / "originals";
     if (!fs::exists(folder)) return found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const auto extension = entry.path().extension().string();
