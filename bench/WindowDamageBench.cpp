@@ -8,6 +8,8 @@
 //  - previewOnlyFrame: a new preview frame and nothing else; the areas found and drawn. Its
 //    reference is drawing the frame alone into a picture of the preview's size: the frame drawn
 //    once, as the window must.
+//  - previewCameraFrame: the same with the camera's frames, shared and handed out again in turn;
+//    same reference.
 #include "bench/CountedLoop.h"
 #include "bench/RatioReporter.h"
 #include "platform/dispatch/Clock.h"
@@ -173,9 +175,34 @@ void previewOnlyFrame(benchmark::State& state) {
 }
 BENCHMARK(previewOnlyFrame)->Unit(benchmark::kMicrosecond);
 
+// As above with the camera's frames: shared with it, not copied, and handed out again in turn
+// (eight noise patterns), so the window may keep each one's scaled picture.
+void previewCameraFrame(benchmark::State& state) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeScreen();
+    layers::DamageTracker tracker;
+    drawChanges(tracker, *screen.root);
+    std::vector<layers::Contents> frames;
+    for (int seed = 1; seed <= 8; ++seed) {
+        auto owner = std::make_shared<const gfx::Bitmap>(makeFrame(seed));
+        frames.push_back(std::make_shared<const gfx::Bitmap>(
+            gfx::Bitmap::sharing(owner, owner->data(), kFrameWidth, kFrameHeight)));
+    }
+    std::size_t next = 0, pixels = 0, iterations = 0;
+    for (auto _ : bench::counted(state)) {
+        screen.preview->setContents(frames[next]);
+        pixels += drawChanges(tracker, *screen.root);
+        ++iterations;
+        next = (next + 1) % frames.size();
+    }
+    state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a frame");
+}
+BENCHMARK(previewCameraFrame)->Unit(benchmark::kMicrosecond);
+
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"stillScreen", "copyPreviewFrame"},
     {"previewOnlyFrame", "drawPreviewFrameAlone"},
+    {"previewCameraFrame", "drawPreviewFrameAlone"},
 });
 
 }  // namespace

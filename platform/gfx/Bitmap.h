@@ -28,7 +28,9 @@ public:
     // after another, as a camera frame's BGRA bytes are), kept alive by `owner` for as long as a
     // copy of the bitmap shares them: a frame is shown without copying it. The pixels are copied
     // before the bitmap's first write (the non-const data() or setPixel), so the owner's never
-    // change through it. Empty for a size outside the bitmap's limits or without pixels.
+    // change through it. The owner does not write them either while it lives (a finished camera
+    // frame): pictures drawn from them may be kept. Empty for a size outside the bitmap's limits
+    // or without pixels.
     static Bitmap sharing(std::shared_ptr<const void> owner, const std::uint32_t* pixels, int pixelWidth,
                           int pixelHeight, double scale = 1.0);
 
@@ -51,6 +53,10 @@ public:
     const std::uint32_t* data() const { return shared_ ? shared_.get() : pixels_.data(); }
     // Whether the pixels are read in place from another owner's (see sharing()).
     bool sharesPixels() const { return shared_ != nullptr; }
+    // The shared pixels, watched without keeping their owner (empty for a bitmap's own): while it
+    // lives, the pixels at data() are the same ones, never written, so what was made from them
+    // holds.
+    std::weak_ptr<const std::uint32_t> sharedPixels() const { return shared_; }
     int stride() const { return width_ * 4; }  // bytes per row
 
     // PNG out and in. Writing goes to a temporary file renamed into place, so a failed write

@@ -4,6 +4,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/CairoBitmap.h"
+#include "platform/gfx/ScaledImageCache.h"
 #include "platform/gfx/TextRenderer.h"
 
 #include <cairo.h>
@@ -176,6 +177,7 @@ void CairoContext::detach() {
     cairo_surface_destroy(scratch);
     deviceSize_ = {1, 1};
     stack_.clear();
+    scaledImages_.reset();
 }
 
 void CairoContext::checkStatus(const char* operation) {
@@ -614,10 +616,11 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     if (image.isEmpty() || r.isEmpty() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) ||
         !cairo_context::finite(r.origin))
         return;
-    cairo_surface_t* surface = makeCairoSurfaceView(image);
-    if (!surface) return;
-    paintShape([&](cairo_t* cr, double k, double alpha, bool) {
+    cairo_surface_t* surface = nullptr;
+    const auto draw = [&](cairo_t* cr, double k, double alpha, bool) {
         if (!applyTransform(cr, k)) return false;
+        if (!surface) surface = makeCairoSurfaceView(image);
+        if (!surface) return false;
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
         const double sx = image.pixelWidth() / r.size.width, sy = image.pixelHeight() / r.size.height;
         cairo_matrix_t m;
@@ -631,9 +634,33 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
         cairo_paint_with_alpha(cr, alpha);
         cairo_pattern_destroy(pattern);
         return true;
-    });
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    };
+    // Drawn plainly (full alpha, the normal blend, no shadow), a kept picture of the frame is as
+    // good as the frame scaled again.
+    const State& s = state();
+    bool kept = false;
+    if (scaledImages_ && image.sharesPixels() && s.alpha >= 1 && s.blend == BlendMode::normal && !shadowActive(s)) {
+        cairo_save(cr_);
+        kept = applyTransform(cr_) &&
+               scaledImages_->draw(cr_, image, [&](cairo_t* cr) { return draw(cr, 1.0, 1.0, false); });
+        cairo_restore(cr_);
+        if (kept) checkStatus("paint");
+    }
+    if (!kept) paintShape(draw);
+    if (surface) {
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+}
+
+int CairoContext::shadowBlurReach(double blur, double scale) {
+    if (!std::isfinite(blur) || !std::isfinite(scale) || blur <= 0 || scale <= 0) return 0;
+    // As paintShadow blurs: a deviation of half the blur, three boxes of that radius.
+    return 3 * cairo_context::blurRadius(blur / 2 * scale);
+}
+
+void CairoContext::keepScaledImages() {
+    if (!scaledImages_) scaledImages_ = std::make_unique<ScaledImageCache>();
 }
 
 void CairoContext::drawText(const AttributedString& text, const Rect& r) {

@@ -12,11 +12,14 @@
 #include "platform/gfx/GraphicsStateStack.h"
 
 #include <functional>
+#include <memory>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
+
+class ScaledImageCache;
 
 class CairoContext : public Context {
 public:
@@ -35,6 +38,13 @@ public:
     // Lets go of the surface: from now on the context draws into a scratch surface of its own.
     // A PDF page's context is detached when the page ends.
     void detach();
+    // Keeps the pictures of camera frames it draws scaled (see ScaledImageCache), for a context
+    // that draws the same frames again in parts of its lasting target (a window's picture).
+    void keepScaledImages();
+    // How far, in device pixels, a shadow's blur (set as setShadow's, at `scale` device pixels per
+    // point, rasterised at the device's own resolution) spreads what casts it: its three boxes'
+    // radii.
+    static int shadowBlurReach(double blur, double scale);
 
     void saveGState() override;
     void restoreGState() override;
@@ -97,6 +107,8 @@ private:
     Size deviceSize_;
     double shadowScale_ = 1;
     GraphicsStateStack stack_;
+    // Null unless keepScaledImages() asked for it.
+    std::unique_ptr<ScaledImageCache> scaledImages_;
 };
 
 }  // namespace gfx

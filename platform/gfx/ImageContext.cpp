@@ -52,6 +52,10 @@ ImageContext::ImageContext(Size pointSize, double scale, bool opaque) : impl_(st
     }
 }
 
+void ImageContext::keepScaledImages() {
+    if (impl_->context) impl_->context->keepScaledImages();
+}
+
 ImageContext::~ImageContext() {
     // Others may still hold the context: it lets go of the pixels, which go with this object.
     if (impl_->context) impl_->context->detach();

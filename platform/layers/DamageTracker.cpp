@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/CairoContext.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Animation.h"
@@ -47,6 +48,24 @@ double animationPace(const Layer& layer) {
 
 // How much a transform stretches lengths at most.
 double stretch(const gfx::AffineTransform& t) { return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)); }
+
+// How far a layer's shadow reaches past what it shadows, in the root's points (at `scale` pixels
+// a point), as the renderer draws it: a pixel of the shadow is the blurred picture of the layer's
+// tree (three boxes deep) from the offset away, sampled between two pixels where the offset falls
+// between them. A shadow path's shadow is drawn within its blur's margin around the path moved by
+// the offset. The same reach is how far around a pixel of the shadow the tree is read.
+double shadowReach(const Layer& shown, const gfx::AffineTransform& toRoot, double scale, bool ofPath) {
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    const gfx::Size offset = shown.shadowOffset();
+    if (ofPath) {
+        const double margin = std::max(std::fabs(offset.width), std::fabs(offset.height)) + 1.5 * shown.shadowRadius() + 1;
+        return margin * stretch(toRoot) + 1 / scale;
+    }
+    const gfx::Size moved = toRoot.applyToSize(offset);
+    const double lengths = std::sqrt(std::fabs(toRoot.determinant()));
+    const double blur = gfx::CairoContext::shadowBlurReach(shown.shadowRadius() * lengths, scale);
+    return (blur + std::max(std::fabs(moved.width), std::fabs(moved.height)) * scale + 1) / scale;
+}
 
 // The rectangle grown out to whole pixels at `scale`.
 gfx::Rect onPixels(const gfx::Rect& r, double scale) {
@@ -227,15 +246,10 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
             const gfx::Rect clip = toRoot.applyToRect(bounds);
             drawn = none(drawn) ? drawn : drawn.intersection(clip);
         }
-        // A shadow reaches past what it shadows by its blur and offset, which the context measures
-        // in its pixels (so further at a finer scale): a generous reach.
         if (shown.shadowOpacity() > 0 && shown.shadowColor() && !none(drawn)) {
-            const gfx::Size offset = shown.shadowOffset();
-            double reach = (3 * shown.shadowRadius() + 2 * std::max(std::fabs(offset.width), std::fabs(offset.height))) *
-                               std::max(1.0, state.scale) +
-                           2;
-            if (const auto path = shown.shadowPath()) drawn = join(drawn, toRoot.applyToRect(path->bounds()));
-            reach *= damage_tracker::stretch(toRoot);
+            const auto path = shown.shadowPath();
+            const double reach = damage_tracker::shadowReach(shown, toRoot, state.scale, path.has_value());
+            if (path) drawn = join(drawn, toRoot.applyToRect(path->bounds()));
             drawn = drawn.insetBy(-reach, -reach);
             shadow = Walk::Whole{drawn, drawn, false, false, reach, true, wholesBefore};
         }
@@ -431,6 +445,8 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
     // the part drawn is cleared; outside the area, what the picture holds is left unspecified.
     if (!picture_ || pictureSize_ != bounds.size || pictureScale_ != scale) {
         picture_ = std::make_unique<gfx::ImageContext>(bounds.size, scale);
+        // A camera frame is scaled into it once, and copied into every area that shows it again.
+        picture_->keepScaledImages();
         pictureSize_ = bounds.size;
         pictureScale_ = scale;
     }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace damage_tracker_tests {
@@ -245,7 +246,7 @@ TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone)
     ruler->setShadowOpacity(1);
     ruler->setShadowRadius(3);
     auto panel = std::make_shared<Backdrop>();
-    panel->setFrame({0, 145, 100, 60});  // it reads from 135 on, the shadow's reach
+    panel->setFrame({0, 115, 100, 60});  // it reads from 105 on, under the shadow's last points
     for (const auto& layer : {preview, ruler, std::static_pointer_cast<Layer>(panel)}) kept.root->addSublayer(layer);
     Clock::advance(0);
     kept.refresh();
@@ -254,13 +255,13 @@ TEST(DamageTracker, AShadowRedrawnOverAChangeLeavesABackdropReaderBesideItAlone)
     auto areas = kept.refresh();
     EXPECT_TRUE(covers(areas, {0, 0, 100, 80}));
     EXPECT_FALSE(covers(areas, {5, 85, 10, 20}));
-    EXPECT_FALSE(covers(areas, {0, 145, 100, 60}));
+    EXPECT_FALSE(covers(areas, {0, 115, 100, 60}));
     EXPECT_EQ(kept.differences(0), 0);
 
     // A change that the reader reads still draws it.
     change([&] { ruler->setBackgroundColor(gfx::Color(1, 1, 0)); });
     areas = kept.refresh();
-    EXPECT_TRUE(covers(areas, {0, 145, 100, 60}));
+    EXPECT_TRUE(covers(areas, {0, 115, 100, 60}));
     EXPECT_EQ(kept.differences(), 0);
 }
 
@@ -432,6 +433,44 @@ TEST(DamageTracker, AChangeOfAppearanceDrawsTheTreeAgainInTheNewColours) {
 // into its view) samples its pixels from where the layer lies in the whole tree: drawn again in
 // a changed area that starts elsewhere than the tree's corner, under a shadowed ruler drawn
 // within the change alone, it is the whole render's picture pixel for pixel, frame after frame.
+// A shadowed layer is drawn as far as its shadow reaches and no further: its blur's three boxes
+// and its offset. Changes at the shadow's very edge, under it and beside it, give the whole
+// render's picture, pixel for pixel.
+TEST(DamageTracker, AShadowIsDrawnAsFarAsItReaches) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 120, 100}, gfx::Color::white());
+    auto ruler = box({50, 20, 10, 60}, gfx::Color(0, 0, 1));
+    ruler->setShadowOpacity(1);
+    ruler->setShadowRadius(4);
+    ruler->setShadowOffset({3, -2});
+    // Under the shadow's edge, and just past it.
+    auto under = box({66, 30, 6, 20}, gfx::Color(0.5, 0.5, 0.5));
+    auto past = box({70.5, 60, 6, 20}, gfx::Color(0.5, 0.5, 0.5));
+    kept.root->addSublayer(under);
+    kept.root->addSublayer(past);
+    kept.root->addSublayer(ruler);
+    Clock::advance(0);
+    kept.refresh();
+
+    // At 2 pixels a point: a blur of 4 points is three boxes of 4 pixels (6 points), the offset
+    // 3 points more, and half a point (a pixel) for the edge's antialiasing.
+    change([&] { ruler->setBackgroundColor(gfx::Color(0, 0.5, 1)); });
+    auto areas = kept.refresh();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0], gfx::Rect(40, 10, 30, 80));
+    EXPECT_EQ(kept.differences(0), 0);
+
+    for (const auto& color : {gfx::Color(1, 0, 0), gfx::Color(0, 1, 0)}) {
+        change([&] {
+            under->setBackgroundColor(color);
+            past->setBackgroundColor(color);
+        });
+        areas = kept.refresh();
+        EXPECT_FALSE(covers(areas, {50, 20, 10, 60}));
+        EXPECT_EQ(kept.differences(0), 0);
+    }
+}
+
 TEST(DamageTracker, AScaledPictureDrawnAgainWithinAChangeIsTheWholeRendersPicture) {
     const auto noise = [](int seed) {
         gfx::Bitmap frame(48, 64);
@@ -463,6 +502,19 @@ TEST(DamageTracker, AScaledPictureDrawnAgainWithinAChangeIsTheWholeRendersPictur
         ASSERT_EQ(areas.size(), 1u);
         EXPECT_GT(areas[0].minY(), 0);
         EXPECT_EQ(kept.differences(0), 0) << "frame " << frame;
+    }
+    // A camera's frames, shared with it and handed out again in turn, are scaled once and then
+    // copied from the kept picture: the same pixels.
+    std::vector<std::shared_ptr<const gfx::Bitmap>> cameraFrames;
+    for (int seed = 4; seed < 7; ++seed) {
+        auto pixels = std::make_shared<gfx::Bitmap>(noise(seed));
+        const std::uint32_t* data = std::as_const(*pixels).data();
+        cameraFrames.push_back(std::make_shared<const gfx::Bitmap>(gfx::Bitmap::sharing(pixels, data, 48, 64)));
+    }
+    for (int frame = 0; frame < 9; ++frame) {
+        change([&] { preview->setContents(cameraFrames[std::size_t(frame % 3)]); });
+        ASSERT_EQ(kept.refresh().size(), 1u);
+        EXPECT_EQ(kept.differences(0), 0) << "camera frame " << frame;
     }
 }
 

@@ -1,0 +1,106 @@
+// A picture kept of a camera frame drawn scaled is laid in place of the frame scaled again: the
+// pixels are the same as a whole render's, drawn at once or part by part.
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/gfx/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace scaled_image_cache_tests {
+
+namespace {
+
+// An opaque frame of noise whose pixels another object owns, as a camera frame's are.
+gfx::Bitmap noiseFrame(int width, int height, std::uint32_t seed) {
+    auto pixels = std::make_shared<std::vector<std::uint32_t>>(std::size_t(width) * std::size_t(height));
+    std::uint32_t state = seed;
+    for (auto& p : *pixels) {
+        state = state * 1664525u + 1013904223u;
+        p = 0xff000000u | (state >> 8);
+    }
+    const std::uint32_t* data = pixels->data();
+    return gfx::Bitmap::sharing(pixels, data, width, height);
+}
+
+struct Case {
+    const char* name;
+    double scale;
+    gfx::Rect frame;  // where the frame is drawn, in points
+    // How it is drawn: a transform, a transparency layer around it, an alpha, a clip off the pixels.
+    std::function<void(gfx::Context&)> setUp;
+    bool inLayer = false;
+};
+
+// The picture drawn at once, or within each of `areas` in turn (cleared first, as a window's
+// picture is drawn again where it changed), over a translucent backdrop.
+void drawScene(gfx::Context& ctx, const gfx::Bitmap& frame, const Case& c, const gfx::Rect& area) {
+    ctx.saveGState();
+    ctx.clipToRect(area);
+    ctx.clearRect(area);
+    ctx.setFillColor(gfx::Color(0.2, 0.4, 0.6, 0.5));
+    ctx.fillRect({0, 0, 60, 50});
+    if (c.setUp) c.setUp(ctx);
+    if (c.inLayer) ctx.beginTransparencyLayer();
+    ctx.drawImage(frame, c.frame);
+    if (c.inLayer) ctx.endTransparencyLayer();
+    ctx.restoreGState();
+}
+
+int differences(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) count += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
+    return count;
+}
+
+}  // namespace
+
+TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
+    const Case cases[] = {
+        {"enlarged, fractional edges", 1, {3.3, 4.6, 47.2, 38.9}, nullptr},
+        {"reduced at scale 2", 2, {1.25, 2.5, 20.1, 13.7}, nullptr},
+        {"enlarged at scale 3", 3, {5.1, 0.4, 50, 41.3}, nullptr},
+        {"moved and turned", 1, {0, 0, 40, 30}, [](gfx::Context& ctx) {
+             ctx.translateCTM(30.4, 2.2);
+             ctx.rotateCTM(0.3);
+         }},
+        {"in a transparency layer", 2, {2.5, 3.5, 45, 35}, nullptr, true},
+        {"translucent", 1, {2.5, 3.5, 45, 35}, [](gfx::Context& ctx) { ctx.setAlpha(0.6); }},
+        {"clipped off the pixels", 1, {2.5, 3.5, 45, 35}, [](gfx::Context& ctx) {
+             ctx.clipToPath(gfx::Path::roundedRect({4.3, 5.2, 40, 30}, 8));
+         }},
+    };
+    const gfx::Rect whole{0, 0, 60, 50};
+    // Areas on whole pixels at every scale, covering the picture, some twice.
+    const std::vector<gfx::Rect> areas = {{0, 0, 60, 20}, {0, 20, 25, 30}, {25, 20, 35, 30}, {10, 10, 30, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Frames handed out in turn, as a camera's are; the first comes back.
+        const gfx::Bitmap first = noiseFrame(32, 24, 1), second = noiseFrame(32, 24, 2);
+        const gfx::Bitmap frames[] = {first, second, first};
+        gfx::ImageContext kept(whole.size, c.scale);
+        kept.keepScaledImages();
+        for (const auto& frame : frames) {
+            gfx::ImageContext plain(whole.size, c.scale);
+            drawScene(*plain.context(), frame, c, whole);
+            const gfx::Bitmap want = plain.pixels();
+            // Twice over: the first pass keeps the pictures, the second lays them.
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const auto& area : areas) drawScene(*kept.context(), frame, c, area);
+                EXPECT_EQ(differences(kept.pixels(), want), 0) << "pass " << pass;
+            }
+            drawScene(*kept.context(), frame, c, whole);
+            EXPECT_EQ(differences(kept.pixels(), want), 0) << "whole";
+        }
+    }
+}
+
+}  // namespace scaled_image_cache_tests
