@@ -154,13 +154,9 @@ public:
         const double margin = std::ceil(2 * blurEffect->radius());
         const gfx::Rect area = bounds.insetBy(-margin, -margin).intersection(visual_effect_view::rootBoundsIn(inTree));
         if (area.isEmpty()) return;
-        gfx::Bitmap backdrop = gfx::renderImage(area.size, scale, false, [&] {
-            auto offscreen = gfx::currentContext();
-            if (!offscreen) return;
-            offscreen->translateCTM(-area.minX(), -area.minY());
-            visual_effect_view::drawBehind(inTree, *offscreen);
-        });
-        blur(backdrop, sigma);
+        const gfx::Bitmap& backdrop = owner->blurs_.blurred(
+            area, scale, sigma, [&](gfx::Context& offscreen) { visual_effect_view::drawBehind(inTree, offscreen); },
+            &VisualEffectView::blur);
 
         ctx.saveGState();
         ctx.clipToRect(bounds);

@@ -11,6 +11,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BlurEffect.h"
+#include "platform/ui/BlurredBackdrops.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffect.h"
 
@@ -50,6 +51,8 @@ private:
     std::shared_ptr<VisualEffect> effect_;
     std::shared_ptr<View> contentView_;
     std::shared_ptr<BackdropLayer> backdrop_;
+    // The backdrop's picture and its recent blurs, drawn from (a render changes no state of the view).
+    mutable BlurredBackdrops blurs_;
 };
 
 }  // namespace ui
