@@ -50,6 +50,7 @@ ScaledImageCache::ScaledImageCache() = default;
 
 ScaledImageCache::~ScaledImageCache() {
     for (auto& picture : pictures_) cairo_surface_destroy(picture.surface);
+    if (spare_.surface) cairo_surface_destroy(spare_.surface);
 }
 
 bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Painter& paint) {
@@ -90,10 +91,32 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Painter& pai
 
 ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bitmap& image, cairo_t* cr,
                                                         const Painter& paint) {
-    // Pictures of bitmaps whose owner has gone are of pixels that may be used again.
-    std::erase_if(pictures_, [](Picture& p) {
+    // Clears the part of a picture's surface its bitmap drew in, to draw another picture in it, if
+    // it fits one for `key`; else lets it go. Null when it does not fit.
+    const auto reusable = [&](const Picture& p) -> cairo_surface_t* {
+        if (cairo_image_surface_get_width(p.surface) != key.targetWidth ||
+            cairo_image_surface_get_height(p.surface) != key.targetHeight) {
+            cairo_surface_destroy(p.surface);
+            return nullptr;
+        }
+        const int* e = p.extent;
+        if (e[2] > e[0] && e[3] > e[1]) {
+            cairo_t* clear = cairo_create(p.surface);
+            cairo_identity_matrix(clear);
+            cairo_rectangle(clear, e[0], e[1], e[2] - e[0], e[3] - e[1]);
+            cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
+            cairo_fill(clear);
+            cairo_destroy(clear);
+        }
+        return p.surface;
+    };
+    // Pictures of bitmaps whose owner has gone are of pixels that may be used again: they go, and
+    // the surface of one is kept for the next picture (a camera whose frames never come round
+    // again has one made at every frame).
+    std::erase_if(pictures_, [&](Picture& p) {
         if (!p.pixels.expired()) return false;
-        cairo_surface_destroy(p.surface);
+        if (!spare_.surface) spare_ = p;
+        else cairo_surface_destroy(p.surface);
         return true;
     });
     for (auto& p : pictures_) {
@@ -101,36 +124,24 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
         const auto alive = p.pixels.lock();
         if (alive && alive.get() == key.pixels) return &p;
     }
-    const auto lessUsed = [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; };
-    // Room for one more: the least used picture goes (its surface is used again when it fits).
-    cairo_surface_t* reused = nullptr;
-    const auto surfaceFits = [&](cairo_surface_t* s) {
-        return cairo_image_surface_get_width(s) == key.targetWidth && cairo_image_surface_get_height(s) == key.targetHeight;
-    };
     const std::size_t bytes =
         std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, key.targetWidth)) * std::size_t(key.targetHeight);
     if (bytes > scaled_image_cache::kMostBytes) return nullptr;
+    cairo_surface_t* reused = nullptr;
+    if (spare_.surface) {
+        reused = reusable(spare_);
+        spare_ = {};
+    }
+    // Room for one more: the least used pictures go (a surface of theirs is used again).
+    const auto lessUsed = [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; };
     for (;;) {
         std::size_t held = 0;
         for (const auto& p : pictures_) held += scaled_image_cache::bytesOf(p.surface);
         if (pictures_.empty() || (pictures_.size() < scaled_image_cache::kMostPictures && held + bytes <= scaled_image_cache::kMostBytes))
             break;
         const auto oldest = std::min_element(pictures_.begin(), pictures_.end(), lessUsed);
-        if (!reused && surfaceFits(oldest->surface)) {
-            reused = oldest->surface;
-            // Cleared where the bitmap drew: the rest is clear.
-            const int* e = oldest->extent;
-            if (e[2] > e[0] && e[3] > e[1]) {
-                cairo_t* clear = cairo_create(reused);
-                cairo_identity_matrix(clear);
-                cairo_rectangle(clear, e[0], e[1], e[2] - e[0], e[3] - e[1]);
-                cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
-                cairo_fill(clear);
-                cairo_destroy(clear);
-            }
-        } else {
-            cairo_surface_destroy(oldest->surface);
-        }
+        if (!reused) reused = reusable(*oldest);
+        else cairo_surface_destroy(oldest->surface);
         pictures_.erase(oldest);
     }
     cairo_surface_t* surface =

@@ -63,6 +63,8 @@ private:
     Picture* pictureFor(const Key& key, const Bitmap& image, cairo_t* cr, const Painter& paint);
 
     std::vector<Picture> pictures_;
+    // The surface of a picture whose bitmap has gone, for the next picture (none: null).
+    Picture spare_;
     std::uint64_t uses_ = 0;
 };
 

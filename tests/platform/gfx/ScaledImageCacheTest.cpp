@@ -100,6 +100,15 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
             drawScene(*kept.context(), frame, c, whole);
             EXPECT_EQ(differences(kept.pixels(), want), 0) << "whole";
         }
+        // Frames that go once shown, as a camera's that never come round again do: the next one
+        // may have the pixels' very address, and is its own picture all the same.
+        for (std::uint32_t seed = 10; seed < 14; ++seed) {
+            const gfx::Bitmap frame = noiseFrame(32, 24, seed);
+            gfx::ImageContext plain(whole.size, c.scale);
+            drawScene(*plain.context(), frame, c, whole);
+            for (const auto& area : areas) drawScene(*kept.context(), frame, c, area);
+            EXPECT_EQ(differences(kept.pixels(), plain.pixels()), 0) << "passing frame " << seed;
+        }
     }
 }
 
