@@ -24,6 +24,8 @@ namespace library_store {
 
 constexpr int kSchemaVersion = 1;
 
+// The tables as an index made now has them, every column included; an index made before a
+// column was added gets it when it opens (addMediaColumns), at the end of its table as here.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS settings(
     key TEXT PRIMARY KEY,
@@ -45,7 +47,9 @@ CREATE TABLE IF NOT EXISTS assets(
     course REAL,
     speed REAL,
     location_timestamp REAL,
-    folder TEXT NOT NULL);
+    folder TEXT NOT NULL,
+    duration REAL,
+    burst_identifier TEXT);
 CREATE INDEX IF NOT EXISTS assets_by_creation ON assets(creation_date, sequence);
 -- A fetch's order with what it reads of each asset, read from the index alone: the rest of an
 -- asset is read when it is shown.
@@ -57,6 +61,7 @@ CREATE TABLE IF NOT EXISTS resources(
     original_filename TEXT NOT NULL,
     type_identifier TEXT NOT NULL,
     file_name TEXT NOT NULL,
+    file_size INTEGER,
     PRIMARY KEY(asset, position));
 CREATE TABLE IF NOT EXISTS albums(
     sequence INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -296,12 +301,23 @@ LibraryStore::Result<void> LibraryStore::setUp(const std::filesystem::path& data
             if (!*row || tables.integer(0) == 0) wasIncomplete_ = true;
         }
     }
+    // A new index, or one that lost a table or its version, is set up in one transaction: one
+    // commit, and a set-up cut short leaves no half of it (a failure leaves the transaction open,
+    // and the connection's close rolls it back). An index already set up is only read here,
+    // unless it lacks a column added since it was made.
+    const bool settingUp = wasIncomplete_ || found != library_store::kSchemaVersion;
+    if (settingUp) {
+        if (auto done = execute("BEGIN IMMEDIATE"); !done) return done;
+    }
     if (auto done = execute(library_store::kSchema); !done) return done;
     if (auto added = addMediaColumns(); !added) return added;
     // Written only when it changes: an open of an index of this version writes nothing.
     if (found != library_store::kSchemaVersion) {
         if (auto done = execute(("PRAGMA user_version=" + std::to_string(library_store::kSchemaVersion)).c_str()); !done)
             return done;
+    }
+    if (settingUp) {
+        if (auto done = execute("COMMIT"); !done) return done;
     }
     if (creating) {
         // SQLite gives a new database rw-r--r--; a user's photo index is the user's alone.

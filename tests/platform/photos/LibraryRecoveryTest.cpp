@@ -423,6 +423,32 @@ TEST_F(LibraryRepairTest, ADeletionCutShortIsFinishedByTheNextOpen) {
 
 // A normal open reads the index and looks at no asset folder; the look through them all runs
 // when it can find something.
+// A new index has every column from the start; one made before a photo's duration, burst and
+// file size had columns gains them at its next open and keeps its photos.
+TEST_F(LibraryRepairTest, AnIndexMadeBeforeTheNewerColumnsGainsThem) {
+    const auto columns = [&] {
+        return sql("SELECT COUNT(*) FROM pragma_table_info('assets') WHERE name IN (?1, ?2)", "duration",
+                   "burst_identifier") +
+               sql("SELECT COUNT(*) FROM pragma_table_info('resources') WHERE name = ?1", "file_size");
+    };
+    const std::string first = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(40, 30, 1)); });
+    close();
+    EXPECT_EQ(columns(), 3);
+    sql("ALTER TABLE assets DROP COLUMN duration; ALTER TABLE assets DROP COLUMN burst_identifier;"
+        "ALTER TABLE resources DROP COLUMN file_size");
+    ASSERT_EQ(columns(), 0);
+    open();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    EXPECT_TRUE(library->fetchAsset(first));
+    const std::string second = save([](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(30, 20, 2)); });
+    close();
+    EXPECT_EQ(columns(), 3);
+    open();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    EXPECT_EQ(library->fetchAssets().count(), 2u);
+    EXPECT_TRUE(library->fetchAsset(second));
+}
+
 TEST_F(LibraryRepairTest, OnlyAnOpenThatCanFindSomethingLooksThroughTheFolders) {
     for (std::uint8_t i = 0; i < 5; ++i) save([&](AssetCreationRequest& r) { r.addResource(ResourceType::photo, jpegStart(8, 8, i)); });
     saveInAlbum();
