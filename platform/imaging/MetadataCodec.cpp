@@ -670,15 +670,21 @@ void fillXmp(const ValueDictionary& properties, Exiv2::XmpData& xmp) {
 }
 
 void exifToProperties(const Exiv2::ExifData& exif, ValueDictionary& properties) {
+    // Each datum's tag and group, read once: finding each entry by its key would spell out the key
+    // of every datum again for every entry. An entry takes the first datum of its tag and group.
+    struct Found {
+        std::uint16_t tag;
+        std::string group;
+        const Exiv2::Exifdatum* datum;
+    };
+    std::vector<Found> found;
+    found.reserve(exif.count());
+    for (const auto& datum : exif) found.push_back({datum.tag(), datum.groupName(), &datum});
     for (const ExifEntry& entry : kExifEntries) {
-        Exiv2::ExifData::const_iterator it;
-        try {
-            it = exif.findKey(Exiv2::ExifKey(entry.tag, entry.group));
-        } catch (const Exiv2::AnyError&) {
-            continue;
-        }
-        if (it == exif.end()) continue;
-        auto value = readExifValue(*it, entry.kind);
+        const auto it = std::find_if(found.begin(), found.end(),
+                                     [&](const Found& f) { return f.tag == entry.tag && f.group == entry.group; });
+        if (it == found.end()) continue;
+        auto value = readExifValue(*it->datum, entry.kind);
         if (!value) continue;
         Value& dictionary = properties[entry.dictionary];
         if (!dictionary.ifDictionary()) dictionary = ValueDictionary{};
