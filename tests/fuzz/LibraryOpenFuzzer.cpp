@@ -5,11 +5,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/photos/Library.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -169,8 +172,66 @@ const std::filesystem::path& libraryHome() {
 
 }  // namespace library_open_fuzzer
 
+// The C library's own allocator, which the address sanitizer does not replace.
+extern "C" void* __libc_malloc(std::size_t size);  // NOLINT: the C library's name
+extern "C" void* __libc_realloc(void* block, std::size_t size);  // NOLINT
+extern "C" void __libc_free(void* block);  // NOLINT
+
+namespace library_open_fuzzer {
+
+// SQLite's memory, taken from the C library's allocator directly. SQLite is a system library,
+// built without the fuzzer's coverage or the sanitizers' checks, and the index's schema, parsed
+// anew at every open of every input, is tens of thousands of small allocations: through the
+// sanitizer's allocator, its quarantine and the fuzzer's malloc hooks they cost more than half of
+// an input. What the library does with the memory SQLite hands it (rows, texts, messages) is
+// still checked as it is read; only an overrun of SQLite's own blocks goes unseen.
+class SqliteMemory {
+public:
+    static void install() {
+        static const sqlite3_mem_methods methods{allocate, release, resize, size, roundUp, init, shutdown, nullptr};
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+        // Nor does SQLite count its memory, behind a lock taken at every allocation.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    }
+
+private:
+    // Each block starts with its size, as SQLite's own allocator keeps it.
+    static constexpr std::size_t kHeader = 16;
+
+    static void* allocate(int bytes) {
+        auto* block = static_cast<unsigned char*>(__libc_malloc(static_cast<std::size_t>(bytes) + kHeader));
+        if (block == nullptr) return nullptr;
+        const std::size_t length = static_cast<std::size_t>(bytes);
+        std::memcpy(block, &length, sizeof length);
+        return block + kHeader;
+    }
+    static void release(void* memory) {
+        if (memory != nullptr) __libc_free(static_cast<unsigned char*>(memory) - kHeader);
+    }
+    static void* resize(void* memory, int bytes) {
+        auto* block = static_cast<unsigned char*>(
+            __libc_realloc(static_cast<unsigned char*>(memory) - kHeader, static_cast<std::size_t>(bytes) + kHeader));
+        if (block == nullptr) return nullptr;
+        const std::size_t length = static_cast<std::size_t>(bytes);
+        std::memcpy(block, &length, sizeof length);
+        return block + kHeader;
+    }
+    static int size(void* memory) {
+        if (memory == nullptr) return 0;
+        std::size_t length = 0;
+        std::memcpy(&length, static_cast<unsigned char*>(memory) - kHeader, sizeof length);
+        return static_cast<int>(length);
+    }
+    static int roundUp(int bytes) { return (bytes + 7) & ~7; }
+    static int init(void*) { return SQLITE_OK; }
+    static void shutdown(void*) {}
+};
+
+}  // namespace library_open_fuzzer
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool prepared = [] {
+        library_open_fuzzer::SqliteMemory::install();
         foundation::setLogSink([](foundation::LogLevel, const std::string&) {});
         photos::Library::setQueueMaker([](std::string label) -> std::shared_ptr<dispatch::Queue> {
             return std::make_shared<library_open_fuzzer::KeptThreadQueue>(std::move(label));
