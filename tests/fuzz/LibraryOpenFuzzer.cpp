@@ -183,8 +183,9 @@ namespace library_open_fuzzer {
 // built without the fuzzer's coverage or the sanitizers' checks, and the index's schema, parsed
 // anew at every open of every input, is tens of thousands of small allocations: through the
 // sanitizer's allocator, its quarantine and the fuzzer's malloc hooks they cost more than half of
-// an input. What the library does with the memory SQLite hands it (rows, texts, messages) is
-// still checked as it is read; only an overrun of SQLite's own blocks goes unseen.
+// an input. The price: the sanitizer no longer sees SQLite's blocks, so a read by the library past
+// the end of a text or blob SQLite hands it goes unseen (the library reads them by the lengths
+// SQLite gives); all the library's own memory, and what it copies out of SQLite's, is checked.
 class SqliteMemory {
 public:
     static void install() {
