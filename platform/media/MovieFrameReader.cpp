@@ -13,7 +13,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace media {
 
@@ -27,7 +30,18 @@ struct MovieFrameReader::State {
     double timeBase = 0;
     double frameDuration = 1.0 / 30;
     bool drained = false;  // the demuxer has nothing more
+    // Where the scaler writes a frame before its rows are copied into the picture: the scaler
+    // writes whole blocks of pixels, past the end of a row and of the last one, so it needs rows
+    // and an end with room to spare, which a picture's packed rows do not have.
+    std::vector<std::uint8_t> scaled;
 };
+
+namespace movie_frame_reader {
+
+// The room the scaler needs: rows a multiple of this long, and this much after the last one.
+constexpr std::size_t kScalerAlignment = 64;
+
+}  // namespace movie_frame_reader
 
 MovieFrameReader::MovieFrameReader(MovieProbe probe, std::unique_ptr<State> state)
     : probe_(std::move(probe)), state_(std::move(state)) {}
@@ -130,9 +144,16 @@ std::optional<MovieFrameReader::Frame> MovieFrameReader::decodeOne() {
         error_ = "cannot convert the movie's frames";
         return std::nullopt;
     }
-    std::uint8_t* planes[4] = {buffer->data(), nullptr, nullptr, nullptr};
-    int strides[4] = {static_cast<int>(buffer->bytesPerRow()), 0, 0, 0};
+    const std::size_t rowBytes = buffer->bytesPerRow();
+    const std::size_t alignment = movie_frame_reader::kScalerAlignment;
+    const std::size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
+    s.scaled.resize(stride * static_cast<std::size_t>(buffer->height()) + alignment);
+    std::uint8_t* planes[4] = {s.scaled.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(s.scaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
+    for (int y = 0; y < buffer->height(); ++y) {
+        std::memcpy(buffer->row(y), s.scaled.data() + static_cast<std::size_t>(y) * stride, rowBytes);
+    }
     // Decoded frames carry no alpha: make them opaque.
     for (int y = 0; y < buffer->height(); ++y) {
         auto* row = buffer->row(y);
