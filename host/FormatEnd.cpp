@@ -186,6 +186,11 @@ std::optional<std::size_t> FormatEnd::tiff(std::span<const std::uint8_t> bytes) 
                 values.at = reader.read(entry + 8, 4);
                 if (!reach(values.at, length)) return std::nullopt;
             }
+            // Offsets and lengths are whole numbers of at most four bytes; an entry of a wider type
+            // (a rational, a double) is none of them.
+            const bool piece = tag == 0x0111 || tag == 0x0117 || tag == 0x0144 || tag == 0x0145 || tag == 0x0201 ||
+                               tag == 0x0202;
+            if (piece && size > 4) continue;
             switch (tag) {
             case 0x0111: offsets[0] = values; break;
             case 0x0117: lengths[0] = values; break;
