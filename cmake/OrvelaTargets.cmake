@@ -52,19 +52,7 @@ function(orvela_unity_build target)
   endif()
 endfunction()
 
-# orvela_path_definitions(<sources> <definition>...)
-# Gives the folder definitions only to the sources that use them: the paths differ between
-# checkouts, and keeping them off every other file's command line lets a compiler cache share
-# objects between checkouts. A file given them compiles alone in the unity build, as its unit's
-# other files would otherwise be given them too.
-function(orvela_path_definitions sources)
-  foreach(src ${sources})
-    file(STRINGS ${src} uses REGEX "ORVELA_(RESOURCE|FONT|TEST_OUTPUT)_DIR" LIMIT_COUNT 1)
-    if(uses)
-      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS ${ARGN})
-    endif()
-  endforeach()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/OrvelaPathDefinitions.cmake)
 
 # The units of the application's own code, as scripts/check_include_graph.py sorts them: the leaf
 # library of shared kinds and helpers, the standalone classes of each folder, the controller (every
