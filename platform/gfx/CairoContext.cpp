@@ -642,7 +642,7 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     if (scaledImages_ && image.sharesPixels() && s.alpha >= 1 && s.blend == BlendMode::normal && !shadowActive(s)) {
         cairo_save(cr_);
         kept = applyTransform(cr_) &&
-               scaledImages_->draw(cr_, image, [&](cairo_t* cr) { return draw(cr, 1.0, 1.0, false); });
+               scaledImages_->draw(cr_, image, r, [&](cairo_t* cr) { return draw(cr, 1.0, 1.0, false); });
         cairo_restore(cr_);
         if (kept) checkStatus("paint");
     }

@@ -38,8 +38,9 @@ public:
     // Lets go of the surface: from now on the context draws into a scratch surface of its own.
     // A PDF page's context is detached when the page ends.
     void detach();
-    // Keeps the pictures of camera frames it draws scaled (see ScaledImageCache), for a context
-    // that draws the same frames again in parts of its lasting target (a window's picture).
+    // Keeps the pictures of unchanging bitmaps it draws scaled (camera frames, layers' contents: see
+    // ScaledImageCache), for a context that draws them again in parts of its lasting target (a
+    // window's picture).
     void keepScaledImages();
     // How far, in device pixels, a shadow's blur (set as setShadow's, at `scale` device pixels per
     // point, rasterised at the device's own resolution) spreads what casts it: its three boxes'

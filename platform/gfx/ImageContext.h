@@ -26,8 +26,9 @@ public:
     // The pixels drawn so far, read in place (valid while the context lives and draws nothing
     // more); empty for a context of no size or once the image is taken.
     const Bitmap& pixels() const;
-    // For a picture kept and drawn again in parts: camera frames drawn scaled into it are kept
-    // scaled, and copied where they are drawn again (pixel for pixel the same).
+    // For a picture kept and drawn again in parts: unchanging bitmaps (camera frames, layers'
+    // contents) drawn scaled into it are kept scaled, and copied where they are drawn again (pixel
+    // for pixel the same).
     void keepScaledImages();
 
 private:

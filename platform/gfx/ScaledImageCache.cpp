@@ -10,9 +10,9 @@ namespace gfx {
 namespace scaled_image_cache {
 namespace {
 
-// Pictures kept at most, and their bytes: more than the frames a camera hands out in turn, within
-// a few screens' worth of memory.
-constexpr std::size_t kMostPictures = 10;
+// Pictures kept at most, and their bytes: more than the frames a camera hands out in turn and the
+// bitmaps drawn over them, within a few screens' worth of memory.
+constexpr std::size_t kMostPictures = 64;
 constexpr std::size_t kMostBytes = std::size_t{96} << 20;
 
 bool wholePixels(double v) { return std::isfinite(v) && v == std::floor(v); }
@@ -33,7 +33,15 @@ bool clipOnPixels(cairo_t* cr) {
 }
 
 std::size_t bytesOf(cairo_surface_t* surface) {
+    if (!surface) return 0;
     return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+}
+
+// Clears a picture's surface for another picture of its size.
+void clear(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    std::fill_n(cairo_image_surface_get_data(surface), bytesOf(surface), static_cast<unsigned char>(0));
+    cairo_surface_mark_dirty(surface);
 }
 
 }  // namespace
@@ -43,7 +51,7 @@ bool ScaledImageCache::Key::operator==(const Key& other) const {
     return pixels == other.pixels && width == other.width && height == other.height &&
            std::equal(std::begin(matrix), std::end(matrix), std::begin(other.matrix)) &&
            targetWidth == other.targetWidth && targetHeight == other.targetHeight && offsetX == other.offsetX &&
-           offsetY == other.offsetY;
+           offsetY == other.offsetY && std::equal(std::begin(rect), std::end(rect), std::begin(other.rect));
 }
 
 ScaledImageCache::ScaledImageCache() = default;
@@ -53,14 +61,17 @@ ScaledImageCache::~ScaledImageCache() {
     if (spare_.surface) cairo_surface_destroy(spare_.surface);
 }
 
-bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Painter& paint) {
+bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint) {
     if (!image.sharesPixels() || image.isEmpty()) return false;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
         return false;
-    if (!scaled_image_cache::clipOnPixels(cr)) return false;
     Key key;
+    cairo_surface_get_device_offset(target, &key.offsetX, &key.offsetY);
+    // A picture shares the target's pixel grid only where device pixels fall on whole pixels of it.
+    if (!scaled_image_cache::wholePixels(key.offsetX) || !scaled_image_cache::wholePixels(key.offsetY)) return false;
+    if (!scaled_image_cache::clipOnPixels(cr)) return false;
     key.pixels = image.data();
     key.width = image.pixelWidth();
     key.height = image.pixelHeight();
@@ -70,46 +81,27 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Painter& pai
     std::copy(std::begin(values), std::end(values), std::begin(key.matrix));
     key.targetWidth = cairo_image_surface_get_width(target);
     key.targetHeight = cairo_image_surface_get_height(target);
-    cairo_surface_get_device_offset(target, &key.offsetX, &key.offsetY);
-    Picture* picture = pictureFor(key, image, cr, paint);
+    const double where[4] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+    std::copy(std::begin(where), std::end(where), std::begin(key.rect));
+    Picture* picture = pictureFor(key, image, paint);
     if (!picture) return false;
     picture->lastUse = ++uses_;
+    if (!picture->surface) return true;  // it draws nothing
     const int* e = picture->extent;
-    if (e[2] <= e[0] || e[3] <= e[1]) return true;  // it draws nothing
-    // The picture shares the target's pixel grid: laid on it unscaled, its pixels land where they
+    // The picture lies on the target's pixel grid: laid on it unscaled, its pixels land where they
     // were worked out for.
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, e[0], e[1], e[2] - e[0], e[3] - e[1]);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cr, picture->surface, 0, 0);
+    cairo_set_source_surface(cr, picture->surface, 0, 0);  // its device offset places it
     cairo_paint(cr);
     cairo_restore(cr);
     return true;
 }
 
-ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bitmap& image, cairo_t* cr,
-                                                        const Painter& paint) {
-    // Clears the part of a picture's surface its bitmap drew in, to draw another picture in it, if
-    // it fits one for `key`; else lets it go. Null when it does not fit.
-    const auto reusable = [&](const Picture& p) -> cairo_surface_t* {
-        if (cairo_image_surface_get_width(p.surface) != key.targetWidth ||
-            cairo_image_surface_get_height(p.surface) != key.targetHeight) {
-            cairo_surface_destroy(p.surface);
-            return nullptr;
-        }
-        const int* e = p.extent;
-        if (e[2] > e[0] && e[3] > e[1]) {
-            cairo_t* clear = cairo_create(p.surface);
-            cairo_identity_matrix(clear);
-            cairo_rectangle(clear, e[0], e[1], e[2] - e[0], e[3] - e[1]);
-            cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
-            cairo_fill(clear);
-            cairo_destroy(clear);
-        }
-        return p.surface;
-    };
+ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bitmap& image, const Painter& paint) {
     // Pictures of bitmaps whose owner has gone are of pixels that may be used again: they go, and
     // the surface of one is kept for the next picture (a camera whose frames never come round
     // again has one made at every frame).
@@ -124,15 +116,52 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
         const auto alive = p.pixels.lock();
         if (alive && alive.get() == key.pixels) return &p;
     }
-    const std::size_t bytes =
-        std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, key.targetWidth)) * std::size_t(key.targetHeight);
-    if (bytes > scaled_image_cache::kMostBytes) return nullptr;
-    cairo_surface_t* reused = nullptr;
-    if (spare_.surface) {
-        reused = reusable(spare_);
-        spare_ = {};
+    Picture picture;
+    picture.key = key;
+    picture.pixels = image.sharedPixels();
+    // The device pixels the rectangle touches (the painter clips the bitmap to it), within the
+    // target's.
+    const cairo_matrix_t m{key.matrix[0], key.matrix[1], key.matrix[2], key.matrix[3], key.matrix[4], key.matrix[5]};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = key.rect[0] + (corner & 1 ? key.rect[2] : 0), y = key.rect[1] + (corner & 2 ? key.rect[3] : 0);
+        cairo_matrix_transform_point(&m, &x, &y);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    // Room for one more: the least used pictures go (a surface of theirs is used again).
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
+    x0 = std::max(std::floor(x0), -key.offsetX), y0 = std::max(std::floor(y0), -key.offsetY);
+    x1 = std::min(std::ceil(x1), key.targetWidth - key.offsetX), y1 = std::min(std::ceil(y1), key.targetHeight - key.offsetY);
+    if (x1 <= x0 || y1 <= y0) {
+        pictures_.push_back(std::move(picture));
+        return &pictures_.back();
+    }
+    picture.extent[0] = static_cast<int>(x0), picture.extent[1] = static_cast<int>(y0);
+    picture.extent[2] = static_cast<int>(x1), picture.extent[3] = static_cast<int>(y1);
+    // A rectangle that stays one (moved, scaled, turned by quarters) has a picture of its own
+    // pixels. One turned off the axes is rasterised with edges that depend on the surface it is
+    // drawn in: its picture is of the target's size, as the target's own drawing would be.
+    if (!((m.xy == 0 && m.yx == 0) || (m.xx == 0 && m.yy == 0))) {
+        x0 = -key.offsetX, y0 = -key.offsetY;
+        x1 = key.targetWidth - key.offsetX, y1 = key.targetHeight - key.offsetY;
+    }
+    const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0);
+    const std::size_t bytes =
+        std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) * std::size_t(height);
+    if (bytes > scaled_image_cache::kMostBytes) return nullptr;
+    // A surface let go of is used again for a picture of its size.
+    cairo_surface_t* reused = nullptr;
+    const auto reuse = [&](cairo_surface_t* surface) {
+        if (!surface) return;
+        if (!reused && cairo_image_surface_get_width(surface) == width && cairo_image_surface_get_height(surface) == height) {
+            scaled_image_cache::clear(surface);
+            reused = surface;
+        } else {
+            cairo_surface_destroy(surface);
+        }
+    };
+    reuse(spare_.surface);
+    spare_ = {};
+    // Room for one more: the least used pictures go.
     const auto lessUsed = [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; };
     for (;;) {
         std::size_t held = 0;
@@ -140,25 +169,19 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
         if (pictures_.empty() || (pictures_.size() < scaled_image_cache::kMostPictures && held + bytes <= scaled_image_cache::kMostBytes))
             break;
         const auto oldest = std::min_element(pictures_.begin(), pictures_.end(), lessUsed);
-        if (!reused) reused = reusable(*oldest);
-        else cairo_surface_destroy(oldest->surface);
+        reuse(oldest->surface);
         pictures_.erase(oldest);
     }
-    cairo_surface_t* surface =
-        reused ? reused : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, key.targetWidth, key.targetHeight);
+    cairo_surface_t* surface = reused ? reused : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    cairo_surface_set_device_offset(surface, key.offsetX, key.offsetY);
+    // Device pixel (x0, y0) is the picture's first.
+    cairo_surface_set_device_offset(surface, -x0, -y0);
     cairo_t* own = cairo_create(surface);
-    const cairo_matrix_t m{key.matrix[0], key.matrix[1], key.matrix[2], key.matrix[3], key.matrix[4], key.matrix[5]};
     cairo_set_matrix(own, &m);
     const bool drawn = paint(own);
-    // Where the bitmap may have drawn: its clip, on whole pixels.
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_identity_matrix(own);
-    cairo_clip_extents(own, &x0, &y0, &x1, &y1);
     const cairo_status_t status = cairo_status(own);
     cairo_destroy(own);
     cairo_surface_flush(surface);
@@ -166,14 +189,7 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    Picture picture;
-    picture.key = key;
-    picture.pixels = image.sharedPixels();
     picture.surface = surface;
-    picture.extent[0] = static_cast<int>(std::floor(x0));
-    picture.extent[1] = static_cast<int>(std::floor(y0));
-    picture.extent[2] = static_cast<int>(std::ceil(x1));
-    picture.extent[3] = static_cast<int>(std::ceil(y1));
     pictures_.push_back(std::move(picture));
     return &pictures_.back();
 }

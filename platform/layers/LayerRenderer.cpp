@@ -83,7 +83,15 @@ void drawContents(gfx::Context& ctx, const Layer& shown) {
         ctx.endTransparencyLayer();
         return;
     }
-    if (now) drawBitmap(ctx, *now, shown, 1);
+    if (!now) return;
+    if (now->sharesPixels()) {
+        drawBitmap(ctx, *now, shown, 1);
+        return;
+    }
+    // Contents never change once set: drawn as pixels shared with them, a context that keeps
+    // pictures of what it scales (a window's) reuses their picture for as long as they live.
+    const gfx::Bitmap watched = gfx::Bitmap::sharing(now, now->data(), now->pixelWidth(), now->pixelHeight(), now->scale());
+    drawBitmap(ctx, watched, shown, 1);
 }
 
 // The scale a transform gives lengths, for shadow blurs.

@@ -17,13 +17,18 @@ namespace scaled_image_cache_tests {
 
 namespace {
 
-// An opaque frame of noise whose pixels another object owns, as a camera frame's are.
-gfx::Bitmap noiseFrame(int width, int height, std::uint32_t seed) {
+// A frame of noise whose pixels another object owns, as a camera frame's are: opaque, or of every
+// opacity (premultiplied), as an icon's contents are.
+gfx::Bitmap noiseFrame(int width, int height, std::uint32_t seed, bool seeThrough = false) {
     auto pixels = std::make_shared<std::vector<std::uint32_t>>(std::size_t(width) * std::size_t(height));
     std::uint32_t state = seed;
     for (auto& p : *pixels) {
         state = state * 1664525u + 1013904223u;
         p = 0xff000000u | (state >> 8);
+        if (!seeThrough) continue;
+        const std::uint32_t alpha = state >> 24;
+        const auto part = [&](int shift) { return (((p >> shift) & 0xffu) * alpha / 255u) << shift; };
+        p = (alpha << 24) | part(16) | part(8) | part(0);
     }
     const std::uint32_t* data = pixels->data();
     return gfx::Bitmap::sharing(pixels, data, width, height);
@@ -36,6 +41,7 @@ struct Case {
     // How it is drawn: a transform, a transparency layer around it, an alpha, a clip off the pixels.
     std::function<void(gfx::Context&)> setUp;
     bool inLayer = false;
+    bool seeThrough = false;  // frames of translucent pixels
 };
 
 // The picture drawn at once, or within each of `areas` in turn (cleared first, as a window's
@@ -72,7 +78,13 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
              ctx.translateCTM(30.4, 2.2);
              ctx.rotateCTM(0.3);
          }},
+        {"turned a quarter", 2, {0, 0, 30.5, 22.3}, [](gfx::Context& ctx) {
+             ctx.translateCTM(52.2, 4.1);
+             ctx.rotateCTM(M_PI / 2);
+         }},
         {"in a transparency layer", 2, {2.5, 3.5, 45, 35}, nullptr, true},
+        {"reduced to a third, see-through", 1, {4.4, 6.6, 10.7, 8}, nullptr, false, true},
+        {"see-through in a transparency layer", 2, {2.5, 3.5, 45, 35}, nullptr, true, true},
         {"translucent", 1, {2.5, 3.5, 45, 35}, [](gfx::Context& ctx) { ctx.setAlpha(0.6); }},
         {"clipped off the pixels", 1, {2.5, 3.5, 45, 35}, [](gfx::Context& ctx) {
              ctx.clipToPath(gfx::Path::roundedRect({4.3, 5.2, 40, 30}, 8));
@@ -84,7 +96,7 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Frames handed out in turn, as a camera's are; the first comes back.
-        const gfx::Bitmap first = noiseFrame(32, 24, 1), second = noiseFrame(32, 24, 2);
+        const gfx::Bitmap first = noiseFrame(32, 24, 1, c.seeThrough), second = noiseFrame(32, 24, 2, c.seeThrough);
         const gfx::Bitmap frames[] = {first, second, first};
         gfx::ImageContext kept(whole.size, c.scale);
         kept.keepScaledImages();
@@ -103,7 +115,7 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
         // Frames that go once shown, as a camera's that never come round again do: the next one
         // may have the pixels' very address, and is its own picture all the same.
         for (std::uint32_t seed = 10; seed < 14; ++seed) {
-            const gfx::Bitmap frame = noiseFrame(32, 24, seed);
+            const gfx::Bitmap frame = noiseFrame(32, 24, seed, c.seeThrough);
             gfx::ImageContext plain(whole.size, c.scale);
             drawScene(*plain.context(), frame, c, whole);
             for (const auto& area : areas) drawScene(*kept.context(), frame, c, area);
