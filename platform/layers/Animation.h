@@ -26,7 +26,8 @@ class Layer;
 enum class FillMode { removed, forwards, backwards, both };
 
 // A frame-rate hint. A renderer that keeps its picture (the window's, through DamageTracker)
-// draws a layer whose animations all give a maximum at no more than that many frames a second.
+// draws a layer whose animations all give a maximum at the rate they prefer within their range,
+// or with no preference (0) at the least they accept.
 struct FrameRateRange {
     double minimum = 0, maximum = 0, preferred = 0;
     friend bool operator==(const FrameRateRange&, const FrameRateRange&) = default;

@@ -32,16 +32,27 @@ gfx::Rect join(const gfx::Rect& a, const gfx::Rect& b) {
 
 double area(const gfx::Rect& r) { return none(r) ? 0 : r.width() * r.height(); }
 
-// The time between two frames of a layer's animations when every one of them asks for at most
-// so many frames a second (their preferred range's maximum); 0 when any wants every frame.
+// The frames a second an animation is drawn at when it names a range: the rate it prefers, or
+// with no preference (0) the least it accepts, which spares the frames a slow fade does not need;
+// 0 when it names no range or an unbounded one.
+double pacedRate(const FrameRateRange& range) {
+    const double most = range.maximum;
+    if (!(most > 0) || !std::isfinite(most)) return 0;
+    const double least = std::isfinite(range.minimum) && range.minimum > 0 ? std::min(range.minimum, most) : most;
+    if (std::isfinite(range.preferred) && range.preferred > 0) return std::clamp(range.preferred, least, most);
+    return least;
+}
+
+// The time between two frames of a layer's animations when every one of them names a range (the
+// fastest of their paced rates); 0 when any wants every frame.
 double animationPace(const Layer& layer) {
     double fastest = 0;
     for (const auto& key : layer.animationKeys()) {
         const auto animation = layer.animationForKey(key);
         if (!animation) continue;
-        const double most = animation->preferredFrameRateRange.maximum;
-        if (!(most > 0) || !std::isfinite(most)) return 0;
-        fastest = std::max(fastest, most);
+        const double rate = pacedRate(animation->preferredFrameRateRange);
+        if (!(rate > 0)) return 0;
+        fastest = std::max(fastest, rate);
     }
     return fastest > 0 ? 1 / fastest : 0;
 }
@@ -445,7 +456,8 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
     // the part drawn is cleared; outside the area, what the picture holds is left unspecified.
     if (!picture_ || pictureSize_ != bounds.size || pictureScale_ != scale) {
         picture_ = std::make_unique<gfx::ImageContext>(bounds.size, scale);
-        // A camera frame is scaled into it once, and copied into every area that shows it again.
+        // A camera frame or a layer's contents is scaled into it once, and copied into every area
+        // that shows it again.
         picture_->keepScaledImages();
         pictureSize_ = bounds.size;
         pictureScale_ = scale;

@@ -14,9 +14,9 @@
 // area that only reaches what it reads leaves it alone. A shadowed layer whose tree is as it was
 // changes only where what lies under it changed: there alone it is drawn again, from its tree as
 // far around as its shadow reaches, so that its shadow there is the one a whole render makes. A
-// layer whose animations all ask for at most so many frames a second is drawn at that pace. The
-// tree is drawn again whole for a new root, size, scale or interface style, and after
-// invalidate().
+// layer whose animations all name a range of frames a second is drawn at the rate they prefer,
+// or with no preference at the least they accept. The tree is drawn again whole for a new root,
+// size, scale or interface style, and after invalidate().
 //
 // Main thread only, as the layers are.
 

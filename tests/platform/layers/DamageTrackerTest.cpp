@@ -351,36 +351,55 @@ TEST(DamageTracker, AShadowedLayerIsDrawnWholeWhenItsOwnTreeChanges) {
     }
 }
 
-// An animation that asks for at most ten frames a second is drawn ten times a second, however
-// often the window asks, and its last frame once it ends; one that names no pace, every frame.
+// An animation that names a range of frames a second is drawn at the rate it prefers, or with no
+// preference at the least it accepts, however often the window asks, and its last frame once it
+// ends; one that names no pace, every frame.
 TEST(DamageTracker, AnAnimationIsDrawnAtThePaceItAsksFor) {
+    struct Case {
+        const char* name;
+        layers::FrameRateRange range;
+        int least, most;  // frames drawn in 0.9 s of a window asking 30 times a second
+    };
+    const Case cases[] = {
+        {"no preference: the least", {5, 10, 0}, 4, 6},
+        {"a preference within the range", {5, 10, 8}, 7, 9},
+        {"a preference above the range: the most", {5, 10, 20}, 8, 10},
+        {"no least: the most", {0, 10, 0}, 8, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptPicture kept;
+        kept.root = box({0, 0, 100, 40}, gfx::Color::white());
+        auto fading = box({10, 10, 20, 20}, gfx::Color(1, 0, 0));
+        kept.root->addSublayer(fading);
+        Clock::advance(0);
+        kept.refresh();
+        auto fade = layers::BasicAnimation::make("opacity");
+        fade->fromValue = 1.0;
+        fade->toValue = 0.2;
+        fade->duration = 1;
+        fade->preferredFrameRateRange = c.range;
+        fading->add(fade, "fade");
+        int drawn = 0;
+        for (int frame = 0; frame < 27; ++frame) {
+            Clock::advance(1.0 / 30);
+            const auto areas = kept.refresh();
+            if (covers(areas, {10, 10, 20, 20})) ++drawn;
+        }
+        EXPECT_GE(drawn, c.least);
+        EXPECT_LE(drawn, c.most);
+        Clock::advance(0.2);
+        EXPECT_TRUE(covers(kept.refresh(), {10, 10, 20, 20}));
+        EXPECT_EQ(kept.differences(), 0);
+        EXPECT_TRUE(kept.refresh().empty());
+    }
+
     KeptPicture kept;
     kept.root = box({0, 0, 100, 40}, gfx::Color::white());
-    auto fading = box({10, 10, 20, 20}, gfx::Color(1, 0, 0));
     auto moving = box({60, 10, 20, 20}, gfx::Color(0, 0, 1));
-    kept.root->addSublayer(fading);
     kept.root->addSublayer(moving);
     Clock::advance(0);
     kept.refresh();
-    auto fade = layers::BasicAnimation::make("opacity");
-    fade->fromValue = 1.0;
-    fade->toValue = 0.2;
-    fade->duration = 1;
-    fade->preferredFrameRateRange = {5, 10, 0};
-    fading->add(fade, "fade");
-    int drawn = 0;
-    for (int frame = 0; frame < 27; ++frame) {
-        Clock::advance(1.0 / 30);
-        const auto areas = kept.refresh();
-        if (covers(areas, {10, 10, 20, 20})) ++drawn;
-    }
-    EXPECT_GE(drawn, 8);
-    EXPECT_LE(drawn, 10);
-    Clock::advance(0.2);
-    EXPECT_TRUE(covers(kept.refresh(), {10, 10, 20, 20}));
-    EXPECT_EQ(kept.differences(), 0);
-    EXPECT_TRUE(kept.refresh().empty());
-
     auto move = layers::BasicAnimation::make("position.x");
     move->toValue = 20.0;
     move->duration = 1;
