@@ -10,12 +10,18 @@
 //    once, as the window must.
 //  - previewCameraFrame: the same with the camera's frames, shared and handed out again in turn;
 //    same reference.
+//  - previewUnderIcons: the same with two icons and a ruler image drawn at three pixels a point
+//    lying over the preview, as the notch buttons and the exposure ruler do; same reference.
+//  - secondWithPanelFade: a second of camera frames (30) while the panel's contents cross-fade
+//    over five seconds naming 5 to 10 frames a second, as the notched phone's control centre
+//    does. Its reference is the same second without the fade.
 #include "bench/CountedLoop.h"
 #include "bench/RatioReporter.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/DamageTracker.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
@@ -175,6 +181,17 @@ void previewOnlyFrame(benchmark::State& state) {
 }
 BENCHMARK(previewOnlyFrame)->Unit(benchmark::kMicrosecond);
 
+// The camera's frames as the preview is handed them: shared, eight in turn.
+std::vector<layers::Contents> cameraFrames() {
+    std::vector<layers::Contents> frames;
+    for (int seed = 1; seed <= 8; ++seed) {
+        auto owner = std::make_shared<const gfx::Bitmap>(makeFrame(seed));
+        frames.push_back(std::make_shared<const gfx::Bitmap>(
+            gfx::Bitmap::sharing(owner, owner->data(), kFrameWidth, kFrameHeight)));
+    }
+    return frames;
+}
+
 // As above with the camera's frames: shared with it, not copied, and handed out again in turn
 // (eight noise patterns), so the window may keep each one's scaled picture.
 void previewCameraFrame(benchmark::State& state) {
@@ -182,12 +199,7 @@ void previewCameraFrame(benchmark::State& state) {
     Screen screen = makeScreen();
     layers::DamageTracker tracker;
     drawChanges(tracker, *screen.root);
-    std::vector<layers::Contents> frames;
-    for (int seed = 1; seed <= 8; ++seed) {
-        auto owner = std::make_shared<const gfx::Bitmap>(makeFrame(seed));
-        frames.push_back(std::make_shared<const gfx::Bitmap>(
-            gfx::Bitmap::sharing(owner, owner->data(), kFrameWidth, kFrameHeight)));
-    }
+    const auto frames = cameraFrames();
     std::size_t next = 0, pixels = 0, iterations = 0;
     for (auto _ : bench::counted(state)) {
         screen.preview->setContents(frames[next]);
@@ -199,10 +211,81 @@ void previewCameraFrame(benchmark::State& state) {
 }
 BENCHMARK(previewCameraFrame)->Unit(benchmark::kMicrosecond);
 
+// A layer showing a bitmap of translucent bars drawn at three pixels a point.
+std::shared_ptr<layers::Layer> picture(const gfx::Rect& frame) {
+    constexpr double kPictureScale = 3;
+    gfx::ImageContext image(frame.size, kPictureScale);
+    auto ctx = image.context();
+    ctx->setFillColor(gfx::Color::fromWhite(1, 0.8));
+    for (double x = 2; x < frame.width(); x += 6) ctx->fillRect({x, 2, 1.5, frame.height() - 4});
+    auto layer = layers::Layer::make();
+    layer->setFrame(frame);
+    layer->setContentsScale(kPictureScale);
+    layer->setContents(image.takeImage());
+    return layer;
+}
+
+void previewUnderIcons(benchmark::State& state) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeScreen();
+    screen.root->addSublayer(picture({16, -8.5, 64, 64}));
+    screen.root->addSublayer(picture({310, -8.5, 64, 64}));
+    screen.root->addSublayer(picture({32, 300, 326, 39}));
+    layers::DamageTracker tracker;
+    drawChanges(tracker, *screen.root);
+    const auto frames = cameraFrames();
+    std::size_t next = 0, pixels = 0, iterations = 0;
+    for (auto _ : bench::counted(state)) {
+        screen.preview->setContents(frames[next]);
+        pixels += drawChanges(tracker, *screen.root);
+        ++iterations;
+        next = (next + 1) % frames.size();
+    }
+    state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a frame");
+}
+BENCHMARK(previewUnderIcons)->Unit(benchmark::kMillisecond);
+
+// A second of camera frames at 30 a second, with or without the panel's cross-fade.
+void secondOfFrames(benchmark::State& state, bool fading) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeScreen();
+    layers::DamageTracker tracker;
+    drawChanges(tracker, *screen.root);
+    const auto frames = cameraFrames();
+    const layers::Contents strips[] = {std::make_shared<const gfx::Bitmap>(makeFrame(20)),
+                                       std::make_shared<const gfx::Bitmap>(makeFrame(21))};
+    std::size_t next = 0, pixels = 0, iterations = 0;
+    for (auto _ : bench::counted(state)) {
+        if (fading) {
+            auto fade = layers::BasicAnimation::make("contents");
+            fade->fromValue = strips[iterations % 2];
+            fade->toValue = strips[(iterations + 1) % 2];
+            fade->duration = 5;
+            fade->preferredFrameRateRange = {5, 10, 0};
+            screen.panel->layer()->add(fade, "contents");
+            screen.panel->layer()->setContents(strips[(iterations + 1) % 2]);
+        }
+        for (int frame = 0; frame < 30; ++frame) {
+            dispatch::Clock::advance(1.0 / 30);
+            screen.preview->setContents(frames[next]);
+            pixels += drawChanges(tracker, *screen.root);
+            next = (next + 1) % frames.size();
+        }
+        ++iterations;
+    }
+    state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a second");
+}
+void secondWithPanelFade(benchmark::State& state) { secondOfFrames(state, true); }
+void secondWithoutFade(benchmark::State& state) { secondOfFrames(state, false); }
+BENCHMARK(secondWithPanelFade)->Unit(benchmark::kMillisecond);
+BENCHMARK(secondWithoutFade)->Unit(benchmark::kMillisecond);
+
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"stillScreen", "copyPreviewFrame"},
     {"previewOnlyFrame", "drawPreviewFrameAlone"},
     {"previewCameraFrame", "drawPreviewFrameAlone"},
+    {"previewUnderIcons", "drawPreviewFrameAlone"},
+    {"secondWithPanelFade", "secondWithoutFade"},
 });
 
 }  // namespace
