@@ -192,11 +192,8 @@ std::vector<layers::Contents> cameraFrames() {
     return frames;
 }
 
-// As above with the camera's frames: shared with it, not copied, and handed out again in turn
-// (eight noise patterns), so the window may keep each one's scaled picture.
-void previewCameraFrame(benchmark::State& state) {
-    dispatch::Clock::useVirtualTime();
-    Screen screen = makeScreen();
+// The camera's frames handed to the screen's preview in turn, each frame's changes drawn.
+void drawCameraFrames(benchmark::State& state, Screen& screen) {
     layers::DamageTracker tracker;
     drawChanges(tracker, *screen.root);
     const auto frames = cameraFrames();
@@ -208,6 +205,14 @@ void previewCameraFrame(benchmark::State& state) {
         next = (next + 1) % frames.size();
     }
     state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a frame");
+}
+
+// As above with the camera's frames: shared with it, not copied, and handed out again in turn
+// (eight noise patterns), so the window may keep each one's scaled picture.
+void previewCameraFrame(benchmark::State& state) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeScreen();
+    drawCameraFrames(state, screen);
 }
 BENCHMARK(previewCameraFrame)->Unit(benchmark::kMicrosecond);
 
@@ -231,17 +236,7 @@ void previewUnderIcons(benchmark::State& state) {
     screen.root->addSublayer(picture({16, -8.5, 64, 64}));
     screen.root->addSublayer(picture({310, -8.5, 64, 64}));
     screen.root->addSublayer(picture({32, 300, 326, 39}));
-    layers::DamageTracker tracker;
-    drawChanges(tracker, *screen.root);
-    const auto frames = cameraFrames();
-    std::size_t next = 0, pixels = 0, iterations = 0;
-    for (auto _ : bench::counted(state)) {
-        screen.preview->setContents(frames[next]);
-        pixels += drawChanges(tracker, *screen.root);
-        ++iterations;
-        next = (next + 1) % frames.size();
-    }
-    state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a frame");
+    drawCameraFrames(state, screen);
 }
 BENCHMARK(previewUnderIcons)->Unit(benchmark::kMillisecond);
 

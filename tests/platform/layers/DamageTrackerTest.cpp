@@ -366,14 +366,19 @@ TEST(DamageTracker, AnAnimationIsDrawnAtThePaceItAsksFor) {
         {"a preference above the range: the most", {5, 10, 20}, 8, 10},
         {"no least: the most", {0, 10, 0}, 8, 10},
     };
+    // A white picture with one box on it, drawn once.
+    const auto drawnWith = [](KeptPicture& kept, const gfx::Rect& frame, const gfx::Color& colour) {
+        kept.root = box({0, 0, 100, 40}, gfx::Color::white());
+        auto layer = box(frame, colour);
+        kept.root->addSublayer(layer);
+        Clock::advance(0);
+        kept.refresh();
+        return layer;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KeptPicture kept;
-        kept.root = box({0, 0, 100, 40}, gfx::Color::white());
-        auto fading = box({10, 10, 20, 20}, gfx::Color(1, 0, 0));
-        kept.root->addSublayer(fading);
-        Clock::advance(0);
-        kept.refresh();
+        auto fading = drawnWith(kept, {10, 10, 20, 20}, gfx::Color(1, 0, 0));
         auto fade = layers::BasicAnimation::make("opacity");
         fade->fromValue = 1.0;
         fade->toValue = 0.2;
@@ -395,11 +400,7 @@ TEST(DamageTracker, AnAnimationIsDrawnAtThePaceItAsksFor) {
     }
 
     KeptPicture kept;
-    kept.root = box({0, 0, 100, 40}, gfx::Color::white());
-    auto moving = box({60, 10, 20, 20}, gfx::Color(0, 0, 1));
-    kept.root->addSublayer(moving);
-    Clock::advance(0);
-    kept.refresh();
+    auto moving = drawnWith(kept, {60, 10, 20, 20}, gfx::Color(0, 0, 1));
     auto move = layers::BasicAnimation::make("position.x");
     move->toValue = 20.0;
     move->duration = 1;
