@@ -279,10 +279,33 @@ struct Placement {
 
 // One laid-out run of the text: its glyphs' outlines in the target's pixels, or the places of an
 // attachment's images, with the run of the attributed string it draws.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// What a run's fill or stroke covers, pixel by pixel, on the device grid of its placement: drawn
+// once into an alpha mask, through which the colour is laid at every drawing of the run instead of
+// filling or stroking its outlines again.
+struct CoverageMask {
+    Surface surface;  // none: it covers no pixel
+    // How it was drawn beside the outlines and the placement: an equal style gives an equal mask.
+    struct Style {
+        bool stroked = false;
+        double lineWidth = 0, miterLimit = 0, tolerance = 0;
+        cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+        cairo_fill_rule_t fillRule = CAIRO_FILL_RULE_WINDING;
+        cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+        bool operator==(const Style&) const = default;
+    } style;
+};
+
 struct DrawnRun {
     std::size_t source = 0;  // index into the attributed string's runs; past them: no attributes
     GlyphPath outlines;
     std::vector<Point> attachments;  // where each image's bounds start on the baseline
+    // Made at its first fill or stroke into a picture.
+    mutable std::unique_ptr<CoverageMask> fill, stroke;
 };
 
 // Text as it was laid out and turned into outlines for one placement.
@@ -309,9 +332,9 @@ std::size_t hashOf(const AttributedString& text, const Placement& p) {
 class DrawnTextCache {
 public:
     static constexpr std::size_t maxEntries = 256;
-    static constexpr std::size_t maxBytes = std::size_t(8) << 20;
+    static constexpr std::size_t maxBytes = std::size_t(16) << 20;
 
-    const DrawnText* find(const AttributedString& text, const Placement& placement, std::size_t hash) {
+    DrawnText* find(const AttributedString& text, const Placement& placement, std::size_t hash) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->hash != hash || !(it->placement == placement) || !(it->text == text)) continue;
             entries_.splice(entries_.begin(), entries_, it);
@@ -323,11 +346,25 @@ public:
     void add(DrawnText drawn) {
         bytes_ += drawn.bytes;
         entries_.push_front(std::move(drawn));
+        trim();
+    }
+
+    // The most recently drawn entry (found last) now holds `bytes`: its masks were made.
+    void resize(DrawnText& recent, std::size_t bytes) {
+        bytes_ = bytes_ - recent.bytes + bytes;
+        recent.bytes = bytes;
+        trim();
+    }
+
+private:
+    void trim() {
         while (entries_.size() > 1 && (entries_.size() > maxEntries || bytes_ > maxBytes)) {
             bytes_ -= entries_.back().bytes;
             entries_.pop_back();
         }
     }
+
+public:
 
 private:
     std::list<DrawnText> entries_;
@@ -397,6 +434,119 @@ DrawnText layOut(cairo_t* cr, const AttributedString& text, const Rect& r, const
     return drawn;
 }
 
+// Set while an OutlinesEveryTime lives on this thread.
+thread_local bool outlinesEveryTime = false;
+
+bool wholePixels(double v) { return std::isfinite(v) && v == std::floor(v); }
+
+// What cr fills (or strokes, `width` wide in user space at cr's matrix) of the run's outlines, with
+// cr's style, as kept in `slot`: made when there is none or one of another style; null where it
+// would not lie on the target's pixel grid (a target that is no picture, a device offset off whole
+// pixels), for a dashed stroke, or while an OutlinesEveryTime lives.
+const CoverageMask* coverageOf(cairo_t* cr, const DrawnRun& run, std::unique_ptr<CoverageMask>& slot, bool stroked,
+                               double width) {
+    if (outlinesEveryTime || (stroked && cairo_get_dash_count(cr) != 0)) return nullptr;
+    CoverageMask::Style style;
+    style.stroked = stroked;
+    style.tolerance = cairo_get_tolerance(cr);
+    style.antialias = cairo_get_antialias(cr);
+    if (stroked) {
+        style.lineWidth = width;
+        style.miterLimit = cairo_get_miter_limit(cr);
+        style.cap = cairo_get_line_cap(cr);
+    } else {
+        style.fillRule = cairo_get_fill_rule(cr);
+    }
+    if (slot && slot->style == style) return slot.get();
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (!wholePixels(offsetX) || !wholePixels(offsetY)) return nullptr;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const auto styled = [&](cairo_t* c) {
+        cairo_new_path(c);
+        cairo_identity_matrix(c);
+        cairo_append_path(c, run.outlines.get());
+        cairo_set_matrix(c, &matrix);
+        cairo_set_tolerance(c, style.tolerance);
+        cairo_set_antialias(c, style.antialias);
+        if (stroked) {
+            cairo_set_line_width(c, width);
+            cairo_set_line_join(c, CAIRO_LINE_JOIN_MITER);
+            cairo_set_miter_limit(c, style.miterLimit);
+            cairo_set_line_cap(c, style.cap);
+        } else {
+            cairo_set_fill_rule(c, style.fillRule);
+        }
+    };
+    // Where it reaches, in device pixels, with a pixel to spare.
+    cairo_save(cr);
+    styled(cr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stroked) cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+    else cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_new_path(cr);
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        left = std::min(left, xs[i]), top = std::min(top, ys[i]);
+        right = std::max(right, xs[i]), bottom = std::max(bottom, ys[i]);
+    }
+    cairo_restore(cr);
+    // The path is not part of the state a restore brings back: the outlines go back in.
+    cairo_new_path(cr);
+    cairo_identity_matrix(cr);
+    cairo_append_path(cr, run.outlines.get());
+    cairo_set_matrix(cr, &matrix);
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return nullptr;
+    left = std::floor(left) - 1, top = std::floor(top) - 1, right = std::ceil(right) + 1, bottom = std::ceil(bottom) + 1;
+    // Text that large is drawn as it comes.
+    if ((right - left) * (bottom - top) > 16.0 * 1024 * 1024) return nullptr;
+    auto mask = std::make_unique<CoverageMask>();
+    mask->style = style;
+    if (right > left && bottom > top) {
+        Surface surface(
+            cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(right - left), static_cast<int>(bottom - top)));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        // Device pixel (left, top) is the mask's first.
+        cairo_surface_set_device_offset(surface.get(), -left, -top);
+        cairo_t* own = cairo_create(surface.get());
+        styled(own);
+        if (stroked) cairo_stroke(own);
+        else cairo_fill(own);
+        const bool drawn = cairo_status(own) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(own);
+        if (!drawn) return nullptr;
+        cairo_surface_flush(surface.get());
+        mask->surface = std::move(surface);
+    }
+    slot = std::move(mask);
+    return slot.get();
+}
+
+// The bytes of the masks the text keeps.
+std::size_t masksBytes(const DrawnText& drawn) {
+    std::size_t bytes = 0;
+    for (const DrawnRun& run : drawn.runs)
+        for (const auto* mask : {run.fill.get(), run.stroke.get()})
+            if (mask && mask->surface)
+                bytes += std::size_t(cairo_image_surface_get_stride(mask->surface.get())) *
+                         std::size_t(cairo_image_surface_get_height(mask->surface.get()));
+    return bytes;
+}
+
+// Lays cr's source through a coverage mask.
+void paintThrough(cairo_t* cr, const CoverageMask& mask) {
+    if (!mask.surface) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, mask.surface.get(), 0, 0);
+    cairo_restore(cr);
+}
+
 // Paints laid-out text: each run's outlines filled and stroked in its colours, each attachment's image.
 void paintDrawn(cairo_t* cr, const DrawnText& drawn, const AttributedString& text, double alpha) {
     for (const DrawnRun& run : drawn.runs) {
@@ -417,14 +567,19 @@ void paintDrawn(cairo_t* cr, const DrawnText& drawn, const AttributedString& tex
         cairo_set_matrix(cr, &matrix);
         if (strokePercent <= 0) {
             cairo_set_source_rgba(cr, fill.red(), fill.green(), fill.blue(), fill.alpha() * alpha);
-            if (strokePercent < 0) cairo_fill_preserve(cr);
-            else cairo_fill(cr);
+            if (const CoverageMask* mask = coverageOf(cr, run, run.fill, false, 0)) paintThrough(cr, *mask);
+            else cairo_fill_preserve(cr);
         }
         if (strokePercent != 0) {
             cairo_set_source_rgba(cr, stroke.red(), stroke.green(), stroke.blue(), stroke.alpha() * alpha);
-            cairo_set_line_width(cr, std::fabs(strokePercent) / 100 * fontOf(attributes).pointSize());
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-            cairo_stroke(cr);
+            const double width = std::fabs(strokePercent) / 100 * fontOf(attributes).pointSize();
+            if (const CoverageMask* mask = coverageOf(cr, run, run.stroke, true, width)) {
+                paintThrough(cr, *mask);
+            } else {
+                cairo_set_line_width(cr, width);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                cairo_stroke_preserve(cr);
+            }
         }
         cairo_new_path(cr);
     }
@@ -471,6 +626,10 @@ void renderDocumentText(cairo_t* cr, const AttributedString& text, const Rect& r
 
 }  // namespace text_renderer
 
+OutlinesEveryTime::OutlinesEveryTime() : before_(text_renderer::outlinesEveryTime) { text_renderer::outlinesEveryTime = true; }
+
+OutlinesEveryTime::~OutlinesEveryTime() { text_renderer::outlinesEveryTime = before_; }
+
 void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double alpha) {
     if (text.length() == 0) return;
     if (text_renderer::isVectorTarget(cr)) {
@@ -480,12 +639,17 @@ void renderText(cairo_t* cr, const AttributedString& text, const Rect& r, double
     const text_renderer::Placement placement = text_renderer::Placement::of(cr, r);
     const std::size_t hash = text_renderer::hashOf(text, placement);
     text_renderer::DrawnTextCache& cache = text_renderer::drawnTextCache();
-    if (const text_renderer::DrawnText* drawn = cache.find(text, placement, hash)) {
+    if (text_renderer::DrawnText* drawn = cache.find(text, placement, hash)) {
+        // Its masks are made at its first drawing into a picture, or anew for another style.
+        const std::size_t before = text_renderer::masksBytes(*drawn);
         text_renderer::paintDrawn(cr, *drawn, text, alpha);
+        if (const std::size_t after = text_renderer::masksBytes(*drawn); after != before)
+            cache.resize(*drawn, drawn->bytes - before + after);
         return;
     }
     text_renderer::DrawnText drawn = text_renderer::layOut(cr, text, r, placement, hash);
     text_renderer::paintDrawn(cr, drawn, text, alpha);
+    drawn.bytes += text_renderer::masksBytes(drawn);
     // Text with attachments is not kept: it would keep their images alive.
     const bool attached = std::any_of(text.runs().begin(), text.runs().end(),
                                       [](const AttributedString::Run& run) { return run.attributes.attachment.has_value(); });

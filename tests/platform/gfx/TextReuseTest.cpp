@@ -4,9 +4,11 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/gfx/TextRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -101,6 +103,72 @@ TEST(TextReuse, TextDrawnLongAgoIsDrawnAsAtFirst) {
     const gfx::Bitmap expected = draw(first);
     for (int i = 0; i < 400; ++i) draw({line(std::to_string(i))});
     EXPECT_TRUE(samePixels(draw(first), expected));
+}
+
+// The largest difference of one premultiplied channel between two pictures, and the pixels that
+// differ at all.
+struct Difference {
+    int most = 0, pixels = 0;
+};
+Difference differenceOf(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    Difference d;
+    for (int i = 0; i < a.pixelWidth() * a.pixelHeight(); ++i) {
+        const std::uint32_t p = a.data()[i], q = b.data()[i];
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8) most = std::max(most, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+        d.most = std::max(d.most, most);
+        d.pixels += most > 0 ? 1 : 0;
+    }
+    return d;
+}
+
+// Text drawn through its kept fill and stroke masks gives the pixels of its outlines filled and
+// stroked, but for a blend's rounding: over a backdrop of every colour, at its first drawing and
+// those after.
+TEST(TextReuse, TextThroughItsMasksIsItsOutlinesFilledAndStroked) {
+    const auto stroke = [](double width, gfx::Color colour) {
+        return [=](gfx::TextAttributes& a) { a.strokeWidth = width; a.strokeColor = colour; };
+    };
+    struct Case {
+        const char* name;
+        Drawing drawing;
+    };
+    const Case cases[] = {
+        {"filled only, as a label", {line("ISO", 11, gfx::Color(0.8, 0.8, 0.8, 0.7))}},
+        {"filled and outlined, as a readout", {line("0.0", 30, gfx::Color::white(), stroke(-0.8, gfx::Color::white()))}},
+        {"outlined only, wide", {line("ISO 31", 15, gfx::Color::white(), stroke(4, gfx::Color(1, 0, 0, 1)))}},
+        {"a translucent outline", {line("1/60", 20, gfx::Color::white(), stroke(-3, gfx::Color(0, 0, 0, 0.4)))}},
+        {"at one pixel a point, off the pixels",
+         {line("sec", 13, gfx::Color::white(), stroke(-0.5, gfx::Color::white())), {6.3, 4.6, 0, 30}, 1}},
+        {"turned", {line("EV", 18, gfx::Color::white(), stroke(-2, gfx::Color(0, 0.5, 1, 1))), {20, 0, 0, 30}, 2, 0.3}},
+    };
+    // Bands of colour and alpha under the text, so that every blend shows.
+    const auto onBackdrop = [](const Drawing& d) {
+        return gfx::renderImage({120, 40}, d.scale, false, [&] {
+            auto ctx = gfx::currentContext();
+            for (int band = 0; band < 12; ++band) {
+                ctx->setFillColor(gfx::Color(band / 11.0, 1 - band / 11.0, 0.5, 0.3 + band / 20.0));
+                ctx->fillRect({band * 10.0, 0, 10, 40});
+            }
+            ctx->rotateCTM(d.angle);
+            ctx->drawText(d.text, d.box);
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx::Bitmap stroked;
+        {
+            gfx::OutlinesEveryTime reference;
+            stroked = onBackdrop(c.drawing);
+        }
+        const gfx::Bitmap bare = gfx::renderImage({120, 40}, c.drawing.scale, false, [] {});
+        ASSERT_GT(differenceOf(stroked, bare).pixels, 100) << "the text is drawn";
+        // The first drawing makes the mask, the next ones lay it again.
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            const Difference d = differenceOf(onBackdrop(c.drawing), stroked);
+            EXPECT_LE(d.most, 1) << "drawing " << drawing;
+        }
+    }
 }
 
 }  // namespace text_reuse_tests
