@@ -481,12 +481,16 @@ const CoverageMask* coverageOf(cairo_t* cr, const DrawnRun& run, std::unique_ptr
             cairo_set_fill_rule(c, style.fillRule);
         }
     };
-    // Where it reaches, in device pixels, with a pixel to spare.
+    // Where it may reach, in device pixels, with a pixel to spare: the outlines' points (a curve
+    // lies within its control points) and, stroked, as far again as a miter or a square cap goes.
     cairo_save(cr);
     styled(cr);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (stroked) cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-    else cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    if (stroked) {
+        const double reach = width / 2 * std::max(style.miterLimit, std::sqrt(2.0));
+        x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
+    }
     cairo_new_path(cr);
     double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
