@@ -433,6 +433,20 @@ void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx,
     ctx.restoreGState();
 }
 
+void LayerRenderer::drawBackgroundAndContents(const Layer& shown, gfx::Context& ctx) {
+    const gfx::Rect bounds = shown.bounds().standardized();
+    const double radius = std::min(shown.cornerRadius(), std::min(bounds.width(), bounds.height()) / 2);
+    const gfx::Path outline = layer_renderer::cornerPath(bounds, radius, shown.maskedCorners());
+    ctx.saveGState();
+    if (const auto background = shown.backgroundColor()) {
+        ctx.setFillColor(*background);
+        ctx.fillPath(outline);
+    }
+    if (shown.masksToBounds()) ctx.clipToPath(outline);
+    layer_renderer::drawContents(ctx, shown);
+    ctx.restoreGState();
+}
+
 void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     const gfx::Rect bounds = shown.bounds().standardized();
     const double radius = std::min(shown.cornerRadius(), std::min(bounds.width(), bounds.height()) / 2);

@@ -34,6 +34,10 @@ public:
     static void render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn);
     // Where a contents bitmap lands in the layer's bounds, by its gravity and contents scale.
     static gfx::Rect contentsRect(const Layer& shown, const gfx::Bitmap& contents);
+    // Draws the layer's background and contents (a cross-fade of them in progress included) in
+    // its own coordinates, as its render draws them under its own drawing: what a blur it draws
+    // over them reads of its own layer.
+    static void drawBackgroundAndContents(const Layer& shown, gfx::Context& ctx);
 
 private:
     // Draws a layer as a sublayer: its geometry relative to the superlayer's coordinates.

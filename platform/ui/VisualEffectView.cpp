@@ -154,8 +154,14 @@ public:
         const double margin = std::ceil(2 * blurEffect->radius());
         const gfx::Rect area = bounds.insetBy(-margin, -margin).intersection(visual_effect_view::rootBoundsIn(inTree));
         if (area.isEmpty()) return;
+        // The blur reads what lies behind the view and, over it, the view's own background and
+        // contents (a picture set on its layer shows through the blur, blurred).
         const gfx::Bitmap& backdrop = owner->blurs_.blurred(
-            area, scale, sigma, [&](gfx::Context& offscreen) { visual_effect_view::drawBehind(inTree, offscreen); },
+            area, scale, sigma,
+            [&](gfx::Context& offscreen) {
+                visual_effect_view::drawBehind(inTree, offscreen);
+                layers::LayerRenderer::drawBackgroundAndContents(*this, offscreen);
+            },
             &VisualEffectView::blur);
 
         ctx.saveGState();

@@ -516,6 +516,36 @@ TEST(VisualEffectViewTest, ShowsABlurredTintedCopyOfWhatLiesBehind) {
     EXPECT_EQ(ui::BlurEffect::styleFromRaw(1), ui::BlurEffect::Style::light);
 }
 
+// A picture set on the blur's own layer lies behind the effect: it shows through it blurred, as
+// what lies behind the view does; with transparency reduced, nothing of it shows.
+TEST(VisualEffectViewTest, APictureOnItsOwnLayerShowsThroughTheBlur) {
+    struct Restore {
+        ~Restore() { ui::Screen::main()->setReduceTransparencyEnabled(false); }
+    } restore;
+    auto window = ui::Window::make(gfx::Rect{0, 0, 200, 200});
+    window->setBackgroundColor(gfx::Color::black());
+    auto blur = ui::VisualEffectView::make(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::dark),
+                                           {0, 100, 200, 100});
+    window->addSubview(blur);
+    const gfx::RGBA8 bare = window->snapshot(2).pixelAtPoint({100, 150});
+    gfx::Bitmap red(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) red.setPixel(x, y, {255, 0, 0, 255});
+    blur->layer()->setContents(red);
+    const gfx::Bitmap shot = window->snapshot(2);
+    ASSERT_TRUE(shot.writePNG(outputFolder() / "blur-own-picture.png"));
+    const gfx::RGBA8 lit = shot.pixelAtPoint({100, 150});
+    EXPECT_GT(lit.r, bare.r + 40) << "the picture's red, blurred and darkened";
+    EXPECT_NEAR(lit.g, bare.g, 4);
+    EXPECT_NEAR(lit.b, bare.b, 4);
+    // Blurred: no sharp edge where two pictures meet.
+    EXPECT_NEAR(shot.pixelAtPoint({98, 150}).r, shot.pixelAtPoint({102, 150}).r, 6);
+
+    ui::Screen::main()->setReduceTransparencyEnabled(true);
+    EXPECT_EQ(window->snapshot(2).pixelAtPoint({100, 150}), window->snapshot(2).pixelAtPoint({20, 120}))
+        << "the opaque tint alone";
+}
+
 // Reduce Transparency: a blur shows its tint made opaque, the same everywhere, and nothing of
 // what lies behind; its content stays above. Turning it on or off is posted, and a window that
 // keeps its picture draws the blur again; off, the blur is back.
