@@ -277,8 +277,6 @@ struct Placement {
     }
 };
 
-// One laid-out run of the text: its glyphs' outlines in the target's pixels, or the places of an
-// attachment's images, with the run of the attributed string it draws.
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
@@ -300,6 +298,8 @@ struct CoverageMask {
     } style;
 };
 
+// One laid-out run of the text: its glyphs' outlines in the target's pixels, or the places of an
+// attachment's images, with the run of the attributed string it draws.
 struct DrawnRun {
     std::size_t source = 0;  // index into the attributed string's runs; past them: no attributes
     GlyphPath outlines;
@@ -364,9 +364,6 @@ private:
         }
     }
 
-public:
-
-private:
     std::list<DrawnText> entries_;
     std::size_t bytes_ = 0;
 };
@@ -442,7 +439,7 @@ bool wholePixels(double v) { return std::isfinite(v) && v == std::floor(v); }
 // What cr fills (or strokes, `width` wide in user space at cr's matrix) of the run's outlines, with
 // cr's style, as kept in `slot`: made when there is none or one of another style; null where it
 // would not lie on the target's pixel grid (a target that is no picture, a device offset off whole
-// pixels), for a dashed stroke, or while an OutlinesEveryTime lives.
+// pixels or a device scale), for a dashed stroke, or while an OutlinesEveryTime lives.
 const CoverageMask* coverageOf(cairo_t* cr, const DrawnRun& run, std::unique_ptr<CoverageMask>& slot, bool stroked,
                                double width) {
     if (outlinesEveryTime || (stroked && cairo_get_dash_count(cr) != 0)) return nullptr;
@@ -460,9 +457,10 @@ const CoverageMask* coverageOf(cairo_t* cr, const DrawnRun& run, std::unique_ptr
     if (slot && slot->style == style) return slot.get();
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
-    double offsetX = 0, offsetY = 0;
+    double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
     cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    if (!wholePixels(offsetX) || !wholePixels(offsetY)) return nullptr;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (!wholePixels(offsetX) || !wholePixels(offsetY) || scaleX != 1 || scaleY != 1) return nullptr;
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     const auto styled = [&](cairo_t* c) {
