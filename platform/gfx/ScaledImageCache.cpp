@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace gfx {
 
@@ -131,7 +132,23 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
     x0 = std::max(std::floor(x0), -key.offsetX), y0 = std::max(std::floor(y0), -key.offsetY);
     x1 = std::min(std::ceil(x1), key.targetWidth - key.offsetX), y1 = std::min(std::ceil(y1), key.targetHeight - key.offsetY);
+    // Room for one more: the least used pictures go, their surfaces to `letGo`.
+    const auto lessUsed = [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; };
+    const auto makeRoom = [&](std::size_t bytes, const std::function<void(cairo_surface_t*)>& letGo) {
+        for (;;) {
+            std::size_t held = 0;
+            for (const auto& p : pictures_) held += scaled_image_cache::bytesOf(p.surface);
+            if (pictures_.empty() ||
+                (pictures_.size() < scaled_image_cache::kMostPictures && held + bytes <= scaled_image_cache::kMostBytes))
+                return;
+            const auto oldest = std::min_element(pictures_.begin(), pictures_.end(), lessUsed);
+            letGo(oldest->surface);
+            pictures_.erase(oldest);
+        }
+    };
     if (x1 <= x0 || y1 <= y0) {
+        // A picture of nothing, kept as the others are.
+        makeRoom(0, [](cairo_surface_t* surface) { cairo_surface_destroy(surface); });
         pictures_.push_back(std::move(picture));
         return &pictures_.back();
     }
@@ -161,17 +178,7 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
     };
     reuse(spare_.surface);
     spare_ = {};
-    // Room for one more: the least used pictures go.
-    const auto lessUsed = [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; };
-    for (;;) {
-        std::size_t held = 0;
-        for (const auto& p : pictures_) held += scaled_image_cache::bytesOf(p.surface);
-        if (pictures_.empty() || (pictures_.size() < scaled_image_cache::kMostPictures && held + bytes <= scaled_image_cache::kMostBytes))
-            break;
-        const auto oldest = std::min_element(pictures_.begin(), pictures_.end(), lessUsed);
-        reuse(oldest->surface);
-        pictures_.erase(oldest);
-    }
+    makeRoom(bytes, reuse);
     cairo_surface_t* surface = reused ? reused : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
