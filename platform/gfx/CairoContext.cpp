@@ -4,6 +4,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/CairoBitmap.h"
+#include "platform/gfx/ImageShrinker.h"
 #include "platform/gfx/ScaledImageCache.h"
 #include "platform/gfx/TextRenderer.h"
 
@@ -148,6 +149,77 @@ std::optional<PixelRect> inkedRect(const unsigned char* data, int width, int hei
     }
     if (top < 0) return std::nullopt;
     return PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The device rectangle that `image` covers over `r` (user space) where it is drawn much smaller
+// than its pixels and the image shrinker works it out: a rectangle not turned or mirrored on an
+// image target whose pixels are device pixels (no device scale, a whole device offset). Nothing
+// elsewhere. Its pixels are then the same whatever the clip.
+std::optional<Rect> shrunkOnto(cairo_t* cr, const Bitmap& image, const Rect& r) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (scaleX != 1 || scaleY != 1 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY))
+        return std::nullopt;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
+    const Rect device{{m.xx * r.origin.x + m.x0, m.yy * r.origin.y + m.y0}, {m.xx * r.size.width, m.yy * r.size.height}};
+    if (!finite(device.origin) ||
+        !ImageShrinker::shrinks(image.pixelWidth(), image.pixelHeight(), device.width(), device.height()))
+        return std::nullopt;
+    return device;
+}
+
+// Draws `image` over `r` (user space, covering it) where shrunkOnto() says the image shrinker
+// works it out; false, with nothing drawn, elsewhere.
+bool drawShrunk(cairo_t* cr, const Bitmap& image, const Rect& r, double alpha) {
+    const auto onto = shrunkOnto(cr, image, r);
+    if (!onto) return false;
+    const Rect& device = *onto;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    // The device pixels to work out: those the rectangle touches within the clip and the target.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_restore(cr);
+    const double x0 = std::max({std::floor(device.minX()), std::floor(cx0), -offsetX});
+    const double y0 = std::max({std::floor(device.minY()), std::floor(cy0), -offsetY});
+    const double x1 = std::min({std::ceil(device.maxX()), std::ceil(cx1), cairo_image_surface_get_width(target) - offsetX});
+    const double y1 = std::min({std::ceil(device.maxY()), std::ceil(cy1), cairo_image_surface_get_height(target) - offsetY});
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0);
+    // Its pixels, every one written: kept from one drawing to the next on this thread (a camera
+    // frame's are a few megabytes, new pages at every frame otherwise).
+    thread_local std::vector<std::uint32_t> pixels;
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (pixels.size() < count) pixels.resize(count);
+    ImageShrinker(image.pixelWidth(), image.pixelHeight(), device, static_cast<int>(x0), static_cast<int>(y0), width, height)
+        .shrink(image.data(), static_cast<std::size_t>(image.stride()), pixels.data(), std::size_t(width) * 4);
+    cairo_surface_t* shrunk = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                  CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    if (cairo_surface_status(shrunk) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shrunk);
+        return false;
+    }
+    // Laid pixel for pixel: its edges' coverage is in its pixels.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, y0, width, height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, shrunk, x0, y0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_finish(shrunk);
+    cairo_surface_destroy(shrunk);
+    return true;
 }
 
 }  // namespace cairo_context
@@ -619,6 +691,7 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     cairo_surface_t* surface = nullptr;
     const auto draw = [&](cairo_t* cr, double k, double alpha, bool) {
         if (!applyTransform(cr, k)) return false;
+        if (cairo_context::drawShrunk(cr, image, r, alpha)) return true;
         if (!surface) surface = makeCairoSurfaceView(image);
         if (!surface) return false;
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -642,7 +715,8 @@ void CairoContext::drawImage(const Bitmap& image, const Rect& r) {
     if (scaledImages_ && image.sharesPixels() && s.alpha >= 1 && s.blend == BlendMode::normal && !shadowActive(s)) {
         cairo_save(cr_);
         kept = applyTransform(cr_) &&
-               scaledImages_->draw(cr_, image, r, [&](cairo_t* cr) { return draw(cr, 1.0, 1.0, false); });
+               scaledImages_->draw(cr_, image, r, [&](cairo_t* cr) { return draw(cr, 1.0, 1.0, false); },
+                                   cairo_context::shrunkOnto(cr_, image, r).has_value());
         cairo_restore(cr_);
         if (kept) checkStatus("paint");
     }

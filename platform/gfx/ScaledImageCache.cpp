@@ -62,7 +62,7 @@ ScaledImageCache::~ScaledImageCache() {
     if (spare_.surface) cairo_surface_destroy(spare_.surface);
 }
 
-bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint) {
+bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint, bool alikeInParts) {
     if (!image.sharesPixels() || image.isEmpty()) return false;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -84,7 +84,7 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     key.targetHeight = cairo_image_surface_get_height(target);
     const double where[4] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
     std::copy(std::begin(where), std::end(where), std::begin(key.rect));
-    Picture* picture = pictureFor(key, image, paint);
+    Picture* picture = pictureFor(key, image, paint, alikeInParts);
     if (!picture) return false;
     picture->lastUse = ++uses_;
     if (!picture->surface) return true;  // it draws nothing
@@ -102,7 +102,8 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     return true;
 }
 
-ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bitmap& image, const Painter& paint) {
+ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bitmap& image, const Painter& paint,
+                                                       bool firstByCaller) {
     // Pictures of bitmaps whose owner has gone are of pixels that may be used again: they go, and
     // the surface of one is kept for the next picture (a camera whose frames never come round
     // again has one made at every frame).
@@ -112,26 +113,6 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
         else cairo_surface_destroy(p.surface);
         return true;
     });
-    for (auto& p : pictures_) {
-        if (!(p.key == key)) continue;
-        const auto alive = p.pixels.lock();
-        if (alive && alive.get() == key.pixels) return &p;
-    }
-    Picture picture;
-    picture.key = key;
-    picture.pixels = image.sharedPixels();
-    // The device pixels the rectangle touches (the painter clips the bitmap to it), within the
-    // target's.
-    const cairo_matrix_t m{key.matrix[0], key.matrix[1], key.matrix[2], key.matrix[3], key.matrix[4], key.matrix[5]};
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (int corner = 0; corner < 4; ++corner) {
-        double x = key.rect[0] + (corner & 1 ? key.rect[2] : 0), y = key.rect[1] + (corner & 2 ? key.rect[3] : 0);
-        cairo_matrix_transform_point(&m, &x, &y);
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
-    x0 = std::max(std::floor(x0), -key.offsetX), y0 = std::max(std::floor(y0), -key.offsetY);
-    x1 = std::min(std::ceil(x1), key.targetWidth - key.offsetX), y1 = std::min(std::ceil(y1), key.targetHeight - key.offsetY);
     // Room for one more: the least used pictures go, their surfaces to `letGo`.
     const auto lessUsed = [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; };
     const auto makeRoom = [&](std::size_t bytes, const std::function<void(cairo_surface_t*)>& letGo) {
@@ -146,6 +127,48 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
             pictures_.erase(oldest);
         }
     };
+    Picture* seen = nullptr;
+    for (auto& p : pictures_) {
+        if (!(p.key == key)) continue;
+        const auto alive = p.pixels.lock();
+        if (alive && alive.get() == key.pixels) {
+            seen = &p;
+            break;
+        }
+    }
+    if (seen && seen->made) return seen;
+    if (!seen && firstByCaller) {
+        // A bitmap drawn here once is drawn by the caller: a camera frame shown once and gone
+        // would cost a picture made, cleared and laid. Its second drawing makes the picture.
+        Picture first;
+        first.key = key;
+        first.pixels = image.sharedPixels();
+        first.lastUse = ++uses_;
+        makeRoom(0, [](cairo_surface_t* surface) { cairo_surface_destroy(surface); });
+        pictures_.push_back(std::move(first));
+        return nullptr;
+    }
+    Picture picture;
+    if (seen) {
+        picture = std::move(*seen);
+        pictures_.erase(pictures_.begin() + (seen - pictures_.data()));
+    } else {
+        picture.key = key;
+        picture.pixels = image.sharedPixels();
+    }
+    picture.made = true;
+    // The device pixels the rectangle touches (the painter clips the bitmap to it), within the
+    // target's.
+    const cairo_matrix_t m{key.matrix[0], key.matrix[1], key.matrix[2], key.matrix[3], key.matrix[4], key.matrix[5]};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = key.rect[0] + (corner & 1 ? key.rect[2] : 0), y = key.rect[1] + (corner & 2 ? key.rect[3] : 0);
+        cairo_matrix_transform_point(&m, &x, &y);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
+    x0 = std::max(std::floor(x0), -key.offsetX), y0 = std::max(std::floor(y0), -key.offsetY);
+    x1 = std::min(std::ceil(x1), key.targetWidth - key.offsetX), y1 = std::min(std::ceil(y1), key.targetHeight - key.offsetY);
     if (x1 <= x0 || y1 <= y0) {
         // A picture of nothing, kept as the others are.
         makeRoom(0, [](cairo_surface_t* surface) { cairo_surface_destroy(surface); });

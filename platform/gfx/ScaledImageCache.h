@@ -1,9 +1,9 @@
 #pragma once
 // Pictures of unchanging bitmaps (pixels shared with an owner that no longer writes them: camera
-// frames, a layer's contents) as a context drew them, scaled, into its target, kept for their next
-// draw at the same place: a bitmap drawn again, in another part of the target or at a later frame
-// (the camera hands out a few finished frames in turn; the controls over the preview are drawn
-// again at each of its frames), is copied rather than scaled again.
+// frames, a layer's contents) as a context drew them, scaled, into its target, kept from their
+// second draw at the same place on: a bitmap drawn again, in another part of the target or at a
+// later frame (the camera hands out a few finished frames in turn; the controls over the preview
+// are drawn again at each of its frames), is copied rather than scaled again.
 //
 // A picture is the bitmap drawn alone over a clear surface on the target's pixel grid, covering
 // the device pixels the bitmap's rectangle may touch within the target, so every pixel is worked
@@ -40,9 +40,14 @@ public:
 
     // Lays the kept picture of `image`, as `paint` draws it within `rect` (user space) with cr's
     // matrix, over cr's target (making and keeping it first when there is none). False, with
-    // nothing drawn, where the picture would not be exact: a bitmap with pixels of its own, a
-    // target that is no image or off the pixel grid, a clip not on whole pixels.
-    bool draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint);
+    // nothing drawn, for the caller to draw it: where the picture would not be exact (a bitmap
+    // with pixels of its own, a target that is no image or off the pixel grid, a clip not on whole
+    // pixels), and at its first drawing here when `alikeInParts` says that the caller's own
+    // drawing of it is the same pixel for pixel whatever the clip (a bitmap drawn once, as most
+    // camera frames are, is then not worth a picture; its second drawing makes one). Otherwise
+    // its drawing may differ with the clip (as Cairo's sampling does), and its first drawing makes
+    // the picture.
+    bool draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint, bool alikeInParts);
 
 private:
     // What a picture was drawn from, and for which target: equal keys give equal pictures.
@@ -64,9 +69,12 @@ private:
         int extent[4] = {};
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastUse = 0;
+        // False while the bitmap has been drawn here only once, by the caller: no picture yet.
+        bool made = false;
     };
-    // The picture for `key`, made when there is none; null when it cannot be made.
-    Picture* pictureFor(const Key& key, const Bitmap& image, const Painter& paint);
+    // The picture for `key`, made when there is none; null when it cannot be made, or is not yet
+    // for a first drawing left to the caller.
+    Picture* pictureFor(const Key& key, const Bitmap& image, const Painter& paint, bool firstByCaller);
 
     std::vector<Picture> pictures_;
     // The surface of a picture whose bitmap has gone, for the next picture of its size (none: null).
