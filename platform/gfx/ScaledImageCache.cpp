@@ -72,7 +72,9 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     cairo_surface_get_device_offset(target, &key.offsetX, &key.offsetY);
     // A picture shares the target's pixel grid only where device pixels fall on whole pixels of it.
     if (!scaled_image_cache::wholePixels(key.offsetX) || !scaled_image_cache::wholePixels(key.offsetY)) return false;
-    if (!scaled_image_cache::clipOnPixels(cr)) return false;
+    // A picture laid through a clip off the pixels matches the bitmap drawn through it only where
+    // the bitmap's own drawing is a picture laid through the clip.
+    if (!alikeInParts && !scaled_image_cache::clipOnPixels(cr)) return false;
     key.pixels = image.data();
     key.width = image.pixelWidth();
     key.height = image.pixelHeight();

@@ -43,10 +43,11 @@ public:
     // nothing drawn, for the caller to draw it: where the picture would not be exact (a bitmap
     // with pixels of its own, a target that is no image or off the pixel grid, a clip not on whole
     // pixels), and at its first drawing here when `alikeInParts` says that the caller's own
-    // drawing of it is the same pixel for pixel whatever the clip (a bitmap drawn once, as most
-    // camera frames are, is then not worth a picture; its second drawing makes one). Otherwise
-    // its drawing may differ with the clip (as Cairo's sampling does), and its first drawing makes
-    // the picture.
+    // drawing of it is a picture on the target's pixels laid through the clip, the same pixel for
+    // pixel whatever the clip (a bitmap drawn once, as most camera frames are, is then not worth a
+    // picture; its second drawing makes one). Such a picture is laid through any clip. Otherwise
+    // the bitmap's drawing may differ with the clip (as Cairo's sampling does), its first drawing
+    // makes the picture, and the clip must be on whole pixels.
     bool draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint, bool alikeInParts);
 
 private:

@@ -89,6 +89,12 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
         {"clipped off the pixels", 1, {2.5, 3.5, 45, 35}, [](gfx::Context& ctx) {
              ctx.clipToPath(gfx::Path::roundedRect({4.3, 5.2, 40, 30}, 8));
          }},
+        {"reduced to a third within a rounded clip, see-through", 1, {4.4, 6.6, 10.7, 8}, [](gfx::Context& ctx) {
+             ctx.clipToPath(gfx::Path::roundedRect({5.3, 7.2, 9, 7}, 3));
+         }, false, true},
+        {"reduced to a third within a rounded clip, in a transparency layer", 2, {4.4, 6.6, 5.2, 4}, [](gfx::Context& ctx) {
+             ctx.clipToPath(gfx::Path::roundedRect({4.9, 7.2, 4.5, 3.3}, 1.5));
+         }, true},
     };
     const gfx::Rect whole{0, 0, 60, 50};
     // Areas on whole pixels at every scale, covering the picture, some twice.
