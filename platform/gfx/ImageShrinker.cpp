@@ -187,10 +187,14 @@ void ImageShrinker::shrink(const std::uint32_t* pixels, std::size_t stride, std:
     const bool wide = __builtin_cpu_supports("avx2");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels) + std::size_t(firstColumn) * 4;
     for (int y = 0; y < height; ++y) {
+        // The rows this one weighs, without the zero weights at either end.
         const std::uint16_t* wy = &y_.weights[std::size_t(y) * y_.taps];
-        for (int t = 0; t < y_.taps; ++t) rows[t] = bytes + std::size_t(y_.first[y] + t) * stride;
-        const int done = wide ? weighRowsWide(rows.data(), wy, y_.taps, samples, column.data()) : 0;
-        weighRowsPlain(rows.data(), wy, y_.taps, done, samples, column.data());
+        int lo = 0, hi = y_.taps;
+        while (hi > 1 && wy[hi - 1] == 0) --hi;
+        while (lo + 1 < hi && wy[lo] == 0) ++lo;
+        for (int t = lo; t < hi; ++t) rows[t - lo] = bytes + std::size_t(y_.first[y] + t) * stride;
+        const int done = wide ? weighRowsWide(rows.data(), wy + lo, hi - lo, samples, column.data()) : 0;
+        weighRowsPlain(rows.data(), wy + lo, hi - lo, done, samples, column.data());
         auto* to = reinterpret_cast<std::uint8_t*>(out) + std::size_t(y) * outStride;
         int shown = 0;
         if (wide) {
