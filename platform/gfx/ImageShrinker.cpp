@@ -86,32 +86,38 @@ void weighColumnsPlain(const std::int16_t* column, const int* first, const std::
     return i;
 }
 
-// Two device pixels at a time, one to each 128-bit lane; returns where it stopped.
+// Four device pixels at a time, two to each 256-bit sum (one to each 128-bit lane); `lanes`
+// holds the packed weights of each two pixels side by side, four times each, as the sums take
+// them. Returns where it stopped.
+// The sums of two device pixels from x on, shifted back to bytes (in 32-bit lanes).
 template <int Pairs>
-[[gnu::target("avx2")]] int weighColumnsWide(const std::int16_t* column, const int* first, const std::uint32_t* weights,
-                                             int pairs, int width, int firstColumn, std::uint8_t* out) {
+[[gnu::target("avx2")]] inline __m256i twoPixels(const std::int16_t* column, const int* first,
+                                                 const std::uint32_t* lanes, int pairs, int x, int firstColumn) {
     const int n = Pairs ? Pairs : pairs;
-    const __m256i half = _mm256_set1_epi32(1 << (kRowShift - 1));
+    const std::int16_t* c0 = column + std::size_t(first[x] - firstColumn) * 4;
+    const std::int16_t* c1 = column + std::size_t(first[x + 1] - firstColumn) * 4;
+    const auto* w = reinterpret_cast<const __m256i*>(lanes + std::size_t(x / 2) * n * 8);
+    __m256i sum = _mm256_set1_epi32(1 << (kRowShift - 1));
+    for (int t = 0; t < n; ++t) {
+        const __m256i two = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(c1 + 8 * t),
+                                                reinterpret_cast<const __m128i*>(c0 + 8 * t));
+        const __m256i paired = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(paired, _mm256_loadu_si256(w + t)));
+    }
+    return _mm256_srai_epi32(sum, kRowShift);
+}
+
+template <int Pairs>
+[[gnu::target("avx2")]] int weighColumnsWide(const std::int16_t* column, const int* first, const std::uint32_t* lanes,
+                                             int pairs, int width, int firstColumn, std::uint8_t* out) {
+    // Pixels 0 and 2 lie in the low lane after packing, 1 and 3 in the high one.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        const std::int16_t* c0 = column + std::size_t(first[x] - firstColumn) * 4;
-        const std::int16_t* c1 = column + std::size_t(first[x + 1] - firstColumn) * 4;
-        const std::uint32_t* w = weights + std::size_t(x) * n;
-        __m256i sum = half;
-        for (int t = 0; t < n; ++t) {
-            const __m256i two = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(c1 + 8 * t),
-                                                    reinterpret_cast<const __m128i*>(c0 + 8 * t));
-            const __m256i paired = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
-            const __m256i wt = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>(w[n + t])),
-                                                _mm_set1_epi32(static_cast<int>(w[t])));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(paired, wt));
-        }
-        sum = _mm256_srai_epi32(sum, kRowShift);
-        const __m256i words = _mm256_packs_epi32(sum, sum);
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        const int left = _mm256_extract_epi32(bytes, 0), right = _mm256_extract_epi32(bytes, 4);
-        std::memcpy(out + 4 * x, &left, 4);
-        std::memcpy(out + 4 * x + 4, &right, 4);
+    for (; x + 4 <= width; x += 4) {
+        const __m256i words = _mm256_packs_epi32(twoPixels<Pairs>(column, first, lanes, pairs, x, firstColumn),
+                                                 twoPixels<Pairs>(column, first, lanes, pairs, x + 2, firstColumn));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm256_castsi256_si128(bytes));
     }
     return x;
 }
@@ -178,13 +184,22 @@ void ImageShrinker::shrink(const std::uint32_t* pixels, std::size_t stride, std:
     const int firstColumn = x_.first.front(), endColumn = x_.first.back() + x_.taps;
     const int samples = (endColumn - firstColumn) * 4;
     const int pairs = (x_.taps + 1) / 2;
+    const bool wide = __builtin_cpu_supports("avx2");
     // Packed weights, two to a word; an odd last tap reads one column past the bitmap's, kept clear.
     std::vector<std::uint32_t> packed(std::size_t(width) * pairs, 0);
     for (int x = 0; x < width; ++x)
         for (int t = 0; t < x_.taps; t += 2) packed[std::size_t(x) * pairs + t / 2] = pairOf(&x_.weights[std::size_t(x) * x_.taps], t, x_.taps);
+    // The same for the wide code: two pixels' weights side by side, four times each.
+    std::vector<std::uint32_t> lanes;
+    if (wide) {
+        lanes.resize(std::size_t(width / 2) * pairs * 8);
+        for (int x = 0; x + 1 < width; x += 2)
+            for (int t = 0; t < pairs; ++t)
+                for (int k = 0; k < 8; ++k)
+                    lanes[(std::size_t(x / 2) * pairs + t) * 8 + k] = packed[std::size_t(x + k / 4) * pairs + t];
+    }
     std::vector<std::int16_t> column(samples + 8, 0);
     std::vector<const std::uint8_t*> rows(y_.taps);
-    const bool wide = __builtin_cpu_supports("avx2");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels) + std::size_t(firstColumn) * 4;
     for (int y = 0; y < height; ++y) {
         // The rows this one weighs, without the zero weights at either end.
@@ -199,7 +214,7 @@ void ImageShrinker::shrink(const std::uint32_t* pixels, std::size_t stride, std:
         int shown = 0;
         if (wide) {
             const auto run = pairs == 1 ? weighColumnsWide<1> : pairs == 2 ? weighColumnsWide<2> : weighColumnsWide<0>;
-            shown = run(column.data(), x_.first.data(), packed.data(), pairs, width, firstColumn, to);
+            shown = run(column.data(), x_.first.data(), lanes.data(), pairs, width, firstColumn, to);
         }
         weighColumnsPlain(column.data(), x_.first.data(), packed.data(), pairs, shown, width, firstColumn, to);
     }

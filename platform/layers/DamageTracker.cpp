@@ -171,6 +171,12 @@ struct DamageTracker::Walk {
     bool moving = false;
     double scale = 1;
     double now = 0;
+    // The layers met that paint a rectangle opaquely; whether the layers above the one walked
+    // leave its drawing as it is (no transparency layer, opacity or shadow), and what they clip
+    // it to (null: nothing).
+    std::vector<Cover> covers;
+    bool plain = true;
+    gfx::Rect clip = gfx::Rect::null();
 };
 
 gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, const Layer* superlayer,
@@ -243,6 +249,26 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
                         .concatenating(gfx::AffineTransform::translation(anchor.x, anchor.y))
                         .concatenating(toRoot);
         }
+        // Whether it paints a rectangle of the root opaquely, and what its sublayers are drawn in.
+        const bool wasPlain = state.plain;
+        const gfx::Rect wasClip = state.clip;
+        const bool axisAligned = toRoot.b == 0 && toRoot.c == 0;
+        state.plain = wasPlain && shown.opacity() >= 1 && !shown.mask() && shown.activeTransitions().empty() &&
+                      !placing.shadowed;
+        if (const auto background = shown.backgroundColor();
+            state.plain && axisAligned && background && background->alpha() >= 1 && shown.cornerRadius() <= 0) {
+            gfx::Rect rect = toRoot.applyToRect(bounds);
+            if (!none(state.clip)) rect = rect.intersection(state.clip);
+            if (!none(rect)) state.covers.push_back({layer.weak_from_this(), rect});
+        }
+        if (shown.masksToBounds()) {
+            // A rounded clip leaves out its corners: inside it, the rectangle clear of them.
+            const double radius = std::max(0.0, shown.cornerRadius());
+            const gfx::Rect inside = toRoot.applyToRect(bounds.insetBy(radius, radius));
+            state.plain = state.plain && axisAligned;
+            state.clip = none(state.clip) ? inside : state.clip.intersection(inside);
+            if (none(state.clip)) state.plain = false;
+        }
         // (A copy: drawing contents on the way could change the list.)
         const std::vector<std::shared_ptr<Layer>> sublayers = layer.sublayers();
         for (std::size_t k = 0; k < sublayers.size(); ++k) {
@@ -253,6 +279,8 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
             const Layer& subShown = subPresentation ? *subPresentation : *sub;
             drawn = join(drawn, walk(*sub, subShown.transformToSuperlayer().concatenating(inner), &layer, k, state));
         }
+        state.plain = wasPlain;
+        state.clip = wasClip;
         if (shown.masksToBounds()) {
             const gfx::Rect clip = toRoot.applyToRect(bounds);
             drawn = none(drawn) ? drawn : drawn.intersection(clip);
@@ -303,6 +331,7 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     state.now = dispatch::Clock::now();
     state.seen.reserve(seen_.size() + 16);
     walk(root, gfx::AffineTransform::translation(0, 0), nullptr, 0, state);
+    covers_ = std::move(state.covers);
     // A layer gone from the tree (or under a hidden one) leaves where it was drawn.
     for (const auto& [layer, seen] : seen_) {
         if (damage_tracker::none(seen.area) || state.seen.contains(layer)) continue;
@@ -462,11 +491,24 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
         pictureSize_ = bounds.size;
         pictureScale_ = scale;
     }
+    // The last layer met that paints all of it opaquely (the topmost one, as layers are mostly
+    // met in the order they are drawn): what lies under it is not drawn, nor the area cleared.
+    std::shared_ptr<const Layer> cover;
+    for (auto it = covers_.rbegin(); it != covers_.rend() && !cover; ++it) {
+        if (it->rect.minX() > picture.minX() || it->rect.minY() > picture.minY() || it->rect.maxX() < picture.maxX() ||
+            it->rect.maxY() < picture.maxY())
+            continue;
+        // Still in the tree the walk met it in.
+        cover = it->layer.lock();
+        const Layer* up = cover.get();
+        while (up && up != &root) up = up->superlayer().get();
+        if (!up) cover.reset();
+    }
     auto ctx = picture_->context();
     gfx::ContextScope scope(ctx);
     ctx->saveGState();
     ctx->translateCTM(-bounds.minX(), -bounds.minY());
-    ctx->clearRect(picture);
+    if (!cover) ctx->clearRect(picture);
     ctx->clipToRect(picture);
     const auto drawn = [&](const Layer& layer) {
         const auto it = seen_.find(&layer);
@@ -474,7 +516,7 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
         if (damage_tracker::none(it->second.area)) return false;
         return std::any_of(reached.begin(), reached.end(), [&](const gfx::Rect& r) { return it->second.area.intersects(r); });
     };
-    LayerRenderer::render(root, *ctx, drawn);
+    LayerRenderer::render(root, *ctx, drawn, cover.get());
     ctx->restoreGState();
     return picture_->pixels();
 }

@@ -99,6 +99,15 @@ private:
     // The shadowed layers of the last collect() that are drawn only within the areas that meet
     // them (with their trees around those areas, as far as their shadows reach).
     std::vector<Shadowed> shadowed_;
+    // Layers that paint every pixel of a rectangle of the root (its coordinates) opaquely with
+    // their background, as the last collect() met them, in the order met: an area within one is
+    // drawn from it up. Such a layer is not rounded, turned or see-through, and nothing above it
+    // makes its tree a transparency layer or clips it off that rectangle.
+    struct Cover {
+        std::weak_ptr<const Layer> layer;
+        gfx::Rect rect;
+    };
+    std::vector<Cover> covers_;
     // The picture draw() draws in, and the root's size and scale it was made for.
     std::unique_ptr<gfx::ImageContext> picture_;
     gfx::Size pictureSize_;

@@ -66,6 +66,30 @@ void drawBitmap(gfx::Context& ctx, const gfx::Bitmap& bitmap, const Layer& shown
 // While a partial render runs on this thread: whether a sublayer's tree is drawn.
 thread_local const std::function<bool(const Layer&)>* partialDrawn = nullptr;
 
+// While a partial render over an opaque layer runs on this thread: that layer, its superlayers,
+// and whether the render has reached it (before it, what is drawn lies under it).
+struct Cover {
+    const Layer* layer = nullptr;
+    std::vector<const Layer*> superlayers;
+    bool reached = false;
+    bool holds(const Layer& candidate) const {
+        return std::find(superlayers.begin(), superlayers.end(), &candidate) != superlayers.end();
+    }
+};
+thread_local Cover* partialCover = nullptr;
+
+// Sets the thread's cover for a scope, and the former one back after it.
+class CoverScope {
+public:
+    explicit CoverScope(Cover* cover) : outer_(partialCover) { partialCover = cover; }
+    ~CoverScope() { partialCover = outer_; }
+    CoverScope(const CoverScope&) = delete;
+    CoverScope& operator=(const CoverScope&) = delete;
+
+private:
+    Cover* outer_;
+};
+
 void drawContents(gfx::Context& ctx, const Layer& shown) {
     const Contents now = shown.contents();
     const Contents before = shown.crossfadeContents();
@@ -271,10 +295,21 @@ gfx::Rect LayerRenderer::contentsRect(const Layer& shown, const gfx::Bitmap& con
 }
 
 void LayerRenderer::render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn) {
+    render(layer, ctx, drawn, nullptr);
+}
+
+void LayerRenderer::render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn,
+                           const Layer* cover) {
     const auto* outer = layer_renderer::partialDrawn;
     layer_renderer::partialDrawn = &drawn;
+    layer_renderer::Cover over;
+    if (cover) {
+        over.layer = cover;
+        for (auto up = cover->superlayer(); up; up = up->superlayer()) over.superlayers.push_back(up.get());
+    }
     try {
-        render(layer, ctx);
+        const layer_renderer::CoverScope scope(cover ? &over : nullptr);
+        renderTree(layer, ctx);
     } catch (...) {
         layer_renderer::partialDrawn = outer;
         throw;
@@ -283,6 +318,11 @@ void LayerRenderer::render(Layer& layer, gfx::Context& ctx, const std::function<
 }
 
 void LayerRenderer::render(Layer& layer, gfx::Context& ctx) {
+    const layer_renderer::CoverScope whole(nullptr);
+    renderTree(layer, ctx);
+}
+
+void LayerRenderer::renderTree(Layer& layer, gfx::Context& ctx) {
     layer.displayIfNeeded();
     const auto presentation = layer_renderer::presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;
@@ -322,6 +362,10 @@ gfx::Bitmap LayerRenderer::snapshot(Layer& layer, double scale) {
 
 void LayerRenderer::renderInParent(Layer& layer, gfx::Context& ctx) {
     if (layer_renderer::partialDrawn && !(*layer_renderer::partialDrawn)(layer)) return;
+    // Drawn before the opaque layer and not holding it: wholly under it.
+    if (const auto* cover = layer_renderer::partialCover;
+        cover && !cover->reached && &layer != cover->layer && !cover->holds(layer))
+        return;
     layer.displayIfNeeded();
     const auto presentation = layer_renderer::presentationIfAnimated(layer);
     Layer& shown = presentation ? *presentation : layer;
@@ -453,7 +497,13 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     const unsigned corners = shown.maskedCorners();
     const gfx::Path outline = layer_renderer::cornerPath(bounds, radius, corners);
 
-    if (const auto background = shown.backgroundColor()) {
+    // A superlayer of the opaque layer a partial render starts from draws nothing of its own
+    // under its sublayers: the opaque layer covers it.
+    auto* cover = layer_renderer::partialCover;
+    if (cover && &model == cover->layer) cover->reached = true;
+    const bool covered = cover && !cover->reached && cover->holds(model);
+
+    if (const auto background = shown.backgroundColor(); background && !covered) {
         ctx.saveGState();
         ctx.setFillColor(*background);
         ctx.fillPath(outline);
@@ -462,10 +512,12 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
 
     ctx.saveGState();
     if (shown.masksToBounds()) ctx.clipToPath(outline);
-    layer_renderer::drawContents(ctx, shown);
-    ctx.saveGState();
-    shown.drawOwnContent(ctx);
-    ctx.restoreGState();
+    if (!covered) {
+        layer_renderer::drawContents(ctx, shown);
+        ctx.saveGState();
+        shown.drawOwnContent(ctx);
+        ctx.restoreGState();
+    }
 
     std::vector<std::shared_ptr<Layer>> sublayers = model.sublayers();
     if (!sublayers.empty()) {

@@ -32,6 +32,12 @@ public:
     // As render(), leaving out the sublayers (with their trees) for which `drawn` answers false:
     // a renderer that draws part of a tree again skips what lies outside that part.
     static void render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn);
+    // As that, where `cover` (a layer of the tree, or null) paints every pixel of what ctx draws
+    // opaquely with its background: what lies under it is left out, the layers drawn before it
+    // and its superlayers' own drawing under their sublayers. Renders within (a blur's backdrop)
+    // draw whole.
+    static void render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn,
+                       const Layer* cover);
     // Where a contents bitmap lands in the layer's bounds, by its gravity and contents scale.
     static gfx::Rect contentsRect(const Layer& shown, const gfx::Bitmap& contents);
     // Draws the layer's background and contents (a cross-fade of them in progress included) in
@@ -40,6 +46,8 @@ public:
     static void drawBackgroundAndContents(const Layer& shown, gfx::Context& ctx);
 
 private:
+    // render(), within whatever partial render is in force.
+    static void renderTree(Layer& layer, gfx::Context& ctx);
     // Draws a layer as a sublayer: its geometry relative to the superlayer's coordinates.
     static void renderInParent(Layer& layer, gfx::Context& ctx);
     // Draws a layer in its own coordinates: `model` for the tree, `shown` for the values; a

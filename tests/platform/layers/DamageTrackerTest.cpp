@@ -540,3 +540,84 @@ TEST(DamageTracker, AScaledPictureDrawnAgainWithinAChangeIsTheWholeRendersPictur
 
 }  // namespace
 }  // namespace damage_tracker_tests
+
+namespace damage_tracker_tests {
+namespace {
+
+// A layer that counts how often it is drawn, in a colour of its own.
+class Counted : public Layer {
+public:
+    std::shared_ptr<Layer> clone() const override { return std::make_shared<Counted>(*this); }
+    void drawOwnContent(gfx::Context& ctx) const override {
+        ++*draws;
+        ctx.setFillColor(gfx::Color(0.9, 0.2, 0.1));
+        ctx.fillRect(bounds().insetBy(2, 2));
+    }
+    std::shared_ptr<int> draws = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+// A change within a layer that paints all of it opaquely draws from that layer up: what lies
+// under it is not drawn again. A panel that is see-through, turned, in a see-through or rounded
+// superlayer, or only partly over the change does not hide what is under it, and every picture is
+// the whole render's.
+TEST(DamageTracker, AChangeWithinAnOpaqueLayerIsDrawnFromItUp) {
+    struct Case {
+        const char* name;
+        std::function<void(Layer& holder, Layer& panel)> setUp;
+        bool underDrawn;  // whether the layer under the panel is drawn again
+    };
+    const Case cases[] = {
+        {"an opaque panel", [](Layer&, Layer&) {}, false},
+        {"a see-through panel", [](Layer&, Layer& panel) { panel.setBackgroundColor(gfx::Color(0.5, 0.5, 0.5, 0.7)); }, true},
+        {"a panel at 90 % opacity", [](Layer&, Layer& panel) { panel.setOpacity(0.9); }, true},
+        {"a turned panel", [](Layer&, Layer& panel) { panel.setAffineTransform(gfx::AffineTransform::rotation(0.05)); }, true},
+        {"a rounded panel", [](Layer&, Layer& panel) { panel.setCornerRadius(6); }, true},
+        {"a panel in a see-through superlayer", [](Layer& holder, Layer&) { holder.setOpacity(0.8); }, true},
+        {"a panel in a superlayer rounded over the change", [](Layer& holder, Layer&) {
+             holder.setMasksToBounds(true);
+             holder.setCornerRadius(30);
+         }, true},
+        {"a panel clipped off the change", [](Layer& holder, Layer&) {
+             holder.setMasksToBounds(true);
+             holder.setBounds({0, 0, 24, 70});  // through the dot
+             holder.setPosition({12, 35});
+         }, true},
+        {"a panel in a shadowed superlayer", [](Layer& holder, Layer&) {
+             holder.setShadowOpacity(1);
+             holder.setShadowRadius(3);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptPicture kept;
+        kept.root = box({0, 0, 120, 90}, gfx::Color::white());
+        auto under = std::make_shared<Counted>();
+        under->setFrame({5, 5, 60, 60});
+        auto holder = Layer::make();  // draws nothing of its own
+        holder->setFrame({0, 0, 100, 80});
+        auto panel = box({10, 10, 80, 60}, gfx::Color(0.4, 0.4, 0.4));
+        // A dot on the panel, and a translucent layer over it drawn later though listed first.
+        auto dot = box({10, 10, 8, 8}, gfx::Color(0, 0, 1));
+        auto over = box({12, 12, 20, 10}, gfx::Color(0, 1, 0, 0.5));
+        over->setZPosition(1);
+        holder->addSublayer(over);
+        holder->addSublayer(panel);
+        panel->addSublayer(dot);
+        kept.root->addSublayer(under);
+        kept.root->addSublayer(holder);
+        change([&] { c.setUp(*holder, *panel); });
+        Clock::advance(0);
+        kept.refresh();
+        ASSERT_EQ(kept.differences(0), 0);  // (a whole render, drawing every layer)
+        const int before = *under->draws;
+        change([&] { dot->setBackgroundColor(gfx::Color(1, 1, 0)); });
+        const auto areas = kept.refresh();
+        EXPECT_EQ(*under->draws > before, c.underDrawn);
+        EXPECT_TRUE(covers(areas, {21, 22, 2, 4}));
+        EXPECT_EQ(kept.differences(0), 0);
+    }
+}
+
+}  // namespace damage_tracker_tests
