@@ -148,6 +148,9 @@ struct DamageTracker::Walk {
     std::unordered_map<const Layer*, Seen> seen;
     std::unordered_map<const Layer*, std::uint64_t> maskStamps;
     std::vector<gfx::Rect> damage;
+    // Changes of layers that clip their own drawing to their bounds: nothing of it reaches past
+    // the pixels the bounds touch, and no pixel more is drawn round them.
+    std::vector<gfx::Rect> clippedDamage;
     // Layers drawn whole or not at all: a backdrop reader (its picture depends on what it reads
     // behind it) and a layer with a shadow (whose blur is made from all it shadows). A change
     // where one reads draws it again whole, with all it reads.
@@ -189,7 +192,7 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
     bool moving = layer.hasAnimationInProgress();
     state.moving = state.moving || moving;
     // What its tree adds, to tell whether anything of it changed.
-    const std::size_t damageBefore = state.damage.size(), wholesBefore = state.wholes.size(),
+    const std::size_t damageBefore = state.damage.size() + state.clippedDamage.size(), wholesBefore = state.wholes.size(),
                       seenBefore = state.seen.size(), animatingBefore = state.animating;
     if (moving) ++state.animating;
     const auto before = seen_.find(&layer);
@@ -303,13 +306,20 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
         const bool inPlace = before != seen_.end() && !moving && !placing.shadowed && before->second.placing == placing;
         const gfx::Rect was = before == seen_.end() ? gfx::Rect::null() : inPlace ? before->second.own : before->second.area;
         const gfx::Rect is = inPlace ? own : drawn;
-        if (!none(was)) state.damage.push_back(was);
-        if (!none(is)) state.damage.push_back(is);
+        if (inPlace && shown.masksToBounds() && !shown.isHidden()) {
+            // Its drawing, clipped to its bounds, changed within them.
+            if (const gfx::Rect within = own.intersection(toRoot.applyToRect(shown.bounds().standardized())); !none(within))
+                state.clippedDamage.push_back(within);
+        } else {
+            if (!none(was)) state.damage.push_back(was);
+            if (!none(is)) state.damage.push_back(is);
+        }
     }
     // Its tree: itself and the layers under it (a layer taken out of it changes its picture too).
     const std::size_t treeSize = state.seen.size() - seenBefore + 1;
     if (shadow) {
-        shadow->treeChanged = changed || state.damage.size() > damageBefore || state.animating > animatingBefore ||
+        shadow->treeChanged = changed || state.damage.size() + state.clippedDamage.size() > damageBefore ||
+                              state.animating > animatingBefore ||
                               before == seen_.end() || before->second.treeSize != treeSize;
         state.wholes.push_back(*shadow);
     }
@@ -343,7 +353,9 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
     // Where the pixels change: the layers' own changes, and the whole picture of a backdrop
     // reader that reads a change (which another may read in turn). A shadowed layer changes
     // only where what lies under it does.
-    std::vector<gfx::Rect> changes = state.damage;
+    // (The clipped changes first: they alone are drawn without a pixel more round them.)
+    std::vector<gfx::Rect> changes = state.clippedDamage;
+    changes.insert(changes.end(), state.damage.begin(), state.damage.end());
     for (bool again = true; again;) {
         again = false;
         for (auto& whole : state.wholes) {
@@ -380,8 +392,14 @@ std::vector<gfx::Rect> DamageTracker::collect(Layer& root, double scale) {
         bool whole = false;  // holds the picture of a layer drawn whole: never cut
     };
     std::vector<Change> pending;
-    for (const auto& r : changes)
-        if (const gfx::Rect snapped = onPixels(r); !damage_tracker::none(snapped)) pending.push_back({snapped, false});
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const gfx::Rect& r = changes[i];
+        const gfx::Rect snapped =
+            i < state.clippedDamage.size()
+                ? (damage_tracker::none(r) ? r : damage_tracker::onPixels(r, scale).intersection(bounds))
+                : onPixels(r);
+        if (!damage_tracker::none(snapped)) pending.push_back({snapped, false});
+    }
     for (auto& whole : state.wholes) {
         whole.reads = onPixels(whole.reads);
         whole.draws = onPixels(whole.draws);
@@ -491,12 +509,14 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
         pictureSize_ = bounds.size;
         pictureScale_ = scale;
     }
-    // The last layer met that paints all of it opaquely (the topmost one, as layers are mostly
-    // met in the order they are drawn): what lies under it is not drawn, nor the area cleared.
+    // The last layer met that paints all the area opaquely (the topmost one, as layers are mostly
+    // met in the order they are drawn): what lies under it is not drawn, nor the picture cleared.
+    // (Around the area, as far as shadows reach, the picture is drawn for the shadows alone, each
+    // made from its own layer's tree: what the pixels there hold does not matter.)
     std::shared_ptr<const Layer> cover;
     for (auto it = covers_.rbegin(); it != covers_.rend() && !cover; ++it) {
-        if (it->rect.minX() > picture.minX() || it->rect.minY() > picture.minY() || it->rect.maxX() < picture.maxX() ||
-            it->rect.maxY() < picture.maxY())
+        if (it->rect.minX() > area.minX() || it->rect.minY() > area.minY() || it->rect.maxX() < area.maxX() ||
+            it->rect.maxY() < area.maxY())
             continue;
         // Still in the tree the walk met it in.
         cover = it->layer.lock();

@@ -570,6 +570,13 @@ TEST(DamageTracker, AChangeWithinAnOpaqueLayerIsDrawnFromItUp) {
     };
     const Case cases[] = {
         {"an opaque panel", [](Layer&, Layer&) {}, false},
+        {"an opaque panel under a shadowed label beside the change", [](Layer&, Layer& panel) {
+             // Its shadow reaches the change: the picture is drawn around it, past the panel.
+             auto label = box({0, 0, 30, 6}, gfx::Color(1, 1, 1));
+             label->setShadowOpacity(1);
+             label->setShadowRadius(4);
+             panel.addSublayer(label);
+         }, false},
         {"a see-through panel", [](Layer&, Layer& panel) { panel.setBackgroundColor(gfx::Color(0.5, 0.5, 0.5, 0.7)); }, true},
         {"a panel at 90 % opacity", [](Layer&, Layer& panel) { panel.setOpacity(0.9); }, true},
         {"a turned panel", [](Layer&, Layer& panel) { panel.setAffineTransform(gfx::AffineTransform::rotation(0.05)); }, true},
@@ -617,6 +624,59 @@ TEST(DamageTracker, AChangeWithinAnOpaqueLayerIsDrawnFromItUp) {
         EXPECT_EQ(*under->draws > before, c.underDrawn);
         EXPECT_TRUE(covers(areas, {21, 22, 2, 4}));
         EXPECT_EQ(kept.differences(0), 0);
+    }
+}
+
+}  // namespace damage_tracker_tests
+
+namespace damage_tracker_tests {
+
+// A layer that clips its drawing to its bounds (a camera preview) and changes only its contents
+// is drawn again within the pixels its bounds touch, with no pixel more round them, off the pixel
+// grid or turned, its contents reaching past its bounds or not; the picture is the whole render's.
+TEST(DamageTracker, AClippingLayersNewContentsAreDrawnWithinItsBounds) {
+    const auto noise = [](int width, int height, std::uint32_t seed) {
+        gfx::Bitmap bitmap(width, height, kScale);
+        std::uint32_t state = seed;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                state = state * 1664525u + 1013904223u;
+                bitmap.setPixel(x, y, {std::uint8_t(state >> 24), std::uint8_t(state >> 16), std::uint8_t(state >> 8), 255});
+            }
+        return bitmap;
+    };
+    struct Case {
+        const char* name;
+        gfx::Rect frame;
+        double turn;
+        layers::ContentsGravity gravity;
+        double mostArea;  // the pixels its bounds touch, in points squared
+    };
+    const Case cases[] = {
+        {"on whole pixels", {10, 10, 30, 20}, 0, layers::ContentsGravity::resize, 30 * 20},
+        {"off the pixel grid", {10.25, 10.3, 30, 20}, 0, layers::ContentsGravity::resize, 30.5 * 20.5},
+        {"contents filling past its bounds", {10, 10.25, 30, 20}, 0, layers::ContentsGravity::resizeAspectFill,
+         30 * 20.5},
+        {"turned", {20, 15, 30, 20}, 0.2, layers::ContentsGravity::resize, 34 * 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptPicture kept;
+        kept.root = box({0, 0, 80, 60}, gfx::Color::white());
+        auto preview = Layer::make();
+        preview->setFrame(c.frame);
+        preview->setMasksToBounds(true);
+        preview->setContentsGravity(c.gravity);
+        if (c.turn != 0) preview->setAffineTransform(gfx::AffineTransform::rotation(c.turn));
+        preview->setContents(noise(48, 48, 1));
+        kept.root->addSublayer(preview);
+        kept.root->addSublayer(box({5, 5, 10, 10}, gfx::Color(0, 0, 1, 0.5)));  // over its corner
+        Clock::advance(0);
+        kept.refresh();
+        change([&] { preview->setContents(noise(48, 48, 2)); });
+        const auto areas = kept.refresh();
+        EXPECT_LE(total(areas), c.mostArea + 1e-9);
+        EXPECT_EQ(kept.differences(), 0);
     }
 }
 
