@@ -503,7 +503,11 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     if (cover && &model == cover->layer) cover->reached = true;
     const bool covered = cover && !cover->reached && cover->holds(model);
 
-    if (const auto background = shown.backgroundColor(); background && !covered) {
+    // A clear background laid over what is there with the normal blend changes nothing and is not
+    // drawn (with another, as a mask's destination-in, it clears what it covers, and is).
+    const auto background = shown.backgroundColor();
+    const bool clearOver = background && background->alpha() <= 0 && ctx.blendMode() == gfx::BlendMode::normal;
+    if (background && !covered && !clearOver) {
         ctx.saveGState();
         ctx.setFillColor(*background);
         ctx.fillPath(outline);
