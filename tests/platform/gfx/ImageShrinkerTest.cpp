@@ -5,6 +5,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/ImageShrinker.h"
+#include "tests/support/NoisePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,6 @@
 namespace image_shrinker_tests {
 
 namespace {
-
-// Premultiplied noise, opaque or of every opacity.
-std::vector<std::uint32_t> noise(int width, int height, std::uint32_t seed, bool seeThrough) {
-    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
-    std::uint32_t state = seed;
-    for (auto& p : pixels) {
-        state = state * 1664525u + 1013904223u;
-        p = 0xff000000u | (state >> 8);
-        if (!seeThrough) continue;
-        const std::uint32_t alpha = state >> 24;
-        const auto part = [&](int shift) { return (((p >> shift) & 0xffu) * alpha / 255u) << shift; };
-        p = (alpha << 24) | part(16) | part(8) | part(0);
-    }
-    return pixels;
-}
 
 // How much of bitmap pixel i (spanning `per` device units from `start`) lies in [lo, hi).
 double overlap(int i, double start, double per, double lo, double hi) {
@@ -79,7 +65,7 @@ TEST(ImageShrinker, EachPixelIsTheMeanOfTheAreaItCovers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto pixels = noise(c.width, c.height, 7, c.seeThrough);
+        const auto pixels = test_support::noisePixels(c.width, c.height, 7, c.seeThrough);
         ASSERT_TRUE(gfx::ImageShrinker::shrinks(c.width, c.height, c.device.width(), c.device.height()));
         const int x0 = static_cast<int>(std::floor(c.device.minX())), y0 = static_cast<int>(std::floor(c.device.minY()));
         const int w = static_cast<int>(std::ceil(c.device.maxX())) - x0, h = static_cast<int>(std::ceil(c.device.maxY())) - y0;
@@ -130,7 +116,7 @@ TEST(ImageShrinker, AFlatColourStaysItsColourWithItsEdgesCoverageInItsEdges) {
 // mean inside the rectangle, the rectangle's coverage on its edges, nothing outside.
 TEST(ImageShrinker, AContextDrawsABitmapShrunkWithinItsRectangle) {
     constexpr int kWidth = 90, kHeight = 66;
-    auto owner = std::make_shared<std::vector<std::uint32_t>>(noise(kWidth, kHeight, 3, false));
+    auto owner = std::make_shared<std::vector<std::uint32_t>>(test_support::noisePixels(kWidth, kHeight, 3, false));
     const auto frame = gfx::Bitmap::sharing(owner, owner->data(), kWidth, kHeight);
     const gfx::Rect where{{4.25, 3}, {30, 21.5}};  // a third, a quarter pixel off the grid across
     for (const bool kept : {false, true}) {

@@ -5,6 +5,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
+#include "tests/support/NoisePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,7 @@ namespace {
 // A frame of noise whose pixels another object owns, as a camera frame's are: opaque, or of every
 // opacity (premultiplied), as an icon's contents are.
 gfx::Bitmap noiseFrame(int width, int height, std::uint32_t seed, bool seeThrough = false) {
-    auto pixels = std::make_shared<std::vector<std::uint32_t>>(std::size_t(width) * std::size_t(height));
-    std::uint32_t state = seed;
-    for (auto& p : *pixels) {
-        state = state * 1664525u + 1013904223u;
-        p = 0xff000000u | (state >> 8);
-        if (!seeThrough) continue;
-        const std::uint32_t alpha = state >> 24;
-        const auto part = [&](int shift) { return (((p >> shift) & 0xffu) * alpha / 255u) << shift; };
-        p = (alpha << 24) | part(16) | part(8) | part(0);
-    }
+    auto pixels = std::make_shared<std::vector<std::uint32_t>>(test_support::noisePixels(width, height, seed, seeThrough));
     const std::uint32_t* data = pixels->data();
     return gfx::Bitmap::sharing(pixels, data, width, height);
 }
