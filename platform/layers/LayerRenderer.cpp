@@ -348,6 +348,7 @@ gfx::Bitmap LayerRenderer::renderToBitmap(const std::shared_ptr<Layer>& layer, d
 }
 
 gfx::Bitmap LayerRenderer::snapshot(Layer& layer, double scale) {
+    const layer_renderer::CoverScope whole(nullptr);  // drawn whole, whatever render it is made in
     const gfx::Rect bounds = layer.bounds().standardized();
     gfx::ImageContext image(bounds.size, scale);
     auto ctx = image.context();

@@ -32,10 +32,10 @@ public:
     // As render(), leaving out the sublayers (with their trees) for which `drawn` answers false:
     // a renderer that draws part of a tree again skips what lies outside that part.
     static void render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn);
-    // As that, where `cover` (a layer of the tree, or null) paints every pixel of what ctx draws
-    // opaquely with its background: what lies under it is left out, the layers drawn before it
-    // and its superlayers' own drawing under their sublayers. Renders within (a blur's backdrop)
-    // draw whole.
+    // As that, where `cover` (a layer of the tree, or null) paints opaquely, with its background,
+    // every pixel the caller keeps of the render: what lies under it is left out, the layers drawn
+    // before it and its superlayers' own drawing under their sublayers. Renders and snapshots
+    // made within (a blur's backdrop, a transition's picture) are drawn whole.
     static void render(Layer& layer, gfx::Context& ctx, const std::function<bool(const Layer& model)>& drawn,
                        const Layer* cover);
     // Where a contents bitmap lands in the layer's bounds, by its gravity and contents scale.
