@@ -224,6 +224,53 @@ bool drawShrunk(cairo_t* cr, const Bitmap& image, const Rect& r, double alpha) {
 
 }  // namespace cairo_context
 
+// The pictures drawKeptLayer() made, each on the pixel grid of the target it was made for, with
+// the blurred mask of its shadow; the least used go first past a few dozen or a few megabytes.
+struct CairoContext::KeptLayers {
+    struct Picture {
+        const void* owner = nullptr;
+        std::uint64_t version = 0;
+        double matrix[6] = {};            // user space to device space when it was made
+        double offsetX = 0, offsetY = 0;  // its target's device offset
+        InterfaceStyle style = InterfaceStyle::light;
+        double shadow[7] = {};            // the shadow in force: offset, blur, colour (none: zeros)
+        cairo_surface_t* content = nullptr;  // null: it draws nothing
+        ShadowMask mask;
+        std::uint64_t lastUse = 0;
+        std::size_t bytes() const {
+            const auto of = [](cairo_surface_t* s) {
+                return s ? std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s)) : 0;
+            };
+            return of(content) + of(mask.mask);
+        }
+        void release() {
+            if (content) cairo_surface_destroy(content);
+            content = nullptr;
+            mask.release();
+        }
+    };
+    static constexpr std::size_t kMostPictures = 32;
+    static constexpr std::size_t kMostBytes = std::size_t{24} << 20;
+    std::vector<Picture> pictures;
+    std::uint64_t uses = 0;
+
+    ~KeptLayers() {
+        for (auto& p : pictures) p.release();
+    }
+    // Room for a picture of `bytes` more: the least used go.
+    void makeRoom(std::size_t bytes) {
+        for (;;) {
+            std::size_t held = bytes;
+            for (const auto& p : pictures) held += p.bytes();
+            if (pictures.empty() || (pictures.size() < kMostPictures && held <= kMostBytes)) return;
+            const auto oldest = std::min_element(pictures.begin(), pictures.end(),
+                                                 [](const Picture& a, const Picture& b) { return a.lastUse < b.lastUse; });
+            oldest->release();
+            pictures.erase(oldest);
+        }
+    }
+};
+
 CairoContext::CairoContext(cairo_surface_t* surface, double scale, Size deviceSize, double shadowScale)
     : cr_(cairo_create(surface)),
       scale_(std::isfinite(scale) && scale > 0 ? scale : 1.0),
@@ -400,10 +447,24 @@ bool CairoContext::appendPath(cairo_t* cr, const Path& p) const {
 }
 
 void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*, double)>& drawMask) {
+    ShadowMask shadow = makeShadowMask(s, drawMask, false);
+    layShadowMask(s, shadow);
+    shadow.release();
+}
+
+void CairoContext::ShadowMask::release() {
+    if (part) cairo_surface_destroy(part);
+    if (mask) cairo_surface_destroy(mask);
+    part = mask = nullptr;
+}
+
+CairoContext::ShadowMask CairoContext::makeShadowMask(const State& s, const std::function<bool(cairo_t*, double)>& drawMask,
+                                                      bool whole) {
+    ShadowMask made;
     const double k = shadowScale_;
     const int fullWidth = static_cast<int>(std::ceil(deviceSize_.width * k));
     const int fullHeight = static_cast<int>(std::ceil(deviceSize_.height * k));
-    if (fullWidth <= 0 || fullHeight <= 0 || fullWidth > 32767 || fullHeight > 32767) return;
+    if (fullWidth <= 0 || fullHeight <= 0 || fullWidth > 32767 || fullHeight > 32767) return made;
     // The blur's deviation is half its radius, in device pixels of the mask.
     const int radius = cairo_context::blurRadius(s.shadow.blur / 2 * scale_ * k);
     const double ox = s.shadow.offset.width * scale_, oy = s.shadow.offset.height * scale_;
@@ -411,7 +472,7 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     // within a clip (a part of the picture drawn again), what the clip shows of the shadow with
     // as much around it as the blurs gather from. Pixels are the same either way.
     cairo_context::PixelRect region{0, 0, fullWidth, fullHeight};
-    if (k == 1 && !cairo_context::isUnbounded(s.blend)) {
+    if (!whole && k == 1 && !cairo_context::isUnbounded(s.blend)) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
@@ -425,7 +486,7 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
             const int t = static_cast<int>(std::clamp(top, 0.0, double(fullHeight)));
             const int r = static_cast<int>(std::clamp(right, 0.0, double(fullWidth)));
             const int b = static_cast<int>(std::clamp(bottom, 0.0, double(fullHeight)));
-            if (r <= l || b <= t) return;  // the clip shows none of the shadow
+            if (r <= l || b <= t) return made;  // the clip shows none of the shadow
             region = {l, t, r - l, b - t};
         }
     }
@@ -433,7 +494,7 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
-        return;
+        return made;
     }
     cairo_surface_set_device_offset(mask, -region.x, -region.y);
     cairo_t* mcr = cairo_create(mask);
@@ -441,7 +502,7 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     cairo_destroy(mcr);
     if (!drawn) {
         cairo_surface_destroy(mask);
-        return;
+        return made;
     }
     cairo_surface_flush(mask);
     // The shape covers a small part of the mask as a rule: only that part, widened by how far the
@@ -454,7 +515,7 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
     const bool wholeMask = cairo_context::isUnbounded(s.blend);
     if (!inked && !wholeMask) {
         cairo_surface_destroy(mask);
-        return;
+        return made;
     }
     cairo_context::PixelRect part{0, 0, w, h};
     if (inked) {
@@ -470,25 +531,31 @@ void CairoContext::paintShadow(const State& s, const std::function<bool(cairo_t*
         cairo_surface_mark_dirty(mask);
         if (!wholeMask) part = blurred;
     }
-    cairo_surface_t* partMask =
-        wholeMask ? cairo_surface_reference(mask)
-                  : cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(part.y) * stride + part.x,
-                                                        CAIRO_FORMAT_A8, part.width, part.height, stride);
+    made.mask = mask;
+    made.part = wholeMask ? cairo_surface_reference(mask)
+                          : cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(part.y) * stride + part.x,
+                                                                CAIRO_FORMAT_A8, part.width, part.height, stride);
+    made.x = part.x + region.x;
+    made.y = part.y + region.y;
+    return made;
+}
 
+void CairoContext::layShadowMask(const State& s, const ShadowMask& shadow) {
+    if (!shadow.part) return;
+    const double k = shadowScale_;
+    const double ox = s.shadow.offset.width * scale_, oy = s.shadow.offset.height * scale_;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     const Color c = s.shadow.color;
     cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha());
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(partMask);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(shadow.part);
     cairo_matrix_t m;
-    cairo_matrix_init(&m, k, 0, 0, k, -k * ox - part.x - region.x, -k * oy - part.y - region.y);
+    cairo_matrix_init(&m, k, 0, 0, k, -k * ox - shadow.x, -k * oy - shadow.y);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_set_operator(cr_, cairo_context::cairoOperator(s.blend));
     cairo_mask(cr_, pattern);
     cairo_pattern_destroy(pattern);
     cairo_restore(cr_);
-    cairo_surface_destroy(partMask);
-    cairo_surface_destroy(mask);
 }
 
 void CairoContext::paintShape(const ShapeDrawer& draw) {
@@ -735,6 +802,116 @@ int CairoContext::shadowBlurReach(double blur, double scale) {
 
 void CairoContext::keepScaledImages() {
     if (!scaledImages_) scaledImages_ = std::make_unique<ScaledImageCache>();
+    if (!keptLayers_) keptLayers_ = std::make_unique<KeptLayers>();
+}
+
+bool CairoContext::drawKeptLayer(const void* owner, std::uint64_t version, const Rect& extent,
+                                 const std::function<void(Context&)>& draw) {
+    const State& s = state();
+    if (!keptLayers_ || !owner || s.alpha < 1 || s.blend != BlendMode::normal || shadowScale_ != 1 || extent.isNull() ||
+        !std::isfinite(extent.minX()) || !std::isfinite(extent.minY()) || !std::isfinite(extent.width()) ||
+        !std::isfinite(extent.height()))
+        return false;
+    cairo_surface_t* target = cairo_get_group_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double offsetX = 0, offsetY = 0, scaleX = 0, scaleY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) return false;
+    cairo_save(cr_);
+    const bool placed = applyTransform(cr_);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_restore(cr_);
+    if (!placed) return false;
+    const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    double shadow[7] = {};
+    if (shadowActive(s)) {
+        const Color c = s.shadow.color;
+        const double values[7] = {s.shadow.offset.width, s.shadow.offset.height, s.shadow.blur, c.red(), c.green(), c.blue(), c.alpha()};
+        std::copy(std::begin(values), std::end(values), std::begin(shadow));
+    }
+    const InterfaceStyle style = Color::currentStyle();
+    KeptLayers& kept = *keptLayers_;
+    KeptLayers::Picture* found = nullptr;
+    for (auto& p : kept.pictures)
+        if (p.owner == owner && p.version == version && p.offsetX == offsetX && p.offsetY == offsetY &&
+            p.style == style && std::equal(std::begin(matrix), std::end(matrix), std::begin(p.matrix)) &&
+            std::equal(std::begin(shadow), std::end(shadow), std::begin(p.shadow))) {
+            found = &p;
+            break;
+        }
+    if (!found) {
+        // The owner's pictures of before go.
+        std::erase_if(kept.pictures, [&](KeptLayers::Picture& p) {
+            if (p.owner != owner) return false;
+            p.release();
+            return true;
+        });
+        KeptLayers::Picture picture;
+        picture.owner = owner;
+        picture.version = version;
+        std::copy(std::begin(matrix), std::end(matrix), std::begin(picture.matrix));
+        std::copy(std::begin(shadow), std::end(shadow), std::begin(picture.shadow));
+        picture.offsetX = offsetX, picture.offsetY = offsetY;
+        picture.style = style;
+        // The device pixels the extent covers within the target.
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (int corner = 0; corner < 4; ++corner) {
+            double x = corner & 1 ? extent.maxX() : extent.minX(), y = corner & 2 ? extent.maxY() : extent.minY();
+            cairo_matrix_transform_point(&m, &x, &y);
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+        x0 = std::max(std::floor(x0), -offsetX), y0 = std::max(std::floor(y0), -offsetY);
+        x1 = std::min(std::ceil(x1), cairo_image_surface_get_width(target) - offsetX);
+        y1 = std::min(std::ceil(y1), cairo_image_surface_get_height(target) - offsetY);
+        if (x1 > x0 && y1 > y0) {
+            const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0);
+            if (std::size_t(width) * std::size_t(height) * 4 > KeptLayers::kMostBytes) return false;
+            cairo_surface_t* content = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            if (cairo_surface_status(content) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(content);
+                return false;
+            }
+            // Device pixel (x0, y0) is its first: drawn as this context draws, in device space.
+            cairo_surface_set_device_offset(content, -x0, -y0);
+            {
+                auto own = std::make_shared<CairoContext>(content, scale_, deviceSize_, shadowScale_);
+                ContextScope scope(own);
+                own->concatCTM(s.ctm);
+                draw(*own);
+                own->finish();
+            }
+            cairo_surface_flush(content);
+            picture.content = content;
+            // The shadow of all of it, as endTransparencyLayer() blurs a layer's.
+            if (shadowActive(s))
+                picture.mask = makeShadowMask(s, [&](cairo_t* mcr, double k) {
+                    cairo_scale(mcr, k, k);
+                    cairo_set_source_surface(mcr, content, 0, 0);
+                    cairo_paint_with_alpha(mcr, s.alpha);
+                    return true;
+                }, true);
+        }
+        kept.makeRoom(picture.bytes());
+        kept.pictures.push_back(picture);
+        found = &kept.pictures.back();
+    }
+    found->lastUse = ++kept.uses;
+    if (!found->content) return true;
+    // As endTransparencyLayer() lays a layer: its shadow, then it.
+    layShadowMask(s, found->mask);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, cairo_context::cairoOperator(s.blend));
+    cairo_set_source_surface(cr_, found->content, 0, 0);  // its device offset places it
+    cairo_paint_with_alpha(cr_, s.alpha);
+    cairo_restore(cr_);
+    checkStatus("drawKeptLayer");
+    return true;
 }
 
 void CairoContext::drawText(const AttributedString& text, const Rect& r) {

@@ -80,6 +80,9 @@ public:
     void beginTransparencyLayer() override;
     void endTransparencyLayer() override;
     double scale() const override { return scale_; }
+    // Kept where keepScaledImages() asked for pictures to be kept.
+    bool drawKeptLayer(const void* owner, std::uint64_t version, const Rect& extent,
+                       const std::function<void(Context&)>& draw) override;
 
     // Sets cr's matrix to the device transform of the current state times extraScale; false
     // when that transform is singular, and then cr is left alone.
@@ -100,6 +103,17 @@ private:
     bool shadowActive(const State& s) const;
     // Draws the shadow of what draw paints, blurred and offset, under the current clip.
     void paintShadow(const State& s, const std::function<bool(cairo_t*, double)>& drawMask);
+    // That shadow's blurred mask (of the part of the surface the clip shows with what the blurs
+    // gather from around it, or of the whole surface), laid by layShadowMask(): the part of it
+    // the shadow covers, from mask pixel (x, y) on. Empty where there is no shadow to draw.
+    struct ShadowMask {
+        cairo_surface_t* mask = nullptr;  // owns the pixels
+        cairo_surface_t* part = nullptr;
+        int x = 0, y = 0;
+        void release();
+    };
+    ShadowMask makeShadowMask(const State& s, const std::function<bool(cairo_t*, double)>& drawMask, bool whole);
+    void layShadowMask(const State& s, const ShadowMask& shadow);
     bool appendPath(cairo_t* cr, const Path& p) const;
     void checkStatus(const char* operation);
 
@@ -110,6 +124,9 @@ private:
     GraphicsStateStack stack_;
     // Null unless keepScaledImages() asked for it.
     std::unique_ptr<ScaledImageCache> scaledImages_;
+    // The layers' pictures drawKeptLayer() keeps (with the scaled images).
+    struct KeptLayers;
+    std::unique_ptr<KeptLayers> keptLayers_;
 };
 
 }  // namespace gfx

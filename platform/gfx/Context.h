@@ -11,6 +11,8 @@
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Path.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,6 +88,19 @@ public:
     // Device pixels per point of this context (1 for PDF and recordings, the image scale for
     // image contexts).
     virtual double scale() const { return 1.0; }
+
+    // For a context that keeps pictures of what it draws again (a window's): a transparency
+    // layer whose content is kept. Lays the picture kept for `owner` at `version` as
+    // endTransparencyLayer() would lay that content (its shadow with the shadow in force, then
+    // the content), the content drawn by `draw` into a context of its own over `extent` (user
+    // space; what it draws outside is left out) when there is none. `draw` draws the same for a
+    // given owner and version. False, with nothing drawn, for the caller to draw the layer
+    // itself: a context that keeps no pictures, or a state (alpha, blend) or target that a
+    // picture would not match.
+    virtual bool drawKeptLayer(const void* owner, std::uint64_t version, const Rect& extent,
+                               const std::function<void(Context&)>& draw) {
+        return false;
+    }
 };
 
 // The current-context stack of the calling thread.

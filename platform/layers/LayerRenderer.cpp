@@ -441,6 +441,38 @@ void clipToTree(gfx::Context& ctx, Layer& model, const Layer& shown) {
     ctx.clipToRect(fromBase->applyToRect({x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale}));
 }
 
+// The newest change of a layer's tree (its masks included) folded with the tree's size, when
+// nothing in it animates, waits to be drawn or reads what lies behind it: what a picture kept
+// of the tree is made from. Nothing otherwise.
+std::optional<std::uint64_t> settledVersion(const Layer& layer) {
+    std::uint64_t newest = 0, count = 0;
+    const std::function<bool(const Layer&)> visit = [&](const Layer& l) {
+        if (l.hasAnimations() || l.needsDisplay() || !l.activeTransitions().empty() || l.backdropReach() >= 0) return false;
+        newest = std::max(newest, l.changeStamp());
+        ++count;
+        if (const auto mask = l.mask(); mask && !visit(*mask)) return false;
+        for (const auto& sub : l.sublayers())
+            if (sub && !visit(*sub)) return false;
+        return true;
+    };
+    if (!visit(layer)) return std::nullopt;
+    return newest ^ (count << 48);
+}
+
+// Clears the thread's partial render for a scope (a picture kept whole is drawn whole), and sets
+// it back after.
+class WholeScope {
+public:
+    WholeScope() : drawn_(partialDrawn), cover_(partialCover) { partialDrawn = nullptr, partialCover = nullptr; }
+    ~WholeScope() { partialDrawn = drawn_, partialCover = cover_; }
+    WholeScope(const WholeScope&) = delete;
+    WholeScope& operator=(const WholeScope&) = delete;
+
+private:
+    const std::function<bool(const Layer&)>* drawn_;
+    Cover* cover_;
+};
+
 }  // namespace
 }  // namespace layer_renderer
 
@@ -453,27 +485,51 @@ void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx,
     const auto& transitions = shown.activeTransitions();
     const bool shadowOfContent = shadow && !shadowPath;
     const bool group = opacity < 1 || shadowOfContent || mask || !transitions.empty();
+    // The mask's alpha keeps what it covers and clears the rest.
+    const auto masked = [&](gfx::Context& c) {
+        c.saveGState();
+        c.setBlendMode(gfx::BlendMode::destinationIn);
+        c.beginTransparencyLayer();
+        renderInParent(*mask, c);
+        c.endTransparencyLayer();
+        c.restoreGState();
+    };
 
     ctx.saveGState();
     if (opacity < 1) ctx.setAlpha(ctx.alpha() * opacity);
     if (shadow && shadowPath && withOpacityAndShadow) layer_renderer::drawPathShadow(ctx, *shadowPath, shown);
     if (shadowOfContent) ctx.setShadow(shadow->offset, shadow->blur, shadow->color);
     if (group && transitions.empty()) layer_renderer::clipToTree(ctx, model, shown);
+
+    // A layer drawn as a transparency layer only for its shadow or its mask, with a settled tree,
+    // is kept as a picture by a context that keeps pictures (a window's, whose controls over the
+    // preview are drawn again at each of its frames): laid again, its shadow's blur with it,
+    // rather than drawn, blurred and masked again. It is made whole, whatever part of it a
+    // partial render draws.
+    if (group && opacity >= 1 && transitions.empty()) {
+        if (const auto version = layer_renderer::settledVersion(model)) {
+            const double scale = ctx.scale() > 0 ? ctx.scale() : 1;
+            gfx::Rect extent = layer_renderer::treeExtent(model, shown, scale);
+            if (const double reach = layer_renderer::shadowReach(shown, scale); reach > 0 && !extent.isNull())
+                extent = extent.insetBy(-reach, -reach);
+            const auto whole = [&](gfx::Context& own) {
+                const layer_renderer::WholeScope scope;
+                renderBody(model, shown, own);
+                if (mask) masked(own);
+            };
+            if (!extent.isNull() && ctx.drawKeptLayer(&model, *version, extent, whole)) {
+                ctx.restoreGState();
+                return;
+            }
+        }
+    }
     if (group) ctx.beginTransparencyLayer();
 
     const auto body = [&] { renderBody(model, shown, ctx); };
     if (!transitions.empty()) layer_renderer::drawTransition(ctx, shown, transitions.back(), body);
     else body();
 
-    if (mask) {
-        // The mask's alpha keeps what it covers and clears the rest.
-        ctx.saveGState();
-        ctx.setBlendMode(gfx::BlendMode::destinationIn);
-        ctx.beginTransparencyLayer();
-        renderInParent(*mask, ctx);
-        ctx.endTransparencyLayer();
-        ctx.restoreGState();
-    }
+    if (mask) masked(ctx);
     if (group) ctx.endTransparencyLayer();
     ctx.restoreGState();
 }

@@ -631,6 +631,51 @@ TEST(DamageTracker, AChangeWithinAnOpaqueLayerIsDrawnFromItUp) {
 
 namespace damage_tracker_tests {
 
+// A shadowed control over a changing preview, its tree settled, is laid again as it was kept, its
+// shadow's blur with it, not drawn again; a change in its tree draws it anew. Every picture is the
+// whole render's, pixel for pixel.
+TEST(DamageTracker, ASettledShadowedLayerOverAChangeIsLaidAgainNotDrawnAgain) {
+    KeptPicture kept;
+    kept.root = box({0, 0, 120, 90}, gfx::Color::white());
+    auto preview = box({0, 10, 120, 70}, gfx::Color(1, 0, 0));
+    auto control = std::make_shared<Counted>();
+    control->setFrame({20, 20, 30, 30});
+    control->setShadowOpacity(0.8);
+    control->setShadowRadius(3);
+    auto tick = box({4, 4, 10, 2}, gfx::Color(0, 0, 1));
+    control->addSublayer(tick);
+    auto masked = std::make_shared<Counted>();  // a masked one beside it
+    masked->setFrame({60, 20, 30, 30});
+    auto mask = box({5, 0, 20, 30}, gfx::Color(0, 0, 0, 0.6));
+    masked->setMask(mask);
+    kept.root->addSublayer(preview);
+    kept.root->addSublayer(control);
+    kept.root->addSublayer(masked);
+    Clock::advance(0);
+    kept.refresh();
+    int shade = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        const int drawn = *control->draws, drawnMasked = *masked->draws;
+        change([&] { preview->setBackgroundColor(gfx::Color(0, 0.2 * ++shade, 0.5)); });
+        kept.refresh();
+        EXPECT_EQ(*control->draws, drawn) << "frame " << frame;
+        EXPECT_EQ(*masked->draws, drawnMasked) << "frame " << frame;
+        EXPECT_EQ(kept.differences(0), 0) << "frame " << frame;
+    }
+    const int drawn = *control->draws;
+    change([&] { tick->setBackgroundColor(gfx::Color(0, 1, 0)); });
+    kept.refresh();
+    EXPECT_GT(*control->draws, drawn);
+    EXPECT_EQ(kept.differences(0), 0);
+    change([&] { preview->setBackgroundColor(gfx::Color(0.3, 0.3, 0.3)); });
+    kept.refresh();
+    EXPECT_EQ(kept.differences(0), 0);
+}
+
+}  // namespace damage_tracker_tests
+
+namespace damage_tracker_tests {
+
 // A layer that clips its drawing to its bounds (a camera preview) and changes only its contents
 // is drawn again within the pixels its bounds touch, with no pixel more round them, off the pixel
 // grid or turned, its contents reaching past its bounds or not; the picture is the whole render's.
