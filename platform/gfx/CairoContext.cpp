@@ -6,6 +6,7 @@
 #include "platform/gfx/CairoBitmap.h"
 #include "platform/gfx/ImageShrinker.h"
 #include "platform/gfx/ScaledImageCache.h"
+#include "platform/gfx/TargetGrid.h"
 #include "platform/gfx/TextRenderer.h"
 
 #include <cairo.h>
@@ -156,13 +157,7 @@ std::optional<PixelRect> inkedRect(const unsigned char* data, int width, int hei
 // image target whose pixels are device pixels (no device scale, a whole device offset). Nothing
 // elsewhere. Its pixels are then the same whatever the clip.
 std::optional<Rect> shrunkOnto(cairo_t* cr, const Bitmap& image, const Rect& r) {
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
-    double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    if (scaleX != 1 || scaleY != 1 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY))
-        return std::nullopt;
+    if (!TargetGrid::of(cr)) return std::nullopt;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
@@ -179,21 +174,18 @@ bool drawShrunk(cairo_t* cr, const Bitmap& image, const Rect& r, double alpha) {
     const auto onto = shrunkOnto(cr, image, r);
     if (!onto) return false;
     const Rect& device = *onto;
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
     // The device pixels to work out: those the rectangle touches within the clip and the target.
     cairo_save(cr);
     cairo_identity_matrix(cr);
     double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_matrix_t identity;
+    cairo_get_matrix(cr, &identity);
     cairo_restore(cr);
-    const double x0 = std::max({std::floor(device.minX()), std::floor(cx0), -offsetX});
-    const double y0 = std::max({std::floor(device.minY()), std::floor(cy0), -offsetY});
-    const double x1 = std::min({std::ceil(device.maxX()), std::ceil(cx1), cairo_image_surface_get_width(target) - offsetX});
-    const double y1 = std::min({std::ceil(device.maxY()), std::ceil(cy1), cairo_image_surface_get_height(target) - offsetY});
-    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
-    const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0);
+    const auto touched = TargetGrid::of(cr)->touched(identity, device.intersection({cx0, cy0, cx1 - cx0, cy1 - cy0}));
+    if (!touched || touched->isEmpty()) return true;  // nothing of it shows
+    const double x0 = touched->x0, y0 = touched->y0;
+    const int width = touched->width(), height = touched->height();
     // Its pixels, every one written: kept from one drawing to the next on this thread (a camera
     // frame's are a few megabytes, new pages at every frame otherwise).
     thread_local std::vector<std::uint32_t> pixels;
@@ -812,14 +804,9 @@ bool CairoContext::drawKeptLayer(const void* owner, std::uint64_t version, const
         !std::isfinite(extent.minX()) || !std::isfinite(extent.minY()) || !std::isfinite(extent.width()) ||
         !std::isfinite(extent.height()))
         return false;
-    cairo_surface_t* target = cairo_get_group_target(cr_);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    double offsetX = 0, offsetY = 0, scaleX = 0, scaleY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) return false;
+    const auto grid = TargetGrid::of(cr_);
+    if (!grid) return false;
+    const double offsetX = grid->offsetX(), offsetY = grid->offsetY();
     cairo_save(cr_);
     const bool placed = applyTransform(cr_);
     cairo_matrix_t m;
@@ -858,18 +845,11 @@ bool CairoContext::drawKeptLayer(const void* owner, std::uint64_t version, const
         picture.offsetX = offsetX, picture.offsetY = offsetY;
         picture.style = style;
         // The device pixels the extent covers within the target.
-        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (int corner = 0; corner < 4; ++corner) {
-            double x = corner & 1 ? extent.maxX() : extent.minX(), y = corner & 2 ? extent.maxY() : extent.minY();
-            cairo_matrix_transform_point(&m, &x, &y);
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
-        x0 = std::max(std::floor(x0), -offsetX), y0 = std::max(std::floor(y0), -offsetY);
-        x1 = std::min(std::ceil(x1), cairo_image_surface_get_width(target) - offsetX);
-        y1 = std::min(std::ceil(y1), cairo_image_surface_get_height(target) - offsetY);
-        if (x1 > x0 && y1 > y0) {
-            const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0);
+        const auto touched = grid->touched(m, extent);
+        if (!touched) return false;
+        if (!touched->isEmpty()) {
+            const int width = touched->width(), height = touched->height();
+            const double x0 = touched->x0, y0 = touched->y0;
             if (std::size_t(width) * std::size_t(height) * 4 > KeptLayers::kMostBytes) return false;
             cairo_surface_t* content = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
             if (cairo_surface_status(content) != CAIRO_STATUS_SUCCESS) {

@@ -1,5 +1,7 @@
 #include "platform/gfx/ScaledImageCache.h"
 
+#include "platform/gfx/TargetGrid.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -64,14 +66,12 @@ ScaledImageCache::~ScaledImageCache() {
 
 bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, const Painter& paint, bool alikeInParts) {
     if (!image.sharesPixels() || image.isEmpty()) return false;
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    Key key;
-    cairo_surface_get_device_offset(target, &key.offsetX, &key.offsetY);
     // A picture shares the target's pixel grid only where device pixels fall on whole pixels of it.
-    if (!scaled_image_cache::wholePixels(key.offsetX) || !scaled_image_cache::wholePixels(key.offsetY)) return false;
+    const auto grid = TargetGrid::of(cr);
+    if (!grid) return false;
+    Key key;
+    key.offsetX = grid->offsetX();
+    key.offsetY = grid->offsetY();
     // A picture laid through a clip off the pixels matches the bitmap drawn through it only where
     // the bitmap's own drawing is a picture laid through the clip.
     if (!alikeInParts && !scaled_image_cache::clipOnPixels(cr)) return false;
@@ -82,11 +82,11 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     cairo_get_matrix(cr, &m);
     const double values[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     std::copy(std::begin(values), std::end(values), std::begin(key.matrix));
-    key.targetWidth = cairo_image_surface_get_width(target);
-    key.targetHeight = cairo_image_surface_get_height(target);
+    key.targetWidth = grid->width();
+    key.targetHeight = grid->height();
     const double where[4] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
     std::copy(std::begin(where), std::end(where), std::begin(key.rect));
-    Picture* picture = pictureFor(key, image, paint, alikeInParts);
+    Picture* picture = pictureFor(key, *grid, image, paint, alikeInParts);
     if (!picture) return false;
     picture->lastUse = ++uses_;
     if (!picture->surface) return true;  // it draws nothing
@@ -104,8 +104,8 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     return true;
 }
 
-ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bitmap& image, const Painter& paint,
-                                                       bool firstByCaller) {
+ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const TargetGrid& grid, const Bitmap& image,
+                                                       const Painter& paint, bool firstByCaller) {
     // Pictures of bitmaps whose owner has gone are of pixels that may be used again: they go, and
     // the surface of one is kept for the next picture (a camera whose frames never come round
     // again has one made at every frame).
@@ -162,15 +162,9 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Bi
     // The device pixels the rectangle touches (the painter clips the bitmap to it), within the
     // target's.
     const cairo_matrix_t m{key.matrix[0], key.matrix[1], key.matrix[2], key.matrix[3], key.matrix[4], key.matrix[5]};
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (int corner = 0; corner < 4; ++corner) {
-        double x = key.rect[0] + (corner & 1 ? key.rect[2] : 0), y = key.rect[1] + (corner & 2 ? key.rect[3] : 0);
-        cairo_matrix_transform_point(&m, &x, &y);
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
-    x0 = std::max(std::floor(x0), -key.offsetX), y0 = std::max(std::floor(y0), -key.offsetY);
-    x1 = std::min(std::ceil(x1), key.targetWidth - key.offsetX), y1 = std::min(std::ceil(y1), key.targetHeight - key.offsetY);
+    const auto touched = grid.touched(m, Rect{key.rect[0], key.rect[1], key.rect[2], key.rect[3]});
+    if (!touched) return nullptr;
+    double x0 = touched->x0, y0 = touched->y0, x1 = touched->x1, y1 = touched->y1;
     if (x1 <= x0 || y1 <= y0) {
         // A picture of nothing, kept as the others are.
         makeRoom(0, [](cairo_surface_t* surface) { cairo_surface_destroy(surface); });

@@ -27,6 +27,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
 
+class TargetGrid;
+
 class ScaledImageCache {
 public:
     // Draws the bitmap into a cairo_t whose matrix is set, clipping it to its rectangle; false
@@ -75,7 +77,8 @@ private:
     };
     // The picture for `key`, made when there is none; null when it cannot be made, or is not yet
     // for a first drawing left to the caller.
-    Picture* pictureFor(const Key& key, const Bitmap& image, const Painter& paint, bool firstByCaller);
+    Picture* pictureFor(const Key& key, const TargetGrid& grid, const Bitmap& image, const Painter& paint,
+                        bool firstByCaller);
 
     std::vector<Picture> pictures_;
     // The surface of a picture whose bitmap has gone, for the next picture of its size (none: null).
