@@ -1,12 +1,23 @@
 #include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace gfx {
 
+std::pair<double, double> AffineTransform::cosSin(double radians) {
+    const double quarters = radians / (std::numbers::pi / 2);
+    const double whole = std::round(quarters);
+    if (std::isfinite(quarters) && std::abs(quarters - whole) <= 1e-12 && std::abs(whole) < 1e15) {
+        static constexpr std::pair<double, double> kTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const auto turn = static_cast<long long>(whole) % 4;
+        return kTurns[turn < 0 ? turn + 4 : turn];
+    }
+    return {std::cos(radians), std::sin(radians)};
+}
+
 AffineTransform AffineTransform::rotation(double radians) {
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
+    const auto [c, s] = cosSin(radians);
     return {c, s, -s, c, 0, 0};
 }
 

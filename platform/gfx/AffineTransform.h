@@ -4,6 +4,7 @@
 #include "platform/gfx/Geometry.h"
 
 #include <optional>
+#include <utility>
 
 namespace gfx {
 
@@ -13,7 +14,12 @@ struct AffineTransform {
     static AffineTransform identity() { return {}; }
     static AffineTransform translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
     static AffineTransform scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+    // Exact at whole quarter turns (see cosSin()): a rectangle turned by one stays upright.
     static AffineTransform rotation(double radians);
+    // The cosine and sine of an angle, exactly 0 and ±1 at whole quarter turns, where the
+    // library's leave a remainder of about 1e-16 that would turn an upright rectangle a hair off
+    // the axes (and have it drawn as a slanted shape).
+    static std::pair<double, double> cosSin(double radians);
 
     // Each of these applies the new operation first, then this transform, as a context's
     // translate/scale/rotate of its current transformation matrix does.

@@ -26,7 +26,8 @@ Transform3D Transform3D::rotation(double radians, double x, double y, double z) 
     x /= len;
     y /= len;
     z /= len;
-    const double c = std::cos(radians), s = std::sin(radians), t = 1 - c;
+    const auto [c, s] = gfx::AffineTransform::cosSin(radians);
+    const double t = 1 - c;
     Transform3D r;
     // Row-vector form: p' = p · R; about z this gives x' = x·c − y·s, y' = x·s + y·c.
     r.m11 = t * x * x + c;

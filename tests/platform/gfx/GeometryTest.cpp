@@ -47,6 +47,28 @@ TEST(AffineTransform, OperationsApplyBeforeTheExistingTransform) {
     EXPECT_NEAR(rot.apply({1, 0}).y, 1, 1e-12);  // towards +y: clockwise on screen
 }
 
+TEST(AffineTransform, QuarterTurnsAreExactAndOtherAnglesAreNot) {
+    // A turn by whole quarters keeps an upright rectangle upright: no remainder off the axes.
+    const double quarter = std::numbers::pi / 2;
+    struct Case {
+        double radians;
+        AffineTransform want;
+    };
+    for (const Case& c : {Case{0, {1, 0, 0, 1, 0, 0}}, Case{quarter, {0, 1, -1, 0, 0, 0}},
+                          Case{-quarter, {0, -1, 1, 0, 0, 0}}, Case{2 * quarter, {-1, 0, 0, -1, 0, 0}},
+                          Case{3 * quarter, {0, -1, 1, 0, 0, 0}}, Case{4 * quarter, {1, 0, 0, 1, 0, 0}},
+                          Case{-6 * quarter, {-1, 0, 0, -1, 0, 0}}, Case{41 * quarter, {0, 1, -1, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.radians);
+        EXPECT_EQ(AffineTransform::rotation(c.radians), c.want);
+    }
+    // Near a quarter but not one: the library's own values.
+    const double near = quarter + 1e-7;
+    const AffineTransform slanted = AffineTransform::rotation(near);
+    EXPECT_EQ(slanted.a, std::cos(near));
+    EXPECT_EQ(slanted.b, std::sin(near));
+    EXPECT_NE(slanted.a, 0);
+}
+
 TEST(AffineTransform, InversionAndSingularity) {
     const AffineTransform t = AffineTransform::translation(3, 4).scaled(2, 5).rotated(0.3);
     auto inv = t.inverted();
