@@ -5,9 +5,10 @@
 #include "platform/capture/SceneSimulator.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/device/DeviceProfile.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -20,9 +21,15 @@ bool isPortrait(VideoOrientation orientation) {
 }
 
 // The preview layer's frames: the format's aspect with the long side at most the device's
-// preview size (near its screen's pixels).
+// preview size (near its screen's pixels), and at most the screen's long side in the pixels it is
+// shown at (a window showing a large screen at a pixel a point shows a frame of that size, and a
+// larger one would be rendered and shrunk again at every frame for nothing).
 VideoDimensions previewDimensions(VideoDimensions format) {
-    const int longSide = device::DeviceProfile::current()->previewLongSide;
+    const auto screen = ui::Screen::main();
+    const auto profile = ui::Screen::profile();
+    const double shownLongSide =
+        std::max(profile->screenSize.width, profile->screenSize.height) * screen->shownScale();
+    const int longSide = std::max(2, static_cast<int>(std::min<double>(profile->previewLongSide, std::ceil(shownLongSide))));
     if (format.width <= 0 || format.height <= 0) return {longSide, longSide * 3 / 4};
     const double scale = std::min(1.0, double(longSide) / std::max(format.width, format.height));
     auto even = [](double v) { return std::max(2, static_cast<int>(std::lround(v / 2)) * 2); };
@@ -38,7 +45,7 @@ gfx::Bitmap bitmapOf(const std::shared_ptr<imaging::PixelBuffer>& buffer) {
         buffer->bytesPerRow() != std::size_t(buffer->width()) * 4)
         return {};
     return gfx::Bitmap::sharing(buffer, reinterpret_cast<const std::uint32_t*>(buffer->data()), buffer->width(),
-                                buffer->height());
+                                buffer->height(), 1.0, gfx::Bitmap::Opacity::opaque);
 }
 
 }  // namespace session_frame_clock

@@ -34,6 +34,7 @@ void Screen::reset() {
     s->reduceTransparency_ = false;
     s->increaseContrast_ = false;
     s->landscape_ = false;
+    s->shownScale_ = 0;
 }
 
 std::shared_ptr<const device::DeviceProfile> Screen::defaultProfile() {
@@ -89,6 +90,15 @@ gfx::Rect Screen::nativeBounds() const {
 double Screen::scale() const {
     double k = profile()->screenScale;
     return k > 0 && std::isfinite(k) ? k : 1.0;
+}
+
+double Screen::shownScale() const {
+    const double k = shownScale_.load();
+    return k > 0 ? k : scale();
+}
+
+void Screen::setShownScale(double pixelsPerPoint) {
+    shownScale_ = pixelsPerPoint > 0 && std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 0;
 }
 
 void Screen::setBrightness(double brightness) {

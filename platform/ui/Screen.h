@@ -9,6 +9,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/TraitCollection.h"
 
+#include <atomic>
 #include <memory>
 
 namespace ui {
@@ -41,6 +42,12 @@ public:
     gfx::Rect nativeBounds() const;
     double scale() const;
     double nativeScale() const { return scale(); }
+    // Pixels of the display per point where the screen is shown: its own scale on the device;
+    // a desktop window that shows it at its size in points has fewer (or more, on a high-density
+    // display). Set by the host, read from any thread; reset() makes it the screen's scale again.
+    // The live preview's frames are made no larger than the screen's pixels there.
+    double shownScale() const;
+    void setShownScale(double pixelsPerPoint);
     // How far above standard white the display can go (1: standard range only). The simulated
     // displays show standard range.
     double potentialEDRHeadroom() const { return 1.0; }
@@ -88,6 +95,8 @@ private:
     bool reduceTransparency_ = false;
     bool increaseContrast_ = false;
     bool landscape_ = false;
+    // 0 while shown at its own scale.
+    std::atomic<double> shownScale_{0};
 };
 
 }  // namespace ui

@@ -6,8 +6,11 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace preview_layer_tests {
 namespace {
@@ -131,13 +134,17 @@ TEST_F(PreviewLayerTest, ShowsTheLatestFrameWhileItsConnectionIsEnabled) {
 
 TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
     // The phone's preview keeps 640 pixels; the tablet's larger screen gets 1920, so its preview
-    // is not pixelated. Portrait frames, in the sensor's 4:3.
+    // is not pixelated; shown at a pixel a point (a desktop window), the tablet's 1366 points
+    // tall screen gets frames of its own pixels, no more. Portrait frames, in the sensor's 4:3.
     struct Case {
         const char* profile;
+        double shownScale;  // 0: the screen's own
         int width, height;
     };
-    for (const Case& c : {Case{"phone-notched", 480, 640}, Case{"tablet", 1440, 1920}}) {
-        SCOPED_TRACE(c.profile);
+    for (const Case& c : {Case{"phone-notched", 0, 480, 640}, Case{"tablet", 0, 1440, 1920}, Case{"tablet", 1, 1024, 1366},
+                          Case{"phone-notched", 1, 480, 640}}) {
+        SCOPED_TRACE(std::string(c.profile) + " shown at " + std::to_string(c.shownScale));
+        ui::Screen::main()->setShownScale(c.shownScale);
         device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
         Device::resetAll();
         session = std::make_shared<Session>();
@@ -149,6 +156,7 @@ TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
         EXPECT_EQ(layer->latestFrame().pixelHeight(), c.height);
         session->stopRunning();
     }
+    ui::Screen::main()->setShownScale(0);
     device::DeviceProfile::resetCurrent();
 }
 
