@@ -597,6 +597,7 @@ foundation::Result<void> Host::start(const DelegateFactory& makeDelegate) {
         auto opened = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName);
         if (opened) {
             screenWindow_ = std::move(*opened);
+            ui::Screen::main()->setShownScale(screenWindow_->pixelScale());
         } else {
             // Asked for in so many words, a window that cannot open ends the run; one that DISPLAY
             // merely suggested gives way to running headless.
@@ -1324,14 +1325,20 @@ void Host::drawWindow() {
     // Only what changed since the last frame is drawn and sent to the display; a still screen
     // costs a look at its layers.
     window->layoutIfNeededForDisplay();
-    if (screenWindow_->lostPicture()) windowDamage_.invalidate();
+    // Drawn in the window's own picture where it can be: no copy of each part drawn. A former
+    // one is let go of before the window makes its new one.
+    const bool lost = screenWindow_->lostPicture();
+    if (lost) windowDamage_.drawIn(nullptr, {}, 0);
     const double scale = screenWindow_->pixelScale();
+    ui::Screen::main()->setShownScale(scale);
+    if (lost) windowDamage_.drawIn(screenWindow_->pictureInPlace(), window->layer()->bounds().size, scale);
     // Layer colours resolve in the window's appearance, as in its snapshots.
     const ui::CurrentTraits traits(window->traitCollection());
     for (const auto& area : windowDamage_.collect(*window->layer(), scale)) {
         const gfx::Bitmap& picture = windowDamage_.draw(*window->layer(), area, scale);
         const gfx::Rect pixels{area.minX() * scale, area.minY() * scale, area.width() * scale, area.height() * scale};
-        screenWindow_->drawPart(picture, pixels);
+        if (picture.isEmpty()) screenWindow_->drewInPlace(pixels);
+        else screenWindow_->drawPart(picture, pixels);
         ++windowAreasDrawn_;
         windowPixelsDrawn_ += std::uint64_t(std::lround(pixels.width())) * std::uint64_t(std::lround(pixels.height()));
     }

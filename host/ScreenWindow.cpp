@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace host {
 
@@ -37,6 +39,30 @@ struct ScreenWindow::Parts {
 };
 
 namespace screen_window {
+
+// A window surface whose 32-bit pixels lie in memory as the picture's do (blue, green, red, then
+// alpha or nothing) takes the part's rows as they are, the alpha of premultiplied pixels aside:
+// shown over black, as the window's background is. Clipped to both pictures, and noted for the
+// next show(). False, with nothing done, for a surface of another layout.
+bool copyRows(const gfx::Bitmap& picture, const gfx::Rect& area, SDL_Surface& surface, std::vector<SDL_Rect>& drawn) {
+    const Uint32 format = surface.format ? surface.format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const int x0 = std::max(0, static_cast<int>(std::lround(area.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::lround(area.minY())));
+    const int x1 = std::min({picture.pixelWidth(), surface.w, static_cast<int>(std::lround(area.maxX()))});
+    const int y1 = std::min({picture.pixelHeight(), surface.h, static_cast<int>(std::lround(area.maxY()))});
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    const auto* from = reinterpret_cast<const unsigned char*>(picture.data());
+    auto* to = static_cast<unsigned char*>(surface.pixels);
+    const std::size_t bytes = std::size_t(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(to + std::size_t(y) * surface.pitch + std::size_t(x0) * 4,
+                    from + std::size_t(y) * picture.stride() + std::size_t(x0) * 4, bytes);
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    drawn.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    return true;
+}
 
 // The key a keycode stands for, in the command language's terms; empty for keys it has no word
 // for (function keys, modifiers alone).
@@ -122,7 +148,10 @@ std::vector<ScreenWindow::Input> ScreenWindow::poll() {
                 input.kind = Input::Kind::close;
                 inputs.push_back(input);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                // Sent whole, the picture is drawn whole first: drawn in place, it may hold
+                // pixels drawn around a part and never meant to be shown.
                 parts_->exposed = true;
+                parts_->lost = true;
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 parts_->lost = true;
                 parts_->drawn.clear();
@@ -188,6 +217,7 @@ void ScreenWindow::drawPart(const gfx::Bitmap& picture, const gfx::Rect& area) {
     if (picture.isEmpty()) return;
     SDL_Surface* surface = parts_->surface();
     if (!surface) return;
+    if (screen_window::copyRows(picture, area, *surface, parts_->drawn)) return;
     SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.data()),
                                                             picture.pixelWidth(), picture.pixelHeight(), 32,
                                                             picture.stride(), SDL_PIXELFORMAT_ARGB8888);
@@ -200,6 +230,25 @@ void ScreenWindow::drawPart(const gfx::Bitmap& picture, const gfx::Rect& area) {
     SDL_BlitSurface(whole, &from, surface, &at);
     SDL_FreeSurface(whole);
     if (at.w > 0 && at.h > 0) parts_->drawn.push_back(at);
+}
+
+std::unique_ptr<gfx::ImageContext> ScreenWindow::pictureInPlace() {
+    SDL_Surface* surface = parts_->surface();
+    if (!surface || !surface->format || surface->w <= 0 || surface->h <= 0 || SDL_MUSTLOCK(surface) ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888))
+        return nullptr;
+    return std::make_unique<gfx::ImageContext>(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                               surface->pitch, pixelScale());
+}
+
+void ScreenWindow::drewInPlace(const gfx::Rect& area) {
+    const SDL_Surface* surface = parts_->surface();
+    if (!surface) return;
+    const int x0 = std::max(0, static_cast<int>(std::lround(area.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::lround(area.minY())));
+    const int x1 = std::min(surface->w, static_cast<int>(std::lround(area.maxX())));
+    const int y1 = std::min(surface->h, static_cast<int>(std::lround(area.maxY())));
+    if (x1 > x0 && y1 > y0) parts_->drawn.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
 }
 
 void ScreenWindow::show() {

@@ -12,6 +12,7 @@
 #include "platform/foundation/Result.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/ImageContext.h"
 
 #include <memory>
 #include <string>
@@ -41,11 +42,20 @@ public:
     // Puts in place the part of a picture of the whole screen (at the window's pixels) that lies
     // within `area`, in its pixels; shown at the next show().
     void drawPart(const gfx::Bitmap& picture, const gfx::Rect& area);
+    // The window's picture itself as a context that draws into it in place, at the window's
+    // pixels, where its pixels lie as a bitmap's; null otherwise (parts are then put in place by
+    // drawPart()). Valid until lostPicture() next answers true. Pixels drawn in place beside the
+    // parts noted by drewInPlace() are never sent as they are: the screen is asked for whole
+    // before the window is sent whole.
+    std::unique_ptr<gfx::ImageContext> pictureInPlace();
+    // Notes that `area` (in the window's pixels) was drawn in place, to be sent at the next show().
+    void drewInPlace(const gfx::Rect& area);
     // Sends what was drawn since the last call to the display (and the whole picture when the
     // desktop asked to see it again).
     void show();
-    // Whether the window has lost its picture (made anew after a resize), so the whole screen is
-    // to be drawn again; asking answers once.
+    // Whether the window has lost its picture (made anew after a resize, or to be sent whole when
+    // the desktop asks to see it again), so the whole screen is to be drawn again; asking answers
+    // once.
     bool lostPicture();
     // Pixels of the window per point of the screen (above 1 on a high-density display).
     double pixelScale() const;

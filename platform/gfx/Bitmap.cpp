@@ -125,7 +125,7 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) {
 }
 
 Bitmap Bitmap::sharing(std::shared_ptr<const void> owner, const std::uint32_t* pixels, int pixelWidth,
-                       int pixelHeight, double scale) {
+                       int pixelHeight, double scale, Opacity opacity) {
     Bitmap bitmap;
     if (!owner || !pixels || pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > bitmap::kMaxSide || pixelHeight > bitmap::kMaxSide)
         return bitmap;
@@ -133,6 +133,7 @@ Bitmap Bitmap::sharing(std::shared_ptr<const void> owner, const std::uint32_t* p
     bitmap.height_ = pixelHeight;
     bitmap.scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
     bitmap.shared_ = std::shared_ptr<const std::uint32_t>(std::move(owner), pixels);
+    bitmap.opaque_ = opacity == Opacity::opaque;
     return bitmap;
 }
 

@@ -22,6 +22,9 @@ struct RGBA8 {
 
 class Bitmap {
 public:
+    // What the owner of shared pixels says of their alpha.
+    enum class Opacity { mixed = 0, opaque = 1 };
+
     Bitmap() = default;
     Bitmap(int pixelWidth, int pixelHeight, double scale = 1.0);  // transparent black
     // A bitmap read in place from pixels that another object owns (rows of pixelWidth words one
@@ -30,15 +33,17 @@ public:
     // before the bitmap's first write (the non-const data() or setPixel), so the owner's never
     // change through it. The owner does not write them either while it lives (a finished camera
     // frame): pictures drawn from them may be kept. Empty for a size outside the bitmap's limits
-    // or without pixels.
+    // or without pixels. `opacity` opaque: every pixel's alpha is full (a camera frame's are).
     static Bitmap sharing(std::shared_ptr<const void> owner, const std::uint32_t* pixels, int pixelWidth,
-                          int pixelHeight, double scale = 1.0);
+                          int pixelHeight, double scale = 1.0, Opacity opacity = Opacity::mixed);
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     double scale() const { return scale_; }
     Size size() const { return {width_ / scale_, height_ / scale_}; }  // in points
     bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    // Whether every pixel is known to be opaque: shared pixels said to be so and not yet written.
+    bool isOpaque() const { return opaque_; }
 
     // Pixel access by pixel coordinates; out of range reads transparent black.
     RGBA8 pixel(int x, int y) const;
@@ -48,6 +53,7 @@ public:
 
     std::uint32_t* data() {
         if (shared_) ownPixels();
+        opaque_ = false;
         return pixels_.data();
     }
     const std::uint32_t* data() const { return shared_ ? shared_.get() : pixels_.data(); }
@@ -70,6 +76,7 @@ private:
 
     int width_ = 0, height_ = 0;
     double scale_ = 1.0;
+    bool opaque_ = false;
     std::vector<std::uint32_t> pixels_;
     // Pixels read in place, holding their owner (null when the bitmap has its own).
     std::shared_ptr<const std::uint32_t> shared_;

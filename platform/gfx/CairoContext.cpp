@@ -214,6 +214,39 @@ bool drawShrunk(cairo_t* cr, const Bitmap& image, const Rect& r, double alpha) {
     return true;
 }
 
+// The device pixels that drawing an opaque bitmap in `imageRect` (user space, under `m`) paints
+// wholly: away from its rectangle's edges by more than a filter's reach (a pixel or two when it is
+// shrunk, half a bitmap pixel more when enlarged), within the whole pixels of `r` and of the clip
+// (a single rectangle: a clip that is not, or a target off the pixel grid, gives none).
+std::optional<TargetGrid::Pixels> paintedWholly(cairo_t* cr, const cairo_matrix_t& m, const Bitmap& image,
+                                                const Rect& imageRect, const Rect& r) {
+    const auto grid = TargetGrid::of(cr);
+    if (!grid || !image.isOpaque() || image.isEmpty() || imageRect.isEmpty()) return std::nullopt;
+    const double enlarged = std::max(std::abs(m.xx) * imageRect.width() / image.pixelWidth(),
+                                     std::abs(m.yy) * imageRect.height() / image.pixelHeight());
+    if (!std::isfinite(enlarged)) return std::nullopt;
+    auto hole = grid->within(m, imageRect.standardized(), 1 + std::ceil(std::max(1.0, enlarged)));
+    const auto filled = grid->within(m, r.standardized());
+    if (!hole || !filled) return std::nullopt;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    std::optional<TargetGrid::Pixels> clipped;
+    if (clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1) {
+        const cairo_rectangle_t& c = clip->rectangles[0];
+        const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
+        clipped = grid->within(identity, Rect{c.x, c.y, c.width, c.height});
+    }
+    cairo_rectangle_list_destroy(clip);
+    if (!clipped) return std::nullopt;
+    hole->x0 = std::max({hole->x0, filled->x0, clipped->x0});
+    hole->y0 = std::max({hole->y0, filled->y0, clipped->y0});
+    hole->x1 = std::min({hole->x1, filled->x1, clipped->x1});
+    hole->y1 = std::min({hole->y1, filled->y1, clipped->y1});
+    return hole;
+}
+
 }  // namespace cairo_context
 
 // The pictures drawKeptLayer() made, each on the pixel grid of the target it was made for, with
@@ -631,6 +664,52 @@ void CairoContext::strokePath(const Path& p) {
 void CairoContext::fillRect(const Rect& r) {
     Path p = Path::rect(r);
     fillPath(p);
+}
+
+void CairoContext::fillRectUnderImage(const Rect& r, const Bitmap& image, const Rect& imageRect) {
+    const State& s = state();
+    const AffineTransform device = s.ctm.concatenating(AffineTransform::scaling(scale_, scale_));
+    std::optional<TargetGrid::Pixels> hole;
+    if (s.alpha >= 1 && s.blend == BlendMode::normal && !shadowActive(s) && !device.isSingular() &&
+        std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+        std::isfinite(r.size.height) && std::isfinite(imageRect.origin.x) && std::isfinite(imageRect.origin.y) &&
+        std::isfinite(imageRect.size.width) && std::isfinite(imageRect.size.height))
+        hole = cairo_context::paintedWholly(cr_, cairo_context::cairoMatrix(device), image, imageRect, r);
+    if (!hole || hole->isEmpty()) {
+        fillRect(r);
+        return;
+    }
+    // The rectangle's corners where its path's would fall on the device, as fillRect() puts them.
+    const cairo_matrix_t m = cairo_context::cairoMatrix(device);
+    const Rect standard = r.standardized();
+    double x0 = standard.minX(), y0 = standard.minY(), x1 = standard.maxX(), y1 = standard.maxY();
+    cairo_matrix_transform_point(&m, &x0, &y0);
+    cairo_matrix_transform_point(&m, &x1, &y1);
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    // The rectangle less the hole, as four bands meeting on the hole's whole pixel lines: a pixel
+    // lies in one band at most, where it is covered as the rectangle covers it.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    const auto band = [&](double left, double top, double right, double bottom) {
+        if (right <= left || bottom <= top) return;
+        cairo_move_to(cr_, left, top);
+        cairo_line_to(cr_, right, top);
+        cairo_line_to(cr_, right, bottom);
+        cairo_line_to(cr_, left, bottom);
+        cairo_close_path(cr_);
+    };
+    band(x0, y0, x1, hole->y0);
+    band(x0, hole->y1, x1, y1);
+    band(x0, hole->y0, hole->x0, hole->y1);
+    band(hole->x1, hole->y0, x1, hole->y1);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_context::setSourceColor(cr_, s.fill, s.alpha);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    checkStatus("paint");
 }
 
 void CairoContext::clearRect(const Rect& r) {

@@ -69,6 +69,7 @@ public:
     void fillPath(const Path& p) override;
     void strokePath(const Path& p) override;
     void fillRect(const Rect& r) override;
+    void fillRectUnderImage(const Rect& r, const Bitmap& image, const Rect& imageRect) override;
     void clearRect(const Rect& r) override;
     void clipToPath(const Path& p) override;
     void clipToRect(const Rect& r) override;

@@ -78,6 +78,11 @@ public:
     virtual void drawRadialGradient(const Gradient& g, Point startCenter, double startRadius,
                                     Point endCenter, double endRadius, unsigned options) = 0;
     virtual void drawImage(const Bitmap& image, const Rect& r) = 0;
+    // Fills `r` as fillRect() does, under a bitmap that drawImage(image, imageRect) draws next in
+    // the same state: a context may leave out the device pixels that drawing paints wholly and
+    // opaquely (an opaque bitmap within the clip, as a camera frame over its layer's background),
+    // the result after the bitmap being the same pixel for pixel.
+    virtual void fillRectUnderImage(const Rect& r, const Bitmap& image, const Rect& imageRect) { fillRect(r); }
     virtual void drawText(const AttributedString& text, const Rect& r) = 0;
 
     // A transparency layer: everything until the matching end is composited as one group, with

@@ -52,6 +52,25 @@ ImageContext::ImageContext(Size pointSize, double scale, bool opaque) : impl_(st
     }
 }
 
+ImageContext::ImageContext(std::uint32_t* pixels, int pixelWidth, int pixelHeight, int stride, double scale)
+    : impl_(std::make_unique<Impl>()) {
+    if (!std::isfinite(scale) || scale <= 0) scale = 1;
+    impl_->scale = scale;
+    const bool drawable = pixels && pixelWidth > 0 && pixelHeight > 0 && pixelWidth <= 32767 && pixelHeight <= 32767 &&
+                          stride % 4 == 0 && stride >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixelWidth);
+    if (drawable) {
+        impl_->width = pixelWidth;
+        impl_->height = pixelHeight;
+        impl_->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
+                                                             pixelWidth, pixelHeight, stride);
+    } else {
+        impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    }
+    const Size deviceSize{static_cast<double>(cairo_image_surface_get_width(impl_->surface)),
+                          static_cast<double>(cairo_image_surface_get_height(impl_->surface))};
+    impl_->context = std::make_shared<CairoContext>(impl_->surface, scale, deviceSize);
+}
+
 void ImageContext::keepScaledImages() {
     if (impl_->context) impl_->context->keepScaledImages();
 }

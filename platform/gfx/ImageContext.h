@@ -5,6 +5,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,11 @@ namespace gfx {
 class ImageContext {
 public:
     ImageContext(Size pointSize, double scale = 1.0, bool opaque = false);
+    // A context that draws into pixels the caller owns and keeps in place while it lives (rows of
+    // `stride` bytes of 32-bit premultiplied ARGB, as a bitmap's): a window's own picture. Its
+    // pixels() are then empty (makeImage() copies them). A context of no size for pixels that
+    // cannot be drawn in so.
+    ImageContext(std::uint32_t* pixels, int pixelWidth, int pixelHeight, int stride, double scale);
     ~ImageContext();
     ImageContext(const ImageContext&) = delete;
     ImageContext& operator=(const ImageContext&) = delete;
@@ -24,7 +30,8 @@ public:
     // the image can be made or taken only once more as an empty one.
     Bitmap takeImage();
     // The pixels drawn so far, read in place (valid while the context lives and draws nothing
-    // more); empty for a context of no size or once the image is taken.
+    // more); empty for a context of no size, one drawing into its caller's pixels, or once the
+    // image is taken.
     const Bitmap& pixels() const;
     // For a picture kept and drawn again in parts: unchanging bitmaps (camera frames, layers'
     // contents) drawn scaled into it are kept scaled, and copied where they are drawn again (pixel

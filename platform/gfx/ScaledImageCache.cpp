@@ -35,6 +35,17 @@ bool clipOnPixels(cairo_t* cr) {
     return onPixels;
 }
 
+// Whether the bitmap's pixels fall one for one on the target's device pixels.
+bool laidAsItIs(const cairo_matrix_t& m, const TargetGrid& grid, const Bitmap& image, const Rect& rect) {
+    constexpr double kNear = 1e-9;
+    const auto near = [](double a, double b) { return std::abs(a - b) <= kNear; };
+    const auto nearWhole = [&](double v) { return std::isfinite(v) && near(v, std::round(v)); };
+    return m.xy == 0 && m.yx == 0 && near(m.xx * rect.size.width, image.pixelWidth()) &&
+           near(m.yy * rect.size.height, image.pixelHeight()) &&
+           nearWhole(m.xx * rect.origin.x + m.x0 + grid.offsetX()) &&
+           nearWhole(m.yy * rect.origin.y + m.y0 + grid.offsetY());
+}
+
 std::size_t bytesOf(cairo_surface_t* surface) {
     if (!surface) return 0;
     return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
@@ -80,6 +91,9 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     key.height = image.pixelHeight();
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
+    // A bitmap laid at its own size on whole device pixels is copied by the caller's drawing, less
+    // work than any picture of it.
+    if (scaled_image_cache::laidAsItIs(m, *grid, image, rect)) return false;
     const double values[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     std::copy(std::begin(values), std::end(values), std::begin(key.matrix));
     key.targetWidth = grid->width();
@@ -173,10 +187,11 @@ ScaledImageCache::Picture* ScaledImageCache::pictureFor(const Key& key, const Ta
     }
     picture.extent[0] = static_cast<int>(x0), picture.extent[1] = static_cast<int>(y0);
     picture.extent[2] = static_cast<int>(x1), picture.extent[3] = static_cast<int>(y1);
-    // A rectangle that stays one (moved, scaled, turned by quarters) has a picture of its own
-    // pixels. One turned off the axes is rasterised with edges that depend on the surface it is
-    // drawn in: its picture is of the target's size, as the target's own drawing would be.
-    if (!((m.xy == 0 && m.yx == 0) || (m.xx == 0 && m.yy == 0))) {
+    // A rectangle moved and scaled has a picture of its own pixels. One turned (by quarters too,
+    // where Cairo's samples fall a hair apart on surfaces of other offsets) is drawn with pixels
+    // that depend on the surface it is drawn in: its picture is of the target's size, as the
+    // target's own drawing would be.
+    if (!(m.xy == 0 && m.yx == 0)) {
         x0 = -key.offsetX, y0 = -key.offsetY;
         x1 = key.targetWidth - key.offsetX, y1 = key.targetHeight - key.offsetY;
     }

@@ -44,7 +44,8 @@ public:
     // matrix, over cr's target (making and keeping it first when there is none). False, with
     // nothing drawn, for the caller to draw it: where the picture would not be exact (a bitmap
     // with pixels of its own, a target that is no image or off the pixel grid, a clip not on whole
-    // pixels), and at its first drawing here when `alikeInParts` says that the caller's own
+    // pixels), where it would be the bitmap itself (laid at its own size on whole device pixels,
+    // which the caller's drawing copies), and at its first drawing here when `alikeInParts` says that the caller's own
     // drawing of it is a picture on the target's pixels laid through the clip, the same pixel for
     // pixel whatever the clip (a bitmap drawn once, as most camera frames are, is then not worth a
     // picture; its second drawing makes one). Such a picture is laid through any clip. Otherwise

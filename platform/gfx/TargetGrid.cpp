@@ -38,4 +38,21 @@ std::optional<TargetGrid::Pixels> TargetGrid::touched(const cairo_matrix_t& m, c
     return Pixels{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
 }
 
+std::optional<TargetGrid::Pixels> TargetGrid::within(const cairo_matrix_t& m, const Rect& rect, double inset) const {
+    if (m.xy != 0 || m.yx != 0) return std::nullopt;
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_matrix_transform_point(&m, &x0, &y0);
+    cairo_matrix_transform_point(&m, &x1, &y1);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return std::nullopt;
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    const double left = std::ceil(x0 + inset), top = std::ceil(y0 + inset);
+    const double right = std::floor(x1 - inset), bottom = std::floor(y1 - inset);
+    constexpr double kMost = 1 << 30;
+    if (right <= left || bottom <= top || std::abs(left) > kMost || std::abs(top) > kMost || std::abs(right) > kMost ||
+        std::abs(bottom) > kMost)
+        return Pixels{};
+    return Pixels{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+}
+
 }  // namespace gfx

@@ -36,6 +36,10 @@ public:
     // The device pixels `rect` (user space, under `m`, user to device) may touch within the
     // target; none when its corners are not finite.
     std::optional<Pixels> touched(const cairo_matrix_t& m, const Rect& rect) const;
+    // The device pixels lying wholly within `rect` inset by `inset` device pixels, for a matrix
+    // that keeps rectangles upright (none for one that turns them off the axes, or corners that
+    // are not finite); not limited to the target.
+    std::optional<Pixels> within(const cairo_matrix_t& m, const Rect& rect, double inset = 0) const;
 
 private:
     cairo_surface_t* surface_ = nullptr;

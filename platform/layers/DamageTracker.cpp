@@ -502,6 +502,7 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
     // fall where they would) without a picture of that size made and cleared at each frame. Only
     // the part drawn is cleared; outside the area, what the picture holds is left unspecified.
     if (!picture_ || pictureSize_ != bounds.size || pictureScale_ != scale) {
+        pictureInPlace_ = false;
         picture_ = std::make_unique<gfx::ImageContext>(bounds.size, scale);
         // A camera frame or a layer's contents is scaled into it once, and copied into every area
         // that shows it again.
@@ -538,7 +539,19 @@ const gfx::Bitmap& DamageTracker::draw(Layer& root, const gfx::Rect& area, doubl
     };
     LayerRenderer::render(root, *ctx, drawn, cover.get());
     ctx->restoreGState();
-    return picture_->pixels();
+    static const gfx::Bitmap drawnInPlace;
+    return pictureInPlace_ ? drawnInPlace : picture_->pixels();
+}
+
+void DamageTracker::drawIn(std::unique_ptr<gfx::ImageContext> picture, gfx::Size pointSize, double scale) {
+    invalidate();
+    picture_ = std::move(picture);
+    pictureInPlace_ = picture_ != nullptr;
+    pictureSize_ = pointSize;
+    pictureScale_ = scale;
+    // A camera frame or a layer's contents is scaled into it once, and copied into every area
+    // that shows it again.
+    if (picture_) picture_->keepScaledImages();
 }
 
 gfx::Bitmap DamageTracker::render(Layer& root, const gfx::Rect& area, double scale) {

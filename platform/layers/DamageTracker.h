@@ -47,8 +47,13 @@ public:
     gfx::Bitmap render(Layer& root, const gfx::Rect& area, double scale);
     // The same drawn in place, without a copy: a picture of the whole root at `scale`, kept from
     // one call to the next, whose pixels within `area` are the tree as it looks now (outside it,
-    // anything). Valid until the next call.
+    // anything). Valid until the next call. Empty when drawn into the caller's picture (drawIn()).
     const gfx::Bitmap& draw(Layer& root, const gfx::Rect& area, double scale);
+    // Has draw() draw into `picture` (a window's own, which it sends to the display part by part)
+    // while the root is of `pointSize` and drawn at `scale`, in place of a picture of its own
+    // (taken again for another size or scale); null: a picture of its own. The caller keeps the
+    // pixels in place while the tracker holds the context. The next collect() gives the whole root.
+    void drawIn(std::unique_ptr<gfx::ImageContext> picture, gfx::Size pointSize, double scale);
     // The next collect() gives the whole root.
     void invalidate();
 
@@ -112,6 +117,8 @@ private:
     std::unique_ptr<gfx::ImageContext> picture_;
     gfx::Size pictureSize_;
     double pictureScale_ = 0;
+    // The picture is the caller's (drawIn()).
+    bool pictureInPlace_ = false;
 };
 
 }  // namespace layers

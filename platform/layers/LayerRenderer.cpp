@@ -18,8 +18,10 @@ std::shared_ptr<Layer> presentationIfAnimated(Layer& model) {
     return model.hasAnimations() ? model.presentation() : nullptr;
 }
 
+bool isPlainRectangle(double radius, unsigned corners) { return radius <= 0 || (corners & allLayerCorners) == 0; }
+
 gfx::Path cornerPath(const gfx::Rect& r, double radius, unsigned corners) {
-    if (radius <= 0 || (corners & allLayerCorners) == 0) return gfx::Path::rect(r);
+    if (isPlainRectangle(radius, corners)) return gfx::Path::rect(r);
     // Layer corners and path corners share their bits.
     return gfx::Path::roundedRect(r, corners & allLayerCorners, {radius, radius});
 }
@@ -114,8 +116,18 @@ void drawContents(gfx::Context& ctx, const Layer& shown) {
     }
     // Contents never change once set: drawn as pixels shared with them, a context that keeps
     // pictures of what it scales (a window's) reuses their picture for as long as they live.
-    const gfx::Bitmap watched = gfx::Bitmap::sharing(now, now->data(), now->pixelWidth(), now->pixelHeight(), now->scale());
+    const gfx::Bitmap watched =
+        gfx::Bitmap::sharing(now, now->data(), now->pixelWidth(), now->pixelHeight(), now->scale(),
+                             now->isOpaque() ? gfx::Bitmap::Opacity::opaque : gfx::Bitmap::Opacity::mixed);
     drawBitmap(ctx, watched, shown, 1);
+}
+
+// The bitmap drawContents() draws with full alpha and nothing else (no cross-fade under way).
+std::shared_ptr<const gfx::Bitmap> plainContents(const Layer& shown) {
+    const Contents now = shown.contents();
+    const Contents before = shown.crossfadeContents();
+    if (!now || now->isEmpty() || (before && before != now && shown.crossfadeFraction() < 1)) return nullptr;
+    return now;
 }
 
 // The scale a transform gives lengths, for shadow blurs.
@@ -567,7 +579,13 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     if (background && !covered && !clearOver) {
         ctx.saveGState();
         ctx.setFillColor(*background);
-        ctx.fillPath(outline);
+        // Under contents drawn plainly over a plain rectangle, what they paint opaquely need not
+        // be filled first.
+        const auto plainly = layer_renderer::plainContents(shown);
+        if (plainly && layer_renderer::isPlainRectangle(radius, corners))
+            ctx.fillRectUnderImage(bounds, *plainly, contentsRect(shown, *plainly));
+        else
+            ctx.fillPath(outline);
         ctx.restoreGState();
     }
 

@@ -64,6 +64,8 @@ int differences(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
     const Case cases[] = {
         {"enlarged, fractional edges", 1, {3.3, 4.6, 47.2, 38.9}, nullptr},
+        {"at its own size on whole pixels", 1, {10, 11, 32, 24}, nullptr},
+        {"at its own size on whole pixels at scale 2", 2, {5, 5.5, 16, 12}, nullptr},
         {"reduced at scale 2", 2, {1.25, 2.5, 20.1, 13.7}, nullptr},
         {"enlarged at scale 3", 3, {5.1, 0.4, 50, 41.3}, nullptr},
         {"moved and turned", 1, {0, 0, 40, 30}, [](gfx::Context& ctx) {
