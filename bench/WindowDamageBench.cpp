@@ -12,6 +12,9 @@
 //    same reference.
 //  - previewUnderIcons: the same with two icons and a ruler image drawn at three pixels a point
 //    lying over the preview, as the notch buttons and the exposure ruler do; same reference.
+//  - tabletFrameInPlace, tabletFrameCopiedOut: the tablet in a window (see makeTabletScreen), a
+//    new frame drawn straight into the window's picture, or into the tracker's own and copied
+//    out. Their reference is copying one frame, the upload every frame needs.
 //  - secondWithPanelFade: a second of camera frames (30) while the panel's contents cross-fade
 //    over five seconds naming 5 to 10 frames a second, as the notched phone's control centre
 //    does. Its reference is the same second without the fade.
@@ -25,6 +28,7 @@
 #include "platform/layers/DamageTracker.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
+#include "platform/layers/Transform3D.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/VisualEffectView.h"
 
@@ -34,6 +38,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -275,7 +280,106 @@ void secondWithoutFade(benchmark::State& state) { secondOfFrames(state, false); 
 BENCHMARK(secondWithPanelFade)->Unit(benchmark::kMillisecond);
 BENCHMARK(secondWithoutFade)->Unit(benchmark::kMillisecond);
 
+// The tablet in a window at a pixel a point: the preview fills the 1024 x 1366 screen with the
+// camera's frames at its own pixels (opaque, shared, handed out in turn) under a translucent panel
+// turned a quarter, as the tablet's camera screen is.
+constexpr gfx::Size kTablet{1024, 1366};
+constexpr int kTabletFrameWidth = 1024, kTabletFrameHeight = 1366;
+
+std::vector<layers::Contents> tabletFrames() {
+    std::vector<layers::Contents> frames;
+    for (int seed = 1; seed <= 4; ++seed) {
+        auto owner = std::make_shared<std::vector<std::uint32_t>>(std::size_t(kTabletFrameWidth) * kTabletFrameHeight);
+        for (int y = 0; y < kTabletFrameHeight; ++y)
+            for (int x = 0; x < kTabletFrameWidth; ++x) {
+                const auto v = static_cast<std::uint32_t>((x * 3 + y * 5 + seed * 17) & 0xFF);
+                (*owner)[std::size_t(y) * kTabletFrameWidth + std::size_t(x)] =
+                    0xFF000000u | (v << 16) | (((v + 64) & 0xFF) << 8) | ((v * 7) & 0xFF);
+            }
+        const std::uint32_t* pixels = owner->data();
+        frames.push_back(std::make_shared<const gfx::Bitmap>(gfx::Bitmap::sharing(
+            owner, pixels, kTabletFrameWidth, kTabletFrameHeight, 1.0, gfx::Bitmap::Opacity::opaque)));
+    }
+    return frames;
+}
+
+Screen makeTabletScreen() {
+    Screen screen;
+    screen.root = layers::Layer::make();
+    screen.root->setFrame({{0, 0}, kTablet});
+    screen.root->setBackgroundColor(gfx::Color::black());
+    screen.preview = layers::Layer::make();
+    screen.preview->setFrame({{0, 0}, kTablet});
+    screen.preview->setBackgroundColor(gfx::Color::fromWhite(0.1, 1));
+    screen.preview->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
+    screen.preview->setMasksToBounds(true);
+    screen.root->addSublayer(screen.preview);
+    screen.root->addSublayer(label("0.0", {40, 660, 40, 20}));
+    // The control panel down the right edge: laid out in landscape and turned a quarter.
+    auto panel = layers::Layer::make();
+    panel->setBounds({0, 0, kTablet.height, 172});
+    panel->setPosition({kTablet.width - 86, kTablet.height / 2});
+    panel->setTransform(layers::Transform3D::rotation(-std::numbers::pi / 2, 0, 0, 1));
+    panel->setBackgroundColor(gfx::Color::fromWhite(0.12, 0.8));
+    screen.root->addSublayer(panel);
+    return screen;
+}
+
+// Each frame's changes drawn, into the tracker's own picture and copied out as a window without
+// its picture in place would, or straight into the window's picture.
+void tabletFrames(benchmark::State& state, bool inPlace) {
+    dispatch::Clock::useVirtualTime();
+    Screen screen = makeTabletScreen();
+    layers::DamageTracker tracker;
+    std::vector<std::uint32_t> window(std::size_t(kTabletFrameWidth) * kTabletFrameHeight);
+    if (inPlace)
+        tracker.drawIn(std::make_unique<gfx::ImageContext>(window.data(), kTabletFrameWidth, kTabletFrameHeight,
+                                                           kTabletFrameWidth * 4, kScale),
+                       kTablet, kScale);
+    const auto frames = tabletFrames();
+    screen.preview->setContents(frames[0]);
+    drawChanges(tracker, *screen.root);
+    std::size_t next = 1, pixels = 0, iterations = 0;
+    for (auto _ : bench::counted(state)) {
+        screen.preview->setContents(frames[next]);
+        for (const auto& area : tracker.collect(*screen.root, kScale)) {
+            const gfx::Bitmap& picture = tracker.draw(*screen.root, area, kScale);
+            const int x0 = int(area.minX()), y0 = int(area.minY()), w = int(area.width()), h = int(area.height());
+            if (!picture.isEmpty())
+                for (int y = y0; y < y0 + h; ++y)
+                    std::memcpy(window.data() + std::size_t(y) * kTabletFrameWidth + x0,
+                                picture.data() + std::size_t(y) * kTabletFrameWidth + x0, std::size_t(w) * 4);
+            pixels += std::size_t(w) * std::size_t(h);
+        }
+        benchmark::DoNotOptimize(window.data());
+        ++iterations;
+        next = (next + 1) % frames.size();
+    }
+    state.SetLabel(std::to_string(iterations ? pixels / iterations : 0) + " pixels drawn a frame");
+}
+void tabletFrameInPlace(benchmark::State& state) { tabletFrames(state, true); }
+void tabletFrameCopiedOut(benchmark::State& state) { tabletFrames(state, false); }
+BENCHMARK(tabletFrameInPlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tabletFrameCopiedOut)->Unit(benchmark::kMicrosecond);
+
+// The least a tablet frame could cost a window: one copy of it.
+void copyTabletFrame(benchmark::State& state) {
+    const auto frames = tabletFrames();
+    std::vector<std::uint32_t> copy(std::size_t(kTabletFrameWidth) * kTabletFrameHeight);
+    std::size_t next = 0;
+    for (auto _ : bench::counted(state)) {
+        std::memcpy(copy.data(), frames[next]->data(), copy.size() * 4);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        next = (next + 1) % frames.size();
+    }
+    state.SetLabel("1024 x 1366 BGRA");
+}
+BENCHMARK(copyTabletFrame)->Unit(benchmark::kMicrosecond);
+
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"tabletFrameInPlace", "copyTabletFrame"},
+    {"tabletFrameCopiedOut", "copyTabletFrame"},
     {"stillScreen", "copyPreviewFrame"},
     {"previewOnlyFrame", "drawPreviewFrameAlone"},
     {"previewCameraFrame", "drawPreviewFrameAlone"},
