@@ -215,8 +215,8 @@ bool drawShrunk(cairo_t* cr, const Bitmap& image, const Rect& r, double alpha) {
 }
 
 // The device pixels that drawing an opaque bitmap in `imageRect` (user space, under `m`) paints
-// wholly: away from its rectangle's edges by more than a filter's reach (a pixel or two when it is
-// shrunk, half a bitmap pixel more when enlarged), within the whole pixels of `r` and of the clip
+// wholly: away from its rectangle's edges by more than a filter's reach (none when it is laid
+// pixel for pixel, a pixel or two when it is shrunk, half a bitmap pixel more when enlarged), within the whole pixels of `r` and of the clip
 // (a single rectangle: a clip that is not, or a target off the pixel grid, gives none).
 std::optional<TargetGrid::Pixels> paintedWholly(cairo_t* cr, const cairo_matrix_t& m, const Bitmap& image,
                                                 const Rect& imageRect, const Rect& r) {
@@ -225,7 +225,11 @@ std::optional<TargetGrid::Pixels> paintedWholly(cairo_t* cr, const cairo_matrix_
     const double enlarged = std::max(std::abs(m.xx) * imageRect.width() / image.pixelWidth(),
                                      std::abs(m.yy) * imageRect.height() / image.pixelHeight());
     if (!std::isfinite(enlarged)) return std::nullopt;
-    auto hole = grid->within(m, imageRect.standardized(), 1 + std::ceil(std::max(1.0, enlarged)));
+    // Laid pixel for pixel, it is copied: every pixel of its rectangle is one of its own.
+    const double reach = grid->laysPixelForPixel(m, image.pixelWidth(), image.pixelHeight(), imageRect)
+                             ? 0
+                             : 1 + std::ceil(std::max(1.0, enlarged));
+    auto hole = grid->within(m, imageRect.standardized(), reach);
     const auto filled = grid->within(m, r.standardized());
     if (!hole || !filled) return std::nullopt;
     cairo_save(cr);
@@ -688,26 +692,27 @@ void CairoContext::fillRectUnderImage(const Rect& r, const Bitmap& image, const 
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
     // The rectangle less the hole, as four bands meeting on the hole's whole pixel lines: a pixel
-    // lies in one band at most, where it is covered as the rectangle covers it.
+    // lies in one band at most, where it is covered as the rectangle covers it. Each is filled on
+    // its own, over its own extent (together they would be composited over the whole hole's).
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    cairo_new_path(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_context::setSourceColor(cr_, s.fill, s.alpha);
     const auto band = [&](double left, double top, double right, double bottom) {
         if (right <= left || bottom <= top) return;
+        cairo_new_path(cr_);
         cairo_move_to(cr_, left, top);
         cairo_line_to(cr_, right, top);
         cairo_line_to(cr_, right, bottom);
         cairo_line_to(cr_, left, bottom);
         cairo_close_path(cr_);
+        cairo_fill(cr_);
     };
     band(x0, y0, x1, hole->y0);
     band(x0, hole->y1, x1, y1);
     band(x0, hole->y0, hole->x0, hole->y1);
     band(hole->x1, hole->y0, x1, hole->y1);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-    cairo_context::setSourceColor(cr_, s.fill, s.alpha);
-    cairo_fill(cr_);
     cairo_restore(cr_);
     checkStatus("paint");
 }

@@ -35,17 +35,6 @@ bool clipOnPixels(cairo_t* cr) {
     return onPixels;
 }
 
-// Whether the bitmap's pixels fall one for one on the target's device pixels.
-bool laidAsItIs(const cairo_matrix_t& m, const TargetGrid& grid, const Bitmap& image, const Rect& rect) {
-    constexpr double kNear = 1e-9;
-    const auto near = [](double a, double b) { return std::abs(a - b) <= kNear; };
-    const auto nearWhole = [&](double v) { return std::isfinite(v) && near(v, std::round(v)); };
-    return m.xy == 0 && m.yx == 0 && near(m.xx * rect.size.width, image.pixelWidth()) &&
-           near(m.yy * rect.size.height, image.pixelHeight()) &&
-           nearWhole(m.xx * rect.origin.x + m.x0 + grid.offsetX()) &&
-           nearWhole(m.yy * rect.origin.y + m.y0 + grid.offsetY());
-}
-
 std::size_t bytesOf(cairo_surface_t* surface) {
     if (!surface) return 0;
     return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
@@ -93,7 +82,7 @@ bool ScaledImageCache::draw(cairo_t* cr, const Bitmap& image, const Rect& rect, 
     cairo_get_matrix(cr, &m);
     // A bitmap laid at its own size on whole device pixels is copied by the caller's drawing, less
     // work than any picture of it.
-    if (scaled_image_cache::laidAsItIs(m, *grid, image, rect)) return false;
+    if (grid->laysPixelForPixel(m, image.pixelWidth(), image.pixelHeight(), rect)) return false;
     const double values[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     std::copy(std::begin(values), std::end(values), std::begin(key.matrix));
     key.targetWidth = grid->width();

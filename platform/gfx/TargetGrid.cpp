@@ -38,6 +38,14 @@ std::optional<TargetGrid::Pixels> TargetGrid::touched(const cairo_matrix_t& m, c
     return Pixels{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
 }
 
+bool TargetGrid::laysPixelForPixel(const cairo_matrix_t& m, int pixelWidth, int pixelHeight, const Rect& rect) const {
+    constexpr double kNear = 1e-9;
+    const auto near = [](double a, double b) { return std::abs(a - b) <= kNear; };
+    const auto nearWhole = [&](double v) { return std::isfinite(v) && near(v, std::round(v)); };
+    return m.xy == 0 && m.yx == 0 && near(m.xx * rect.size.width, pixelWidth) && near(m.yy * rect.size.height, pixelHeight) &&
+           nearWhole(m.xx * rect.origin.x + m.x0 + offsetX_) && nearWhole(m.yy * rect.origin.y + m.y0 + offsetY_);
+}
+
 std::optional<TargetGrid::Pixels> TargetGrid::within(const cairo_matrix_t& m, const Rect& rect, double inset) const {
     if (m.xy != 0 || m.yx != 0) return std::nullopt;
     double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();

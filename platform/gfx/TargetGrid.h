@@ -36,6 +36,10 @@ public:
     // The device pixels `rect` (user space, under `m`, user to device) may touch within the
     // target; none when its corners are not finite.
     std::optional<Pixels> touched(const cairo_matrix_t& m, const Rect& rect) const;
+    // Whether a bitmap of `pixelWidth` x `pixelHeight` drawn in `rect` (user space, under `m`)
+    // falls pixel for pixel on the target's device pixels: at its own size, upright, on whole
+    // pixels (drawn so, it is copied, sampled nowhere between its pixels).
+    bool laysPixelForPixel(const cairo_matrix_t& m, int pixelWidth, int pixelHeight, const Rect& rect) const;
     // The device pixels lying wholly within `rect` inset by `inset` device pixels, for a matrix
     // that keeps rectangles upright (none for one that turns them off the axes, or corners that
     // are not finite); not limited to the target.
