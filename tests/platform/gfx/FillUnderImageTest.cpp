@@ -7,6 +7,7 @@
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
 #include "tests/support/NoisePixels.h"
+#include "tests/support/PixelDifferences.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,7 @@ Bitmap draw(const Case& c, const Bitmap& backdrop, const Bitmap& bitmap, bool un
     return image.makeImage();
 }
 
-int differences(const Bitmap& a, const Bitmap& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return -1;
-    int count = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) count += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
-    return count;
-}
+using test_support::pixelDifferences;
 
 }  // namespace
 
@@ -98,9 +93,9 @@ TEST(FillUnderImage, TheBackgroundLeftOutUnderAnOpaqueBitmapChangesNoPixel) {
         // The same pixels said to be opaque, and not: the plain way draws the latter.
         const Bitmap said = noise(c.width, c.height, 3, c.seeThrough ? Bitmap::Opacity::mixed : Bitmap::Opacity::opaque, c.seeThrough);
         const Bitmap plain = noise(c.width, c.height, 3, Bitmap::Opacity::mixed, c.seeThrough);
-        EXPECT_EQ(differences(draw(c, backdrop, said, true, false), draw(c, backdrop, plain, false, false)), 0);
+        EXPECT_EQ(pixelDifferences(draw(c, backdrop, said, true, false), draw(c, backdrop, plain, false, false)), 0);
         // The background alone: some of it left out where the bitmap would paint, or none.
-        const int leftOut = differences(draw(c, backdrop, said, true, true), draw(c, backdrop, plain, false, true));
+        const int leftOut = pixelDifferences(draw(c, backdrop, said, true, true), draw(c, backdrop, plain, false, true));
         if (c.leavesOut) EXPECT_GT(leftOut, 0);
         else EXPECT_EQ(leftOut, 0);
     }

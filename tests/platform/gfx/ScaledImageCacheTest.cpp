@@ -6,6 +6,7 @@
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/Path.h"
 #include "tests/support/NoisePixels.h"
+#include "tests/support/PixelDifferences.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,7 @@ void drawScene(gfx::Context& ctx, const gfx::Bitmap& frame, const Case& c, const
     ctx.restoreGState();
 }
 
-int differences(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return -1;
-    int count = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) count += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
-    return count;
-}
+using test_support::pixelDifferences;
 
 }  // namespace
 
@@ -107,10 +102,10 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
             // Twice over: the first pass keeps the pictures, the second lays them.
             for (int pass = 0; pass < 2; ++pass) {
                 for (const auto& area : areas) drawScene(*kept.context(), frame, c, area);
-                EXPECT_EQ(differences(kept.pixels(), want), 0) << "pass " << pass;
+                EXPECT_EQ(pixelDifferences(kept.pixels(), want), 0) << "pass " << pass;
             }
             drawScene(*kept.context(), frame, c, whole);
-            EXPECT_EQ(differences(kept.pixels(), want), 0) << "whole";
+            EXPECT_EQ(pixelDifferences(kept.pixels(), want), 0) << "whole";
         }
         // Frames that go once shown, as a camera's that never come round again do: the next one
         // may have the pixels' very address, and is its own picture all the same.
@@ -119,7 +114,7 @@ TEST(ScaledImageCache, KeptPicturesMatchTheFrameScaledAgain) {
             gfx::ImageContext plain(whole.size, c.scale);
             drawScene(*plain.context(), frame, c, whole);
             for (const auto& area : areas) drawScene(*kept.context(), frame, c, area);
-            EXPECT_EQ(differences(kept.pixels(), plain.pixels()), 0) << "passing frame " << seed;
+            EXPECT_EQ(pixelDifferences(kept.pixels(), plain.pixels()), 0) << "passing frame " << seed;
         }
     }
 }
