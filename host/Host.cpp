@@ -597,7 +597,7 @@ foundation::Result<void> Host::start(const DelegateFactory& makeDelegate) {
         auto opened = ScreenWindow::open(ui::Screen::main()->bounds().size, "Orvela - " + profile->deviceName);
         if (opened) {
             screenWindow_ = std::move(*opened);
-            ui::Screen::main()->setShownScale(screenWindow_->pixelScale());
+            ui::Screen::setShownScale(screenWindow_->pixelScale());
         } else {
             // Asked for in so many words, a window that cannot open ends the run; one that DISPLAY
             // merely suggested gives way to running headless.
@@ -1330,7 +1330,7 @@ void Host::drawWindow() {
     const bool lost = screenWindow_->lostPicture();
     if (lost) windowDamage_.drawIn(nullptr, {}, 0);
     const double scale = screenWindow_->pixelScale();
-    ui::Screen::main()->setShownScale(scale);
+    ui::Screen::setShownScale(scale);
     if (lost) windowDamage_.drawIn(screenWindow_->pictureInPlace(), window->layer()->bounds().size, scale);
     // Layer colours resolve in the window's appearance, as in its snapshots.
     const ui::CurrentTraits traits(window->traitCollection());

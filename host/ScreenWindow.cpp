@@ -40,27 +40,37 @@ struct ScreenWindow::Parts {
 
 namespace screen_window {
 
-// A window surface whose 32-bit pixels lie in memory as the picture's do (blue, green, red, then
-// alpha or nothing) takes the part's rows as they are, the alpha of premultiplied pixels aside:
-// shown over black, as the window's background is. Clipped to both pictures, and noted for the
-// next show(). False, with nothing done, for a surface of another layout.
-bool copyRows(const gfx::Bitmap& picture, const gfx::Rect& area, SDL_Surface& surface, std::vector<SDL_Rect>& drawn) {
+// Whether the surface's 32-bit pixels lie in memory as a picture's do (blue, green, red, then
+// alpha or nothing): premultiplied pixels put there as they are show over black, as the window's
+// background is.
+bool liesAsAPicture(const SDL_Surface& surface) {
     const Uint32 format = surface.format ? surface.format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// The whole pixels of `area` (pixels) within the first `width` x `height`; empty when none.
+SDL_Rect pixelsWithin(const gfx::Rect& area, int width, int height) {
     const int x0 = std::max(0, static_cast<int>(std::lround(area.minX())));
     const int y0 = std::max(0, static_cast<int>(std::lround(area.minY())));
-    const int x1 = std::min({picture.pixelWidth(), surface.w, static_cast<int>(std::lround(area.maxX()))});
-    const int y1 = std::min({picture.pixelHeight(), surface.h, static_cast<int>(std::lround(area.maxY()))});
-    if (x1 <= x0 || y1 <= y0) return true;
+    const int x1 = std::min(width, static_cast<int>(std::lround(area.maxX())));
+    const int y1 = std::min(height, static_cast<int>(std::lround(area.maxY())));
+    return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
+// A surface that lies as a picture takes the part's rows as they are, clipped to both pictures,
+// noted for the next show(). False, with nothing done, for a surface of another layout.
+bool copyRows(const gfx::Bitmap& picture, const gfx::Rect& area, SDL_Surface& surface, std::vector<SDL_Rect>& drawn) {
+    if (!liesAsAPicture(surface)) return false;
+    const SDL_Rect at = pixelsWithin(area, std::min(picture.pixelWidth(), surface.w), std::min(picture.pixelHeight(), surface.h));
+    if (at.w <= 0) return true;
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
     const auto* from = reinterpret_cast<const unsigned char*>(picture.data());
     auto* to = static_cast<unsigned char*>(surface.pixels);
-    const std::size_t bytes = std::size_t(x1 - x0) * 4;
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(to + std::size_t(y) * surface.pitch + std::size_t(x0) * 4,
-                    from + std::size_t(y) * picture.stride() + std::size_t(x0) * 4, bytes);
+    for (int y = at.y; y < at.y + at.h; ++y)
+        std::memcpy(to + std::size_t(y) * surface.pitch + std::size_t(at.x) * 4,
+                    from + std::size_t(y) * picture.stride() + std::size_t(at.x) * 4, std::size_t(at.w) * 4);
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    drawn.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    drawn.push_back(at);
     return true;
 }
 
@@ -234,8 +244,7 @@ void ScreenWindow::drawPart(const gfx::Bitmap& picture, const gfx::Rect& area) {
 
 std::unique_ptr<gfx::ImageContext> ScreenWindow::pictureInPlace() {
     SDL_Surface* surface = parts_->surface();
-    if (!surface || !surface->format || surface->w <= 0 || surface->h <= 0 || SDL_MUSTLOCK(surface) ||
-        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888))
+    if (!surface || surface->w <= 0 || surface->h <= 0 || SDL_MUSTLOCK(surface) || !screen_window::liesAsAPicture(*surface))
         return nullptr;
     return std::make_unique<gfx::ImageContext>(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                                                surface->pitch, pixelScale());
@@ -244,11 +253,8 @@ std::unique_ptr<gfx::ImageContext> ScreenWindow::pictureInPlace() {
 void ScreenWindow::drewInPlace(const gfx::Rect& area) {
     const SDL_Surface* surface = parts_->surface();
     if (!surface) return;
-    const int x0 = std::max(0, static_cast<int>(std::lround(area.minX())));
-    const int y0 = std::max(0, static_cast<int>(std::lround(area.minY())));
-    const int x1 = std::min(surface->w, static_cast<int>(std::lround(area.maxX())));
-    const int y1 = std::min(surface->h, static_cast<int>(std::lround(area.maxY())));
-    if (x1 > x0 && y1 > y0) parts_->drawn.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    const SDL_Rect at = screen_window::pixelsWithin(area, surface->w, surface->h);
+    if (at.w > 0) parts_->drawn.push_back(at);
 }
 
 void ScreenWindow::show() {

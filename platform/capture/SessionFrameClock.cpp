@@ -25,10 +25,8 @@ bool isPortrait(VideoOrientation orientation) {
 // shown at (a window showing a large screen at a pixel a point shows a frame of that size, and a
 // larger one would be rendered and shrunk again at every frame for nothing).
 VideoDimensions previewDimensions(VideoDimensions format) {
-    const auto screen = ui::Screen::main();
     const auto profile = ui::Screen::profile();
-    const double shownLongSide =
-        std::max(profile->screenSize.width, profile->screenSize.height) * screen->shownScale();
+    const double shownLongSide = std::max(profile->screenSize.width, profile->screenSize.height) * ui::Screen::shownScale();
     const int longSide = std::max(2, static_cast<int>(std::min<double>(profile->previewLongSide, std::ceil(shownLongSide))));
     if (format.width <= 0 || format.height <= 0) return {longSide, longSide * 3 / 4};
     const double scale = std::min(1.0, double(longSide) / std::max(format.width, format.height));

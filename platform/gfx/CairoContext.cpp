@@ -216,8 +216,9 @@ bool drawShrunk(cairo_t* cr, const Bitmap& image, const Rect& r, double alpha) {
 
 // The device pixels that drawing an opaque bitmap in `imageRect` (user space, under `m`) paints
 // wholly: away from its rectangle's edges by more than a filter's reach (none when it is laid
-// pixel for pixel, a pixel or two when it is shrunk, half a bitmap pixel more when enlarged), within the whole pixels of `r` and of the clip
-// (a single rectangle: a clip that is not, or a target off the pixel grid, gives none).
+// pixel for pixel, a pixel or two when it is shrunk, half a bitmap pixel more when enlarged),
+// within the whole pixels of `r` and of the clip (a single rectangle: a clip that is not, or a
+// target off the pixel grid, gives none).
 std::optional<TargetGrid::Pixels> paintedWholly(cairo_t* cr, const cairo_matrix_t& m, const Bitmap& image,
                                                 const Rect& imageRect, const Rect& r) {
     const auto grid = TargetGrid::of(cr);

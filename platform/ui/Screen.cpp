@@ -6,6 +6,7 @@
 #include "platform/ui/VisualEffectView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ui {
@@ -18,6 +19,14 @@ void redisplayEffects(View& view) {
     for (const auto& subview : view.subviews())
         if (subview) redisplayEffects(*subview);
 }
+
+}  // namespace screen
+
+namespace screen {
+
+// Pixels a point where the screen is shown, 0 for its own scale: a plain atomic that outlives
+// every thread's last read (nothing to destroy at exit).
+std::atomic<double> shownScale{0};
 
 }  // namespace screen
 
@@ -34,7 +43,7 @@ void Screen::reset() {
     s->reduceTransparency_ = false;
     s->increaseContrast_ = false;
     s->landscape_ = false;
-    s->shownScale_ = 0;
+    setShownScale(0);
 }
 
 std::shared_ptr<const device::DeviceProfile> Screen::defaultProfile() {
@@ -92,13 +101,15 @@ double Screen::scale() const {
     return k > 0 && std::isfinite(k) ? k : 1.0;
 }
 
-double Screen::shownScale() const {
-    const double k = shownScale_.load();
-    return k > 0 ? k : scale();
+double Screen::shownScale() {
+    const double k = screen::shownScale.load();
+    if (k > 0) return k;
+    const double own = profile()->screenScale;
+    return own > 0 && std::isfinite(own) ? own : 1.0;
 }
 
 void Screen::setShownScale(double pixelsPerPoint) {
-    shownScale_ = pixelsPerPoint > 0 && std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 0;
+    screen::shownScale = pixelsPerPoint > 0 && std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 0;
 }
 
 void Screen::setBrightness(double brightness) {

@@ -9,7 +9,6 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/TraitCollection.h"
 
-#include <atomic>
 #include <memory>
 
 namespace ui {
@@ -44,10 +43,11 @@ public:
     double nativeScale() const { return scale(); }
     // Pixels of the display per point where the screen is shown: its own scale on the device;
     // a desktop window that shows it at its size in points has fewer (or more, on a high-density
-    // display). Set by the host, read from any thread; reset() makes it the screen's scale again.
-    // The live preview's frames are made no larger than the screen's pixels there.
-    double shownScale() const;
-    void setShownScale(double pixelsPerPoint);
+    // display). Set by the host; reset() makes it the screen's scale again. Read from any thread
+    // (the camera's frames are made no larger than the screen's pixels there), as long as the
+    // process runs: static, so that no screen object is touched.
+    static double shownScale();
+    static void setShownScale(double pixelsPerPoint);
     // How far above standard white the display can go (1: standard range only). The simulated
     // displays show standard range.
     double potentialEDRHeadroom() const { return 1.0; }
@@ -95,8 +95,6 @@ private:
     bool reduceTransparency_ = false;
     bool increaseContrast_ = false;
     bool landscape_ = false;
-    // 0 while shown at its own scale.
-    std::atomic<double> shownScale_{0};
 };
 
 }  // namespace ui

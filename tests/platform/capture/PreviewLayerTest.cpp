@@ -144,7 +144,7 @@ TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
     for (const Case& c : {Case{"phone-notched", 0, 480, 640}, Case{"tablet", 0, 1440, 1920}, Case{"tablet", 1, 1024, 1366},
                           Case{"phone-notched", 1, 480, 640}}) {
         SCOPED_TRACE(std::string(c.profile) + " shown at " + std::to_string(c.shownScale));
-        ui::Screen::main()->setShownScale(c.shownScale);
+        ui::Screen::setShownScale(c.shownScale);
         device::DeviceProfile::setCurrent(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
         Device::resetAll();
         session = std::make_shared<Session>();
@@ -156,7 +156,7 @@ TEST_F(PreviewLayerTest, ThePreviewFramesLongSideFollowsTheDevice) {
         EXPECT_EQ(layer->latestFrame().pixelHeight(), c.height);
         session->stopRunning();
     }
-    ui::Screen::main()->setShownScale(0);
+    ui::Screen::setShownScale(0);
     device::DeviceProfile::resetCurrent();
 }
 
