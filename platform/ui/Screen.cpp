@@ -20,13 +20,15 @@ void redisplayEffects(View& view) {
         if (subview) redisplayEffects(*subview);
 }
 
-}  // namespace screen
-
-namespace screen {
-
 // Pixels a point where the screen is shown, 0 for its own scale: a plain atomic that outlives
 // every thread's last read (nothing to destroy at exit).
 std::atomic<double> shownScale{0};
+
+// The profile's scale, 1 for one that gives none.
+double ownScale() {
+    const double k = Screen::profile()->screenScale;
+    return k > 0 && std::isfinite(k) ? k : 1.0;
+}
 
 }  // namespace screen
 
@@ -97,15 +99,12 @@ gfx::Rect Screen::nativeBounds() const {
 }
 
 double Screen::scale() const {
-    double k = profile()->screenScale;
-    return k > 0 && std::isfinite(k) ? k : 1.0;
+    return screen::ownScale();
 }
 
 double Screen::shownScale() {
     const double k = screen::shownScale.load();
-    if (k > 0) return k;
-    const double own = profile()->screenScale;
-    return own > 0 && std::isfinite(own) ? own : 1.0;
+    return k > 0 ? k : screen::ownScale();
 }
 
 void Screen::setShownScale(double pixelsPerPoint) {
