@@ -206,13 +206,10 @@ FileSystem::Path FileSystem::temporaryDirectory() {
         std::error_code code;
         fs::path base = fs::temp_directory_path(code);
         if (code) base = "/tmp";
-        std::string pattern = (base / "orvela-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            t.path = pattern;
+        if (auto made = makeOwnedDirectory(base)) {
+            t.path = made->path;
             t.owner = ::getpid();
-            // The lock that says this process still runs, held (never closed) until it ends.
-            const int lock = ::open((t.path / file_system::kOwnerFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) ::close(lock);
+            // The lock is held (never closed) until the process ends.
             std::atexit(file_system::removeTemporaryDirectory);
             const int removed = removeStaleTemporaryDirectories(base);
             if (removed > 0) {
@@ -221,12 +218,30 @@ FileSystem::Path FileSystem::temporaryDirectory() {
             }
         } else {
             // Without a directory of our own, use the shared one; writes there still work.
-            logMessage(LogLevel::Error, "cannot create a temporary directory in " + base.string() +
-                                            ": " + std::strerror(errno));
+            logMessage(LogLevel::Error, made.error());
             t.path = base;
         }
     });
     return t.path;
+}
+
+Result<FileSystem::OwnedDirectory> FileSystem::makeOwnedDirectory(const Path& base) {
+    std::string pattern = (base / (std::string(file_system::kTemporaryPrefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return file_system::fileFailure("cannot create a temporary directory in", base, errno);
+    OwnedDirectory made{pattern, -1};
+    // Until the owner file has its name the directory has none, and one without it is left alone
+    // for a day; so it is locked under another name first and then renamed.
+    const fs::path unnamed = made.path / (std::string(file_system::kOwnerFile) + ".new");
+    const fs::path owner = made.path / file_system::kOwnerFile;
+    made.lock = ::open(unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made.lock < 0 || ::flock(made.lock, LOCK_EX | LOCK_NB) != 0 || ::rename(unnamed.c_str(), owner.c_str()) != 0) {
+        const int code = errno;
+        if (made.lock >= 0) ::close(made.lock);
+        std::error_code ignored;
+        fs::remove_all(made.path, ignored);
+        return file_system::fileFailure("cannot lock the owner file of", made.path, code);
+    }
+    return made;
 }
 
 int FileSystem::removeStaleTemporaryDirectories(const Path& base) {

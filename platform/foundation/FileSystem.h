@@ -55,6 +55,16 @@ public:
     // that processes which no longer run left there (removeStaleTemporaryDirectories).
     static Path temporaryDirectory();
 
+    // A directory named "orvela-" and six characters, made under `base` with its ".owner" file
+    // locked through `lock` (the lock lasts while that descriptor stays open).
+    struct OwnedDirectory {
+        Path path;
+        int lock = -1;
+    };
+    // Makes one. The owner file is locked before it takes its name, so that another process
+    // clearing stale directories never finds it unlocked while its owner lives.
+    static Result<OwnedDirectory> makeOwnedDirectory(const Path& base);
+
     // Removes from `base` the temporary directories of processes that no longer run: each holds a
     // lock on its ".owner" file for as long as its process lives, so one whose lock is free is
     // stale. One without that file (still being made, or made before there was one) is left alone

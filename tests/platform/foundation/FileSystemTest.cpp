@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include "platform/foundation/UUID.h"
 #include "tests/support/Succeeded.h"
@@ -206,6 +208,35 @@ TEST(FileSystemTemporaryTest, StaleTemporaryDirectoriesAreRemoved) {
     ASSERT_GE(own, 0);
     EXPECT_NE(::flock(own, LOCK_EX | LOCK_NB), 0);
     ::close(own);
+    fs::remove_all(base);
+}
+
+// Processes start side by side, each making its own directory and clearing stale ones: one
+// being made is never taken for stale, however the two interleave. (Locks are held by open
+// files, so two threads stand for two processes.)
+TEST(FileSystemTemporaryTest, ADirectoryBeingMadeIsNeverTakenForStale) {
+    namespace fs = std::filesystem;
+    const fs::path base = FileSystem::temporaryDirectory() / "race-test";
+    fs::create_directories(base);
+    std::atomic<bool> making{true};
+    std::thread clearing([&] {
+        while (making) FileSystem::removeStaleTemporaryDirectories(base);
+    });
+    std::vector<FileSystem::OwnedDirectory> made;
+    for (int i = 0; i < 400; ++i) {
+        auto one = FileSystem::makeOwnedDirectory(base);
+        ASSERT_TRUE(one) << one.error();
+        made.push_back(*one);
+    }
+    making = false;
+    clearing.join();
+    int lost = 0;
+    for (const auto& one : made) {
+        if (one.lock < 0 || !fs::exists(one.path / ".owner")) ++lost;
+        if (one.lock >= 0) ::close(one.lock);
+    }
+    EXPECT_EQ(lost, 0) << "of " << made.size();
+    EXPECT_EQ(FileSystem::removeStaleTemporaryDirectories(base), static_cast<int>(made.size())) << "their locks are let go";
     fs::remove_all(base);
 }
 
