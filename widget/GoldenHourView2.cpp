@@ -181,7 +181,10 @@ widgets::View GoldenHourView2::familyContent(widgets::WidgetFamily family, gfx::
                          {Spacer(), text.frame(w, h / 2, Alignment::bottom).padding(EdgeInsets{0, 6, 12, 6})})
                 : VStack(HorizontalAlignment::center, 0,
                          {text.frame(w, h / 2, Alignment::top).padding(EdgeInsets{12, 6, 0, 6}), Spacer()});
-        return ZStack(Alignment::center, {AccessoryWidgetBackground(), ZStack(Alignment::center, {half, texts})});
+        // The time's side insets reach past the circle: the stack is held to the circle and
+        // centred on it, so the sun's path stays on the disc.
+        return ZStack(Alignment::center, {AccessoryWidgetBackground(), ZStack(Alignment::center, {half, texts})})
+            .frame(w, h, Alignment::center);
     }
 
     // The inline family.

@@ -143,6 +143,15 @@ TEST_F(GoldenHourView2Test, ShowsTheTimesOfTheDayOrNightAroundNow) {
         const auto time = textItem(shown, WidgetFamily::accessoryCircular, c.goldenHour);
         ASSERT_TRUE(time);
         EXPECT_EQ(time->frame.midY() > 38, c.isDaytime) << time->frame.midY();
+        // Centred on the disc, with the sun's path and the horizon within it (the time's side
+        // insets reach past the circle and must not push the picture aside).
+        EXPECT_NEAR(time->frame.midX(), 38, 0.5);
+        const auto circular = size(WidgetFamily::accessoryCircular);
+        for (const auto& item : widgets::Renderer::layout(shown, circular, environment(WidgetFamily::accessoryCircular))) {
+            if (item.kind != widgets::RenderedItem::Kind::shape) continue;
+            EXPECT_NEAR(item.frame.midX(), 38, 0.5) << item.description;
+            EXPECT_LE(item.frame.maxX(), circular.width + 0.5) << item.description;
+        }
     }
 }
 
