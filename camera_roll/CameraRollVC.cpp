@@ -52,6 +52,8 @@ void CameraRollVC::loadView() {
     look.buttonFont = ui::FontMetrics(ui::TextStyle::title2).scaledFont(camera_roll_vc::rollFont(18));
     look.titleColor = gfx::Color::label();
     standardAppearance = look;
+    // The back and bar buttons are in the label colour, as the titles are.
+    navigationBar()->setTintColor(gfx::Color::label());
     hidesBarsOnSwipe = true;
 
     const auto list = CameraRollStoryboard::instantiateViewController(CameraRollStoryboard::albumListScene);
@@ -64,6 +66,8 @@ void CameraRollVC::loadView() {
 
 void CameraRollVC::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
+    // Text grows no larger than the largest size below the accessibility sizes.
+    view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
     const auto self = std::static_pointer_cast<CameraRollVC>(sharedThis());
     std::weak_ptr<CameraRollVC> weak = self;
     panGestureRecognizer_->addTarget([weak](ui::GestureRecognizer& recognizer) {

@@ -11,6 +11,7 @@
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -27,7 +28,9 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std
         std::error_code sizeError;
         const auto size = file ? std::filesystem::file_size(file->path(), sizeError) : 0;
         if (file && !sizeError) {
-            info.assetFileSize = static_cast<std::int64_t>(size);
+            // Every file of the photo counts: a RAW's beside its processed picture, a Live
+            // Photo's movie beside its still.
+            info.assetFileSize = std::max<std::int64_t>(VideoMetadata::resourcesSize(asset), static_cast<std::int64_t>(size));
             const auto metadata = imaging::MetadataReader::readFile(file->path());
             info.exifDictionary = metadata.properties;
             // Only a JPEG or a HEIF can keep depth data, and only the file itself can say whether

@@ -92,6 +92,9 @@ void ExifViewVC::viewDidLoad() {
 
 void ExifViewVC::setUpButtons() {
     const auto view = collectionView();
+    // The cards' lines have fixed heights: their text stops growing at the largest size below
+    // the accessibility sizes but one.
+    this->view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
     const auto self = std::static_pointer_cast<ExifViewVC>(sharedThis());
     std::weak_ptr<ExifViewVC> weak = self;
     closeButton_->setImage(exif_view_vc::glyph(32, drawCloseButtonIcon));

@@ -1,6 +1,8 @@
 // The photo page over a real library: the best picture at hand shows before the full one has
 // been decoded, and a stored file that no longer decodes is said to be so.
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_roll/ExifViewVC.h"
 #include "camera_roll/ExifPageReader.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/dispatch/RunLoop.h"
@@ -15,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/support/PhotoLibraryTest.h"
 
@@ -227,6 +230,56 @@ TEST_F(PhotoPageTest, ATiffOrRawPageShowsItsPictureWithoutDecodingItWhole) {
             }
         EXPECT_LE(largest, 1);
     }
+}
+
+// A photo kept as two files (a RAW beside its processed picture) is as large as both: the panel's
+// summary shows their sum, not the processed file's size alone.
+TEST_F(PhotoPageTest, ThePanelsFileSizeCountsEveryFileOfThePhoto) {
+    auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {})) << destination->error();
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const foundation::Bytes raw(300000, 0x5A);
+    photos::ResourceCreationOptions rawOptions;
+    rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
+    std::string id;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto request = AssetCreationRequest::creationRequestForAsset();
+        request->addResource(ResourceType::photo, destination->data());
+        request->addResource(ResourceType::alternatePhoto, raw, rawOptions);
+        id = request->placeholderLocalIdentifier();
+    }));
+    const auto asset = *library->fetchAsset(id);
+    std::int64_t onDisk = 0;
+    for (const auto& resource : asset.resources())
+        onDisk += static_cast<std::int64_t>(std::filesystem::file_size(library->resourceFileURL(resource)->path()));
+    ASSERT_EQ(onDisk, static_cast<std::int64_t>(destination->data().size() + raw.size()));
+    const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
+    EXPECT_EQ(reader->read(asset)->assetFileSize, onDisk);
+}
+
+// The camera roll's text grows no larger than the largest size below the accessibility sizes,
+// and the metadata panel's (whose lines have fixed heights) no larger than the one below that.
+TEST(CameraRollTextSize, TheRollAndItsPanelStopGrowingBelowTheAccessibilitySizes) {
+    using ui::ContentSizeCategory;
+    const auto saved = ui::Screen::main()->preferredContentSizeCategory();
+    const auto roll = std::make_shared<CameraRollVC>();
+    const auto panel = ExifViewVC::make();
+    struct Case {
+        ContentSizeCategory preferred, roll, panel;
+    };
+    for (const auto& [preferred, inRoll, inPanel] : {
+             Case{ContentSizeCategory::large, ContentSizeCategory::large, ContentSizeCategory::large},
+             Case{ContentSizeCategory::extraExtraLarge, ContentSizeCategory::extraExtraLarge, ContentSizeCategory::extraExtraLarge},
+             Case{ContentSizeCategory::accessibilityLarge, ContentSizeCategory::extraExtraExtraLarge, ContentSizeCategory::extraExtraLarge},
+         }) {
+        ui::Screen::main()->setPreferredContentSizeCategory(preferred);
+        EXPECT_EQ(roll->view()->traitCollection().preferredContentSizeCategory, inRoll);
+        EXPECT_EQ(panel->view()->traitCollection().preferredContentSizeCategory, inPanel);
+    }
+    ui::Screen::main()->setPreferredContentSizeCategory(saved);
+    // Its bar's buttons are in the label colour, as its titles are, not the system's blue.
+    EXPECT_EQ(roll->navigationBar()->tintColor(), gfx::Color::label());
 }
 
 }  // namespace photo_page_tests
