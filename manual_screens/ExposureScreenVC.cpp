@@ -256,6 +256,11 @@ void ExposureScreenVC::viewDidLayoutSubviews() {
 
 void ExposureScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    // The bias ruler stays away until the bias moves off zero (or a drag brings it in): hidden,
+    // shrunk and clear, the state it moves in from.
+    adjusterContainerView_->setHidden(true);
+    adjusterContainerView_->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+    adjusterContainerView_->setAlpha(0);
     // ---- Quick guide: the first visit opens the exposure screen's guide (the histogram starts off) ----
     if (settings() && !settings()->object(settings_key::exposureScreenVisited)) {
         OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::exposureScreenVisited, 2);

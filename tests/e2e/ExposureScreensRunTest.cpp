@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
-    const auto result = run("bias", "wait-until camera-ready 120\nwait-until still 120\n"
+    const auto result = run("bias", "wait-until camera-ready 120\nwait-until still 120\ndump " + at("start.txt") + "\n"
                                     // 100 points down the ruler over two seconds (slow: no flick).
                                     "drag 200 300 200 400 2\nwait-until still 120\ndump " + at("dragged.txt") + "\nsnapshot " + at("dragged.png") +
                                     "\nhold 200 300 1.2\nwait-until still 120\ndump " + at("reset.txt") +
@@ -89,8 +89,12 @@ TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
     ASSERT_EQ(result.status, 0) << result.errors;
     look("dragged.png", "exposure-bias-dragged.png");
 
+    // At no bias the ruler is away; a drag brings it in.
+    const auto start = dump("start.txt");
+    EXPECT_TRUE(start.has("\"Exposure Bias Ruler\" hidden"));
     // The pan begins 10 points in: 90 points of a 580-point ruler over ±8 EV is +2.48 EV.
     const auto dragged = dump("dragged.txt");
+    EXPECT_TRUE(dragged.has("\"Exposure Bias Ruler\"") && !dragged.has("\"Exposure Bias Ruler\" hidden"));
     EXPECT_NEAR(dragged.number("bias"), 90.0 / 580 * 16, 0.1);
     EXPECT_TRUE(dragged.has("layer \"+\""));
     EXPECT_TRUE(dragged.has("layer \"2.5\""));
