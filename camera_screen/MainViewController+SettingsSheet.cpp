@@ -50,14 +50,8 @@ void setContainerDimmed(MainViewController& camera, bool dimmed) {
 void MainViewController::presentFullSettings() {
     auto sheet = settingsVC.lock();
     if (!sheet) {
-        sheet = std::dynamic_pointer_cast<SettingsNC>(
-            settings_storyboard::instantiateViewController("Settings Navigation Controller"));
-        if (!sheet) return;
-        settingsVC = sheet;
-        sheet->setDelegate2(weakSelf());
-        const auto sheetLayer = sheet->view()->layer();
-        sheetLayer->setCornerCurve(layers::CornerCurve::continuous);
-        sheetLayer->setCornerRadius(isNotchedPhone ? 20 : 0);
+        // What the camera offers is written before the sheet is made: its table reads these
+        // flags as its view loads, which touching the sheet's view below already does.
         if (photoOutput) {
             if (photo_settings_formats::offersHEVC(*photoOutput))
                 settings->set(foundation::Value(true), settings_key::isHEIFAvailable);
@@ -67,6 +61,14 @@ void MainViewController::presentFullSettings() {
                 settings->set(foundation::Value(true), settings_key::isRAWAvailable);
         }
         if (isDualCameraDevice) settings->set(foundation::Value(true), settings_key::isDualCameraDevice);
+        sheet = std::dynamic_pointer_cast<SettingsNC>(
+            settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+        if (!sheet) return;
+        settingsVC = sheet;
+        sheet->setDelegate2(weakSelf());
+        const auto sheetLayer = sheet->view()->layer();
+        sheetLayer->setCornerCurve(layers::CornerCurve::continuous);
+        sheetLayer->setCornerRadius(isNotchedPhone ? 20 : 0);
     }
     sheet->setModalPresentationStyle(ui::ModalPresentationStyle::automatic);
     std::weak_ptr<MainViewController> weak = weakSelf();

@@ -94,7 +94,9 @@ TEST(SettingsRunTest, TheSheetShowsItsRowsAndItsSwitchesTakeEffect) {
     const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                         std::string(kGuidesSeen) + " --headless --device phone-notched --home " + (home.path / "home").string() +
                                             " --script " + script.string() +
-                                            " --setting isRAWavailable=true --setting FileFormatNumberBackCamera=5"
+                                            // A fresh home: the RAW row is there at the first opening, from what
+                                            // the camera offers.
+                                            " --setting FileFormatNumberBackCamera=5"
                                             " --setting FileFormatNumberFrontCamera=5",
                                         home.path);
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -169,7 +171,7 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
         return {};
     };
     const int status = runLive(home, "", "TMPDIR=" + temporary.string(), [&](FILE* input) {
-        send(input, std::string(kOpenAndScroll) + "tap 150 617\nwait-until still 120\nsnapshot " + (home.path / "specs.png").string() +
+        send(input, std::string(kOpenAndScroll) + "tap-shown Camera Specifications\nwait-until still 120\nsnapshot " + (home.path / "specs.png").string() +
                         "\ntap " + kCloseButton + "\nwait-until presented ActivityViewController 120\nwait-until still 120\nsnapshot " +
                         (home.path / "share.png").string() + "\ndump " + (home.path / "share.txt").string() + "\n");
         // The file lives while the share sheet shows: it is whole once the sheet is there.
