@@ -258,6 +258,11 @@ std::vector<std::size_t> AlertController::buttonOrder() const {
     return order;
 }
 
+void AlertController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    styleButtons();
+}
+
 void AlertController::viewWillLayoutSubviews() {
     ViewController::viewWillLayoutSubviews();
     if (!panel_) return;

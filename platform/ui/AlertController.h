@@ -70,6 +70,9 @@ public:
     std::shared_ptr<VisualEffectView> panel();
 
     void loadView() override;
+    // The buttons take the tint the view has when it is shown (its owner may tint it after it
+    // has loaded).
+    void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
 private:

@@ -210,6 +210,17 @@ TEST_F(AlertTest, ButtonLooks) {
     EXPECT_GT(std::abs(redAt(380) - redAt(460)), 8);
 }
 
+// An alert tinted after its view has loaded (its owner reaching for the view to tint it) shows
+// its buttons in that tint; a destructive action stays red.
+TEST_F(AlertTest, ATintGivenAfterTheViewLoadedColoursTheButtons) {
+    auto alert = alertWith({{"OK", Style::standard}, {"Delete", Style::destructive}});
+    const gfx::Color tint = gfx::Color::label();
+    alert->view()->setTintColor(tint);
+    show(alert);
+    EXPECT_EQ(alert->buttonForAction(0)->currentTitleColor(), tint);
+    EXPECT_EQ(alert->buttonForAction(1)->currentTitleColor(), gfx::Color::named("Red").value_or(gfx::Color::black()));
+}
+
 TEST_F(AlertTest, ActionSheetSitsAtTheBottomWithItsCancelApart) {
     auto sheet = alertWith({{"Share", Style::standard}, {"Delete", Style::destructive}, {"Cancel", Style::cancel}},
                            ui::AlertController::Style::actionSheet);
