@@ -11,7 +11,6 @@
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -26,11 +25,10 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std
         const auto manager = photos::ImageManager::defaultManager();
         const auto file = manager->imageDataFileURL(asset);
         std::error_code sizeError;
-        const auto size = file ? std::filesystem::file_size(file->path(), sizeError) : 0;
-        if (file && !sizeError) {
+        if (file && std::filesystem::is_regular_file(file->path(), sizeError)) {
             // Every file of the photo counts: a RAW's beside its processed picture, a Live
             // Photo's movie beside its still.
-            info.assetFileSize = std::max<std::int64_t>(VideoMetadata::resourcesSize(asset), static_cast<std::int64_t>(size));
+            info.assetFileSize = manager->filesSize(asset);
             const auto metadata = imaging::MetadataReader::readFile(file->path());
             info.exifDictionary = metadata.properties;
             // Only a JPEG or a HEIF can keep depth data, and only the file itself can say whether

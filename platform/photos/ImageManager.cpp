@@ -12,6 +12,7 @@
 #include "platform/photos/Library.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <utility>
 
@@ -339,6 +340,17 @@ std::optional<foundation::URL> ImageManager::imageDataFileURL(const Asset& asset
     const AssetResource* chosen = library_ ? stillResource(asset) : nullptr;
     if (!chosen) return std::nullopt;
     return library_->resourceFileURL(*chosen).optional();
+}
+
+std::int64_t ImageManager::filesSize(const Asset& asset) const {
+    std::int64_t total = 0;
+    for (const auto& resource : asset.resources()) {
+        const auto url = library_ ? library_->resourceFileURL(resource).optional() : std::nullopt;
+        std::error_code error;
+        const auto size = url ? std::filesystem::file_size(url->path(), error) : 0;
+        total += url && !error ? static_cast<std::int64_t>(size) : resource.fileSize();
+    }
+    return total;
 }
 
 // ---- Caching ----------------------------------------------------------------------------------

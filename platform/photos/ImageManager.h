@@ -76,6 +76,9 @@ public:
     // metadata without its pixels); nothing where requestImageData() would give nothing for want
     // of access or of the file. The file is never rewritten: a new version replaces it.
     std::optional<foundation::URL> imageDataFileURL(const Asset& asset) const;
+    // The bytes all the asset's files hold on disk now (its RAW beside its processed picture, a
+    // Live Photo's movie beside its still); a file that cannot be read counts as recorded.
+    std::int64_t filesSize(const Asset& asset) const;
 
     // A Live Photo: the still made as requestImage() makes it and the paired movie, answered once
     // (nothing for an asset without both) off the caller's thread, or on it when synchronous.
