@@ -21,15 +21,21 @@ constexpr double kFlickSpeed = 50;
 class ScrollPanDelegate : public GestureRecognizerDelegate {
 public:
     explicit ScrollPanDelegate(std::weak_ptr<ScrollView> scroll) : scroll_(std::move(scroll)) {}
-    bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override {
         const auto scroll = scroll_.lock();
         if (!scroll) return false;
         const auto low = scroll->minimumContentOffset();
         const auto high = scroll->maximumContentOffset();
         const auto size = scroll->bounds().size;
         const auto content = scroll->contentSize();
-        return low.x < high.x || low.y < high.y || content.width > size.width || content.height > size.height ||
-               scroll->alwaysBounceVertical;
+        const bool horizontal = low.x < high.x || content.width > size.width;
+        const bool vertical = low.y < high.y || content.height > size.height || scroll->alwaysBounceVertical;
+        // A drag mostly along an axis the content cannot move on is no scroll: it is left to the
+        // recognisers of the views around (a panel dragged down over a sideways pager).
+        const auto t = static_cast<PanGestureRecognizer&>(recognizer).translation(scroll.get());
+        if (std::abs(t.y) > std::abs(t.x)) return vertical;
+        if (std::abs(t.x) > std::abs(t.y)) return horizontal;
+        return horizontal || vertical;
     }
 
 private:

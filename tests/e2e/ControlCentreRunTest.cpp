@@ -1,8 +1,9 @@
 // The control centre by touch on the default phone: the flash popup with the torch and its level,
 // the quick-settings drawer (self-timer, file format, grid, kept across a relaunch), the manual
 // screens swapped by their buttons, the quick-settings reset by a long press, and the camera
-// profiles from the lens picker's long press. Effects are read from the host's dumps (settings,
-// the camera's torch, haptics, donations, views), the saved files and the snapshots.
+// profiles from the lens picker's long press, closed by their button or by a drag down. Effects
+// are read from the host's dumps (settings, the camera's torch, haptics, donations, views), the
+// saved files and the snapshots.
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,34 @@ TEST_F(ControlCentreRun, TheLensPickersLongPressOpensTheCameraProfilesAndTheVolu
     EXPECT_EQ(line(dump("captured.txt"), "photos"), "1");
     keepForLooking(home.path / "open.png", "control-centre-camera-profiles.png");
     keepForLooking(home.path / "swiped.png", "control-centre-camera-profiles-swiped.png");
+}
+
+// The camera profiles close by a drag down on the panel, across the pages: a short slow drag
+// springs back, a sideways one turns the page, and a longer slow one takes the panel away.
+TEST_F(ControlCentreRun, ADragDownOnTheCameraProfilesClosesThemAndAShortOneSpringsBack) {
+    const std::string script = std::string("wait-until camera-ready 120\nhold ") + kLensPicker + " 1\nwait-until still 120\n"
+                               // 100 points: 80 of travel, short of the 108 that close the 360-point panel.
+                               "drag 195 560 195 660 1\nwait-until still 120\ndump " + at("short.txt") + "\n"
+                               "drag 300 650 60 650 0.3\nwait-until still 120\ndump " + at("swiped.txt") + "\n"
+                               "drag 195 520 195 770 1\nwait-until still 120\ndump " + at("closed.txt") +
+                               "\nsnapshot " + at("closed.png") + "\n";
+    const auto result = run("profiles-drag", script);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const auto shortDrag = dump("short.txt");
+    EXPECT_NE(shortDrag.find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_NE(shortDrag.find("VisualEffectView (0, 484, 390, 360)"), std::string::npos) << "back in its place";
+    EXPECT_NE(shortDrag.find("WIDE ANGLE CAMERA"), std::string::npos);
+
+    const auto swiped = dump("swiped.txt");
+    EXPECT_NE(swiped.find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_NE(swiped.find("TELEPHOTO CAMERA"), std::string::npos) << "the sideways drag turned the page";
+
+    const auto closed = dump("closed.txt");
+    EXPECT_EQ(closed.find("[ControlCenterPopup]"), std::string::npos);
+    EXPECT_EQ(closed.find("[CameraProfilePC]"), std::string::npos);
+    EXPECT_NE(closed.find("PreviewView (0, 49,"), std::string::npos) << "the preview is back in its place";
+    keepForLooking(home.path / "closed.png", "control-centre-camera-profiles-dragged-away.png");
 }
 
 // A drag up from the quick-settings button opens the drawer: caught mid-way the control centre has

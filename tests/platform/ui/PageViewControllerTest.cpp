@@ -1,9 +1,11 @@
 // The page view controller: pages before and after with none at the ends, a swipe that brings
 // the next page, a swipe abandoned half way (the page stays and the delegate hears it), and the
-// neighbours kept only while a swipe holds them. The scroll view's zoom: its limits, double-tap
-// style zoom to a rectangle, and a pinch past the limits springing back.
+// neighbours kept only while a swipe holds them; a drag across the pages left to the view around
+// them. The scroll view's drags along an axis it cannot scroll, and its zoom: its limits,
+// double-tap style zoom to a rectangle, and a pinch past the limits springing back.
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/PageViewController.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -71,15 +73,17 @@ public:
         Clock::advance(0);
     }
     // A horizontal drag by `dx` over `seconds`, then the settling.
-    void swipe(double dx, double seconds) {
+    void swipe(double dx, double seconds) { drag(window, {dx, 0}, seconds); }
+    // A straight drag from the middle of the window by `by` over `seconds`, then the settling.
+    static void drag(const std::shared_ptr<ui::Window>& window, gfx::Point by, double seconds) {
         const gfx::Point start{200, 400};
         auto touch = window->touchBegan(start);
         const int steps = 20;
         for (int i = 1; i <= steps; ++i) {
             Clock::advance(seconds / steps);
-            window->touchMoved({start.x + dx * i / steps, start.y}, touch);
+            window->touchMoved({start.x + by.x * i / steps, start.y + by.y * i / steps}, touch);
         }
-        window->touchEnded({start.x + dx, start.y}, touch);
+        window->touchEnded({start.x + by.x, start.y + by.y}, touch);
         Clock::advance(1);
     }
     int current() const { return numberOf(pager->viewControllers().at(0)); }
@@ -142,6 +146,32 @@ TEST_F(PagerTest, OnePageGoesNowhereAndSettingAPageReplacesIt) {
     EXPECT_EQ(pager->children().size(), 1u);
 }
 
+// The pager inside a panel that is dragged down to close: the drag down belongs to the panel, a
+// sideways one to the pager.
+TEST_F(PagerTest, ADragAcrossThePagesIsLeftToThePanelAroundThem) {
+    struct Case {
+        gfx::Point by;
+        int page;
+        bool panelDragged;
+    };
+    for (const auto& [by, page, panelDragged] : {Case{{0, 250}, 1, true}, Case{{70, 250}, 1, true},
+                                                 Case{{0, -150}, 1, true}, Case{{-300, 40}, 2, false}}) {
+        show(3, 1);
+        std::string states;
+        const auto panelPan = std::make_shared<ui::PanGestureRecognizer>([&](ui::GestureRecognizer& g) {
+            if (g.state() == ui::GestureRecognizer::State::began) states += "began;";
+            if (g.state() == ui::GestureRecognizer::State::ended) states += "ended;";
+        });
+        pager->view()->addGestureRecognizer(panelPan);
+        drag(window, by, 1.0);
+        const std::string label = std::to_string(by.x) + "," + std::to_string(by.y);
+        EXPECT_EQ(current(), page) << label;
+        EXPECT_EQ(states, panelDragged ? "began;ended;" : "") << label;
+        EXPECT_EQ(pager->scrollView()->contentOffset().x, 0) << label;
+        EXPECT_EQ(pages->log.empty(), panelDragged) << label << ": the pages move only on a sideways drag";
+    }
+}
+
 namespace {
 
 class Zooming : public ui::ScrollViewDelegate {
@@ -153,6 +183,42 @@ public:
 };
 
 }  // namespace
+
+// A scroll view that can move on one axis only leaves drags mostly along the other to a pan of a
+// view around it, and takes those along its own axis from that pan.
+TEST(ScrollViewDrag, ADragAlongAnAxisThatCannotScrollGoesToThePanAround) {
+    struct Case {
+        gfx::Size content;
+        gfx::Point by;
+        bool scrolls;
+    };
+    const gfx::Size tall{400, 2000};
+    const gfx::Size wide{1600, 800};
+    for (const auto& [content, by, scrolls] : {Case{tall, {0, -300}, true}, Case{tall, {-300, 0}, false},
+                                               Case{tall, {-300, -100}, false}, Case{wide, {-300, 0}, true},
+                                               Case{wide, {0, -300}, false}, Case{wide, {-100, -300}, false}}) {
+        const auto window = ui::Window::make({0, 0, 400, 800});
+        const auto around = ui::View::make({0, 0, 400, 800});
+        const auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect{0, 0, 400, 800});
+        scroll->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
+        scroll->setContentSize(content);
+        scroll->panGestureRecognizer();
+        around->addSubview(scroll);
+        window->addSubview(around);
+        window->makeKeyAndVisible();
+        bool aroundBegan = false;
+        const auto pan = std::make_shared<ui::PanGestureRecognizer>([&](ui::GestureRecognizer& g) {
+            if (g.state() == ui::GestureRecognizer::State::began) aroundBegan = true;
+        });
+        around->addGestureRecognizer(pan);
+
+        PagerTest::drag(window, by, 0.5);
+        const std::string label = std::to_string(content.width) + " wide, by " + std::to_string(by.x) + "," +
+                                  std::to_string(by.y);
+        EXPECT_EQ(scroll->contentOffset() != (gfx::Point{0, 0}), scrolls) << label;
+        EXPECT_EQ(aroundBegan, !scrolls) << label;
+    }
+}
 
 TEST(ScrollViewZoom, ScalesStayWithinTheLimitsAndAPinchSpringsBack) {
     const auto window = ui::Window::make({0, 0, 400, 800});
