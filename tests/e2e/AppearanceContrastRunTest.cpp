@@ -135,7 +135,9 @@ TEST_F(AppearanceContrastRunTest, TheManualScreensCaptionsStandApartFromThePictu
     const e2e::TempHome own;
     const std::string base = (own.path / "shot").string() + "-";
     const auto result = e2e::runScript(own, "captions",
-                                       "wait-until camera-ready 120\nwait-until settled 120\nwait-until still 120\n" +
+                                       // The bias ruler, away at no bias, brought in by a short slow drag.
+                                       "wait-until camera-ready 120\nwait-until settled 120\nwait-until still 120\n"
+                                       "drag 200 300 200 340 1.5\nwait-until still 120\n" +
                                            lookInBoth(base, "ev") + "key cmd+i\nwait-until still 120\n" +
                                            lookInBoth(base, "iso") + "key cmd+w\nwait-until still 120\n" +
                                            lookInBoth(base, "kelvin") + "quit\n",
