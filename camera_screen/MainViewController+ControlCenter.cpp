@@ -210,6 +210,11 @@ void MainViewController::replaceManualScreen(const std::shared_ptr<ControlCenter
     else if (pressedButton == whiteBalanceButton && old != main_view_controller_control_center::Screen::whiteBalanceVC)
         next = main_view_controller_control_center::Screen::whiteBalanceVC;
 
+    // Notched phones: the strip carries the new screen's buttons and the device's state. It is
+    // made before the screen comes in, so that what the screen restores as it appears (a lock's
+    // kind, a histogram or peaking left on) marks the strip's buttons.
+    showControlStrip(next, true);
+
     const auto self = weakSelf().lock();
     switch (next) {
         case main_view_controller_control_center::Screen::focusVC:
@@ -234,9 +239,6 @@ void MainViewController::replaceManualScreen(const std::shared_ptr<ControlCenter
             break;
     }
     activePreviewVC = next;
-
-    // Notched phones: the strip carries the new screen's buttons and the device's state.
-    showControlStrip(next, true);
     controlCenterContainerView->setUserInteractionEnabled(true);
 }
 

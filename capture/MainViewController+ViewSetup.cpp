@@ -36,6 +36,10 @@
 void MainViewController::setupViews() {
     foundation::logDebug("setupViews");
 
+    // Notched phones: the control strip carries the exposure-bias screen's buttons; it is there
+    // before the screen appears, which marks on it the overlays it restores.
+    showControlStrip(ActivePreviewViewController::defaultVC, false);
+
     // The exposure-bias screen is the first over the preview.
     exposureScreenVC = std::make_shared<ExposureScreenVC>(isNotchedPhone, false);
     addChild(exposureScreenVC);
@@ -119,9 +123,6 @@ void MainViewController::setupViews() {
 
     const double side = cameraRollButton->bounds().size.width * ui::Screen::main()->scale();
     previewThumbnailSize = {side, side};
-
-    // Notched phones: the control strip carries the exposure-bias screen's buttons.
-    showControlStrip(ActivePreviewViewController::defaultVC, false);
 
     if (watch::Session::isSupported()) {
         watchSession = watch::Session::defaultSession();

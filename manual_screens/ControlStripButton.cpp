@@ -2,6 +2,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ManualControlIcons.h"
+#include "common/PreviewButtonType.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/layers/Layer.h"
@@ -66,6 +67,8 @@ void ControlStripButton::setUpValueLabels() {
 }
 
 void ControlStripButton::updateIcon() {
+    // What a screen reader names follows the kind the button now shows.
+    setAccessibilityLabel(preview_button_type::name(buttonType));
     auto fade = layers::Transition::make(layers::TransitionType::fade);
     fade->duration = 0.3;
     layer()->add(fade);

@@ -271,7 +271,6 @@ void ControlStripView::showAutomatic(bool automatic) {
     if (list.empty()) return;
     const auto& first = list.front();
     first->buttonType = automatic ? PreviewButtonType::exposureAutoButton : PreviewButtonType::expososureLockButton;
-    first->setAccessibilityLabel(preview_button_type::name(first->buttonType));
     first->updateIcon();
     if (activePreviewView != ActivePreviewViewController::defaultVC) return;
     if (automatic) {

@@ -6,6 +6,7 @@
 // writes, and the snapshots are kept for looking.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,10 @@ TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePho
     EXPECT_NEAR(exposureTime, saved.number("duration"), saved.number("duration") * 0.001) << tags.output;
     EXPECT_NEAR(iso, std::round(saved.number("iso")), 1) << tags.output;
 
-    // The strip's centre button (automatic) returns to continuous auto exposure.
-    const auto autoButton = saved.centerOf("label \"exposureAutoButton\"");
+    // The strip's centre button (the first of its buttons, a lock while the exposure is custom)
+    // returns to continuous auto exposure.
+    const auto autoButton = saved.centerOf("ControlStripButton");
+    EXPECT_TRUE(saved.has("ControlStripButton (175, 577, 40, 40) label \"expososureLockButton\""));
     ASSERT_TRUE(autoButton);
     const auto back = run("auto", "wait-until camera-ready 120\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\n"
                                   "drag 100 300 100 400 2\nwait-until still 120\ndump " + at("manual.txt") + "\ntap " +
@@ -318,6 +321,7 @@ double orangeRingShare(const gfx::Bitmap& shot, double cx, double cy) {
     return double(orange) / all;
 }
 
+
 }  // namespace
 
 TEST_F(ExposureScreensRunTest, ABracketTapPlacesThreeMeteringPoints) {
@@ -337,5 +341,35 @@ TEST_F(ExposureScreensRunTest, ABracketTapPlacesThreeMeteringPoints) {
     }
     EXPECT_LT(orangeRingShare(*shot, 200, 450), 0.05) << "no point elsewhere";
     expectNoRefusedWrites(dump("points.txt"));
+}
+// On a notched phone the control strip carries the open screen's buttons: what a screen restores
+// as it appears marks the strip's buttons, at launch and each time a screen opens (the strip is
+// there before the screen comes in). The clipping preview left on lights its button at launch;
+// the ISO screen opened at full auto shows open locks, not "A"; peaking left on lights its button.
+TEST_F(ExposureScreensRunTest, TheStripShowsWhatAScreenRestoresAsItAppears) {
+    const auto result = run("strip", "wait-until camera-ready 120\nwait-until still 120\nsnapshot " + at("launch.png") + "\ndump " +
+                                         at("launch.txt") + "\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndump " +
+                                         at("iso.txt") + "\nkey cmd+f\nwait-until still 120\nsnapshot " + at("focus.png") + "\ndump " +
+                                         at("focus.txt") + "\n",
+                            "--device phone-notched --setting HighlightShadowAlertVisible=true --setting FocusPeakingViewVisible=true");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    // A lit strip button: the highlight's orange tint fills its corners, round its glyph.
+    const auto lit = [&](const std::string& shotName, const std::string& dumpName, const std::string& kind) {
+        const auto shot = gfx::Bitmap::readPNG(at(shotName));
+        std::optional<e2e::ViewFrame> button;
+        std::istringstream in(e2e::readFile(at(dumpName)));
+        for (std::string each; std::getline(in, each);)
+            if (each.find("ControlStripButton (") != std::string::npos && each.find("\"" + kind + "\"") != std::string::npos)
+                button = e2e::ViewFrame::of(each);
+        if (!shot || !button) return false;
+        const double scale = shot->pixelWidth() / 390.0;
+        const auto p = shot->pixel(static_cast<int>((button->x + 4) * scale), static_cast<int>((button->y + 4) * scale));
+        return p.r > 40 && p.r > p.b + 25;
+    };
+    EXPECT_TRUE(lit("launch.png", "launch.txt", "highlightShadowButton"));
+    EXPECT_FALSE(lit("launch.png", "launch.txt", "expososureHistogramButton"));
+    const auto iso = dump("iso.txt");
+    EXPECT_TRUE(iso.has("ControlStripButton") && iso.has("\"unlockButton\"")) << iso.camera();
+    EXPECT_TRUE(lit("focus.png", "focus.txt", "focusPeakingButton"));
 }
 }  // namespace exposure_screens_run_tests
