@@ -347,10 +347,36 @@ void OnboardingViewController::viewWillDisappear(bool animated) {
     rotateMessageView_.reset();
 }
 
+void OnboardingViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (app::isPhone()) return;
+    // On a tablet the overlay turns with the camera screen and takes the screen's bounds; the
+    // container, the page in it, the buttons and the marked button follow those bounds, so that a
+    // guide turned to an orientation stands as one opened there.
+    layOutPad();
+    if (const auto page = currentViewController_ ? currentViewController_->viewIfLoaded() : nullptr)
+        page->setFrame(containerView_->bounds());
+}
+
 void OnboardingViewController::viewWillTransition(gfx::Size size,
                                                   const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransition(size, coordinator);
     if (!coordinator) return;
+    // Before the turn, what fades back in alongside it starts out of sight.
+    if (const auto root = viewIfLoaded()) {
+        const auto page = currentViewController_ ? currentViewController_->viewIfLoaded() : nullptr;
+        if (!app::isPhone()) {
+            root->setAlpha(0);
+        } else if (onboarding_view_controller::isPortrait()) {
+            if (page) {
+                page->setHidden(false);
+                page->setAlpha(0);
+            }
+        } else if (rotateMessageView_) {
+            rotateMessageView_->setHidden(false);
+            rotateMessageView_->setAlpha(0);
+        }
+    }
     std::weak_ptr<OnboardingViewController> weak = sharedOverlay();
     coordinator->animate(
         [weak](ui::TransitionCoordinator&) {
@@ -358,8 +384,13 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
             if (!self || !self->viewIfLoaded()) return;
             const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
             if (!app::isPhone()) {
-                self->view()->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
-                self->view()->setBounds(ui::Screen::main()->bounds());
+                const auto root = self->view();
+                root->layer()->setAffineTransform(gfx::AffineTransform::rotation(onboarding_view_controller::orientationAngle()));
+                root->setBounds(ui::Screen::main()->bounds());
+                // The page recomputes where the controls are in its layout pass, before the lines
+                // are drawn again at the end of the turn.
+                root->setNeedsLayout();
+                root->layoutIfNeeded();
                 return;
             }
             if (page) page->setAlpha(onboarding_view_controller::isPortrait() ? 1 : 0);
@@ -376,13 +407,22 @@ void OnboardingViewController::viewWillTransition(gfx::Size size,
             const auto page = self->currentViewController_ ? self->currentViewController_->viewIfLoaded() : nullptr;
             if (!app::isPhone()) {
                 if (self->currentViewController_) self->currentViewController_->redrawLines();
+                const auto root = self->view();
+                ui::View::animate(0.2, [root] { root->setAlpha(1); });
                 return;
             }
             const bool portrait = onboarding_view_controller::isPortrait();
             if (page) page->setHidden(!portrait);
-            if (self->rotateMessageView_) self->rotateMessageView_->setHidden(portrait);
+            if (self->rotateMessageView_) {
+                self->rotateMessageView_->setHidden(portrait);
+                if (!portrait) self->rotateMessageView_->setAlpha(1);
+            }
             for (const auto& button : {self->prevButton_, self->closeButton_, self->nextButton_}) button->setHidden(!portrait);
         });
+    if (!coordinator->isAnimated() && currentViewController_) {
+        if (screenNumber_ >= 0 && screenNumber_ <= 4) currentViewController_->setBottomButton(screenButtonFrame());
+        currentViewController_->redrawLines();
+    }
 }
 
 // ---- Pages --------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,114 @@ TEST(OnboardingRun, TheIsoGuidesLinesComeDownOntoTheTogglesTheirCaptionsName) {
             << "the Duration line comes down at x " << runs[1] << ", the toggle spans " << duration.minX() << " to "
             << duration.maxX();
     }
+}
+
+// The guide as a dump shows it: the overlay's view line and the lines below it.
+std::vector<std::string> overlayTree(const Dump& dump) {
+    std::vector<std::string> tree;
+    std::istringstream in(dump.text());
+    std::size_t depth = 0;
+    for (std::string each; std::getline(in, each);) {
+        const std::size_t indent = each.find_first_not_of(' ', each.find(' '));
+        if (tree.empty()) {
+            if (each.rfind("view ", 0) == 0 && each.find("[OnboardingViewController]") != std::string::npos) {
+                depth = indent;
+                tree.push_back(each);
+            }
+            continue;
+        }
+        if (indent <= depth) break;
+        tree.push_back(each);
+    }
+    return tree;
+}
+
+// The focus guide on the tablet, turned to landscape in step 2, stands as the guide opened in
+// landscape: the same page, captions and buttons, the lines on the same pixels, and the buttons in
+// the screen, where a tap on next moves to step 3 and a tap on close ends the guide.
+TEST(OnboardingRun, OnATabletAGuideTurnedToLandscapeStandsAsOneOpenedThere) {
+    TempHome home, landscapeHome;
+    const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+    const auto landscapeFile = [&](const std::string& name) { return (landscapeHome.path / name).string(); };
+    // In portrait the focus button stands at 967 605 and next at 596 1296; in landscape at 1309 434,
+    // next at 767 954 and close at 683 954. The fixed waits are the guide's own timers (its buttons
+    // after 1.2 s, the captions of step 2 a second apart).
+    const std::string turned = "wait-until camera-ready 120\ntap 967 605\nwait 3\ntap 596 1296\nwait 6\n"
+                               "orient landscape-left\nwait-until still 120\nsnapshot " + file("turned.png") +
+                               "\ndump " + file("turned.txt") + "\ntap 767 954\nwait 3\ndump " + file("step3.txt") +
+                               "\ntap 683 954\nwait 0.3\nwait-until still 120\ndump " + file("closed.txt") + "\n";
+    const std::string opened = "wait-until camera-ready 120\norient landscape-left\nwait-until still 120\n"
+                               "tap 1309 434\nwait 3\ntap 767 954\nwait 6\nwait-until still 120\nsnapshot " +
+                               landscapeFile("opened.png") + "\ndump " + landscapeFile("opened.txt") + "\n";
+    // Every guide but the focus screen's counts as seen.
+    const auto run = [](const TempHome& where, const std::string& script) {
+        return e2e::runProgram(ORVELA_EXECUTABLE,
+                               "--headless --device tablet --camera-access granted --home " + where.path.string() +
+                                   " --setting exposureScreenVisited=true --setting isoScreenVisited=true"
+                                   " --setting wbScreenVisited=true --script " + where.write("script.txt", script).string(),
+                               where.path);
+    };
+    e2e::ProcessResult results[2];
+    e2e::runSideBySide({[&] { results[0] = run(home, turned); }, [&] { results[1] = run(landscapeHome, opened); }});
+    for (const auto& result : results) ASSERT_EQ(result.status, 0) << result.errors;
+    keepForLooking(file("turned.png"), "onboarding-tablet-guide-turned.png");
+    keepForLooking(landscapeFile("opened.png"), "onboarding-tablet-guide-opened-in-landscape.png");
+
+    const Dump turnedDump(file("turned.txt")), openedDump(landscapeFile("opened.txt"));
+    EXPECT_NE(turnedDump.line("orientation").find("landscape-left"), std::string::npos) << turnedDump.text();
+    const auto tree = overlayTree(turnedDump);
+    ASSERT_FALSE(tree.empty()) << turnedDump.text();
+    EXPECT_EQ(tree, overlayTree(openedDump));
+    const auto buttons = e2e::ViewFrame::allOf(turnedDump.text(), "OnboardingButton");
+    ASSERT_EQ(buttons.size(), 3u) << turnedDump.text();
+    for (const auto& button : buttons) {
+        EXPECT_GE(button.x, 0);
+        EXPECT_GE(button.y, 0);
+        EXPECT_LE(button.right(), 1366);
+        EXPECT_LE(button.bottom(), 1024);
+    }
+
+    // The orange lines lie on the same pixels (2 pixels a point), give or take one.
+    const auto orange = [](const gfx::RGBA8& p) { return p.r > 200 && p.g > 100 && p.g < 200 && p.b < 90; };
+    const auto turnedShot = gfx::Bitmap::readPNG(file("turned.png"));
+    const auto openedShot = gfx::Bitmap::readPNG(landscapeFile("opened.png"));
+    ASSERT_TRUE(turnedShot && openedShot);
+    ASSERT_EQ(turnedShot->pixelWidth(), 2732);
+    ASSERT_EQ(openedShot->pixelWidth(), 2732);
+    const auto near = [&](const gfx::Bitmap& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < image.pixelWidth() && py < image.pixelHeight() && orange(image.pixel(px, py)))
+                    return true;
+            }
+        return false;
+    };
+    int lit = 0, missed = 0;
+    for (const auto& [shot, other] : {std::pair{&*turnedShot, &*openedShot}, std::pair{&*openedShot, &*turnedShot}})
+        for (int y = 0; y < shot->pixelHeight(); ++y)
+            for (int x = 0; x < shot->pixelWidth(); ++x)
+                if (orange(shot->pixel(x, y))) {
+                    ++lit;
+                    if (!near(*other, x, y)) ++missed;
+                }
+    EXPECT_GT(lit, 4000) << "the lines are drawn";
+    EXPECT_LT(missed, lit / 50) << "orange pixels of one picture with none near them in the other";
+
+    // Next takes the tap (a light tick; in step 3 next is gone), and close ends the guide.
+    const auto nextButton = [](const Dump& dump) {
+        std::istringstream in(dump.text());
+        std::string next;
+        for (std::string each; std::getline(in, each);)
+            if (each.find("OnboardingButton") != std::string::npos) next = each;
+        return next;
+    };
+    EXPECT_EQ(nextButton(turnedDump).find("alpha"), std::string::npos) << turnedDump.text();
+    const Dump step3(file("step3.txt"));
+    EXPECT_EQ(step3.line("feedback"), "impact light, prepare impact");
+    EXPECT_NE(nextButton(step3).find("alpha 0"), std::string::npos) << step3.text();
+    const Dump closed(file("closed.txt"));
+    EXPECT_FALSE(closed.view("OnboardingViewController")) << closed.text();
 }
 
 TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
