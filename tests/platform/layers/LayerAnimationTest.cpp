@@ -430,6 +430,38 @@ TEST_F(LayerAnimation, GroupRunsMembersInItsOwnTime) {
     EXPECT_EQ(recorder->take(), (Events{"start group", "finished group"}));  // members are not told
 }
 
+// A group held at its end (filling forwards, not removed) holds the members that end with it at
+// their last values, though they do not fill themselves; a member that ended earlier is gone.
+TEST_F(LayerAnimation, AGroupHeldAtItsEndHoldsTheMembersThatEndWithIt) {
+    auto fade = BasicAnimation::make("opacity");
+    fade->fromValue = 1.0;
+    fade->toValue = 0.0;  // the group's duration
+    auto move = BasicAnimation::make("position.x");
+    move->fromValue = 0.0;
+    move->toValue = 100.0;
+    move->duration = 0.1;  // ends half-way through the group
+    auto group = AnimationGroup::make();
+    group->animations = {fade, move};
+    group->duration = 0.2;
+    group->timingFunction = MediaTimingFunction::easeIn();
+    group->fillMode = FillMode::forwards;
+    group->isRemovedOnCompletion = false;
+    layer->add(group, "g");
+    Clock::advance(0.1);
+    EXPECT_GT(layer->presentation()->opacity(), 0.1) << "still fading";
+    for (const double later : {0.1, 0.05, 1.0}) {
+        Clock::advance(later);
+        const auto shown = layer->presentation();
+        EXPECT_NEAR(shown->opacity(), 0.0, 1e-4);
+        EXPECT_EQ(shown->position().x, 50) << "the earlier member is over: the model shows";
+    }
+    // Without its own forward fill the group, once over, lets its members go too.
+    group->fillMode = FillMode::removed;
+    layer->add(group, "g");
+    Clock::advance(1);
+    EXPECT_NEAR(layer->presentation()->opacity(), 1.0, 1e-9);
+}
+
 TEST_F(LayerAnimation, TransitionShowsTheOldLookGivingWay) {
     layer->setBackgroundColor(gfx::Color(1, 0, 0));
     auto t = Transition::make(TransitionType::push, TransitionSubtype::fromRight);
