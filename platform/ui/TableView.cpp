@@ -340,6 +340,16 @@ void TableView::endEditing() {
 }
 
 void TableView::layoutSubviews() {
+    // At a new width (the device turned) the sections are laid out again: headers asked for
+    // again, rows measured again.
+    if (const double width = bounds().size.width; width != laidOutWidth_) {
+        laidOutWidth_ = width;
+        measured_.clear();
+        const auto delegate = delegate_.lock();
+        for (const auto& [path, cell] : visibleCells_)
+            if (!delegate || delegate->heightForRow(*this, path) == automaticDimension) measured_[path] = cell->heightForWidth(width);
+        layoutValid_ = false;
+    }
     if (backgroundView_) backgroundView_->setFrame(bounds());
     placeVisible(false);
     View::layoutSubviews();

@@ -192,6 +192,8 @@ private:
     std::map<IndexPath, double> measured_;
     std::vector<SectionLayout> layout_;
     bool layoutValid_ = false;
+    // The width the rows were last laid out and measured at.
+    double laidOutWidth_ = -1;
     bool placing_ = false;
     int updateDepth_ = 0;
 

@@ -28,7 +28,8 @@ public:
         ++reuses;
         lines = -1;  // a reused cell shows nothing of its last row until it is filled
     }
-    double heightForWidth(double) override { return lines * 20.0; }
+    // Each line wraps in two below 250 points.
+    double heightForWidth(double width) override { return lines * (width < 250 ? 40.0 : 20.0); }
 };
 
 // Three sections of 30 rows; each row has one line unless `lines` says otherwise.
@@ -44,7 +45,8 @@ public:
         cell->lines = lines.count(path) ? lines[path] : 1;
         return cell;
     }
-    double heightForHeader(ui::TableView&, int section) override { return section == 0 ? 10 : 0; }
+    double firstHeader = 10;
+    double heightForHeader(ui::TableView&, int section) override { return section == 0 ? firstHeader : 0; }
     void didHighlightRow(ui::TableView&, IndexPath p) override { log.push_back("highlight " + name(p)); }
     void didUnhighlightRow(ui::TableView&, IndexPath p) override { log.push_back("unhighlight " + name(p)); }
     void didSelectRow(ui::TableView&, IndexPath p) override { log.push_back("select " + name(p)); }
@@ -115,6 +117,23 @@ TEST_F(TableViewTest, RowsMeasureThemselvesAndAgainAtEndUpdates) {
     rows->lines[{0, 0}] = 2;
     table()->reloadRows({{0, 0}});
     EXPECT_DOUBLE_EQ(table()->rectForRow({0, 1}).origin.y, 50);
+}
+
+// A table made narrower or wider (the device turned) lays its sections out again: it asks for
+// its headers' heights again and measures its rows at the new width.
+TEST_F(TableViewTest, ANewWidthAsksForHeadersAndMeasuresRowsAgain) {
+    EXPECT_DOUBLE_EQ(table()->rectForRow({0, 1}).origin.y, 30);
+    rows->firstHeader = 0;
+    table()->setFrame({0, 0, 200, 400});
+    table()->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(table()->rectForRow({0, 0}).origin.y, 0);
+    EXPECT_DOUBLE_EQ(table()->rectForRow({0, 0}).size.height, 40);
+    EXPECT_DOUBLE_EQ(table()->rectForRow({0, 1}).origin.y, 40);
+    // The same width again changes nothing, however the data source would answer now.
+    rows->firstHeader = 10;
+    table()->setFrame({0, 0, 200, 300});
+    table()->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(table()->rectForRow({0, 1}).origin.y, 40);
 }
 
 TEST_F(TableViewTest, TouchesHighlightThenSelectTheRowUnderThem) {
