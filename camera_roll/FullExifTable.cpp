@@ -1,4 +1,6 @@
 #include "camera_roll/FullExifTable.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include "camera_roll/ExifCardStyle.h"
 #include "platform/ui/FontMetrics.h"
@@ -33,6 +35,8 @@ class FullExifTableHeader : public ui::TableViewHeaderFooterView {
 public:
     FullExifTableHeader();
     std::shared_ptr<ui::Label> headerLabel;
+    // Behind the label: the rows that pass under a header held at the top show blurred.
+    std::shared_ptr<ui::VisualEffectView> blurView;
     void layoutSubviews() override;
     void prepareForReuse() override;
 };
@@ -99,9 +103,12 @@ void FullExifTableCell::prepareForReuse() {
     rightLabel->setText("");
 }
 
-FullExifTableHeader::FullExifTableHeader() : headerLabel(std::make_shared<ui::Label>()) {
+FullExifTableHeader::FullExifTableHeader()
+    : headerLabel(std::make_shared<ui::Label>()),
+      blurView(ui::VisualEffectView::make(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemMaterial))) {
     setTintColor(gfx::Color::clear());
-    contentView()->setBackgroundColor(gfx::Color::systemBackground().withAlphaComponent(0.85));
+    contentView()->setBackgroundColor(gfx::Color::clear());
+    contentView()->addSubview(blurView);
     headerLabel->setFont(bodyFont("SofiaSansSemiCondensed-Regular"));
     headerLabel->setTextAlignment(ui::TextAlignment::left);
     headerLabel->setTextColor(gfx::Color::label());
@@ -112,6 +119,7 @@ FullExifTableHeader::FullExifTableHeader() : headerLabel(std::make_shared<ui::La
 void FullExifTableHeader::layoutSubviews() {
     ui::TableViewHeaderFooterView::layoutSubviews();
     const double w = bounds().size.width, h = bounds().size.height;
+    blurView->setFrame(contentView()->bounds());
     headerLabel->setFrame({16, 12, std::max(0.0, w - 16), std::max(0.0, h - 24)});
 }
 

@@ -446,7 +446,17 @@ void TableView::placeVisible(bool animated) {
                 }
                 into[si] = view;
             };
-            place(section.headerY, section.headerHeight, headers_, headers, true);
+            // A plain table's header stays at the top of what shows while its section passes under
+            // it, pushed up by the end of its section.
+            double headerY = section.headerY;
+            if (style_ == Style::plain) {
+                const double end = section.footerHeight > 0 ? section.footerY
+                                   : section.rowY.empty() ? section.headerY + section.headerHeight
+                                                          : section.rowY.back() + section.rowHeight.back();
+                headerY = std::max(section.headerY, std::min(top + adjustedContentInset().top, end - section.headerHeight));
+            }
+            place(headerY, section.headerHeight, headers_, headers, true);
+            if (headerY != section.headerY && headers.count(si)) bringSubviewToFront(headers[si]);
             place(section.footerY, section.footerHeight, footers_, footers, false);
         }
         for (const auto& [s, view] : headers_)

@@ -47,6 +47,9 @@ public:
     }
     double firstHeader = 10;
     double heightForHeader(ui::TableView&, int section) override { return section == 0 ? firstHeader : 0; }
+    std::optional<std::string> titleForHeader(ui::TableView&, int section) override {
+        return section == 0 ? std::optional<std::string>("First") : std::nullopt;
+    }
     void didHighlightRow(ui::TableView&, IndexPath p) override { log.push_back("highlight " + name(p)); }
     void didUnhighlightRow(ui::TableView&, IndexPath p) override { log.push_back("unhighlight " + name(p)); }
     void didSelectRow(ui::TableView&, IndexPath p) override { log.push_back("select " + name(p)); }
@@ -134,6 +137,26 @@ TEST_F(TableViewTest, ANewWidthAsksForHeadersAndMeasuresRowsAgain) {
     table()->setFrame({0, 0, 200, 300});
     table()->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(table()->rectForRow({0, 1}).origin.y, 40);
+}
+
+// A plain table's header stays at the top while its section scrolls under it, over its rows,
+// and is pushed up by its section's end.
+TEST_F(TableViewTest, APlainTablesHeaderStaysAtTheTopWhileItsSectionPassesUnderIt) {
+    struct Case {
+        double offset, headerTop;
+    };
+    // Section 0: a 10-point header, then 30 rows of 20 points, ending at 610.
+    for (const auto& [offset, headerTop] : {Case{0, 0}, Case{200, 0}, Case{595, 0}, Case{605, -5}}) {
+        SCOPED_TRACE(offset);
+        table()->setContentOffset({0, offset});
+        table()->layoutIfNeeded();
+        const auto header = table()->headerView(0);
+        ASSERT_NE(header, nullptr);
+        EXPECT_DOUBLE_EQ(header->frame().origin.y, headerTop);
+        if (offset > 0) {
+            EXPECT_EQ(table()->subviews().back(), header) << "over the rows";
+        }
+    }
 }
 
 TEST_F(TableViewTest, TouchesHighlightThenSelectTheRowUnderThem) {
