@@ -1,5 +1,6 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 
+#include "common/ExternalRequestTable.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "camera_roll/CameraRollGC.h"
@@ -123,7 +124,7 @@ void CameraRollPhotoPC::viewDidAppear(bool) {
         exifExpandedFrame_ = computeExifExpandedFrame();
     }
     if (isInitiatedFromCamera_) {
-        ui::UserActivity activity(kShowLastPhotoActivityType,
+        ui::UserActivity activity(app::ExternalRequestTable::activityType(kShowLastPhotoActivityType),
                                   resources::localizedString("Show Last Photo", "Siri Shortcut title."));
         activity.isEligibleForSearch = true;
         activity.isEligibleForPrediction = true;

@@ -83,7 +83,7 @@ TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
     ASSERT_GE(pages.size(), 3u) << paged.errors;
     EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), (std::vector<std::string>{"2", "1", "2"}));
     const auto newest = e2e::readFile(at("newest.txt"));
-    EXPECT_NE(lineOf(newest, "activity ").find("showLastPhoto \"Show Last Photo\""), std::string::npos) << newest;
+    EXPECT_NE(lineOf(newest, "activity ").find("com.zulk.orvela.showLastPhoto \"Show Last Photo\""), std::string::npos) << newest;
     for (const auto* dump : {"newest.txt", "before.txt", "back.txt"}) {
         const auto text = e2e::readFile(at(dump));
         EXPECT_NE(pageImageLine(text).find("(0, 0, 390, 844)"), std::string::npos) << dump << "\n" << text;
