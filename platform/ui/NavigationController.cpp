@@ -247,13 +247,17 @@ void NavigationController::updateBar() {
     const auto view = viewIfLoaded();
     if (!view || !bar_) return;
     const auto bounds = view->bounds();
-    const double top = view->safeAreaInsets().top;
+    const auto safe = view->safeAreaInsets();
+    const double top = safe.top;
+    // Beside a sensor housing (a notched phone turned) the bar's contents keep within the safe area.
+    const double leftEdge = safe.left, rightEdge = bounds.size.width - safe.right;
     const bool large = showsLargeTitle();
     // Only a change of what the bar shows lays it out again (the bar is laid out in the layout
     // pass that calls this).
     const auto topController = topViewController();
     const std::string previousTitle = stack_.size() > 1 ? stack_[stack_.size() - 2]->title() : std::string();
     const std::string state = std::to_string(bounds.size.width) + "|" + std::to_string(top) + "|" +
+                              std::to_string(leftEdge) + "|" + std::to_string(rightEdge) + "|" +
                               std::to_string(large) + "|" + (topController ? topController->title() : std::string()) +
                               "|" + std::to_string(stack_.size()) + "|" + previousTitle + "|" +
                               std::to_string(barHidden_) + "|" +
@@ -281,10 +285,11 @@ void NavigationController::updateBar() {
     const auto item = topController ? topController->navigationItem_ : nullptr;
     const auto leftItem = item ? item->leftBarButtonItem : nullptr;
     const auto rightItem = item ? item->rightBarButtonItem : nullptr;
-    layoutBarButton(leftButton_, leftItem, false, top, bounds.size.width);
-    layoutBarButton(rightButton_, rightItem, true, top, bounds.size.width);
+    layoutBarButton(leftButton_, leftItem, false, top, leftEdge, rightEdge);
+    layoutBarButton(rightButton_, rightItem, true, top, leftEdge, rightEdge);
     // The title keeps clear of the buttons on both sides, centred.
-    const double side = std::max({88.0, leftItem ? leftButton_->frame().maxX() + 8 : 0.0,
+    const double side = std::max({88.0 + std::max(leftEdge, bounds.size.width - rightEdge),
+                                  leftItem ? leftButton_->frame().maxX() + 8 : 0.0,
                                   rightItem ? bounds.size.width - rightButton_->frame().minX() + 8 : 0.0});
     titleLabel_->setText(large ? std::string() : title);
     titleLabel_->setFont(look.titleFont.value_or(gfx::Font::systemFont(17, gfx::FontWeight::semibold)));
@@ -294,7 +299,7 @@ void NavigationController::updateBar() {
     largeTitleLabel_->setText(title);
     largeTitleLabel_->setFont(look.largeTitleFont.value_or(gfx::Font::systemFont(34, gfx::FontWeight::bold)));
     largeTitleLabel_->setTextColor(look.titleColor.value_or(gfx::Color::label()));
-    largeTitleLabel_->setFrame({16, top + barHeight, std::max(0.0, bounds.size.width - 32), largeTitleHeight});
+    largeTitleLabel_->setFrame({leftEdge + 16, top + barHeight, std::max(0.0, rightEdge - leftEdge - 32), largeTitleHeight});
     // A left item takes the back button's place.
     const bool back = stack_.size() > 1 && !leftItem && !(item && item->hidesBackButton);
     backButton_->setHidden(!back);
@@ -305,7 +310,7 @@ void NavigationController::updateBar() {
             belowItem && belowItem->backButtonTitle ? *belowItem->backButtonTitle : below->title();
         backButton_->setTitle("\u2039 " + (previous.empty() ? std::string("Back") : previous));
         if (look.buttonFont) backButton_->titleLabel()->setFont(*look.buttonFont);
-        backButton_->setFrame({8, top, 120, barHeight});
+        backButton_->setFrame({leftEdge + 8, top, 120, barHeight});
     }
     keepBarAboveContent();
 }
@@ -330,7 +335,7 @@ std::string NavigationController::barItemsState() const {
 
 void NavigationController::layoutBarButton(const std::shared_ptr<Button>& button,
                                            const std::shared_ptr<BarButtonItem>& item, bool right, double top,
-                                           double width) {
+                                           double left, double rightEdge) {
     button->setHidden(!item);
     if (!item) return;
     const auto& look = standardAppearance;
@@ -341,7 +346,7 @@ void NavigationController::layoutBarButton(const std::shared_ptr<Button>& button
     button->setTitleColor(look.titleColor.value_or(gfx::Color::label()));
     const auto fits = button->sizeThatFits({200, barHeight});
     const double buttonWidth = std::clamp(fits.width, barHeight, 200.0);
-    button->setFrame({right ? width - 8 - buttonWidth : 8, top, buttonWidth, barHeight});
+    button->setFrame({right ? rightEdge - 8 - buttonWidth : left + 8, top, buttonWidth, barHeight});
 }
 
 void NavigationController::performBarButtonItem(bool right) {

@@ -162,8 +162,10 @@ private:
     void performBarButtonItem(bool right);
     // What the top item's bar buttons and the back button's title depend on, for updateBar.
     std::string barItemsState() const;
+    // Lays a bar button at the left or right end of the span [left, right] (the bar within the
+    // view's safe area).
     void layoutBarButton(const std::shared_ptr<Button>& button, const std::shared_ptr<BarButtonItem>& item, bool right,
-                         double top, double width);
+                         double top, double left, double rightEdge);
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::weak_ptr<NavigationControllerDelegate> delegate_;

@@ -6,6 +6,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PropertyAnimator.h"
@@ -77,6 +79,31 @@ TEST_F(NavigationTest, PushPopAndPopToKeepTheStackAndTheViews) {
     EXPECT_EQ(root->view()->superview(), navigation->view());
     // Only the root left: nothing to pop.
     EXPECT_EQ(navigation->popViewController(true), nullptr);
+}
+
+// Beside a sensor housing (a notched phone turned, safe areas at both sides) the bar's back and
+// item buttons and its title keep within the safe area; without side insets they sit 8 points in.
+TEST_F(NavigationTest, TheBarsButtonsKeepWithinTheSafeArea) {
+    const auto a = page("a");
+    a->navigationItem()->rightBarButtonItem = ui::BarButtonItem::withTitle("Share", [](ui::BarButtonItem&) {});
+    navigation->pushViewController(a, false);
+    for (const double side : {0.0, 47.0}) {
+        SCOPED_TRACE(side);
+        navigation->setAdditionalSafeAreaInsets({0, side, 0, side});
+        navigation->view()->layoutIfNeeded();
+        const double width = navigation->view()->bounds().size.width;
+        std::shared_ptr<ui::Button> back, share;
+        for (const auto& each : navigation->navigationBar()->subviews()) {
+            const auto button = std::dynamic_pointer_cast<ui::Button>(each);
+            if (!button || button->isHidden()) continue;
+            const auto title = button->currentTitle().value_or("");
+            if (title.rfind("\u2039", 0) == 0) back = button;
+            if (title == "Share") share = button;
+        }
+        ASSERT_TRUE(back && share);
+        EXPECT_DOUBLE_EQ(back->frame().minX(), side + 8);
+        EXPECT_DOUBLE_EQ(share->frame().maxX(), width - side - 8);
+    }
 }
 
 // A push, pop or new stack asked for while a transition runs (a tap as a screen slides in) is
