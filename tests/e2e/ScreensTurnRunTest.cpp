@@ -86,7 +86,7 @@ TEST_F(ScreensTurnRunTest, ThePhonesCameraRollLaysOutForEveryTurn) {
                                "tap 50 69\n" + kStill + "orient landscape-left\n" + shoot("grid-landscape") + "orient portrait\n" +
                                shoot("grid-portrait") +
                                // Sideways again, back to the album list: it opens sideways, then turns.
-                               "orient landscape-left\n" + kStill + "tap 50 20\nwait-until shown Favorites 120\n" + shoot("albums-landscape") +
+                               "orient landscape-left\n" + kStill + "tap-shown \u2039 Albums\nwait-until shown Favorites 120\n" + shoot("albums-landscape") +
                                "orient portrait\n" + shoot("albums-portrait") + "orient landscape-right\n" + shoot("albums-landscape-right");
     const auto result = run("roll", script, "--device phone-notched" + imports(24));
     ASSERT_EQ(result.status, 0) << result.errors;
