@@ -94,13 +94,22 @@ double SettingsCell::layoutRows(double width, bool apply) {
     const double right = width - kSideMargin - safe.right;
     const double textLeft = left + kIconSize + settings_cell::kGap;
     const double textWidth = std::max(0.0, right - textLeft);
+    // A title that does not fit its line even shrunk (the larger text sizes) wraps, and the first
+    // row grows to hold it; the icon and the arrow stay centred on it.
+    const double titleWidth = std::max(0.0, right - trailingAccessoryWidth() - settings_cell::kGap - textLeft);
+    titleLabel_->setNumberOfLines(1);
+    const double fullWidth = titleLabel_->sizeThatFits({1e6, 0}).width;
+    const bool wraps = fullWidth * titleLabel_->minimumScaleFactor() > titleWidth;
+    titleLabel_->setNumberOfLines(wraps ? 0 : 1);
+    titleLabel_->setAdjustsFontSizeToFitWidth(!wraps);
+    const double titleHeight = wraps ? std::ceil(titleLabel_->sizeThatFits({titleWidth, 0}).height) : 0;
+    firstRowHeight_ = std::max(kFirstRowHeight, titleHeight + 2 * settings_cell::kGap);
     if (apply) {
-        iconView_->setFrame({left, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
-        arrowView_->setFrame({right - kIconSize, (kFirstRowHeight - kIconSize) / 2, kIconSize, kIconSize});
-        titleLabel_->setFrame({textLeft, 0, std::max(0.0,
-                                                     right - trailingAccessoryWidth() - settings_cell::kGap - textLeft), kFirstRowHeight});
+        iconView_->setFrame({left, (firstRowHeight_ - kIconSize) / 2, kIconSize, kIconSize});
+        arrowView_->setFrame({right - kIconSize, (firstRowHeight_ - kIconSize) / 2, kIconSize, kIconSize});
+        titleLabel_->setFrame({textLeft, 0, titleWidth, firstRowHeight_});
     }
-    double y = kFirstRowHeight;
+    double y = firstRowHeight_;
     if (!secondRowStackView_->isHidden()) {
         const double h = descriptionLabel_->text().empty()
                              ? 0

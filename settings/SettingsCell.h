@@ -34,6 +34,7 @@ public:
     void nudgeArrow() { arrowView_->nudgeArrow(); }
     // The second row, which holds the description.
     const std::shared_ptr<ui::View>& secondRowStackView() const { return secondRowStackView_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
 
     // The highlighted look: a faint wash of the label colour, or the row's own background.
     virtual void setCellHighlighted(bool highlighted);
@@ -53,6 +54,8 @@ protected:
     // Hides or shows the rows below the first, and fades what they hold.
     virtual void setDetailsHidden(bool hidden);
     virtual void setDetailsAlpha(double alpha);
+    // The first row's height as last laid out: 56 points, more where a long title wraps.
+    double firstRowHeight() const { return firstRowHeight_; }
     double backgroundAlpha = 0.3;
 
     std::shared_ptr<SettingsIconView> iconView_;
@@ -72,6 +75,7 @@ protected:
 private:
     double layoutRows(double width, bool apply);
     bool built_ = false;
+    double firstRowHeight_ = kFirstRowHeight;
 };
 
 // The fonts of the settings rows: the title's 18 points scaled for the body style, the

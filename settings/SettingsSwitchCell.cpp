@@ -76,7 +76,7 @@ double SettingsSwitchCell::trailingAccessoryWidth() const { return kIconSize + 8
 void SettingsSwitchCell::layoutSubviews() {
     SettingsCell::layoutSubviews();
     const auto arrow = arrowView_->frame();
-    toggleSwitch_->setCenter({arrow.origin.x - 8 - ui::Switch::kWidth / 2, kFirstRowHeight / 2});
+    toggleSwitch_->setCenter({arrow.origin.x - 8 - ui::Switch::kWidth / 2, firstRowHeight() / 2});
 }
 
 void SettingsSwitchCell::showSwitch(bool shown, bool on) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,36 @@ TEST(SettingsTableTest, SwitchesStoreTheirStateAndApplyTheirEffects) {
 
     flip("Focus Tracking");
     EXPECT_EQ(store()->boolValue("settingFocusTracking"), false);
+}
+
+// At the larger text sizes a title that does not fit its line even shrunk wraps, its row grows to
+// hold it and its switch stays centred on the first row; a short title keeps its one 56-point line.
+TEST(SettingsTableTest, ALongTitleAtALargeTextSizeWrapsAndItsRowGrows) {
+    const auto saved = ui::Screen::main()->preferredContentSizeCategory();
+    struct Case {
+        ui::ContentSizeCategory size;
+        const char* title;
+        bool grows;
+    };
+    for (const auto& [size, title, grows] : {Case{ui::ContentSizeCategory::large, "Max Display Brightness", false},
+                                             Case{ui::ContentSizeCategory::accessibilityLarge, "Max Display Brightness", true},
+                                             Case{ui::ContentSizeCategory::accessibilityLarge, "Focus Signal", false}}) {
+        SCOPED_TRACE(title);
+        ui::Screen::main()->setPreferredContentSizeCategory(size);
+        Sheet sheet;
+        const auto cell = sheet.cell<SettingsSwitchCell>(title);
+        ASSERT_TRUE(cell);
+        cell->layoutIfNeeded();
+        const double height = sheet.table->tableView()->rectForRow(sheet.find(title)).size.height;
+        EXPECT_EQ(height > SettingsCell::kFirstRowHeight, grows) << height;
+        // Every line of the title shows whole, at its own size when it wraps.
+        const auto label = cell->titleLabel();
+        EXPECT_GE(label->frame().height(), std::ceil(label->sizeThatFits({label->frame().width(), 0}).height));
+        if (grows) {
+            EXPECT_NEAR(cell->toggleSwitch()->center().y, height / 2, 1);
+        }
+    }
+    ui::Screen::main()->setPreferredContentSizeCategory(saved);
 }
 
 TEST(SettingsTableTest, ReturnStoresTheCopyrightAsTyped) {
