@@ -95,7 +95,7 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
         });
     }
     assetFileType_ = type;
-    assetFileSize_ = VideoMetadata::resourcesSize(asset_);
+    assetFileSize_ = photos::ImageManager::defaultManager()->filesSize(asset_);
     exifImage_ = std::move(image);
     if (hasDepth) hasDepthMaps_ = true;
     if (isPeeking_) showPeekingSummary(true);
@@ -104,7 +104,7 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
 void CameraRollPhotoVC::readVideoMetadata(const foundation::URL& movie) {
     assetFileType_ = camera_roll_photo_vc_metadata::lastPart(asset_.uniformTypeIdentifier());
     exifDictionary_ = VideoMetadata::dictionary(media::MovieProbe::probe(movie), asset_);
-    assetFileSize_ = VideoMetadata::resourcesSize(asset_);
+    assetFileSize_ = photos::ImageManager::defaultManager()->filesSize(asset_);
     if (isPeeking_) showPeekingSummary(false);
 }
 

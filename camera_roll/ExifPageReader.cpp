@@ -85,7 +85,7 @@ void ExifPageReader::readVideo(const photos::Asset& asset) {
             return;
         }
         auto facts = VideoMetadata::dictionary(probe, asset);
-        const std::int64_t size = VideoMetadata::resourcesSize(asset);
+        const std::int64_t size = photos::ImageManager::defaultManager()->filesSize(asset);
         dispatch::Queue::main()->async([weak, id = asset.localIdentifier(), facts = std::move(facts), size]() mutable {
             const auto self = weak.lock();
             if (!self || !self->cachedPage_ || self->cachedAsset_ != id) return;

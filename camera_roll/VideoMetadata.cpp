@@ -57,10 +57,3 @@ foundation::ValueDictionary VideoMetadata::dictionary(const media::MovieProbe& p
     }
     return info;
 }
-
-std::int64_t VideoMetadata::resourcesSize(const photos::Asset& asset) {
-    // The sizes the library recorded for the asset's files.
-    std::int64_t total = 0;
-    for (const auto& resource : asset.resources()) total += resource.fileSize();
-    return total;
-}

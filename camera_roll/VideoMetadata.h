@@ -26,6 +26,4 @@ public:
     static foundation::ValueDictionary dictionary(const media::MovieProbe& probe, const photos::Asset& asset) {
         return dictionary(probe, AssetFacts::of(asset));
     }
-    // The bytes of all the asset's files, as the library recorded them.
-    static std::int64_t resourcesSize(const photos::Asset& asset);
 };

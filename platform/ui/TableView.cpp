@@ -205,16 +205,20 @@ void TableView::endUpdates() {
     if (updateDepth_ > 0) --updateDepth_;
     if (updateDepth_ > 0) return;
     // The visible cells may have changed what they show: measure them again.
+    measureVisibleRows(true);
+    placeVisible(true);
+}
+
+void TableView::measureVisibleRows(bool layOutCells) {
     const double width = bounds().size.width;
     const auto cells = visibleCells_;  // laying a cell out may lay the table out
     for (const auto& [path, cell] : cells) {
-        cell->layoutIfNeeded();
+        if (layOutCells) cell->layoutIfNeeded();
         if (const auto delegate = delegate_.lock();
             !delegate || delegate->heightForRow(*this, path) == automaticDimension)
             measured_[path] = cell->heightForWidth(width);
     }
     layoutValid_ = false;
-    placeVisible(true);
 }
 
 void TableView::setRowHeight(double height) {
@@ -342,13 +346,10 @@ void TableView::endEditing() {
 void TableView::layoutSubviews() {
     // At a new width (the device turned) the sections are laid out again: headers asked for
     // again, rows measured again.
-    if (const double width = bounds().size.width; width != laidOutWidth_) {
-        laidOutWidth_ = width;
+    if (bounds().size.width != laidOutWidth_) {
+        laidOutWidth_ = bounds().size.width;
         measured_.clear();
-        const auto delegate = delegate_.lock();
-        for (const auto& [path, cell] : visibleCells_)
-            if (!delegate || delegate->heightForRow(*this, path) == automaticDimension) measured_[path] = cell->heightForWidth(width);
-        layoutValid_ = false;
+        measureVisibleRows(false);
     }
     if (backgroundView_) backgroundView_->setFrame(bounds());
     placeVisible(false);

@@ -175,6 +175,9 @@ private:
     void recycle(const std::shared_ptr<TableViewCell>& cell);
     void recycleHeaderFooter(const std::shared_ptr<View>& view);
     void placeVisible(bool animated);
+    // Measures the visible rows of automatic height at the table's width (laying their cells out
+    // first when asked) and marks the layout for computing again.
+    void measureVisibleRows(bool layOutCells);
     double minOffsetY() const;
     double maxOffsetY();
     void unhighlight();
