@@ -448,11 +448,12 @@ void confirmDeletionByAlert(std::size_t count, std::function<void(bool)> answer)
 }
 
 // The queues a session's work passes through: the controller's session queue, the camera's own
-// queues, the photo output's, the photo encoders' and the library's. The queues that frames pass
-// through are busy at every frame and are left out.
+// queues, the photo output's, the photo encoders' and the library's; and the watch session's,
+// which carries a `watch` line's message (a crown turn) to the application. The queues that
+// frames pass through are busy at every frame and are left out.
 bool isSessionQueue(const std::string& label) {
     static const char* const prefixes[] = {"session queue", "capture.photo-output", "capture.photo-encoding",
-                                           "capture.device.", "photos.library"};
+                                           "capture.device.", "photos.library", "watch session queue"};
     for (const char* prefix : prefixes)
         if (label.rfind(prefix, 0) == 0) return true;
     return false;

@@ -22,6 +22,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/watch/Session.h"
+#include "platform/watch/WatchPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,25 @@ const gfx::Color kBlue{0, 0, 1, 1};
 const gfx::Color kOrange{1, 0.5, 0, 1};
 const gfx::Rect kTargetFrame{40, 100, 120, 80};
 const gfx::Rect kBelowWindowFrame{40, 900, 120, 80};
+
+// A queue's block waits for the main queue (or the test's end) to let it go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    void wait() {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [&] { return open; });
+    }
+    void letGo() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
 
 // What the application saw, in order.
 struct Journal {
@@ -59,13 +80,31 @@ struct Journal {
     double locateAfter = 0;
     std::shared_ptr<location::LocationManager> locator;
     std::shared_ptr<location::LocationManagerDelegate> locatorDelegate;
+    // The watch session's delivery of a message held until the main queue lets it go this many
+    // seconds after the launch.
+    double watchBusyFor = 0;
+    std::shared_ptr<Gate> watchGate;
+    std::shared_ptr<watch::SessionDelegate> watchDelegate;
 };
 
-// The session queue's block waits for the main queue to let it go.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
+// Hears the watch app's messages on the session's queue, held at the gate, and hands them to the
+// main queue, as the camera hands on a crown turn.
+class GatedWatchDelegate : public watch::SessionDelegate {
+public:
+    explicit GatedWatchDelegate(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+    using watch::SessionDelegate::sessionDidReceiveMessage;
+    void sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>&, watch::ActivationState,
+                                          const std::optional<std::string>&) override {}
+    void sessionDidBecomeInactive(const std::shared_ptr<watch::Session>&) override {}
+    void sessionDidDeactivate(const std::shared_ptr<watch::Session>&) override {}
+    void sessionDidReceiveMessage(const std::shared_ptr<watch::Session>&, const foundation::ValueDictionary&) override {
+        journal_->watchGate->wait();
+        auto journal = journal_;
+        dispatch::Queue::main()->async([journal] { journal->events.push_back("watch message"); });
+    }
+
+private:
+    std::shared_ptr<Journal> journal_;
 };
 
 class SheetController : public ui::ViewController {};
@@ -141,32 +180,29 @@ public:
         if (journal->sessionBusyFor > 0) {
             auto gate = std::make_shared<Gate>();
             journal->sessionQueue = dispatch::Queue::serial("session queue");
-            journal->sessionQueue->async([gate] {
-                std::unique_lock lock(gate->mutex);
-                gate->opened.wait(lock, [&] { return gate->open; });
-            });
+            journal->sessionQueue->async([gate] { gate->wait(); });
             dispatch::Queue::main()->after(journal->sessionBusyFor, [journal, gate] {
                 journal->events.push_back("session let go");
-                {
-                    std::lock_guard lock(gate->mutex);
-                    gate->open = true;
-                }
-                gate->opened.notify_all();
+                gate->letGo();
             });
         }
         if (journal->globalBusyFor > 0) {
             auto gate = std::make_shared<Gate>();
-            dispatch::Queue::global(dispatch::QualityOfService::utility)->async([gate] {
-                std::unique_lock lock(gate->mutex);
-                gate->opened.wait(lock, [&] { return gate->open; });
-            });
+            dispatch::Queue::global(dispatch::QualityOfService::utility)->async([gate] { gate->wait(); });
             dispatch::Queue::main()->after(journal->globalBusyFor, [journal, gate] {
                 journal->events.push_back("global let go");
-                {
-                    std::lock_guard lock(gate->mutex);
-                    gate->open = true;
-                }
-                gate->opened.notify_all();
+                gate->letGo();
+            });
+        }
+        if (journal->watchBusyFor > 0) {
+            journal->watchGate = std::make_shared<Gate>();
+            journal->watchDelegate = std::make_shared<GatedWatchDelegate>(journal);
+            const auto session = watch::Session::defaultSession();
+            session->setDelegate(journal->watchDelegate);
+            session->activate();
+            dispatch::Queue::main()->after(journal->watchBusyFor, [journal] {
+                journal->events.push_back("watch let go");
+                journal->watchGate->letGo();
             });
         }
         if (journal->locateAfter > 0) {
@@ -219,6 +255,9 @@ protected:
         device::PairedWatch::reset();
     }
     void TearDown() override {
+        if (journal_->watchGate) journal_->watchGate->letGo();
+        watch::Session::resetDefaultSession();
+        watch::WatchPeer::reset();
         ui::Application::resetShared();
         device::DeviceProfile::resetCurrent();
         device::DeviceStorage::setDataFolder({});
@@ -508,6 +547,25 @@ TEST_F(ApplicationMainTest, IdleWaitsForTheGlobalQueuesAndLocatedForAFixDelivere
     EXPECT_EQ(errors_.find("line 4:"), std::string::npos) << errors_;
     ASSERT_TRUE(journal_->locator);
     EXPECT_TRUE(journal_->locator->location().has_value());
+}
+
+TEST_F(ApplicationMainTest, IdleWaitsForAWatchMessageToReachTheMainQueue) {
+    // A crown turn crosses the watch session's queue on its way to the screen: a wait for idleness
+    // right after the `watch` line must not end while the message is still on its way.
+    watch::WatchPeer::setPaired(true);
+    watch::WatchPeer::setWatchAppInstalled(true);
+    watch::WatchPeer::setReachable(true);
+    journal_->watchBusyFor = 0.15;
+    const int status = run(withScript("wait-until idle 5\n"
+                                      "watch {\"crownRotated\": 0.1}\n"
+                                      "wait-until idle 5\n"
+                                      "activity after.idle\n",
+                                      {"--device", "phone-notched"}));
+    EXPECT_EQ(status, 0) << errors_;
+    EXPECT_EQ(without(journal_->events, "two seconds"),
+              (std::vector<std::string>{"active", "watch let go", "watch message", "activity after.idle", "resign",
+                                        "background", "terminate"}))
+        << ::testing::PrintToString(journal_->events);
 }
 
 TEST_F(ApplicationMainTest, WaitUntilShownLooksForATextOnAViewThatCanBeSeen) {
