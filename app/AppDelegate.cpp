@@ -70,14 +70,17 @@ void AppDelegate::launchRequestConsumed() {
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) {
-    // The request is parked before the window shows the camera: the camera starts its session as
-    // soon as it appears, and that start is what routes the parked request.
+    // The request is stored before the window shows the camera: the camera starts its session as
+    // soon as it appears, on its own queue, and that start is what routes the stored request. The
+    // camera's view loads only in the window, which gives it its safe area (the notched layout);
+    // touches stop once it is there.
     const auto request = app_delegate::launchRequest(options);
     if (request) parkLaunchRequest(*request);
 
     const auto shown = window();
     shown->setRootViewController(superViewController_);
     shown->makeKeyAndVisible();
+    if (request && *request) superViewController_->view()->setUserInteractionEnabled(false);
     application.setIdleTimerDisabled(true);
     // The application's own URLs come back to it, its intents are offered to the system, and the
     // camera answers the hardware keyboard.
@@ -96,8 +99,6 @@ void AppDelegate::parkLaunchRequest(const std::optional<std::string>& request) {
         settings->removeObject(settings_key::externalRequestForLaunch);
         return;
     }
-    // Touches come back when the parked request has been routed.
-    superViewController_->view()->setUserInteractionEnabled(false);
     externalRequestString_ = *request;
     settings->set(foundation::Value(*request), settings_key::externalRequestForLaunch);
 }

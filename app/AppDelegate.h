@@ -70,8 +70,9 @@ public:
     void applicationWillTerminate(ui::Application& application) override;
 
 private:
-    // Holds the request a launch carried and stores it for the camera's first session start; a
-    // launch whose request was unusable clears what an earlier launch may have left.
+    // Holds the request a launch carried and stores it for the camera's first session start (the
+    // root view stops taking touches until it is routed); a launch whose request was unusable
+    // clears what an earlier launch may have left.
     void parkLaunchRequest(const std::optional<std::string>& request);
     // Routes a warm request on a later turn of the main queue unless a launch request is held,
     // then lets the held launch request go.

@@ -397,6 +397,14 @@ TEST(CameraRequestsRun, TheLaunchRequestIsRoutedOnceTheCameraRunsAndWarmRequests
     EXPECT_EQ(first.setting("SettingsShootingModeNumber"), "0");
     EXPECT_FALSE(first.setting("externalRequestStringForLaunch").has_value());
     EXPECT_TRUE(first.rootTakesTouches());
+    // The camera launched by a request is laid out as one launched from the home screen: on the
+    // notched phone the preview stands below the sensor housing.
+    TempHome plainHome;
+    const auto plain = plainHome.path / "plain.txt";
+    ASSERT_EQ(runOrvela(plainHome, "wait-until camera-ready 120\nwait-until still 120\ndump " + plain.string() + "\n").status, 0);
+    ASSERT_TRUE(Dump(plain).frame("PreviewView"));
+    EXPECT_GT(Dump(plain).frame("PreviewView")->origin.y, 0);
+    EXPECT_EQ(first.frame("PreviewView"), Dump(plain).frame("PreviewView"));
     // The launch request was let go when it was routed: the first warm request is routed too.
     const Dump second(warm);
     EXPECT_EQ(second.setting("SettingsShootingModeNumber"), "3");
