@@ -72,8 +72,8 @@ void AppDelegate::launchRequestConsumed() {
 bool AppDelegate::didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) {
     // The request is stored before the window shows the camera: the camera starts its session as
     // soon as it appears, on its own queue, and that start is what routes the stored request. The
-    // camera's view loads only in the window, which gives it its safe area (the notched layout);
-    // touches stop once it is there.
+    // camera's view loads only in the window, whose safe area tells it its layout (the notched
+    // phone's); its touches stop once it is there.
     const auto request = app_delegate::launchRequest(options);
     if (request) parkLaunchRequest(*request);
 

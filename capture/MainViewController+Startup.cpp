@@ -378,6 +378,10 @@ void MainViewController::showCameraPermissionsDenied() {
     // A request that launched the application switched touches off on the root view, and only
     // its routing, once the session runs, gives them back. Without camera access no session runs
     // and the request stays parked for a later launch, so the screen gives touches back itself:
-    // otherwise its privacy settings button and the camera roll could not be pressed.
-    if (const auto root = parent()) root->view()->setUserInteractionEnabled(true);
+    // otherwise its privacy settings button and the camera roll could not be pressed. It does so
+    // on the next turn of the main queue, after the launch that may be showing it has finished.
+    dispatch::Queue::main()->async([weak = weakSelf()] {
+        const auto self = weak.lock();
+        if (const auto root = self ? self->parent() : nullptr) root->view()->setUserInteractionEnabled(true);
+    });
 }
