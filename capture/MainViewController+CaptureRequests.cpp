@@ -263,10 +263,11 @@ void MainViewController::setUpVolumeButtonInteraction() {
     // thread; the events go to the main queue in their order.
     volumeCapture_->captureButtonsHandlerID = device::HardwareButtons::addHandler([weak](device::HardwareButton button) {
         // The interaction takes the volume buttons as well, in place of the hidden volume view:
-        // either one releases the shutter, as the capture button does.
-        const bool primary = button == device::HardwareButton::capturePrimary;
-        const bool volume = button == device::HardwareButton::volumeUp || button == device::HardwareButton::volumeDown;
-        if (!primary && !volume && button != device::HardwareButton::captureSecondary) return false;
+        // volume down is its primary button (the next back camera), volume up its secondary (the
+        // shutter), as the capture button's two actions are.
+        const bool primary = button == device::HardwareButton::capturePrimary || button == device::HardwareButton::volumeDown;
+        const bool secondary = button == device::HardwareButton::captureSecondary || button == device::HardwareButton::volumeUp;
+        if (!primary && !secondary) return false;
         const auto deliver = [weak, primary](CaptureEvent::Phase phase) {
             const auto step = [weak, primary, phase] {
                 const auto self = weak.lock();

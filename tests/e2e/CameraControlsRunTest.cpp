@@ -497,17 +497,28 @@ TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndForma
     keepForLooking(folder / "start.png", "controls-notch-badges.png");
 }
 
-TEST(CameraControlsRun, TheVolumeButtonsTakeAPhotoOnBothPhones) {
+// Where the system offers the capture buttons' interaction (the notched phone), volume up is its
+// shutter and volume down its other action, the next back camera; without it (the classic phone)
+// both volume buttons take a photo.
+TEST(CameraControlsRun, TheVolumeButtonsTakeAPhotoOrSelectTheNextBackCamera) {
     TempHome home;
-    for (const std::string device : {"phone-notched", "phone-classic"}) {
-        SCOPED_TRACE(device);
-        const auto folder = home.path / device;
+    const struct {
+        const char* device;
+        int photosAfterVolumeDown;
+        const char* zoomAfterVolumeDown;
+    } cases[] = {{"phone-notched", 1, "zoom 2 "}, {"phone-classic", 2, "zoom 1 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto folder = home.path / c.device;
         const auto result =
-            run(folder, device, "wait-until camera-ready 120\nbutton volume-up\nwait-until library-count >= 1 120\nwait-until idle 120\ndump up.txt\n"
-                "button volume-down\nwait-until library-count >= 2 120\nwait-until idle 120\ndump down.txt\n");
+            run(folder, c.device, "wait-until camera-ready 120\nbutton volume-up\nwait-until library-count >= 1 120\nwait-until idle 120\ndump up.txt\n"
+                "button volume-down\nwait-until library-count >= " + std::to_string(c.photosAfterVolumeDown) +
+                " 120\nwait-until camera-ready 120\nwait-until idle 120\ndump down.txt\n");
         ASSERT_EQ(result.status, 0) << result.errors;
         EXPECT_EQ(Dump(folder, "up.txt").photos(), 1);
-        EXPECT_EQ(Dump(folder, "down.txt").photos(), 2);
+        const Dump down(folder, "down.txt");
+        EXPECT_EQ(down.photos(), c.photosAfterVolumeDown);
+        EXPECT_NE(down.line("camera").find(c.zoomAfterVolumeDown), std::string::npos) << down.line("camera");
     }
 }
 }  // namespace camera_controls_run_tests
