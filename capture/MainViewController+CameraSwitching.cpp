@@ -208,6 +208,10 @@ void refreshManualScreen(MainViewController& camera) {
                 screen->updateFromDevice(true);
                 if (device) stripUpdate = [mode = device->exposureMode()](ControlStripView& strip) { strip.updateButtonStates(mode); };
                 screen->setCanTakeStatusUpdates(true);
+                // The ISO and duration read-outs are fed by the camera's reports of a change; a
+                // new camera whose values hold still would leave the former one's shown.
+                camera.isoChanged();
+                camera.exposureDurationChanged();
             }
             break;
     }

@@ -121,6 +121,23 @@ TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
     expectNoRefusedWrites(pinched);
 }
 
+// The strip's ISO read-out follows the camera in use: a camera whose ISO holds still after the
+// switch sends no report of a change, and must not be left showing the former camera's value.
+TEST_F(ExposureScreensRunTest, AfterACameraSwitchTheStripReadsTheNewCamerasIso) {
+    const std::string settle = "wait-until camera-ready 120\nwait-until still 120\n";
+    const auto result = run("switch", settle + "open orvela://selfieCamera\n" + settle + "open orvela://selectNextBackCamera\n" + settle +
+                                          "dump " + at("ultra-wide.txt") + "\nopen orvela://selectNextBackCamera\n" + settle + "dump " +
+                                          at("wide.txt") + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto shownIso = [](const Dump& d) { return "layer \"" + std::to_string(std::lround(d.number("iso"))) + "\"\ntext         layer \"iso\""; };
+    const auto ultraWide = dump("ultra-wide.txt");
+    const auto wide = dump("wide.txt");
+    ASSERT_NE(ultraWide.value("camera"), wide.value("camera"));
+    ASSERT_NE(std::lround(ultraWide.number("iso")), std::lround(wide.number("iso")));
+    EXPECT_TRUE(ultraWide.has(shownIso(ultraWide))) << ultraWide.camera();
+    EXPECT_TRUE(wide.has(shownIso(wide))) << wide.camera();
+}
+
 TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePhoto) {
     const auto result = run("iso", "wait-until camera-ready 120\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndump " +
                                        at("start.txt") +
