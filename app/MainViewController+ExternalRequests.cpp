@@ -1,17 +1,34 @@
 // The entry of every external request: it uncovers the camera before the router acts. A request
 // closes the quick-settings drawer, the camera roll or the settings sheet, whichever covers the
 // camera, and reaches the router at once (the drawer, or nothing covering the camera) or when the
-// dismissal completes (the camera roll, the settings sheet).
+// dismissal completes (the camera roll, the settings sheet). A context menu open over any of them
+// is closed first, as a tap beside it would, and the request handled once it has gone.
 #include "capture/MainViewController.h"
 
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/ContextMenuInteraction.h"
+#include "platform/ui/ContextMenuViewController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
 
 void MainViewController::handleExternalRequest(const std::string& request) {
     const auto self = weakSelf().lock();
+    // A menu on top would take the presentation the request may make (the camera roll), and
+    // the request would be lost.
+    const auto window = view()->window();
+    const auto root = window ? window->rootViewController() : nullptr;
+    if (const auto menu = std::dynamic_pointer_cast<ui::ContextMenuViewController>(root ? root->topmostPresentedViewController() : nullptr)) {
+        if (const auto interaction = menu->interaction())
+            interaction->dismissMenu();
+        else
+            menu->dismiss(false);
+        dispatch::Queue::main()->async([self, request] { self->handleExternalRequest(request); });
+        return;
+    }
     if (shootingModeVC) {
         // The drawer's closing animation runs on while the router acts.
         closeQuickSettings();

@@ -1,5 +1,8 @@
 #include "platform/ui/ContextMenuInteraction.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteractionAnimator.h"
 #include "platform/ui/ContextMenuViewController.h"
@@ -25,6 +28,10 @@ ContextMenuInteraction::ContextMenuInteraction(Key, const std::shared_ptr<Contex
 
 std::shared_ptr<ContextMenuInteraction> ContextMenuInteraction::make(const std::shared_ptr<ContextMenuInteractionDelegate>& delegate) {
     return std::make_shared<ContextMenuInteraction>(Key{}, delegate);
+}
+
+ContextMenuInteraction::~ContextMenuInteraction() {
+    if (resignObserver_.isValid()) foundation::NotificationCenter::defaultCenter()->removeObserver(resignObserver_);
 }
 
 void ContextMenuInteraction::addTo(const std::shared_ptr<View>& view) {
@@ -72,6 +79,10 @@ bool ContextMenuInteraction::presentMenu(gfx::Point location) {
     menu_ = std::make_shared<ContextMenuViewController>(weak_from_this(), menu, previewController, preview);
     closing_ = false;
     presenter->present(menu_, false);
+    resignObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
+        Application::willResignActiveNotification, [weak = weak_from_this()](const foundation::Notification&) {
+            if (const auto self = weak.lock()) self->dismissMenu();
+        });
     delegate->willDisplayMenu(*this, *configuration);
     return true;
 }
@@ -100,6 +111,8 @@ void ContextMenuInteraction::release(const std::shared_ptr<ContextMenuViewContro
     menu_.reset();
     configuration_.reset();
     closing_ = false;
+    if (resignObserver_.isValid()) foundation::NotificationCenter::defaultCenter()->removeObserver(resignObserver_);
+    resignObserver_ = {};
 }
 
 void ContextMenuInteraction::menuDismissedElsewhere(const std::shared_ptr<ContextMenuViewController>& menu) {

@@ -7,6 +7,7 @@
 // an animator whose blocks run once the menu has gone. The rows are labelled views (their
 // accessibility labels are the titles), so scripts find and tap them like any other view.
 
+#include "platform/foundation/ObserverToken.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
@@ -29,6 +30,7 @@ public:
 
     ContextMenuInteraction(Key, const std::shared_ptr<ContextMenuInteractionDelegate>& delegate);
     static std::shared_ptr<ContextMenuInteraction> make(const std::shared_ptr<ContextMenuInteractionDelegate>& delegate);
+    ~ContextMenuInteraction() override;
 
     // Attaches the interaction to a view (its long press); the view keeps it alive.
     void addTo(const std::shared_ptr<View>& view);
@@ -41,7 +43,8 @@ public:
     // The hold opens the menu even where the view has a long press of its own; any other
     // gesture on the same touch (a tap that would select what was pressed, a pan) gives way to it.
     bool shouldRecognizeSimultaneouslyWith(GestureRecognizer& recognizer, GestureRecognizer& other) override;
-    // Closes an open menu as a tap outside it does.
+    // Closes an open menu as a tap outside it does. An open menu also closes so when the
+    // application stops being active (the user leaves it, or the system takes the screen).
     void dismissMenu();
     // The open menu's controller (none when closed).
     std::shared_ptr<ContextMenuViewController> menuViewController() const { return menu_; }
@@ -62,6 +65,8 @@ private:
     std::shared_ptr<ContextMenuConfiguration> configuration_;
     std::shared_ptr<ContextMenuViewController> menu_;
     bool closing_ = false;
+    // Observes the application resigning active while a menu is open.
+    foundation::ObserverToken resignObserver_;
 };
 
 }  // namespace ui

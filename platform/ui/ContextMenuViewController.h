@@ -30,6 +30,8 @@ public:
                               std::shared_ptr<ViewController> previewController, std::optional<TargetedPreview> preview);
 
     const std::shared_ptr<Menu>& menu() const { return menu_; }
+    // The interaction that opened the menu (none once it is gone).
+    std::shared_ptr<ContextMenuInteraction> interaction() const { return interaction_.lock(); }
     const std::shared_ptr<ViewController>& previewController() const { return previewController_; }
     // The rows' actions in the order shown.
     const std::vector<std::shared_ptr<Action>>& actions() const { return actions_; }

@@ -88,6 +88,16 @@ TEST_F(ContextMenusRunTest, FocusMenuMarksAutofocusAndMacroMovesTheLens) {
     EXPECT_EQ(rowOf(again, "Autofocus").find("label \"Selected\""), std::string::npos);
 }
 
+// A request from outside while a menu is open (a shortcut, a key command) closes the menu as a tap
+// beside it would and is carried out, rather than lost under it.
+TEST_F(ContextMenusRunTest, ARequestWhileAMenuIsOpenClosesItAndIsCarriedOut) {
+    const auto result = run("request", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count == 1 120\n"
+                                       "hold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\nopen orvela://showLastPhoto\n"
+                                       "wait-until presented CameraRollVC 120\nwait-until still 120\ndump " + at("roll.txt") + "\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(lineStarting(e2e::readFile(at("roll.txt")), "controllers"), "controllers app::SuperViewController > CameraRollVC");
+}
+
 TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
     struct Case {
         const char* device;

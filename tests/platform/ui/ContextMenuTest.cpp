@@ -2,6 +2,8 @@
 // configuration, and the order of dismissal and handler for a pick, a tap outside and a tap on
 // the preview.
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
@@ -166,6 +168,24 @@ TEST_F(ContextMenuTest, TappedPreviewRunsTheAnimatorOnceTheMenuHasGone) {
     window->touchEnded({preview.origin.x + 150, preview.origin.y + 100});
     Clock::advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"display", "preview action 7", "end", "open", "done"}));
+}
+
+// The user leaves the application (or the system takes the screen) with a menu open: it closes as
+// a tap outside closes it, and does not wait over the screen for the return.
+TEST_F(ContextMenuTest, AMenuClosesWhenTheApplicationStopsBeingActive) {
+    const auto resign = [] { foundation::NotificationCenter::defaultCenter()->post(ui::Application::willResignActiveNotification); };
+    hold(0.6);
+    ASSERT_TRUE(menu());
+    resign();
+    Clock::advance(1);
+    EXPECT_FALSE(menu());
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(log, (std::vector<std::string>{"display", "end"}));
+    // Once closed, it is not closed again by the next change, and the next hold opens one.
+    resign();
+    hold(0.6);
+    EXPECT_TRUE(menu());
+    EXPECT_EQ(log, (std::vector<std::string>{"display", "end", "display"}));
 }
 
 // Something other than the interaction takes the menu down: the delegate hears the end once and
