@@ -6,6 +6,7 @@
 #include "capture/MainViewController.h"
 
 #include "camera_roll/CameraRollVC.h"
+#include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/dispatch/Queue.h"
@@ -14,6 +15,11 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
+
+namespace main_view_controller_external_requests {
+// How soon a request that waits for the screen to settle looks again: a frame.
+constexpr double kRetry = 1.0 / 60;
+}  // namespace main_view_controller_external_requests
 
 void MainViewController::handleExternalRequest(const std::string& request) {
     const auto self = weakSelf().lock();
@@ -26,7 +32,13 @@ void MainViewController::handleExternalRequest(const std::string& request) {
             interaction->dismissMenu();
         else
             menu->dismiss(false);
-        dispatch::Queue::main()->async([self, request] { self->handleExternalRequest(request); });
+        dispatch::Queue::main()->after(main_view_controller_external_requests::kRetry, [self, request] { self->handleExternalRequest(request); });
+        return;
+    }
+    if (shootingModeVC && quickSettingsDrawer_->quickSettingsAnimator) {
+        // The drawer is still moving (its opening takes no close until it ends): the request
+        // waits for it, so that the drawer does not stay open under what the request shows.
+        dispatch::Queue::main()->after(main_view_controller_external_requests::kRetry, [self, request] { self->handleExternalRequest(request); });
         return;
     }
     if (shootingModeVC) {

@@ -27,6 +27,7 @@ constexpr const char* kQuickSettingsButton = "195 669";
 constexpr const char* kExposureButton = "267 669";
 constexpr const char* kWhiteBalanceButton = "339 669";
 constexpr const char* kShutter = "195 760";
+constexpr const char* kCameraRoll = "57 761";
 constexpr const char* kLensPicker = "321 760";
 constexpr const char* kDrawerClose = "195 597";
 constexpr const char* kPagerClose = "358 516";
@@ -126,6 +127,22 @@ TEST_F(ControlCentreRun, TheTenSecondTimerChosenInTheDrawerCountsDownAndTakesOne
     EXPECT_EQ(savedFiles().size(), 1u);
     keepForLooking(home.path / "drawer.png", "control-centre-drawer.png");
     keepForLooking(home.path / "counting.png", "control-centre-timer-counting.png");
+}
+
+// A request from outside that arrives while the drawer is still opening waits for it to open, then
+// closes it as it would an open one: the camera it comes back to has no drawer left up.
+TEST_F(ControlCentreRun, ARequestWhileTheDrawerOpensClosesItBeforeTheCameraRollComesUp) {
+    const std::string seed = std::string(ORVELA_RESOURCE_DIR) + "/images/Icon Image@3x.png";
+    // The first press of the camera-roll button settles the photo access; the request comes on
+    // the heels of the quick-settings tap, with no wait between.
+    const std::string script = "wait-until camera-ready 120\n" + tap(kCameraRoll) + "wait-until still 120\n" + tap(kQuickSettingsButton) +
+                               "open orvela://showLastPhoto\nwait-until presented CameraRollVC 120\nwait-until still 120\ndump " + at("roll.txt") +
+                               "\ntap-shown Close Camera Roll\nwait-until camera-ready 120\nwait-until still 120\ndump " + at("back.txt") + "\n";
+    const auto result = run("request", script, "--photos-answer granted --import '" + seed + "'");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(dump("roll.txt").find("[ShootingModeVC]"), std::string::npos);
+    EXPECT_EQ(dump("back.txt").find("[ShootingModeVC]"), std::string::npos);
+    EXPECT_EQ(line(dump("back.txt"), "controllers"), "app::SuperViewController");
 }
 
 TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreenAndAreKept) {
