@@ -361,13 +361,13 @@ std::filesystem::path DeviceInfoVC::exportPath(const std::string& deviceName) {
 }
 
 void DeviceInfoVC::sharePDFButtonPressed() {
-    if (!sharePDFButton_ || !sharePDFButton_->isEnabled) return;
-    sharePDFButton_->isEnabled = false;
+    if (!sharePDFButton_ || !sharePDFButton_->isEnabled()) return;
+    sharePDFButton_->setEnabled(false);
     if (const auto navigation = navigationController()) navigation->navigationBar()->setNeedsLayout();
     std::weak_ptr<DeviceInfoVC> weak = std::static_pointer_cast<DeviceInfoVC>(sharedThis());
     auto fail = [this](const std::string& message) {
         foundation::logMessage(foundation::LogLevel::Warning, message);
-        sharePDFButton_->isEnabled = true;
+        sharePDFButton_->setEnabled(true);
         auto alert = ui::AlertController::make(resources::localizedString("The PDF could not be made.", "Alert title."),
                                                message, ui::AlertController::Style::alert);
         alert->addAction(ui::AlertAction::make(resources::localizedString("OK", "Alert button title."), ui::AlertAction::Style::standard));
@@ -394,10 +394,10 @@ void DeviceInfoVC::sharePDFButtonPressed() {
     if (presenter->presentedViewController()) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        sharePDFButton_->isEnabled = true;
+        sharePDFButton_->setEnabled(true);
         return;
     }
     presenter->present(sheet, true, [weak] {
-        if (const auto self = weak.lock()) self->sharePDFButton_->isEnabled = true;
+        if (const auto self = weak.lock()) self->sharePDFButton_->setEnabled(true);
     });
 }

@@ -128,7 +128,7 @@ void SettingsTC::drawCloseButton() {
                                                                                                     : gfx::InterfaceStyle::light);
     auto picture = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawCloseButtonIcon({0, 0, 32, 32}); });
     gfx::Color::setCurrentStyle(drawnStyle);
-    item->image = ui::Image::withBitmap(std::move(picture));
+    item->setImage(ui::Image::withBitmap(std::move(picture)));
 }
 
 void SettingsTC::buildCellDescriptors() {

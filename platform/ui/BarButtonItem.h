@@ -1,5 +1,6 @@
 #pragma once
-// A button of a navigation bar: an image or a title, and the action a tap runs.
+// A button of a navigation bar: an image or a title, and the action a tap runs. A change to the
+// image, the title or the enabled state reaches the bar that shows the item.
 
 #include "platform/ui/Image.h"
 
@@ -18,14 +19,32 @@ public:
     static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<Image> image, Action action);
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, Action action);
 
-    std::shared_ptr<Image> image;
-    std::optional<std::string> title;
+    const std::shared_ptr<Image>& image() const { return image_; }
+    void setImage(std::shared_ptr<Image> image);
+    const std::optional<std::string>& title() const { return title_; }
+    void setTitle(std::optional<std::string> title);
+    bool isEnabled() const { return isEnabled_; }
+    void setEnabled(bool enabled);
+
     Action action;
-    bool isEnabled = true;
 
     void perform() {
-        if (action && isEnabled) action(*this);
+        if (action && isEnabled_) action(*this);
     }
+
+    // Told after each change of what the item shows; the bar showing the item sets it, and a later
+    // bar replaces an earlier one.
+    void setChangeObserver(std::function<void()> observer) { changeObserver_ = std::move(observer); }
+
+private:
+    void changed() const {
+        if (changeObserver_) changeObserver_();
+    }
+
+    std::shared_ptr<Image> image_;
+    std::optional<std::string> title_;
+    bool isEnabled_ = true;
+    std::function<void()> changeObserver_;
 };
 
 }  // namespace ui

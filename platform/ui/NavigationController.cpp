@@ -255,6 +255,7 @@ void NavigationController::updateBar() {
     // Only a change of what the bar shows lays it out again (the bar is laid out in the layout
     // pass that calls this).
     const auto topController = topViewController();
+    observeBarItems();
     const std::string previousTitle = stack_.size() > 1 ? stack_[stack_.size() - 2]->title() : std::string();
     const std::string state = std::to_string(bounds.size.width) + "|" + std::to_string(top) + "|" +
                               std::to_string(leftEdge) + "|" + std::to_string(rightEdge) + "|" +
@@ -323,8 +324,8 @@ std::string NavigationController::barItemsState() const {
         state += "|";
         if (!barItem) continue;
         state += std::to_string(reinterpret_cast<std::uintptr_t>(barItem.get())) + ":" +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(barItem->image.get())) + ":" +
-                 barItem->title.value_or("") + ":" + std::to_string(barItem->isEnabled);
+                 std::to_string(reinterpret_cast<std::uintptr_t>(barItem->image().get())) + ":" +
+                 barItem->title().value_or("") + ":" + std::to_string(barItem->isEnabled());
     }
     if (stack_.size() > 1) {
         const auto below = stack_[stack_.size() - 2]->navigationItem_;
@@ -333,15 +334,31 @@ std::string NavigationController::barItemsState() const {
     return state;
 }
 
+void NavigationController::observeBarItems() {
+    const auto top = topViewController();
+    const auto item = top ? top->navigationItem_ : nullptr;
+    if (!item) return;
+    // An item changed while shown (an image redrawn for a new appearance, a button disabled) is
+    // shown again at the next layout pass.
+    std::weak_ptr<NavigationController> weak = std::static_pointer_cast<NavigationController>(sharedThis());
+    for (const auto& barItem : {item->leftBarButtonItem, item->rightBarButtonItem}) {
+        if (!barItem) continue;
+        barItem->setChangeObserver([weak] {
+            const auto self = weak.lock();
+            if (const auto view = self ? self->viewIfLoaded() : nullptr) view->setNeedsLayout();
+        });
+    }
+}
+
 void NavigationController::layoutBarButton(const std::shared_ptr<Button>& button,
                                            const std::shared_ptr<BarButtonItem>& item, bool right, double top,
                                            double left, double rightEdge) {
     button->setHidden(!item);
     if (!item) return;
     const auto& look = standardAppearance;
-    button->setImage(item->image);
-    button->setTitle(item->title);
-    button->setEnabled(item->isEnabled);
+    button->setImage(item->image());
+    button->setTitle(item->title());
+    button->setEnabled(item->isEnabled());
     if (look.buttonFont) button->titleLabel()->setFont(*look.buttonFont);
     button->setTitleColor(look.titleColor.value_or(gfx::Color::label()));
     const auto fits = button->sizeThatFits({200, barHeight});

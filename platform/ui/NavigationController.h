@@ -160,6 +160,8 @@ private:
     bool edgePopMayBegin(GestureRecognizer& recognizer) const;
     // Runs the top item's left or right bar button item.
     void performBarButtonItem(bool right);
+    // Has the top item's bar button items tell the bar of their changes.
+    void observeBarItems();
     // What the top item's bar buttons and the back button's title depend on, for updateBar.
     std::string barItemsState() const;
     // Lays a bar button at the left or right end of the span [left, right] (the bar within the

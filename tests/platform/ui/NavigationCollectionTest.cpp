@@ -1,7 +1,7 @@
 // The navigation stack (push, pop, pop-to, requests made during a transition, an interactive pop
-// finished and cancelled, delegate animators) and the collection view with its flow layout
-// (leftover space spread between items, reuse, visible cells without a window, batch updates
-// checked against the data source).
+// finished and cancelled, delegate animators, bar button items changed while shown) and the
+// collection view with its flow layout (leftover space spread between items, reuse, visible cells
+// without a window, batch updates checked against the data source).
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/layers/Layer.h"
@@ -11,10 +11,13 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PropertyAnimator.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +44,7 @@ class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::resetShared();
+        ui::Screen::reset();
         root = std::make_shared<Page>("root", log);
         navigation = std::make_shared<NavigationController>(root);
         window = ui::Window::make();
@@ -103,6 +107,62 @@ TEST_F(NavigationTest, TheBarsButtonsKeepWithinTheSafeArea) {
         ASSERT_TRUE(back && share);
         EXPECT_DOUBLE_EQ(back->frame().minX(), side + 8);
         EXPECT_DOUBLE_EQ(share->frame().maxX(), width - side - 8);
+    }
+}
+
+// An item changed while its bar shows it shows the change once the bar is laid out again,
+// though nothing else about the bar changed: an image redrawn when the appearance changes (the
+// controller hears of the change after the bar), a new title, a disabled item.
+TEST_F(NavigationTest, ABarButtonItemChangedWhileShownShowsTheChange) {
+    // Redraws its item's image for each appearance, as a glyph drawn in the label colour must be.
+    class Redrawing : public ViewController {
+    public:
+        std::shared_ptr<ui::BarButtonItem> item = ui::BarButtonItem::withImage(drawn(), [](ui::BarButtonItem&) {});
+        Redrawing() { navigationItem()->rightBarButtonItem = item; }
+        void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override {
+            if (previous && previous->userInterfaceStyle != traitCollection().userInterfaceStyle) {
+                item->setImage(drawn());
+            }
+        }
+
+    private:
+        static std::shared_ptr<ui::Image> drawn() { return ui::Image::withBitmap(gfx::Bitmap(32, 32, 1)); }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ui::BarButtonItem&)> change;
+        bool redrawn = false;
+    };
+    const std::vector<Case> cases = {
+        {"appearance",
+         [](ui::BarButtonItem&) { ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark); }, true},
+        {"title", [](ui::BarButtonItem& item) { item.setTitle("Done"); }},
+        {"disabled", [](ui::BarButtonItem& item) { item.setEnabled(false); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ui::Screen::reset();
+        const auto shown = std::make_shared<Redrawing>();
+        navigation->setViewControllers({shown}, false);
+        dispatch::Clock::advance(0);
+        const auto button = [&]() -> std::shared_ptr<ui::Button> {
+            for (const auto& view : navigation->navigationBar()->subviews()) {
+                const auto found = std::dynamic_pointer_cast<ui::Button>(view);
+                if (found && !found->isHidden() && found->currentImage()) return found;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(button());
+        ASSERT_EQ(button()->currentImage(), shown->item->image());
+        const auto before = shown->item->image();
+
+        each.change(*shown->item);
+        dispatch::Clock::advance(0);
+        ASSERT_TRUE(button());
+        EXPECT_EQ(button()->currentImage(), shown->item->image());
+        EXPECT_EQ(button()->currentTitle(), shown->item->title());
+        EXPECT_EQ(button()->isEnabled(), shown->item->isEnabled());
+        EXPECT_EQ(shown->item->image() != before, each.redrawn);
     }
 }
 
