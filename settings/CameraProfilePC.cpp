@@ -140,6 +140,9 @@ void CameraProfilePC::loadView() {
     ui::PageViewController::loadView();
     const auto root = view();
     root->setInsetsLayoutMarginsFromSafeArea(false);
+    // The sheets' texts grow with the text size up to the largest size below the accessibility sizes.
+    if (ui::Device::current()->isSystemVersionAtLeast(15))
+        root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
     root->addSubview(closeButton_);
     closeButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({

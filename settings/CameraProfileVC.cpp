@@ -27,6 +27,7 @@
 #include "settings/SubtitleLabel.h"
 #include "settings/TitleLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,9 +42,8 @@ gfx::Font namedFont(const char* name, double size) {
 
 gfx::Color named(const char* name, gfx::Color fallback) { return gfx::Color::named(name).value_or(fallback); }
 
-gfx::Font subtitleFont() {
-    return ui::FontMetrics(ui::TextStyle::footnote).scaledFont(namedFont("SofiaSansSemiCondensed-Regular_Medium", 16));
-}
+// The camera line's font at the default text size; its label scales it for the footnote style.
+gfx::Font subtitleFont() { return namedFont("SofiaSansSemiCondensed-Regular_Medium", 16); }
 
 // "✓" in green or "✗" in red.
 gfx::AttributedString checkText(bool yes) {
@@ -62,6 +62,18 @@ std::size_t utf16Length(const std::string& text) { return gfx::AttributedString(
 bool storedTrue(const SettingsKey& key) {
     const auto store = defaults::UserDefaults::standard();
     return store && store->boolValue(key).value_or(false);
+}
+
+// A label's height: its slot's at the default text size, growing with the text it holds where
+// the reader chose larger text.
+double heightFor(const ui::Label& label, double slot, ui::TextStyle style) {
+    return std::max(slot, ui::FontMetrics(style).scaledValue(slot, label.traitCollection()));
+}
+
+// Sets a label's frame to its slot, grown about the slot's middle as its text grows.
+void placeAround(ui::Label& label, const gfx::Rect& slot, ui::TextStyle style) {
+    const double height = heightFor(label, slot.size.height, style);
+    label.setFrame({slot.origin.x, slot.midY() - height / 2, slot.size.width, height});
 }
 
 }  // namespace camera_profile_vc
@@ -109,17 +121,21 @@ CameraProfileVC::CameraProfileVC(std::shared_ptr<capture::Device> camera, int in
     dividerLine_->setBackgroundColor(gfx::Color::fromWhite(1, 0.2));
     dividerLine_->setBounds({0, 0, 320, 1 / scale});
 
-    cameraTitle_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(camera_profile_vc::namedFont("SofiaSans-Regular_Medium", 16)));
+    // Both keep their text styles, so they scale to the text size they find in the window.
+    cameraTitle_->setFont(camera_profile_vc::namedFont("SofiaSans-Regular_Medium", 16), ui::TextStyle::body);
     cameraTitle_->setTextColor(gfx::Color::fromWhite(0.6, 0.9));
     cameraTitle_->setTextAlignment(ui::TextAlignment::center);
+    // Both shrink to stay on their line when a larger text size would run them out of it.
     cameraTitle_->setAdjustsFontSizeToFitWidth(true);
+    cameraTitle_->setMinimumScaleFactor(0.5);
     cameraTitle_->setAdjustsFontForContentSizeCategory(true);
-    cameraSubtitle_->setFont(camera_profile_vc::subtitleFont());
+    cameraSubtitle_->setFont(camera_profile_vc::subtitleFont(), ui::TextStyle::footnote);
     cameraSubtitle_->setTextColor(gfx::Color::white());
     cameraSubtitle_->setTextAlignment(ui::TextAlignment::center);
     cameraSubtitle_->setNumberOfLines(1);
     cameraSubtitle_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     cameraSubtitle_->setAdjustsFontSizeToFitWidth(true);
+    cameraSubtitle_->setMinimumScaleFactor(0.5);
     cameraSubtitle_->setAdjustsFontForContentSizeCategory(true);
 
     manualFocusTitle_->setText(camera_profile_vc::profileTitle("MANUAL FOCUS"));
@@ -221,15 +237,13 @@ void CameraProfileVC::fillContent() {
     if (camera_profile_vc::utf16Length(aperture) == 1) aperture += ".0";
     const std::string gap(9, ' ');
     cameraSubtitleString_ = focal + gap + fovText + gap + "f/" + aperture + gap + megapixelText;
-    gfx::TextAttributes plain;
-    plain.font = camera_profile_vc::subtitleFont();
-    gfx::AttributedString line(*cameraSubtitleString_, plain);
-    gfx::TextAttributes small;
-    small.font = app::withSmallCaps(camera_profile_vc::subtitleFont());
-    if (line.length() >= 2) line.addAttributes(small, {line.length() - 2, 2});
+    // The "mp" and the "fov" are set in small capitals of the label's font when the line is laid
+    // out, at the size the label then has; the rest keeps the label's font.
+    gfx::AttributedString line(*cameraSubtitleString_);
+    subtitleSmallCaps_.clear();
+    if (line.length() >= 2) subtitleSmallCaps_.push_back({line.length() - 2, 2});
     if (const auto f = cameraSubtitleString_->find('f'); f != std::string::npos)
-        line.addAttributes(small, {camera_profile_vc::utf16Length(cameraSubtitleString_->substr(0,
-            f)), 3});
+        subtitleSmallCaps_.push_back({camera_profile_vc::utf16Length(cameraSubtitleString_->substr(0, f)), 3});
     cameraSubtitleAString_ = line;
 
     manualFocusSubtitle_->setAttributedText(camera_profile_vc::checkText(device_->isLockingFocusWithCustomLensPositionSupported()));
@@ -252,7 +266,7 @@ void CameraProfileVC::fillContent() {
     isoSubtitle_->setText(std::to_string(static_cast<long long>(active->minISO())) + camera_profile_vc::kNoBreakSpace + "-" +
                          camera_profile_vc::kNoBreakSpace + whole.string(active->maxISO()));
     durationSubtitle_->setTextColor(blue);
-    durationSubtitle_->setFont(app::withSmallCaps(durationSubtitle_->font()));
+    durationSubtitle_->setFont(app::withSmallCaps(SubtitleLabel::baseFont()), ui::TextStyle::body);
     durationSubtitle_->setText(durationString(active->minExposureDuration()) + camera_profile_vc::kNoBreakSpace + "-" + camera_profile_vc::kNoBreakSpace +
                               durationString(active->maxExposureDuration()) + camera_profile_vc::kNoBreakSpace + "sec");
     const bool customWB = device_->isLockingWhiteBalanceWithCustomDeviceGainsSupported();
@@ -299,9 +313,9 @@ void CameraProfileVC::viewWillLayoutSubviews() {
     for (int i = 0; i < 9; ++i) backgroundCells_[i]->setFrame({x[i % 3], A + 130 + 54 * (i / 3), c, 46});
     layers::Transaction::commit();
 
-    cameraTitle_->setBounds({0, 0, 318, 24});
+    cameraTitle_->setBounds({0, 0, 318, camera_profile_vc::heightFor(*cameraTitle_, 24, ui::TextStyle::body)});
     cameraTitle_->setCenter({midX, a + 73});
-    cameraSubtitle_->setBounds({0, 0, 312, 22});
+    cameraSubtitle_->setBounds({0, 0, 312, camera_profile_vc::heightFor(*cameraSubtitle_, 22, ui::TextStyle::footnote)});
     cameraSubtitle_->setCenter({midX, a + 104});
     const std::array<std::pair<std::shared_ptr<ui::Label>, std::shared_ptr<ui::Label>>, 8> cells{{
         {manualFocusTitle_, manualFocusSubtitle_},
@@ -315,12 +329,26 @@ void CameraProfileVC::viewWillLayoutSubviews() {
     }};
     for (int i = 0; i < 8; ++i) {
         const double row = 54 * (i / 3);
-        cells[i].first->setFrame({x[i % 3] + 2, A + 136 + row, c - 4, 13});
-        cells[i].second->setFrame({x[i % 3] + 2, A + 150 + row, c - 4, 24});
+        camera_profile_vc::placeAround(*cells[i].first, {x[i % 3] + 2, A + 136 + row, c - 4, 13}, ui::TextStyle::footnote);
+        camera_profile_vc::placeAround(*cells[i].second, {x[i % 3] + 2, A + 150 + row, c - 4, 24}, ui::TextStyle::body);
     }
     placeBadges();
-    if (cameraSubtitleAString_) cameraSubtitle_->setAttributedText(*cameraSubtitleAString_);
+    if (cameraSubtitleAString_) {
+        gfx::AttributedString line = *cameraSubtitleAString_;
+        gfx::TextAttributes small;
+        small.font = app::withSmallCaps(cameraSubtitle_->font());
+        for (const auto range : subtitleSmallCaps_) line.addAttributes(small, range);
+        cameraSubtitle_->setAttributedText(line);
+    }
     cameraSubtitle_->setTextColor(camera_profile_vc::named("Orange", gfx::Color(1, 0.6, 0, 1)));
+}
+
+void CameraProfileVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    // The labels rescale themselves; the camera line's small capitals follow at the next layout.
+    if (viewIfLoaded() && previous &&
+        previous->preferredContentSizeCategory != view()->traitCollection().preferredContentSizeCategory)
+        view()->setNeedsLayout();
 }
 
 void CameraProfileVC::placeBadges() {

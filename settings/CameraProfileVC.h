@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CellBackgroundLayer;
 class CameraProfilePCDelegate;
@@ -49,6 +50,7 @@ public:
 
     // What the sheet shows once its view has loaded.
     const std::shared_ptr<ui::Label>& cameraTitle() const { return cameraTitle_; }
+    const std::shared_ptr<ui::Label>& cameraSubtitle() const { return cameraSubtitle_; }
     const std::optional<std::string>& cameraSubtitleString() const { return cameraSubtitleString_; }
     const std::shared_ptr<SubtitleLabel>& focusRangeSubtitle() const { return focusRangeSubtitle_; }
     const std::shared_ptr<SubtitleLabel>& isoSubtitle() const { return isoSubtitle_; }
@@ -71,6 +73,7 @@ public:
 
     void loadView() override;
     void viewWillLayoutSubviews() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
 private:
     void fillContent();
@@ -109,6 +112,8 @@ private:
     bool isProRAWAvailable_ = false;
     std::optional<std::string> cameraSubtitleString_;
     std::optional<gfx::AttributedString> cameraSubtitleAString_;
+    // Where the camera line takes small capitals: its "fov" and its "mp".
+    std::vector<gfx::TextRange> subtitleSmallCaps_;
     // The nine cell plates, row by row.
     std::array<std::shared_ptr<CellBackgroundLayer>, 9> backgroundCells_;
     foundation::NumberFormatter numberFormatter_;

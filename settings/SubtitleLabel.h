@@ -1,5 +1,6 @@
 #pragma once
-// The value of a cell of a camera profile sheet: white, centred, one line that shrinks to fit.
+// The value of a cell of a camera profile sheet: white, centred, one line that shrinks to fit,
+// growing and shrinking with the text size.
 
 #include "platform/ui/Label.h"
 
@@ -9,4 +10,6 @@ class SubtitleLabel : public ui::Label {
 public:
     SubtitleLabel();
     static std::shared_ptr<SubtitleLabel> make() { return std::make_shared<SubtitleLabel>(); }
+    // The value font at the default text size, before the label scales it for the body style.
+    static gfx::Font baseFont();
 };

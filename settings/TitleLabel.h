@@ -1,5 +1,6 @@
 #pragma once
-// The title of a cell of a camera profile sheet: small, semi-bold, half-white, centred, one line.
+// The title of a cell of a camera profile sheet: small, semi-bold, half-white, centred, one line,
+// growing and shrinking with the text size.
 
 #include "platform/ui/Label.h"
 

@@ -1,9 +1,11 @@
 // The camera profiles: the pager's cameras in page order (with the back wide camera listed twice
 // where the ultra-resolution key says so, the second telephoto marked), its clamped first page,
-// its neighbours and dots; a sheet's texts and its duration texts.
+// its neighbours and dots; a sheet's texts, its duration texts and how its texts follow the
+// text size.
 #include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
 #include "settings/SubtitleLabel.h"
+#include "settings/TitleLabel.h"
 
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
@@ -11,6 +13,9 @@
 #include "platform/foundation/Locale.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,89 @@ TEST_F(CameraProfilesTest, DurationsReadAsFractionsOfASecond) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(sheet.durationString(c.seconds), c.text);
     }
+}
+
+// A sheet shown in a window on a phone, at a text size the test chooses.
+class CameraProfileTextSizeTest : public CameraProfilesTest {
+public:
+    void SetUp() override {
+        CameraProfilesTest::SetUp();
+        saved = ui::Screen::main()->preferredContentSizeCategory();
+        window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
+        root = ui::ViewController::make();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        ui::Screen::main()->setPreferredContentSizeCategory(saved);
+        CameraProfilesTest::TearDown();
+    }
+    std::shared_ptr<CameraProfileVC> showSheet() {
+        pager = CameraProfilePC::make(true, 2, {0, 0, 390, 360});
+        root->addChild(pager);
+        root->view()->addSubview(pager->view());
+        pager->view()->setFrame({0, 484, 390, 360});
+        const auto sheet = pager->currentPage();
+        sheet->view()->layoutIfNeeded();
+        return sheet;
+    }
+    static std::shared_ptr<TitleLabel> cellTitle(CameraProfileVC& sheet) {
+        for (const auto& view : sheet.view()->subviews())
+            if (auto title = std::dynamic_pointer_cast<TitleLabel>(view)) return title;
+        return nullptr;
+    }
+
+    ui::ContentSizeCategory saved = ui::ContentSizeCategory::large;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<CameraProfilePC> pager;
+};
+
+TEST_F(CameraProfileTextSizeTest, TheSheetsTextsGrowWithTheTextSizeUpToTheLargestBelowTheAccessibilitySizes) {
+    struct Case {
+        ui::ContentSizeCategory category;
+        double cellTitle;    // 12 points for the footnote style
+        double cellValue;    // 17 points for the body style
+        double cameraName;   // 16 points for the body style
+        double cameraLine;   // 16 points for the footnote style
+    };
+    // Footnote reads 13, 17 and 19 points and body 17, 21 and 23 at the default size, at
+    // extra-extra-large and at the cap; the accessibility size is held at the cap.
+    for (const auto& c : {Case{ui::ContentSizeCategory::large, 12, 17, 16, 16},
+                          Case{ui::ContentSizeCategory::extraExtraLarge, 12 * 17 / 13.0, 21, 16 * 21 / 17.0, 16 * 17 / 13.0},
+                          Case{ui::ContentSizeCategory::accessibilityLarge, 12 * 19 / 13.0, 23, 16 * 23 / 17.0, 16 * 19 / 13.0}}) {
+        SCOPED_TRACE(static_cast<int>(c.category));
+        ui::Screen::main()->setPreferredContentSizeCategory(c.category);
+        const auto sheet = showSheet();
+        const auto title = cellTitle(*sheet);
+        ASSERT_TRUE(title);
+        EXPECT_DOUBLE_EQ(title->font().pointSize(), c.cellTitle);
+        EXPECT_DOUBLE_EQ(sheet->isoSubtitle()->font().pointSize(), c.cellValue);
+        EXPECT_DOUBLE_EQ(sheet->cameraTitle()->font().pointSize(), c.cameraName);
+        EXPECT_DOUBLE_EQ(sheet->cameraSubtitle()->font().pointSize(), c.cameraLine);
+        // The "mp" of the camera line is in small capitals of the same, grown size.
+        const auto& line = sheet->cameraSubtitle()->attributedText();
+        ASSERT_TRUE(line);
+        const auto mp = line->attributesAt(line->length() - 1).font;
+        ASSERT_TRUE(mp);
+        EXPECT_DOUBLE_EQ(mp->pointSize(), c.cameraLine);
+        // A grown title has room for its capitals: they are not cut off at the top or the bottom.
+        EXPECT_GE(title->bounds().size.height, title->font().pointSize());
+        pager->view()->removeFromSuperview();
+        pager->removeFromParent();
+    }
+}
+
+TEST_F(CameraProfileTextSizeTest, AShownSheetFollowsAChangeOfTheTextSize) {
+    const auto sheet = showSheet();
+    EXPECT_DOUBLE_EQ(sheet->isoSubtitle()->font().pointSize(), 17);
+    ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    sheet->view()->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(sheet->isoSubtitle()->font().pointSize(), 21);
+    const auto& line = sheet->cameraSubtitle()->attributedText();
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->attributesAt(line->length() - 1).font);
+    EXPECT_DOUBLE_EQ(line->attributesAt(line->length() - 1).font->pointSize(), 16 * 17 / 13.0);
 }
 
 }  // namespace
