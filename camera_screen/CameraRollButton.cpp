@@ -1,7 +1,9 @@
 #include "camera_screen/CameraRollButton.h"
 
-#include "common/FeedbackGenerator+Haptics.h"
 #include "common/OrientationMapping.h"
+#include "platform/ui/Window.h"
+
+#include "common/FeedbackGenerator+Haptics.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
@@ -16,13 +18,12 @@
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/ImageRequestOptions.h"
 #include "platform/photos/Library.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/Window.h"
 
+#include <cmath>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -30,14 +31,17 @@
 namespace camera_roll_button {
 
 constexpr const char* kWaitingAnimationKey = "waitingAnimation";
-// The turn that shows a capture's preview (in the sensor's landscape orientation) upright in the
-// interface orientation of the first window.
-double thumbnailAngle() {
-    const auto app = ui::Application::shared();
-    const auto windows = app->windows();
-    const auto orientation =
-        !windows.empty() && windows.front() ? windows.front()->interfaceOrientation() : app->interfaceOrientation();
-    return orientation_mapping::screenAngleOrZero(orientation) + std::numbers::pi / 2;
+// The turn that shows a capture's preview (in the sensor's landscape orientation) upright: a
+// quarter turn from the device's own upright, less the turn at which the button stands on the
+// device (the window's interface turn and the turns of the views under it, the button's own with
+// them), so that the new photo stands as the reloaded one does however the device is held.
+double thumbnailAngle(const ui::View& button) {
+    const auto origin = button.convertPointTo({0, 0}, nullptr);
+    const auto across = button.convertPointTo({1, 0}, nullptr);
+    const double inWindow = std::atan2(across.y - origin.y, across.x - origin.x);
+    const auto window = button.window();
+    const double interface = window ? orientation_mapping::screenAngleOrZero(window->interfaceOrientation()) : 0;
+    return std::numbers::pi / 2 - inWindow - interface;
 }
 
 gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)); }
@@ -182,7 +186,7 @@ void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, in
     imageLayer_->add(group);
     imageLayer_->setContents(std::move(image));
     imageLayer_->setContentsGravity(layers::ContentsGravity::resizeAspectFill);
-    camera_roll_button::setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::rotation(camera_roll_button::thumbnailAngle(), 0, 0, 1)); });
+    camera_roll_button::setWithoutAnimation([this] { imageLayer_->setTransform(layers::Transform3D::rotation(camera_roll_button::thumbnailAngle(*this), 0, 0, 1)); });
 
     if (badgeNumber == 0) {
         if (numberLabel_) numberLabel_->removeFromSuperlayer();

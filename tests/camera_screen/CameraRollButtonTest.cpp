@@ -11,13 +11,17 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -136,4 +140,31 @@ TEST_F(CameraRollButtonTest, APhotoThatNoLongerDecodesShowsAGlyph) {
 }
 
 }  // namespace
+// A capture's picture arrives as the sensor took it, turned a quarter from a portrait photo. In
+// whatever orientation the interface stands, the new photo shows on the button as it stands once
+// reloaded from the library: upright in the window. (A phone's camera screen stays portrait on the
+// device and turns its buttons to stand upright in the window, so they stand unturned in it.)
+TEST_F(CameraRollButtonTest, ACapturesPictureIsTurnedToStandUprightInTheWindow) {
+    const struct {
+        ui::InterfaceOrientation orientation;
+        double turn;
+    } cases[] = {{ui::InterfaceOrientation::portrait, std::numbers::pi / 2},
+                 {ui::InterfaceOrientation::portraitUpsideDown, -std::numbers::pi / 2},
+                 {ui::InterfaceOrientation::landscapeLeft, std::numbers::pi},
+                 {ui::InterfaceOrientation::landscapeRight, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        const auto window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setInterfaceOrientation(c.orientation, false);
+        const auto button = CameraRollButton::make();
+        window->addSubview(button);
+        button->setThumbnail(std::make_shared<gfx::Bitmap>(40, 30), 0);
+        const auto& layers = button->layer()->sublayers();
+        ASSERT_FALSE(layers.empty());
+        const auto turn = layers.front()->transform().affine();
+        const double angle = std::atan2(turn.b, turn.a);
+        EXPECT_NEAR(std::remainder(angle - c.turn, 2 * std::numbers::pi), 0, 1e-9) << angle;
+    }
+}
+
 }  // namespace camera_roll_button_tests
