@@ -1,9 +1,7 @@
 #include "camera_screen/CameraRollButton.h"
 
-#include "common/OrientationMapping.h"
-#include "platform/ui/Window.h"
-
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/OrientationMapping.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Bitmap.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
 
 #include <cmath>
 #include <limits>
