@@ -400,16 +400,15 @@ void IsoDurationScreenVC::setRulerY(bool isoSide, double y) {
 }
 
 void IsoDurationScreenVC::moveIsoRuler(double y) {
-    // Reports of the camera never move a ruler the user holds.
+    // Reports of the camera never move a ruler the user holds. A move runs the position handler,
+    // as every move of a ruler does: the value label follows the camera.
     if (listenToISOScroll_ || isoPanGesture_->numberOfTouches() > 0) return;
-    iso_duration_screen_vc::moveY(adjusterView1_, y);
-    adjusterView1_->drawLines();
+    setRulerY(true, y);
 }
 
 void IsoDurationScreenVC::moveDurationRuler(double y) {
     if (listenToDurationScroll_ || durationPanGesture_->numberOfTouches() > 0) return;
-    iso_duration_screen_vc::moveY(adjusterView2_, y);
-    adjusterView2_->drawLines();
+    setRulerY(false, y);
 }
 
 void IsoDurationScreenVC::isoRulerMoveFinished(bool showValue, bool haptic, float isoValue) {

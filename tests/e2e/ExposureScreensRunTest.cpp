@@ -138,6 +138,23 @@ TEST_F(ExposureScreensRunTest, AfterACameraSwitchTheStripReadsTheNewCamerasIso) 
     EXPECT_TRUE(wide.has(shownIso(wide))) << wide.camera();
 }
 
+// On the ISO and duration screen, a ruler the camera moves (automatic exposure on a new camera)
+// carries its value label with it.
+TEST_F(ExposureScreensRunTest, AfterACameraSwitchTheIsoScreenReadsTheNewCamerasDuration) {
+    const std::string settle = "wait-until camera-ready 120\nwait-until still 120\n";
+    const auto result = run("telephoto", settle + "key cmd+i\nwait-until shown ISO Ruler 120\n" + settle + "dump " + at("wide.txt") +
+                                             "\nopen orvela://switchToTelephotoCamera\n" + settle + "dump " + at("telephoto.txt") + "\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto wide = dump("wide.txt");
+    const auto telephoto = dump("telephoto.txt");
+    ASSERT_EQ(telephoto.value("camera"), "back-telephoto");
+    const auto shownDuration = [](const Dump& d) { return "layer \"1/" + std::to_string(std::lround(1 / d.number("duration"))) + "\""; };
+    ASSERT_NE(shownDuration(wide), shownDuration(telephoto));
+    EXPECT_TRUE(wide.has(shownDuration(wide))) << wide.camera();
+    EXPECT_TRUE(telephoto.has(shownDuration(telephoto))) << telephoto.camera();
+    EXPECT_TRUE(telephoto.has("layer \"" + std::to_string(std::lround(telephoto.number("iso"))) + "\"")) << telephoto.camera();
+}
+
 TEST_F(ExposureScreensRunTest, IsoAndDurationRulersHoldTheExposureAndReachThePhoto) {
     const auto result = run("iso", "wait-until camera-ready 120\nwait-until still 120\nkey cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\ndump " +
                                        at("start.txt") +
