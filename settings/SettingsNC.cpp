@@ -4,11 +4,13 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Device.h"
 #include "settings/DeviceModelName.h"
+#include "settings/SettingsPageInsets.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 
@@ -45,6 +47,18 @@ void SettingsNC::viewDidLoad() {
 }
 
 unsigned SettingsNC::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskAll; }
+
+void SettingsNC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    ui::NavigationController::viewWillTransition(size, coordinator);
+    const std::weak_ptr<SettingsNC> weak = std::static_pointer_cast<SettingsNC>(sharedThis());
+    coordinator->animate({}, [weak](ui::TransitionCoordinator&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        for (const auto& page : self->viewControllers())
+            if (const auto table = std::dynamic_pointer_cast<ui::TableViewController>(page); table && table->isViewLoaded())
+                SettingsPageInsets::apply(*table);
+    });
+}
 
 void SettingsNC::presentationControllerWillDismiss(ui::PresentationController&) {
     const auto coordinator = transitionCoordinator();

@@ -23,6 +23,10 @@ public:
     std::shared_ptr<SettingsNCDelegate> delegate2() const { return delegate2_.lock(); }
 
     void viewDidLoad() override;
+    // Once the device has turned, every page takes the side margins of the new orientation: a
+    // turn that leaves the window's safe area as it was (a phone without a notch) does not tell
+    // the pages otherwise.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     unsigned supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override { return true; }
     ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::slide; }

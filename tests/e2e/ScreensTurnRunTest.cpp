@@ -239,4 +239,29 @@ TEST_F(ScreensTurnRunTest, TheTabletsCameraProfilePagerStaysUprightOpenedSideway
         EXPECT_DOUBLE_EQ(close->y, pager->y + 8) << name;
     }
 }
+// The classic phone's settings sheet, opened upright and turned sideways, takes the side margins
+// of a sheet opened sideways (its window's safe area does not change on that turn); turned back,
+// it loses them again.
+TEST_F(ScreensTurnRunTest, TheClassicPhonesSettingsTurnedSidewaysTakeTheMarginsOfOnesOpenedSideways) {
+    // The quick-settings button (upright, then where it stands sideways), then the drawer's
+    // settings button.
+    const auto openSettings = [](const char* quickSettings) {
+        return std::string("tap ") + quickSettings + "\n" + kStill + "tap-shown Settings\n" + kStill;
+    };
+    const auto turned = run("turned", std::string("wait-until camera-ready 120\n") + kStill + openSettings("207 596") + shoot("upright") +
+                                          "orient landscape-left\n" + shoot("turned") + "orient portrait\n" + shoot("back"),
+                            "--device phone-classic");
+    ASSERT_EQ(turned.status, 0) << turned.errors;
+    const auto opened = run("opened", std::string("wait-until camera-ready 120\norient landscape-left\n") + kStill + openSettings("140 207") +
+                                          shoot("opened"),
+                            "--device phone-classic");
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    look("classic", {"turned", "opened"});
+    const auto icon = [this](const std::string& name) { return frameOf(dumped(name), "SettingsIconView"); };
+    for (const auto* name : {"upright", "turned", "back", "opened"}) ASSERT_TRUE(icon(name)) << name << "\n" << dumped(name);
+    EXPECT_GT(icon("opened")->x, icon("upright")->x + 50);
+    EXPECT_DOUBLE_EQ(icon("turned")->x, icon("opened")->x);
+    EXPECT_DOUBLE_EQ(icon("back")->x, icon("upright")->x);
+}
+
 }  // namespace screens_turn_run_tests
