@@ -453,10 +453,11 @@ TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposu
         EXPECT_NEAR(screen->adjusterView2()->layer()->position().y, c.ruler, 0.05);
         EXPECT_FLOAT_EQ(screen->iso(), iso);
         EXPECT_DOUBLE_EQ(screen->duration(), duration);
-        // The ISO label is rewritten when the ruler has arrived; the duration label is not.
+        // Every move of a ruler runs its position handler, so both labels read the camera's values
+        // (the ISO label is written again when its ruler has arrived).
         dispatch::Clock::advance(0.3);
         EXPECT_EQ(screen->mainLabel1()->displayedText().string(), foundation::CFormat::format("%0.0f", iso));
-        EXPECT_EQ(screen->mainLabel2()->displayedText().string(), "");
+        EXPECT_EQ(screen->mainLabel2()->displayedText().string(), IsoDurationScreenVC::durationLabelText(duration));
     }
 
     // In custom exposure the rulers are the user's.
