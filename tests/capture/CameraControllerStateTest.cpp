@@ -57,6 +57,17 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::nativeZoomFactor(*c), 1.0);
     EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*c));
     EXPECT_FALSE(MainViewControllerPeer::isSessionCurrentlyRunning(*c));
+    EXPECT_FALSE(c->isNotchedPhone);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(*c), 0);
+    EXPECT_FALSE(MainViewControllerPeer::cameraRollPresenting(*c));
+    EXPECT_FALSE(MainViewControllerPeer::histogramFeeds(*c).isHistogramVisible);
+    const auto& magnifier = MainViewControllerPeer::magnifier(*c);
+    EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*c));
+    EXPECT_EQ(magnifier.magnifierCenterLocation, (gfx::Point{0, 0}));
+    EXPECT_EQ(magnifier.magnifierPanStartLocation, (gfx::Point{0, 0}));
+    EXPECT_FALSE(magnifier.magnifierShouldShow);
+    EXPECT_FALSE(magnifier.panBeganInsideMagnifier);
+    EXPECT_FALSE(magnifier.pressBeganInsideMagnifier);
 
     // The five buttons with their first kinds, the three serial queues by label.
     EXPECT_EQ(MainViewControllerPeer::focusButton(*c)->buttonType(), ControlCenterButtonType::focusButtonAuto);
