@@ -50,6 +50,12 @@ void MainViewController::setupViews() {
     activePreviewVC = ActivePreviewViewController::defaultVC;
 
     // What a screen reader says for the camera screen's controls.
+    focusButton->setAccessibilityLabel("Focus Button");
+    quickSettingsButton->setAccessibilityLabel("Quick Settings Button");
+    exposureButton->setAccessibilityLabel("Exposure Button");
+    flashModeButton->setAccessibilityLabel("Flash Button");
+    whiteBalanceButton->setAccessibilityLabel("White Balance Button");
+    cameraRollButton->setAccessibilityLabel("Camera Roll Button");
     shutterButton->setAccessibilityLabel("Shutter Button");
     if (leftNotchedIcon) leftNotchedIcon->setAccessibilityLabel("File Format Button");
     if (rightNotchedIcon) rightNotchedIcon->setAccessibilityLabel("Shooting Mode Button");

@@ -301,6 +301,8 @@ void ExposureScreenVC::viewDidAppear(bool animated) {
     // The clipping preview, when remembered, comes back in place of the histogram.
     restoreHighlightAlert();
     if (!highlightAlertVisible_ && !histogramView_ && settings() && settings()->object(settings_key::histogramVisible)) showHistogram();
+    // What a screen reader says for the first screen over the preview.
+    view()->setAccessibilityLabel("Default Screen");
     if (!isInWindow()) return;
     manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen");
 }

@@ -4,10 +4,13 @@
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
+#include "preview/PreviewView.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace view_setup_tests {
 namespace {
@@ -108,6 +113,42 @@ TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
     EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::off);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 0.0);
     EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*camera)->isUserInteractionEnabled());
+}
+
+TEST_F(ViewSetupTest, EveryControlOfTheCameraScreenCarriesItsAccessibilityLabel) {
+    // The notch badges exist only on the notched phone; every other control is on both phones.
+    for (const char* device : {"phone-notched", "phone-classic"}) {
+        SCOPED_TRACE(device);
+        CameraScreenHarness harness(loadProfile(device));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        const bool notched = std::string(device) == "phone-notched";
+
+        const struct {
+            const char* control;
+            std::shared_ptr<ui::View> view;
+            const char* label;
+        } cases[] = {
+            {"focus", MainViewControllerPeer::focusButton(*camera), "Focus Button"},
+            {"quick settings", MainViewControllerPeer::quickSettingsButton(*camera), "Quick Settings Button"},
+            {"exposure", camera->exposureButton, "Exposure Button"},
+            {"flash", MainViewControllerPeer::flashModeButton(*camera), "Flash Button"},
+            {"white balance", MainViewControllerPeer::whiteBalanceButton(*camera), "White Balance Button"},
+            {"camera roll", camera->cameraRollButton, "Camera Roll Button"},
+            {"lens picker", camera->cameraPicker, "Camera Choice Button"},
+            {"shutter", camera->shutterButton, "Shutter Button"},
+            {"preview", camera->previewView, "Camera Preview"},
+            {"exposure screen", MainViewControllerPeer::exposureScreenVC(*camera)->view(), "Default Screen"},
+            {"left notch badge", notched ? MainViewControllerPeer::leftNotchedIcon(*camera) : nullptr, "File Format Button"},
+            {"right notch badge", notched ? MainViewControllerPeer::rightNotchedIcon(*camera) : nullptr, "Shooting Mode Button"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.control);
+            if (!notched && c.view == nullptr) continue;
+            ASSERT_NE(c.view, nullptr);
+            EXPECT_EQ(c.view->accessibilityLabel(), c.label);
+        }
+    }
 }
 
 }  // namespace

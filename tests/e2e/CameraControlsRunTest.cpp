@@ -68,6 +68,13 @@ public:
         return !count.empty() && std::isdigit(static_cast<unsigned char>(count[0])) ? std::stoi(count) : -1;
     }
     bool has(const std::string& part) const { return text_.find(part) != std::string::npos; }
+    // The first view line holding `part`, or "" when none does.
+    std::string viewLine(const std::string& part) const {
+        std::istringstream in(text_);
+        for (std::string each; std::getline(in, each);)
+            if (each.rfind("view ", 0) == 0 && each.find(part) != std::string::npos) return each;
+        return "";
+    }
     // The frame in the window of the first view line holding `part`.
     std::optional<std::pair<double, double>> centerOf(const std::string& part) const {
         std::istringstream in(text_);
@@ -500,6 +507,46 @@ TEST(CameraControlsRun, TheNotchBadgesOpenTheQuickSettingsAndShowTheModeAndForma
 // Where the system offers the capture buttons' interaction (the notched phone), volume up is its
 // shutter and volume down its other action, the next back camera; without it (the classic phone)
 // both volume buttons take a photo.
+TEST(CameraControlsRun, EveryControlOfTheCameraScreenIsNamedForAScreenReader) {
+    // The notch badges are the notched phone's alone; the other controls are on every device.
+    const struct {
+        const char* viewClass;
+        const char* label;
+        bool notchOnly;
+    } controls[] = {
+        {"ControlCenterButton", "Focus Button", false},
+        {"ControlCenterButton", "Quick Settings Button", false},
+        {"ControlCenterButton", "Exposure Button", false},
+        {"ControlCenterButton", "Flash Button", false},
+        {"ControlCenterButton", "White Balance Button", false},
+        {"CameraRollButton", "Camera Roll Button", false},
+        {"CameraPicker", "Camera Choice Button", false},
+        {"ShutterButton", "Shutter Button", false},
+        {"PreviewView", "Camera Preview", false},
+        {"[ExposureScreenVC]", "Default Screen", false},
+        {"NotchButton", "File Format Button", true},
+        {"NotchButton", "Shooting Mode Button", true},
+    };
+    TempHome home;
+    for (const std::string device : {"phone-notched", "phone-classic", "tablet"}) {
+        SCOPED_TRACE(device);
+        const auto folder = home.path / device;
+        const auto result = run(folder, device, "wait-until camera-ready 120\nwait-until still 120\ndump camera.txt\nsnapshot camera.png\n");
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const Dump dump(folder, "camera.txt");
+        for (const auto& c : controls) {
+            SCOPED_TRACE(c.label);
+            const auto line = dump.viewLine("label \"" + std::string(c.label) + "\"");
+            if (c.notchOnly && device != "phone-notched") {
+                EXPECT_EQ(line, "");
+                continue;
+            }
+            EXPECT_NE(line.find(c.viewClass), std::string::npos) << (line.empty() ? dump.text() : line);
+        }
+        keepForLooking(folder / "camera.png", "controls-labelled-" + device + ".png");
+    }
+}
+
 TEST(CameraControlsRun, TheVolumeButtonsTakeAPhotoOrSelectTheNextBackCamera) {
     TempHome home;
     const struct {
