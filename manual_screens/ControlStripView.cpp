@@ -10,6 +10,7 @@
 #include "common/OrientationMapping.h"
 #include "common/SettingsKey.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -162,6 +163,7 @@ void ControlStripView::viewDidLoad() {
             const auto settings = defaults::UserDefaults::standard();
             const auto stored = settings ? settings->object(settings_key::whiteBalancePresetNumber) : std::nullopt;
             const auto number = stored ? stored->intValue() : std::nullopt;
+            if (number) foundation::logDebug("WhiteBalancePresetNumber ", *number);
             // Only a row of the picker selects one: anything else leaves the picker closed.
             if (number && *number >= 0 && *number <= 4) {
                 horizontalPicker->setHidden(false);

@@ -8,9 +8,12 @@
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/View.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace control_strip_view_tests {
@@ -130,7 +133,10 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         settings->set(foundation::Value(c.stored), settings_key::whiteBalancePresetNumber);
+        testsupport::LogCapture::begin();
         const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
+        // Every stored number is traced, whether or not it names a row.
+        EXPECT_NE(testsupport::LogCapture::end().find("WhiteBalancePresetNumber " + std::to_string(c.stored) + "\n"), std::string::npos);
         EXPECT_EQ(view->isHorizontalPickerVisible, c.shown);
         EXPECT_EQ(view->horizontalPicker->isHidden(), !c.shown);
         EXPECT_EQ(view->buttons()[3]->isHidden(), c.shown);
