@@ -4,6 +4,7 @@
 
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/BiasRulerBar.h"
+#include "camera_screen/PreviewScreenButton.h"
 #include "common/OrientationMapping.h"
 #include "platform/capture/Device.h"
 #include "platform/layers/TextLayer.h"
@@ -27,6 +28,25 @@ void ExposureScreenVC::viewWillLayoutSubviews() {
 void ExposureScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
     ui::ViewController::traitCollectionDidChange(previous);
     if (!viewIfLoaded()) return;
+    if (!previous || previous->preferredContentSizeCategory != traitCollection().preferredContentSizeCategory) {
+        applyTextSize();
+        if (isoDurationButton_) {
+            for (const auto& label : {isoDurationButton_->unitLabel1, isoDurationButton_->unitLabel2})
+                setText(label, textOf(label), postLabelAttributes_);
+            // The values keep their texts in the new font, and read the camera again when there is one.
+            for (const auto& label : {isoDurationButton_->label1, isoDurationButton_->label2})
+                setText(label, textOf(label), mainLabelAttributes_);
+            if (const auto owner = delegate_.lock()) {
+                if (const auto device = owner->currentVideoDevice()) {
+                    updateDurationLabel(device->exposureDuration().seconds());
+                    updateISOLabel(device->ISO());
+                }
+            }
+        }
+        setText(preLabel_, textOf(preLabel_), preLabelAttributes_);
+        setText(mainLabel_, textOf(mainLabel_), mainLabelAttributes_);
+        setText(postLabel_, textOf(postLabel_), postLabelAttributes_);
+    }
     if (!previous || previous->accessibilityContrast != traitCollection().accessibilityContrast) postLabel_->setNeedsDisplay();
 }
 

@@ -49,6 +49,12 @@ namespace exposure_screen_vc {
 
 using Options = ui::ViewAnimationOptions;
 
+void setY(const std::shared_ptr<layers::TextLayer>& layer, double y) {
+    if (!layer) return;
+    auto frame = layer->frame();
+    frame.origin.y = y;
+    layer->setFrame(frame);
+}
 
 }  // namespace exposure_screen_vc
 
@@ -131,6 +137,7 @@ void ExposureScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
+    root->setInsetsLayoutMarginsFromSafeArea(false);
     root->setAccessibilityLabel("Exposure Screen");
     containerView_->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     root->addSubview(containerView_);
@@ -168,39 +175,58 @@ void ExposureScreenVC::loadView() {
         for (const auto& button : {lockUnlockButton_, highlightAlertButton_, histogramButton_}) root->addSubview(button);
         isoDurationButton_->setUpValueLabels(140, 40);
     }
+    const double x = isPhone() ? 10.5 : 13.5;
+    mainLabel_->setFrame({x, 15, 28, 18});
+    postLabel_->setFrame({x, 30, 24, 14});
+    preLabel_->setFrame({isPhone() ? 0.0 : 2.0, 14.5, 12, 18});
+    // The offset fill starts as a sliver at the bar's middle until the first offset places it.
+    indicatorFill2Layer_->setFrame({isPhone() ? 109.75 : 89.75, 0.1, 0.5, 2});
     applyTextStyle();
+    applyTextSize();
     setText(postLabel_, "ev", postLabelAttributes_);
     setText(preLabel_, " ", preLabelAttributes_);
-    if (isoDurationButton_) {
+    // The read-outs come from the camera, so a screen without its owner shows none.
+    const auto owner = delegate_.lock();
+    if (isoDurationButton_ && owner) {
         setText(isoDurationButton_->unitLabel1, "iso", postLabelAttributes_);
         setText(isoDurationButton_->unitLabel2, "sec", postLabelAttributes_);
+        if (const auto device = owner->currentVideoDevice()) {
+            updateISOLabel(device->ISO());
+            updateDurationLabel(device->exposureDuration().seconds());
+        }
     }
 }
 
 void ExposureScreenVC::applyTextStyle() {
-    const auto category = view()->traitCollection().preferredContentSizeCategory;
-    const bool larger = category > ui::ContentSizeCategory::extraLarge;
-    const double valueSize = larger ? 19 : 16;
-    const double unitSize = larger ? 15 : 14;
-    preLabelAttributes_.font = screenFont(valueSize);
     preLabelAttributes_.foregroundColor = gfx::Color::white();
     preLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
     preLabelAttributes_.strokeWidth = -1.0;
     preLabelAttributes_.kern = -0.8;
-    mainLabelAttributes_.font = app::withMonospacedDigits(screenFont(valueSize));
     mainLabelAttributes_.foregroundColor = gfx::Color::white();
     mainLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
     mainLabelAttributes_.strokeWidth = -0.8;
     mainLabelAttributes_.kern = -0.8;
-    postLabelAttributes_.font = app::withSmallCaps(screenFont(unitSize));
     postLabelAttributes_.foregroundColor = gfx::Color::white();
     postLabelAttributes_.strokeColor = gfx::Color::fromWhite(0, 1);
     postLabelAttributes_.strokeWidth = -0.5;
-    const double x = isPhone() ? 10.5 : 13.5;
-    mainLabel_->setFrame({x, larger ? 13.0 : 15.0, 28, 18});
-    postLabel_->setFrame({x, 30, 24, 14});
-    preLabel_->setFrame({isPhone() ? 0.0 : 2.0, larger ? 11.5 : 14.5, 12, 18});
+}
+
+void ExposureScreenVC::applyTextSize() {
+    const auto category = view()->traitCollection().preferredContentSizeCategory;
+    const bool larger = category > ui::ContentSizeCategory::extraLarge;
+    const double valueSize = larger ? 19 : 16;
+    preLabelAttributes_.font = screenFont(valueSize);
+    mainLabelAttributes_.font = app::withMonospacedDigits(screenFont(valueSize));
+    postLabelAttributes_.font = app::withSmallCaps(screenFont(larger ? 15 : 14));
+    exposure_screen_vc::setY(mainLabel_, larger ? 13 : 15);
+    exposure_screen_vc::setY(postLabel_, 30);
+    exposure_screen_vc::setY(preLabel_, larger ? 11.5 : 14);
     preLabel_->setFontSize(larger ? 20 : 16);
+    if (!isoDurationButton_) return;
+    // The larger values need the room the units give up below them.
+    for (const auto& label : {isoDurationButton_->label1, isoDurationButton_->label2}) exposure_screen_vc::setY(label, larger ? 3 : 4);
+    for (const auto& label : {isoDurationButton_->unitLabel1, isoDurationButton_->unitLabel2}) exposure_screen_vc::setY(label, larger ? 20 : 19);
+    isoDurationButton_->setNeedsDisplay();
 }
 
 void ExposureScreenVC::viewDidLayoutSubviews() {

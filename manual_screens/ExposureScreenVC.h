@@ -90,7 +90,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
-    // The unit label draws again when the contrast changes.
+    // A new text size sets the fonts and positions again and rewrites the texts; the unit label
+    // draws again when the contrast changes.
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
     // ---- State the camera controller reads and sets ----
@@ -108,6 +109,11 @@ public:
     double adjusterBar2Width() const { return adjusterBar2Width_; }
     void setAdjusterBar2Width(double value) { adjusterBar2Width_ = value; }
     const std::shared_ptr<layers::Layer>& indicatorFill2Layer() const { return indicatorFill2Layer_; }
+    const std::shared_ptr<PreviewScreenButton>& isoDurationButton() const { return isoDurationButton_; }
+    const std::shared_ptr<layers::TextLayer>& preLabel() const { return preLabel_; }
+    const std::shared_ptr<layers::TextLayer>& mainLabel() const { return mainLabel_; }
+    const std::shared_ptr<layers::TextLayer>& postLabel() const { return postLabel_; }
+    const gfx::TextAttributes& mainLabelAttributes() const { return mainLabelAttributes_; }
     const std::shared_ptr<PreviewScreenButton>& lockUnlockButton() const { return lockUnlockButton_; }
     const std::shared_ptr<PreviewScreenButton>& highlightAlertButton() const { return highlightAlertButton_; }
     const std::shared_ptr<PreviewScreenButton>& histogramButton() const { return histogramButton_; }
@@ -172,7 +178,10 @@ private:
     void restoreHighlightAlert();
     void setStripHighlight(PreviewButtonType type, bool highlighted);
     void setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
+    // The fixed colours and strokes of the three value attributes.
     void applyTextStyle();
+    // Fonts and text positions for the preferred text size (larger above extra large).
+    void applyTextSize();
     bool removalPrepared_ = false;
     bool isSnapping_ = false;
     int snappedScrollTimerCounter_ = 0;

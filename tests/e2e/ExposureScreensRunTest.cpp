@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -333,6 +334,78 @@ TEST_F(ExposureScreensRunTest, TheLargerTextSizeKeepsTheReadOuts) {
     EXPECT_TRUE(big.has("layer \"+\"") && big.has("layer \"2.5\"") && big.has("layer \"ev\""));
     EXPECT_TRUE(big.has("layer \"iso\"") && big.has("layer \"sec\""));
     expectNoRefusedWrites(big);
+}
+
+// Where the ISO read-out of the classic phone's ISO-and-duration button puts its ink: the rows (in
+// points from the button's top) of the value's band and of the unit's band below it.
+struct ReadOutBands {
+    double valueTop = -1, valueBottom = -1, unitTop = -1, unitBottom = -1;
+};
+
+ReadOutBands isoReadOutBands(const gfx::Bitmap& shot, const e2e::ViewFrame& button) {
+    const double scale = shot.pixelWidth() / 414.0;
+    // The ISO column (the button's left half inside its margins) on the button's dark face: a row
+    // holds ink where a pixel is much lighter than the face.
+    const int x0 = static_cast<int>(std::lround((button.x + 14) * scale));
+    const int x1 = static_cast<int>(std::lround((button.x + 60) * scale));
+    const int y0 = static_cast<int>(std::lround(button.y * scale));
+    std::vector<bool> ink;
+    for (int y = y0; y < static_cast<int>(std::lround(button.bottom() * scale)); ++y) {
+        bool found = false;
+        for (int x = x0; x < x1 && !found; ++x) {
+            const auto p = shot.pixel(x, y);
+            found = std::min({p.r, p.g, p.b}) > 120;
+        }
+        ink.push_back(found);
+    }
+    // The first band is the value, the second the unit.
+    ReadOutBands bands;
+    double* edges[] = {&bands.valueTop, &bands.valueBottom, &bands.unitTop, &bands.unitBottom};
+    int edge = 0;
+    bool inside = false;
+    for (std::size_t row = 0; row < ink.size() && edge < 4; ++row) {
+        if (ink[row] == inside) continue;
+        inside = ink[row];
+        *edges[edge++] = (inside ? row : row - 1) / scale;
+    }
+    return bands;
+}
+
+TEST_F(ExposureScreensRunTest, TheClassicPhonesReadOutsMakeRoomForLargerText) {
+    // The ISO-and-duration button just below and just above the text size where its values grow:
+    // above it the values rise a point and the units drop one, so the larger values keep clear of
+    // the units below them.
+    const std::string sizes[] = {"extraLarge", "extraExtraLarge"};
+    ReadOutBands bands[2];
+    e2e::runAtOnce(2, 2, [&](std::size_t i) {
+        SCOPED_TRACE(sizes[i]);
+        const e2e::TempHome own;
+        const auto file = [&](const std::string& name) { return (own.path / name).string(); };
+        const auto result = e2e::runScript(own, "read-outs", "wait-until camera-ready 120\nwait-until still 120\ndump " + file("d.txt") +
+                                                                 "\nsnapshot " + file("x.png") + "\n",
+                                           "--device phone-classic --text-size " + sizes[i]);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        e2e::keepForLooking(file("x.png"), "exposure-read-outs-" + sizes[i] + ".png");
+        const auto text = e2e::readFile(file("d.txt"));
+        std::optional<e2e::ViewFrame> button;
+        for (const auto& frame : e2e::ViewFrame::allOf(text, "PreviewScreenButton"))
+            if (frame.w == 140 && frame.h == 40) button = frame;
+        ASSERT_TRUE(button) << text;
+        const auto shot = gfx::Bitmap::readPNG(file("x.png"));
+        ASSERT_TRUE(shot);
+        bands[i] = isoReadOutBands(*shot, *button);
+        EXPECT_GT(bands[i].unitBottom, bands[i].unitTop) << "no unit under the value";
+        // Both read-outs stay inside the button.
+        EXPECT_GT(bands[i].valueTop, 0);
+        EXPECT_LT(bands[i].unitBottom, 40);
+    });
+    const auto& normal = bands[0];
+    const auto& larger = bands[1];
+    // The larger value grows down from a point higher, and the unit moves down out of its way: the
+    // clear rows between them stay as they were (without the moves they lose two points).
+    EXPECT_LE(larger.valueTop, normal.valueTop + 0.5);
+    EXPECT_GT(larger.valueBottom - larger.valueTop, normal.valueBottom - normal.valueTop + 1);
+    EXPECT_NEAR(larger.unitTop - larger.valueBottom, normal.unitTop - normal.valueBottom, 0.7);
 }
 
 }  // namespace

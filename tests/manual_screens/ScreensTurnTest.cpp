@@ -498,6 +498,85 @@ TEST_F(ScreensTurnTest, TheIsoScreenComesInFromItsStartPoseAndFollowsTheTextSize
     EXPECT_DOUBLE_EQ(screen->mainLabel1()->frame().origin.y, 15);
 }
 
+// The exposure screen's read-outs at each text size: its own value, sign and unit, and the
+// ISO-and-duration button's values and units, which give up room to the larger values above extra
+// large. A size reached while the screen is shown must leave what a launch at that size shows.
+TEST_F(ScreensTurnTest, TheExposureScreensReadOutsFollowTheTextSize) {
+    using Size = ui::ContentSizeCategory;
+    const struct {
+        Size size;
+        double valueY, unitY, mainY, preY, valuePoints;
+    } cases[] = {
+        {Size::large, 4, 19, 15, 14, 16},
+        {Size::extraLarge, 4, 19, 15, 14, 16},
+        {Size::extraExtraLarge, 3, 20, 13, 11.5, 19},
+        {Size::accessibilityLarge, 3, 20, 13, 11.5, 19},
+    };
+    const auto expectSized = [](const ExposureScreenVC& screen, const auto& c) {
+        const auto& button = screen.isoDurationButton();
+        ASSERT_TRUE(button && button->label1 && button->unitLabel1 && button->label2 && button->unitLabel2);
+        for (const auto& value : {button->label1, button->label2}) {
+            EXPECT_DOUBLE_EQ(value->frame().origin.y, c.valueY);
+            ASSERT_TRUE(value->attributedString() && value->attributedString()->attributesAt(0).font);
+            EXPECT_DOUBLE_EQ(value->attributedString()->attributesAt(0).font->pointSize(), c.valuePoints);
+        }
+        for (const auto& unit : {button->unitLabel1, button->unitLabel2}) EXPECT_DOUBLE_EQ(unit->frame().origin.y, c.unitY);
+        // Only the y moves: the button's columns stay where they were set up.
+        EXPECT_DOUBLE_EQ(button->label1->frame().origin.x, 10);
+        EXPECT_DOUBLE_EQ(button->unitLabel2->frame().origin.x, 76);
+        EXPECT_DOUBLE_EQ(screen.mainLabel()->frame().origin.y, c.mainY);
+        EXPECT_DOUBLE_EQ(screen.preLabel()->frame().origin.y, c.preY);
+        EXPECT_DOUBLE_EQ(screen.postLabel()->frame().origin.y, 30);
+        EXPECT_DOUBLE_EQ(screen.mainLabelAttributes().font->pointSize(), c.valuePoints);
+        // The sign is drawn in the value's size; its layer's own size is a step larger above extra large.
+        ASSERT_TRUE(screen.preLabel()->attributedString() && screen.preLabel()->attributedString()->attributesAt(0).font);
+        EXPECT_DOUBLE_EQ(screen.preLabel()->attributedString()->attributesAt(0).font->pointSize(), c.valuePoints);
+        EXPECT_DOUBLE_EQ(screen.preLabel()->fontSize(), c.valuePoints == 16 ? 16 : 20);
+    };
+    const auto setSize = [this](Size size) {
+        ui::Screen::main()->setPreferredContentSizeCategory(size);
+        window->updateTraits();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.size));
+        for (const bool changedWhileShown : {false, true}) {
+            SCOPED_TRACE(changedWhileShown ? "changed while shown" : "launched at the size");
+            // Changed: shown first at a size on the other side of extra large.
+            setSize(changedWhileShown ? (c.valuePoints == 16 ? Size::accessibilityLarge : Size::large) : c.size);
+            const auto screen = openExposure();
+            setSize(c.size);
+            expectSized(*screen, c);
+            screen->willMove(nullptr);
+            screen->view()->removeFromSuperview();
+            screen->removeFromParent();
+        }
+    }
+}
+
+TEST_F(ScreensTurnTest, TheExposureScreensButtonReadsTheCameraOnlyWithAnOwner) {
+    // Shown by its owner: the units and the camera's ISO and duration at once.
+    const auto screen = openExposure();
+    const auto& button = screen->isoDurationButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->unitLabel1->attributedString()->string(), "iso");
+    EXPECT_EQ(button->unitLabel2->attributedString()->string(), "sec");
+    EXPECT_EQ(button->label1->attributedString()->string(), std::to_string(std::lround(camera->device->ISO())));
+    EXPECT_EQ(button->label2->attributedString()->string(),
+              ExposureScreenVC::formattedDuration(camera->device->exposureDuration().seconds()));
+    // Loaded with nobody to read the camera from: nothing to show.
+    const auto alone = std::make_shared<ExposureScreenVC>(false, false);
+    alone->loadViewIfNeeded();
+    for (const auto& text : {alone->isoDurationButton()->label1, alone->isoDurationButton()->unitLabel1,
+                             alone->isoDurationButton()->label2, alone->isoDurationButton()->unitLabel2})
+        EXPECT_EQ(text->attributedString()->string(), "");
+    // The offset fill starts as a half-point sliver in the middle of the phone's 220-point bar.
+    const auto fill = alone->indicatorFill2Layer()->frame();
+    EXPECT_NEAR(fill.origin.x, 109.75, 1e-9);
+    EXPECT_NEAR(fill.origin.y, 0.1, 1e-9);
+    EXPECT_NEAR(fill.width(), 0.5, 1e-9);
+    EXPECT_NEAR(fill.height(), 2, 1e-9);
+}
+
 TEST_F(ScreensTurnTest, AnOwnerOfBothScreensMetersTheIsoTapLikeTheExposureTap) {
     // The camera controller answers the exposure screen's request; the ISO screen's goes there too.
     IsoDurationScreenVCDelegate& owner = *camera;
@@ -515,6 +594,57 @@ std::shared_ptr<ControlStripView> showStrip(const std::shared_ptr<CameraStandIn>
     strip->didMove(camera);
     Clock::advance(1);
     return strip;
+}
+
+// The exposure-bias strip's read-outs: Bold up to extra large, SemiBold and the values raised
+// above it, whether the strip was made at the size or the size changed under it.
+TEST_F(ScreensTurnTest, TheStripsReadOutsFollowTheTextSize) {
+    using Size = ui::ContentSizeCategory;
+    const struct {
+        Size size;
+        const char* font;
+        double valuePoints, unitPoints, valueY;
+    } cases[] = {
+        {Size::large, "SofiaSansSemiCondensed-Regular_Bold", 15, 14, 12},
+        {Size::extraLarge, "SofiaSansSemiCondensed-Regular_Bold", 15, 14, 12},
+        {Size::extraExtraLarge, "SofiaSansSemiCondensed-Regular_SemiBold", 18, 15, 10},
+        {Size::accessibilityLarge, "SofiaSansSemiCondensed-Regular_SemiBold", 18, 15, 10},
+    };
+    const auto expectSized = [](const ControlStripView& strip, const auto& c) {
+        const auto values = strip.buttons().back();
+        ASSERT_TRUE(values->label1 && values->unitLabel2);
+        for (const auto& value : {values->label1, values->label2}) {
+            EXPECT_DOUBLE_EQ(value->frame().origin.y, c.valueY);
+            const auto font = value->attributedString()->attributesAt(0).font;
+            ASSERT_TRUE(font);
+            EXPECT_EQ(font->name(), c.font);
+            EXPECT_DOUBLE_EQ(font->pointSize(), c.valuePoints);
+        }
+        for (const auto& unit : {values->unitLabel1, values->unitLabel2}) {
+            EXPECT_DOUBLE_EQ(unit->frame().origin.y, 27);
+            const auto font = unit->attributedString()->attributesAt(0).font;
+            ASSERT_TRUE(font);
+            EXPECT_EQ(font->name(), c.font);
+            EXPECT_DOUBLE_EQ(font->pointSize(), c.unitPoints);
+        }
+    };
+    const auto setSize = [this](Size size) {
+        ui::Screen::main()->setPreferredContentSizeCategory(size);
+        window->updateTraits();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.size));
+        for (const bool changedWhileShown : {false, true}) {
+            SCOPED_TRACE(changedWhileShown ? "changed while shown" : "made at the size");
+            setSize(changedWhileShown ? (c.valuePoints == 15 ? Size::accessibilityLarge : Size::large) : c.size);
+            const auto strip = showStrip(camera, ActivePreviewViewController::defaultVC);
+            setSize(c.size);
+            expectSized(*strip, c);
+            strip->willMove(nullptr);
+            strip->view()->removeFromSuperview();
+            strip->removeFromParent();
+        }
+    }
 }
 
 TEST_F(ScreensTurnTest, TheStripsButtonsAppearTurnedForTheInterface) {
