@@ -28,6 +28,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "preview/HistogramDisplay.h"
+#include "tests/support/PixelDifferences.h"
 
 #include <gtest/gtest.h>
 
@@ -539,6 +540,7 @@ TEST_F(ScreensTurnTest, TheExposureScreensReadOutsFollowTheTextSize) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.size));
+        std::optional<gfx::Bitmap> launched;
         for (const bool changedWhileShown : {false, true}) {
             SCOPED_TRACE(changedWhileShown ? "changed while shown" : "launched at the size");
             // Changed: shown first at a size on the other side of extra large.
@@ -546,6 +548,11 @@ TEST_F(ScreensTurnTest, TheExposureScreensReadOutsFollowTheTextSize) {
             const auto screen = openExposure();
             setSize(c.size);
             expectSized(*screen, c);
+            // And what shows is the launch's, to the pixel.
+            Clock::advance(1);
+            const auto shown = window->snapshot();
+            if (launched) EXPECT_EQ(test_support::pixelDifferences(*launched, shown), 0);
+            else launched = shown;
             screen->willMove(nullptr);
             screen->view()->removeFromSuperview();
             screen->removeFromParent();
