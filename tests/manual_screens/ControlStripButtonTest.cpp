@@ -1,0 +1,96 @@
+// The control strip's button under a finger: how far it shrinks, that it comes back upright at full
+// size in the turn the strip gave it, the background it rests on, and which lifts count as a tap.
+#include "manual_screens/ControlStripButton.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace control_strip_button_tests {
+namespace {
+
+using dispatch::Clock;
+
+class Strip : public ControlStripButtonDelegate {
+public:
+    void controlStripButtonTapped(ControlStripButton& button) override { taps.push_back(button.buttonType); }
+    std::vector<PreviewButtonType> taps;
+};
+
+double scaleOf(const ControlStripButton& button) {
+    const auto t = button.transform();
+    return std::hypot(t.a, t.b);
+}
+
+double angleOf(const ControlStripButton& button) {
+    return button.layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
+}
+
+std::size_t impactsSoFar() {
+    std::size_t count = 0;
+    for (const auto& event : ui::FeedbackLog::shared().events()) count += event.kind == ui::FeedbackEvent::Kind::impact ? 1 : 0;
+    return count;
+}
+
+TEST(ControlStripButtonTest, APressShrinksTheButtonAndTheLiftDecidesTheTap) {
+    const struct {
+        const char* name;
+        bool valueLabels;
+        bool highlighted;
+        bool liftOutside;
+        double pressedScale;
+    } cases[] = {
+        {"an icon button", false, false, false, 0.8},
+        {"the read-out button", true, false, false, 0.9},
+        {"a highlighted button", false, true, false, 0.8},
+        {"a finger slid off first", false, false, true, 0.8},
+        {"a highlighted button slid off", false, true, true, 0.8},
+    };
+    const double quarter = std::numbers::pi / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = ui::Window::make(gfx::Rect{0, 0, 400, 400});
+        const auto button = ControlStripButton::make({100, 100, 112, 54});
+        button->buttonType = c.valueLabels ? PreviewButtonType::isoDurationButton : PreviewButtonType::expososureHistogramButton;
+        if (c.valueLabels) button->setUpValueLabels();
+        button->isHighlighted = c.highlighted;
+        if (c.highlighted) button->setHighlightedBackground();
+        const auto strip = std::make_shared<Strip>();
+        button->delegate = strip;
+        window->addSubview(button);
+        // The strip keeps its buttons turned to the interface.
+        button->setTransform(gfx::AffineTransform::rotation(quarter));
+        Clock::advance(0);
+
+        const auto touch = window->touchBegan({156, 127});
+        Clock::advance(0.3);
+        EXPECT_NEAR(scaleOf(*button), c.pressedScale, 1e-6);
+        EXPECT_NEAR(angleOf(*button), quarter, 1e-6);
+
+        const std::size_t impacts = impactsSoFar();
+        const gfx::Point lift = c.liftOutside ? gfx::Point{300, 300} : gfx::Point{156, 127};
+        window->touchMoved(lift, touch);
+        window->touchEnded(lift, touch);
+        Clock::advance(1);
+        EXPECT_NEAR(scaleOf(*button), 1, 1e-6);
+        EXPECT_NEAR(angleOf(*button), quarter, 1e-6);
+        // The rest background follows the owner's state, not the press.
+        const auto background = button->layer()->backgroundColor().value_or(gfx::Color::white());
+        EXPECT_NEAR(background.alpha(), c.highlighted ? 0.3 : 0, 1e-6);
+        EXPECT_EQ(strip->taps.size(), c.liftOutside ? 0u : 1u);
+        EXPECT_EQ(impactsSoFar() - impacts, c.liftOutside ? 0u : 1u);
+    }
+}
+
+}  // namespace
+}  // namespace control_strip_button_tests
