@@ -148,7 +148,9 @@ void closeAdjustment(MainViewController& camera) {
         case ActivePreviewViewController::exposureVC:
             if (const auto& screen = camera.isoDurationScreenVC) {
                 screen->setCanTakeStatusUpdates(false);
-                screen->cancelAdjustment(false);
+                // The clipping preview closes with its state: the switch would otherwise drop
+                // its renderer (or keep it over a depth preview) behind the screen's back.
+                screen->cancelAdjustment(true);
             }
             break;
         case ActivePreviewViewController::focusVC:
@@ -165,7 +167,8 @@ void closeAdjustment(MainViewController& camera) {
         default:
             if (const auto& screen = camera.activeExposureScreen()) {
                 screen->setCanTakeStatusUpdates(false);
-                screen->cancelAdjustment(false);
+                // The clipping preview closes and its button goes out with it.
+                screen->cancelAdjustment(true);
             }
             break;
     }

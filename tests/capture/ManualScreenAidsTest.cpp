@@ -4,6 +4,8 @@
 // taken away; the renderer of a paused camera stops drawing; a depth preview set up hidden stays
 // hidden only under a preview blur, whose end shows it.
 #include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/ShootingModeModel.h"
+#include "camera_screen/ShutterButton.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "support/CameraScreenHarness.h"
@@ -102,6 +104,33 @@ protected:
             return ::testing::AssertionFailure() << "renderer not on screen";
         if (plainPreviewRuns()) return ::testing::AssertionFailure() << "the plain preview still runs";
         return ::testing::AssertionSuccess();
+    }
+
+    // The exposure screen's clipping button: a notched phone's strip carries it.
+    std::shared_ptr<ui::View> clippingButton() const {
+        if (camera->isNotchedPhone)
+            return camera->controlStripView ? camera->controlStripView->button(PreviewButtonType::highlightShadowButton) : nullptr;
+        const auto screen = MainViewControllerPeer::exposureScreenVC(*camera);
+        return screen ? std::static_pointer_cast<ui::View>(screen->highlightAlertButton()) : nullptr;
+    }
+    bool clippingButtonLit() const {
+        const auto button = clippingButton();
+        if (const auto strip = std::dynamic_pointer_cast<ControlStripButton>(button)) return strip->isHighlighted;
+        if (const auto own = std::dynamic_pointer_cast<PreviewScreenButton>(button)) return own->isHighlighted;
+        ADD_FAILURE() << "no clipping button";
+        return false;
+    }
+    // A switch's three hops and what they queue, then the screen's animations.
+    void switchTo(const char* uniqueID) {
+        const auto device = capture::Device::deviceWithUniqueID(uniqueID);
+        ASSERT_NE(device, nullptr) << uniqueID;
+        camera->changeCamera(device, device->position(), 1.0);
+        for (int hop = 0; hop < 3; ++hop) {
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
+            dispatch::Clock::advance(0);
+        }
+        dispatch::Clock::advance(0.6);
+        ASSERT_EQ(camera->videoDevice, device);
     }
 
     const char* profile = "phone-classic";
@@ -219,6 +248,68 @@ TEST_F(ManualScreenAidsTest, TheScreensBringTheAidBackWhenTheKeyIsPresentWhateve
             EXPECT_TRUE(settings->object(c.key));
         }
     }
+}
+
+// A camera switch closes the clipping preview of the open exposure screen (its own or the one the
+// ISO-and-duration screen brought back) and puts its button out with it, so that a single tap
+// brings it back on the new camera.
+TEST_F(ManualScreenAidsTest, ACameraSwitchClosesTheClippingPreviewAndPutsItsButtonOut) {
+    struct Case {
+        const char* phone;
+        bool fromIsoScreen;
+    };
+    for (const Case c : {Case{"phone-classic", false}, Case{"phone-notched", false}, Case{"phone-classic", true},
+                         Case{"phone-notched", true}}) {
+        SCOPED_TRACE(std::string(c.phone) + (c.fromIsoScreen ? " ISO and duration screen" : " exposure screen"));
+        TearDown();
+        profile = c.phone;
+        SetUp();
+        if (c.fromIsoScreen) {
+            settings->set(foundation::Value(true), "HighlightShadowAlertVisible");
+            press(camera->exposureButton);
+            ASSERT_NE(camera->isoDurationScreenVC, nullptr);
+        } else {
+            tapButton(clippingButton());
+        }
+        ASSERT_TRUE(filterShown(MetalObject::clippingFilter));
+
+        switchTo("front-wide");
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
+        EXPECT_TRUE(plainPreviewRuns());
+        EXPECT_FALSE(settings->object("HighlightShadowAlertVisible"));
+        // Back on the exposure screen from the ISO-and-duration screen.
+        if (c.fromIsoScreen) press(camera->exposureButton);
+        ASSERT_NE(MainViewControllerPeer::exposureScreenVC(*camera), nullptr);
+        EXPECT_FALSE(clippingButtonLit());
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
+
+        tapButton(clippingButton());
+        EXPECT_TRUE(filterShown(MetalObject::clippingFilter));
+        EXPECT_TRUE(clippingButtonLit());
+    }
+}
+
+// In depth mode a switch between virtual cameras keeps the preview's renderer: the clipping
+// renderer of the ISO-and-duration screen must not be the one kept over the new camera.
+TEST_F(ManualScreenAidsTest, ACameraSwitchInDepthModeLeavesTheDepthPreviewNotTheIsoScreensClipping) {
+    TearDown();
+    profile = "phone-notched";
+    SetUp();
+    camera->shootingModeModel().set(ShootingMode::depth, false);
+    switchTo("back-dual-wide");
+    ASSERT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::depth);
+    settings->set(foundation::Value(true), "HighlightShadowAlertVisible");
+    press(camera->exposureButton);
+    ASSERT_NE(camera->isoDurationScreenVC, nullptr);
+    ASSERT_TRUE(filterShown(MetalObject::clippingFilter));
+    const auto clipping = MainViewControllerPeer::metalObject(*camera);
+
+    switchTo("back-dual");
+    ASSERT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::depth);
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->filterType, MetalObject::depthBlurFilter);
+    EXPECT_EQ(clipping->metalView->superview(), nullptr);
 }
 
 TEST_F(ManualScreenAidsTest, PeakingWaitsForTheMagnifierToGo) {
