@@ -32,6 +32,7 @@
 #include "platform/ui/TraitCollection.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
+#include "preview/LevelOverlay.h"
 #include "preview/PreviewView.h"
 #include "platform/capture/MediaTime.h"
 
@@ -328,7 +329,9 @@ void MainViewController::presentManualWhiteBalanceOverlay() {
     overlay->add(group);
     overlay->setPath(p2);
 
+    // Neither the grid nor the level guide's crosshair may cross the gray-card window.
     if (gridOverlayShapeLayer) gridOverlayShapeLayer->setOpacity(0);
+    if (levelOverlay) levelOverlay->setOpacity(0);
 }
 
 void MainViewController::removeManualWhiteBalanceOverlay() {
@@ -359,6 +362,7 @@ void MainViewController::removeManualWhiteBalanceOverlay() {
         layers::Transaction::commit();
     }
     if (gridOverlayShapeLayer) gridOverlayShapeLayer->setOpacity(1);
+    if (levelOverlay) levelOverlay->setOpacity(1);
     main_view_controller_white_balance::fadeControlCentre(*this, 1);
     main_view_controller_white_balance::setStripTransform(*this, gfx::AffineTransform::identity());
 }

@@ -607,6 +607,9 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
 TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheContainerAndGoesWhenRemoved) {
     camera->previewContainerView->setFrame({0, 0, 390, 520});
     camera->controlStripView = std::make_shared<ControlStripView>();
+    // The level guide is on: its crosshair would lie in the window.
+    const auto level = LevelOverlay::make();
+    MainViewControllerPeer::levelOverlay(*camera) = level;
     dispatch::Clock::advance(0);
     camera->presentManualWhiteBalanceOverlay();
     const auto overlay = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
@@ -616,6 +619,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     EXPECT_EQ(overlay->frame(), (gfx::Rect{-2, -2, 394, 524}));
     EXPECT_EQ(camera->controlStripView->view()->transform(), gfx::AffineTransform::translation(0, 56));
     EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 0);
+    EXPECT_EQ(level->opacity(), 0);
 
     // Open: a clear square of 195 points centred 2 points up and left of the container's centre.
     dispatch::Clock::advance(0.6);
@@ -630,6 +634,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     camera->removeManualWhiteBalanceOverlay();
     EXPECT_EQ(overlay->opacity(), 0);
     EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 1);
+    EXPECT_EQ(level->opacity(), 1);
     EXPECT_EQ(camera->controlStripView->view()->transform(), gfx::AffineTransform::identity());
     dispatch::Clock::advance(0.3);
     EXPECT_EQ(overlay->superlayer(), nullptr);
