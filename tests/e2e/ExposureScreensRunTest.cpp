@@ -480,3 +480,97 @@ TEST_F(ExposureScreensRunTest, TheStripShowsWhatAScreenRestoresAsItAppears) {
     EXPECT_TRUE(lit("focus.png", "focus.txt", "focusPeakingButton"));
 }
 }  // namespace exposure_screens_run_tests
+
+namespace exposure_screens_run_tests {
+namespace {
+
+// The share of the preview's pixels (a band of the window, in points) that the clipping preview
+// paints pure red: the scene's lamp and window burn out at the metered exposure.
+double clippedRedShare(const gfx::Bitmap& shot, double scale, double top, double width, double height) {
+    int red = 0, all = 0;
+    for (int y = static_cast<int>(top * scale); y < static_cast<int>((top + height) * scale); y += 3)
+        for (int x = 0; x < static_cast<int>(width * scale); x += 3) {
+            const auto p = shot.pixel(x, y);
+            red += (p.r > 230 && p.g < 40 && p.b < 40) ? 1 : 0;
+            ++all;
+        }
+    return all ? double(red) / all : 0;
+}
+
+// A camera switch closes the clipping preview on the exposure screen and on the ISO-and-duration
+// screen that brought it back, and puts out the button that shows it: a single tap on the button
+// brings clipping back on the new camera. On the notched phone the button sits on the control
+// strip, elsewhere on the exposure screen.
+TEST_F(ExposureScreensRunTest, ACameraSwitchClosesTheClippingPreviewAndPutsItsButtonOut) {
+    struct Case {
+        const char* device;
+        double width;             // the window's width in points
+        const char* away;         // the switch from the wide camera
+        std::string button;       // the clipping button's line in the dump
+        e2e::ViewFrame frame;     // and its frame
+        double previewTop, previewHeight;
+        // The control centre's exposure button, which goes back from the ISO-and-duration screen.
+        e2e::ViewFrame exposureButton;
+    };
+    const std::vector<Case> cases = {
+        {"phone-notched", 390, "orvela://switchToUltraWideCamera", "ControlStripButton (290, 577, 40, 40) label \"highlightShadowButton\"",
+         {290, 577, 40, 40}, 49, 520, {235, 637, 64, 64}},
+        {"phone-classic", 414, "orvela://selfieCamera", "PreviewScreenButton (370, 460, 40, 40)", {370, 460, 40, 40}, 0, 552,
+         {247, 564, 64, 64}},
+    };
+    e2e::runAtOnce(cases.size(), 2, [&](std::size_t i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.device);
+        const e2e::TempHome own;
+        const auto at = [&](const std::string& name) { return (own.path / name).string(); };
+        const std::string settle = "wait-until camera-ready 120\nwait-until still 120\n";
+        const std::string tap = "tap " + c.frame.middle() + "\n";
+        const auto shoot = [&](const std::string& name) { return settle + "snapshot " + at(name + ".png") + "\ndump " + at(name + ".txt") + "\n"; };
+        const auto result = e2e::runScript(own, "clipping", settle + tap + shoot("on") +
+                                                                "open " + c.away + "\n" + shoot("away") + tap + shoot("again") +
+                                                                "key cmd+i\nwait-until shown ISO Ruler 120\n" + shoot("iso") +
+                                                                "open orvela://switchToBackCamera\n" + shoot("iso-back") +
+                                                                "tap " + c.exposureButton.middle() + "\nwait-until shown Exposure Screen 120\n" + shoot("exposure") + tap +
+                                                                shoot("last"),
+                                           std::string("--device ") + c.device);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        for (const char* name : {"on", "away", "iso", "iso-back", "last"})
+            e2e::keepForLooking(at(std::string(name) + ".png"), std::string("clipping-switch-") + c.device + "-" + name + ".png");
+
+        struct Step {
+            const char* name;
+            bool clipping;  // shown in the preview
+            bool lit;       // the button lit; none on the ISO-and-duration screen
+            bool buttonThere;
+        };
+        const Step steps[] = {
+            {"on", true, true, true},     {"away", false, false, true},  {"again", true, true, true},
+            {"iso", true, false, false},  {"iso-back", false, false, false},
+            {"exposure", false, false, true}, {"last", true, true, true},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const auto shot = gfx::Bitmap::readPNG(at(std::string(step.name) + ".png"));
+            ASSERT_TRUE(shot);
+            const Dump d(at(std::string(step.name) + ".txt"));
+            const double scale = shot->pixelWidth() / c.width;
+            const double red = clippedRedShare(*shot, scale, c.previewTop, c.width, c.previewHeight);
+            if (step.clipping) {
+                EXPECT_GT(red, 0.01);
+            } else {
+                EXPECT_LT(red, 0.001);
+            }
+            expectNoRefusedWrites(d);
+            if (!step.buttonThere) continue;
+            ASSERT_TRUE(d.has(c.button)) << "the clipping button moved";
+            // A lit button: the highlight's orange fills its edge beside the glyph.
+            const auto p = shot->pixel(static_cast<int>((c.frame.x + 3) * scale), static_cast<int>(c.frame.midY() * scale));
+            EXPECT_EQ(p.r > 40 && p.r > p.b + 25, step.lit) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+            // The switch forgets the preview; only the button's tap brings it back.
+            EXPECT_EQ(d.line("settings").find("HighlightShadowAlertVisible") != std::string::npos, step.lit);
+        }
+    });
+}
+
+}  // namespace
+}  // namespace exposure_screens_run_tests
