@@ -438,6 +438,96 @@ TEST_F(FocusWhiteBalanceRunTest, PresetsSetTheTemperatureThePhotosFollowAndTheGr
     EXPECT_GT(std::fabs(set.camera("temperature") - cooler), 50);
 }
 
+// The gray card's window on the default phone lets the preview through and nothing laid over it:
+// with the grid and the level guide on, the window shows what it shows with neither (a grid
+// line across it, the level's green crosshair at its middle, are hidden), and both come back when
+// the card is cancelled.
+TEST_F(FocusWhiteBalanceRunTest, TheGrayCardWindowHidesTheGridAndTheLevelUntilItCloses) {
+    // The strip's gray-card button, and the card's Cancel under its window.
+    const std::string script = "wait-until settled 120\nkey cmd+w\nwait-until shown whiteBalanceManualButton 120\nwait-until still 120\n"
+                               "dump wb.txt\ntap 310 597\nwait-until shown Position Neutral Color Below 120\nwait-until still 120\n"
+                               "dump card.txt\nsnapshot card.png\ntap 195 515.75\nwait-until still 120\nwait 0.5\nwait-until still 120\n"
+                               "dump closed.txt\nsnapshot closed.png\n";
+    struct Launch {
+        const char* name;
+        std::string options;
+    };
+    const Launch launches[] = {{"plain", "--setting QuickSettingsGridNumber=0 --setting QuickSettingsLevelNumber=0"},
+                               {"guides", "--setting QuickSettingsGridNumber=1 --setting QuickSettingsLevelNumber=1"}};
+    e2e::runAtOnce(2, 2, [&](std::size_t i) {
+        const auto result = run(home.path / launches[i].name, "phone-notched", script, launches[i].options);
+        ASSERT_EQ(result.status, 0) << result.errors;
+    });
+    for (const auto& launch : launches) {
+        for (const char* shot : {"card.png", "closed.png"})
+            keepForLooking(home.path / launch.name / shot, std::string("gray-card-") + launch.name + "-" + shot);
+        const auto folder = home.path / launch.name;
+        ASSERT_TRUE(Dump(folder, "wb.txt").has("ControlStripButton (290, 577, 40, 40) label \"whiteBalanceManualButton\""));
+        const Dump card(folder, "card.txt");
+        ASSERT_TRUE(card.has("PreviewScreenButton (155, 495.75, 80, 40) label \"Cancel\"")) << card.text();
+        EXPECT_FALSE(Dump(folder, "closed.txt").has("[ManualWBScreenVC]"));
+    }
+
+    const auto picture = [&](const char* launch, const char* name) {
+        auto bitmap = gfx::Bitmap::readPNG((home.path / launch / name).string());
+        EXPECT_TRUE(bitmap);
+        return bitmap.valueOr(gfx::Bitmap(1, 1));
+    };
+    constexpr double kScale = 3;
+    const auto luma = [](const gfx::RGBA8& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; };
+    // The mean luma difference of two pictures along a segment (window points).
+    const auto change = [&](const gfx::Bitmap& a, const gfx::Bitmap& b, double x0, double y0, double x1, double y1) {
+        const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0) * kScale);
+        double sum = 0;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = double(k) / steps;
+            const int x = static_cast<int>((x0 + (x1 - x0) * t) * kScale), y = static_cast<int>((y0 + (y1 - y0) * t) * kScale);
+            sum += std::abs(luma(a.pixel(x, y)) - luma(b.pixel(x, y)));
+        }
+        return sum / (steps + 1);
+    };
+    // The share of green pixels in a square (window points): the level's crosshair over the
+    // black-and-white star chart at the preview's middle.
+    const auto greenShare = [&](const gfx::Bitmap& image, double cx, double cy, double half) {
+        int green = 0, all = 0;
+        for (int y = static_cast<int>((cy - half) * kScale); y < static_cast<int>((cy + half) * kScale); ++y)
+            for (int x = static_cast<int>((cx - half) * kScale); x < static_cast<int>((cx + half) * kScale); ++x) {
+                const auto p = image.pixel(x, y);
+                green += (p.g > p.r + 40 && p.g > p.b + 40) ? 1 : 0;
+                ++all;
+            }
+        return double(green) / all;
+    };
+    // In the window (a square of 195 points about (193, 307)): the thirds grid's left line and its
+    // lower line, over the plain wall, and the level's crosshair at the middle.
+    struct Probe {
+        const char* name;
+        double x0, y0, x1, y1;
+    };
+    const Probe lines[] = {{"vertical grid line", 130, 255, 130, 300}, {"horizontal grid line", 100, 49 + 520.0 * 2 / 3, 140, 49 + 520.0 * 2 / 3}};
+    for (const char* shot : {"card.png", "closed.png"}) {
+        SCOPED_TRACE(shot);
+        const bool open = std::string(shot) == "card.png";
+        const auto plain = picture("plain", shot);
+        const auto guides = picture("guides", shot);
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.name);
+            const double changed = change(guides, plain, line.x0, line.y0, line.x1, line.y1);
+            if (open) {
+                EXPECT_LT(changed, 3);
+            } else {
+                EXPECT_GT(changed, 3);
+            }
+        }
+        EXPECT_LT(greenShare(plain, 195, 309, 25), 0.001);
+        if (open) {
+            EXPECT_LT(greenShare(guides, 195, 309, 25), 0.001) << "the level's crosshair shows in the window";
+        } else {
+            EXPECT_GT(greenShare(guides, 195, 309, 25), 0.01) << "the level's crosshair is back";
+        }
+    }
+}
+
 // Points of the default phone's preview, in its own portrait frame (it lies at (0, 49) in the
 // portrait window, 390 x 520): the ball on the near floor and the star chart on the far wall.
 constexpr double kNearPoint[] = {78, 414};
