@@ -105,14 +105,13 @@ void setStripTransform(MainViewController& camera, const gfx::AffineTransform& t
     if (const auto strip = camera.controlStripView) strip->view()->setTransform(transform);
 }
 
-// The gray-card screen closes, and the overlay with it; after a failed set its touches come back
-// first.
+// The gray-card screen closes; after a failed set its touches come back first. Its closing takes
+// the overlay away once its controls have faded, so the grey window stays while they fade.
 void closeGrayCard(const std::shared_ptr<MainViewController>& camera, bool failed) {
     const auto screen = camera->activeWhiteBalanceScreen();
     if (!screen) return;
     if (failed) screen->setGrayCardTakesTouches(true);
     screen->closeManualWBScreen();
-    camera->removeManualWhiteBalanceOverlay();
 }
 
 // Main queue, once the device has the gray-world gains: the rulers go where the device's gains

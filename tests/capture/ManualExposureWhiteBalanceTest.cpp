@@ -44,6 +44,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -574,6 +575,7 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         SCOPED_TRACE(lockFails ? "lock fails" : "gains set");
         MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
         const auto screen = MainViewControllerPeer::whiteBalanceScreenVC(*camera);
+        screen->setDelegate(camera);
         // The gray card closes only while it is on screen.
         const auto window = ui::Window::make();
         window->setRootViewController(screen);
@@ -602,6 +604,47 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
         EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
         device->setLockFailure(std::nullopt);
     }
+}
+
+// After Set the window turns grey and the card's controls fade; only then does the overlay open
+// out, as the card's closing takes it away.
+TEST_F(ManualExposureWhiteBalanceTest, AfterSetTheGreyWindowStaysWhileTheGrayCardsControlsFade) {
+    MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
+    const auto screen = MainViewControllerPeer::whiteBalanceScreenVC(*camera);
+    screen->setDelegate(camera);
+    const auto window = ui::Window::make();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    const auto grayCard = std::make_shared<ManualWBScreenVC>();
+    grayCard->delegate = screen;
+    screen->addChild(grayCard);
+    screen->view()->addSubview(grayCard->view());
+    screen->setManualWBVC(grayCard);
+    camera->previewContainerView->setFrame({0, 0, 390, 520});
+    camera->presentManualWhiteBalanceOverlay();
+    // The card's controls in, as they are when its Set button can be pressed.
+    grayCard->animateControlsIn();
+    grayCard->didAnimateControlsIn();
+    dispatch::Clock::advance(0.6);
+    const auto overlay = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
+    ASSERT_TRUE(overlay);
+
+    camera->setGrayWorldWhiteBalance();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    std::optional<double> closeBegan, removalBegan;
+    for (double t = 0; t < 2 && !removalBegan; t += 0.01) {
+        dispatch::Clock::advance(0.01);
+        if (!closeBegan && grayCard->isClosing()) {
+            closeBegan = t;
+            EXPECT_EQ(overlay->fillColor(), gfx::Color::fromWhite(0.5, 0.95));
+        }
+        if (overlay->opacity() == 0) removalBegan = t;
+    }
+    ASSERT_TRUE(closeBegan && removalBegan);
+    EXPECT_NEAR(*removalBegan - *closeBegan, 0.2, 0.02);
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
+    EXPECT_EQ(screen->manualWBVC(), nullptr);
 }
 
 TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheContainerAndGoesWhenRemoved) {
