@@ -10,11 +10,12 @@
 #include "platform/capture/PreviewLayer.h"
 
 #include "manual_screens/ControlStripView.h"
-#include "platform/capture/Device.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/Orientation.h"
+#include "platform/imaging/PixelOperations.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/MediaTimingFunction.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -77,21 +79,19 @@ void gaussianBlur(gfx::Bitmap& bitmap, double sigma) {
     }
 }
 
-gfx::Bitmap mirrored(const gfx::Bitmap& source) {
-    gfx::Bitmap out(source.pixelWidth(), source.pixelHeight(), source.scale());
-    for (int y = 0; y < source.pixelHeight(); ++y)
-        for (int x = 0; x < source.pixelWidth(); ++x) out.setPixel(source.pixelWidth() - 1 - x, y, source.pixel(x, y));
-    return out;
-}
-
-// The lower half of the frame turned upside down and mirrored: the strip behind the panel.
-gfx::Bitmap backgroundStrip(const gfx::Bitmap& frame) {
-    const int half = frame.pixelHeight() / 2;
-    gfx::Bitmap out(frame.pixelWidth(), std::max(half, 1), 1.0);
-    for (int y = 0; y < out.pixelHeight(); ++y)
-        for (int x = 0; x < frame.pixelWidth(); ++x)
-            out.setPixel(x, y, frame.pixel(frame.pixelWidth() - 1 - x, std::clamp(frame.pixelHeight() - 1 - y, 0, frame.pixelHeight() - 1)));
-    return out;
+// The strip behind the panel: the frame flipped top to bottom (oriented "down mirrored", Exif 4),
+// of which the upper half, the frame's lower half turned over, is kept. Left and right stay as
+// they are, so that each column of the strip lies under the same column of the preview above
+// it, as a reflection in the panel's top edge; a half turn would swap the two sides.
+std::optional<gfx::Bitmap> backgroundStrip(const imaging::Image& frame) {
+    const auto flipped =
+        imaging::Image::make(imaging::orientedUpright(frame.sharedPixelBuffer(), imaging::Orientation::downMirrored));
+    if (!flipped) return std::nullopt;
+    const auto bitmap = imaging::bitmapFromImage(*flipped);
+    if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return std::nullopt;
+    gfx::Bitmap strip(bitmap->pixelWidth(), bitmap->pixelHeight() / 2, 1.0);
+    std::memcpy(strip.data(), bitmap->data(), static_cast<std::size_t>(strip.stride()) * static_cast<std::size_t>(strip.pixelHeight()));
+    return strip;
 }
 
 }  // namespace main_view_controller_preview_blur
@@ -101,12 +101,10 @@ std::shared_ptr<layers::Layer> MainViewController::makePreviewBlurLayer() {
     if (!latest) return nullptr;
     auto frame = imaging::bitmapFromImage(*latest);
     if (!frame || frame->pixelWidth() == 0 || frame->pixelHeight() == 0) return nullptr;
-    // The front camera's preview is mirrored, and so is its still. The camera is read as a switch
-    // on the session queue may be replacing it.
-    const auto device = std::atomic_load(&videoDevice);
-    gfx::Bitmap picture = device && device->position() == capture::DevicePosition::front
-                              ? main_view_controller_preview_blur::mirrored(*frame)
-                              : std::move(*frame);
+    // The still must show the scene the way the live preview does. The video-data connection
+    // mirrors the front camera's frames already, as the preview layer mirrors what it shows, so
+    // the frame is taken as it comes: mirroring it again would swap left and right under the blur.
+    gfx::Bitmap picture = std::move(*frame);
     main_view_controller_preview_blur::gaussianBlur(picture,
                                                     main_view_controller_preview_blur::kBlurSigma);
 
@@ -200,9 +198,9 @@ void MainViewController::refreshControlCenterBackground() {
     }
     background.lastFrame = frame;
     dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame, current] {
-        const auto bitmap = imaging::bitmapFromImage(*frame);
-        if (!bitmap || bitmap->pixelWidth() == 0 || bitmap->pixelHeight() < 2) return;
-        auto strip = std::make_shared<gfx::Bitmap>(main_view_controller_preview_blur::backgroundStrip(*bitmap));
+        auto picture = main_view_controller_preview_blur::backgroundStrip(*frame);
+        if (!picture) return;
+        auto strip = std::make_shared<gfx::Bitmap>(std::move(*picture));
         dispatch::Queue::main()->async([weak, strip, current] {
             const auto self = weak.lock();
             // A pause since the picture was asked for: the cycle stands still.
