@@ -23,6 +23,8 @@ public:
     // While the camera is paused under another screen the cycle stands still; the resume starts
     // it again.
     bool stoppedByPause = false;
-    // Moves at each pause, so that a look or a fade queued before it is dropped.
+    // Moves at each pause and at each refresh, so that one cycle runs at a time: a look or a
+    // picture that an earlier refresh queued is dropped, and so is the end of a fade of an earlier
+    // cycle (a return to the foreground refreshes while the cycle may be running).
     std::uint64_t generation = 0;
 };

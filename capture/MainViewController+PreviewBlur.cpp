@@ -5,6 +5,7 @@
 #include "capture/ControlCenterBackground.h"
 
 #include "platform/foundation/DebugLog.h"
+#include "platform/foundation/Value.h"
 #include "preview/MetalObject.h"
 #include "platform/capture/Connection.h"
 #include "platform/capture/PreviewLayer.h"
@@ -34,6 +35,8 @@
 namespace main_view_controller_preview_blur {
 
 constexpr double kBlurSigma = 30;
+// The value under which a background cross-fade carries the cycle it belongs to.
+constexpr const char* kGenerationKey = "ctrlCntrBkgrndGeneration";
 
 // One pass of a box blur of the given radius along rows (horizontal) or columns, with the edge
 // pixels repeated beyond the picture (the frame clamped to its extent).
@@ -182,8 +185,14 @@ void MainViewController::refreshControlCenterBackground() {
     // Under a paused camera (the settings sheet, the camera roll) the panel keeps its picture;
     // the resume starts the cycle again.
     if (background.stoppedByPause) return;
+    // One cycle at a time: while its fade runs, the fade's end takes the next look; otherwise
+    // this refresh carries the cycle on, and a look or a picture an earlier one queued is dropped.
+    if (const auto fade = controlCenterContainerView->layer()->animationForKey("contents");
+        fade && fade->value(main_view_controller_preview_blur::kGenerationKey).intValue() ==
+                    static_cast<std::int64_t>(background.generation))
+        return;
+    const std::uint64_t generation = ++background.generation;
     std::weak_ptr<MainViewController> weak = weakSelf();
-    const std::uint64_t generation = background.generation;
     const auto current = [generation](const MainViewController& self) {
         return self.controlCenterBackground_->generation == generation;
     };
@@ -197,11 +206,11 @@ void MainViewController::refreshControlCenterBackground() {
         return;
     }
     background.lastFrame = frame;
-    dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame, current] {
+    dispatch::Queue::global(dispatch::QualityOfService::background)->async([weak, frame, current, generation] {
         auto picture = main_view_controller_preview_blur::backgroundStrip(*frame);
         if (!picture) return;
         auto strip = std::make_shared<gfx::Bitmap>(std::move(*picture));
-        dispatch::Queue::main()->async([weak, strip, current] {
+        dispatch::Queue::main()->async([weak, strip, current, generation] {
             const auto self = weak.lock();
             // A pause since the picture was asked for: the cycle stands still.
             if (!self || !current(*self)) return;
@@ -212,6 +221,8 @@ void MainViewController::refreshControlCenterBackground() {
             crossFade->duration = 5.0;
             crossFade->fillMode = layers::FillMode::forwards;
             self->setAnimationDelegate(*crossFade, "ctrlCntrBkgrndAnimation", panel);
+            crossFade->setValue(foundation::Value(static_cast<std::int64_t>(generation)),
+                                main_view_controller_preview_blur::kGenerationKey);
             crossFade->preferredFrameRateRange = {5, 10, 0};
             panel->add(crossFade, "contents");
             panel->setContents(*strip);
@@ -219,7 +230,10 @@ void MainViewController::refreshControlCenterBackground() {
     });
 }
 
-void MainViewController::controlCenterBackgroundDidStop(bool finished) {
+void MainViewController::controlCenterBackgroundDidStop(const layers::Animation& animation, bool finished) {
+    // A fade of a cycle since superseded (by a refresh or a pause) speaks for nothing.
+    const auto generation = animation.value(main_view_controller_preview_blur::kGenerationKey).intValue();
+    if (!generation || static_cast<std::uint64_t>(*generation) != controlCenterBackground_->generation) return;
     if (finished) {
         refreshControlCenterBackground();
         return;

@@ -347,7 +347,8 @@ public:
     // ---- Preview blur ------------------------------------------------------------------------
     std::shared_ptr<layers::Layer> makePreviewBlurLayer();
     void previewBlurRemoveDidStop();
-    void controlCenterBackgroundDidStop(bool finished);
+    // The background's cross-fade ended, run to its end or interrupted.
+    void controlCenterBackgroundDidStop(const layers::Animation& animation, bool finished);
     // The camera paused or resumed: the background cycle stops with it and starts again after.
     void pauseControlCenterBackground();
     void resumeControlCenterBackground();

@@ -126,7 +126,7 @@ void MainViewController::animationDidStop(const layers::Animation& animation, bo
     if (id == "previewBlurRemove") {
         previewBlurRemoveDidStop();
     } else if (id == "ctrlCntrBkgrndAnimation") {
-        controlCenterBackgroundDidStop(finished);
+        controlCenterBackgroundDidStop(animation, finished);
     } else if (id == "manualWBRemove") {
         if (!layer) return;
         main_view_controller_animation_bookkeeping::takeAway(*layer);

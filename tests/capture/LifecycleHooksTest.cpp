@@ -8,6 +8,7 @@
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/PreviewLayer.h"
 #include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +55,43 @@ std::shared_ptr<imaging::Image> edgeFrame() {
             frame.setPixel(x, y, {v, v, v, 255});
         }
     return imaging::imageFromBitmap(frame);
+}
+
+// A frame whose every pixel tells where it lies: red grows to the right, green downwards.
+std::shared_ptr<imaging::Image> placeFrame() {
+    gfx::Bitmap frame(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            frame.setPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 0, 255});
+    return imaging::imageFromBitmap(frame);
+}
+
+// The mean brightness of each of `bands` columns of equal width: how the scene runs from left to
+// right, whatever the picture's size.
+std::vector<double> columnProfile(const gfx::Bitmap& picture, int bands) {
+    std::vector<double> profile(static_cast<std::size_t>(bands), 0);
+    std::vector<int> counts(static_cast<std::size_t>(bands), 0);
+    for (int y = 0; y < picture.pixelHeight(); y += 2)
+        for (int x = 0; x < picture.pixelWidth(); x += 2) {
+            const auto p = picture.pixel(x, y);
+            const auto band = static_cast<std::size_t>(x * bands / picture.pixelWidth());
+            profile[band] += p.r + p.g + p.b;
+            ++counts[band];
+        }
+    for (std::size_t b = 0; b < profile.size(); ++b) profile[b] /= std::max(counts[b], 1);
+    return profile;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double meanA = 0, meanB = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) meanA += a[i] / a.size(), meanB += b[i] / b.size();
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 class LifecycleHooksTest : public ::testing::Test {
@@ -189,6 +229,127 @@ TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
     camera->addPreviewBlur();
     EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), first);
     EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera)->contents(), picture);
+}
+
+// The still is made from the video-data output's frames, the preview shows its own connection's:
+// on either camera the blurred still must run left to right as the live picture does. The front
+// camera's frames come mirrored from their connection, as the preview's do; mirroring the still
+// again swapped the scene's sides the moment the blur came in.
+TEST_F(LifecycleHooksTest, TheBlurredStillRunsLeftToRightAsTheLivePreviewOnEitherCamera) {
+    const auto preview = camera->previewView->videoPreviewLayer();
+    for (const char* name : {"back-wide", "front-wide"}) {
+        SCOPED_TRACE(name);
+        const auto device = capture::Device::deviceWithUniqueID(name);
+        ASSERT_TRUE(device);
+        if (camera->videoDevice != device) {
+            camera->changeCamera(device, device->position(), 1.0);
+            for (int hop = 0; hop < 3; ++hop) {
+                MainViewControllerPeer::sessionQueue(*camera)->wait();
+                dispatch::Clock::advance(0);
+            }
+        }
+        ASSERT_EQ(camera->videoDevice, device);
+        // A few frames of this camera, in the preview and in the latest still.
+        const auto before = preview->frameCount();
+        for (int beat = 0; beat < 50 && preview->frameCount() < before + 4; ++beat) {
+            dispatch::Clock::advance(0.05);
+            MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
+            dispatch::Clock::advance(0);
+        }
+        ASSERT_GE(preview->frameCount(), before + 4);
+
+        const auto blur = camera->makePreviewBlurLayer();
+        ASSERT_TRUE(blur && blur->contents());
+        const auto still = columnProfile(*blur->contents(), 8);
+        const auto live = columnProfile(preview->latestFrame(), 8);
+        auto mirroredLive = live;
+        std::reverse(mirroredLive.begin(), mirroredLive.end());
+        EXPECT_GT(correlation(still, live), 0.5);
+        EXPECT_GT(correlation(still, live), correlation(still, mirroredLive) + 0.3);
+    }
+}
+
+// The panel's strip is the frame's lower half flipped top to bottom: its first row is the frame's
+// last, and each column stays where it is, so that the strip lies under the preview above it like
+// a reflection. A half turn put the scene's left side under its right.
+TEST_F(LifecycleHooksTest, TheControlCentresStripIsTheFramesLowerHalfFlippedTopToBottom) {
+    // No live frame takes the place of the one laid here.
+    MainViewControllerPeer::sessionQueue(*camera)->sync([this] { MainViewControllerPeer::session(*camera)->stopRunning(); });
+    drainCameraQueues(*camera);
+    const auto panel = camera->controlCenterContainerView->layer();
+    panel->removeAllAnimations();
+    MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = placeFrame();
+    camera->refreshControlCenterBackground();
+    settleControlCenter();
+    ASSERT_TRUE(panel->contents());
+    const auto& strip = *panel->contents();
+    ASSERT_EQ(strip.pixelWidth(), 64);
+    ASSERT_EQ(strip.pixelHeight(), 24);
+    const struct {
+        int x, y;          // in the strip
+        int frameX, frameY;  // the frame's pixel shown there
+    } cases[] = {{0, 0, 0, 47}, {63, 0, 63, 47}, {0, 23, 0, 24}, {63, 23, 63, 24}, {20, 10, 20, 37}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        const auto p = strip.pixel(c.x, c.y);
+        EXPECT_EQ(p.r, c.frameX * 4);
+        EXPECT_EQ(p.g, c.frameY * 5);
+    }
+}
+
+// A cross-fade that ends before its time (taken away from the panel) ends the cycle: no other
+// follows, however many frames come.
+TEST_F(LifecycleHooksTest, AnInterruptedCrossFadeEndsTheBackgroundCycle) {
+    const auto panel = camera->controlCenterContainerView->layer();
+    auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
+    panel->removeAllAnimations();
+    delivery.cameraBufferImage = edgeFrame();
+    camera->refreshControlCenterBackground();
+    settleControlCenter();
+    ASSERT_TRUE(controlCenterFading());
+
+    panel->removeAnimation("contents");
+    settleControlCenter();
+    for (int look = 0; look < 4; ++look) {
+        delivery.cameraBufferImage = edgeFrame();
+        dispatch::Clock::advance(2.5);
+        settleControlCenter();
+        EXPECT_FALSE(controlCenterFading()) << "look " << look;
+    }
+}
+
+// The return to the foreground starts the background cycle, which the trip to the background did
+// not end: the cycle goes on as one, a fade every five seconds. A second cycle's fade took the
+// first's place, and the first's end, told as interrupted, then took every fade off the panel.
+TEST_F(LifecycleHooksTest, AReturnToTheForegroundWhileTheBackgroundFadesKeepsOneCycleGoing) {
+    MainViewControllerPeer::sessionQueue(*camera)->sync([this] { MainViewControllerPeer::session(*camera)->stopRunning(); });
+    drainCameraQueues(*camera);
+    const auto panel = camera->controlCenterContainerView->layer();
+    auto& delivery = MainViewControllerPeer::frameDelivery(*camera);
+    panel->removeAllAnimations();
+    delivery.cameraBufferImage = edgeFrame();
+    camera->refreshControlCenterBackground();
+    settleControlCenter();
+    ASSERT_TRUE(controlCenterFading());
+
+    for (int trip = 0; trip < 3; ++trip) {
+        SCOPED_TRACE("trip " + std::to_string(trip));
+        dispatch::Clock::advance(1.0);
+        delivery.cameraBufferImage = edgeFrame();
+        const auto fade = panel->animationForKey("contents");
+        camera->applicationDidEnterBackground();
+        camera->applicationWillEnterForeground();
+        camera->applicationDidBecomeActive();
+        settleControlCenter();
+        // The fade under way runs its course, and the next follows it.
+        dispatch::Clock::advance(3.5);
+        settleControlCenter();
+        EXPECT_EQ(panel->animationForKey("contents"), fade);
+        dispatch::Clock::advance(0.6);
+        settleControlCenter();
+        EXPECT_TRUE(controlCenterFading());
+        EXPECT_NE(panel->animationForKey("contents"), fade);
+    }
 }
 
 TEST_F(LifecycleHooksTest, TheControlCentresBackgroundFadesOnlyToAFrameItHasNotShown) {
