@@ -1,14 +1,17 @@
 // How parts of the camera screen look, by script on the notched phone: the settings sheet's close
-// button on the dark sheet, the flash wheel, and a quick guide that a script waiting for a still
-// screen finds drawn in. The pictures are kept for looking at.
+// button on the dark sheet, the flash wheel, a quick guide that a script waiting for a still
+// screen finds drawn in, and the blurred still and the control centre's background strip made
+// from the camera's frames on either camera. The pictures are kept for looking at.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace camera_screen_looks_run_tests {
 namespace {
@@ -51,6 +54,75 @@ OrangeInk orangeIn(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
             ink.maxY = std::max(ink.maxY, (y + 1) / 3.0);
         }
     return ink;
+}
+
+// The mean brightness of each of `bands` columns of equal width across a band of rows (in
+// pixels): how a picture runs from left to right.
+std::vector<double> columnProfile(const gfx::Bitmap& image, int y0, int y1, int bands) {
+    std::vector<double> profile(static_cast<std::size_t>(bands), 0);
+    std::vector<int> counts(static_cast<std::size_t>(bands), 0);
+    for (int y = y0; y < y1; y += 2)
+        for (int x = 0; x < image.pixelWidth(); x += 2) {
+            const auto p = image.pixel(x, y);
+            const auto band = static_cast<std::size_t>(x * bands / image.pixelWidth());
+            profile[band] += p.r + p.g + p.b;
+            ++counts[band];
+        }
+    for (std::size_t b = 0; b < profile.size(); ++b) profile[b] /= std::max(counts[b], 1);
+    return profile;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double meanA = 0, meanB = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) meanA += a[i] / a.size(), meanB += b[i] / b.size();
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+std::vector<double> reversed(std::vector<double> profile) {
+    std::reverse(profile.begin(), profile.end());
+    return profile;
+}
+
+// On the back and on the front camera, the scene runs left to right the same way in the live
+// preview, in the blurred still that covers it once the application resigns active, and in the
+// control centre's strip below it (the frame's lower half flipped top to bottom, seen through the
+// panel's blur): each correlates with the live picture, not with its mirror image. The front
+// camera's still was mirrored a second time, and the strip turned a half turn, swapping the
+// scene's sides. The clock is virtual: the waits let two of the strip's five-second fades pass,
+// so that it shows the camera in use.
+TEST_F(CameraScreenLooks, TheBlurredStillAndTheControlCentresStripRunLeftToRightAsThePreview) {
+    std::string script = "wait-until settled 120\n";
+    for (const std::string camera : {"back", "front"}) {
+        if (camera == "front") script += "open orvela://selfieCamera\nwait-until settled 120\n";
+        script += "wait 11\nwait-until still 120\nsnapshot " + at(camera + "-live.png") + "\nstate inactive\n"
+                  "wait-until still 120\nsnapshot " + at(camera + "-blurred.png") + "\nstate active\nwait-until still 120\n";
+    }
+    const auto result = run("sides", script, "--device phone-notched --virtual-clock --setting defaultScreenVisited=true");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const std::string camera : {"back", "front"}) {
+        SCOPED_TRACE(camera);
+        keepForLooking(at(camera + "-live.png"), "preview-sides-" + camera + "-live.png");
+        keepForLooking(at(camera + "-blurred.png"), "preview-sides-" + camera + "-blurred.png");
+        const auto live = gfx::Bitmap::readPNG(at(camera + "-live.png"));
+        const auto blurred = gfx::Bitmap::readPNG(at(camera + "-blurred.png"));
+        ASSERT_TRUE(live && blurred);
+        // The preview (points 47 to 567 at 3 pixels a point), inside its edges.
+        const auto preview = columnProfile(*live, 180, 1650, 16);
+        const auto still = columnProfile(*blurred, 180, 1650, 16);
+        EXPECT_GT(correlation(still, preview), 0.4);
+        EXPECT_GT(correlation(still, preview), correlation(still, reversed(preview)) + 0.3);
+        // The strip: the panel's last rows, below its buttons, against the preview's lower half.
+        const auto lowerHalf = columnProfile(*live, 1300, 1700, 8);
+        const auto strip = columnProfile(*live, 2445, 2529, 8);
+        EXPECT_GT(correlation(strip, lowerHalf), 0.6);
+        EXPECT_GT(correlation(strip, lowerHalf), correlation(strip, reversed(lowerHalf)) + 0.5);
+    }
 }
 
 // The "48" badge right of the file-format badge, in orange and centred in its 24-point square at
