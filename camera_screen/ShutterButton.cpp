@@ -592,7 +592,6 @@ void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (const auto owner = delegate_.lock()) owner->stopSubjectTracking();
     longPressGesture_->setEnabled(false);
     longPressActivated_ = true;
-    if (const auto owner = delegate_.lock()) owner->showQuickTimerTip();
 }
 
 // ---- Requests that are not touches ------------------------------------------------------------------

@@ -22,8 +22,6 @@ public:
     // A running countdown was cancelled.
     virtual void cancelSelfTimer() = 0;
     virtual void stopSubjectTracking() = 0;
-    // A long press started the quick timer: the first one offers its tip.
-    virtual void showQuickTimerTip() {}
     // The right notch badge shows the icon number.
     virtual void setRightNotchIcon(ShootingMode mode, bool animated) = 0;
     // The shooting mode shows on the right notch badge instead of the shutter's centre.

@@ -1,6 +1,6 @@
 // The first launch and the guides run by script on the device host: the permissions screen with
 // the animated icon, the answers and CONTINUE, the denied screen and its settings button, the
-// focus screen's quick guide step by step, and the quick-timer tip on a long press of the shutter.
+// focus screen's quick guide step by step, and the quick-timer tip once the drawer has closed.
 // Read from the host's dumps and snapshots, which are kept for looking.
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
@@ -378,17 +378,25 @@ TEST(OnboardingRun, OnATabletAGuideTurnedToLandscapeStandsAsOneOpenedThere) {
     EXPECT_FALSE(closed.view("OnboardingViewController")) << closed.text();
 }
 
-TEST(OnboardingRun, ALongPressOnTheShutterOffersTheQuickTimerTipOnce) {
+// The quick-timer tip tells of the long press, so the long press itself does not bring it: it
+// comes once the quick-settings drawer has closed, and only the first time.
+TEST(OnboardingRun, TheQuickTimerTipComesOnceWhenTheDrawerClosesNotFromALongPressOnTheShutter) {
     TempHome home;
     const auto file = [&](const std::string& name) { return (home.path / name).string(); };
+    const std::string openAndClose = "tap 195 669\nwait-until still 120\ntap 195 597\n";
     const auto result = runOrvela(home,
-                                  "wait-until camera-ready 120\ndrag 195 760 195 760 1\nwait-until presented TipPopoverViewController 120\n"
-                                      "wait-until still 120\nsnapshot " + file("tip.png") + "\ndump " + file("tip.txt") +
-                                      "\ntap 195 300\nwait-until presented SuperViewController 120\nwait-until still 120\ndrag 195 760 195 760 1\nwait-until still 120\ndump " +
-                                      file("again.txt") + "\n",
+                                  "wait-until camera-ready 120\ndrag 195 760 195 760 1\nwait-until still 120\ndump " +
+                                      file("held.txt") + "\n" + openAndClose +
+                                      "wait-until presented TipPopoverViewController 120\nwait-until still 120\nsnapshot " +
+                                      file("tip.png") + "\ndump " + file("tip.txt") +
+                                      "\ntap 195 300\nwait-until presented SuperViewController 120\nwait-until still 120\n" +
+                                      openAndClose + "wait-until still 120\ndump " + file("again.txt") + "\n",
                                   "--setting exposureScreenVisited=true --setting FistAppLaunchTimeStamp=2020-01-01T00:00:00+00:00");
     ASSERT_EQ(result.status, 0) << result.errors;
     keepForLooking(file("tip.png"), "onboarding-quick-timer-tip.png");
+    const Dump held(file("held.txt"));
+    EXPECT_EQ(held.line("controllers"), "app::SuperViewController") << held.text();
+    EXPECT_EQ(held.line("settings").find("TipShown2SecTimer"), std::string::npos);
     const Dump tip(file("tip.txt"));
     EXPECT_EQ(tip.line("controllers"), "app::SuperViewController > ui::TipPopoverViewController") << tip.text();
     EXPECT_NE(tip.line("settings").find("\"TipShown2SecTimer\":true"), std::string::npos);
