@@ -167,8 +167,9 @@ void MainViewController::prepareQuickSettingsOpening() {
         panelView->setBackgroundColor(gfx::Color::named("PSBBackground").value_or(gfx::Color::fromWhite(0.1)).withAlphaComponent(0.95));
         panelView->layer()->setCornerRadius(16);
         panelView->layer()->setCornerCurve(layers::CornerCurve::continuous);
-        const auto cb = container->bounds();
-        panelView->setFrame({cb.midX() - 230, cb.midY() + 9 - 100, 460, 200});
+        // Held to the container's centre by constraints, so that the panel follows the control
+        // centre when a turn lays it out along another side.
+        panelView->setTranslatesAutoresizingMaskIntoConstraints(false);
     } else {
         panelView->setFrame({controlCenterView->frame().origin.x, container->bounds().midY() / 2, ccBounds.size.width,
                              ccBounds.size.height});
@@ -177,32 +178,27 @@ void MainViewController::prepareQuickSettingsOpening() {
     panel->setWheelsShrunk(true);
     addChild(panel);
     content->insertSubviewBelow(panelView, controlCenterView);
+    if (!app::isPhone()) {
+        ui::LayoutConstraint::activate({panelView->centerXAnchor().constraintEqualTo(container->centerXAnchor()),
+                                        panelView->centerYAnchor().constraintEqualTo(container->centerYAnchor(), 9),
+                                        panelView->widthAnchor().constraintEqualToConstant(460),
+                                        panelView->heightAnchor().constraintEqualToConstant(200)});
+        container->layoutIfNeeded();
+    }
     panel->didMove(sharedThis());
     shootingModeVC = panel;
 
     // The buttons, each alone in a stack view on the controller's view.
     const auto bounds = view()->bounds();
-    const double w = bounds.size.width, h = bounds.size.height, midX = bounds.midX(), midY = bounds.midY();
+    const double w = bounds.size.width, midX = bounds.midX();
     std::array<gfx::Point, 3> origins{};  // close, settings, caption
     std::optional<double> rotation;
     const auto orientation = orientation_mapping::firstWindowOrientation();
     if (!app::isPhone()) {
-        switch (orientation) {
-            case ui::InterfaceOrientation::portrait:
-                origins = {gfx::Point{w - 280, midY - 20}, gfx::Point{w - 280, midY - 112}, gfx::Point{w - 280, midY + 72}};
-                break;
-            case ui::InterfaceOrientation::portraitUpsideDown:
-                origins = {gfx::Point{240, midY - 20}, gfx::Point{240, midY + 72}, gfx::Point{240, midY - 112}};
-                break;
-            case ui::InterfaceOrientation::landscapeRight:
-                origins = {gfx::Point{midX - 20, h - 280}, gfx::Point{midX + 72, h - 280}, gfx::Point{midX - 112, h - 280}};
-                break;
-            case ui::InterfaceOrientation::landscapeLeft:
-                origins = {gfx::Point{midX - 20, 240}, gfx::Point{midX - 112, 240}, gfx::Point{midX + 72, 240}};
-                break;
-            default: break;
+        if (const auto places = QuickSettingsDrawer::tabletButtonPlaces(orientation, bounds)) {
+            origins = places->origins;
+            rotation = places->rotation;
         }
-        rotation = orientation_mapping::screenAngle(orientation);
     } else {
         const auto cf = container->frame();
         const double bottomGap = cameraScreenLayout_->previewViewBottomConstraint

@@ -1,5 +1,6 @@
 #include "camera_screen/QuickSettingsDrawer.h"
 
+#include "common/OrientationMapping.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/StackView.h"
@@ -34,4 +35,29 @@ QuickSettingsDrawer::DragOutcome QuickSettingsDrawer::dragOutcome(bool opening, 
     double dy = distance == 0 ? 0 : vy / distance;
     if (!std::isfinite(dy)) dy = 0;
     return {finishes, dy};
+}
+
+std::optional<QuickSettingsDrawer::TabletButtonPlaces> QuickSettingsDrawer::tabletButtonPlaces(
+    ui::InterfaceOrientation orientation, const gfx::Rect& bounds) {
+    const auto rotation = orientation_mapping::screenAngle(orientation);
+    if (!rotation) return std::nullopt;
+    const double w = bounds.size.width, h = bounds.size.height, midX = bounds.midX(), midY = bounds.midY();
+    TabletButtonPlaces places;
+    places.rotation = *rotation;
+    switch (orientation) {
+        case ui::InterfaceOrientation::portrait:
+            places.origins = {gfx::Point{w - 280, midY - 20}, gfx::Point{w - 280, midY - 112}, gfx::Point{w - 280, midY + 72}};
+            break;
+        case ui::InterfaceOrientation::portraitUpsideDown:
+            places.origins = {gfx::Point{240, midY - 20}, gfx::Point{240, midY + 72}, gfx::Point{240, midY - 112}};
+            break;
+        case ui::InterfaceOrientation::landscapeRight:
+            places.origins = {gfx::Point{midX - 20, h - 280}, gfx::Point{midX + 72, h - 280}, gfx::Point{midX - 112, h - 280}};
+            break;
+        case ui::InterfaceOrientation::landscapeLeft:
+            places.origins = {gfx::Point{midX - 20, 240}, gfx::Point{midX - 112, 240}, gfx::Point{midX + 72, 240}};
+            break;
+        default: return std::nullopt;
+    }
+    return places;
 }

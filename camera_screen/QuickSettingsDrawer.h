@@ -6,10 +6,12 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/TraitCollection.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -38,6 +40,16 @@ public:
     // closing, over 0.6 of the control centre's height, within 0 ... 1.
     static double dragFraction(bool opening, double translationY, double controlCenterHeight);
     static DragOutcome dragOutcome(bool opening, double fraction, gfx::Point velocity, double controlCenterHeight);
+
+    // Where a tablet's drawer stands its close, settings and caption buttons, in that order: the
+    // origins of their 40-point squares in the camera view of `bounds`, beside the panel on the
+    // side the interface turns to, and the turn that keeps them upright. None for an orientation
+    // without a place. The drawer places them so when it is built and again at every rotation.
+    struct TabletButtonPlaces {
+        std::array<gfx::Point, 3> origins;
+        double rotation = 0;
+    };
+    static std::optional<TabletButtonPlaces> tabletButtonPlaces(ui::InterfaceOrientation orientation, const gfx::Rect& bounds);
 
     // The opening recogniser asks this whether to begin; both recognisers recognise alongside others.
     class PanDelegate : public ui::GestureRecognizerDelegate {

@@ -8,6 +8,7 @@
 
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
+#include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
@@ -92,8 +93,9 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         if (maxResIndicator) maxResIndicator->setTransform(layers::Transform3D::rotation(theta, 0, 0, 1));
     } else {
         const auto root = view();
-        placeTabletControlCenter(main_view_controller_rotation::sceneOrientation(),
-                                 cameraScreenLayout_->controlCenterMidOffsetIpad);
+        const auto orientation = main_view_controller_rotation::sceneOrientation();
+        placeTabletControlCenter(orientation, cameraScreenLayout_->controlCenterMidOffsetIpad);
+        placeTabletDrawerButtons(orientation);
         root->layoutIfNeeded();
         const double quarter = std::numbers::pi / 2;
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
@@ -104,6 +106,22 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
     }
 
     if (selfTimer_->shootingModeTimerLabel) selfTimer_->shootingModeTimerLabel->setTransform(gfx::AffineTransform::rotation(theta));
+    // The tilt that reads level turns with the interface: a guide shown through the turn confirms
+    // level as one added after it does.
+    if (levelOverlay) levelOverlay->setLevelWindow(theta);
+}
+
+void MainViewController::placeTabletDrawerButtons(ui::InterfaceOrientation orientation) {
+    const auto places = QuickSettingsDrawer::tabletButtonPlaces(orientation, view()->bounds());
+    if (!places) return;
+    const auto buttons = quickSettingsDrawer_->buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        // Each button stands alone in a stack view: the stack is what is placed and turned.
+        const auto holder = buttons[i] ? buttons[i]->superview() : nullptr;
+        if (!holder) continue;
+        holder->setFrame({places->origins[i].x, places->origins[i].y, 40, 40});
+        holder->setTransform(gfx::AffineTransform::rotation(places->rotation));
+    }
 }
 
 void MainViewController::placeTabletControlCenter(ui::InterfaceOrientation orientation, double offset) {

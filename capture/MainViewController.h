@@ -485,7 +485,8 @@ public:
     void showScreenButtonsForOnboarding(int screenNumber, bool isFinal) override;
     void restoreControlsAfterOnboarding() override;
     void removeOnboarding() override;
-    void showQuickTimerTip() override;
+    // The quick-timer tip on the shutter, offered when the quick-settings drawer has closed.
+    void showQuickTimerTip();
 
     // ---- Watch link (the watch session's delegate; called on the session's queue) ---------
     void sessionActivationDidCompleteWith(const std::shared_ptr<watch::Session>& session,
@@ -910,6 +911,9 @@ private:
     // Tablets: the control centre's panel along the side of the screen that the interface
     // orientation puts at the bottom, its centre `offset` further in, turned to stand along it.
     void placeTabletControlCenter(ui::InterfaceOrientation orientation, double offset);
+    // Tablets: the open drawer's close, settings and caption buttons beside its panel for the
+    // interface orientation, as the drawer places them when it is built there.
+    void placeTabletDrawerButtons(ui::InterfaceOrientation orientation);
     // A view, when there is one, turned by an angle (its transform replaced).
     static void turnView(const std::shared_ptr<ui::View>& view, double angle);
 };

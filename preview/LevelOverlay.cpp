@@ -12,6 +12,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TraitCollection.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace level_overlay {
@@ -158,6 +159,15 @@ gfx::Path LevelOverlay::pitchBarPath(const gfx::Rect& in) {
 }
 
 // ---- Readings ----------------------------------------------------------------------------------
+
+void LevelOverlay::setLevelWindow(double angle) {
+    const double turn = 2 * std::numbers::pi;
+    double reference = angle - turn * std::floor(angle / turn);
+    // A turn added up from quarter turns may land a rounding short of a full one.
+    if (turn - reference < 1e-9) reference = 0;
+    levelDidLevelCapMin = reference - 0.02;
+    levelDidLevelCapMax = reference + 0.02;
+}
 
 bool LevelOverlay::isTiltLevel(double t) const {
     const double turn = 2 * std::numbers::pi;

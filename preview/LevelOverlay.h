@@ -60,6 +60,11 @@ public:
     static gfx::Path faceUpTiltPath(const gfx::Rect& in);
     static gfx::Path pitchBarPath(const gfx::Rect& in);
 
+    // Centres the window on the tilt that reads level with the interface turned by `angle`
+    // (radians), ±0.02 rad. The angle is taken as a turn in [0, 2π): a tilt reads in [0, 2π], so
+    // a quarter turn back is three quarters forward, and a full turn is none, where the test of a
+    // full turn lower counts both sides of level.
+    void setLevelWindow(double angle);
     // Whether a tilt lies inside the window, taken as it is or a full turn lower.
     bool isTiltLevel(double tilt) const;
     static bool isPitchLevel(double pitch) { return pitch > -1 && pitch < 1; }

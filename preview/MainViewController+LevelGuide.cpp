@@ -32,10 +32,7 @@ constexpr double kScaleDuration = 0.2;
 // The tilt's level window for the interface orientation, ±0.02 rad about the tilt that reads
 // level; none for an orientation without one.
 void setLevelWindow(LevelOverlay& overlay, ui::InterfaceOrientation orientation) {
-    const auto reference = orientation_mapping::screenTurn(orientation);
-    if (!reference) return;
-    overlay.levelDidLevelCapMin = *reference - 0.02;
-    overlay.levelDidLevelCapMax = *reference + 0.02;
+    if (const auto reference = orientation_mapping::screenTurn(orientation)) overlay.setLevelWindow(*reference);
 }
 
 std::shared_ptr<layers::BasicAnimation> scaleAnimation(double from, double to) {

@@ -9,20 +9,25 @@
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/motion/DeviceMotion.h"
 #include "platform/ui/CurrentTraits.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "platform/gfx/AffineTransform.h"
+#include "preview/LevelGuide.h"
 #include "preview/LevelOverlay.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +36,8 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace rotation_tests {
 namespace {
@@ -200,6 +207,149 @@ TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTrai
                 EXPECT_EQ(background->backgroundColor(), red);
             }
         }
+    }
+}
+
+
+// Turned to each orientation in turn, a tablet lays its control centre along the side the
+// interface puts at the bottom (its offset kept), and the next photo follows the interface.
+TEST_F(RotationTest, ATabletLaysTheControlCentreOutForEachOrientationItTurnsTo) {
+    CameraScreenHarness harness(loadProfile("tablet"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    const double O = 12;
+    MainViewControllerPeer::cameraScreenLayout(*camera).controlCenterMidOffsetIpad = O;
+    // W and H are the camera view's sides once turned.
+    struct Case {
+        ui::InterfaceOrientation orientation;
+        std::function<double(double W, double H)> width, midX, midY;
+        double container;
+        capture::VideoOrientation still;
+    };
+    const Case cases[] = {
+        {ui::InterfaceOrientation::portraitUpsideDown, [](double, double H) { return H; },
+         [&](double W, double) { return W * -0.5 + 86 + O; }, [](double, double) { return 0.0; }, kPi / 2,
+         capture::VideoOrientation::portraitUpsideDown},
+        {ui::InterfaceOrientation::landscapeRight, [](double W, double) { return W; }, [](double, double) { return 0.0; },
+         [&](double, double H) { return H * 0.5 - 86 - O; }, 0, capture::VideoOrientation::landscapeRight},
+        {ui::InterfaceOrientation::landscapeLeft, [](double W, double) { return W; }, [](double, double) { return 0.0; },
+         [&](double, double H) { return H * -0.5 + 86 + O; }, kPi, capture::VideoOrientation::landscapeLeft},
+        {ui::InterfaceOrientation::portrait, [](double, double H) { return H; },
+         [&](double W, double) { return W * 0.5 - 86 - O; }, [](double, double) { return 0.0; }, -kPi / 2,
+         capture::VideoOrientation::portrait},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        window->setInterfaceOrientation(c.orientation, true);
+        dispatch::Clock::advance(0.5);
+        const auto size = camera->view()->bounds().size;
+        const double W = size.width, H = size.height;
+        EXPECT_EQ(W > H, ui::isLandscape(c.orientation));
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterWidthConstraint(*camera)->constant(), c.width(W, H));
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidXConstraint(*camera)->constant(), c.midX(W, H));
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidYConstraint(*camera)->constant(), c.midY(W, H));
+        EXPECT_NEAR(folded(angleOf(camera->controlCenterContainerView) - c.container), 0, 1e-9);
+        EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);
+        EXPECT_NEAR(angleOf(MainViewControllerPeer::quickSettingsButton(*camera)), kPi / 2, 1e-9);
+        EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), c.still);
+    }
+}
+
+// A level guide shown while the interface turns confirms level in the orientation it turned to,
+// as one added there does: a device held level there, or a hair either way, reads level, and a
+// clear tilt does not. Turns add up past a full turn and back (a quarter turn back is three
+// quarters forward).
+TEST_F(RotationTest, TheLevelGuideConfirmsLevelInTheOrientationTheInterfaceTurnedTo) {
+    struct Stop {
+        ui::InterfaceOrientation orientation;
+        double min, max;          // the window a guide added in that orientation takes
+        motion::Acceleration held;  // gravity with the device held level that way
+    };
+    const Stop stops[] = {
+        {ui::InterfaceOrientation::landscapeLeft, 4.69238898038469, 4.732388980384689, {1, 0, 0}},
+        {ui::InterfaceOrientation::landscapeRight, 1.5507963267948965, 1.5907963267948966, {-1, 0, 0}},
+        {ui::InterfaceOrientation::portraitUpsideDown, 3.121592653589793, 3.161592653589793, {0, 1, 0}},
+        {ui::InterfaceOrientation::portrait, -0.02, 0.02, {0, -1, 0}},
+        {ui::InterfaceOrientation::landscapeRight, 1.5507963267948965, 1.5907963267948966, {-1, 0, 0}},
+        {ui::InterfaceOrientation::portraitUpsideDown, 3.121592653589793, 3.161592653589793, {0, 1, 0}},
+        {ui::InterfaceOrientation::landscapeLeft, 4.69238898038469, 4.732388980384689, {1, 0, 0}},
+        {ui::InterfaceOrientation::portrait, -0.02, 0.02, {0, -1, 0}},
+    };
+    // The tilt read with gravity turned by `by` radians in the screen's plane.
+    const auto tiltOf = [](motion::Acceleration g, double by) {
+        const motion::Acceleration turned{g.x * std::cos(by) - g.y * std::sin(by), g.x * std::sin(by) + g.y * std::cos(by), 0};
+        const auto reading = LevelGuide::levelReading({{}, turned, 0});
+        return reading ? reading->tilt : NAN;
+    };
+    for (const char* device : {"phone-notched", "tablet"}) {
+        CameraScreenHarness harness(loadProfile(device));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        MainViewControllerPeer::levelNumber(*camera) = 1;
+        camera->addLevelGuide(false);
+        const auto overlay = MainViewControllerPeer::levelOverlay(*camera);
+        ASSERT_TRUE(overlay);
+        for (const auto& stop : stops) {
+            SCOPED_TRACE(std::string(device) + ", to " + std::to_string(static_cast<int>(stop.orientation)));
+            window->setInterfaceOrientation(stop.orientation, true);
+            dispatch::Clock::advance(0.5);
+            EXPECT_NEAR(overlay->levelDidLevelCapMin, stop.min, 1e-9);
+            EXPECT_NEAR(overlay->levelDidLevelCapMax, stop.max, 1e-9);
+            for (const double by : {-0.015, 0.0, 0.015}) EXPECT_TRUE(overlay->isTiltLevel(tiltOf(stop.held, by))) << by;
+            for (const double by : {-0.05, 0.05}) EXPECT_FALSE(overlay->isTiltLevel(tiltOf(stop.held, by))) << by;
+        }
+    }
+}
+
+// The tablet's open drawer keeps its close, settings and caption buttons beside its panel through
+// every turn: each stands where, and turned as, a drawer opened after the turn puts it.
+TEST_F(RotationTest, ATabletsOpenDrawerPlacesItsButtonsAsADrawerOpenedAfterTheTurn) {
+    CameraScreenHarness harness(loadProfile("tablet"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    const auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    // Each button's holder: its frame in the camera view and its turn.
+    const auto placed = [&] {
+        std::vector<std::pair<gfx::Rect, double>> places;
+        for (const auto& button : drawer.buttons()) {
+            const auto holder = button ? button->superview() : nullptr;
+            if (!holder) return std::vector<std::pair<gfx::Rect, double>>{};
+            places.emplace_back(holder->frame(), angleOf(holder));
+        }
+        return places;
+    };
+    const auto open = [&] {
+        camera->openQuickSettings();
+        dispatch::Clock::advance(1.0);
+    };
+    open();
+    ASSERT_EQ(placed().size(), 3u);
+    for (const auto orientation : {ui::InterfaceOrientation::landscapeLeft, ui::InterfaceOrientation::portraitUpsideDown,
+                                   ui::InterfaceOrientation::landscapeRight, ui::InterfaceOrientation::portrait}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        window->setInterfaceOrientation(orientation, true);
+        dispatch::Clock::advance(0.5);
+        const auto turned = placed();
+        camera->closeQuickSettings();
+        dispatch::Clock::advance(1.0);
+        ASSERT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
+        open();
+        const auto opened = placed();
+        ASSERT_EQ(turned.size(), 3u);
+        ASSERT_EQ(opened.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(turned[i].first.origin.x, opened[i].first.origin.x, 1e-9);
+            EXPECT_NEAR(turned[i].first.origin.y, opened[i].first.origin.y, 1e-9);
+            EXPECT_NEAR(turned[i].first.size.width, 40, 1e-9);
+            EXPECT_NEAR(turned[i].first.size.height, 40, 1e-9);
+            EXPECT_NEAR(folded(turned[i].second), folded(opened[i].second), 1e-9);
+        }
+        if (orientation == ui::InterfaceOrientation::portraitUpsideDown)
+            for (const auto& [frame, angle] : turned) {
+                EXPECT_NEAR(frame.origin.x, 240, 1e-9);
+                EXPECT_NEAR(std::abs(folded(angle)), kPi, 1e-9);
+            }
     }
 }
 

@@ -1,16 +1,21 @@
 // The control centre by touch on the default phone: the flash popup with the torch and its level,
 // the quick-settings drawer (self-timer, file format, grid, kept across a relaunch), the manual
 // screens swapped by their buttons, the quick-settings reset by a long press, and the camera
-// profiles from the lens picker's long press, closed by their button or by a drag down. Effects
+// profiles from the lens picker's long press, closed by their button or by a drag down; on the
+// tablet, the open drawer turned to landscape against one opened there. Effects
 // are read from the host's dumps (settings, the camera's torch, haptics, donations, views), the
 // saved files and the snapshots.
+#include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -300,5 +305,72 @@ TEST_F(ControlCentreRun, TheFlashPopupAndTheDrawerTurnWithTheInterface) {
     keepForLooking(home.path / "popup.png", "control-centre-flash-popup-landscape-left.png");
     keepForLooking(home.path / "drawer.png", "control-centre-drawer-landscape-left.png");
     keepForLooking(home.path / "back.png", "control-centre-drawer-portrait-again.png");
+}
+
+// The tablet's drawer opened in portrait and turned to landscape looks as one opened in landscape:
+// its panel in the middle of the control centre and its close, settings and caption buttons
+// upright beside it, on the same frames and the same pixels.
+TEST_F(ControlCentreRun, ATabletsDrawerTurnedToLandscapeLooksAsOneOpenedThere) {
+    // The quick-settings button in each orientation, from the tablet's dumps.
+    const auto result = run("turned",
+                            "wait-until camera-ready 120\nwait-until still 120\ntap 889 683\nwait-until still 120\n"
+                            "orient landscape-left\nwait-until still 120\ndump " + at("turned.txt") + "\nsnapshot " + at("turned.png") + "\n",
+                            "--device tablet");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto direct = run("opened",
+                            "wait-until camera-ready 120\norient landscape-left\nwait-until still 120\ntap 1231 512\n"
+                            "wait-until still 120\ndump " + at("opened.txt") + "\nsnapshot " + at("opened.png") + "\n",
+                            "--device tablet");
+    ASSERT_EQ(direct.status, 0) << direct.errors;
+    keepForLooking(home.path / "turned.png", "control-centre-tablet-drawer-turned.png");
+    keepForLooking(home.path / "opened.png", "control-centre-tablet-drawer-opened-landscape.png");
+
+    std::vector<e2e::ViewFrame> shown;  // where the opened drawer shows them
+    for (const char* part : {"[ShootingModeVC]", "label \"Close Quick Settings\"", "label \"Settings\"", "label \"Show Labels\""}) {
+        SCOPED_TRACE(part);
+        const auto turned = e2e::ViewFrame::allOf(dump("turned.txt"), part);
+        const auto opened = e2e::ViewFrame::allOf(dump("opened.txt"), part);
+        ASSERT_EQ(turned.size(), 1u);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_NEAR(turned[0].x, opened[0].x, 0.5);
+        EXPECT_NEAR(turned[0].y, opened[0].y, 0.5);
+        EXPECT_NEAR(turned[0].w, opened[0].w, 0.5);
+        EXPECT_NEAR(turned[0].h, opened[0].h, 0.5);
+        shown.push_back(opened[0]);
+    }
+
+    // Within those frames, the orange of the caption button and the captions, and the white of
+    // the glyphs, lie on the same pixels (2 pixels a point), give or take one.
+    const auto turnedShot = gfx::Bitmap::readPNG(home.path / "turned.png");
+    const auto openedShot = gfx::Bitmap::readPNG(home.path / "opened.png");
+    ASSERT_TRUE(turnedShot && openedShot);
+    ASSERT_EQ(turnedShot->pixelWidth(), openedShot->pixelWidth());
+    const auto mark = [](const gfx::RGBA8& p) {
+        const bool orange = p.r > 200 && p.g > 100 && p.g < 200 && p.b < 90;
+        const bool white = std::min({p.r, p.g, p.b}) > 225;
+        return orange || white;
+    };
+    const auto near = [&](const gfx::Bitmap& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < image.pixelWidth() && py < image.pixelHeight() && mark(image.pixel(px, py)))
+                    return true;
+            }
+        return false;
+    };
+    for (const auto& frame : shown) {
+        SCOPED_TRACE(frame.middle());
+        int lit = 0, missed = 0;
+        for (const auto& [shot, other] : {std::pair{&*turnedShot, &*openedShot}, std::pair{&*openedShot, &*turnedShot}})
+            for (int y = static_cast<int>(frame.y * 2); y < static_cast<int>(frame.bottom() * 2); ++y)
+                for (int x = static_cast<int>(frame.x * 2); x < static_cast<int>(frame.right() * 2); ++x)
+                    if (mark(shot->pixel(x, y))) {
+                        ++lit;
+                        if (!near(*other, x, y)) ++missed;
+                    }
+        EXPECT_GT(lit, 40) << "the glyphs are drawn";
+        EXPECT_LT(missed, lit / 20) << missed << " of " << lit << " marked pixels with none near them in the other picture";
+    }
 }
 }  // namespace control_centre_run_tests

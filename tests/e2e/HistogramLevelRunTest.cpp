@@ -2,7 +2,8 @@
 // remembers ("HistogramVisible" 1: red, green and blue curves; 2: one white luminance curve),
 // fed from the camera, and the level guide stored in quick settings ("QuickSettingsLevelNumber")
 // sits over the centre of the preview, green while the simulated phone is held level. Against the
-// same launch without either. The snapshots are kept under the test output folder
+// same launch without either. A guide shown while the phone turns to landscape shows level there as
+// one chosen in landscape does. The snapshots are kept under the test output folder
 // (e2e/aids-*.png).
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,60 @@ TEST(HistogramLevelRun, TheRememberedHistogramAndTheStoredLevelShowOverThePrevie
     EXPECT_GT(tick.g, tick.r + 60);
     const auto bar = colour->picture.pixelAtPoint({centre.minX() + 8, centre.midY()});
     EXPECT_GT(bar.g, bar.r + 60);
+}
+
+// The phone turned to landscape with the guide showing, and held level that way: the mark turns
+// green on the same pixels as that of a guide chosen in the drawer after the turn.
+TEST(HistogramLevelRun, TheLevelGuideTurnedToLandscapeShowsLevelAsOneChosenThere) {
+    const TempHome turnedHome, chosenHome;
+    // The readings come every 0.1 s: the fixed wait lets the first one after the turn come round.
+    const std::string settle = "wait-until still 120\nwait 0.5\nwait-until still 120\n";
+    const auto snapshot = [](const TempHome& home) { return "snapshot " + (home.path / "level.png").string() + "\n"; };
+    // The drawer's button, its LEVEL tile and its close button, in the turned screen's points.
+    const std::string choose = "tap 175 195\nwait-until still 120\ntap 83 361\nwait-until still 120\ntap 247 195\n";
+    e2e::runSideBySide(
+        {[&] {
+             const auto result = e2e::runScript(turnedHome, "turned",
+                                                "wait-until camera-ready 120\nwait-until still 120\norient landscape-left\n" +
+                                                    settle + snapshot(turnedHome),
+                                                "--setting QuickSettingsLevelNumber=1");
+             EXPECT_EQ(result.status, 0) << result.errors;
+         },
+         [&] {
+             const auto result = e2e::runScript(chosenHome, "chosen",
+                                                "wait-until camera-ready 120\norient landscape-left\nwait-until still 120\n" +
+                                                    choose + settle + snapshot(chosenHome));
+             EXPECT_EQ(result.status, 0) << result.errors;
+         }});
+    const auto turned = gfx::Bitmap::readPNG(turnedHome.path / "level.png");
+    const auto chosen = gfx::Bitmap::readPNG(chosenHome.path / "level.png");
+    ASSERT_TRUE(turned && chosen);
+    keepForLooking(turnedHome.path / "level.png", "aids-level-turned-landscape.png");
+    keepForLooking(chosenHome.path / "level.png", "aids-level-chosen-landscape.png");
+    ASSERT_EQ(turned->pixelWidth(), chosen->pixelWidth());
+    ASSERT_EQ(turned->pixelHeight(), chosen->pixelHeight());
+    const auto green = [](const gfx::RGBA8& p) { return p.g > p.r + 80 && p.g > p.b + 60; };
+    const auto greenNear = [&](const gfx::Bitmap& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < image.pixelWidth() && py < image.pixelHeight() && green(image.pixel(px, py)))
+                    return true;
+            }
+        return false;
+    };
+    // The room shows a few green pixels of its own (the colour chart), the same in both.
+    int turnedGreen = 0, chosenGreen = 0, missed = 0;
+    for (const auto& [shot, other, count] : {std::tuple{&*turned, &*chosen, &turnedGreen}, std::tuple{&*chosen, &*turned, &chosenGreen}})
+        for (int y = 0; y < shot->pixelHeight(); ++y)
+            for (int x = 0; x < shot->pixelWidth(); ++x)
+                if (green(shot->pixel(x, y))) {
+                    ++*count;
+                    if (!greenNear(*other, x, y)) ++missed;
+                }
+    EXPECT_GT(chosenGreen, 600) << "the guide chosen in landscape shows level";
+    EXPECT_GT(turnedGreen, chosenGreen * 9 / 10) << turnedGreen << " vs " << chosenGreen;
+    EXPECT_LT(missed, (turnedGreen + chosenGreen) / 50) << "green pixels of one picture with none near them in the other";
 }
 
 }  // namespace
