@@ -469,6 +469,12 @@ gfx::Point CameraRollGC::thumbnailCenter(int index) {
     } else if (top > view->bounds().size.height - a->frame.size.height) {
         view->scrollToItem({0, index}, ui::CollectionViewScrollPosition::bottom, false);
     }
+    // The pager may have paged away from the photo it opened on: that photo's cell, hidden for the
+    // push (and again by the layout as the grid came back under the pager), shows again, as only
+    // the cell the page flies into stays hidden.
+    if (selectedIndex_ >= 0 && selectedIndex_ != index) {
+        if (const auto previous = view->cellForItem({0, selectedIndex_})) previous->setAlpha(1);
+    }
     selectedIndex_ = index;
     view->layoutIfNeeded();
     if (const auto cell = view->cellForItem({0, index})) cell->setAlpha(0);

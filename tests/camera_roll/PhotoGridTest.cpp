@@ -216,6 +216,35 @@ TEST_F(PhotoGridTest, AReusedCellStartsWithoutTheLastThumbnail) {
     EXPECT_FALSE(cell.representedAssetIdentifier());
 }
 
+// The grid as a pager comes back to it: the cell the pager opened on was hidden for the push and
+// is hidden again by each layout while it is the selection. When the pager has paged on, the cell
+// the page flies back into is the one hidden; the first shows again rather than staying a hole.
+TEST_F(PhotoGridTest, OnlyTheCellThePageFliesBackIntoStaysHidden) {
+    for (int i = 0; i < 4; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    struct Case {
+        int opened, poppedFrom;
+    };
+    for (const auto& [opened, poppedFrom] : {Case{1, 1}, Case{1, 2}, Case{3, 0}}) {
+        SCOPED_TRACE("opened on " + std::to_string(opened) + ", back from " + std::to_string(poppedFrom));
+        const auto grid = std::make_shared<CameraRollGC>();
+        const auto window = show(grid);
+        const auto view = grid->collectionView();
+        ASSERT_EQ(view->visibleCells().size(), 4u);
+        grid->setSelectedIndex(opened);
+        grid->view()->setNeedsLayout();
+        grid->view()->layoutIfNeeded();
+        ASSERT_EQ(view->cellForItem({0, opened})->alpha(), 0) << "the layout hides the selection";
+
+        grid->thumbnailCenter(poppedFrom);
+        EXPECT_EQ(grid->selectedIndex(), poppedFrom);
+        for (int item = 0; item < 4; ++item) EXPECT_EQ(view->cellForItem({0, item})->alpha(), item == poppedFrom ? 0 : 1) << item;
+        // A layout while the page flies keeps it so.
+        grid->view()->setNeedsLayout();
+        grid->view()->layoutIfNeeded();
+        for (int item = 0; item < 4; ++item) EXPECT_EQ(view->cellForItem({0, item})->alpha(), item == poppedFrom ? 0 : 1) << item;
+    }
+}
+
 TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     std::vector<Asset> assets;
     for (int i = 0; i < 5; ++i) assets.push_back(save({{ResourceType::photo, ""}}, 1000 + i));

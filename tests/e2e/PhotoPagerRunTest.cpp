@@ -1,13 +1,21 @@
 // The photo pager by script on the default phone: three photos (JPEG, HEIF, RAW with HEIF); the
 // roll opened from the camera on the newest photo with the "Show Last Photo" activity; a swipe to
 // the photo before and back, each page showing its picture; a double tap that zooms to twice,
-// and a pinch on to five times, the largest zoom; the metadata panel dragged open.
+// and a pinch on to five times, the largest zoom; the metadata panel dragged open. A pager opened
+// from the grid, paged on and popped, leaves every thumbnail of the grid showing.
+#include "platform/gfx/Bitmap.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,9 +57,95 @@ std::vector<std::string> appearances(const std::string& log) {
     return pages;
 }
 
+// A small PNG of one colour (no Exif), written into the folder.
+fs::path writeColour(const fs::path& folder, int index, const gfx::RGBA8& colour) {
+    auto pixels = imaging::PixelBuffer::make(300, 200, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            std::uint8_t* p = pixels->row(y) + 4 * x;
+            p[0] = colour.b, p[1] = colour.g, p[2] = colour.r, p[3] = 255;
+        }
+    auto destination = imaging::ImageDestination::createWithData("public.png").valueOr(nullptr);
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(pixels), {})) << destination->error();
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    const auto path = folder / ("colour" + std::to_string(index) + ".png");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(destination->data().data()), static_cast<std::streamsize>(destination->data().size()));
+    return path;
+}
+
+bool near(const gfx::RGBA8& a, const gfx::RGBA8& b) {
+    return std::abs(a.r - b.r) < 16 && std::abs(a.g - b.g) < 16 && std::abs(a.b - b.b) < 16;
+}
+
 using PhotoPagerRunTest = e2e::OrvelaScriptTest;
 
 }  // namespace
+
+// A photo opened from the grid, the pager paged on to the photo before and popped: the page flies
+// into that photo's cell, and the cell it opened from shows its thumbnail again (the grid as it
+// was before the photo opened), also once the grid scrolls.
+TEST_F(PhotoPagerRunTest, PagingOnAndBackLeavesNoHoleInTheGrid) {
+    const std::array<gfx::RGBA8, 6> colours = {{{220, 40, 40, 255}, {40, 60, 220, 255}, {230, 200, 30, 255},
+                                                {200, 40, 200, 255}, {40, 180, 60, 255}, {30, 190, 200, 255}}};
+    std::string imports;
+    constexpr int kPhotos = 24;
+    for (int i = 0; i < kPhotos; ++i) {
+        imports += " --import " + writeColour(home.path, i, colours[static_cast<std::size_t>(i) % colours.size()]).string();
+    }
+    const std::string toGrid = "wait-until camera-ready 120\nkey cmd+l\nwait-until idle 120\nkey cmd+l\n"
+                               "wait-until presented CameraRollVC 120\nwait-until still 120\n"
+                               "tap 50 69\nwait-until still 120\nwait-until idle 120\n";
+    const auto options = std::string(e2e::kGuidesSeen) + " --photos-answer granted" + imports;
+    auto result = run("grid", toGrid + "snapshot " + at("grid.png") + "\ndump " + at("grid.txt") + "\nquit\n", options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    // A cell of the row above the last, whole on screen, with one left of it.
+    const auto cells = e2e::ViewFrame::allOf(e2e::readFile(at("grid.txt")), "CameraRollGCell");
+    ASSERT_GE(cells.size(), 6u);
+    const auto opened = std::find_if(cells.rbegin(), cells.rend(), [&](const e2e::ViewFrame& cell) {
+        return cell.x > 100 && cell.bottom() < 700 && cell.y > 120;
+    });
+    ASSERT_NE(opened, cells.rend());
+
+    result = run("popped",
+                 toGrid + "tap " + opened->middle() +
+                     "\nwait-until still 120\nwait-until idle 120\ndrag 60 420 360 420 0.25\nwait-until still 120\n"
+                     "wait-until idle 120\ntap 50 69\nwait-until still 120\nwait-until idle 120\nsnapshot " + at("popped.png") +
+                     "\ndump " + at("popped.txt") + "\ndrag 195 400 195 600 0.3\nwait-until still 120\nsnapshot " +
+                     at("scrolled.png") + "\ndump " + at("scrolled.txt") + "\nquit\n",
+                 options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("grid.png"), "photo-pager-grid-before.png");
+    e2e::keepForLooking(at("popped.png"), "photo-pager-grid-after-paging.png");
+    e2e::keepForLooking(at("scrolled.png"), "photo-pager-grid-after-paging-scrolled.png");
+    const auto before = gfx::Bitmap::readPNG(at("grid.png"));
+    const auto popped = gfx::Bitmap::readPNG(at("popped.png"));
+    const auto scrolled = gfx::Bitmap::readPNG(at("scrolled.png"));
+    ASSERT_TRUE(before && popped && scrolled);
+    const double scale = before->pixelWidth() / 390.0;
+    const auto pixelAt = [scale](const gfx::Bitmap& shot, const e2e::ViewFrame& cell) {
+        return shot.pixel(static_cast<int>(std::lround(cell.midX() * scale)), static_cast<int>(std::lround(cell.midY() * scale)));
+    };
+    // Every cell shows as it did before the photo opened: the grid was not scrolled by the pop.
+    const auto poppedCells = e2e::ViewFrame::allOf(e2e::readFile(at("popped.txt")), "CameraRollGCell");
+    ASSERT_EQ(poppedCells.size(), cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        ASSERT_EQ(poppedCells[i].y, cells[i].y) << i;
+        if (cells[i].y < 0 || cells[i].bottom() > 844) continue;
+        const auto was = pixelAt(*before, cells[i]), is = pixelAt(*popped, cells[i]);
+        EXPECT_TRUE(near(was, is)) << "cell at " << cells[i].middle() << ": " << int(is.r) << " " << int(is.g) << " " << int(is.b);
+    }
+    // Scrolled, every cell on screen shows one of the photos' colours, none the background.
+    int checked = 0;
+    for (const auto& cell : e2e::ViewFrame::allOf(e2e::readFile(at("scrolled.txt")), "CameraRollGCell")) {
+        if (cell.midY() < 120 || cell.midY() > 800) continue;
+        const auto is = pixelAt(*scrolled, cell);
+        EXPECT_TRUE(std::any_of(colours.begin(), colours.end(), [&](const gfx::RGBA8& c) { return near(c, is); }))
+            << "cell at " << cell.middle() << ": " << int(is.r) << " " << int(is.g) << " " << int(is.b);
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
+}
 
 TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
     for (const int format : {0, 6, 5}) {
