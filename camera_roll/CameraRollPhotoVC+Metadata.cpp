@@ -10,6 +10,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/MatteType.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieProbe.h"
 #include "platform/photos/ImageManager.h"
@@ -37,6 +38,25 @@ bool isRaw(const photos::AssetResource& resource) {
     return resource.uniformTypeIdentifier().find("raw-image") != std::string::npos;
 }
 
+// The strip's file type of a photo: "LIVE" for a Live Photo; otherwise the type's last part, and
+// for a RAW file "DNG" (in place of it when the RAW is the photo, after it when the RAW stands
+// beside a processed picture). A screenshot never has a RAW beside it.
+std::string summaryFileType(const photos::Asset& asset) {
+    if (photos::contains(asset.mediaSubtypes(), photos::MediaSubtype::photoLive)) return "LIVE";
+    std::string type = lastPart(asset.uniformTypeIdentifier());
+    if (photos::contains(asset.mediaSubtypes(), photos::MediaSubtype::photoScreenshot)) return type;
+    for (const auto& resource : asset.resources()) {
+        if (!isRaw(resource)) continue;
+        if (resource.type() == photos::ResourceType::alternatePhoto) type += "|DNG";
+        else type = "DNG";
+    }
+    return type;
+}
+
+bool hasPortraitMatte(const imaging::ImageSource& source) {
+    return source.matte(0, imaging::MatteType::portraitEffects).valueOr(nullptr) != nullptr;
+}
+
 }  // namespace camera_roll_photo_vc_metadata
 
 void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
@@ -55,18 +75,20 @@ void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
             // The picture for the histogram card: the one at hand (the grid's, the page's), not
             // the original decoded once more.
             auto image = HistogramPicture::atHand(asset, shown);
-            bool depth = false;
-            // Only a JPEG or a HEIF can keep depth data, and only the whole file says whether it does.
+            bool depth = false, matte = false;
+            // Only a JPEG or a HEIF can keep depth data or mattes, and only the whole file says
+            // whether it does.
             if (!image || imaging::type::holdsDepthData(type)) {
                 std::optional<foundation::Bytes> data;
                 manager->requestImageData(asset, [&data](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
                 if (const auto source = data ? imaging::ImageSource::create(std::move(*data)).valueOr(nullptr) : nullptr) {
                     if (!image) image = HistogramPicture::decoded(*source);
                     depth = source->depthData(0).valueOr(nullptr) != nullptr;
+                    matte = camera_roll_photo_vc_metadata::hasPortraitMatte(*source);
                 }
             }
-            dispatch::Queue::main()->async([self, properties = std::move(*properties), image, depth]() mutable {
-                self->readPhotoMetadata(std::move(properties), image, depth);
+            dispatch::Queue::main()->async([self, properties = std::move(*properties), image, depth, matte]() mutable {
+                self->readPhotoMetadata(std::move(properties), image, depth, matte);
             });
         });
     } else if (asset_.mediaType() == photos::MediaType::video) {
@@ -78,7 +100,7 @@ void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
 }
 
 void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image,
-                                          bool hasDepth) {
+                                          bool hasDepth, bool hasPortraitMatte) {
     exifDictionary_ = std::move(properties);
     std::string type = camera_roll_photo_vc_metadata::lastPart(asset_.uniformTypeIdentifier());
     const auto self = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
@@ -86,6 +108,7 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
         if (!camera_roll_photo_vc_metadata::isRaw(resource)) continue;
         if (type.find("+RAW") == std::string::npos) type += "+RAW";
         // The RAW file's own dictionary replaces the first; read off the main queue, written on it.
+        // (A RAW file holds no mattes, so it never offers the matte views the picture does not.)
         dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, resource] {
             const auto file = photos::Library::shared()->resourceFileURL(resource);
             if (!file) return;
@@ -98,6 +121,7 @@ void CameraRollPhotoVC::readPhotoMetadata(foundation::ValueDictionary properties
     assetFileSize_ = photos::ImageManager::defaultManager()->filesSize(asset_);
     exifImage_ = std::move(image);
     if (hasDepth) hasDepthMaps_ = true;
+    if (hasPortraitMatte) hasHeatMap_ = true;
     if (isPeeking_) showPeekingSummary(true);
 }
 
@@ -137,20 +161,9 @@ void CameraRollPhotoVC::showPeekingSummary(bool isPhoto) {
             }
             if (const auto exposure = metadataNumber(exif, "ExposureTime"))
                 duration = formatExposureTime(*exposure, formatter.decimalSeparator());
-        }
-        if (asset_.mediaType() == photos::MediaType::image) {
-            if (photos::contains(asset_.mediaSubtypes(), photos::MediaSubtype::photoLive)) {
-                fileType = "LIVE";
-            } else {
-                const auto dot = asset_.uniformTypeIdentifier().rfind('.');
-                fileType = dot == std::string::npos ? asset_.uniformTypeIdentifier() : asset_.uniformTypeIdentifier().substr(dot + 1);
-                if (!photos::contains(asset_.mediaSubtypes(), photos::MediaSubtype::photoScreenshot))
-                    for (const auto& resource : asset_.resources()) {
-                        if (resource.uniformTypeIdentifier().find("raw-image") == std::string::npos) continue;
-                        if (resource.type() == photos::ResourceType::alternatePhoto) fileType += "|DNG";
-                        else fileType = "DNG";
-                    }
-            }
+            // The file type belongs to the shot's values too: a photo that carries none (no Exif
+            // block at all) shows no strip, rather than one holding its type alone.
+            if (asset_.mediaType() == photos::MediaType::image) fileType = camera_roll_photo_vc_metadata::summaryFileType(asset_);
         }
     } else if (metadata) {
         const auto width = metadataNumber(metadata, "PixelWidth"), height = metadataNumber(metadata, "PixelHeight");

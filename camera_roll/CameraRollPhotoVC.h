@@ -96,7 +96,8 @@ public:
     // ---- Metadata ----------------------------------------------------------------------------------
     // `shown`: the still the page shows, whose decode the histogram's picture shares.
     void getExifData(const std::optional<gfx::Bitmap>& shown);
-    void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth);
+    void readPhotoMetadata(foundation::ValueDictionary properties, std::shared_ptr<imaging::Image> image, bool hasDepth,
+                           bool hasPortraitMatte);
     void readVideoMetadata(const foundation::URL& movie);
     // While peeking: the strip of the shot's short values along the page's bottom edge, for 3 s.
     void showPeekingSummary(bool isPhoto);

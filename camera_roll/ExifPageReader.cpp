@@ -6,6 +6,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/MatteType.h"
 #include "platform/imaging/MetadataReader.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieProbe.h"
@@ -31,28 +32,31 @@ std::optional<ExifPageInfo> ExifPageReader::read(const photos::Asset& asset, std
             info.assetFileSize = manager->filesSize(asset);
             const auto metadata = imaging::MetadataReader::readFile(file->path());
             info.exifDictionary = metadata.properties;
-            // Only a JPEG or a HEIF can keep depth data, and only the file itself can say whether
-            // it does.
+            // Only a JPEG or a HEIF can keep depth data or mattes, and only the file itself can
+            // say whether it does.
             const bool mayHoldDepth = metadata.type.empty() || imaging::type::holdsDepthData(metadata.type);
             std::weak_ptr<ExifPageReader> weak = weak_from_this();
             const std::string id = asset.localIdentifier();
             dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([weak, id, asset, pagePicture, manager, mayHoldDepth] {
                 std::shared_ptr<imaging::Image> picture = HistogramPicture::atHand(asset, std::nullopt);
                 if (!picture) picture = pagePicture;
-                bool depth = false;
+                bool depth = false, matte = false;
                 if (!picture || mayHoldDepth) {
                     std::optional<foundation::Bytes> data;
                     manager->requestImageData(asset, [&data](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
                     if (auto source = data ? imaging::ImageSource::create(std::move(*data)).valueOr(nullptr) : nullptr) {
                         if (!picture) picture = HistogramPicture::decoded(*source);
                         depth = source->depthData(0).valueOr(nullptr) != nullptr;
+                        // A portrait matte alone (no depth map) still offers the matte views.
+                        matte = source->matte(0, imaging::MatteType::portraitEffects).valueOr(nullptr) != nullptr;
                     }
                 }
-                dispatch::Queue::main()->async([weak, id, picture, depth] {
+                dispatch::Queue::main()->async([weak, id, picture, depth, matte] {
                     const auto self = weak.lock();
                     if (!self || !self->cachedPage_ || self->cachedAsset_ != id) return;
                     self->cachedPage_->exifImage = picture;
                     self->cachedPage_->hasDepthMaps = depth;
+                    self->cachedPage_->hasHeatMap = matte;
                     const auto panel = self->panel_.lock();
                     if (!panel || !panel->isViewLoaded()) return;
                     // The histogram card, if shown, draws the picture now; the depth buttons

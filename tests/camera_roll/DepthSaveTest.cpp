@@ -73,7 +73,7 @@ protected:
     // one that must not come).
     Outcome saveEffect(const Asset& asset) {
         auto page = std::make_shared<CameraRollPhotoVC>(asset, 0);
-        page->readPhotoMetadata({}, nullptr, false);
+        page->readPhotoMetadata({}, nullptr, false, false);
         std::mutex mutex;
         std::condition_variable called;
         Outcome outcome;

@@ -4,10 +4,13 @@
 #include "camera_roll/CameraRollVC.h"
 #include "camera_roll/ExifViewVC.h"
 #include "camera_roll/ExifPageReader.h"
+#include "camera_roll/PeekingEXIFSummary.h"
 #include "platform/imaging/DecodeCounter.h"
+#include "platform/imaging/DepthData.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/MatteType.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PropertyKeys.h"
@@ -17,6 +20,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/support/PhotoLibraryTest.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -256,6 +261,125 @@ TEST_F(PhotoPageTest, ThePanelsFileSizeCountsEveryFileOfThePhoto) {
     ASSERT_EQ(onDisk, static_cast<std::int64_t>(destination->data().size() + raw.size()));
     const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
     EXPECT_EQ(reader->read(asset)->assetFileSize, onDisk);
+}
+
+namespace {
+
+// The peeked page's strip, if it shows one.
+std::shared_ptr<PeekingEXIFSummary> stripOf(CameraRollPhotoVC& page) {
+    for (const auto& view : page.view()->subviews())
+        if (auto strip = std::dynamic_pointer_cast<PeekingEXIFSummary>(view)) return strip;
+    return nullptr;
+}
+
+// The texts of the labels under a view, in the order they lie in the tree.
+void collectTexts(const ui::View& view, std::vector<std::string>& texts) {
+    for (const auto& child : view.subviews()) {
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(child)) texts.push_back(label->text());
+        collectTexts(*child, texts);
+    }
+}
+
+// A small picture of the type with the given properties, and, where asked, a depth map and a
+// portrait matte stored with it.
+foundation::Bytes smallPicture(const char* type, const foundation::ValueDictionary& properties, bool depth = false,
+                               bool matte = false) {
+    auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* pixel = buffer->row(y) + 4 * x;
+            pixel[0] = 40, pixel[1] = static_cast<std::uint8_t>(x * 4), pixel[2] = 200, pixel[3] = 255;
+        }
+    auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
+    EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), properties)) << destination->error();
+    if (depth) {
+        auto map = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::depthFloat32);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const float metres = x < 8 ? 1.0f : 3.0f;
+                std::memcpy(map->row(y) + x * 4, &metres, 4);
+            }
+        EXPECT_TRUE(destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr))) << destination->error();
+    }
+    if (matte) {
+        auto grey = imaging::PixelBuffer::make(32, 24, imaging::PixelFormat::bgra8);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) {
+                std::uint8_t* pixel = grey->row(y) + 4 * x;
+                pixel[0] = pixel[1] = pixel[2] = x < 16 ? 255 : 0, pixel[3] = 255;
+            }
+        EXPECT_TRUE(destination->addMatte(imaging::MatteType::portraitEffects, grey)) << destination->error();
+    }
+    EXPECT_TRUE(destination->finalize()) << destination->error();
+    return destination->data();
+}
+
+}  // namespace
+
+// A peeked photo shows the strip of its shot values only when it carries an Exif block: one
+// without (a plain PNG) shows none at all, not a strip holding its file type alone; one whose Exif
+// block holds none of the values shows its file type.
+TEST_F(PhotoPageTest, APeekedPhotoShowsItsShotValuesOnlyWithAnExifBlock) {
+    foundation::ValueDictionary dateOnly, shot;
+    {
+        foundation::ValueDictionary exif;
+        exif.set("DateTimeOriginal", "2024:05:01 10:00:00");
+        dateOnly.set("{Exif}", exif);
+        exif.set("FNumber", 1.8);
+        exif.set("ExposureTime", 0.004);
+        exif.set("ISOSpeedRatings", foundation::ValueArray{std::int64_t{100}});
+        shot.set("{Exif}", exif);
+    }
+    struct Case {
+        const char* type;
+        const foundation::ValueDictionary* properties;
+        std::vector<std::string> texts;  // empty: no strip
+    };
+    const foundation::ValueDictionary none;
+    const std::string nbsp = "\u00A0";
+    for (const auto& [type, properties, texts] : {
+             Case{"public.png", &none, {}},
+             Case{"public.jpeg", &none, {}},
+             Case{"public.jpeg", &dateOnly, {"", "", "", "", "JPEG"}},
+             Case{"public.jpeg", &shot, {"", "f/1.8", "iso" + nbsp + "100", "1/250" + nbsp + "sec", "JPEG"}},
+         }) {
+        SCOPED_TRACE(std::string(type) + " with " + std::to_string(properties->size()) + " blocks");
+        const auto page = showPage(save(smallPicture(type, *properties)));
+        ASSERT_TRUE(runUntil([&] { return page->exifDictionary().has_value(); }));
+        const auto strip = stripOf(*page);
+        if (texts.empty()) {
+            EXPECT_FALSE(strip);
+            continue;
+        }
+        ASSERT_TRUE(strip);
+        std::vector<std::string> shown;
+        collectTexts(*strip, shown);
+        EXPECT_EQ(shown, texts);
+    }
+}
+
+// A photo's depth map and portrait matte are read apart: a portrait matte without a depth map
+// still offers the matte views (on the page and in the metadata panel's reading of it), a depth
+// map without a matte offers the depth views.
+TEST_F(PhotoPageTest, APortraitMatteAndADepthMapAreEachFoundAlone) {
+    struct Case {
+        const char* type;
+        bool depth, matte;
+    };
+    for (const auto& [type, depth, matte] : {Case{"public.jpeg", false, false}, Case{"public.jpeg", false, true},
+                                             Case{"public.jpeg", true, false}, Case{"public.heic", true, true},
+                                             Case{"public.heic", false, true}}) {
+        SCOPED_TRACE(std::string(type) + (depth ? " with depth" : " without depth") + (matte ? ", with a matte" : ", without"));
+        const auto asset = save(smallPicture(type, {}, depth, matte));
+        const auto page = showPage(asset);
+        ASSERT_TRUE(runUntil([&] { return page->exifImage() != nullptr; }));
+        EXPECT_EQ(page->hasDepthMaps(), depth);
+        EXPECT_EQ(page->hasHeatMap(), matte);
+        const auto reader = std::make_shared<ExifPageReader>(std::weak_ptr<ExifViewVC>{});
+        ASSERT_TRUE(runUntil([&] { return reader->read(asset, page->exifImage())->exifImage != nullptr; }));
+        EXPECT_EQ(reader->read(asset)->hasDepthMaps, depth);
+        EXPECT_EQ(reader->read(asset)->hasHeatMap, matte);
+    }
 }
 
 // The camera roll's text grows no larger than the largest size below the accessibility sizes,

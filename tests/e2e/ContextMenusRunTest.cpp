@@ -6,11 +6,16 @@
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "tests/e2e/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -148,6 +153,72 @@ TEST_F(ContextMenusRunTest, TheNewestPhotosPreviewShowsItsShotValuesForAMoment) 
     EXPECT_EQ(texts, (std::vector<std::string>{"label \"24\u00A0mm\"", "label \"f/1.78\"", "iso", "label \"1/60\u00A0sec\"",
                                                "label \"HEIC\""}));
     EXPECT_EQ(e2e::readFile(at("later.txt")).find("PeekingEXIFSummary"), std::string::npos) << "the strip after 3 s";
+}
+
+// A photo without Exif (a plain picture brought in from elsewhere) previews with no strip at all:
+// its file type alone is no shot value. The same picture with an Exif block shows the strip.
+TEST_F(ContextMenusRunTest, APhotoWithoutExifPreviewsWithoutTheStrip) {
+    struct Case {
+        const char* name;
+        bool exif;
+    };
+    for (const auto& [name, exif] : {Case{"plain", false}, Case{"exif", true}}) {
+        SCOPED_TRACE(name);
+        auto pixels = imaging::PixelBuffer::make(600, 800, imaging::PixelFormat::bgra8);
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 600; ++x) {
+                std::uint8_t* p = pixels->row(y) + 4 * x;
+                p[0] = 40, p[1] = 170, p[2] = 60, p[3] = 255;
+            }
+        foundation::ValueDictionary properties;
+        if (exif) {
+            foundation::ValueDictionary block;
+            block.set("FNumber", 2.8);
+            properties.set("{Exif}", block);
+        }
+        auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
+        ASSERT_TRUE(destination->addImage(imaging::Image::make(pixels), properties)) << destination->error();
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        const auto file = home.path / (std::string(name) + ".jpg");
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(destination->data().data()), static_cast<std::streamsize>(destination->data().size()));
+        const e2e::TempHome own;
+        const auto in = [&](const std::string& what) { return (own.path / what).string(); };
+        const auto result = e2e::runScript(own, name,
+                                           // The first press asks for the library (the import does not).
+                                           std::string("wait-until camera-ready 120\nkey cmd+l\nwait-until idle 120\nwait-until still 120\n") +
+                                               kHoldRoll +
+                                               "wait-until shown Share 120\nwait-until shown Photo 120\nwait-until still 120\n"
+                                               "snapshot " + in("peek.png") + "\ndump " + in("peek.txt") + "\nquit\n",
+                                           "--photos-answer granted --import " + file.string());
+        ASSERT_EQ(result.status, 0) << result.errors;
+        e2e::keepForLooking(in("peek.png"), std::string("context-menu-roll-peek-") + name + ".png");
+        const auto dump = e2e::readFile(in("peek.txt"));
+        EXPECT_EQ(dump.find("PeekingEXIFSummary (") != std::string::npos, exif) << dump;
+        if (exif) {
+            EXPECT_NE(dump.find("label \"f/2.8\""), std::string::npos) << dump;
+            EXPECT_NE(dump.find("label \"JPEG\""), std::string::npos) << dump;
+        }
+        // The preview's bottom 44 points, where the strip lies: the photo's own green without it.
+        const auto pages = e2e::ViewFrame::allOf(dump, "[CameraRollPhotoVC]");
+        ASSERT_FALSE(pages.empty()) << dump;
+        const auto& page = pages.front();
+        const auto shot = gfx::Bitmap::readPNG(in("peek.png"));
+        ASSERT_TRUE(shot);
+        const double scale = shot->pixelWidth() / 390.0;
+        int differing = 0, all = 0;
+        for (double y = page.bottom() - 40; y < page.bottom() - 4; y += 2)
+            for (double x = page.x + page.w * 0.2; x < page.x + page.w * 0.8; x += 2) {
+                const auto p = shot->pixel(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+                differing += std::abs(p.r - 60) + std::abs(p.g - 170) + std::abs(p.b - 40) > 45 ? 1 : 0;
+                ++all;
+            }
+        ASSERT_GT(all, 0);
+        if (exif)
+            EXPECT_GT(double(differing) / all, 0.02) << "the strip's blur and texts";
+        else
+            EXPECT_LT(double(differing) / all, 0.005) << "the photo itself";
+    }
 }
 
 TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterTheAlert) {

@@ -1,8 +1,12 @@
 // A photo taken in depth mode, seen from the camera roll's photo page: the depth-maps button steps
 // through the depth map and the mattes the file carries, each with its caption, and back to the
 // photo; the depth editor previews the depth effect and saves it as a new HEIF photo of the same
-// date, on which the pager moves.
+// date, on which the pager moves. A portrait photo with a matte and no depth map offers the matte
+// views alone.
 #include "platform/gfx/Bitmap.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/MatteType.h"
+#include "platform/imaging/PixelBuffer.h"
 #include "tests/e2e/support/ExifTool.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
@@ -11,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +152,50 @@ TEST_F(DepthViewsRunTest, AJpegDepthPhotoShowsItsDepthMap) {
     ASSERT_TRUE(shot);
     EXPECT_LT(colouredShare(*shot), 0.02) << "the depth map is grey";
     e2e::keepForLooking(at("press1.png"), "depth-views-jpeg-depth-map.png");
+}
+
+// A portrait photo (600 x 800, in colour) with a portrait matte and no depth map: the basic card
+// offers the depth-maps button, whose first press shows the grey matte and whose second, the file
+// having no hair matte, brings the photo back.
+TEST_F(DepthViewsRunTest, APortraitMatteWithoutDepthOffersTheMatteView) {
+    auto picture = imaging::PixelBuffer::make(600, 800, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 600; ++x) {
+            std::uint8_t* p = picture->row(y) + 4 * x;
+            p[0] = static_cast<std::uint8_t>(40 + x / 4), p[1] = 90, p[2] = static_cast<std::uint8_t>(230 - y / 5), p[3] = 255;
+        }
+    auto matte = imaging::PixelBuffer::make(300, 400, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) {
+            std::uint8_t* p = matte->row(y) + 4 * x;
+            const bool subject = std::abs(x - 150) < 80 && y > 80;
+            p[0] = p[1] = p[2] = subject ? 255 : 0, p[3] = 255;
+        }
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(picture), {})) << destination->error();
+    ASSERT_TRUE(destination->addMatte(imaging::MatteType::portraitEffects, matte)) << destination->error();
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const auto file = home.path / "portrait.jpg";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(destination->data().data()), static_cast<std::streamsize>(destination->data().size()));
+
+    const auto result = run("matte",
+                            "wait-until camera-ready 120\nkey cmd+l\nwait-until idle 120\n" + kOpenRoll + "dump " +
+                                at("buttons.txt") + "\nsnapshot " + at("photo.png") + "\n" + kDepthMaps + "dump " +
+                                at("matte.txt") + "\nsnapshot " + at("matte.png") + "\n" + kDepthMaps + "snapshot " +
+                                at("back.png") + "\nquit\n",
+                            "--photos-answer granted --import " + file.string());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("matte.png"), "depth-views-matte-without-depth.png");
+    const std::string buttons = e2e::readFile(at("buttons.txt"));
+    EXPECT_NE(buttons.find("ExifButton (284, 724, 40, 28) label \"Depth Maps\""), std::string::npos) << buttons;
+    const auto photo = gfx::Bitmap::readPNG(at("photo.png"));
+    const auto shown = gfx::Bitmap::readPNG(at("matte.png"));
+    const auto back = gfx::Bitmap::readPNG(at("back.png"));
+    ASSERT_TRUE(photo && shown && back);
+    EXPECT_GT(colouredShare(*photo), 0.1);
+    EXPECT_LT(colouredShare(*shown), 0.02) << "the matte is grey";
+    EXPECT_GT(colouredShare(*back), 0.1) << "no hair matte: the photo comes back";
 }
 
 }  // namespace
