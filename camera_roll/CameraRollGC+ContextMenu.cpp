@@ -82,9 +82,14 @@ std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfigura
     if (!cell || !assetsFetchResults_ || !isViewLoaded()) return nullptr;
     const auto indexPath = collectionView()->indexPathForCell(*cell);
     if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(assetsFetchResults_->count())) return nullptr;
-    const auto asset = assetsFetchResults_->at(static_cast<std::size_t>(indexPath->item));
-    const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     const int item = indexPath->item;
+    peakingIndex_ = item;
+    // A cell whose thumbnail has not arrived yet offers no menu: there is nothing to lift yet.
+    if (const auto gridCell = std::dynamic_pointer_cast<CameraRollGCell>(cell);
+        gridCell && (gridCell->imageSize().width <= 0 || gridCell->imageSize().height <= 0))
+        return nullptr;
+    const auto asset = assetsFetchResults_->at(static_cast<std::size_t>(item));
+    const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     const auto fetch = assetsFetchResults_;
     const double width = view()->bounds().size.width;
     return ui::ContextMenuConfiguration::make(

@@ -19,6 +19,8 @@
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ContextMenuConfiguration.h"
+#include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/Window.h"
 
 #include "tests/support/GreyJpeg.h"
@@ -243,6 +245,24 @@ TEST_F(PhotoGridTest, OnlyTheCellThePageFliesBackIntoStaysHidden) {
         grid->view()->layoutIfNeeded();
         for (int item = 0; item < 4; ++item) EXPECT_EQ(view->cellForItem({0, item})->alpha(), item == poppedFrom ? 0 : 1) << item;
     }
+}
+
+// A long press on a cell whose thumbnail is still loading offers no menu; once the thumbnail is
+// there, the menu names the cell's item.
+TEST_F(PhotoGridTest, ACellWithoutItsThumbnailOffersNoMenu) {
+    for (int i = 0; i < 2; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(grid->collectionView()->cellForItem({0, 1}));
+    ASSERT_TRUE(cell);
+    const auto interaction = ui::ContextMenuInteraction::make(grid);
+    interaction->addTo(cell);
+    cell->setThumbnail(std::nullopt);
+    EXPECT_FALSE(grid->contextMenuConfiguration(*interaction, {10, 10}));
+    cell->setThumbnail(gfx::Bitmap(10, 20));
+    const auto configuration = grid->contextMenuConfiguration(*interaction, {10, 10});
+    ASSERT_TRUE(configuration);
+    EXPECT_EQ(configuration->identifier(), "1");
 }
 
 TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
