@@ -358,6 +358,54 @@ TEST_F(PhotoPageTest, APeekedPhotoShowsItsShotValuesOnlyWithAnExifBlock) {
     }
 }
 
+// The strip's file type names a RAW file: "DNG" for a RAW photo alone, "HEIC|DNG" for a RAW kept
+// beside its HEIF picture, whose file type reads "heic+RAW".
+TEST_F(PhotoPageTest, TheStripsFileTypeNamesTheRawFile) {
+    foundation::ValueDictionary properties;
+    {
+        foundation::ValueDictionary exif;
+        exif.set("FNumber", 2.0);
+        properties.set("{Exif}", exif);
+    }
+    auto mosaic = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bayer16);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) reinterpret_cast<std::uint16_t*>(mosaic->row(y))[x] = static_cast<std::uint16_t>(x * 900);
+    auto dng = imaging::ImageDestination::createWithData("com.adobe.raw-image").valueOr(nullptr);
+    ASSERT_TRUE(dng->addImage(imaging::Image::make(mosaic), properties)) << dng->error();
+    ASSERT_TRUE(dng->finalize()) << dng->error();
+    photos::ResourceCreationOptions rawOptions;
+    rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
+    struct Case {
+        bool withHeif;
+        const char* stripType;
+        const char* fileType;
+    };
+    for (const auto& [withHeif, stripType, fileType] : {Case{false, "DNG", "raw-image+RAW"}, Case{true, "HEIC|DNG", "heic+RAW"}}) {
+        SCOPED_TRACE(stripType);
+        std::string id;
+        ASSERT_FALSE(library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            if (withHeif) {
+                request->addResource(ResourceType::photo, smallPicture("public.heic", properties));
+                request->addResource(ResourceType::alternatePhoto, dng->data(), rawOptions);
+            } else {
+                request->addResource(ResourceType::photo, dng->data(), rawOptions);
+            }
+            id = request->placeholderLocalIdentifier();
+        }));
+        const auto page = showPage(*library->fetchAsset(id));
+        ASSERT_TRUE(runUntil([&] { return page->assetFileType().has_value(); }));
+        EXPECT_EQ(*page->assetFileType(), fileType);
+        const auto strip = stripOf(*page);
+        ASSERT_TRUE(strip);
+        std::vector<std::string> shown;
+        collectTexts(*strip, shown);
+        ASSERT_EQ(shown.size(), 5u);
+        EXPECT_EQ(shown[1], "f/2");
+        EXPECT_EQ(shown[4], stripType);
+    }
+}
+
 // A photo's depth map and portrait matte are read apart: a portrait matte without a depth map
 // still offers the matte views (on the page and in the metadata panel's reading of it), a depth
 // map without a matte offers the depth views.
