@@ -97,7 +97,7 @@ const char* HostOptions::usage() {
            "  --reduce-transparency the accessibility setting Reduce Transparency is on\n"
            "  --increase-contrast   the accessibility setting Increase Contrast is on\n"
            "  --text-size SIZE        the preferred text size: large, extraLarge, extraExtraLarge,\n"
-           "                          accessibilityLarge\n"
+           "                          extraExtraExtraLarge, accessibilityLarge\n"
            "  --mail-account        the device has a mail account (mail can be sent)\n"
            "  --outside-editor      the outside photo editor is installed (its URL scheme opens)\n"
            "  --trace-touches       print the view that each touch lands on\n"
@@ -233,11 +233,12 @@ foundation::Result<HostOptions> HostOptions::parse(const std::vector<std::string
                     {"large", ui::ContentSizeCategory::large},
                     {"extraLarge", ui::ContentSizeCategory::extraLarge},
                     {"extraExtraLarge", ui::ContentSizeCategory::extraExtraLarge},
+                    {"extraExtraExtraLarge", ui::ContentSizeCategory::extraExtraExtraLarge},
                     {"accessibilityLarge", ui::ContentSizeCategory::accessibilityLarge}};
                 for (const auto& [name, size] : sizes)
                     if (*text == name) options.textSize = size;
                 if (!options.textSize)
-                    return fail("option --text-size needs large, extraLarge, extraExtraLarge or accessibilityLarge, got \"" +
+                    return fail("option --text-size needs large, extraLarge, extraExtraLarge, extraExtraExtraLarge or accessibilityLarge, got \"" +
                                 *text + "\"");
             } else if (argument == "--import") {
                 auto import = PhotoImport::parse(*text);

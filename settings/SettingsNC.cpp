@@ -8,6 +8,7 @@
 #include "platform/resources/Localization.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/TableViewController.h"
@@ -18,9 +19,9 @@ namespace settings_nc {
 
 constexpr const char* kBoldFont = "SofiaSansSemiCondensed-Regular_Bold";
 
-gfx::Font boldFont(double size, ui::TextStyle style) {
+gfx::Font boldFont(double size, ui::TextStyle style, const ui::TraitCollection& traits) {
     const auto font = gfx::Font::named(kBoldFont, size).value_or(gfx::Font::systemFont(size, gfx::FontWeight::bold));
-    return ui::FontMetrics(style).scaledFont(font);
+    return ui::FontMetrics(style).scaledFont(font, traits);
 }
 
 }  // namespace settings_nc
@@ -35,15 +36,32 @@ void SettingsNC::viewDidLoad() {
     if (const auto presentation = presentationController())
         presentation->setDelegate(std::static_pointer_cast<SettingsNC>(sharedThis()));
     prefersLargeTitles = true;
-    // A transparent bar on a thin blur, without a hairline, in the application's bold face.
+    // The sheet's rows are laid out for text up to the largest size before the accessibility ones;
+    // beyond it they would wrap and crowd their switches, so every page stops growing there.
+    if (ui::Device::current()->isSystemVersionAtLeast(15))
+        view()->setMaximumContentSizeCategory(kLargestTextSize);
+    applyBarAppearance();
+}
+
+void SettingsNC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+    ui::NavigationController::traitCollectionDidChange(previous);
+    if (previous && previous->preferredContentSizeCategory == traitCollection().preferredContentSizeCategory) return;
+    applyBarAppearance();
+}
+
+void SettingsNC::applyBarAppearance() {
+    // A transparent bar on a thin blur, without a hairline, in the application's bold face at the
+    // sheet's own text size (which the sheet holds within its limit).
+    const auto traits = view()->traitCollection();
     ui::NavigationBarAppearance look;
     look.backgroundColor = gfx::Color::clear();
     look.blurredBackground = true;
-    look.titleFont = settings_nc::boldFont(18, ui::TextStyle::title2);
-    look.largeTitleFont = settings_nc::boldFont(36, ui::TextStyle::largeTitle);
-    look.buttonFont = settings_nc::boldFont(18, ui::TextStyle::title2);
+    look.titleFont = settings_nc::boldFont(18, ui::TextStyle::title2, traits);
+    look.largeTitleFont = settings_nc::boldFont(36, ui::TextStyle::largeTitle, traits);
+    look.buttonFont = settings_nc::boldFont(18, ui::TextStyle::title2, traits);
     look.titleColor = gfx::Color::label();
     standardAppearance = look;
+    view()->setNeedsLayout();
 }
 
 unsigned SettingsNC::supportedInterfaceOrientations() const { return ui::interfaceOrientationMaskAll; }
@@ -96,6 +114,12 @@ void SettingsNC::showMailComposerWith(const std::string& subject) {
         present(alert, true);
         return;
     }
+    // The composer's bar buttons: bold and in the label colour, as the sheet's own bar.
+    gfx::TextAttributes buttonText;
+    buttonText.font = gfx::Font::systemFont(16, gfx::FontWeight::bold);
+    buttonText.foregroundColor = gfx::Color::label();
+    for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted})
+        ui::BarButtonItem::setAppearanceTitleTextAttributes(buttonText, state);
     auto composer = std::make_shared<mail::MailComposeViewController>();
     composer->setMailComposeDelegate(std::static_pointer_cast<SettingsNC>(sharedThis()));
     composer->setToRecipients({kContactAddress});

@@ -6,9 +6,11 @@
 #include "platform/mail/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/TraitCollection.h"
 #include "settings/SettingsNCDelegate.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class SettingsNC : public ui::NavigationController,
@@ -23,6 +25,8 @@ public:
     std::shared_ptr<SettingsNCDelegate> delegate2() const { return delegate2_.lock(); }
 
     void viewDidLoad() override;
+    // A new text size scales the bar's title, large title and buttons again.
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
     // Once the device has turned, every page takes the side margins of the new orientation: a
     // turn that leaves the window's safe area as it was (a phone without a notch) does not tell
     // the pages otherwise.
@@ -40,6 +44,9 @@ public:
     void mailComposeControllerDidFinish(mail::MailComposeViewController& controller, mail::MailComposeResult result,
                                         const std::string& error) override;
 
+    // The largest text size the sheet's pages take, whatever larger size the reader prefers.
+    static constexpr ui::ContentSizeCategory kLargestTextSize = ui::ContentSizeCategory::extraExtraExtraLarge;
+
     // The address the feedback goes to.
     static constexpr const char* kContactAddress = "hello@orvela.app";
     // The feedback mail's body: six empty lines for the user to write in, a line of dots, then the
@@ -47,5 +54,7 @@ public:
     static std::string feedbackMailBody();
 
 private:
+    void applyBarAppearance();
+
     std::weak_ptr<SettingsNCDelegate> delegate2_;
 };

@@ -31,7 +31,7 @@ public:
     std::string name;
     // The user-visible name of the device.
     std::string deviceName;
-    // The hardware machine identifier, e.g. "Phone16,1".
+    // The hardware machine identifier, e.g. "iPhone16,1".
     std::string modelIdentifier;
     Idiom idiom = Idiom::phone;
     std::string systemName;

@@ -1,6 +1,7 @@
 #include "platform/mail/MailComposeViewController.h"
 
 #include "platform/mail/MailOutbox.h"
+#include "platform/ui/BarButtonItem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,15 @@ void MailComposeViewController::loadView() {
     sendButton_->addTarget([weak](ui::Control&) {
         if (const auto self = weak.lock()) self->send();
     }, ui::ControlEvent::touchUpInside);
+    // Its bar's buttons take the look the application gave every bar button, where it gave one.
+    for (const auto& button : {cancelButton_, sendButton_}) {
+        for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted}) {
+            const auto look = ui::BarButtonItem::appearanceTitleTextAttributes(state);
+            if (!look) continue;
+            if (look->font && state == ui::ControlState::normal) button->titleLabel()->setFont(*look->font);
+            if (look->foregroundColor) button->setTitleColor(*look->foregroundColor, state);
+        }
+    }
     toLabel_ = ui::Label::make();
     subjectLabel_ = ui::Label::make();
     bodyLabel_ = ui::Label::make();

@@ -1,6 +1,32 @@
 #include "platform/ui/BarButtonItem.h"
 
+#include <map>
+
 namespace ui {
+
+namespace bar_button_item {
+
+std::map<ControlState, gfx::TextAttributes>& appearanceTitles() {
+    static std::map<ControlState, gfx::TextAttributes> titles;
+    return titles;
+}
+
+}  // namespace bar_button_item
+
+void BarButtonItem::setAppearanceTitleTextAttributes(std::optional<gfx::TextAttributes> attributes, ControlState state) {
+    if (attributes) {
+        bar_button_item::appearanceTitles()[state] = *attributes;
+    } else {
+        bar_button_item::appearanceTitles().erase(state);
+    }
+}
+
+std::optional<gfx::TextAttributes> BarButtonItem::appearanceTitleTextAttributes(ControlState state) {
+    const auto& titles = bar_button_item::appearanceTitles();
+    const auto found = titles.find(state);
+    if (found == titles.end()) return std::nullopt;
+    return found->second;
+}
 
 std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<Image> image, Action action) {
     auto item = std::make_shared<BarButtonItem>();

@@ -2,6 +2,8 @@
 // A button of a navigation bar: an image or a title, and the action a tap runs. A change to the
 // image, the title or the enabled state reaches the bar that shows the item.
 
+#include "platform/gfx/AttributedString.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 
 #include <functional>
@@ -31,6 +33,11 @@ public:
     void perform() {
         if (action && isEnabled_) action(*this);
     }
+
+    // The title attributes that every bar button shown from now on takes for a state (the
+    // application's one look for them), or none to leave the bar's own. Main queue only.
+    static void setAppearanceTitleTextAttributes(std::optional<gfx::TextAttributes> attributes, ControlState state);
+    static std::optional<gfx::TextAttributes> appearanceTitleTextAttributes(ControlState state);
 
     // Told after each change of what the item shows; the bar showing the item sets it, and a later
     // bar replaces an earlier one.

@@ -20,7 +20,7 @@ public:
     std::string model() const;
     // The user-visible device name.
     std::string name() const;
-    // The hardware model identifier, e.g. "Phone16,1".
+    // The hardware model identifier, e.g. "iPhone16,1".
     std::string modelIdentifier() const;
     std::string systemName() const;
     // "17.4" (or "17.4.1").

@@ -264,7 +264,7 @@ void NavigationController::updateBar() {
                               std::to_string(barHidden_) + "|" +
                               std::to_string(topController && topController->navigationItem_ &&
                                              topController->navigationItem_->hidesBackButton) +
-                              "|" + barItemsState();
+                              "|" + barItemsState() + "|" + appearanceState();
     if (state == barState_) {
         keepBarAboveContent();
         return;
@@ -314,6 +314,14 @@ void NavigationController::updateBar() {
         backButton_->setFrame({leftEdge + 8, top, 120, barHeight});
     }
     keepBarAboveContent();
+}
+
+std::string NavigationController::appearanceState() const {
+    // A font scaled anew for another text size shows at the next layout pass.
+    std::string state;
+    for (const auto& font : {standardAppearance.titleFont, standardAppearance.largeTitleFont, standardAppearance.buttonFont})
+        state += "|" + (font ? font->name() + ":" + std::to_string(font->pointSize()) : std::string());
+    return state;
 }
 
 std::string NavigationController::barItemsState() const {

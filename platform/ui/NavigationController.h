@@ -164,6 +164,8 @@ private:
     void observeBarItems();
     // What the top item's bar buttons and the back button's title depend on, for updateBar.
     std::string barItemsState() const;
+    // The fonts of the standard appearance, for updateBar.
+    std::string appearanceState() const;
     // Lays a bar button at the left or right end of the span [left, right] (the bar within the
     // view's safe area).
     void layoutBarButton(const std::shared_ptr<Button>& button, const std::shared_ptr<BarButtonItem>& item, bool right,

@@ -53,7 +53,7 @@ std::shared_ptr<const device::DeviceProfile> Screen::defaultProfile() {
         auto p = std::make_shared<device::DeviceProfile>();
         p->name = "phone-notched";
         p->deviceName = "Phone";
-        p->modelIdentifier = "Phone16,1";
+        p->modelIdentifier = "iPhone16,1";
         p->idiom = device::Idiom::phone;
         p->systemVersion = device::SystemVersion(17, 4);
         p->screenSize = {390, 844};

@@ -4,15 +4,19 @@
 // camera specifications exported as a PDF. The pictures are kept for looking at.
 #include "tests/e2e/support/ProcessFixtures.h"
 
+#include "platform/gfx/Bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -158,6 +162,48 @@ TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
     EXPECT_EQ(shell("exiftool -s3 -Copyright '" + file.string() + "'"), "Jane Doe\n") << file;
 }
 
+// The mean difference per channel between two pictures of one size; very large when their sizes
+// differ.
+double meanDifference(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight() || a.pixelWidth() == 0) return 1e9;
+    double sum = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const auto p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
+}
+
+// At an accessibility text size the sheet looks as it does at extra-extra-extra-large, the largest
+// size it takes: the same rows, titles and bar, pixel for pixel; one size below it differs.
+TEST(SettingsRunTest, TheSheetAtAnAccessibilityTextSizeLooksAsAtItsCap) {
+    TempHome home;
+    const char* sizes[] = {"accessibilityLarge", "extraExtraExtraLarge", "extraExtraLarge"};
+    std::vector<std::function<void()>> runs;
+    for (const std::string size : sizes) {
+        runs.push_back([&home, size] {
+            const auto shot = (home.path / (size + ".png")).string();
+            const auto script = home.write(size + ".txt", "wait-until camera-ready 120\ntap 48 23\nwait-until still 120\ntap 39 597\n"
+                                                          "wait-until presented SettingsNC 120\nwait-until still 120\nsnapshot " + shot + "\n");
+            const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                                std::string(kGuidesSeen) + " --headless --device phone-notched --home " +
+                                                    (home.path / size).string() + " --text-size " + size + " --script " + script.string(),
+                                                home.path / size);
+            EXPECT_EQ(result.status, 0) << size << ": " << result.errors;
+        });
+    }
+    for (const std::string size : sizes) fs::create_directories(home.path / size);
+    e2e::runSideBySide(runs);
+    const auto picture = [&](const std::string& size) { return gfx::Bitmap::readPNG(home.path / (size + ".png")); };
+    const auto accessibility = picture("accessibilityLarge"), cap = picture("extraExtraExtraLarge"), below = picture("extraExtraLarge");
+    ASSERT_TRUE(accessibility && cap && below);
+    keepForLooking(home.path / "accessibilityLarge.png", "settings-sheet-accessibility-large.png");
+    keepForLooking(home.path / "extraExtraExtraLarge.png", "settings-sheet-extra-extra-extra-large.png");
+    EXPECT_LT(meanDifference(*accessibility, *cap), 0.01);
+    EXPECT_GT(meanDifference(*cap, *below), 1.0);
+}
+
 TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
     if (shell("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler's pdfinfo is not installed";
     TempHome home;
@@ -191,7 +237,8 @@ TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
     EXPECT_NE(info.find("Creator:         Orvela"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       792 x 612 pts"), std::string::npos) << info;
     const auto text = shell("pdftotext -layout '" + copy.string() + "' -");
-    for (const char* expected : {"Back Telephoto", "Front Wide Angle", "f/1.78", "15 cm - ∞", "32 - 6400", "Torch"})
+    // The device's marketing name heads the page, not its model identifier.
+    for (const char* expected : {"iPhone 15 Pro", "Back Telephoto", "Front Wide Angle", "f/1.78", "15 cm - ∞", "32 - 6400", "Torch"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

@@ -1,12 +1,15 @@
 // Device model names: whole identifiers of the closed list give their names; anything else comes
-// back unchanged; the running device's name follows its profile's identifier.
+// back unchanged; the running device's name follows its profile's identifier, and every simulated
+// device is one the list names, so no page shows a bare identifier.
 #include "settings/DeviceModelName.h"
 
 #include "platform/device/DeviceProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace device_model_name_tests {
 namespace {
@@ -34,6 +37,23 @@ TEST(DeviceModelNameTest, TheDeviceNameFollowsTheProfile) {
     device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
     EXPECT_EQ(deviceModelName(), "iPhone 15 Pro Max");
     device::DeviceProfile::resetCurrent();
+}
+
+TEST(DeviceModelNameTest, EverySimulatedDeviceHasAMarketingName) {
+    const std::pair<const char*, const char*> devices[] = {
+        {"phone-notched", "iPhone 15 Pro"},
+        {"phone-classic", "iPhone 7"},
+        {"tablet", "iPad Pro (12.9-inch) (5th generation)"},
+    };
+    EXPECT_EQ(device::DeviceProfile::availableNames().size(), std::size(devices));
+    for (const auto& [device, name] : devices) {
+        SCOPED_TRACE(device);
+        const auto profile = device::DeviceProfile::load(device);
+        ASSERT_TRUE(profile);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*profile));
+        EXPECT_EQ(deviceModelName(), name);
+        device::DeviceProfile::resetCurrent();
+    }
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/mail/MailComposeViewController.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "settings/DeviceModelName.h"
 #include "platform/ui/Window.h"
@@ -18,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +43,8 @@ struct Sheet {
         sheet = std::dynamic_pointer_cast<SettingsNC>(
             settings_storyboard::instantiateViewController("Settings Navigation Controller"));
         table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
+        // Loaded before it is shown, as the camera screen does when it rounds the sheet's corners.
+        sheet->loadViewIfNeeded();
         // A short window, so that rows scroll out of view.
         window = ui::Window::make({0, 0, 390, 400});
         window->setRootViewController(sheet);
@@ -199,17 +208,25 @@ TEST(SettingsTableTest, SwitchesStoreTheirStateAndApplyTheirEffects) {
 
 // At the larger text sizes a title that does not fit its line even shrunk wraps, its row grows to
 // hold it and its switch stays centred on the first row; a short title keeps its one 56-point line.
+// Where the sheet holds its text at extra-extra-extra-large the long title fits shrunk; on a system
+// that cannot hold it there it wraps.
 TEST(SettingsTableTest, ALongTitleAtALargeTextSizeWrapsAndItsRowGrows) {
     const auto saved = ui::Screen::main()->preferredContentSizeCategory();
     struct Case {
+        int system;
         ui::ContentSizeCategory size;
         const char* title;
         bool grows;
     };
-    for (const auto& [size, title, grows] : {Case{ui::ContentSizeCategory::large, "Max Display Brightness", false},
-                                             Case{ui::ContentSizeCategory::accessibilityLarge, "Max Display Brightness", true},
-                                             Case{ui::ContentSizeCategory::accessibilityLarge, "Focus Signal", false}}) {
-        SCOPED_TRACE(title);
+    for (const auto& [system, size, title, grows] :
+         {Case{18, ui::ContentSizeCategory::large, "Max Display Brightness", false},
+          Case{14, ui::ContentSizeCategory::accessibilityLarge, "Max Display Brightness", true},
+          Case{14, ui::ContentSizeCategory::accessibilityLarge, "Focus Signal", false},
+          Case{18, ui::ContentSizeCategory::accessibilityLarge, "Max Display Brightness", false}}) {
+        SCOPED_TRACE(std::string(title) + " on " + std::to_string(system));
+        auto profile = *device::DeviceProfile::load("phone-notched");
+        profile.systemVersion = device::SystemVersion(system);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
         ui::Screen::main()->setPreferredContentSizeCategory(size);
         Sheet sheet;
         const auto cell = sheet.cell<SettingsSwitchCell>(title);
@@ -223,6 +240,86 @@ TEST(SettingsTableTest, ALongTitleAtALargeTextSizeWrapsAndItsRowGrows) {
         if (grows) {
             EXPECT_NEAR(cell->toggleSwitch()->center().y, height / 2, 1);
         }
+        device::DeviceProfile::resetCurrent();
+    }
+    ui::Screen::main()->setPreferredContentSizeCategory(saved);
+}
+
+// The label of the navigation bar that shows the text.
+std::shared_ptr<ui::Label> barLabel(SettingsNC& sheet, const std::string& text) {
+    for (const auto& view : sheet.navigationBar()->subviews())
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(view); label && !label->isHidden() && label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// The sheet takes the reader's text size up to extra-extra-extra-large and no further (on a system
+// that can hold it there): at the accessibility sizes its rows, their fonts and its bar's titles
+// are those of the cap; below the cap each size is its own, the large title included.
+TEST(SettingsTableTest, TheSheetsTextGrowsWithTheTextSizeUpToItsCap) {
+    using Size = ui::ContentSizeCategory;
+    const auto saved = ui::Screen::main()->preferredContentSizeCategory();
+    struct Case {
+        int system;
+        Size preferred;
+        Size shown;
+    };
+    const Case cases[] = {
+        {18, Size::large, Size::large},
+        {18, Size::extraExtraLarge, Size::extraExtraLarge},
+        {18, Size::extraExtraExtraLarge, Size::extraExtraExtraLarge},
+        {18, Size::accessibilityLarge, Size::extraExtraExtraLarge},
+        {18, Size::accessibilityExtraExtraExtraLarge, Size::extraExtraExtraLarge},
+        {15, Size::accessibilityLarge, Size::extraExtraExtraLarge},
+        {14, Size::accessibilityLarge, Size::accessibilityLarge},
+    };
+    std::map<std::pair<int, Size>, double> rowHeights;
+    for (const auto& [system, preferred, shown] : cases) {
+        SCOPED_TRACE(std::to_string(system) + " at " + std::to_string(static_cast<int>(preferred)));
+        auto profile = *device::DeviceProfile::load("phone-notched");
+        profile.systemVersion = device::SystemVersion(system);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
+        ui::Screen::main()->setPreferredContentSizeCategory(preferred);
+        Sheet sheet;
+        EXPECT_EQ(sheet.table->tableView()->traitCollection().preferredContentSizeCategory, shown);
+        const auto large = barLabel(*sheet.sheet, "Settings");
+        ASSERT_TRUE(large);
+        EXPECT_NEAR(large->font().pointSize(), 36 * ui::FontMetrics(ui::TextStyle::largeTitle).pointSize(shown) / 34, 1e-9);
+        const auto cell = sheet.cell<SettingsSwitchCell>("Max Display Brightness");
+        ASSERT_TRUE(cell);
+        cell->layoutIfNeeded();
+        EXPECT_NEAR(cell->titleLabel()->font().pointSize(), 18 * ui::FontMetrics(ui::TextStyle::body).pointSize(shown) / 17, 1e-9);
+        rowHeights[{system, preferred}] = sheet.table->tableView()->rectForRow(sheet.find("Max Display Brightness")).size.height;
+        // A page pushed on the sheet shows its title in the bar's small title at the same size.
+        sheet.sheet->pushViewController(settings_storyboard::instantiateViewController("Device Info VC"), false);
+        sheet.window->layoutIfNeededForDisplay();
+        const auto title = barLabel(*sheet.sheet, "Camera Specifications");
+        ASSERT_TRUE(title);
+        EXPECT_NEAR(title->font().pointSize(), 18 * ui::FontMetrics(ui::TextStyle::title2).pointSize(shown) / 22, 1e-9);
+        device::DeviceProfile::resetCurrent();
+    }
+    // The row is the cap's row at the accessibility sizes, and larger there without the cap.
+    EXPECT_EQ(rowHeights.at({18, Size::accessibilityLarge}), rowHeights.at({18, Size::extraExtraExtraLarge}));
+    EXPECT_EQ(rowHeights.at({18, Size::accessibilityExtraExtraExtraLarge}), rowHeights.at({18, Size::extraExtraExtraLarge}));
+    EXPECT_GT(rowHeights.at({14, Size::accessibilityLarge}), rowHeights.at({18, Size::extraExtraExtraLarge}));
+    ui::Screen::main()->setPreferredContentSizeCategory(saved);
+}
+
+// A text size chosen while the sheet shows reaches its bar: the large title grows, up to the cap.
+TEST(SettingsTableTest, TheLargeTitleFollowsATextSizeChosenWhileTheSheetShows) {
+    using Size = ui::ContentSizeCategory;
+    const auto saved = ui::Screen::main()->preferredContentSizeCategory();
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::large);
+    Sheet sheet;
+    for (const auto& [preferred, shown] : {std::pair{Size::extraExtraLarge, Size::extraExtraLarge},
+                                           std::pair{Size::accessibilityExtraLarge, Size::extraExtraExtraLarge},
+                                           std::pair{Size::large, Size::large}}) {
+        ui::Screen::main()->setPreferredContentSizeCategory(preferred);
+        sheet.window->layoutIfNeededForDisplay();
+        const auto large = barLabel(*sheet.sheet, "Settings");
+        ASSERT_TRUE(large);
+        EXPECT_NEAR(large->font().pointSize(), 36 * ui::FontMetrics(ui::TextStyle::largeTitle).pointSize(shown) / 34, 1e-9)
+            << static_cast<int>(preferred);
     }
     ui::Screen::main()->setPreferredContentSizeCategory(saved);
 }
@@ -287,6 +384,26 @@ TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
     EXPECT_EQ(composer->toRecipients(), std::vector<std::string>{SettingsNC::kContactAddress});
     EXPECT_EQ(composer->subject(), "Suggest a Siri Shortcut");
     EXPECT_EQ(composer->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
+    // Its bar's buttons are set bold at 16 points in the label colour before it opens, for the
+    // normal and the pressed state.
+    for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted}) {
+        const auto look = ui::BarButtonItem::appearanceTitleTextAttributes(state);
+        ASSERT_TRUE(look && look->font && look->foregroundColor);
+        EXPECT_EQ(*look->font, gfx::Font::systemFont(16, gfx::FontWeight::bold));
+        EXPECT_EQ(*look->foregroundColor, gfx::Color::label());
+    }
+    std::vector<std::string> buttons;
+    for (const auto& view : composer->view()->subviews()) {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(view);
+        if (!button) continue;
+        buttons.push_back(button->title().value_or(""));
+        EXPECT_EQ(button->titleLabel()->font(), gfx::Font::systemFont(16, gfx::FontWeight::bold)) << buttons.back();
+        for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted})
+            EXPECT_EQ(button->titleColor(state), gfx::Color::label()) << buttons.back();
+    }
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Cancel", "Send"}));
+    for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted})
+        ui::BarButtonItem::setAppearanceTitleTextAttributes(std::nullopt, state);
     const auto body = composer->messageBody();
     EXPECT_EQ(body.rfind("\n\n\n\n\n\n.......\nOrvela ", 0), 0u) << body;
     EXPECT_EQ(body.substr(body.rfind('\n') + 1), deviceModelName());
