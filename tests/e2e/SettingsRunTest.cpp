@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -162,17 +163,19 @@ TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
     EXPECT_EQ(shell("exiftool -s3 -Copyright '" + file.string() + "'"), "Jane Doe\n") << file;
 }
 
-// The mean difference per channel between two pictures of one size; very large when their sizes
-// differ.
-double meanDifference(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight() || a.pixelWidth() == 0) return 1e9;
-    double sum = 0;
+// How many pixels of two pictures of one size differ by more than a trace in some channel: the
+// sheet's blur passes on the camera's last frame, which differs a little from run to run, but a
+// glyph or an edge moved differs by far more. Every pixel when the sizes differ.
+long differingPixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return std::max(1L, static_cast<long>(a.pixelWidth()) * a.pixelHeight());
+    long count = 0;
     for (int y = 0; y < a.pixelHeight(); ++y)
         for (int x = 0; x < a.pixelWidth(); ++x) {
             const auto p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 16) ++count;
         }
-    return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
+    return count;
 }
 
 // At an accessibility text size the sheet looks as it does at extra-extra-extra-large, the largest
@@ -200,8 +203,8 @@ TEST(SettingsRunTest, TheSheetAtAnAccessibilityTextSizeLooksAsAtItsCap) {
     ASSERT_TRUE(accessibility && cap && below);
     keepForLooking(home.path / "accessibilityLarge.png", "settings-sheet-accessibility-large.png");
     keepForLooking(home.path / "extraExtraExtraLarge.png", "settings-sheet-extra-extra-extra-large.png");
-    EXPECT_LT(meanDifference(*accessibility, *cap), 0.01);
-    EXPECT_GT(meanDifference(*cap, *below), 1.0);
+    EXPECT_EQ(differingPixels(*accessibility, *cap), 0);
+    EXPECT_GT(differingPixels(*cap, *below), 1000);
 }
 
 TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
