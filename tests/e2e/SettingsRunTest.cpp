@@ -163,14 +163,14 @@ TEST(SettingsRunTest, TheCopyrightTypedInTheSheetTagsTheNextPhoto) {
     EXPECT_EQ(shell("exiftool -s3 -Copyright '" + file.string() + "'"), "Jane Doe\n") << file;
 }
 
-// How many pixels of two pictures of one size differ by more than a trace in some channel: the
-// sheet's blur passes on the camera's last frame, which differs a little from run to run, but a
-// glyph or an edge moved differs by far more. Every pixel when the sizes differ.
-long differingPixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+// How many pixels of two pictures of one size, from a row down, differ by more than a trace in
+// some channel: the sheet's blur passes on the camera's last frame, which differs a little from
+// run to run, but a glyph or an edge moved differs by far more. Every pixel when the sizes differ.
+long differingPixels(const gfx::Bitmap& a, const gfx::Bitmap& b, int fromRow) {
     if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
         return std::max(1L, static_cast<long>(a.pixelWidth()) * a.pixelHeight());
     long count = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
+    for (int y = fromRow; y < a.pixelHeight(); ++y)
         for (int x = 0; x < a.pixelWidth(); ++x) {
             const auto p = a.pixel(x, y), q = b.pixel(x, y);
             if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 16) ++count;
@@ -203,8 +203,10 @@ TEST(SettingsRunTest, TheSheetAtAnAccessibilityTextSizeLooksAsAtItsCap) {
     ASSERT_TRUE(accessibility && cap && below);
     keepForLooking(home.path / "accessibilityLarge.png", "settings-sheet-accessibility-large.png");
     keepForLooking(home.path / "extraExtraExtraLarge.png", "settings-sheet-extra-extra-extra-large.png");
-    EXPECT_EQ(differingPixels(*accessibility, *cap), 0);
-    EXPECT_GT(differingPixels(*cap, *below), 1000);
+    // The sheet, below the strip of the camera screen that its top leaves in sight (which may
+    // still have taken another frame): from 60 points down, at three pixels a point.
+    EXPECT_EQ(differingPixels(*accessibility, *cap, 180), 0);
+    EXPECT_GT(differingPixels(*cap, *below, 180), 1000);
 }
 
 TEST(SettingsRunTest, TheCameraSpecificationsExportAPdf) {
