@@ -11,6 +11,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/mail/MailComposeViewController.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -370,7 +371,12 @@ TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "Mail message could not be sent.");
     EXPECT_EQ(alert->message(), std::string(SettingsNC::kContactAddress));
-    EXPECT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->preferredStyle(), ui::AlertController::Style::alert);
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0]->title(), "OK");
+    EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::standard);
+    EXPECT_FALSE(alert->actions()[0]->handler());
+    EXPECT_EQ(alert->view()->tintColor(), gfx::Color::label());
 
     // With one: the composer to the address, over the sheet on a phone, with the body whose six
     // empty lines come first and whose last line names the device.
@@ -384,6 +390,8 @@ TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
     EXPECT_EQ(composer->toRecipients(), std::vector<std::string>{SettingsNC::kContactAddress});
     EXPECT_EQ(composer->subject(), "Suggest a Siri Shortcut");
     EXPECT_EQ(composer->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
+    EXPECT_EQ(composer->modalTransitionStyle(), ui::ModalTransitionStyle::coverVertical);
+    EXPECT_EQ(composer->view()->tintColor(), gfx::Color::label());
     // Its bar's buttons are set bold at 16 points in the label colour before it opens, for the
     // normal and the pressed state.
     for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted}) {
@@ -411,6 +419,28 @@ TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
     composer->cancel();
     dispatch::Clock::advance(1);
     EXPECT_EQ(with.sheet->presentedViewController(), nullptr);
+}
+
+// The composer slides up over the sheet on a phone and stands as a form sheet on the tablet.
+TEST(SettingsMailTest, TheComposerIsAFormSheetOffThePhone) {
+    mail::MailComposeViewController::setCanSendMail(true);
+    for (const auto& [device, style] : {std::pair{"phone-classic", ui::ModalPresentationStyle::overCurrentContext},
+                                        std::pair{"tablet", ui::ModalPresentationStyle::formSheet}}) {
+        SCOPED_TRACE(device);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        Sheet sheet;
+        sheet.sheet->showMailComposerWith("Orvela Feedback");
+        dispatch::Clock::advance(1);
+        const auto composer = std::dynamic_pointer_cast<mail::MailComposeViewController>(sheet.sheet->presentedViewController());
+        ASSERT_TRUE(composer);
+        EXPECT_EQ(composer->modalPresentationStyle(), style);
+        composer->cancel();
+        dispatch::Clock::advance(1);
+        device::DeviceProfile::resetCurrent();
+    }
+    mail::MailComposeViewController::setCanSendMail(false);
+    for (const auto state : {ui::ControlState::normal, ui::ControlState::highlighted})
+        ui::BarButtonItem::setAppearanceTitleTextAttributes(std::nullopt, state);
 }
 
 }  // namespace
