@@ -23,6 +23,7 @@
 #include "onboarding/PermissionsVC.h"
 #include "platform/capture/AudioSession.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
 #include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
@@ -104,9 +105,12 @@ void MainViewController::applicationDidEnterBackground() {
     }
     if (flashModeButton) updateFlashModeButton();
 
-    if (isDualCameraDevice) {
-        const auto group = defaults::UserDefaults::suite("group.zulk.orvela.defaults");
-        group->set(true, settings_key::isDepthAvailable);
+    // What this camera offers, for the application group; neither flag is ever cleared.
+    const bool livePhoto = photoOutput && photoOutput->isLivePhotoCaptureSupported();
+    if (livePhoto || isDualCameraDevice) {
+        const auto group = defaults::UserDefaults::suite(std::string(settings_key::groupSuiteName));
+        if (livePhoto) group->set(true, settings_key::isLivePhotoAvailable);
+        if (isDualCameraDevice) group->set(true, settings_key::isDepthAvailable);
     }
     main_view_controller_lifecycle::sendReady(watchSession, false);
 

@@ -196,6 +196,29 @@ TEST_F(LifecycleHooksTest, EnteringTheBackgroundCoversThePreviewAtOnce) {
     EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
 }
 
+TEST_F(LifecycleHooksTest, LeavingForTheBackgroundPutsTheTorchOutAndRecordsWhatTheCameraOffers) {
+    const auto group = defaults::UserDefaults::suite(std::string(settings_key::groupSuiteName));
+    group->removeObject(settings_key::isLivePhotoAvailable);
+    group->removeObject(settings_key::isDepthAvailable);
+    const auto device = camera->videoDevice;
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->lockForConfiguration());
+    ASSERT_TRUE(device->setTorchModeOn(0.5f));
+    device->unlockForConfiguration();
+    MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = 0.5f;
+
+    camera->applicationDidEnterBackground();
+    drainCameraQueues(*camera);
+
+    // A torch left burning would light the room while the camera is away; the next torch starts
+    // at full strength.
+    EXPECT_FALSE(device->isTorchActive());
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, 1.0f);
+    // The notched phone takes Live Photos and has a second back lens.
+    EXPECT_EQ(group->boolValue(settings_key::isLivePhotoAvailable), true);
+    EXPECT_EQ(group->boolValue(settings_key::isDepthAvailable), true);
+}
+
 TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     const auto settings = defaults::UserDefaults::standard();
     settings->set("orvela://burst", settings_key::externalRequestWhenActive);

@@ -95,6 +95,7 @@ TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
     EXPECT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::livePhoto);
     EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::on);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 1.0);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), ControlCenterButtonType::flashModeButtonOn);
 }
 
 TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
