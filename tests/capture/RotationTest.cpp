@@ -108,6 +108,43 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
     }
 }
 
+TEST_F(RotationTest, AnAppearanceInLandscapeTurnsThePhonesControlsAndTheNextPhoto) {
+    const struct {
+        ui::InterfaceOrientation orientation;
+        double angle;
+        capture::VideoOrientation still;
+    } cases[] = {
+        {ui::InterfaceOrientation::landscapeRight, kPi / 2, capture::VideoOrientation::landscapeRight},
+        {ui::InterfaceOrientation::landscapeLeft, -kPi / 2, capture::VideoOrientation::landscapeLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        // The camera screen goes and comes back with the interface turned.
+        camera->beginAppearanceTransition(false, false);
+        camera->endAppearanceTransition();
+        window->setInterfaceOrientation(c.orientation, false);
+        camera->beginAppearanceTransition(true, false);
+        camera->endAppearanceTransition();
+
+        for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
+                 MainViewControllerPeer::flashModeButton(*camera), MainViewControllerPeer::focusButton(*camera),
+                 camera->exposureButton, MainViewControllerPeer::whiteBalanceButton(*camera), camera->shutterButton,
+                 camera->cameraRollButton, MainViewControllerPeer::leftNotchedIcon(*camera),
+                 MainViewControllerPeer::rightNotchedIcon(*camera)}) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_NEAR(angleOf(control), c.angle, 1e-9);
+        }
+        EXPECT_NEAR(camera->cameraPicker->rotationalAngle(), c.angle, 1e-9);
+        // The picker turns its rows, not itself; the quick-settings button stays upright.
+        EXPECT_NEAR(angleOf(camera->cameraPicker), 0, 1e-9);
+        EXPECT_NEAR(angleOf(MainViewControllerPeer::quickSettingsButton(*camera)), 0, 1e-9);
+        EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), c.still);
+    }
+}
+
 TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     CameraScreenHarness harness(loadProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
