@@ -16,6 +16,8 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
+#include "platform/location/AuthorizationStatus.h"
+#include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -217,6 +219,54 @@ TEST_F(LifecycleHooksTest, LeavingForTheBackgroundPutsTheTorchOutAndRecordsWhatT
     // The notched phone takes Live Photos and has a second back lens.
     EXPECT_EQ(group->boolValue(settings_key::isLivePhotoAvailable), true);
     EXPECT_EQ(group->boolValue(settings_key::isDepthAvailable), true);
+}
+
+TEST_F(LifecycleHooksTest, TheFullBrightnessGoesBackOnlyWhenTheUserLeftItAtFull) {
+    const auto settings = defaults::UserDefaults::standard();
+    const auto screen = ui::Screen::main();
+    const struct {
+        bool maxBrightness;
+        double brightnessWhenLeaving;  // what the user left it at
+        double after;
+    } cases[] = {{true, 1.0, 0.4}, {true, 0.99, 0.99}, {false, 1.0, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.brightnessWhenLeaving);
+        settings->set(c.maxBrightness, settings_key::maxScreenBrightness);
+        screen->setBrightness(0.4);
+        camera->applicationDidBecomeActive();
+        EXPECT_EQ(settings->doubleValue(settings_key::screenBrightnessInitial), 0.4);
+        EXPECT_DOUBLE_EQ(screen->brightness(), c.maxBrightness ? 1.0 : 0.4);
+        screen->setBrightness(c.brightnessWhenLeaving);
+        camera->applicationWillResignActive();
+        EXPECT_DOUBLE_EQ(screen->brightness(), c.after);
+    }
+}
+
+TEST_F(LifecycleHooksTest, BackInTheForegroundGeotaggingFollowsTheLocationPermissionAndTheTile) {
+    const auto settings = defaults::UserDefaults::standard();
+    using S = location::AuthorizationStatus;
+    const struct {
+        S status;
+        std::optional<foundation::Value> stored;
+        bool on;
+    } cases[] = {
+        {S::authorizedWhenInUse, std::nullopt, true},         {S::authorizedWhenInUse, foundation::Value(1), true},
+        {S::authorizedWhenInUse, foundation::Value(0), false}, {S::authorizedWhenInUse, foundation::Value("1"), true},
+        {S::authorizedAlways, foundation::Value(1), false},   {S::denied, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        location::SimulatedLocationSource::shared().setAuthorizationStatus(c.status);
+        if (c.stored)
+            settings->set(*c.stored, settings_key::geoLocationOn);
+        else
+            settings->removeObject(settings_key::geoLocationOn);
+        camera->geoLocationOn = !c.on;
+        camera->applicationWillEnterForeground();
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(camera->geoLocationOn, c.on);
+    }
+    location::SimulatedLocationSource::shared().reset();
 }
 
 TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
