@@ -66,12 +66,13 @@ std::optional<std::string> copyrightText(MainViewController& camera) {
 
 std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera) {
     if (!camera.geoLocationOn) return std::nullopt;
-    // Before the first fix there is no place to write: the photo gets no GPS block at all rather
-    // than one holding a version number alone.
+    // Before the first fix and the first heading there is nothing to write: the photo gets no GPS
+    // block at all rather than one holding a version number alone. A heading alone still tells
+    // which way the camera looked, so it is written.
     auto dictionary = camera.copyGPSDictionary();
-    if (!dictionary.contains(imaging::property::gps::latitude) || !dictionary.contains(imaging::property::gps::longitude)) {
-        return std::nullopt;
-    }
+    const bool located = dictionary.contains(imaging::property::gps::latitude) &&
+                         dictionary.contains(imaging::property::gps::longitude);
+    if (!located && !dictionary.contains(imaging::property::gps::imgDirection)) return std::nullopt;
     return dictionary;
 }
 

@@ -397,6 +397,24 @@ TEST(CaptureRequestTest, TheCaptureValuesFollowGeotaggingAndTheCopyrightSetting)
     ASSERT_TRUE(unlocated);
     EXPECT_FALSE(unlocated->gpsDictionary.has_value());
     ASSERT_TRUE(rig.settleUntilIdle());
+    // A heading before the first fix: the photo still says which way the camera looked.
+    {
+        const std::lock_guard lock(MainViewControllerPeer::locationMetadata(camera).gpsDictionaryMutex);
+        auto& dictionary = MainViewControllerPeer::locationMetadata(camera).gpsDictionary;
+        dictionary.set("DestBearing", foundation::Value(350.0));
+        dictionary.set("DestBearingRef", foundation::Value("T"));
+        dictionary.set("ImgDirection", foundation::Value(350.0));
+        dictionary.set("ImgDirectionRef", foundation::Value("T"));
+    }
+    camera.capturePhoto();
+    MainViewControllerPeer::sessionQueue(camera)->wait();
+    const auto headed = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+    ASSERT_TRUE(headed);
+    ASSERT_TRUE(headed->gpsDictionary.has_value());
+    ASSERT_NE(headed->gpsDictionary->find("ImgDirection"), nullptr);
+    EXPECT_EQ(headed->gpsDictionary->find("ImgDirection")->doubleValue(), 350.0);
+    EXPECT_EQ(headed->gpsDictionary->find("Latitude"), nullptr);
+    ASSERT_TRUE(rig.settleUntilIdle());
 }
 
 // A press that ends without a capture gives the preview and the controls back at once, and leaves
