@@ -4,6 +4,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 
+#include "artwork/LensIcons.h"
 #include "common/AlertButton.h"
 #include "common/AlertVC.h"
 #include "manual_screens/ControlStripView.h"
@@ -13,6 +14,11 @@
 #include "platform/capture/Device.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -21,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +184,60 @@ TEST_F(FocusAlertTest, TheFocusAndExposureAlertsOfferTheWideCameraOnlyFromTheBac
         settleSwitch();
         EXPECT_EQ(controller->videoDevice->uniqueID(), c.cameraAfterButton1);
         EXPECT_EQ(controller->presentedViewController(), nullptr);
+    }
+}
+
+// The alert's icon is the camera-change icon of the camera in use, lit for the front and the
+// ultra-wide cameras; the white-balance screen's alert always shows the dual camera's.
+TEST_F(FocusAlertTest, TheAlertShowsTheIconOfTheCameraInUse) {
+    const auto plain = [](const gfx::Rect& f) { drawControlCenterCameraChangeIcon(f); };
+    const auto front = [](const gfx::Rect& f) { drawControlCenterCameraChangeFrontIcon(f, true); };
+    const auto ultraWide = [](const gfx::Rect& f) { drawControlCenterCameraChangeUltraWideIcon(f, true); };
+    const auto dual = [](const gfx::Rect& f) { drawControlCenterCameraChangeDualIcon(f); };
+    const auto dualWide = [](const gfx::Rect& f) { drawControlCenterCameraChangeDualWideIcon(f); };
+    const auto triple = [](const gfx::Rect& f) { drawControlCenterCameraChangeTripleIcon(f); };
+    using Draw = std::function<void(const gfx::Rect&)>;
+    struct Case {
+        const char* camera;
+        Draw icon;
+    };
+    const Case cases[] = {
+        {"front-wide", front},       {"front-true-depth", front}, {"back-ultra-wide", ultraWide},
+        {"back-dual", dual},         {"back-dual-wide", dualWide}, {"back-triple", triple},
+        {"back-wide", plain},        {"back-telephoto", plain},
+    };
+    const auto drawn = [](const Draw& icon) {
+        return gfx::renderImage({64, 64}, ui::Screen::main()->scale(), false, [&icon] { icon({0, 0, 64, 64}); });
+    };
+    using Show = void (MainViewController::*)(const std::string&);
+    const struct {
+        const char* screen;
+        Show show;
+        bool alwaysDual;
+    } screens[] = {
+        {"focus", &MainViewController::showManualFocusUnsupportedAlert, false},
+        {"ISO and duration", &MainViewController::showCustomExposureUnsupportedAlert, false},
+        {"white balance", &MainViewController::showCustomWhiteBalanceUnsupportedAlert, true},
+    };
+    MainViewControllerPeer::sessionQueue(*controller)->wait();
+    for (const auto& screen : screens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(screen.screen) + ", " + c.camera);
+            controller->videoDevice = capture::Device::deviceWithUniqueID(c.camera);
+            ASSERT_TRUE(controller->videoDevice);
+            ((*controller).*screen.show)("Current camera mode does not support manual focus.");
+            dispatch::Clock::advance(1);
+            const auto shown = alert();
+            ASSERT_TRUE(shown);
+            ASSERT_TRUE(shown->iconView() && shown->iconView()->image());
+            const gfx::Bitmap& icon = shown->iconView()->image()->bitmap();
+            const gfx::Bitmap expected = drawn(screen.alwaysDual ? Draw(dual) : c.icon);
+            ASSERT_EQ(icon.pixelWidth(), expected.pixelWidth());
+            ASSERT_EQ(icon.pixelHeight(), expected.pixelHeight());
+            EXPECT_TRUE(std::equal(icon.data(), icon.data() + icon.pixelWidth() * icon.pixelHeight(), expected.data()));
+            shown->dismiss(false);
+            dispatch::Clock::advance(1);
+        }
     }
 }
 
