@@ -193,13 +193,17 @@ void MainViewController::showMagnifier() {
     magnifier->layer()->setBorderWidth(1.0 / ui::Screen::main()->scale());
 
     const std::weak_ptr<MainViewController> weakCamera = weakSelf();
-    ui::View::animateSpring(
-        0.4, 0.2, 0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
-        [magnifier] { magnifier->setTransform(gfx::AffineTransform::identity()); },
-        [weakCamera, magnifier](bool) {
-            const auto self = weakCamera.lock();
-            if (self && self->focusMagnifier_->magnifierView == magnifier) self->magnifierDidAppear();
-        });
+    const auto options = ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut;
+    const auto grow = [magnifier] { magnifier->setTransform(gfx::AffineTransform::identity()); };
+    const auto grown = [weakCamera, magnifier](bool) {
+        const auto self = weakCamera.lock();
+        if (self && self->focusMagnifier_->magnifierView == magnifier) self->magnifierDidAppear();
+    };
+    // Systems before seventeen know only the damped spring, which starts at rest.
+    if (ui::Device::current()->isSystemVersionAtLeast(17))
+        ui::View::animateSpring(0.4, 0.2, 0.2, 0, options, grow, grown);
+    else
+        ui::View::animate(0.4, 0, 0.7, 0, options, grow, grown);
 
     // The shadow under the magnifier fades in a moment after it has started to grow.
     auto shadow = layers::Layer::make();
@@ -391,9 +395,15 @@ void MainViewController::hideMagnifier(bool keepClosed) {
     isMagnifierUp = false;
     focusMagnifier_->magnifierShouldShow = !keepClosed;
     if (focusMagnifier_->magnifierShadow) focusMagnifier_->magnifierShadow->removeFromSuperlayer();
+    // The button takes no touches until the magnifier has gone: a press while it shrinks would
+    // find the renderer still taken and open nothing.
+    main_view_controller_focus_magnifier::setMagnifierButtonEnabled(*this, false);
     main_view_controller_focus_magnifier::markMagnifierButton(*this, false,
         ui::ViewAnimationOptions::curveEaseIn);
-    if (!magnifier) return;
+    if (!magnifier) {
+        main_view_controller_focus_magnifier::setMagnifierButtonEnabled(*this, true);
+        return;
+    }
     focusMagnifier_->magnifierCenterLocation = magnifier->center();
     magnifier->setUserInteractionEnabled(false);
     const std::weak_ptr<MainViewController> weakCamera = weakSelf();

@@ -23,6 +23,7 @@
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/SpringAnimation.h"
 #include "platform/capture/Authorization.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -154,7 +156,10 @@ TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
             camera->hideMagnifier(c.keepClosed);
             EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
             EXPECT_TRUE(MainViewControllerPeer::magnifier(*camera).magnifierView);  // still shrinking
+            // Its button waits for the magnifier to be gone.
+            EXPECT_FALSE(camera->focusScreenVC->magnifierButton()->isUserInteractionEnabled());
             dispatch::Clock::advance(0.5);
+            EXPECT_TRUE(camera->focusScreenVC->magnifierButton()->isUserInteractionEnabled());
         } else {
             camera->removeMagnifierIfPresent();
         }
@@ -441,6 +446,45 @@ TEST(FocusPeakingTest, SharpEdgesGlowCyanAndFlatAreasStayAsTheyAre) {
         EXPECT_EQ(out.pixel(5, 10).g, frame.pixel(5, 10).g);
         EXPECT_EQ(out.pixel(35, 10).b, frame.pixel(35, 10).b);
     }
+}
+
+// The magnifier grows in on a spring: from version seventeen one of a perceptual duration of
+// 0.4 s with a little bounce that runs until it settles; before, a 0.4 s spring of damping 0.7
+// that starts at rest.
+TEST(MagnifierAppearTest, TheGrowingSpringFollowsTheSystemVersion) {
+    struct Case {
+        const char* profile;
+        double dampingRatio;
+        bool lastsPastItsDuration;
+        double initialVelocity;
+    };
+    for (const Case c : {Case{"phone-notched", 0.8, true, 0.2}, Case{"phone-classic", 0.7, false, 0}}) {
+        SCOPED_TRACE(c.profile);
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video,
+                                                       capture::AuthorizationStatus::authorized);
+        CameraScreenHarness harness(loadProfile(c.profile));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = testing_support::startCamera(camera);
+        camera->showMagnifier();
+        const auto magnifier = MainViewControllerPeer::magnifier(*camera).magnifierView;
+        ASSERT_TRUE(magnifier);
+        const auto spring =
+            std::dynamic_pointer_cast<const layers::SpringAnimation>(magnifier->layer()->animationForKey("transform"));
+        ASSERT_TRUE(spring) << "the growth is not a spring";
+        EXPECT_NEAR(spring->damping / (2 * std::sqrt(spring->stiffness * spring->mass)), c.dampingRatio, 1e-9);
+        EXPECT_EQ(spring->duration > 0.4 + 1e-9, c.lastsPastItsDuration) << spring->duration;
+        if (!c.lastsPastItsDuration) {
+            EXPECT_DOUBLE_EQ(spring->duration, 0.4);
+        }
+        EXPECT_DOUBLE_EQ(spring->initialVelocity, c.initialVelocity);
+        dispatch::Clock::advance(2);
+        camera->hideMagnifier(true);
+        dispatch::Clock::advance(1);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        capture::Device::resetAll();
+    }
+    capture::Authorization::reset();
 }
 
 }  // namespace
