@@ -24,6 +24,8 @@
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/SceneSimulator.h"
 #include "platform/capture/VideoOrientation.h"
+#include "platform/capture/MediaTime.h"
+#include "platform/foundation/Log.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Color.h"
@@ -197,6 +199,55 @@ TEST_F(ManualExposureWhiteBalanceTest, EveryPathLocksOnceWritesAndUnlocksOnceWit
         settle();
         device->clearConfigurationCalls();
     }
+}
+
+// A failed lock is told on the console in the same words by every routine; only the ISO and
+// duration screen's drag leaves off the full stop.
+TEST_F(ManualExposureWhiteBalanceTest, ALockFailureIsToldInTheScreensWords) {
+    const capture::Error error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess);
+    const std::string withStop = "Could not lock device for configuration: " + error.description() + ".";
+    struct Case {
+        const char* name;
+        std::function<void(MainViewController&)> run;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"focus drag", [](MainViewController& c) { c.focusScreenLockDevice(); }, withStop},
+        {"focus button", [](MainViewController& c) { c.lockFocus(); }, withStop},
+        {"bias drag", [](MainViewController& c) { c.exposureScreenLockDevice(); }, withStop},
+        {"bias", [](MainViewController& c) { c.setExposureTargetBias(0.5f); }, withStop},
+        {"exposure lock button", [](MainViewController& c) { c.exposureScreenSetExposureMode(capture::ExposureMode::locked); },
+         withStop},
+        {"ISO or duration drag", [](MainViewController& c) { c.isoDurationScreenLockDevice(); },
+         "Could not lock device for configuration: " + error.description()},
+        {"custom exposure", [](MainViewController& c) { c.setCustomExposure(200, 1.0 / 125); }, withStop},
+        {"ISO screen mode", [](MainViewController& c) { c.setExposureMode(capture::ExposureMode::continuousAutoExposure); },
+         withStop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const auto previous = foundation::setLogSink([&errors](foundation::LogLevel level, const std::string& text) {
+            if (level >= foundation::LogLevel::Error) errors.push_back(text);
+        });
+        device->setLockFailure(error);
+        c.run(*camera);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        device->setLockFailure(std::nullopt);
+        foundation::setLogSink(previous);
+        EXPECT_EQ(errors, std::vector<std::string>{c.line});
+        takeCalls();
+    }
+}
+
+// The duration goes to the camera in nanoseconds: 1/8000 s is 125,000 of them.
+TEST_F(ManualExposureWhiteBalanceTest, TheDurationReachesTheCameraInNanoseconds) {
+    camera->setCustomExposure(200, 1.0 / 8000);
+    settle();
+    EXPECT_EQ(device->exposureMode(), capture::ExposureMode::custom);
+    EXPECT_EQ(device->exposureDuration().timescale(), 1'000'000'000);
+    EXPECT_EQ(device->exposureDuration().value(), 125'000);
+    EXPECT_FLOAT_EQ(device->ISO(), 200);
 }
 
 // A pinch on any of the three screens that zoom fades the grid and the level out while it runs
