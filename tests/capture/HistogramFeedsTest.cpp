@@ -193,12 +193,24 @@ TEST(HistogramTimerDurationTest, ThePeriodFollowsTheDevice) {
             for (auto& insets : p.safeAreaInsetsByOrientation) insets = {20, 0, 20, 0};
         };
     };
+    // The largest inset is the one that counts, on whichever side it lies.
+    const auto largestInset = [](double inset, double shorterSide = 0) {
+        return [inset, shorterSide](device::DeviceProfile& p) {
+            if (shorterSide > 0) p.screenSize = {shorterSide, 1180};
+            for (auto& insets : p.safeAreaInsetsByOrientation) insets = {20, 0, 20, inset};
+        };
+    };
     const Case cases[] = {
         {"phone-notched", {}, 0.3},
         {"phone-classic", {}, 0.5},
+        {"phone-notched", largestInset(38), 0.3},
+        {"phone-notched", largestInset(37.5), 0.5},
         {"tablet", {}, 0.3},
         {"tablet", tabletWithout(834), 0.3},
         {"tablet", tabletWithout(820), 0.5},
+        {"tablet", tabletWithout(1024), 0.5},
+        {"tablet", largestInset(24, 820), 0.3},
+        {"tablet", largestInset(23.5, 820), 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.profile);

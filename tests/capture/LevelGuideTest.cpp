@@ -82,6 +82,49 @@ TEST(LevelReadingTest, GravityGivesTheUprightTiltAndPitchAndTheAttitudeTheFlatBu
     EXPECT_FALSE(LevelGuide::levelReading(reading({NAN, 0, 0})));
 }
 
+TEST(LevelGuideLooksTest, TheGuideIsSizedForTheIdiomAndCentredOverThePreview) {
+    struct Case {
+        const char* profile;
+        double ring, marks;
+        bool centredInRootView;
+    };
+    const Case cases[] = {
+        {"phone-notched", 32, 96, false},
+        {"phone-classic", 32, 96, false},
+        {"tablet", 48, 144, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        capture::Authorization::reset();
+        CameraScreenHarness harness(loadProfile(c.profile));
+        harness.show();
+        const auto camera = harness.controller();
+        testing_support::drainCameraQueues(*camera);
+        MainViewControllerPeer::levelNumber(*camera) = 2;
+        camera->addLevelGuide(false);
+        const auto overlay = MainViewControllerPeer::levelOverlay(*camera);
+        ASSERT_TRUE(overlay);
+        const gfx::Rect area = c.centredInRootView ? camera->view()->bounds() : camera->previewContainerView->bounds();
+        EXPECT_EQ(overlay->position(), (gfx::Point{area.midX(), area.midY()}));
+        EXPECT_EQ(overlay->bounds(), (gfx::Rect{0, 0, c.ring, c.ring}));
+        EXPECT_EQ(overlay->tiltLevel->bounds(), (gfx::Rect{0, 0, c.marks, c.marks}));
+        EXPECT_EQ(overlay->tiltLevel->position(), (gfx::Point{c.ring / 2, c.ring / 2}));
+        EXPECT_EQ(overlay->pitchLevel->bounds(), (gfx::Rect{0, 0, c.marks, c.marks}));
+        EXPECT_EQ(overlay->pitchLevel->position(), (gfx::Point{c.marks / 2, c.marks / 2}));
+        EXPECT_EQ(overlay->pitchLevel->superlayer(), overlay->tiltLevel);
+        // A thin dark edge round the ring; the marks are filled only.
+        EXPECT_EQ(overlay->strokeColor(), gfx::Color::black());
+        EXPECT_DOUBLE_EQ(overlay->lineWidth(), 0.1);
+        EXPECT_EQ(overlay->fillRule(), gfx::FillRule::evenOdd);
+        EXPECT_EQ(overlay->tiltLevel->fillRule(), gfx::FillRule::evenOdd);
+        EXPECT_FALSE(overlay->tiltLevel->strokeColor());
+        EXPECT_FALSE(overlay->pitchLevel->strokeColor());
+        camera->removeLevelGuide(false);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+    }
+    capture::Device::resetAll();
+}
+
 class LevelGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -165,6 +165,10 @@ TEST_F(OverlaysTest, AGridChangeSlidesTheLinesWhileTheModelTakesTheNewKindAtOnce
     EXPECT_EQ(slide->value("id").stringValue(), "changeGridOverlay");
     EXPECT_EQ(slide->delegate.lock(), nullptr);
     EXPECT_DOUBLE_EQ(slide->duration, 0.4);
+    EXPECT_EQ(slide->timingFunction, layers::MediaTimingFunction(1, 0, 0.5, 1));
+    EXPECT_EQ(slide->fillMode, layers::FillMode::forwards);
+    EXPECT_FALSE(slide->isRemovedOnCompletion);
+    EXPECT_EQ(slide->preferredFrameRateRange, (layers::FrameRateRange{80, 120, 120}));
 
     // The first vertical line comes in from just outside the left edge.
     dispatch::Clock::advance(0.1);
@@ -196,6 +200,12 @@ TEST_F(OverlaysTest, TheViewSetUpShowsTheStoredGridAndTheOverlaysAtOnce) {
     EXPECT_EQ(grid->path(), MainViewController::gridOverlayPath(4, controller->view()->bounds(),
                                                                  controller->previewContainerView->bounds()));
     EXPECT_EQ(grid->animationForKey("path"), nullptr) << "shown without a slide";
+    // Thin lines of the grid colour with a dark hairline edge, over the whole container.
+    EXPECT_EQ(grid->frame(), controller->previewContainerView->bounds());
+    EXPECT_EQ(grid->fillColor(), gfx::Color::named("Grid Color"));
+    EXPECT_EQ(grid->strokeColor(), gfx::Color::fromWhite(0, 1));
+    EXPECT_DOUBLE_EQ(grid->lineWidth(), 0.1);
+    EXPECT_EQ(grid->fillRule(), gfx::FillRule::evenOdd);
     const auto& overlays = controller->previewContainerView->layer()->sublayers();
     ASSERT_NE(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller), nullptr);
     EXPECT_TRUE(MainViewControllerPeer::tapFocusExposeShapeLayer(*controller)->isHidden());
@@ -246,6 +256,11 @@ TEST_F(OverlaysTest, TheDualPhotoFrameFadesInPulsesOrangeAndFadesAway) {
     ASSERT_NE(fadeIn, nullptr);
     EXPECT_EQ(fadeIn->value("id").stringValue(), "dualPhotoOverlayIn");
     EXPECT_EQ(fadeIn->delegate.lock(), nullptr);
+    EXPECT_DOUBLE_EQ(fadeIn->duration, 0.2);
+    EXPECT_EQ(frame->fillColor(), gfx::Color::named("Grid Color"));
+    EXPECT_EQ(frame->strokeColor(), gfx::Color::fromWhite(0, 0.8));
+    EXPECT_DOUBLE_EQ(frame->lineWidth(), 0.1);
+    EXPECT_EQ(frame->fillRule(), gfx::FillRule::evenOdd);
 
     dispatch::Clock::advance(1.9);
     EXPECT_EQ(frame->animationForKey("fillColor"), nullptr);
@@ -255,9 +270,16 @@ TEST_F(OverlaysTest, TheDualPhotoFrameFadesInPulsesOrangeAndFadesAway) {
     EXPECT_EQ(pulse->toValue, layers::AnimationValue(gfx::Color::named("Orange")));
     EXPECT_TRUE(pulse->autoreverses);
     EXPECT_DOUBLE_EQ(pulse->repeatCount, 2);
+    EXPECT_DOUBLE_EQ(pulse->duration, 0.5);
+    EXPECT_EQ(pulse->timingFunction, layers::MediaTimingFunction::easeOut());
 
     camera->removeDualPhotoOverlay();
     EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), frame) << "kept while it fades";
+    const auto fadeOut = frame->animationForKey("opacity");
+    ASSERT_NE(fadeOut, nullptr);
+    EXPECT_EQ(fadeOut->value("id").stringValue(), "dualPhotoOverlayOut");
+    EXPECT_DOUBLE_EQ(fadeOut->duration, 0.3);
+    EXPECT_DOUBLE_EQ(frame->opacity(), 0);
     dispatch::Clock::advance(0.35);
     EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), nullptr);
     EXPECT_EQ(frame->superlayer(), nullptr);

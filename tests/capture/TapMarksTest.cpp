@@ -12,6 +12,9 @@
 #include "platform/foundation/Value.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/gfx/Color.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/FeedbackLog.h"
@@ -111,6 +114,60 @@ TEST_F(TapMarksTest, TheRingIsARoundedSquareOnTheFocusScreenAndTheDotHidesOnTheE
         EXPECT_EQ(MainViewControllerPeer::tapMarks(*camera).tapFocusCrossShapeLayer->isHidden(), !c.dot);
         EXPECT_TRUE(MainViewControllerPeer::tapMarks(*camera).tapFocusCrossShapeLayer->path().contains(centre));
     }
+}
+
+TEST_F(TapMarksTest, TheMarksColoursAndItsBreathGoFromOrangeToAmber) {
+    const gfx::Color amber = gfx::Color::fromHSB(0.115, 0.867, 1.0, 1.0);
+    EXPECT_EQ(mark->frame().size, (gfx::Size{96, 96}));
+    EXPECT_EQ(mark->fillColor(), gfx::Color::named("Orange"));
+    EXPECT_EQ(mark->strokeColor(), (gfx::Color{0, 0.2667, 0.8667, 1}));
+    EXPECT_EQ(mark->fillRule(), gfx::FillRule::evenOdd);
+    const auto dot = MainViewControllerPeer::tapMarks(*camera).tapFocusCrossShapeLayer;
+    EXPECT_EQ(dot->superlayer(), mark);
+    EXPECT_EQ(dot->frame(), mark->bounds());
+    EXPECT_EQ(dot->path().bounds(), (gfx::Rect{44, 44, 8, 8}));
+    EXPECT_EQ(dot->fillColor(), amber.withAlphaComponent(0.8));
+
+    camera->activePreviewVC = ActivePreviewViewController::focusVC;
+    tap();
+    const auto fadeIn = std::dynamic_pointer_cast<const layers::BasicAnimation>(mark->animationForKey("opacity"));
+    ASSERT_TRUE(fadeIn);
+    EXPECT_DOUBLE_EQ(fadeIn->duration, 0.5);
+    EXPECT_EQ(fadeIn->timingFunction, layers::MediaTimingFunction::easeOut());
+    advance(0.55);
+    const auto keys = mark->animationKeys();
+    std::shared_ptr<const layers::AnimationGroup> breath;
+    for (const auto& key : keys)
+        if (const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(mark->animationForKey(key))) breath = group;
+    ASSERT_TRUE(breath);
+    EXPECT_EQ(breath->value("id").stringValue(), "animateTapFocusShapeActivity");
+    EXPECT_DOUBLE_EQ(breath->duration, 0.5);
+    EXPECT_TRUE(breath->autoreverses);
+    EXPECT_DOUBLE_EQ(breath->repeatCount, 1);
+    EXPECT_EQ(breath->timingFunction, layers::MediaTimingFunction::easeInEaseOut());
+    ASSERT_EQ(breath->animations.size(), 3u);
+    const auto member = [&](std::size_t i) { return std::dynamic_pointer_cast<const layers::BasicAnimation>(breath->animations[i]); };
+    // The square's corners draw in from 20 to 10 (18 to 8 inside).
+    EXPECT_EQ(member(0)->keyPath, "path");
+    EXPECT_EQ(member(0)->toValue, layers::AnimationValue(MainViewController::tapFocusShapeActivityPath(
+                                      ActivePreviewViewController::focusVC, {0, 0, 96, 96})));
+    EXPECT_EQ(member(1)->keyPath, "fillColor");
+    EXPECT_EQ(member(1)->fromValue, layers::AnimationValue(amber));
+    EXPECT_EQ(member(1)->toValue, layers::AnimationValue(amber.withAlphaComponent(0.5)));
+    EXPECT_EQ(member(2)->keyPath, "shadowRadius");
+    EXPECT_EQ(member(2)->fromValue, layers::AnimationValue(0.0));
+    EXPECT_EQ(member(2)->toValue, layers::AnimationValue(1.0));
+
+    camera->removeTapFocusShape();
+    const auto fadeOut = std::dynamic_pointer_cast<const layers::BasicAnimation>(mark->animationForKey("opacity"));
+    ASSERT_TRUE(fadeOut);
+    EXPECT_DOUBLE_EQ(fadeOut->duration, 0.3);
+    EXPECT_EQ(fadeOut->timingFunction, layers::MediaTimingFunction::easeIn());
+    advance(0.35);
+    // Removing a hidden mark only clears its animations.
+    camera->removeTapFocusShape();
+    EXPECT_FALSE(mark->hasAnimations());
+    EXPECT_TRUE(mark->isHidden());
 }
 
 TEST_F(TapMarksTest, OneTapFadesInBreathesOnceWithTheSoundAndSettlesWithAHaptic) {

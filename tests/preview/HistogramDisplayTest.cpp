@@ -10,6 +10,7 @@
 #include "platform/imaging/Image.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
@@ -252,6 +253,36 @@ TEST_F(HistogramDisplayTest, ACountDrawsTheShownTypesCurvesAndNoPictureClearsAll
 
     display->setImageRef(nullptr);
     for (const auto& layer : curveLayers()) EXPECT_TRUE(layer->path().isEmpty());
+}
+
+TEST_F(HistogramDisplayTest, ARefreshDuringACurvesAnimationMovesTheMaskOnFromWhereItIsShown) {
+    display->setImageRef(gradientPicture());
+    settle();
+    const double period = display->histogramTimerDuration;
+    dispatch::Clock::advance(period / 2);
+    ASSERT_TRUE(display->isRGBAnimating);
+    ASSERT_FALSE(display->isLuminanceAnimating);
+    const gfx::Path target = display->redMaskLayer->path();
+    const auto shown = std::dynamic_pointer_cast<layers::ShapeLayer>(display->redMaskLayer->presentation());
+    ASSERT_TRUE(shown);
+    const gfx::Path halfway = shown->path();
+    ASSERT_NE(halfway, target);
+
+    // A darker picture half way through: the mask starts from the curve on screen, the stroke from
+    // the path it was heading for.
+    display->setImageRef(picture(160, 120, [](int x, int) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x / 4), 10, 10};
+    }));
+    settle();
+    const auto mask = std::dynamic_pointer_cast<const layers::BasicAnimation>(display->redMaskLayer->animationForKey("path"));
+    const auto stroke = std::dynamic_pointer_cast<const layers::BasicAnimation>(display->redStrokeLayer->animationForKey("path"));
+    ASSERT_TRUE(mask && stroke);
+    EXPECT_EQ(mask->fromValue.pathValue(), halfway);
+    EXPECT_EQ(stroke->fromValue.pathValue(), target);
+
+    // Once the curves have arrived the flag drops again.
+    dispatch::Clock::advance(period * 2);
+    EXPECT_FALSE(display->isRGBAnimating);
 }
 
 TEST_F(HistogramDisplayTest, APictureThatCannotBeCountedLeavesTheCurvesAsTheyAre) {

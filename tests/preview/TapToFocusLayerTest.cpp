@@ -6,6 +6,8 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/RecordingContext.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,45 @@ TEST(TapToFocusLayerTest, ATapPulsesAnInvisibleRingInAndOutWithoutFlickering) {
     EXPECT_LT(opacities.back(), 0.5);
     dispatch::Clock::advance(0.1);
     EXPECT_DOUBLE_EQ(ring->presentation()->opacity(), 0);
+}
+
+TEST(TapToFocusLayerTest, TheRingsAnimationsAskForTheirFrameRates) {
+    const layers::FrameRateRange none{};
+    const layers::FrameRateRange holding{80, 120, 120};
+    const layers::FrameRateRange tapping{60, 120, 0};
+    struct Case {
+        const char* touch;
+        std::function<void(TapToFocusLayer&)> act;
+        layers::FrameRateRange group;
+        std::vector<std::pair<std::string, layers::FrameRateRange>> members;  // key path, range
+    };
+    const Case cases[] = {
+        {"held", [](TapToFocusLayer& l) { l.showTouchRing(); }, holding,
+         {{"transform.scale", holding}, {"opacity", holding}}},
+        {"let go", [](TapToFocusLayer& l) { l.hideTouchRing(); }, none,
+         {{"transform.scale", none}, {"opacity", none}}},
+        {"tapped", [](TapToFocusLayer& l) { l.pulseTouchRing(); }, tapping,
+         {{"transform.scale", tapping}, {"transform.scale", tapping}, {"opacity", none}, {"opacity", none}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.touch);
+        const auto layer = mark(false);
+        layer->showTouchRing();
+        layer->touchInLayer->removeAllAnimations();
+        c.act(*layer);
+        const auto keys = layer->touchInLayer->animationKeys();
+        ASSERT_EQ(keys.size(), 1u);
+        const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(layer->touchInLayer->animationForKey(keys.front()));
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->preferredFrameRateRange, c.group);
+        ASSERT_EQ(group->animations.size(), c.members.size());
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const auto member = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[i]);
+            ASSERT_TRUE(member);
+            EXPECT_EQ(member->keyPath, c.members[i].first);
+            EXPECT_EQ(member->preferredFrameRateRange, c.members[i].second);
+        }
+    }
 }
 
 TEST(TapToFocusLayerTest, APresentationCopyIsAFreshMark) {
