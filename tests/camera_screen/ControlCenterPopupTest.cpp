@@ -2,7 +2,19 @@
 // the bars the rows draw; and the camera-information panel's geometry.
 #include "camera_screen/ControlCenterPopup.h"
 
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace control_center_popup_tests {
 namespace {
@@ -45,6 +57,162 @@ TEST(CameraInfoPanel, ThePanelsPlaceAndTheSpringsVelocity) {
     EXPECT_EQ(ControlCenterPopup::cameraInfoFrame({0, 0, 1024, 1366}, false), (gfx::Rect{604, 513, 400, 340}));
     EXPECT_DOUBLE_EQ(ControlCenterPopup::relativeVelocity(500, 100), 5);
     EXPECT_EQ(ControlCenterPopup::relativeVelocity(500, 0), 0) << "no distance left: the spring starts at rest";
+}
+
+}  // namespace
+
+// The flash popup on a phone's screen, with an owner that records what it is told.
+namespace {
+
+using dispatch::Clock;
+using Type = ControlCenterButtonType;
+
+class RecordingOwner : public ControlCenterPopupDelegate {
+public:
+    std::vector<std::string> calls;
+    float torchLevel = 0;
+    void controlCenterPopupDidSelect(ControlCenterButtonType type, int buttonID) override {
+        calls.push_back(std::string("select ") + control_center_button_type::name(type) + " " + std::to_string(buttonID));
+    }
+    void controlCenterPopupSetTorchLevel(float level) override {
+        calls.push_back("level " + std::to_string(static_cast<int>(level * 100 + 0.5f)));
+    }
+    float controlCenterPopupGetTorchLevel() override { return torchLevel; }
+    void controlCenterPopupSetMaxResolution(bool) override { calls.push_back("max res"); }
+    void removeControlCenterPopup(bool animated) override { calls.push_back(animated ? "remove animated" : "remove"); }
+    std::pair<bool, bool> rawCapabilities() override { return {false, false}; }
+    void setControlsShownBesideCameraInformation(bool) override {}
+    void layoutControlCenterBesideCameraInformation() override {}
+    void setPreviewRaisedForCameraInformation(bool) override {}
+    void cameraInformationDidAppear() override {}
+};
+
+class FlashPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    }
+    void TearDown() override {
+        window.reset();
+        popup.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+    }
+    // A flash popup grown out of a button at (300, 700), rows 60 points high, shown as the root of
+    // a full-screen window.
+    void show(bool torch, int selected, int buttonID = 1) {
+        std::vector<Type> rows{Type::flashModeButtonOff, Type::flashModeButtonAutoOff, Type::flashModeButtonOn};
+        if (torch) rows.push_back(Type::flashModeButtonTorch);
+        popup = std::make_shared<ControlCenterPopup>(rows, selected, buttonID, torch, gfx::Point{300, 700}, 60);
+        popup->setDelegate(owner);
+        window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(popup);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        Clock::advance(1);
+    }
+    std::shared_ptr<ui::PickerView> torchPicker() const {
+        for (const auto& view : popup->pickerBlurView()->contentView()->subviews())
+            if (const auto picker = std::dynamic_pointer_cast<ui::PickerView>(view); picker && picker != popup->mainPicker())
+                return picker;
+        return nullptr;
+    }
+    std::shared_ptr<layers::Layer> band() const { return popup->pickerBlurView()->contentView()->layer()->sublayers().front(); }
+
+    std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
+    std::shared_ptr<ControlCenterPopup> popup;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(FlashPopupTest, ThePanelIsSizedByWhetherTheTorchIsThereAndCurrent) {
+    struct Case {
+        const char* name;
+        bool torch;
+        int selected;
+        double panelWidth;
+        double bandWidth;
+        bool torchShown;
+    };
+    for (const auto& c : {Case{"no torch", false, 0, 120, 104, false}, Case{"torch not current", true, 2, 120, 104, false},
+                          Case{"torch current", true, 3, 156, 140, true}}) {
+        SCOPED_TRACE(c.name);
+        owner->torchLevel = 1.0f;
+        show(c.torch, c.selected);
+        const auto panel = popup->pickerBlurView();
+        EXPECT_EQ(panel->bounds().size, (gfx::Size{c.panelWidth, 180}));
+        EXPECT_EQ(panel->center(), (gfx::Point{c.panelWidth / 2 + 18, 700})) << "grown 18 points from the left edge";
+        EXPECT_EQ(popup->mainPicker()->frame(), (gfx::Rect{0, 0, 120, 180}));
+        EXPECT_EQ(popup->mainPicker()->numberOfRowsInComponent(0), c.torch ? 4 : 3);
+        EXPECT_EQ(band()->frame(), (gfx::Rect{8, 60, c.bandWidth, 60}));
+        const auto torch = torchPicker();
+        EXPECT_EQ(static_cast<bool>(torch), c.torch);
+        if (torch) {
+            EXPECT_EQ(torch->frame(), (gfx::Rect{c.torchShown ? 54.0 : 0.0, 0, 120, 180}));
+            EXPECT_EQ(torch->alpha(), c.torchShown ? 1 : 0);
+            EXPECT_EQ(torch->numberOfRowsInComponent(0), 10);
+            EXPECT_EQ(torch->selectedRowInComponent(0), 9) << "a torch at 1.0 shows the last row";
+        }
+        EXPECT_NEAR(popup->view()->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha(), 0.6, 1e-9) << "the screen behind dims";
+    }
+}
+
+TEST_F(FlashPopupTest, TheTorchRowOpensTheLevelsOnceThenSendsNothing) {
+    show(true, 0);
+    const auto torch = torchPicker();
+    ASSERT_TRUE(torch);
+    popup->mainPicker()->selectRow(3, 0, false);
+    popup->didSelectRow(*popup->mainPicker(), 3, 0);
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"select flashModeButtonTorch 1", "level 50"}))
+        << "the torch first, then half its level";
+    EXPECT_EQ(torch->selectedRowInComponent(0), 4);
+    Clock::advance(1);
+    EXPECT_EQ(popup->pickerBlurView()->bounds().size.width, 156);
+    EXPECT_EQ(torch->center().x, popup->mainPicker()->center().x + 54);
+    EXPECT_EQ(band()->frame().size.width, 140);
+    EXPECT_EQ(torch->alpha(), 1);
+
+    owner->calls.clear();
+    popup->didSelectRow(*popup->mainPicker(), 3, 0);
+    EXPECT_TRUE(owner->calls.empty()) << "the levels are already open";
+    popup->didSelectRow(*torch, 0, 0);
+    popup->didSelectRow(*torch, 9, 0);
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"level 5", "level 100"}));
+}
+
+TEST_F(FlashPopupTest, OnlyATapOutsideThePanelClosesIt) {
+    show(false, 0);
+    const auto panel = popup->pickerBlurView()->frame();
+    for (const gfx::Point at : {panel.center(), gfx::Point{panel.minX() + 2, panel.minY() + 2}}) {
+        const auto touch = window->touchBegan(at);
+        window->touchEnded(at, touch);
+        Clock::advance(0.1);
+    }
+    EXPECT_TRUE(owner->calls.empty()) << "taps inside the panel";
+    const auto touch = window->touchBegan({300, 200});
+    window->touchEnded({300, 200}, touch);
+    Clock::advance(0.1);
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"remove animated"});
+
+    // The collapse the owner runs shrinks the panel into the flash button.
+    popup->collapseToOrigin();
+    EXPECT_EQ(popup->pickerBlurView()->center(), (gfx::Point{300, 700}));
+    EXPECT_NEAR(popup->pickerBlurView()->transform().a, 0.3, 1e-9);
+    EXPECT_EQ(popup->view()->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha(), 0);
+}
+
+TEST_F(FlashPopupTest, AModeRowIsReportedAndTheDisappearanceEmptiesTheRows) {
+    show(true, 0);
+    popup->didSelectRow(*popup->mainPicker(), 2, 0);
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"select flashModeButtonOn 1"});
+    EXPECT_FALSE(popup->buttonArray().empty());
+    window->setRootViewController(nullptr);
+    popup->viewDidDisappear(false);
+    EXPECT_TRUE(popup->buttonArray().empty());
+    EXPECT_TRUE(popup->buttonTypeArray().empty());
+    EXPECT_FALSE(torchPicker()) << "the torch wheel is gone";
 }
 
 }  // namespace

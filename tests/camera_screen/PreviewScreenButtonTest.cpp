@@ -2,6 +2,7 @@
 // turn the owner gave it kept through a press, and the value layout's labels.
 #include "camera_screen/PreviewScreenButton.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Touch.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <vector>
 
 namespace preview_screen_button_tests {
@@ -82,6 +84,44 @@ TEST_F(PreviewScreenButtonTest, TheValueLayoutPlacesFourLabelsAndTheDivider) {
     EXPECT_EQ(button->divider->frame(), (gfx::Rect{69.5, 5, 1, 30}));
     EXPECT_DOUBLE_EQ(button->touchInScale, 0.9);
     EXPECT_DOUBLE_EQ(button->touchIndicatorScale, 1.1);
+}
+
+TEST_F(PreviewScreenButtonTest, APressShrinksAndTheReleaseFillFollowsTheOwnersOnState) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        button->isHighlighted = on;
+        const auto touch = window->touchBegan({128, 128});
+        Clock::advance(0.3);
+        EXPECT_NEAR(button->transform().a, 0.8, 1e-9) << "an icon button shrinks to 0.8";
+        EXPECT_EQ(button->layer()->backgroundColor(), gfx::Color::named("PSBHighlight").value_or(gfx::Color(1, 0.58, 0)));
+        window->touchCancelled(touch);
+        Clock::advance(0.5);
+        EXPECT_NEAR(button->transform().a, 1, 1e-9);
+        const auto fill = on ? gfx::Color::named("PSBHighlight").value_or(gfx::Color(1, 0.58, 0))
+                             : gfx::Color::named("PSBBackground").value_or(gfx::Color::fromWhite(0.17, 0.8));
+        EXPECT_EQ(button->layer()->backgroundColor(), fill);
+    }
+    EXPECT_TRUE(owner->taps.empty()) << "a cancelled touch reports nothing";
+}
+
+TEST(PreviewButtonType, RawValuesNameTheirKindsAndTheGapsNameNone) {
+    using T = PreviewButtonType;
+    for (const int gap : {7, 28, 37, 43, 99, 102, 159, 165, 172, -1}) EXPECT_EQ(preview_button_type::fromRaw(gap), std::nullopt) << gap;
+    const std::pair<int, T> named[] = {{0, T::none},
+                                       {100, T::autoLockHorizontal},
+                                       {160, T::durationLockOpenButton},
+                                       {161, T::isoDurationButton},
+                                       {171, T::whiteBalancePresetsButton2},
+                                       {42, T::questionMarkButton},
+                                       {11, T::expososureLockButton},
+                                       {18, T::whiteBalanceFlourescentButton}};
+    for (const auto& [raw, type] : named) EXPECT_EQ(preview_button_type::fromRaw(raw), type) << raw;
+    std::set<int> raws;
+    for (const T type : preview_button_type::allCases) {
+        EXPECT_EQ(preview_button_type::fromRaw(preview_button_type::rawValue(type)), type);
+        raws.insert(preview_button_type::rawValue(type));
+    }
+    EXPECT_EQ(raws.size(), preview_button_type::allCases.size()) << "unique raw values";
 }
 
 }  // namespace

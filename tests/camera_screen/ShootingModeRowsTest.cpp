@@ -140,6 +140,7 @@ TEST(ShootingModeRestore, TheFormatOfAModeComesBackFromItsSlot) {
              Case{"burst RAW without RAW", 5, 4, bare, F::jpg},
              Case{"burst HEIF without HEIF", 5, 6, bare, F::jpg},
              Case{"burst JPG HI", 5, 1, full, std::nullopt},
+             Case{"burst TIFF", 5, 2, full, std::nullopt},
              Case{"Live Photo HEIF", 6, 6, full, F::heif},
              Case{"Live Photo ProRAW", 6, 9, full, std::nullopt},
              Case{"depth JPG", 7, 0, full, F::jpg},

@@ -1,0 +1,341 @@
+// The quick-settings panel on its own, on a notched phone's screen: the band and dividers it lays
+// behind the five wheels, the captions of a first visit and their toggle, the band lit under a
+// touch, the depth row of a dual back camera, and what a choice stores and reports.
+#include "camera_screen/QuickSettingsTileView.h"
+#include "camera_screen/ShootingModeVC.h"
+#include "common/AlertVC.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/location/AuthorizationStatus.h"
+#include "platform/location/SimulatedLocationSource.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quick_settings_panel_tests {
+namespace {
+
+using dispatch::Clock;
+using Tile = QuickSettingsTileViewType;
+
+class RecordingOwner : public ShootingModeVCDelegate {
+public:
+    std::vector<std::string> calls;
+    void geoLocationChanged(int row) override { calls.push_back("geo " + std::to_string(row)); }
+    void gridNumberChanged(int to) override { calls.push_back("grid " + std::to_string(to)); }
+    void levelNumberChanged(int to) override { calls.push_back("level " + std::to_string(to)); }
+    void setShowLabelButtonHighlighted(bool on) override { calls.push_back(on ? "labels on" : "labels off"); }
+    bool isNotchedPhoneForPanel() override { return true; }
+};
+
+class QuickSettingsPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+        location::SimulatedLocationSource::shared().setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    }
+    void TearDown() override {
+        window.reset();
+        panel.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+    }
+    // A panel laid out for 390 x 300 points, shown as the root of a full-screen window (so its
+    // view is 390 x 844 with the home indicator's 34 points at the bottom).
+    void show(ShootingModeVC::Capabilities caps = back()) {
+        panel = std::make_shared<ShootingModeVC>(gfx::Size{390, 300});
+        panel->setDelegate(owner);
+        panel->setCapabilities(caps);
+        window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(panel);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        Clock::advance(1);
+    }
+    static ShootingModeVC::Capabilities back() {
+        ShootingModeVC::Capabilities caps;
+        caps.isBackCamera = true;
+        caps.isHEIFSupported = true;
+        caps.isLivePhotoSupported = true;
+        return caps;
+    }
+    // The five selector tiles, left to right (inserted at the bottom of the view's layer, so the
+    // last inserted comes first), and the dividers.
+    std::vector<std::shared_ptr<layers::Layer>> selectorTiles() const {
+        std::vector<std::shared_ptr<layers::Layer>> tiles;
+        for (const auto& layer : panel->view()->layer()->sublayers())
+            if (!std::dynamic_pointer_cast<layers::GradientLayer>(layer) && layer->frame().size.height == 60)
+                tiles.insert(tiles.begin(), layer);
+        return tiles;
+    }
+    std::vector<std::shared_ptr<layers::GradientLayer>> dividers() const {
+        std::vector<std::shared_ptr<layers::GradientLayer>> out;
+        for (const auto& layer : panel->view()->layer()->sublayers())
+            if (const auto divider = std::dynamic_pointer_cast<layers::GradientLayer>(layer)) out.push_back(divider);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->frame().minX() < b->frame().minX(); });
+        return out;
+    }
+    bool anyTileCaptioned() const {
+        for (const auto& tile : panel->pickerSubviewArray())
+            if (tile->showLabel()) return true;
+        return false;
+    }
+
+    std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
+    std::shared_ptr<ShootingModeVC> panel;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(QuickSettingsPanelTest, TheBandAndTheDividersStandBehindTheFiveColumns) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+    show();
+    const double w = 78, m = (300 - 34) / 2.0, s = ui::Screen::main()->scale();
+    const std::shared_ptr<ui::PickerView> pickers[] = {panel->picker1(), panel->picker2(), panel->picker3(),
+                                                       panel->picker4(), panel->picker5()};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(pickers[k]->frame(), (gfx::Rect{w * k, 0, w, 300 - 34})) << "picker " << k + 1;
+    const auto tiles = selectorTiles();
+    ASSERT_EQ(tiles.size(), 5u);
+    const auto lines = dividers();
+    ASSERT_EQ(lines.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tiles[k]->frame(), (gfx::Rect{w * k + 2, m - 30, w - 4, 60}));
+        EXPECT_DOUBLE_EQ(tiles[k]->borderWidth(), 1 / s);
+        const auto line = lines[k]->frame();
+        EXPECT_NEAR(line.minX(), w * (k + 1) - 0.5 / s, 1e-9);
+        EXPECT_NEAR(line.minY(), m - (300 - 48) / 2.0, 1e-9);
+        EXPECT_NEAR(line.size.width, 1 / s, 1e-9);
+        EXPECT_NEAR(line.size.height, 300 - 48, 1e-9);
+        EXPECT_EQ(lines[k]->isHidden(), k == 4) << "only the right edge's divider is hidden";
+    }
+    // One band with curved ends: the outer tiles round their outer corners only.
+    EXPECT_EQ(tiles[0]->cornerRadius(), 8);
+    EXPECT_EQ(tiles[0]->maskedCorners(), layers::minXMinYCorner | layers::minXMaxYCorner);
+    EXPECT_EQ(tiles[4]->cornerRadius(), 8);
+    EXPECT_EQ(tiles[4]->maskedCorners(), layers::maxXMinYCorner | layers::maxXMaxYCorner);
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(tiles[k]->cornerRadius(), 0);
+    // Behind everything: the tiles first, the dividers just above them, the wheels after.
+    const auto& sublayers = panel->view()->layer()->sublayers();
+    EXPECT_EQ(sublayers.front(), tiles[4]);
+    EXPECT_TRUE(std::dynamic_pointer_cast<layers::GradientLayer>(sublayers[5]));
+    // The wheels' own bands are hidden, so only the panel's shows.
+    for (const auto& picker : pickers) EXPECT_EQ(picker->layer()->sublayers()[1]->opacity(), 0);
+}
+
+TEST_F(QuickSettingsPanelTest, AFirstVisitShowsCaptionsUntilTheyAreToggledOffForTheNextPanel) {
+    show();
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"labels on"}) << "the owner's label button lights at load";
+    EXPECT_TRUE(panel->showLabels());
+    EXPECT_TRUE(anyTileCaptioned());
+
+    owner->calls.clear();
+    panel->toggleLabels();
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"labels off"});
+    EXPECT_FALSE(panel->view()->isUserInteractionEnabled()) << "no touches while the wheels change";
+    EXPECT_EQ(defaults::UserDefaults::standard()->boolValue("quickSettingsVisited"), true);
+    Clock::advance(1);
+    EXPECT_TRUE(panel->view()->isUserInteractionEnabled());
+    ASSERT_FALSE(panel->pickerSubviewArray().empty());
+    EXPECT_FALSE(anyTileCaptioned()) << "the reloaded tiles follow the flag";
+    EXPECT_EQ(panel->picker3()->transform(), gfx::AffineTransform::identity());
+
+    // The next panel starts without captions and says nothing to the owner at load.
+    owner->calls.clear();
+    show();
+    EXPECT_TRUE(std::find(owner->calls.begin(), owner->calls.end(), "labels on") == owner->calls.end());
+    EXPECT_FALSE(panel->showLabels());
+    EXPECT_FALSE(anyTileCaptioned());
+
+    // Toggled on again, the key goes.
+    panel->toggleLabels();
+    EXPECT_FALSE(defaults::UserDefaults::standard()->object("quickSettingsVisited"));
+}
+
+TEST_F(QuickSettingsPanelTest, ATouchLightsTheTileOfItsColumnAndItsEndDimsThemAll) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+    show();
+    const auto tiles = selectorTiles();
+    ASSERT_EQ(tiles.size(), 5u);
+    const double W = panel->view()->bounds().size.width;
+    struct Case {
+        const char* name;
+        double x;
+        int lit;  // -1: none
+        double y = 400;
+    };
+    for (const auto& c : {Case{"first fifth", 10, 0}, Case{"exactly a fifth", W / 5, 0},
+                          Case{"exactly four fifths", 4 * W / 5, 3}, Case{"last column", W - 1, 4},
+                          Case{"in the home indicator's strip", 200, -1, 844 - 10}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> before;
+        for (const auto& tile : tiles) before.push_back(tile->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha());
+        const auto touch = window->touchBegan({c.x, c.y});
+        Clock::advance(0.5);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_DOUBLE_EQ(tiles[k]->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha(), k == c.lit ? 0.16 : before[k]) << k;
+        window->touchEnded({c.x, c.y}, touch);
+        Clock::advance(1);
+        for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(tiles[k]->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha(), 0.08) << k;
+    }
+}
+
+TEST_F(QuickSettingsPanelTest, ADualBackCameraOnAPhoneAlwaysListsDepth) {
+    struct Case {
+        const char* name;
+        bool back;
+        bool dual;
+        bool depthGiven;
+        bool depthShown;
+    };
+    for (const auto& c : {Case{"dual back", true, true, false, true}, Case{"single back", true, false, false, false},
+                          Case{"front keeps what it was given", false, true, false, false},
+                          Case{"front with depth", false, false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        auto caps = back();
+        caps.isBackCamera = c.back;
+        caps.isDualCameraDevice = c.dual;
+        caps.isDepthSupported = c.depthGiven;
+        show(caps);
+        const auto& rows = panel->shootingModeRowList();
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), Tile::shotModeDepth), c.depthShown ? 1 : 0);
+        EXPECT_EQ(panel->picker3()->numberOfRowsInComponent(0), static_cast<int>(rows.size()));
+    }
+}
+
+TEST_F(QuickSettingsPanelTest, AChoiceIsStoredAndReportedAndTheSameRowAgainChangesNothing) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+    const auto settings = defaults::UserDefaults::standard();
+    show();
+    owner->calls.clear();
+    panel->picker4()->selectRow(2, 0, false);
+    panel->didSelectRow(*panel->picker4(), 2, 0);
+    panel->picker5()->selectRow(1, 0, false);
+    panel->didSelectRow(*panel->picker5(), 1, 0);
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"grid 2", "level 1"}));
+    EXPECT_EQ(settings->intValue("QuickSettingsGridNumber"), 2);
+    EXPECT_EQ(settings->intValue("QuickSettingsLevelNumber"), 1);
+
+    // The same row again: nothing stored or reported, the band's recogniser enabled again.
+    settings->removeObject("QuickSettingsGridNumber");
+    owner->calls.clear();
+    ui::LongPressGestureRecognizer* press = nullptr;
+    for (const auto& recognizer : panel->view()->gestureRecognizers())
+        if (const auto found = dynamic_cast<ui::LongPressGestureRecognizer*>(recognizer.get())) press = found;
+    ASSERT_TRUE(press);
+    press->setEnabled(false);
+    panel->didSelectRow(*panel->picker4(), 2, 0);
+    EXPECT_TRUE(owner->calls.empty());
+    EXPECT_FALSE(settings->object("QuickSettingsGridNumber"));
+    EXPECT_TRUE(press->isEnabled());
+
+    // The ten-second timer stores 3 and brings back the format kept in slot 2.
+    settings->set(foundation::Value(1), "fileFormatShootingMode2");
+    const int timerRow = 2;
+    panel->picker3()->selectRow(timerRow, 0, false);
+    panel->didSelectRow(*panel->picker3(), timerRow, 0);
+    EXPECT_EQ(settings->intValue("SettingsShootingModeNumber"), 3);
+    EXPECT_FALSE(panel->view()->isUserInteractionEnabled()) << "the panel rests for half a second";
+    Clock::advance(0.6);
+    EXPECT_TRUE(panel->view()->isUserInteractionEnabled());
+    const auto& formats = panel->fileFormatRowList();
+    ASSERT_GT(formats.size(), 3u);
+    EXPECT_EQ(formats[static_cast<std::size_t>(panel->picker2()->selectedRowInComponent(0))], Tile::fileFormatJPGHI);
+}
+
+TEST_F(QuickSettingsPanelTest, AGeotaggingChoiceWithoutPermissionShowsTheDenialAndStoresNothing) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(foundation::Value(1), "QuickSettingsGeoLocationOn");
+    show();
+    ASSERT_EQ(panel->picker1SelectedRow(), 1);
+    location::SimulatedLocationSource::shared().setAuthorizationStatus(location::AuthorizationStatus::denied);
+    owner->calls.clear();
+    panel->picker1()->selectRow(0, 0, false);
+    panel->didSelectRow(*panel->picker1(), 0, 0);
+    Clock::advance(1);
+    const auto alert = std::dynamic_pointer_cast<app::AlertVC>(panel->presentedViewController());
+    ASSERT_TRUE(alert) << "the denial alert";
+    EXPECT_EQ(alert->titleMain()->text(), "Location Access Denied");
+    EXPECT_EQ(panel->picker1()->selectedRowInComponent(0), 0) << "off";
+    EXPECT_EQ(panel->picker1SelectedRow(), 0);
+    EXPECT_TRUE(owner->calls.empty());
+    EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), 1) << "the stored choice is left as it was";
+
+    // Access granted always is access granted: the choice is stored and reported.
+    panel->dismiss(false);
+    Clock::advance(1);
+    settings->set(foundation::Value(0), "QuickSettingsGeoLocationOn");
+    location::SimulatedLocationSource::shared().setAuthorizationStatus(location::AuthorizationStatus::authorizedAlways);
+    panel->picker1()->selectRow(1, 0, false);
+    panel->didSelectRow(*panel->picker1(), 1, 0);
+    Clock::advance(1);
+    EXPECT_FALSE(panel->presentedViewController());
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"geo 1"});
+    EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), 1);
+}
+
+TEST_F(QuickSettingsPanelTest, BracketWithNothingKeptTakesHEIFOnItsThirdRow) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+    show();
+    panel->picker3()->selectRow(0, 0, false);
+    panel->didSelectRow(*panel->picker3(), 0, 0);
+    Clock::advance(1);
+    EXPECT_EQ(defaults::UserDefaults::standard()->intValue("SettingsShootingModeNumber"), 5);
+    EXPECT_EQ(panel->picker2()->selectedRowInComponent(0), 2);
+    EXPECT_EQ(panel->fileFormatRowList().at(2), Tile::fileFormatHEIF);
+    EXPECT_EQ(panel->picker2()->alpha(), 1);
+}
+
+// A tile's picture, drawn as the panel makes it (56 points square).
+gfx::Bitmap tilePicture(Tile kind, std::optional<bool> caption) {
+    const auto tile = QuickSettingsTileView::make();
+    tile->setViewType(kind);
+    if (caption) tile->setShowLabel(*caption);
+    return gfx::renderImage({56, 56}, 2, false, [&] { tile->draw(tile->bounds()); });
+}
+
+bool samePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y))) return false;
+    return true;
+}
+
+bool blank(const gfx::Bitmap& picture) {
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x)
+            if (picture.pixel(x, y).a != 0) return false;
+    return true;
+}
+
+TEST_F(QuickSettingsPanelTest, ATileIsCaptionedOnlyWhenToldAndRawPlusLooksAsRaw) {
+    const auto tile = QuickSettingsTileView::make();
+    EXPECT_EQ(tile->viewType(), Tile::none);
+    EXPECT_FALSE(tile->showLabel()) << "unset reads false";
+    EXPECT_TRUE(samePixels(tilePicture(Tile::gridIconThirds, std::nullopt), tilePicture(Tile::gridIconThirds, false)));
+    EXPECT_FALSE(samePixels(tilePicture(Tile::gridIconThirds, true), tilePicture(Tile::gridIconThirds, false)));
+    EXPECT_TRUE(samePixels(tilePicture(Tile::fileFormatRAWPLUS, true), tilePicture(Tile::fileFormatRAW, true)));
+    for (const Tile kind : {Tile::none, Tile::shotCropIconOneByOne, Tile::flashModeIconTorch, Tile::cameraChoiceDual})
+        EXPECT_TRUE(blank(tilePicture(kind, true))) << quick_settings_tile_view_type::name(kind);
+}
+
+}  // namespace
+}  // namespace quick_settings_panel_tests
