@@ -867,10 +867,10 @@ void ShootingModeVC::applyStoredModeFormatAndLocation() {
             if (const auto owner = self->delegate_.lock()) owner->geoLocationChanged(row);
             return;
         }
-        // Without permission geotagging is off, and says so.
+        // Without permission geotagging is off, and says so; the stored choice is kept for when
+        // access is granted again.
         self->picker1_->selectRow(0, 0, false);
         self->picker1SelectedRow_ = 0;
-        self->settings_->set(foundation::Value(0), settings_key::geoLocationOn);
         if (const auto owner = self->delegate_.lock()) owner->geoLocationChanged(0);
     });
     picker1SelectedRow_ = picker1_->selectedRowInComponent(0);

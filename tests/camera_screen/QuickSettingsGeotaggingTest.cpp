@@ -52,7 +52,8 @@ TEST(QuickSettingsGeotagging, TheWheelFollowsThePermission) {
         EXPECT_EQ(panel->picker1SelectedRow(), c.shown);
         ASSERT_EQ(owner->geo.size(), 1u);
         EXPECT_EQ(owner->geo.front(), c.shown) << "the camera tags photos exactly when the wheel says so";
-        EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), c.shown);
+        // The user's choice outlives a spell without permission.
+        EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), 1);
     }
 }
 
