@@ -168,8 +168,9 @@ void resetExposure(const Self& self) {
     });
     if (const auto screen = self->activeExposureScreen()) {
         const auto view = screen->viewIfLoaded();
-        // The screen's bias ruler goes back to the centre.
-        if (view && view->window()) screen->resetBias(true);
+        // The screen's bias ruler goes back to the centre, without a tick of its own: the reset
+        // already played its success haptic.
+        if (view && view->window()) screen->resetBias(false);
     }
     self->pulseManualControlButton(ActivePreviewViewController::exposureVC);
     giveTouchesBack(*self);

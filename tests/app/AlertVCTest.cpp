@@ -12,6 +12,7 @@
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -157,6 +159,63 @@ TEST_F(AlertVCTest, WithoutATitleTheBodyStaysAtTheCentre) {
 
     EXPECT_EQ(alert->titleMain()->text(), "");
     EXPECT_NEAR(inWindow(alert->body()).midY(), window->bounds().midY(), kTolerance);
+}
+
+// The look every caller relies on: the accent on the title and the button titles, a dark fill
+// made from the accent, the buttons' rounded border, and how each stack lays its views out.
+TEST_F(AlertVCTest, TextsButtonsAndStacksTakeTheAlertsStyle) {
+    const auto alert = makeAlert("Location", "Allow location for geotagging.", "Not Now");
+    present(alert);
+
+    const gfx::Color accent = gfx::Color::named("Orange").value().resolved(gfx::InterfaceStyle::dark);
+    const auto near = [](const gfx::Color& actual, const gfx::Color& expected) {
+        return std::abs(actual.red() - expected.red()) < 1e-6 && std::abs(actual.green() - expected.green()) < 1e-6 &&
+               std::abs(actual.blue() - expected.blue()) < 1e-6 && std::abs(actual.alpha() - expected.alpha()) < 1e-6;
+    };
+    EXPECT_TRUE(near(alert->view()->tintColor(), accent));
+    EXPECT_TRUE(near(alert->titleMain()->textColor(), accent));
+    EXPECT_EQ(alert->titleMain()->textAlignment(), ui::TextAlignment::center);
+    EXPECT_EQ(alert->titleMain()->numberOfLines(), 1);
+    EXPECT_EQ(alert->body()->textAlignment(), ui::TextAlignment::center);
+    EXPECT_EQ(alert->body()->numberOfLines(), 0);
+    EXPECT_EQ(alert->iconView()->contentMode(), ui::ContentMode::scaleAspectFit);
+
+    const gfx::Color fill(accent.red() * 0.2, accent.green() * 0.2, accent.blue() * 0.2, 1.0);
+    for (const auto& button : {alert->button1(), alert->button2()}) {
+        SCOPED_TRACE(button == alert->button1() ? "button 1" : "button 2");
+        ASSERT_TRUE(button->titleColor(ui::ControlState::normal));
+        EXPECT_TRUE(near(*button->titleColor(ui::ControlState::normal), accent));
+        ASSERT_TRUE(button->backgroundColor());
+        EXPECT_TRUE(near(*button->backgroundColor(), fill));
+        EXPECT_EQ(button->layer()->cornerRadius(), 10);
+        EXPECT_EQ(button->layer()->cornerCurve(), layers::CornerCurve::continuous);
+        EXPECT_EQ(button->layer()->borderWidth(), 1);
+        ASSERT_TRUE(button->layer()->borderColor());
+        EXPECT_TRUE(near(*button->layer()->borderColor(), accent.withAlphaComponent(0.05)));
+        EXPECT_EQ(button->contentEdgeInsets(), (gfx::EdgeInsets{8, 24, 8, 24}));
+        const auto& label = button->titleLabel();
+        EXPECT_EQ(label->numberOfLines(), 1);
+        EXPECT_TRUE(label->adjustsFontSizeToFitWidth());
+        EXPECT_DOUBLE_EQ(label->minimumScaleFactor(), 0.5);
+    }
+
+    struct StackCase {
+        const char* name;
+        std::shared_ptr<ui::StackView> stack;
+        double spacing;
+        ui::StackView::Alignment alignment;
+        ui::StackView::Distribution distribution;
+    };
+    for (const StackCase& c : {StackCase{"top", alert->topStack(), 16, ui::StackView::Alignment::center,
+                                         ui::StackView::Distribution::fill},
+                               StackCase{"bottom", alert->bottomStack(), 12, ui::StackView::Alignment::fill,
+                                         ui::StackView::Distribution::fillEqually}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.stack->axis(), ui::LayoutConstraintAxis::vertical);
+        EXPECT_EQ(c.stack->spacing(), c.spacing);
+        EXPECT_EQ(c.stack->alignment(), c.alignment);
+        EXPECT_EQ(c.stack->distribution(), c.distribution);
+    }
 }
 
 TEST_F(AlertVCTest, LongBodyWrapsWithinItsWidthAndTheButtonsKeepClearOfTheEdges) {
