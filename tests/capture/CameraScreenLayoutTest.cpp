@@ -10,6 +10,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace camera_screen_layout_tests {
 namespace {
@@ -288,6 +291,41 @@ TEST(CameraScreenLayoutTest, WideNotchedPhoneSnapshot) {
     const auto& c = *harness.controller();
     EXPECT_NEAR(harness.frameOf(c.previewView).origin.y, 57, kTolerance);
     harness.writeSnapshot("phone-notched-wide");
+}
+
+// The controller keeps the interface in portrait and its status bar hidden; the root controller
+// turns it.
+TEST(CameraScreenLayoutTest, FixedAnswersKeepTheInterfaceInPortrait) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    harness.buildWithoutAppearing();
+    const auto& c = *harness.controller();
+    EXPECT_EQ(c.supportedInterfaceOrientations(), ui::interfaceOrientationMaskPortrait);
+    EXPECT_FALSE(c.shouldAutorotate());
+    EXPECT_TRUE(c.prefersStatusBarHidden());
+    EXPECT_EQ(c.preferredStatusBarUpdateAnimation(), ui::StatusBarAnimation::slide);
+    EXPECT_FALSE(c.shouldAutomaticallyForwardRotationMethods());
+    EXPECT_TRUE(c.shouldAutomaticallyForwardAppearanceMethods());
+    EXPECT_EQ(c.preferredInterfaceOrientationForPresentation(), ui::InterfaceOrientation::portrait);
+}
+
+// A notch badge opens the quick-settings drawer with a soft tick; while the drawer's panel is up
+// a badge does nothing, not even the tick.
+TEST(CameraScreenLayoutTest, ANotchBadgeOpensTheDrawerOnlyWhileItIsClosed) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    harness.show();
+    auto& c = *harness.controller();
+    ASSERT_EQ(MainViewControllerPeer::shootingModeVC(c), nullptr);
+
+    ui::FeedbackLog::shared().clear();
+    c.notchButtonPressed();
+    EXPECT_EQ(ui::FeedbackLog::shared().descriptions(), (std::vector<std::string>{"impact soft", "prepare impact"}));
+    ASSERT_NE(MainViewControllerPeer::shootingModeVC(c), nullptr);
+    const auto panel = MainViewControllerPeer::shootingModeVC(c);
+
+    ui::FeedbackLog::shared().clear();
+    c.notchButtonPressed();
+    EXPECT_TRUE(ui::FeedbackLog::shared().descriptions().empty());
+    EXPECT_EQ(MainViewControllerPeer::shootingModeVC(c), panel);
 }
 
 }  // namespace
