@@ -10,6 +10,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/layers/Layer.h"
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,34 @@ TEST(CameraScreenLayoutTest, ANotchBadgeOpensTheDrawerOnlyWhileItIsClosed) {
     c.notchButtonPressed();
     EXPECT_TRUE(ui::FeedbackLog::shared().descriptions().empty());
     EXPECT_EQ(MainViewControllerPeer::shootingModeVC(c), panel);
+}
+
+// The control centre's panel: a dark blur under a see-through black with a faint white rim and
+// rounded top corners on a notched phone; a half-transparent plain colour on other phones.
+TEST(CameraScreenLayoutTest, ThePanelLooksByLayout) {
+    struct Case {
+        const char* profile;
+        bool blurred;
+        std::optional<gfx::Color> contentBackground;
+        std::optional<gfx::Color> panelBackground;
+    };
+    const Case cases[] = {
+        {"phone-notched", true, gfx::Color::fromWhite(0, 0.6), std::nullopt},
+        {"phone-classic", false, std::nullopt, gfx::Color::named("PSBBackground")->withAlphaComponent(0.5)},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.profile);
+        CameraScreenHarness harness(loadProfile(testCase.profile));
+        harness.show();
+        const auto& panel = harness.controller()->controlCenterContainerView;
+        EXPECT_EQ(panel->effect() == app::darkBlurEffect(), testCase.blurred);
+        EXPECT_EQ(panel->contentView()->backgroundColor(), testCase.contentBackground);
+        EXPECT_EQ(panel->backgroundColor(), testCase.panelBackground);
+        if (testCase.blurred) {
+            EXPECT_EQ(panel->layer()->borderColor(), gfx::Color::fromWhite(1, 0.1));
+            EXPECT_EQ(panel->layer()->cornerCurve(), layers::CornerCurve::continuous);
+        }
+    }
 }
 
 }  // namespace
