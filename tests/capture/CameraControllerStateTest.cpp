@@ -15,6 +15,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "capture/SecondTelephotoDeviceType.h"
 #include "common/TelephotoPower.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,20 @@ TEST_F(CameraControllerStateTest, ActivePreviewScreenViewFollowsTheActiveScreen)
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
     c->activePreviewVC = ActivePreviewViewController::none;
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
+}
+
+// The second-telephoto choice has a device type of its own, one object for the whole process,
+// that no camera has: asking for it finds nothing on any device.
+TEST_F(CameraControllerStateTest, TheSecondTelephotoTypeNamesNoCamera) {
+    const capture::DeviceType& type = builtInSecondTelePhoto();
+    EXPECT_EQ(type.rawValue(), "builtInSecondTelePhoto");
+    EXPECT_EQ(&builtInSecondTelePhoto(), &type);
+    for (const char* profile : {"phone-notched", "phone-classic", "tablet"}) {
+        SCOPED_TRACE(profile);
+        ui::Screen::configure(loadProfile(profile));
+        for (const auto position : {capture::DevicePosition::back, capture::DevicePosition::front})
+            EXPECT_EQ(capture::Device::defaultDevice(type, capture::MediaType::video, position), nullptr);
+    }
 }
 
 TEST_F(CameraControllerStateTest, TelephotoPowerByFieldOfView) {
