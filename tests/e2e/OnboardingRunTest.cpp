@@ -195,7 +195,7 @@ TEST(OnboardingRun, TheFocusGuideMarksItsButtonStepsByTapsAndGivesTheControlsBac
     const Dump after(file("after.txt"));
     EXPECT_FALSE(after.view("OnboardingViewController")) << after.text();
     EXPECT_TRUE(after.has("ShutterButton (151, 716.625, 88, 88) label \"Shutter Button\"\n")) << after.text();
-    EXPECT_TRUE(after.has("CameraRollButton (23.75, 727.625, 66, 66)\n")) << after.text();
+    EXPECT_TRUE(after.has("CameraRollButton (23.75, 727.625, 66, 66) label \"Camera Roll Button\"\n")) << after.text();
     // The guide comes once: the focus screen opens again without it.
     EXPECT_FALSE(Dump(file("again.txt")).view("OnboardingViewController"));
 }
