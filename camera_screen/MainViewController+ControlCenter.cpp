@@ -427,6 +427,11 @@ void MainViewController::showPulseAnimation(const std::shared_ptr<ui::View>& tar
     group->duration = 0.4;
     group->repeatCount = 1;
     group->timingFunction = layers::MediaTimingFunction::easeIn();
+    // A quick spread: drawn at the display's high rates where the system offers them.
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        scale->preferredFrameRateRange = {80, 120, 120};
+        group->preferredFrameRateRange = {80, 120, 120};
+    }
     // The layer goes when its pulse is over, finished or not.
     setAnimationDelegate(*group, "PulseAnimation", pulse);
     pulse->add(group, "PulseAnimation");

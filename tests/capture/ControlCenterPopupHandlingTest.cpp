@@ -10,13 +10,22 @@
 #include "camera_screen/ControlCenterPopup.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/UserActivity.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/Layer.h"
+#include "platform/dispatch/Queue.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -105,6 +114,136 @@ TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlash
     EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, 1.0f);
     MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = 0.7f;
     EXPECT_EQ(camera->controlCenterPopupGetTorchLevel(), 0) << "an inactive torch reads 0 whatever was kept";
+}
+
+// The flash popup opens on the row of the flash mode, or on the torch's row while the torch burns
+// or the button shows it; a camera without a torch offers no torch row. A popup of another
+// identifier changes nothing.
+TEST_F(ControlCenterPopupHandlingTest, TheFlashPopupOpensOnTheRowOfTheFlashOrTheTorch) {
+    struct Case {
+        capture::FlashMode mode;
+        bool torchShown;
+        int row;
+    };
+    const std::vector<Type> rows{Type::flashModeButtonOff, Type::flashModeButtonAutoOff, Type::flashModeButtonOn,
+                                 Type::flashModeButtonTorch};
+    for (const auto& c : {Case{capture::FlashMode::off, false, 0}, Case{capture::FlashMode::automatic, false, 1},
+                          Case{capture::FlashMode::on, false, 2}, Case{capture::FlashMode::off, true, 3}}) {
+        SCOPED_TRACE(c.row);
+        MainViewControllerPeer::flashMode(*camera) = c.mode;
+        camera->updateFlashModeButton();
+        if (c.torchShown) MainViewControllerPeer::flashModeButton(*camera)->setButtonType(Type::flashModeButtonTorch);
+        openFlashPopup();
+        const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+        EXPECT_EQ(popup->buttonTypeArray(), rows);
+        EXPECT_EQ(popup->mainPicker()->selectedRowInComponent(0), c.row);
+        camera->controlCenterPopupDidSelect(Type::flashModeButtonOn, 3);
+        EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), c.mode) << "not the flash popup's identifier";
+        camera->removeControlCenterPopup(false);
+    }
+    camera->videoDevice = capture::Device::deviceWithUniqueID("front-wide");
+    openFlashPopup();
+    EXPECT_EQ(MainViewControllerPeer::controlCenterPopup(*camera)->buttonTypeArray(),
+              std::vector<Type>(rows.begin(), rows.begin() + 3));
+    camera->removeControlCenterPopup(false);
+}
+
+// What the popup asks of the camera: Bayer RAW only off the second telephoto's zoom, and the
+// largest or smallest photo size of the active format.
+TEST_F(ControlCenterPopupHandlingTest, TheCapabilitiesFollowTheZoomAndTheActiveFormat) {
+    EXPECT_TRUE(camera->rawCapabilities().first);
+    MainViewControllerPeer::nativeZoomFactor(*camera) = 2.0;
+    EXPECT_FALSE(camera->rawCapabilities().first) << "the second telephoto takes no Bayer RAW";
+    MainViewControllerPeer::nativeZoomFactor(*camera) = 1.0;
+
+    const auto sizes = camera->videoDevice->activeFormat()->supportedMaxPhotoDimensions();
+    ASSERT_GE(sizes.size(), 2u);
+    camera->controlCenterPopupSetMaxResolution(true);
+    ASSERT_TRUE(MainViewControllerPeer::maxPhotoResolution(*camera));
+    EXPECT_EQ(*MainViewControllerPeer::maxPhotoResolution(*camera), sizes.back());
+    camera->controlCenterPopupSetMaxResolution(false);
+    ASSERT_TRUE(MainViewControllerPeer::maxPhotoResolution(*camera));
+    EXPECT_EQ(*MainViewControllerPeer::maxPhotoResolution(*camera), sizes.front());
+}
+
+// A long press on a control-centre button (with its own screen open, where it opens no menu):
+// the success tick, the camera's control back to automatic, a white pulse on the button, and for
+// the manual controls the reset offered again as a voice shortcut.
+TEST_F(ControlCenterPopupHandlingTest, ALongPressResetsWhatTheButtonControlsWithAPulse) {
+    using State = std::function<void(capture::Device&)>;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ControlCenterButton>()> button;
+        ActivePreviewViewController screen;
+        State manual;
+        std::function<bool(const capture::Device&)> isReset;
+        const char* action;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"focus", [&] { return MainViewControllerPeer::focusButton(*camera); }, ActivePreviewViewController::focusVC,
+         [](capture::Device& d) { d.setFocusModeLocked(0.2f); d.setVideoZoomFactor(3.0); },
+         [](const capture::Device& d) {
+             return d.focusMode() == capture::FocusMode::continuousAutoFocus && d.focusPointOfInterest() == gfx::Point{0.5, 0.5};
+         },
+         "resetFocus", "Reset Focus"},
+        {"exposure", [&] { return camera->exposureButton; }, ActivePreviewViewController::exposureVC,
+         [](capture::Device& d) { d.setExposureMode(capture::ExposureMode::locked); d.setExposureTargetBias(1.0f); },
+         [](const capture::Device& d) {
+             return d.exposureMode() == capture::ExposureMode::continuousAutoExposure && d.exposureTargetBias() == 0;
+         },
+         "resetExposure", "Reset Exposure"},
+        {"white balance", [&] { return MainViewControllerPeer::whiteBalanceButton(*camera); }, ActivePreviewViewController::whiteBalanceVC,
+         [](capture::Device& d) { d.setWhiteBalanceMode(capture::WhiteBalanceMode::locked); },
+         [](const capture::Device& d) { return d.whiteBalanceMode() == capture::WhiteBalanceMode::continuousAutoWhiteBalance; },
+         "resetWhiteBalance", "Reset White Balance"},
+    };
+    const auto pulses = [&] {
+        int count = 0;
+        for (const auto& layer : camera->view()->layer()->sublayers())
+            if (layer->animationForKey("PulseAnimation")) ++count;
+        return count;
+    };
+    auto& device = *camera->videoDevice;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->activePreviewVC = c.screen;
+        ASSERT_TRUE(device.lockForConfiguration());
+        c.manual(device);
+        device.unlockForConfiguration();
+        ui::FeedbackLog::shared().clear();
+        ui::UserActivity::resetDonations();
+        const int before = pulses();
+        camera->controlCenterButtonLongPressed(c.button());
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        dispatch::Clock::advance(0.05);
+        EXPECT_TRUE(c.isReset(device));
+        EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::Contains("notification success"));
+        EXPECT_EQ(pulses(), before + 1);
+        for (const auto& layer : camera->view()->layer()->sublayers()) {
+            if (const auto pulse = layer->animationForKey("PulseAnimation")) {
+                EXPECT_EQ(pulse->preferredFrameRateRange, (layers::FrameRateRange{80, 120, 120})) << "a quick spread asks for high rates";
+            }
+        }
+        const auto donated = ui::UserActivity::current();
+        ASSERT_TRUE(donated);
+        EXPECT_EQ(donated->activityType, std::string("com.zulk.orvela.") + c.action);
+        EXPECT_EQ(donated->title, c.title);
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(pulses(), 0) << "the pulse's layer goes when it ends";
+    }
+    EXPECT_DOUBLE_EQ(device.videoZoomFactor(), 1.0) << "the focus reset ramps the zoom back";
+
+    // The flash: automatic again, its setting gone; nothing is donated.
+    MainViewControllerPeer::flashMode(*camera) = capture::FlashMode::on;
+    camera->settings->set(foundation::Value(1), "FlashMode");
+    ui::UserActivity::resetDonations();
+    camera->controlCenterButtonLongPressed(MainViewControllerPeer::flashModeButton(*camera));
+    EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::automatic);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), Type::flashModeButtonAutoOff);
+    EXPECT_FALSE(camera->settings->object("FlashMode").has_value());
+    EXPECT_EQ(pulses(), 1);
+    EXPECT_FALSE(ui::UserActivity::current());
 }
 
 TEST_F(ControlCenterPopupHandlingTest, ARefusedTorchLevelStillUnlocksTheCamera) {
