@@ -6,6 +6,9 @@
 #include "camera_screen/FileFormatModel.h"
 #include "camera_screen/ShootingModeModel.h"
 
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/QuickSettingsDrawer.h"
+#include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
 #include "common/CurrentDevice.h"
 #include "manual_screens/ControlStripView.h"
@@ -28,6 +31,7 @@
 #include "preview/MetalObject.h"
 #include "common/CameraFileFormats.h"
 #include "common/SettingsKey.h"
+#include "platform/gfx/AffineTransform.h"
 #include "settings/SettingsNC.h"
 #include "settings/SettingsStoryboard.h"
 
@@ -81,17 +85,26 @@ void MainViewController::presentFullSettings() {
         ui::Application::shared()->setIdleTimerDisabled(false);
         FirstLaunchTimeStamp::recordIfAbsent(*self->settings, foundation::Date::now());
     });
-    if (const auto coordinator = sheet->transitionCoordinator()) {
-        coordinator->animate([weak](ui::TransitionCoordinator&) {
-            if (const auto self = weak.lock()) {
-                main_view_controller_settings_sheet::setOverlaysOpacity(self->overlayLayers(), 0);
-                main_view_controller_settings_sheet::setContainerDimmed(*self, true);
-            }
-        });
-    } else {
-        main_view_controller_settings_sheet::setOverlaysOpacity(overlayLayers(), 0);
-        main_view_controller_settings_sheet::setContainerDimmed(*this, true);
-    }
+    // The drawer fades and the control centre settles back while the sheet comes in, so that its
+    // removal when the sheet is up changes nothing that shows.
+    const auto fadeTheDrawer = [weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        for (const auto& button : self->quickSettingsDrawer_->buttons())
+            if (button) button->setAlpha(0);
+        main_view_controller_settings_sheet::setOverlaysOpacity(self->overlayLayers(), 0);
+        const auto panelView = self->shootingModeVC ? self->shootingModeVC->viewIfLoaded() : nullptr;
+        if (panelView) panelView->setTransform(gfx::AffineTransform::identity());
+        self->controlCenterView->setTransform(gfx::AffineTransform::identity());
+        self->controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
+        if (panelView) panelView->setAlpha(0);
+        self->controlCenterView->setAlpha(1);
+        main_view_controller_settings_sheet::setContainerDimmed(*self, true);
+    };
+    if (const auto coordinator = sheet->transitionCoordinator())
+        coordinator->animate([fadeTheDrawer](ui::TransitionCoordinator&) { fadeTheDrawer(); });
+    else
+        fadeTheDrawer();
 }
 
 void MainViewController::fullSettingsWillDismiss() {

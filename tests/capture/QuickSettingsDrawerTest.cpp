@@ -11,6 +11,8 @@
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
+#include "common/PreviewButtonType.h"
+#include "platform/gfx/AffineTransform.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
@@ -18,6 +20,7 @@
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/Window.h"
@@ -216,6 +219,65 @@ TEST_F(QuickSettingsDrawerTest, TheOpenWheelsFollowAModeAndAFormatChosenElsewher
     EXPECT_EQ(panel->fileFormatRowList(), ShootingModeVC::fileFormatRows(ShootingMode::burst, panel->capabilities()));
     ASSERT_LT(rowOf(FileFormat::heif), static_cast<int>(panel->fileFormatRowList().size()));
     EXPECT_EQ(panel->picker2()->selectedRowInComponent(0), rowOf(FileFormat::heif));
+}
+
+// The drawer's settings button: while the sheet comes in the drawer fades and the control centre
+// settles back, so that taking the drawer away once the sheet is up changes nothing that shows;
+// then the camera pauses under the sheet and the screen may sleep.
+TEST_F(QuickSettingsDrawerTest, TheSettingsSheetFadesTheDrawerAsItComesInAndTakesItAwayOnceUp) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->openQuickSettings();
+    dispatch::Clock::advance(1.0);
+    const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
+    ASSERT_TRUE(panel);
+    const auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    const auto buttons = drawer.buttons();
+    ASSERT_TRUE(buttons[0] && buttons[1] && buttons[2]);
+    ASSERT_FALSE(camera->controlCenterView->transform().isIdentity()) << "the open drawer lifts the control centre";
+
+    camera->previewScreenButtonPressed(PreviewButtonType::settingsButton);
+    dispatch::Clock::advance(0.05);
+    ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera)) << "the sheet is still coming in";
+    for (const auto& button : buttons) EXPECT_EQ(button->alpha(), 0);
+    EXPECT_EQ(panel->view()->alpha(), 0);
+    EXPECT_TRUE(camera->controlCenterView->transform().isIdentity());
+    EXPECT_TRUE(MainViewControllerPeer::controlCenterMiddleStackView(*camera)->transform().isIdentity());
+    EXPECT_EQ(camera->controlCenterView->alpha(), 1);
+
+    dispatch::Clock::advance(1.0);
+    EXPECT_TRUE(MainViewControllerPeer::settingsVC(*camera).lock());
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
+    EXPECT_FALSE(drawer.closeButton || drawer.settingsButton || drawer.showLabelButton);
+    EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*camera));
+    EXPECT_FALSE(ui::Application::shared()->isIdleTimerDisabled());
+    const auto screen = camera->activePreviewScreenView();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isHidden()) << "the camera is paused under the sheet";
+    // What the camera can do, for the sheet's pages, and the first launch's moment.
+    for (const auto* flag : {"isHEIFavailable", "settingIsPEMDevice", "isRAWavailable", "isDualCameraDevice"})
+        EXPECT_EQ(camera->settings->boolValue(flag), true) << flag;
+    EXPECT_TRUE(camera->settings->stringValue("FistAppLaunchTimeStamp").has_value());
+
+    // Back with RAW+ chosen and the JPEG preview switched off in the sheet: RAW, kept for the
+    // camera; the camera screen as it was, awake.
+    camera->fileFormatModel().set(FileFormat::rawPlus);
+    camera->settings->set(foundation::Value(false), "settingRawJPEG");
+    camera->fullSettingsWillDismiss();
+    camera->fullSettingsDismissalAnimationTasks();
+    camera->fullSettingsDidDismiss();
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    dispatch::Clock::advance(0.5);
+    EXPECT_EQ(camera->fileFormatNumber(), FileFormat::raw);
+    EXPECT_EQ(camera->settings->intValue("FileFormatNumberBackCamera"), 4);
+    EXPECT_FALSE(MainViewControllerPeer::settingsVC(*camera).lock());
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
+    EXPECT_TRUE(ui::Application::shared()->isIdleTimerDisabled());
+    EXPECT_FALSE(screen->isHidden());
+    EXPECT_EQ(screen->alpha(), 1);
+    EXPECT_TRUE(screen->isUserInteractionEnabled());
+    EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
 }
 
 }  // namespace
