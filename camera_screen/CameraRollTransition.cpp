@@ -187,7 +187,8 @@ void CameraRollTransition::dismiss(const std::shared_ptr<ui::ContextTransitionin
         context->completeTransition(true);
     };
     if (camera_roll_transition::modernSprings()) {
-        ui::View::animateSpring(0.4, 0, 0, 0, ui::ViewAnimationOptions::beginFromCurrentState, animations, completion);
+        // No bounce, and a start against the way down: the grid lifts a touch before it drops.
+        ui::View::animateSpring(0.4, -1, -1, 0, ui::ViewAnimationOptions::beginFromCurrentState, animations, completion);
     } else {
         ui::View::animate(0.5, 0, 1.0, 0, ui::ViewAnimationOptions::curveEaseIn, animations, completion);
     }

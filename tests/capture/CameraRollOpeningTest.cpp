@@ -1,0 +1,248 @@
+// The camera's side of the camera roll: what a press on the camera-roll button opens for each
+// state of the photo library (an alert, a question, the roll), whether the camera stops behind
+// the roll, and what each way of closing it gives back.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+#include "tests/support/GreyJpeg.h"
+#include "tests/support/MainViewControllerPeer.h"
+#include "tests/support/PhotoLibraryTest.h"
+
+#include "camera_roll/CameraRollVC.h"
+#include "common/AlertButton.h"
+#include "common/AlertVC.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/capture/Session.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/SpringAnimation.h"
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_screen/CameraRollButton.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ReviewController.h"
+#include "platform/ui/Window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace camera_roll_opening_tests {
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+using testing_support::startCamera;
+
+class CameraRollOpeningTest : public test_support::PhotoLibraryTest {
+protected:
+    void TearDown() override {
+        if (camera) settle();
+        window.reset();
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+        capture::Authorization::reset();
+        test_support::PhotoLibraryTest::TearDown();
+    }
+
+    void start(const char* profile = "phone-notched") {
+        capture::Authorization::reset();
+        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
+        camera = std::make_shared<MainViewController>();
+        window = startCamera(camera);
+        settle();
+        ui::FeedbackLog::shared().clear();
+        ui::ReviewController::resetCount();
+    }
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
+            dispatch::Clock::advance(0.5);
+        }
+    }
+    void savePhoto() {
+        const auto error = library->performChangesAndWait([] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, test_support::greyJpeg(64));
+        });
+        ASSERT_FALSE(error);
+    }
+    std::shared_ptr<app::AlertVC> alert() const {
+        return std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController());
+    }
+    bool sessionRuns() const { return MainViewControllerPeer::session(*camera)->isRunning(); }
+
+    std::unique_ptr<CameraScreenHarness> harness;
+    std::shared_ptr<MainViewController> camera;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(CameraRollOpeningTest, AnEmptyOrRefusedLibraryGetsItsAlertOnceAndTheCameraRunsOn) {
+    struct Case {
+        photos::AuthorizationStatus status;
+        const char* title;
+        const char* body;
+        const char* button1;
+        std::optional<std::string> button2;
+        double iconTopMargin;
+    };
+    const Case cases[] = {
+        {photos::AuthorizationStatus::authorized, "No Photos or Videos", "Your Photo Library appears to be empty.", "OK",
+         std::nullopt, 12},
+        {photos::AuthorizationStatus::denied, "Photos Access Denied",
+         "To allow Orvela to save and view photos, go to Privacy in System Settings.", "Settings", "OK", 16},
+        {photos::AuthorizationStatus::restricted, "Photos Access Denied",
+         "To allow Orvela to save and view photos, go to Privacy in System Settings.", "Settings", "OK", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        start();
+        library->setAuthorizationStatus(c.status);
+        camera->openCameraRoll(true, true);
+        settle();
+        const auto shown = alert();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(camera->cameraRollVC);
+        EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::Contains("notification error"));
+        EXPECT_EQ(shown->titleMain()->text(), c.title);
+        EXPECT_EQ(shown->body()->text(), c.body);
+        EXPECT_EQ(shown->button1()->title(), c.button1);
+        EXPECT_EQ(shown->button2()->isHidden(), !c.button2);
+        if (c.button2) {
+            EXPECT_EQ(shown->button2()->title(), *c.button2);
+        }
+        EXPECT_EQ(shown->iconWidth(), 32);
+        EXPECT_EQ(shown->iconTopMargin(), c.iconTopMargin);
+        EXPECT_TRUE(sessionRuns());
+
+        // A second press while the alert is up shows no second alert.
+        ui::FeedbackLog::shared().clear();
+        camera->openCameraRoll(true, true);
+        settle();
+        EXPECT_EQ(alert(), shown);
+        EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::IsEmpty());
+        TearDown();
+        test_support::PhotoLibraryTest::SetUp();
+    }
+}
+
+TEST_F(CameraRollOpeningTest, AnUnaskedLibraryIsOnlyAskedAndTheNextPressOpensTheRoll) {
+    savePhoto();
+    start();
+    library->setAuthorizationStatus(photos::AuthorizationStatus::notDetermined);
+    library->setRequestAnswer(photos::AuthorizationStatus::authorized);
+    camera->openCameraRoll(true, true);
+    settle();
+    EXPECT_FALSE(camera->cameraRollVC);
+    EXPECT_FALSE(camera->presentedViewController());
+    EXPECT_EQ(library->authorizationStatus(), photos::AuthorizationStatus::authorized);
+    camera->openCameraRoll(true, true);
+    settle();
+    EXPECT_TRUE(camera->cameraRollVC);
+}
+
+// The button's press stops the session behind the roll, an outside request's does not; either
+// way the camera is paused, the volume buttons take no photo and the screen may sleep. Closing
+// gives all of it back, and only the close button asks for a review.
+TEST_F(CameraRollOpeningTest, TheRollPausesTheCameraAndEachCloseGivesItBack) {
+    savePhoto();
+    struct Case {
+        const char* opener;
+        bool stopsSession;
+        bool byDrag;
+    };
+    for (const auto& c : {Case{"button", true, false}, Case{"request", false, true}}) {
+        SCOPED_TRACE(c.opener);
+        start();
+        ui::Application::shared()->setIdleTimerDisabled(true);
+        camera->openCameraRoll(true, c.stopsSession);
+        settle();
+        ASSERT_TRUE(camera->cameraRollVC);
+        EXPECT_EQ(sessionRuns(), !c.stopsSession);
+        EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*camera));
+        EXPECT_FALSE(ui::Application::shared()->isIdleTimerDisabled());
+        if (const auto screen = camera->activePreviewScreenView()) {
+            EXPECT_TRUE(screen->isHidden());
+        }
+
+        if (c.byDrag) {
+            camera->setCameraPaused(false, true, false);
+            camera->cameraRollVC->dismiss(false);
+            camera->cameraRollDidCloseByDrag();
+        } else {
+            camera->cameraRollVC->dismiss(true, [weak = std::weak_ptr<MainViewController>(camera)] {
+                if (const auto self = weak.lock()) self->closeCameraRoll([] {});
+            });
+        }
+        settle();
+        EXPECT_FALSE(camera->cameraRollVC);
+        EXPECT_TRUE(sessionRuns());
+        EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
+        EXPECT_TRUE(ui::Application::shared()->isIdleTimerDisabled());
+        EXPECT_EQ(ui::ReviewController::requestCount(), c.byDrag ? 0 : 1);
+        if (const auto screen = camera->activePreviewScreenView()) {
+            EXPECT_FALSE(screen->isHidden());
+        }
+        TearDown();
+        test_support::PhotoLibraryTest::SetUp();
+        savePhoto();
+    }
+}
+
+// Closed from the grid, the roll shows the camera-roll button again at once, slides the grid down
+// by its height and the close button by 100 points, on a spring that starts against its way.
+TEST_F(CameraRollOpeningTest, FromTheGridTheRollSlidesDownOnASpringThatStartsAgainstItsWay) {
+    savePhoto();
+    start();
+    camera->openCameraRoll(true, true);
+    settle();
+    const auto roll = camera->cameraRollVC;
+    ASSERT_TRUE(roll);
+    roll->popViewController(false);
+    settle();
+    ASSERT_FALSE(roll->topPager());
+    const auto grid = roll->topViewController();
+    ASSERT_TRUE(grid);
+    const double height = grid->view()->bounds().size.height;
+    const auto close = roll->closeButton();
+    roll->dismiss(true, [weak = std::weak_ptr<MainViewController>(camera)] {
+        if (const auto self = weak.lock()) self->closeCameraRoll([] {});
+    });
+    dispatch::Clock::advance(0.01);
+    EXPECT_EQ(camera->cameraRollButton->alpha(), 1);
+    EXPECT_DOUBLE_EQ(grid->view()->transform().ty, height);
+    EXPECT_DOUBLE_EQ(close->transform().ty, 100);
+    std::shared_ptr<const layers::SpringAnimation> spring;
+    for (const auto& key : close->layer()->animationKeys())
+        if (const auto found = std::dynamic_pointer_cast<const layers::SpringAnimation>(close->layer()->animationForKey(key)))
+            spring = found;
+    ASSERT_TRUE(spring);
+    EXPECT_EQ(spring->initialVelocity, -1);
+    settle();
+    EXPECT_FALSE(camera->cameraRollVC);
+}
+
+// The camera view shrinks behind the roll on a phone only.
+TEST_F(CameraRollOpeningTest, OnlyAPhonesCameraViewShrinks) {
+    for (const auto* profile : {"phone-notched", "tablet"}) {
+        SCOPED_TRACE(profile);
+        start(profile);
+        camera->shrinkCameraView();
+        const bool phone = std::string(profile) != "tablet";
+        EXPECT_DOUBLE_EQ(camera->view()->transform().a, phone ? 0.95 : 1.0);
+        camera->restoreCameraView();
+        EXPECT_TRUE(camera->view()->transform().isIdentity());
+        TearDown();
+        test_support::PhotoLibraryTest::SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace camera_roll_opening_tests
