@@ -13,9 +13,15 @@
 #include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Action.h"
 #include "platform/capture/MediaTime.h"
 #include "platform/gfx/AffineTransform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +123,92 @@ TEST_F(CameraContextMenusTest, WhiteBalancePresetMarkedByTheDevicesTemperature) 
     const auto between = rows(controller->whiteBalanceContextMenu());
     EXPECT_EQ(std::count_if(between.begin(), between.end(), [](const std::string& row) { return row.ends_with(" *"); }), 1);
     EXPECT_EQ(between.back(), "Lock White Balance *");
+}
+
+// The focus and white-balance choices as a user walks through them: each action ticks, records
+// its choice in the settings store and moves the camera, and the menu opened again marks what the
+// camera does then. "Lock Focus" leaves the recorded end alone.
+TEST_F(CameraContextMenusTest, EachChoiceIsRecordedAndMarkedWhenTheMenuOpensAgain) {
+    start("phone-notched");
+    const auto settle = [&] {
+        MainViewControllerPeer::sessionQueue(*controller)->wait();
+        dispatch::Clock::advance(0);
+    };
+    const auto choose = [&](const std::shared_ptr<ui::Menu>& menu, const std::string& title) {
+        for (const auto& action : menu->displayedActions())
+            if (action->title() == title) {
+                ui::FeedbackLog::shared().clear();
+                action->perform();
+                EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::Contains("selection")) << title;
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no " << title;
+    };
+    struct Step {
+        const char* choice;
+        std::optional<std::int64_t> stored;
+        std::vector<std::string> rows;
+    };
+    const Step focusSteps[] = {
+        {"Macro", 1, {"Scene", "Macro *", "Autofocus", "Lock Focus *"}},
+        {"Lock Focus", 1, {"Scene", "Macro *", "Autofocus", "Lock Focus *"}},
+        {"Scene", 2, {"Scene *", "Macro", "Autofocus", "Lock Focus *"}},
+        {"Autofocus", std::nullopt, {"Scene", "Macro", "Autofocus *", "Lock Focus"}},
+        {"Lock Focus", std::nullopt, {"Scene", "Macro", "Autofocus", "Lock Focus *"}},
+    };
+    EXPECT_EQ(rows(controller->focusContextMenu()), (std::vector<std::string>{"Scene", "Macro", "Autofocus *", "Lock Focus"}));
+    for (const auto& step : focusSteps) {
+        SCOPED_TRACE(step.choice);
+        choose(controller->focusContextMenu(), step.choice);
+        EXPECT_EQ(controller->settings->intValue("FocusLockedModeNumber"), step.stored);
+        EXPECT_EQ(rows(controller->focusContextMenu()), step.rows);
+    }
+    // A recorded end that is not a number marks neither end.
+    controller->settings->set(foundation::Value(std::string("near")), "FocusLockedModeNumber");
+    EXPECT_EQ(rows(controller->focusContextMenu()), (std::vector<std::string>{"Scene", "Macro", "Autofocus", "Lock Focus *"}));
+    // The lens travels to the chosen end.
+    choose(controller->focusContextMenu(), "Macro");
+    dispatch::Clock::advance(1.0);
+    EXPECT_FLOAT_EQ(controller->videoDevice->lensPosition(), 0.0f);
+    choose(controller->focusContextMenu(), "Scene");
+    dispatch::Clock::advance(1.0);
+    EXPECT_FLOAT_EQ(controller->videoDevice->lensPosition(), 1.0f);
+
+    // The ends carry their distance: infinity, and the back camera's 150 mm as 15 cm.
+    const auto shown = controller->focusContextMenu()->displayedActions();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->subtitle(), std::optional<std::string>("\u221E"));
+    EXPECT_EQ(shown[1]->subtitle(), std::optional<std::string>("15\u00A0cm"));
+
+    const struct {
+        const char* choice;
+        std::optional<std::int64_t> stored;
+        const char* marked;
+    } whiteBalanceSteps[] = {{"Daylight", 2, "Daylight"}, {"Shade", 4, "Shade"}, {"Tungsten", 0, "Tungsten"},
+                             {"Cloudy", 3, "Cloudy"}, {"Fluorescent", 1, "Fluorescent"},
+                             {"Auto White Balance", std::nullopt, "Auto White Balance"}};
+    for (const auto& step : whiteBalanceSteps) {
+        SCOPED_TRACE(step.choice);
+        choose(controller->whiteBalanceContextMenu(), step.choice);
+        EXPECT_EQ(controller->settings->intValue("WhiteBalancePresetNumber"), step.stored);
+        std::vector<std::string> marked;
+        for (const auto& row : rows(controller->whiteBalanceContextMenu()))
+            if (row.ends_with(" *")) marked.push_back(row.substr(0, row.size() - 2));
+        if (step.stored) {
+            EXPECT_EQ(marked, (std::vector<std::string>{step.marked, "Lock White Balance"}));
+        } else {
+            EXPECT_EQ(marked, (std::vector<std::string>{step.marked}));
+        }
+    }
+}
+
+// A camera that cannot hold a lens position offers neither end.
+TEST_F(CameraContextMenusTest, AVirtualCameraOffersOnlyAutofocusAndTheLock) {
+    start("phone-notched");
+    controller->videoDevice = capture::Device::deviceWithUniqueID("back-triple");
+    ASSERT_TRUE(controller->videoDevice);
+    EXPECT_EQ(rows(controller->focusContextMenu()), (std::vector<std::string>{"Autofocus *", "Lock Focus"}));
 }
 
 TEST_F(CameraContextMenusTest, LiftedButtonTurnsAQuarterOnATablet) {

@@ -24,6 +24,8 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/UserActivity.h"
+#include "platform/capture/DeviceType.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "preview/MetalObject.h"
@@ -292,6 +294,65 @@ TEST_F(CameraSwitchingTest, ALensInUseIsNotSwitchedAgain) {
     settle();
     EXPECT_EQ(stops.load(), 1);
     EXPECT_EQ(settings()->stringValue("DepthModeCameraChoice"), capture::DeviceType::builtInDualCamera().rawValue());
+}
+
+// Each lens choice: the camera it names, the voice shortcut the standard lenses donate (also when
+// the camera is in use already), and the dual cameras remembered for depth mode instead.
+TEST_F(CameraSwitchingTest, EachLensChoiceNamesItsCameraAndDonatesOrRemembersIt) {
+    struct Case {
+        Type lens;
+        const char* camera;
+        double zoom;
+        const char* action;  // donated, or none
+        const char* title;
+        std::string depthChoice;  // remembered, or empty
+    };
+    const Case cases[] = {
+        // The triple camera is no choice here: nothing switches, nothing is donated.
+        {Type::cameraChangeButtonTriple, "back-wide", 1.0, nullptr, nullptr, ""},
+        {Type::cameraChangeButtonTeleSmall, "back-telephoto", 1.0, "switchToTelephotoCamera", "Switch to Telephoto Camera", ""},
+        {Type::cameraChangeButtonUltraWide, "back-ultra-wide", 1.0, "switchToUltraWideCamera", "Switch to Ultra Wide Camera", ""},
+        {Type::cameraChangeButtonUltraWideSmall, "back-ultra-wide", 1.0, "switchToUltraWideCamera", "Switch to Ultra Wide Camera", ""},
+        {Type::cameraChangeButtonDualWideSmall, "back-dual-wide", 1.0, nullptr, nullptr,
+         capture::DeviceType::builtInDualWideCamera().rawValue()},
+        {Type::cameraChangeButtonDual, "back-dual", 1.0, nullptr, nullptr, capture::DeviceType::builtInDualCamera().rawValue()},
+        {Type::cameraChangeButtonSecondTele, "back-wide", 2.0, nullptr, nullptr, ""},
+        {Type::cameraChangeButtonWideSmall, "back-wide", 1.0, "switchToBackCamera", "Switch to Back Camera", ""},
+        {Type::cameraChangeButtonWide, "back-wide", 1.0, "switchToBackCamera", "Switch to Back Camera", ""},
+        {Type::cameraChangeButtonFront, "front-true-depth", 1.0, "switchToSelfieCamera", "Switch to Selfie Camera", ""},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(control_center_button_type::rawValue(c.lens));
+        ui::UserActivity::resetDonations();
+        settings()->removeObject("DepthModeCameraChoice");
+        controller->switchCamera(c.lens);
+        settle();
+        EXPECT_EQ(controller->videoDevice, camera(c.camera));
+        EXPECT_EQ(controller->videoDevice->videoZoomFactor(), c.zoom);
+        const auto current = ui::UserActivity::current();
+        if (c.action) {
+            ASSERT_TRUE(current);
+            EXPECT_EQ(current->activityType, std::string("com.zulk.orvela.") + c.action);
+            EXPECT_EQ(current->title, c.title);
+            EXPECT_TRUE(current->isEligibleForSearch && current->isEligibleForPrediction);
+        } else {
+            EXPECT_FALSE(current) << current->activityType;
+        }
+        if (c.depthChoice.empty()) {
+            EXPECT_FALSE(settings()->object("DepthModeCameraChoice").has_value());
+        } else {
+            EXPECT_EQ(settings()->stringValue("DepthModeCameraChoice"), c.depthChoice);
+        }
+    }
+
+    // Without a TrueDepth camera the front lens is the front wide-angle camera.
+    TearDown();
+    SetUp();
+    start("phone-classic");
+    controller->switchCamera(Type::cameraChangeButtonFront);
+    settle();
+    EXPECT_EQ(controller->videoDevice, camera("front-wide"));
 }
 
 TEST_F(CameraSwitchingTest, ALensTheDeviceLacksWarnsAndGivesTouchesBack) {

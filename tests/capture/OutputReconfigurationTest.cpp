@@ -29,6 +29,8 @@
 #include "platform/foundation/ObserverToken.h"
 
 #include <gmock/gmock.h>
+#include "platform/ui/UserActivity.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -206,12 +208,28 @@ TEST_F(OutputReconfigurationTest, AShootingModeAsksForTheRebuildOfItsCamera) {
         recording->videoDevice = *c.current ? capture::Device::deviceWithUniqueID(c.current) : nullptr;
         recording->activePreviewVC = c.screen;
 
+        ui::UserActivity::resetDonations();
         recording->picker3ValueChanged(*shooting_mode::fromNumber(c.mode));
         MainViewControllerPeer::sessionQueue(*recording)->wait();
         dispatch::Clock::advance(0);
         // The session step and the main queue's calls may come in either order.
         EXPECT_THAT(recording->calls(), UnorderedElementsAreArray(c.calls));
         EXPECT_EQ(shooting_mode::rawValue(recording->shutterButton->shootingModeNumber()), c.mode);
+        // Depth and dual photo are offered again as voice shortcuts, whatever the camera did.
+        const auto donated = ui::UserActivity::current();
+        if (c.mode == 7) {
+            ASSERT_TRUE(donated);
+            EXPECT_EQ(donated->activityType, "com.zulk.orvela.depthMode");
+            EXPECT_EQ(donated->title, "Depth Mode");
+            EXPECT_THAT(donated->keywords, ElementsAre("depth", "map", "portrait", "effects", "matte", "blur"));
+        } else if (c.mode == 8) {
+            ASSERT_TRUE(donated);
+            EXPECT_EQ(donated->activityType, "com.zulk.orvela.dualPhotoMode");
+            EXPECT_EQ(donated->title, "Dual Photo Mode");
+            EXPECT_THAT(donated->keywords, ElementsAre("dual", "photo", "telephoto", "wide-angle", "double"));
+        } else {
+            EXPECT_FALSE(donated) << donated->activityType;
+        }
         settings()->removeObject("DepthModeCameraChoice");
         capture::Device::resetAll();
     }
