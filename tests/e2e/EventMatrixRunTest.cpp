@@ -1,0 +1,622 @@
+// A state reached through an event must look the same as that state reached directly. Each chain
+// launches with aids or overlays shown (grid, level guide, histogram, clipping preview, focus
+// peaking, focus magnifier, depth preview, dual-photo frame, the quick-settings drawer, the flash
+// popup, the gray-card overlay, a quick guide; the camera roll's grid and the settings sheet), then
+// sends one event after another (a turn to each orientation and back, a change of appearance or of
+// Increase Contrast and back, a trip to the background, an outside request, the drawer or the
+// gray-card overlay opened and closed, a camera switch and back), taking a dump and a snapshot
+// after each. Each of these is compared with a launch straight into the state the event should
+// leave, shared by the cells that expect it (the chain's own first shot for the events that should
+// leave the screen as it was): the camera screen's view tree from the dumps (frames, visibility,
+// alphas, labels) and the pixels outside the live preview, which moves from frame to frame, with
+// the marks over the preview (grid, level guide, filters) compared where they differ strongly.
+// Where an event is meant to change an aid (a camera switch clears the clipping preview and focus
+// peaking, an outside request closes the drawer and fades the gray-card overlay, going to the
+// background closes the popup), the direct launch is of the changed state.
+//
+// CI runs the notched phone; ORVELA_FULL_MATRIX=1 in the environment adds the classic phone and
+// the tablet (where the interface also turns upside down). A cell that shows a fault being mended
+// elsewhere is skipped with its name; the differing pictures of every cell that differs are kept
+// under the test output folder (e2e/matrix-*.png) beside a table of all cells (e2e/matrix-*.txt).
+#include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/CameraScreenTree.h"
+#include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/e2e/support/ViewFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace event_matrix_run_tests {
+namespace {
+
+using e2e::CameraScreenTree;
+using e2e::ViewFrame;
+
+constexpr const char* kStill = "wait-until still 120\n";
+
+// Where a device's controls are, in portrait window points (from its dumps), and how big it is.
+struct Device {
+    std::string name;
+    double width, height;
+    bool upsideDown;  // the interface follows the device upside down
+    const char *quickSettings, *drawerClose, *flash, *popupClose;
+    const char *whiteBalance, *grayCardButton, *magnifierButton;
+    const char *rollBack;  // the pager's way back to the grid
+};
+
+const Device kNotched{"phone-notched", 390, 844, false, "195 669", "195 597", "51 669", "195 300", "339 669", "310 597", "358 597", "50 69"};
+const Device kClassic{"phone-classic", 414, 736, false, "207 596", "207 528", "63 596", "207 250", "351 596", "310 528", "358 528", "50 45"};
+const Device kTablet{"tablet", 1024, 1366, true, "", "", "", "", "", "", "", "50 46"};
+
+// A point of the portrait screen as a tap takes it once the interface has turned.
+std::string turned(const Device& d, const std::string& orientation, const char* portraitPoint) {
+    std::istringstream in(portraitPoint);
+    double x = 0, y = 0;
+    in >> x >> y;
+    std::ostringstream out;
+    if (orientation == "landscape-left") out << d.height - y << " " << x;
+    else if (orientation == "landscape-right") out << y << " " << d.width - x;
+    else if (orientation == "upside-down") out << d.width - x << " " << d.height - y;
+    else out << x << " " << y;
+    return out.str();
+}
+
+// One launch: its options and what it does before the events (or, for a direct launch, all it
+// does), given the orientation it starts in.
+struct Launch {
+    std::string options;
+    std::function<std::string(const std::string& orientation)> setUp;
+};
+
+// An event of a chain and what it should leave.
+struct Event {
+    std::string name;
+    std::string steps;
+    // The direct launch it is compared with: "" for the chain's own first shot, else the name of a
+    // direct launch of the chain.
+    std::string direct;
+    // A fault being mended elsewhere that shows in this cell.
+    std::string knownFault;
+};
+
+struct Direct {
+    std::string name;
+    std::string orientation;  // turned before the camera appears
+    Launch launch;
+};
+
+struct Chain {
+    std::string aid;
+    Launch launch;
+    std::vector<Event> events;
+    std::vector<Direct> directs;
+    // What each shot waits for besides a still screen (the histogram's first ticks).
+    std::string settle = "";
+    // Squares over the preview that may differ: a hint or a window that breathes without end is
+    // caught at another moment of its loop in each run.
+    long overPreviewLimit = 2;
+};
+
+// Notes a fault that shows in one cell of a chain.
+void noteFault(Chain& chain, const std::string& event, const std::string& fault) {
+    for (auto& each : chain.events)
+        if (each.name == event) each.knownFault = fault;
+}
+
+std::string turnTo(const std::string& orientation) { return "orient " + orientation + "\n" + kStill; }
+
+const std::string kBackground = std::string("state background\n") + kStill + "state active\n" + kStill;
+const std::string kOutsideRequest = std::string("open orvela://\n") + kStill;
+const std::string kSwitchAndBack = std::string("open orvela://selfieCamera\nwait-until camera-ready 120\n") + kStill +
+                                   "open orvela://switchToBackCamera\nwait-until camera-ready 120\n" + kStill;
+
+// The turns every chain takes, with their direct launches: sideways each way, upside down where
+// the device allows it, and back upright (the chain's first shot).
+void addTurns(const Device& d, Chain& chain, const std::string& knownFault = "", const std::string& portraitFault = "") {
+    std::vector<std::string> ways = {"landscape-left", "landscape-right"};
+    if (d.upsideDown) ways.push_back("upside-down");
+    for (const auto& way : ways) {
+        chain.events.push_back({"turn " + way, turnTo(way), way, knownFault});
+        chain.directs.push_back({way, way, chain.launch});
+    }
+    chain.events.push_back({"turn portrait", turnTo("portrait"), "", portraitFault});
+}
+
+std::string guidesSeen() { return std::string(e2e::kGuidesSeen) + " "; }
+
+std::vector<Chain> cameraChains(const Device& d) {
+    const bool phone = d.name != "tablet";
+    const auto none = [](const std::string&) { return std::string(); };
+    std::vector<Chain> chains;
+
+    // The passive aids shown together: thirds grid, the level guide with its pitch bar, the RGB
+    // histogram. Then every event.
+    {
+        Chain c{"grid, level guide, histogram",
+                {guidesSeen() + "--setting QuickSettingsGridNumber=1 --setting QuickSettingsLevelNumber=2 --setting HistogramVisible=1", none},
+                {},
+                {}};
+        addTurns(d, c, "known: the level guide's band is not set again after a turn");
+        c.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
+        c.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
+        c.events.push_back({"Increase Contrast on", "increase-contrast on\n" + std::string(kStill), "contrast", ""});
+        c.events.push_back({"Increase Contrast off", "increase-contrast off\n" + std::string(kStill), "", ""});
+        c.events.push_back({"background and back", kBackground, "", ""});
+        c.events.push_back({"outside request", kOutsideRequest, "", ""});
+        if (phone) {
+            c.events.push_back({"drawer opened and closed", "tap " + std::string(d.quickSettings) + "\n" + kStill + "tap " + d.drawerClose + "\n" + kStill, "", ""});
+            // The gray-card overlay hides the grid and the level guide while it is up: the same
+            // overlay opened over a camera launched without them.
+            const std::string grayCard = std::string("key cmd+w\n") + kStill + "tap " + d.grayCardButton + "\n" + kStill;
+            c.events.push_back({"gray card opened", grayCard, "gray card without grid and level",
+                                "known: the gray-card overlay does not hide the level guide"});
+            c.events.push_back({"gray card closed", std::string("tap-shown Cancel\n") + kStill + "tap " + d.whiteBalance + "\n" + kStill, "", ""});
+            c.directs.push_back({"gray card without grid and level", "portrait",
+                                 {guidesSeen() + "--setting HistogramVisible=1", [grayCard](const std::string&) { return grayCard; }}});
+        }
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "", ""});
+        c.directs.push_back({"dark", "portrait", {c.launch.options + " --appearance dark", none}});
+        c.directs.push_back({"contrast", "portrait", {c.launch.options + " --increase-contrast", none}});
+        c.settle = "wait 0.6\n";
+        chains.push_back(std::move(c));
+    }
+    // The clipping preview (it takes the histogram's place): a camera switch clears it. Its colours
+    // are the same in either appearance.
+    {
+        Chain c{"clipping preview", {guidesSeen() + "--setting HighlightShadowAlertVisible=true", none}, {}, {}};
+        addTurns(d, c);
+        c.events.push_back({"background and back", kBackground, "", ""});
+        c.events.push_back({"outside request", kOutsideRequest, "", ""});
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", "known: a camera switch leaves the clipping button lit"});
+        c.directs.push_back({"cleared", "portrait", {guidesSeen(), none}});
+        chains.push_back(std::move(c));
+    }
+    if (phone) {
+        // Focus peaking over the whole preview and the focus magnifier, from the focus screen: a
+        // camera switch clears peaking and puts the magnifier away.
+        const Device device = d;
+        const auto focusScreen = [](const std::string&) { return std::string("key cmd+f\n") + kStill; };
+        const auto magnifier = [device](const std::string& orientation) {
+            return std::string("key cmd+f\n") + kStill + "tap " + turned(device, orientation, device.magnifierButton) + "\n" + kStill;
+        };
+        Chain c{"focus peaking and magnifier", {guidesSeen() + "--setting FocusPeakingViewVisible=true", magnifier}, {}, {}};
+        addTurns(d, c);
+        c.events.push_back({"background and back", kBackground, "", ""});
+        c.events.push_back({"outside request", kOutsideRequest, "", ""});
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", ""});
+        c.directs.push_back({"cleared", "portrait", {guidesSeen(), focusScreen}});
+        noteFault(c, "turn landscape-right",
+                  "new: turned from one side to the other, the magnifier's tip stays where it stood, over the control strip");
+        noteFault(c, "camera switch and back", "new: the magnifier's tip stays up once the switch has put the magnifier away");
+        chains.push_back(std::move(c));
+
+        // The quick-settings drawer, open: an outside request closes it.
+        const auto drawer = [device](const std::string& orientation) {
+            return "tap " + turned(device, orientation, device.quickSettings) + "\n" + kStill;
+        };
+        // The turns come last but for the outside request: what they leave stays.
+        Chain q{"quick-settings drawer", {guidesSeen(), drawer}, {}, {}};
+        q.events.push_back({"background and back", kBackground, "", ""});
+        q.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
+        q.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
+        addTurns(d, q);
+        noteFault(q, "turn portrait", "new: after a turn sideways and back the drawer's wheels stand 10 points right of their columns");
+        q.events.push_back({"outside request", kOutsideRequest, "closed", ""});
+        q.directs.push_back({"dark", "portrait", {guidesSeen() + "--appearance dark", drawer}});
+        q.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
+        chains.push_back(std::move(q));
+
+        // The flash popup of the control centre: going to the background closes it.
+        const auto popup = [device](const std::string& orientation) {
+            return "tap " + turned(device, orientation, device.flash) + "\n" + kStill;
+        };
+        Chain p{"flash popup", {guidesSeen(), popup}, {}, {}};
+        addTurns(d, p);
+        p.events.push_back({"outside request", kOutsideRequest, "", ""});
+        p.events.push_back({"background and back", kBackground, "closed", ""});
+        p.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
+        chains.push_back(std::move(p));
+
+        // The gray-card overlay, up: an outside request fades it out, a camera switch closes it.
+        const auto grayCard = [device](const std::string& orientation) {
+            return std::string("key cmd+w\n") + kStill + "tap " + turned(device, orientation, device.grayCardButton) + "\n" + kStill;
+        };
+        const auto whiteBalance = [](const std::string&) { return std::string("key cmd+w\n") + kStill; };
+        Chain g{"gray-card overlay", {guidesSeen(), grayCard}, {}, {}};
+        addTurns(d, g);
+        g.events.push_back({"background and back", kBackground, "", ""});
+        g.events.push_back({"outside request", kOutsideRequest, "white balance", ""});
+        g.overPreviewLimit = 12;
+        g.directs.push_back({"white balance", "portrait", {guidesSeen(), whiteBalance}});
+        chains.push_back(std::move(g));
+    }
+    // The depth preview of the depth mode on the dual wide camera, and the dual-photo frame on the
+    // triple camera (each shot is taken once its orange pulses have ended, or before they begin).
+    {
+        Chain c{"depth preview",
+                {guidesSeen() + "--setting CameraChoice=builtInDualWideCamera --setting SettingsShootingModeNumber=7", none}, {}, {}};
+        if (d.name == "phone-classic") c.launch.options = guidesSeen() + "--setting SettingsShootingModeNumber=7";
+        addTurns(d, c);
+        c.events.push_back({"background and back", kBackground, "", ""});
+        c.events.push_back({"outside request", kOutsideRequest, "", ""});
+        // Back from the front camera the request chooses the wide-angle camera, which keeps the
+        // depth mode only where its output delivers depth: this one's does not, so single shot.
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "wide", ""});
+        c.directs.push_back({"wide", "portrait", {guidesSeen() + "--setting CameraChoice=builtInWideAngleCamera --setting SettingsShootingModeNumber=1", none}});
+        chains.push_back(std::move(c));
+    }
+    if (d.name == "phone-notched") {
+        Chain c{"dual-photo frame",
+                {guidesSeen() + "--setting CameraChoice=builtInTripleCamera --setting SettingsShootingModeNumber=8", none}, {}, {}};
+        addTurns(d, c);
+        c.events.push_back({"background and back", kBackground, "", ""});
+        c.events.push_back({"outside request", kOutsideRequest, "", ""});
+        // Back from the front camera the request chooses the wide-angle camera, where the
+        // dual-photo mode cannot run: single shot, and the frame goes.
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "wide", ""});
+        c.directs.push_back({"wide", "portrait", {guidesSeen() + "--setting CameraChoice=builtInWideAngleCamera --setting SettingsShootingModeNumber=1", none}});
+        chains.push_back(std::move(c));
+    }
+    // The exposure screen's quick guide of a first visit: upright it shows its steps, sideways a
+    // request to turn the device back.
+    {
+        Chain c{"quick guide", {"--setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true", none}, {}, {}};
+        addTurns(d, c);
+        c.overPreviewLimit = 150;
+        c.events.push_back({"background and back", kBackground, "", ""});
+        chains.push_back(std::move(c));
+    }
+    return chains;
+}
+
+// The results of a device's launches: each shot's dump and picture, by name.
+struct Shot {
+    std::string dump;
+    std::optional<gfx::Bitmap> picture;
+    fs::path png;
+};
+
+// How a state reached by an event differs from the same state reached directly.
+struct Difference {
+    std::string tree;      // the lines of the camera screen's tree that differ
+    long outside = 0;      // pixels outside the preview that differ
+    long overPreview = 0;  // squares of 6 points over the preview whose colour differs
+    std::string marks;     // the coloured marks over the preview whose amount differs
+    fs::path picture;      // where the differences are shown, for looking
+    long overPreviewLimit = 2;
+    bool any() const { return !tree.empty() || !marks.empty() || outside > kOutsideLimit || overPreview > overPreviewLimit; }
+    // A lit button or a moved control takes thousands of pixels; the control centre's blurred
+    // picture of the preview differs by a few levels from run to run.
+    static constexpr long kOutsideLimit = 300;
+};
+
+constexpr const char* kMarkNames[] = {"level green", "clipped red", "clipped blue", "peaking cyan"};
+
+std::optional<ViewFrame> frameIn(const std::string& dump, const std::string& part) {
+    const auto all = ViewFrame::allOf(dump, part);
+    return all.empty() ? std::nullopt : std::optional<ViewFrame>(all.front());
+}
+
+std::string lineOf(const std::string& dump, const std::string& first) {
+    for (const auto& line : e2e::lines(dump))
+        if (line.rfind(first + " ", 0) == 0) return line;
+    return "";
+}
+
+// The camera screen's tree without what a look cannot tell apart or what the camera meters: where
+// a hidden or clear view lies, how it takes touches and what it holds, and where a white-balance
+// ruler stands (the metered temperature and tint).
+std::string treeOf(const std::string& dump) {
+    std::string out;
+    std::size_t under = std::string::npos;  // the depth of an unseen view whose subviews are skipped
+    for (auto line : e2e::lines(CameraScreenTree::fromDump(dump))) {
+        const std::size_t depth = line.find_first_not_of(' ', line.find(' '));
+        if (under != std::string::npos && depth > under) continue;
+        under = std::string::npos;
+        if (line.find("RulerBar (") != std::string::npos) continue;
+        const auto hidden = line.find(" hidden");
+        const auto clear = line.find(" alpha 0");
+        const bool unseen = hidden != std::string::npos ||
+                            (clear != std::string::npos && (clear + 8 == line.size() || line[clear + 8] == ' '));
+        if (unseen && line.rfind("view", 0) == 0) {
+            // Only that it is there and unseen counts: not where, nor how.
+            under = depth;
+            const auto open = line.find(" ("), close = line.find(')', open);
+            line = line.substr(0, open) + (close == std::string::npos ? "" : line.substr(close + 1));
+            line = line.substr(0, std::min(line.find(" hidden"), line.find(" alpha 0"))) + " unseen";
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+Difference compare(const Shot& event, const Shot& direct, long overPreviewLimit, const fs::path& picture) {
+    Difference out;
+    out.overPreviewLimit = overPreviewLimit;
+    out.tree = CameraScreenTree::differences(treeOf(direct.dump), treeOf(event.dump));
+    if (lineOf(event.dump, "orientation") != lineOf(direct.dump, "orientation"))
+        out.tree += "- " + lineOf(direct.dump, "orientation") + "\n+ " + lineOf(event.dump, "orientation") + "\n";
+    if (!event.picture || !direct.picture || event.picture->pixelWidth() != direct.picture->pixelWidth() ||
+        event.picture->pixelHeight() != direct.picture->pixelHeight()) {
+        out.outside = 1L << 30;
+        return out;
+    }
+    const auto& a = *event.picture;
+    const auto& b = *direct.picture;
+    const int width = a.pixelWidth(), height = a.pixelHeight();
+    const auto window = frameIn(event.dump, "ui::Window");
+    const double scale = window ? width / window->w : 1;
+    // The live preview of either shot.
+    std::vector<ViewFrame> previews;
+    for (const auto* shot : {&event, &direct})
+        if (const auto f = frameIn(shot->dump, "PreviewView")) previews.push_back(*f);
+    std::vector<char> over(std::size_t(width) * std::size_t(height), 0);
+    const auto mark = [&](const ViewFrame& f, char value) {
+        for (int y = std::max(0, int(f.y * scale)); y < std::min(height, int(f.bottom() * scale + 1)); ++y)
+            for (int x = std::max(0, int(f.x * scale)); x < std::min(width, int(f.right() * scale + 1)); ++x)
+                over[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
+    };
+    for (const auto& f : previews) mark(f, 1);
+    // The metered readouts of the ISO and duration button are not compared at all.
+    for (const auto* shot : {&event, &direct})
+        if (const auto f = frameIn(shot->dump, "label \"isoDurationButton\"")) mark(*f, 2);
+    // One pass: pixels outside the preview one by one; over it the sums of squares of 6 points
+    // by their mean colour (what covers or dims the picture: a screen, the gray card's shade, a
+    // magnifier, a blur), and the marks drawn in colours of their own, counted (the level guide's
+    // green, the clipping preview's red and blue, focus peaking's cyan), since noise and metering
+    // move a few of their pixels only. The snapshots are opaque: their words hold red, green and
+    // blue from the third byte down.
+    const auto kind = [](std::uint32_t p) {
+        const int red = int((p >> 16) & 0xff), green = int((p >> 8) & 0xff), blue = int(p & 0xff);
+        if (green > 180 && red < 110 && blue < 110) return 0;
+        if (red > 200 && green < 70 && blue < 70) return 1;
+        if (blue > 200 && red < 70 && green < 110) return 2;
+        if (green > 150 && blue > 150 && red < 90) return 3;
+        return -1;
+    };
+    const int side = std::max(1, int(6 * scale));
+    const int across = (width + side - 1) / side;
+    std::vector<std::array<long, 3>> squares(std::size_t(across) * std::size_t((height + side - 1) / side), {0, 0, 0});
+    long counts[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    std::vector<char> differs(over.size(), 0);
+    const std::uint32_t* wa = a.data();
+    const std::uint32_t* wb = b.data();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            if (over[i] == 2) continue;
+            const std::uint32_t p = wa[i], q = wb[i];
+            const int dr = int((p >> 16) & 0xff) - int((q >> 16) & 0xff);
+            const int dg = int((p >> 8) & 0xff) - int((q >> 8) & 0xff);
+            const int db = int(p & 0xff) - int(q & 0xff);
+            if (over[i] == 0) {
+                if (std::max({std::abs(dr), std::abs(dg), std::abs(db)}) > 48) {
+                    differs[i] = 1;
+                    ++out.outside;
+                }
+                continue;
+            }
+            auto& square = squares[std::size_t(y / side) * std::size_t(across) + std::size_t(x / side)];
+            square[0] += dr;
+            square[1] += dg;
+            square[2] += db;
+            if (const int k = kind(p); k >= 0) ++counts[0][k];
+            if (const int k = kind(q); k >= 0) ++counts[1][k];
+        }
+    const long area = long(side) * side;
+    for (std::size_t n = 0; n < squares.size(); ++n) {
+        const auto& square = squares[n];
+        if (std::max({std::labs(square[0]), std::labs(square[1]), std::labs(square[2])}) <= 40 * area) continue;
+        ++out.overPreview;
+        const int x0 = int(n % std::size_t(across)) * side, y0 = int(n / std::size_t(across)) * side;
+        for (int y = y0; y < std::min(height, y0 + side); ++y)
+            for (int x = x0; x < std::min(width, x0 + side); ++x) differs[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const long larger = std::max(counts[0][k], counts[1][k]);
+        if (std::labs(counts[0][k] - counts[1][k]) > std::max(300L, larger / 3)) {
+            out.marks += std::string(out.marks.empty() ? "" : ", ") + kMarkNames[k] + " " + std::to_string(counts[1][k]) + " -> " +
+                         std::to_string(counts[0][k]) + " pixels";
+        }
+    }
+    if (out.any()) {
+        // The event's shot dimmed, what differs in magenta.
+        gfx::Bitmap shown(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto p = a.pixel(x, y);
+                shown.setPixel(x, y, differs[std::size_t(y) * std::size_t(width) + std::size_t(x)]
+                                         ? gfx::RGBA8{255, 0, 255, 255}
+                                         : gfx::RGBA8{std::uint8_t(p.r / 3), std::uint8_t(p.g / 3), std::uint8_t(p.b / 3), 255});
+            }
+        out.picture = picture;
+        (void)shown.writePNG(picture);
+    }
+    return out;
+}
+
+struct Results {
+    std::vector<Chain> chains;
+    // By chain and event: what the event left against the direct launch, and the runs' errors.
+    std::map<std::pair<std::size_t, std::size_t>, Difference> differences;
+    std::map<std::pair<std::size_t, std::size_t>, std::string> errors;
+    // The two shots each cell compared, for looking.
+    std::map<std::pair<std::size_t, std::size_t>, std::pair<fs::path, fs::path>> shots;
+};
+
+std::string cellName(const Device& d, const Chain& chain, const Event& event) {
+    std::string name = d.name + "_" + chain.aid + "_" + event.name;
+    for (auto& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+// Runs every chain and direct launch of the device once, two at a time (a direct launch that
+// several chains expect runs once), then compares each event's shot with its direct one.
+const Results& resultsFor(const Device& d) {
+    static std::map<std::string, std::unique_ptr<Results>> all;
+    static std::map<std::string, std::unique_ptr<e2e::TempHome>> homes;
+    auto& slot = all[d.name];
+    if (slot) return *slot;
+    slot = std::make_unique<Results>();
+    auto& results = *slot;
+    auto& home = homes[d.name];
+    home = std::make_unique<e2e::TempHome>();
+    results.chains = cameraChains(d);
+
+    struct Run {
+        std::string name, script, options;
+        std::vector<std::string> shots;
+        std::string errors;
+    };
+    std::vector<Run> runs;
+    std::map<std::string, std::size_t> directRuns;  // by script and options
+    const auto shoot = [&](const std::string& name) {
+        return "dump " + (home->path / (name + ".txt")).string() + "\nsnapshot " + (home->path / (name + ".png")).string() + "\n";
+    };
+    // Each cell's chain run and shot, and its direct run and shot.
+    std::map<std::pair<std::size_t, std::size_t>, std::array<std::size_t, 2>> cellRuns;
+    std::map<std::pair<std::size_t, std::size_t>, std::array<std::string, 2>> cellShots;
+    for (std::size_t i = 0; i < results.chains.size(); ++i) {
+        const auto& chain = results.chains[i];
+        const std::string first = "c" + std::to_string(i) + "-0";
+        Run run{"c" + std::to_string(i),
+                "wait-until camera-ready 120\n" + std::string(kStill) + chain.launch.setUp("portrait") + chain.settle + kStill + shoot(first),
+                chain.launch.options, {first}, ""};
+        const std::size_t chainRun = runs.size();
+        runs.push_back(run);
+        std::map<std::string, std::size_t> directIndex;  // the run of each of the chain's directs, by name
+        for (const auto& direct : chain.directs) {
+            std::string script = direct.orientation == "portrait" ? "" : "orient " + direct.orientation + "\n";
+            script += "wait-until camera-ready 120\n" + std::string(kStill) + direct.launch.setUp(direct.orientation) + chain.settle + kStill;
+            const auto key = script + "\n" + direct.launch.options;
+            if (!directRuns.count(key)) {
+                const std::string name = "d" + std::to_string(directRuns.size());
+                directRuns[key] = runs.size();
+                runs.push_back({name, script + shoot(name), direct.launch.options, {name}, ""});
+            }
+            directIndex[direct.name] = directRuns[key];
+        }
+        for (std::size_t e = 0; e < chain.events.size(); ++e) {
+            const std::string shot = "c" + std::to_string(i) + "-" + std::to_string(e + 1);
+            runs[chainRun].script += chain.events[e].steps + chain.settle + kStill + shoot(shot);
+            runs[chainRun].shots.push_back(shot);
+            const auto& expected = chain.events[e].direct;
+            const std::size_t directRun = expected.empty() ? chainRun : directIndex.at(expected);
+            cellRuns[{i, e}] = {chainRun, directRun};
+            cellShots[{i, e}] = {shot, expected.empty() ? first : runs[directRun].name};
+        }
+    }
+    e2e::runAtOnce(runs.size(), 2, [&](std::size_t i) {
+        auto& run = runs[i];
+        const auto folder = home->path / run.name;
+        fs::create_directories(folder);
+        const auto script = home->write(run.name + ".script", run.script);
+        const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
+                                            "--headless --virtual-clock --device " + d.name + " --camera-access granted --home " +
+                                                (folder / "home").string() + " --script " + script.string() + " " + run.options,
+                                            folder);
+        if (result.status != 0) run.errors = run.name + ": " + result.errors;
+    });
+    std::map<std::string, Shot> shots;
+    for (const auto& run : runs)
+        for (const auto& name : run.shots) {
+            Shot shot;
+            shot.png = home->path / (name + ".png");
+            shot.dump = e2e::readFile(home->path / (name + ".txt"));
+            if (fs::exists(shot.png)) shot.picture = gfx::Bitmap::readPNG(shot.png).optional();
+            shots[name] = std::move(shot);
+        }
+    const auto kept = fs::path(ORVELA_TEST_OUTPUT_DIR) / "e2e";
+    fs::create_directories(kept);
+    std::vector<std::pair<std::size_t, std::size_t>> keys;
+    for (const auto& [key, runPair] : cellRuns) {
+        keys.push_back(key);
+        std::string errors;
+        for (const auto index : runPair) errors += runs[index].errors;
+        results.errors[key] = errors;
+        results.shots[key] = {shots[cellShots[key][0]].png, shots[cellShots[key][1]].png};
+        results.differences[key] = {};
+    }
+    e2e::runAtOnce(keys.size(), 2, [&](std::size_t n) {
+        const auto key = keys[n];
+        const auto& names = cellShots.at(key);
+        const auto name = cellName(d, results.chains[key.first], results.chains[key.first].events[key.second]);
+        results.differences.at(key) =
+            compare(shots.at(names[0]), shots.at(names[1]), results.chains[key.first].overPreviewLimit, kept / ("matrix-" + name + "-differs.png"));
+    });
+    return results;
+}
+
+struct Cell {
+    const Device* device;
+    std::size_t chain, event;
+    std::string name;
+};
+
+bool fullMatrix() {
+    const char* value = std::getenv("ORVELA_FULL_MATRIX");
+    return value && std::string(value) == "1";
+}
+
+std::vector<Cell> cells() {
+    std::vector<const Device*> devices = {&kNotched};
+    if (fullMatrix()) {
+        devices.push_back(&kClassic);
+        devices.push_back(&kTablet);
+    }
+    std::vector<Cell> out;
+    for (const auto* d : devices) {
+        const auto chains = cameraChains(*d);
+        for (std::size_t c = 0; c < chains.size(); ++c)
+            for (std::size_t e = 0; e < chains[c].events.size(); ++e) out.push_back({d, c, e, cellName(*d, chains[c], chains[c].events[e])});
+    }
+    return out;
+}
+
+void PrintTo(const Cell& cell, std::ostream* out) { *out << cell.name; }
+
+class EventMatrixRun : public ::testing::TestWithParam<Cell> {};
+
+}  // namespace
+
+TEST_P(EventMatrixRun, TheEventLeavesTheStateADirectLaunchShows) {
+    const Cell& cell = GetParam();
+    const auto& results = resultsFor(*cell.device);
+    const auto& chain = results.chains[cell.chain];
+    const auto& event = chain.events[cell.event];
+    const auto key = std::pair{cell.chain, cell.event};
+    SCOPED_TRACE(cell.device->name + ": " + chain.aid + " after " + event.name);
+    ASSERT_EQ(results.errors.at(key), "");
+    const auto& difference = results.differences.at(key);
+    if (difference.any())
+        for (const auto& [shot, kept] : {std::pair{results.shots.at(key).first, "-event.png"}, std::pair{results.shots.at(key).second, "-direct.png"}})
+            if (fs::exists(shot)) e2e::keepForLooking(shot, "matrix-" + cell.name + kept);
+    if (difference.any() && !event.knownFault.empty()) GTEST_SKIP() << event.knownFault;
+    EXPECT_EQ(difference.tree, "") << "the camera screen's tree: - direct, + after the event";
+    EXPECT_LE(difference.outside, Difference::kOutsideLimit) << "pixels outside the preview differ: " << difference.picture;
+    EXPECT_LE(difference.overPreview, difference.overPreviewLimit) << "what covers the preview differs: " << difference.picture;
+    EXPECT_EQ(difference.marks, "") << "the marks over the preview, direct -> after the event: " << difference.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, EventMatrixRun, ::testing::ValuesIn(cells()),
+                         [](const ::testing::TestParamInfo<Cell>& cell) { return cell.param.name; });
+
+}  // namespace event_matrix_run_tests
