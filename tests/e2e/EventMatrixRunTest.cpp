@@ -16,8 +16,9 @@
 //
 // CI runs the notched phone; ORVELA_FULL_MATRIX=1 in the environment adds the classic phone and
 // the tablet (where the interface also turns upside down). A cell that shows a fault being mended
-// elsewhere is skipped with its name; the differing pictures of every cell that differs are kept
-// under the test output folder (e2e/matrix-*.png) beside a table of all cells (e2e/matrix-*.txt).
+// elsewhere is skipped with its name; the pictures of every cell that differs (the event's shot,
+// the direct one, and the differences in magenta) are kept under the test output folder
+// (e2e/matrix-*.png).
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/CameraScreenTree.h"
 #include "tests/e2e/support/ProcessFixtures.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +64,8 @@ struct Device {
 };
 
 const Device kNotched{"phone-notched", 390, 844, false, "195 669", "195 597", "51 669", "195 300", "339 669", "310 597", "358 597", "50 69"};
-const Device kClassic{"phone-classic", 414, 736, false, "207 596", "207 528", "63 596", "207 250", "351 596", "310 528", "358 528", "50 45"};
+// The classic phone's white-balance screen has no gray-card button of its own to tap.
+const Device kClassic{"phone-classic", 414, 736, false, "207 596", "207 528", "63 596", "207 250", "351 596", "", "390 528", "50 45"};
 const Device kTablet{"tablet", 1024, 1366, true, "", "", "", "", "", "", "", "50 46"};
 
 // A point of the portrait screen as a tap takes it once the interface has turned.
@@ -109,9 +112,16 @@ struct Chain {
     std::vector<Direct> directs;
     // What each shot waits for besides a still screen (the histogram's first ticks).
     std::string settle = "";
-    // Squares over the preview that may differ: a hint or a window that breathes without end is
-    // caught at another moment of its loop in each run.
+    // Squares over the preview that may differ: the scene's noise and metering move the edges of a
+    // clipped or peaked area by a pixel or two, which hardly moves a square's mean; a hint or a
+    // window that breathes without end is caught at another moment of its loop in each run.
     long overPreviewLimit = 2;
+    // The screen over the camera's that the chain shows (the camera roll's "[CameraRollVC]", the
+    // settings' "[SettingsNC]"): only its tree and the pixels of its frame are compared, since the
+    // camera's behind it moves.
+    std::string screen = "";
+    // Views whose pixels are not compared (a photo's date and time, read from the clock).
+    std::vector<std::string> unmeasured = {};
 };
 
 // Notes a fault that shows in one cell of a chain.
@@ -141,6 +151,75 @@ void addTurns(const Device& d, Chain& chain, const std::string& knownFault = "",
 
 std::string guidesSeen() { return std::string(e2e::kGuidesSeen) + " "; }
 
+// Three small photos of their own colours, imported at launch: "{photos}" in a launch's options
+// stands for them, "{older photos}" for the two older ones.
+std::string withPhotos(std::string options, const fs::path& folder) {
+    const auto photo = [&](int i) {
+        const auto file = folder / ("photo" + std::to_string(i) + ".png");
+        if (!fs::exists(file)) {
+            gfx::Bitmap picture(48, 64);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 48; ++x)
+                    picture.setPixel(x, y, {std::uint8_t(x * 5), std::uint8_t(y * 4), std::uint8_t(i * 80), 255});
+            (void)picture.writePNG(file);
+        }
+        return " --import " + file.string();
+    };
+    for (const auto& [placeholder, count] : {std::pair{std::string("{photos}"), 3}, std::pair{std::string("{older photos}"), 2}})
+        if (const auto at = options.find(placeholder); at != std::string::npos) {
+            std::string imports;
+            for (int i = 0; i < count; ++i) imports += photo(i);
+            options.replace(at, placeholder.size(), imports);
+        }
+    return options;
+}
+
+// The screens over the camera's: the camera roll's grid and pager, and the settings sheet.
+std::vector<Chain> screenChains(const Device& d) {
+    std::vector<Chain> chains;
+    const Device device = d;  // for the settings' turned taps
+    // The first Command-L asks for the library (granted), the second opens the roll on the newest
+    // photo; back to the grid from there.
+    const std::string openRoll =
+        std::string("key cmd+l\nwait-until idle 60\nkey cmd+l\nwait-until presented CameraRollVC 120\n") + kStill;
+    const std::string back = std::string("tap-shown \u2039 All Photos\n") + kStill;
+    const auto grid = [openRoll, back](const std::string&) { return openRoll + back; };
+    // The newest photo's cell, at the right of the first row.
+    const std::string newestCell = "tap 324 156\n" + std::string(kStill);
+    Chain roll{"camera roll", {guidesSeen() + "--photos-answer granted {photos}", grid}, {}, {}};
+    roll.screen = "[CameraRollVC]";
+    roll.unmeasured = {"label \"Metadata Panel\""};
+    roll.events.push_back({"turn landscape-left", turnTo("landscape-left"), "landscape-left", ""});
+    roll.directs.push_back({"landscape-left", "landscape-left", roll.launch});
+    roll.events.push_back({"turn portrait", turnTo("portrait"), "", ""});
+    // Deleting the newest photo in the pager shows the next: as the roll opened on it.
+    roll.events.push_back({"delete in the pager",
+                           newestCell + "tap-shown Delete Photo\nwait-until presented AlertController 120\n" + kStill +
+                               "tap-shown Delete\nwait-until library-count == 2 120\n" + kStill,
+                           "two photos", ""});
+    roll.directs.push_back({"two photos", "portrait",
+                            {guidesSeen() + "--photos-answer granted {older photos}", [openRoll](const std::string&) { return openRoll; }}});
+    // The newer photo opened from the grid, paged to the older one and back to the grid: as the
+    // grid opened.
+    roll.events.push_back({"pager paged and popped back", back + "tap 195 156\n" + kStill + "drag 100 400 340 400 0.3\n" + kStill + back,
+                           "two photos grid",
+                           "known: after paging in the pager the grid keeps a blank hole at the first opened cell"});
+    roll.directs.push_back({"two photos grid", "portrait", {guidesSeen() + "--photos-answer granted {older photos}", grid}});
+    chains.push_back(std::move(roll));
+
+    // The settings sheet, from the drawer.
+    const auto settingsSheet = [device](const std::string& orientation) {
+        return "tap " + turned(device, orientation, device.quickSettings) + "\n" + kStill + "tap-shown Settings\n" + kStill;
+    };
+    Chain settings{"settings sheet", {guidesSeen(), settingsSheet}, {}, {}};
+    settings.screen = "[SettingsNC]";
+    settings.events.push_back({"turn landscape-left", turnTo("landscape-left"), "landscape-left", ""});
+    settings.directs.push_back({"landscape-left", "landscape-left", settings.launch});
+    settings.events.push_back({"turn portrait", turnTo("portrait"), "", ""});
+    chains.push_back(std::move(settings));
+    return chains;
+}
+
 std::vector<Chain> cameraChains(const Device& d) {
     const bool phone = d.name != "tablet";
     const auto none = [](const std::string&) { return std::string(); };
@@ -160,8 +239,8 @@ std::vector<Chain> cameraChains(const Device& d) {
         c.events.push_back({"Increase Contrast off", "increase-contrast off\n" + std::string(kStill), "", ""});
         c.events.push_back({"background and back", kBackground, "", ""});
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
-        if (phone) {
-            c.events.push_back({"drawer opened and closed", "tap " + std::string(d.quickSettings) + "\n" + kStill + "tap " + d.drawerClose + "\n" + kStill, "", ""});
+        if (phone) c.events.push_back({"drawer opened and closed", "tap " + std::string(d.quickSettings) + "\n" + kStill + "tap " + d.drawerClose + "\n" + kStill, "", ""});
+        if (phone && *d.grayCardButton) {
             // The gray-card overlay hides the grid and the level guide while it is up: the same
             // overlay opened over a camera launched without them.
             const std::string grayCard = std::string("key cmd+w\n") + kStill + "tap " + d.grayCardButton + "\n" + kStill;
@@ -234,18 +313,20 @@ std::vector<Chain> cameraChains(const Device& d) {
         p.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
         chains.push_back(std::move(p));
 
-        // The gray-card overlay, up: an outside request fades it out, a camera switch closes it.
-        const auto grayCard = [device](const std::string& orientation) {
-            return std::string("key cmd+w\n") + kStill + "tap " + turned(device, orientation, device.grayCardButton) + "\n" + kStill;
-        };
-        const auto whiteBalance = [](const std::string&) { return std::string("key cmd+w\n") + kStill; };
-        Chain g{"gray-card overlay", {guidesSeen(), grayCard}, {}, {}};
-        addTurns(d, g);
-        g.events.push_back({"background and back", kBackground, "", ""});
-        g.events.push_back({"outside request", kOutsideRequest, "white balance", ""});
-        g.overPreviewLimit = 12;
-        g.directs.push_back({"white balance", "portrait", {guidesSeen(), whiteBalance}});
-        chains.push_back(std::move(g));
+        if (*d.grayCardButton) {
+            // The gray-card overlay, up: an outside request fades it out.
+            const auto grayCard = [device](const std::string& orientation) {
+                return std::string("key cmd+w\n") + kStill + "tap " + turned(device, orientation, device.grayCardButton) + "\n" + kStill;
+            };
+            const auto whiteBalance = [](const std::string&) { return std::string("key cmd+w\n") + kStill; };
+            Chain g{"gray-card overlay", {guidesSeen(), grayCard}, {}, {}};
+            addTurns(d, g);
+            g.events.push_back({"background and back", kBackground, "", ""});
+            g.events.push_back({"outside request", kOutsideRequest, "white balance", ""});
+            g.overPreviewLimit = 12;
+            g.directs.push_back({"white balance", "portrait", {guidesSeen(), whiteBalance}});
+            chains.push_back(std::move(g));
+        }
     }
     // The depth preview of the depth mode on the dual wide camera, and the dual-photo frame on the
     // triple camera (each shot is taken once its orange pulses have ended, or before they begin).
@@ -282,6 +363,9 @@ std::vector<Chain> cameraChains(const Device& d) {
         c.overPreviewLimit = 150;
         c.events.push_back({"background and back", kBackground, "", ""});
         chains.push_back(std::move(c));
+    }
+    if (d.name == "phone-notched") {
+        for (auto& chain : screenChains(d)) chains.push_back(std::move(chain));
     }
     return chains;
 }
@@ -322,11 +406,25 @@ std::string lineOf(const std::string& dump, const std::string& first) {
 
 // The camera screen's tree without what a look cannot tell apart or what the camera meters: where
 // a hidden or clear view lies, how it takes touches and what it holds, and where a white-balance
-// ruler stands (the metered temperature and tint).
-std::string treeOf(const std::string& dump) {
+// ruler stands (the metered temperature and tint), and a photo's time of day.
+std::string treeOf(const std::string& dump, const std::string& screen) {
     std::string out;
-    std::size_t under = std::string::npos;  // the depth of an unseen view whose subviews are skipped
-    for (auto line : e2e::lines(CameraScreenTree::fromDump(dump))) {
+    std::size_t under = std::string::npos;        // the depth of an unseen view whose subviews are skipped
+    std::size_t screenDepth = std::string::npos;  // the depth of the screen's root, once found
+    for (auto line : e2e::lines(screen.empty() ? CameraScreenTree::fromDump(dump) : CameraScreenTree::windowFromDump(dump))) {
+        if (!screen.empty()) {
+            const std::size_t level = line.find_first_not_of(' ', line.find(' '));
+            if (screenDepth == std::string::npos) {
+                if (line.find(screen) == std::string::npos) continue;
+                screenDepth = level;
+            } else if (line.rfind("view", 0) == 0 && level <= screenDepth) {
+                break;
+            }
+        }
+        if (line.find("label \"Today, ") != std::string::npos) continue;
+        // A ruler's label that reads the lens position is metered too.
+        static const std::regex reading(R"( label "[0-9.]+")");
+        line = std::regex_replace(line, reading, " label \"(reading)\"");
         const std::size_t depth = line.find_first_not_of(' ', line.find(' '));
         if (under != std::string::npos && depth > under) continue;
         under = std::string::npos;
@@ -344,13 +442,18 @@ std::string treeOf(const std::string& dump) {
         }
         out += line + "\n";
     }
+    // In the order of their lines: the order of sibling views (a table's reused rows) is not seen.
+    auto sorted = e2e::lines(out);
+    std::sort(sorted.begin(), sorted.end());
+    out.clear();
+    for (const auto& line : sorted) out += line + "\n";
     return out;
 }
 
-Difference compare(const Shot& event, const Shot& direct, long overPreviewLimit, const fs::path& picture) {
+Difference compare(const Shot& event, const Shot& direct, const Chain& chain, const fs::path& picture) {
     Difference out;
-    out.overPreviewLimit = overPreviewLimit;
-    out.tree = CameraScreenTree::differences(treeOf(direct.dump), treeOf(event.dump));
+    out.overPreviewLimit = chain.overPreviewLimit;
+    out.tree = CameraScreenTree::differences(treeOf(direct.dump, chain.screen), treeOf(event.dump, chain.screen));
     if (lineOf(event.dump, "orientation") != lineOf(direct.dump, "orientation"))
         out.tree += "- " + lineOf(direct.dump, "orientation") + "\n+ " + lineOf(event.dump, "orientation") + "\n";
     if (!event.picture || !direct.picture || event.picture->pixelWidth() != direct.picture->pixelWidth() ||
@@ -366,7 +469,7 @@ Difference compare(const Shot& event, const Shot& direct, long overPreviewLimit,
     // The live preview of either shot.
     std::vector<ViewFrame> previews;
     for (const auto* shot : {&event, &direct})
-        if (const auto f = frameIn(shot->dump, "PreviewView")) previews.push_back(*f);
+        if (const auto f = frameIn(shot->dump, "PreviewView"); f && chain.screen.empty()) previews.push_back(*f);
     std::vector<char> over(std::size_t(width) * std::size_t(height), 0);
     const auto mark = [&](const ViewFrame& f, char value) {
         for (int y = std::max(0, int(f.y * scale)); y < std::min(height, int(f.bottom() * scale + 1)); ++y)
@@ -375,8 +478,22 @@ Difference compare(const Shot& event, const Shot& direct, long overPreviewLimit,
     };
     for (const auto& f : previews) mark(f, 1);
     // The metered readouts of the ISO and duration button are not compared at all.
-    for (const auto* shot : {&event, &direct})
+    if (!chain.screen.empty()) {
+        // Only the screen's own frame, where both shots have it.
+        std::vector<char> inside(over.size(), 0);
+        for (const auto* shot : {&event, &direct})
+            if (const auto f = frameIn(shot->dump, chain.screen))
+                for (int y = std::max(0, int(f->y * scale)); y < std::min(height, int(f->bottom() * scale)); ++y)
+                    for (int x = std::max(0, int(f->x * scale)); x < std::min(width, int(f->right() * scale)); ++x)
+                        ++inside[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        for (std::size_t i = 0; i < over.size(); ++i)
+            if (inside[i] < 2) over[i] = 2;
+    }
+    for (const auto* shot : {&event, &direct}) {
         if (const auto f = frameIn(shot->dump, "label \"isoDurationButton\"")) mark(*f, 2);
+        for (const auto& part : chain.unmeasured)
+            if (const auto f = frameIn(shot->dump, part)) mark(*f, 2);
+    }
     // One pass: pixels outside the preview one by one; over it the sums of squares of 6 points
     // by their mean colour (what covers or dims the picture: a screen, the gray card's shade, a
     // magnifier, a blur), and the marks drawn in colours of their own, counted (the level guide's
@@ -531,7 +648,8 @@ const Results& resultsFor(const Device& d) {
         const auto script = home->write(run.name + ".script", run.script);
         const auto result = e2e::runProgram(ORVELA_EXECUTABLE,
                                             "--headless --virtual-clock --device " + d.name + " --camera-access granted --home " +
-                                                (folder / "home").string() + " --script " + script.string() + " " + run.options,
+                                                (folder / "home").string() + " --script " + script.string() + " " +
+                                                withPhotos(run.options, home->path),
                                             folder);
         if (result.status != 0) run.errors = run.name + ": " + result.errors;
     });
@@ -560,7 +678,7 @@ const Results& resultsFor(const Device& d) {
         const auto& names = cellShots.at(key);
         const auto name = cellName(d, results.chains[key.first], results.chains[key.first].events[key.second]);
         results.differences.at(key) =
-            compare(shots.at(names[0]), shots.at(names[1]), results.chains[key.first].overPreviewLimit, kept / ("matrix-" + name + "-differs.png"));
+            compare(shots.at(names[0]), shots.at(names[1]), results.chains[key.first], kept / ("matrix-" + name + "-differs.png"));
     });
     return results;
 }
@@ -609,7 +727,10 @@ TEST_P(EventMatrixRun, TheEventLeavesTheStateADirectLaunchShows) {
     if (difference.any())
         for (const auto& [shot, kept] : {std::pair{results.shots.at(key).first, "-event.png"}, std::pair{results.shots.at(key).second, "-direct.png"}})
             if (fs::exists(shot)) e2e::keepForLooking(shot, "matrix-" + cell.name + kept);
-    if (difference.any() && !event.knownFault.empty()) GTEST_SKIP() << event.knownFault;
+    if (difference.any() && !event.knownFault.empty())
+        GTEST_SKIP() << event.knownFault << " (tree lines " << std::count(difference.tree.begin(), difference.tree.end(), '\n')
+                     << ", pixels outside the preview " << difference.outside << ", squares over it " << difference.overPreview
+                     << (difference.marks.empty() ? "" : ", " + difference.marks) << ")";
     EXPECT_EQ(difference.tree, "") << "the camera screen's tree: - direct, + after the event";
     EXPECT_LE(difference.outside, Difference::kOutsideLimit) << "pixels outside the preview differ: " << difference.picture;
     EXPECT_LE(difference.overPreview, difference.overPreviewLimit) << "what covers the preview differs: " << difference.picture;

@@ -73,6 +73,25 @@ std::string CameraScreenTree::fromDump(const std::string& dump) {
     return out;
 }
 
+std::string CameraScreenTree::windowFromDump(const std::string& dump) {
+    std::string out;
+    bool inside = false;
+    for (const auto& line : lines(dump)) {
+        std::string kind;
+        std::size_t depth = 0;
+        if (!camera_screen_tree::parse(line, kind, depth)) {
+            if (inside) break;
+            continue;
+        }
+        inside = true;
+        const bool metered = kind == "text" && line.find(" layer \"") != std::string::npos &&
+                             line.find_first_of("0123456789", line.find(" layer \"")) != std::string::npos;
+        if (metered) continue;
+        out += (kind == "view" ? camera_screen_tree::roundedNumbers(line) : line) + "\n";
+    }
+    return out;
+}
+
 std::string CameraScreenTree::differences(const std::string& before, const std::string& after) {
     const auto a = lines(before), b = lines(after);
     // The longest common subsequence of the two, walked back to the lines that differ.

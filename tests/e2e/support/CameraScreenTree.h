@@ -14,6 +14,8 @@ class CameraScreenTree {
 public:
     // The tree under the camera controller's view in the dump's text; empty when there is none.
     static std::string fromDump(const std::string& dump);
+    // The whole window's tree, the screens above the camera screen included, reduced the same way.
+    static std::string windowFromDump(const std::string& dump);
     // The lines of `after` that differ from `before`, marked "-" (gone) and "+" (come), in order;
     // empty when the trees are the same.
     static std::string differences(const std::string& before, const std::string& after);
