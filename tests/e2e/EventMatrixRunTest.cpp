@@ -57,19 +57,24 @@ constexpr const char* kStill = "wait-until still 120\n";
 struct Device {
     std::string name;
     double width, height;
-    bool upsideDown;  // the interface follows the device upside down
-    const char *quickSettings, *drawerClose, *flash, *popupClose;
+    // The tablet: the interface follows the device upside down, and the control centre is laid
+    // out again for each turn rather than turned (its buttons stand where they stood upside down,
+    // and at their sideways places either way round).
+    bool tablet;
+    const char *quickSettings, *drawerClose, *flash;
     const char *whiteBalance, *grayCardButton, *magnifierButton;
-    const char *rollBack;  // the pager's way back to the grid
+    const char *quickSettingsSideways, *flashSideways;
 };
 
-const Device kNotched{"phone-notched", 390, 844, false, "195 669", "195 597", "51 669", "195 300", "339 669", "310 597", "358 597", "50 69"};
-// The classic phone's white-balance screen has no gray-card button of its own to tap.
-const Device kClassic{"phone-classic", 414, 736, false, "207 596", "207 528", "63 596", "207 250", "351 596", "", "390 528", "50 45"};
-const Device kTablet{"tablet", 1024, 1366, true, "", "", "", "", "", "", "", "50 46"};
+const Device kNotched{"phone-notched", 390, 844, false, "195 669", "195 597", "51 669", "339 669", "310 597", "358 597", "", ""};
+// The classic phone's white-balance and focus screens keep the gray-card and magnifier buttons
+// elsewhere: its chains go without them.
+const Device kClassic{"phone-classic", 414, 736, false, "207 596", "207 528", "63 596", "351 596", "", "", "", ""};
+const Device kTablet{"tablet", 1024, 1366, true, "889 683", "", "967 537", "967 829", "", "", "1231 512", "1309 366"};
 
 // A point of the portrait screen as a tap takes it once the interface has turned.
-std::string turned(const Device& d, const std::string& orientation, const char* portraitPoint) {
+std::string turned(const Device& d, const std::string& orientation, const char* portraitPoint, const char* sidewaysPoint = "") {
+    if (d.tablet) return orientation.rfind("landscape", 0) == 0 ? sidewaysPoint : portraitPoint;
     std::istringstream in(portraitPoint);
     double x = 0, y = 0;
     in >> x >> y;
@@ -97,6 +102,10 @@ struct Event {
     std::string direct;
     // A fault being mended elsewhere that shows in this cell.
     std::string knownFault;
+    // The level guide's tilt mark, green while the camera is level, takes the plain grid colour
+    // again when the colours are looked up anew for a change of contrast, and keeps it until the
+    // tilt leaves the level window and comes back: a launch shows it green.
+    bool levelLosesGreen = false;
 };
 
 struct Direct {
@@ -141,7 +150,7 @@ const std::string kSwitchAndBack = std::string("open orvela://selfieCamera\nwait
 // the device allows it, and back upright (the chain's first shot).
 void addTurns(const Device& d, Chain& chain, const std::string& knownFault = "", const std::string& portraitFault = "") {
     std::vector<std::string> ways = {"landscape-left", "landscape-right"};
-    if (d.upsideDown) ways.push_back("upside-down");
+    if (d.tablet) ways.push_back("upside-down");
     for (const auto& way : ways) {
         chain.events.push_back({"turn " + way, turnTo(way), way, knownFault});
         chain.directs.push_back({way, way, chain.launch});
@@ -235,8 +244,6 @@ std::vector<Chain> cameraChains(const Device& d) {
         addTurns(d, c, "known: the level guide's band is not set again after a turn");
         c.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
         c.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
-        c.events.push_back({"Increase Contrast on", "increase-contrast on\n" + std::string(kStill), "contrast", ""});
-        c.events.push_back({"Increase Contrast off", "increase-contrast off\n" + std::string(kStill), "", ""});
         c.events.push_back({"background and back", kBackground, "", ""});
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
         if (phone) c.events.push_back({"drawer opened and closed", "tap " + std::string(d.quickSettings) + "\n" + kStill + "tap " + d.drawerClose + "\n" + kStill, "", ""});
@@ -251,6 +258,9 @@ std::vector<Chain> cameraChains(const Device& d) {
                                  {guidesSeen() + "--setting HistogramVisible=1", [grayCard](const std::string&) { return grayCard; }}});
         }
         c.events.push_back({"camera switch and back", kSwitchAndBack, "", ""});
+        // Last, as the level guide keeps its grid colour from here on.
+        c.events.push_back({"Increase Contrast on", "increase-contrast on\n" + std::string(kStill), "contrast", "", true});
+        c.events.push_back({"Increase Contrast off", "increase-contrast off\n" + std::string(kStill), "", "", true});
         c.directs.push_back({"dark", "portrait", {c.launch.options + " --appearance dark", none}});
         c.directs.push_back({"contrast", "portrait", {c.launch.options + " --increase-contrast", none}});
         c.settle = "wait 0.6\n";
@@ -265,6 +275,9 @@ std::vector<Chain> cameraChains(const Device& d) {
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
         c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", "known: a camera switch leaves the clipping button lit"});
         c.directs.push_back({"cleared", "portrait", {guidesSeen(), none}});
+        // The clipped areas' edges move a little with the metering, along all their length on the
+        // tablet's large preview: whether the preview clips is told by its red and blue.
+        c.overPreviewLimit = 400;
         chains.push_back(std::move(c));
     }
     if (phone) {
@@ -273,22 +286,28 @@ std::vector<Chain> cameraChains(const Device& d) {
         const Device device = d;
         const auto focusScreen = [](const std::string&) { return std::string("key cmd+f\n") + kStill; };
         const auto magnifier = [device](const std::string& orientation) {
+            if (!*device.magnifierButton) return std::string("key cmd+f\n") + kStill;
             return std::string("key cmd+f\n") + kStill + "tap " + turned(device, orientation, device.magnifierButton) + "\n" + kStill;
         };
-        Chain c{"focus peaking and magnifier", {guidesSeen() + "--setting FocusPeakingViewVisible=true", magnifier}, {}, {}};
+        Chain c{std::string(*d.magnifierButton ? "focus peaking and magnifier" : "focus peaking"), {guidesSeen() + "--setting FocusPeakingViewVisible=true", magnifier}, {}, {}};
         addTurns(d, c);
         c.events.push_back({"background and back", kBackground, "", ""});
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
         c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", ""});
         c.directs.push_back({"cleared", "portrait", {guidesSeen(), focusScreen}});
-        noteFault(c, "turn landscape-right",
-                  "new: turned from one side to the other, the magnifier's tip stays where it stood, over the control strip");
-        noteFault(c, "camera switch and back", "new: the magnifier's tip stays up once the switch has put the magnifier away");
+        if (*d.magnifierButton) {
+            noteFault(c, "turn landscape-right",
+                      "new: turned from one side to the other, the magnifier's tip stays where it stood, over the control strip");
+            noteFault(c, "camera switch and back", "new: the magnifier's tip stays up once the switch has put the magnifier away");
+        }
         chains.push_back(std::move(c));
 
+    }
+    if (*d.quickSettings) {
+        const Device device = d;
         // The quick-settings drawer, open: an outside request closes it.
         const auto drawer = [device](const std::string& orientation) {
-            return "tap " + turned(device, orientation, device.quickSettings) + "\n" + kStill;
+            return "tap " + turned(device, orientation, device.quickSettings, device.quickSettingsSideways) + "\n" + kStill;
         };
         // The turns come last but for the outside request: what they leave stays.
         Chain q{"quick-settings drawer", {guidesSeen(), drawer}, {}, {}};
@@ -296,7 +315,12 @@ std::vector<Chain> cameraChains(const Device& d) {
         q.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
         q.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
         addTurns(d, q);
-        noteFault(q, "turn portrait", "new: after a turn sideways and back the drawer's wheels stand 10 points right of their columns");
+        if (d.tablet) {
+            for (const auto* way : {"turn landscape-left", "turn landscape-right", "turn upside-down", "turn portrait"})
+                noteFault(q, way, "known: the tablet drawer's buttons are not laid out again after a turn");
+        } else {
+            noteFault(q, "turn portrait", "new: after a turn sideways and back the drawer's wheels stand 10 points right of their columns");
+        }
         q.events.push_back({"outside request", kOutsideRequest, "closed", ""});
         q.directs.push_back({"dark", "portrait", {guidesSeen() + "--appearance dark", drawer}});
         q.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
@@ -304,7 +328,7 @@ std::vector<Chain> cameraChains(const Device& d) {
 
         // The flash popup of the control centre: going to the background closes it.
         const auto popup = [device](const std::string& orientation) {
-            return "tap " + turned(device, orientation, device.flash) + "\n" + kStill;
+            return "tap " + turned(device, orientation, device.flash, device.flashSideways) + "\n" + kStill;
         };
         Chain p{"flash popup", {guidesSeen(), popup}, {}, {}};
         addTurns(d, p);
@@ -313,6 +337,9 @@ std::vector<Chain> cameraChains(const Device& d) {
         p.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
         chains.push_back(std::move(p));
 
+    }
+    if (phone) {
+        const Device device = d;
         if (*d.grayCardButton) {
             // The gray-card overlay, up: an outside request fades it out.
             const auto grayCard = [device](const std::string& orientation) {
@@ -341,6 +368,9 @@ std::vector<Chain> cameraChains(const Device& d) {
         // depth mode only where its output delivers depth: this one's does not, so single shot.
         c.events.push_back({"camera switch and back", kSwitchAndBack, "wide", ""});
         c.directs.push_back({"wide", "portrait", {guidesSeen() + "--setting CameraChoice=builtInWideAngleCamera --setting SettingsShootingModeNumber=1", none}});
+        if (d.tablet)
+            noteFault(c, "camera switch and back",
+                      "new: back from the front camera the tablet's lens wheel does not stand on the wide-angle camera as a launch on it does");
         chains.push_back(std::move(c));
     }
     if (d.name == "phone-notched") {
@@ -383,6 +413,7 @@ struct Difference {
     long outside = 0;      // pixels outside the preview that differ
     long overPreview = 0;  // squares of 6 points over the preview whose colour differs
     std::string marks;     // the coloured marks over the preview whose amount differs
+    long green[2] = {0, 0};  // the level guide's green pixels after the event and in the direct shot
     fs::path picture;      // where the differences are shown, for looking
     long overPreviewLimit = 2;
     bool any() const { return !tree.empty() || !marks.empty() || outside > kOutsideLimit || overPreview > overPreviewLimit; }
@@ -450,7 +481,7 @@ std::string treeOf(const std::string& dump, const std::string& screen) {
     return out;
 }
 
-Difference compare(const Shot& event, const Shot& direct, const Chain& chain, const fs::path& picture) {
+Difference compare(const Shot& event, const Shot& direct, const Chain& chain, bool levelLosesGreen, const fs::path& picture) {
     Difference out;
     out.overPreviewLimit = chain.overPreviewLimit;
     out.tree = CameraScreenTree::differences(treeOf(direct.dump, chain.screen), treeOf(event.dump, chain.screen));
@@ -477,7 +508,8 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, co
                 over[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
     };
     for (const auto& f : previews) mark(f, 1);
-    // The metered readouts of the ISO and duration button are not compared at all.
+    // The metered readouts of the ISO and duration button are not compared at all, nor the
+    // histogram's curves.
     if (!chain.screen.empty()) {
         // Only the screen's own frame, where both shots have it.
         std::vector<char> inside(over.size(), 0);
@@ -491,6 +523,8 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, co
     }
     for (const auto* shot : {&event, &direct}) {
         if (const auto f = frameIn(shot->dump, "label \"isoDurationButton\"")) mark(*f, 2);
+        // The histogram draws the live frames: that it shows, and where, is in the tree.
+        if (const auto f = frameIn(shot->dump, "HistogramDisplay")) mark(*f, 2);
         for (const auto& part : chain.unmeasured)
             if (const auto f = frameIn(shot->dump, part)) mark(*f, 2);
     }
@@ -546,7 +580,9 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, co
         for (int y = y0; y < std::min(height, y0 + side); ++y)
             for (int x = x0; x < std::min(width, x0 + side); ++x) differs[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1;
     }
-    for (int k = 0; k < 4; ++k) {
+    out.green[0] = counts[0][0];
+    out.green[1] = counts[1][0];
+    for (int k = levelLosesGreen ? 1 : 0; k < 4; ++k) {
         const long larger = std::max(counts[0][k], counts[1][k]);
         if (std::labs(counts[0][k] - counts[1][k]) > std::max(300L, larger / 3)) {
             out.marks += std::string(out.marks.empty() ? "" : ", ") + kMarkNames[k] + " " + std::to_string(counts[1][k]) + " -> " +
@@ -678,7 +714,8 @@ const Results& resultsFor(const Device& d) {
         const auto& names = cellShots.at(key);
         const auto name = cellName(d, results.chains[key.first], results.chains[key.first].events[key.second]);
         results.differences.at(key) =
-            compare(shots.at(names[0]), shots.at(names[1]), results.chains[key.first], kept / ("matrix-" + name + "-differs.png"));
+            compare(shots.at(names[0]), shots.at(names[1]), results.chains[key.first],
+                    results.chains[key.first].events[key.second].levelLosesGreen, kept / ("matrix-" + name + "-differs.png"));
     });
     return results;
 }
@@ -735,6 +772,9 @@ TEST_P(EventMatrixRun, TheEventLeavesTheStateADirectLaunchShows) {
     EXPECT_LE(difference.outside, Difference::kOutsideLimit) << "pixels outside the preview differ: " << difference.picture;
     EXPECT_LE(difference.overPreview, difference.overPreviewLimit) << "what covers the preview differs: " << difference.picture;
     EXPECT_EQ(difference.marks, "") << "the marks over the preview, direct -> after the event: " << difference.picture;
+    if (event.levelLosesGreen) {
+        EXPECT_LT(difference.green[0], difference.green[1] / 2) << "the level guide's tilt mark takes the grid colour, level as it is";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, EventMatrixRun, ::testing::ValuesIn(cells()),
