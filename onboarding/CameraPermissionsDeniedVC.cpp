@@ -7,6 +7,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Label.h"
@@ -82,6 +83,7 @@ void CameraPermissionsDeniedVC::loadView() {
     systemPermissionButton_->layer()->setBorderWidth(1);
     systemPermissionButton_->layer()->setBorderColor(gfx::Color::fromHSB(0.583, 0.1, 0.627, 0.2));
     systemPermissionButton_->setClipsToBounds(true);
+    systemPermissionButton_->layer()->setCornerCurve(layers::CornerCurve::continuous);
     systemPermissionButton_->layer()->setCornerRadius(10);
     std::weak_ptr<CameraPermissionsDeniedVC> weak = std::static_pointer_cast<CameraPermissionsDeniedVC>(sharedThis());
     systemPermissionButton_->addTarget(
@@ -109,9 +111,11 @@ void CameraPermissionsDeniedVC::loadView() {
         systemPermissionButton_->bottomAnchor().constraintLessThanOrEqualTo(root->safeAreaLayoutGuide()->bottomAnchor(),
                                                                           -20),
     });
-    // Text sizes stop at extra-extra-extra-large.
-    root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
-    root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
+    // Text sizes stop at extra-extra-extra-large where the system can hold them there.
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+        root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
+    }
 }
 
 void CameraPermissionsDeniedVC::systemPermissionsButtonPressed() {

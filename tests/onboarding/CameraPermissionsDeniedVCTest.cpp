@@ -3,6 +3,7 @@
 #include "onboarding/CameraPermissionsDeniedVC.h"
 
 #include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FeedbackLog.h"
@@ -58,6 +59,11 @@ TEST_F(CameraPermissionsDeniedVCTest, IconTextsAndButtonStandInAColumn) {
     const auto label = screen->systemPermissionButton()->titleLabel()->frame();
     EXPECT_DOUBLE_EQ(button.width(), label.width() + 24);
     EXPECT_DOUBLE_EQ(button.height(), label.height() + 24);
+    const auto& layer = *screen->systemPermissionButton()->layer();
+    EXPECT_EQ(layer.cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_DOUBLE_EQ(layer.cornerRadius(), 10);
+    EXPECT_DOUBLE_EQ(layer.borderWidth(), 1);
+    EXPECT_EQ(screen->view()->maximumContentSizeCategory(), ui::ContentSizeCategory::extraExtraExtraLarge);
 }
 
 TEST_F(CameraPermissionsDeniedVCTest, WithoutTextsTheLabelsStillHoldTheLayout) {
