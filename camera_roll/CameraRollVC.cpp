@@ -7,6 +7,7 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollStoryboard.h"
+#include "camera_roll/ExifViewVC.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"
@@ -146,6 +147,8 @@ void CameraRollVC::dismissCameraRoll() {
 
 void CameraRollVC::updateExternalEditorButton() {
     // The pager's metadata panel carries the outside-editor button; the grid and list have none.
+    // The editor may have come or gone while the application was away.
+    if (const auto pager = topPager()) pager->exifView()->updateExternalEditorButton();
 }
 
 void CameraRollVC::setDismissPanGestureActive(bool active) { panGestureRecognizer_->setEnabled(active); }
@@ -173,8 +176,16 @@ bool CameraRollVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognize
     if (pager->isExifExpanded()) return false;
     // Where the touch began.
     const auto location = panGestureRecognizer_->location(view().get());
-    const double startY = location.y - t.y;
-    return startY > camera_roll_vc::kTouchStartLimit;
+    const gfx::Point start{location.x - t.x, location.y - t.y};
+    if (start.y <= camera_roll_vc::kTouchStartLimit) return false;
+    // A drag that starts on the metadata panel belongs to the panel, never to the close.
+    if (const auto& panel = pager->exifView(); panel->isViewLoaded()) {
+        const auto panelView = panel->view();
+        const auto parent = panelView->superview();
+        const auto frame = parent ? parent->convertRectTo(panelView->frame(), view().get()) : panelView->frame();
+        if (frame.contains(start)) return false;
+    }
+    return true;
 }
 
 bool CameraRollVC::shouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; }
@@ -243,11 +254,7 @@ void CameraRollVC::dragChanged(ui::PanGestureRecognizer& recognizer) {
     foundation::logMessage(foundation::LogLevel::Debug, "progress " + foundation::CFormat::format("%g", p));
     const auto page = topPage();
     if (!page) return;
-    const auto t = recognizer.translation(view().get());
-    const auto s = panGestureStartLocation_;
-    const double x = t.x >= 0 ? s.x + std::pow(t.x, 0.8) : s.x - std::pow(-t.x, 0.8);
-    const double y = t.y >= 0 ? s.y + std::pow(t.y, 0.92) : s.y - std::pow(-t.y, 0.9);
-    page->view()->setCenter({x, y});
+    page->view()->setCenter(followedCentre(panGestureStartLocation_, recognizer.translation(view().get())));
     page->view()->setTransform(gfx::AffineTransform::scaling(1 - 0.25 * p, 1 - 0.25 * p));
 }
 
@@ -256,14 +263,22 @@ void CameraRollVC::dragEnded(ui::PanGestureRecognizer& recognizer) {
     view()->setUserInteractionEnabled(false);
     const double p = progress(recognizer);
     const auto v = recognizer.velocity(view().get());
-    const double speed = std::hypot(v.x, v.y);
-    bool close = p > camera_roll_vc::kDistanceLimit;
-    if (speed > camera_roll_vc::kFlickSpeed && v.y != 0) close = v.y > 0;
-    if (close) {
+    if (releaseCloses(p, v)) {
         closeByDrag(p, v);
     } else {
         abandonDrag(p);
     }
+}
+
+bool CameraRollVC::releaseCloses(double progress, gfx::Point velocity) {
+    if (std::hypot(velocity.x, velocity.y) > camera_roll_vc::kFlickSpeed && velocity.y != 0) return velocity.y > 0;
+    return progress > camera_roll_vc::kDistanceLimit;
+}
+
+gfx::Point CameraRollVC::followedCentre(gfx::Point start, gfx::Point t) {
+    const double x = t.x >= 0 ? start.x + std::pow(t.x, 0.8) : start.x - std::pow(-t.x, 0.8);
+    const double y = t.y >= 0 ? start.y + std::pow(t.y, 0.92) : start.y - std::pow(-t.y, 0.9);
+    return {x, y};
 }
 
 void CameraRollVC::abandonDrag(double p) {
@@ -314,7 +329,12 @@ void CameraRollVC::closeByDrag(double p, gfx::Point v) {
         page->prepareMaskView(cameraRollButtonRadius_);
         const double s = page->maskScale(cameraRollButtonFrame_);
         const double radius = cameraRollButtonRadius_;
-        auto flight = ui::PropertyAnimator::makeSpring(std::max(0.05, 1 - p), 2, 1000, 72, [page, s, target, radius] {
+        // The spring of mass 2, stiffness 1000 and damping 72, carrying the finger's speed on.
+        ui::SpringTimingParameters spring;
+        spring.dampingRatio = 72 / (2 * std::sqrt(1000.0 * 2));
+        spring.initialVelocityX = initial.x;
+        spring.initialVelocityY = initial.y;
+        auto flight = std::make_shared<ui::PropertyAnimator>(std::max(0.05, 1 - p), spring, [page, s, target, radius] {
             page->view()->setTransform(gfx::AffineTransform::scaling(s, s));
             if (page->maskView()) {
                 page->maskView()->setBounds(page->squareCropRect());
@@ -322,7 +342,7 @@ void CameraRollVC::closeByDrag(double p, gfx::Point v) {
             }
             page->view()->setCenter(target);
         });
-        flight->setInterruptible(false);
+            flight->setInterruptible(false);
         flight->startAnimation();
     }
     dismissAnimator_->startAnimation();

@@ -65,6 +65,12 @@ public:
     std::shared_ptr<CameraRollPhotoVC> topPage() const;
     // The flight's target: the button's centre in this view for the interface orientation.
     gfx::Point cameraRollButtonTarget() const;
+    // Whether a drag let go at this progress (0...1) and velocity closes the roll: a fast flick by
+    // its direction, anything slower by how far it came.
+    static bool releaseCloses(double progress, gfx::Point velocity);
+    // Where the photo's centre follows a finger moved by `translation` from `start`, with the
+    // resistance that grows with the distance.
+    static gfx::Point followedCentre(gfx::Point start, gfx::Point translation);
 
 private:
     // The owner, the camera controller.

@@ -176,6 +176,23 @@ TEST_F(CameraRollWalkRunTest, LongPressOnAGridPhotoOpensOnlyItsMenu) {
     EXPECT_NE(lineOf(after, "[CameraRollGC]"), "") << after;
 }
 
+// A drag down that starts on the collapsed metadata panel, or at the very top of the screen,
+// leaves the roll open; the same quick flick started over the photo closes it.
+TEST_F(CameraRollWalkRunTest, AFlickStartedOnThePanelOrAtTheTopLeavesTheRollOpen) {
+    capture({0});
+    const auto walked = run("flicks", std::string(kOpenRoll) + "snapshot " + at("panel.png") +
+                                          "\ndrag 195 790 195 843 0.03\nwait-until still 120\ndump " + at("panel.txt") +
+                                          "\ndrag 195 20 195 500 0.2\nwait-until still 120\ndump " + at("top.txt") +
+                                          "\ndrag 195 500 195 553 0.03\nwait-until still 120\ndump " + at("photo.txt") + "\nquit\n");
+    ASSERT_EQ(walked.status, 0) << walked.errors;
+    e2e::keepForLooking(at("panel.png"), "camera-roll-collapsed-panel.png");
+    for (const auto* dump : {"panel.txt", "top.txt"}) {
+        EXPECT_NE(lineOf(e2e::readFile(at(dump)), "controllers ").find("CameraRollVC"), std::string::npos) << dump;
+    }
+    EXPECT_EQ(lineOf(e2e::readFile(at("photo.txt")), "controllers ").find("CameraRollVC"), std::string::npos)
+        << "the same flick over the photo closes the roll";
+}
+
 // A video, once playing, can be left every way a person would try: the Escape key, a drag down,
 // the close button. A short drag springs back and leaves it playing.
 TEST_F(CameraRollWalkRunTest, ThePlayingVideoClosesByKeyDragAndCloseButton) {

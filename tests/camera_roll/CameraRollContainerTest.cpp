@@ -1,0 +1,180 @@
+// The camera roll's container: when a drag let go closes the roll, how the photo follows the
+// finger, where the closing flight lands for each way the interface is turned, and the pager's
+// outside-editor button brought up to date when the application comes back.
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/CameraRollVC.h"
+#include "camera_roll/ExifButton.h"
+#include "camera_roll/ExifViewVC.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include "tests/support/GreyJpeg.h"
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace camera_roll_container_tests {
+
+namespace {
+
+class CameraRollContainerTest : public test_support::PhotoLibraryTest {
+protected:
+    void SetUp() override {
+        PhotoLibraryTest::SetUp();
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+        ui::Screen::reset();
+    }
+    void TearDown() override {
+        window.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+        PhotoLibraryTest::TearDown();
+    }
+    std::shared_ptr<CameraRollVC> showRoll() {
+        auto roll = std::make_shared<CameraRollVC>();
+        window = ui::Window::make();
+        window->setRootViewController(roll);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        return roll;
+    }
+    void savePhoto() {
+        const auto error = library->performChangesAndWait([&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, test_support::greyJpeg(64), {});
+        });
+        ASSERT_FALSE(error) << error->what();
+    }
+    // A drag down the photo from (195, 400) by 120 pt, let go fast or after the finger rested;
+    // answers how far down the photo is 0.08 s into its flight to the camera-roll button.
+    double flightAfterRelease(bool flick) {
+        const auto roll = showRoll();
+        roll->setCameraRollButton({30, 740, 50, 50}, 12);
+        dispatch::Clock::advance(2);
+        const auto page = roll->topPage();
+        EXPECT_TRUE(page);
+        if (!page) return 0;
+        auto touch = window->touchBegan({195, 400});
+        for (int y = 410; y <= 500; y += 10) {
+            dispatch::Clock::advance(0.02);
+            window->touchMoved({195, static_cast<double>(y)}, touch);
+        }
+        dispatch::Clock::advance(flick ? 0.01 : 0.02);
+        window->touchMoved({195, 520}, touch);
+        if (!flick) dispatch::Clock::advance(0.5);  // the finger rests before lifting
+        const double released = page->view()->center().y;
+        window->touchEnded({195, 520}, touch);
+        // A frame at a time, as the screen shows it.
+        for (int frame = 0; frame < 4; ++frame) dispatch::Clock::advance(0.02);
+        return page->view()->layer()->presentation()->position().y - released;
+    }
+    std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace
+
+TEST(CameraRollDragRelease, AFlickClosesByItsDirectionAndASlowerReleaseByHowFarItCame) {
+    struct Case {
+        const char* name;
+        double progress;
+        gfx::Point velocity;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"slow, exactly at the distance limit", 0.1, {0, 100}, false},
+        {"slow, just past the limit", 0.11, {0, 100}, true},
+        {"slow and moving up, past the limit", 0.3, {0, -900}, true},
+        {"fast upward flick far down", 0.5, {0, -1250}, false},
+        {"fast downward flick near the top", 0.02, {0, 1250}, true},
+        {"fast only with the sideways part, downward", 0.02, {800, 900}, true},
+        {"fast only with the sideways part, upward", 0.5, {1000, -700}, false},
+        {"fast but wholly sideways goes by distance", 0.05, {1500, 0}, false},
+        {"speed of exactly the limit goes by distance", 0.05, {0, 1200}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CameraRollVC::releaseCloses(c.progress, c.velocity), c.closes) << c.name;
+    }
+}
+
+TEST(CameraRollDragFollow, ThePhotoFollowsWithResistanceThatDiffersUpAndDown) {
+    const gfx::Point start{195, 422};
+    struct Case {
+        gfx::Point translation, moved;
+    };
+    const Case cases[] = {
+        {{30, 100}, {15.19, 69.18}},     // down and a little right
+        {{-30, 100}, {-15.19, 69.18}},   // down and a little left
+        {{0, -100}, {0, -63.10}},        // up, with its own exponent
+        {{0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto centre = CameraRollVC::followedCentre(start, c.translation);
+        EXPECT_NEAR(centre.x - start.x, c.moved.x, 0.01) << c.translation.x << " " << c.translation.y;
+        EXPECT_NEAR(centre.y - start.y, c.moved.y, 0.01) << c.translation.x << " " << c.translation.y;
+    }
+}
+
+TEST_F(CameraRollContainerTest, TheFlightLandsOnTheButtonForEveryWayTheInterfaceIsTurned) {
+    const auto roll = showRoll();
+    const gfx::Rect button{30, 740, 50, 40};  // centre (55, 760)
+    roll->setCameraRollButton(button, 10);
+    struct Case {
+        ui::InterfaceOrientation orientation;
+        // From the roll view's size W x H and the button's centre (mx, my).
+        gfx::Point (*target)(double W, double H, double mx, double my);
+    };
+    const Case cases[] = {
+        {ui::InterfaceOrientation::portrait, [](double, double, double mx, double my) { return gfx::Point{mx, my}; }},
+        {ui::InterfaceOrientation::portraitUpsideDown,
+         [](double W, double H, double mx, double my) { return gfx::Point{W - mx, H - my}; }},
+        {ui::InterfaceOrientation::landscapeRight, [](double, double H, double mx, double my) { return gfx::Point{my, H - mx}; }},
+        {ui::InterfaceOrientation::landscapeLeft, [](double W, double, double mx, double my) { return gfx::Point{W - my, mx}; }},
+    };
+    for (const auto& c : cases) {
+        window->setInterfaceOrientation(c.orientation);
+        dispatch::Clock::advance(1);
+        const auto size = roll->view()->bounds().size;
+        const auto expected = c.target(size.width, size.height, 55, 760);
+        const auto target = roll->cameraRollButtonTarget();
+        EXPECT_DOUBLE_EQ(target.x, expected.x) << static_cast<int>(c.orientation);
+        EXPECT_DOUBLE_EQ(target.y, expected.y) << static_cast<int>(c.orientation);
+    }
+}
+
+// Let go after a quick flick, the photo carries the finger's speed into its flight: it is further
+// on its way to the button a moment later than when the finger rested before lifting.
+TEST_F(CameraRollContainerTest, AFlickCarriesItsSpeedIntoTheFlightToTheButton) {
+    savePhoto();
+    const double rested = flightAfterRelease(false);
+    window.reset();
+    const double flicked = flightAfterRelease(true);
+    EXPECT_GT(rested, 0) << "the photo sets off towards the button, below";
+    EXPECT_GT(flicked, rested + 10);
+}
+
+// The editor installed while the application was away: coming back brings its button up on the
+// pager's panel.
+TEST_F(CameraRollContainerTest, ComingBackShowsThePagersEditorButtonOnceTheEditorIsThere) {
+    const auto roll = showRoll();
+    const auto pager = roll->topPager();
+    ASSERT_TRUE(pager);
+    const auto& button = pager->exifView()->darkrooomButton();
+    button->setHidden(true);
+    roll->updateExternalEditorButton();
+    EXPECT_TRUE(button->isHidden()) << "no editor on the device";
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    roll->updateExternalEditorButton();
+    EXPECT_FALSE(button->isHidden());
+}
+
+}  // namespace camera_roll_container_tests
