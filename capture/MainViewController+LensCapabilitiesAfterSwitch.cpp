@@ -99,6 +99,9 @@ void MainViewController::updateLensCapabilities() {
 }
 
 void MainViewController::showDualCameraWarningIfDue() {
+    // A camera gone by now (a later switch swapping it) gets no warning, and no stamp that would
+    // keep the next one away for twelve hours.
+    if (!videoDevice) return;
     const auto formatter = main_view_controller_lens_capabilities_after_switch::timeStampFormatter();
     const auto currentStamp = formatter.string(foundation::Date::now());
     const auto stored = settings->stringValue(settings_key::dualCameraWarningTimeStamp);

@@ -199,7 +199,9 @@ void MainViewController::makeAudioSession() {
 
 void MainViewController::selectConfiguredCamera() {
     if (!videoDevice || !cameraPicker) return;
-    if (nativeZoomFactor == 2.0) {
+    // The second telephoto is a choice only beside other back lenses: a single wide camera opens
+    // as itself whatever zoom was kept.
+    if (nativeZoomFactor == 2.0 && isDualCameraDevice) {
         // Written on the session queue, as every device write is, so that it never takes the lock
         // a manual screen's drag holds there.
         sessionQueue->async([self = weakSelf().lock()] {

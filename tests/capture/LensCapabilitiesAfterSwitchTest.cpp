@@ -167,6 +167,26 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AStampThatDoesNotReadKeepsTheWarningAway
     EXPECT_EQ(controller->settings->stringValue(kStampKey), "the day before yesterday");
 }
 
+// The warning's step comes half a second after a switch; a camera that is gone by then (the
+// next switch clears it while it swaps the input) shows nothing, and must not stamp either, or
+// the warning would be lost for twelve hours without ever having been seen.
+TEST_F(LensCapabilitiesAfterSwitchTest, WithoutACameraTheWarningStepNeitherWarnsNorStamps) {
+    start();
+    switchTo("back-triple");
+    const auto camera = controller->videoDevice;
+    controller->videoDevice.reset();
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(warning(), nullptr);
+    EXPECT_FALSE(controller->settings->object(kStampKey).has_value());
+
+    // With the camera back, the next switch's warning is the first one.
+    controller->videoDevice = camera;
+    switchTo("back-dual-wide");
+    dispatch::Clock::advance(0.5);
+    EXPECT_NE(warning(), nullptr);
+    EXPECT_TRUE(controller->settings->stringValue(kStampKey).has_value());
+}
+
 TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBadgesInsteadOfTheWarning) {
     start();
     MainViewControllerPeer::controlCenterPopup(*controller) = std::make_shared<ControlCenterPopup>(std::vector<ControlCenterButtonType>{}, 0, 1, false, gfx::Point{}, 60.0);

@@ -4,6 +4,7 @@
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
+#include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
@@ -195,6 +196,33 @@ TEST_F(StartupSequenceTest, TheStoredCameraChoiceOpensThatCameraWhenItExists) {
         EXPECT_EQ(camera->videoDevice->position(), capture::DevicePosition::back);
         EXPECT_TRUE(MainViewControllerPeer::isDualCameraDevice(*camera));
         defaults::UserDefaults::standard()->removeObject("CameraChoice");
+    }
+}
+
+// A stored second-telephoto zoom opens the wide camera at that zoom with the lens picker on the
+// second-telephoto choice; a device with a single back lens has no such choice, so the wide camera
+// opens as itself, at its own zoom.
+TEST_F(StartupSequenceTest, AStoredSecondTelephotoZoomIsTakenOnlyWhereThereIsMoreThanOneBackLens) {
+    const struct {
+        const char* profile;
+        double zoom;
+        const char* pickerType;
+    } cases[] = {
+        {"phone-notched", 2.0, "builtInSecondTelePhoto"},
+        {"phone-classic", 1.0, "builtInWideAngleCamera"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        CameraScreenHarness harness(loadProfile(c.profile));
+        defaults::UserDefaults::standard()->set(foundation::Value(2.0), "NativeZoomFactor");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        ASSERT_NE(camera->videoDevice, nullptr);
+        ASSERT_NE(camera->cameraPicker, nullptr);
+        EXPECT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInWideAngleCamera());
+        EXPECT_DOUBLE_EQ(camera->videoDevice->videoZoomFactor(), c.zoom);
+        EXPECT_EQ(camera->cameraPicker->currentDeviceType(), c.pickerType);
+        defaults::UserDefaults::standard()->removeObject("NativeZoomFactor");
     }
 }
 
