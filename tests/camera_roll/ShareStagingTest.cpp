@@ -10,7 +10,11 @@
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/ResourceCreationOptions.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/View.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +22,12 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace share_staging_tests {
 namespace {
@@ -165,6 +173,62 @@ TEST_F(ShareStagingTest, ClosingTheSheetRemovesOnlyItsOwnFileAndFolder) {
     EXPECT_EQ(contents(neighbour), "someone else's");
     b.file->remove();
     fs::remove(neighbour);
+}
+
+// The RAW file is a resource whose type is exactly one of the two RAW types, looked for only when
+// the photo has more than one resource; the chooser offers "Cancel", the main format by its name in
+// capitals, and "RAW", tinted for the interface; a failed write is told in an "Error" alert.
+TEST_F(ShareStagingTest, TheRawChooserFindsTheRawFileAndNamesTheMainFormat) {
+    const auto photoWith = [&](std::vector<std::string> types) {
+        std::string identifier;
+        EXPECT_FALSE(library->performChangesAndWait([&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
+            for (const auto& type : types) {
+                photos::ResourceCreationOptions options;
+                options.uniformTypeIdentifier = type;
+                request->addResource(photos::ResourceType::alternatePhoto, Bytes{'I', 'I', 42, 0, 1}, options);
+            }
+            identifier = request->placeholderLocalIdentifier();
+        }));
+        return *library->fetchAsset(identifier);
+    };
+    const struct {
+        std::vector<std::string> types;
+        std::optional<std::string> raw;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"com.adobe.raw-image"}, "com.adobe.raw-image"},
+        {{"public.camera-raw-image"}, "public.camera-raw-image"},
+        {{"com.adobe.raw-image.dng"}, std::nullopt},
+        {{"public.png", "public.camera-raw-image", "com.adobe.raw-image"}, "public.camera-raw-image"},
+    };
+    for (const auto& c : cases) {
+        const auto asset = photoWith(c.types);
+        const auto raw = AssetSharing::rawCompanion(asset);
+        EXPECT_EQ(raw ? std::optional<std::string>(raw->uniformTypeIdentifier()) : std::nullopt, c.raw) << c.types.size();
+        EXPECT_EQ(AssetSharing::mainFormatName(asset), "JPEG");
+    }
+
+    for (const bool dark : {true, false}) {
+        const auto chooser = AssetSharing::makeRawChooser("HEIC", dark, {}, {}, {});
+        EXPECT_EQ(chooser->preferredStyle(), ui::AlertController::Style::actionSheet);
+        EXPECT_FALSE(chooser->title());
+        EXPECT_FALSE(chooser->message());
+        std::vector<std::pair<std::string, ui::AlertAction::Style>> actions;
+        for (const auto& action : chooser->actions()) actions.emplace_back(action->title().value_or(""), action->style());
+        EXPECT_EQ(actions, (std::vector<std::pair<std::string, ui::AlertAction::Style>>{{"Cancel", ui::AlertAction::Style::cancel},
+                                                                                         {"HEIC", ui::AlertAction::Style::standard},
+                                                                                         {"RAW", ui::AlertAction::Style::standard}}));
+        EXPECT_EQ(chooser->view()->tintColor(), dark ? gfx::Color::white() : gfx::Color::fromWhite(1.0 / 3.0)) << dark;
+    }
+
+    const auto alert = AssetSharing::makeErrorAlert("The disk is full.", false);
+    EXPECT_EQ(alert->title(), "Error");
+    EXPECT_EQ(alert->message(), "The disk is full.");
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions().front()->title(), "Close");
+    EXPECT_EQ(alert->actions().front()->style(), ui::AlertAction::Style::cancel);
 }
 
 TEST_F(ShareStagingTest, TwoVideoNamesInOneSecondDiffer) {

@@ -2,6 +2,7 @@
 // beside the photo, without decoding the photo itself, and made from the photo only when nothing
 // kept covers the button.
 #include "camera_screen/CameraRollButton.h"
+#include "camera_screen/CameraRollButtonDelegate.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
@@ -12,7 +13,10 @@
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 #include "tests/support/PhotoLibraryTest.h"
@@ -21,9 +25,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace camera_roll_button_tests {
 namespace {
@@ -166,5 +173,91 @@ TEST_F(CameraRollButtonTest, ACapturesPictureIsTurnedToStandUprightInTheWindow) 
         EXPECT_NEAR(std::remainder(angle - c.turn, 2 * std::numbers::pi), 0, 1e-9) << angle;
     }
 }
+
+namespace {
+
+// Counts the taps that open the camera roll.
+class RollOwner : public CameraRollButtonDelegate {
+public:
+    std::vector<std::pair<bool, bool>> opened;
+    void openCameraRoll(bool animated, bool stopsSession) override { opened.emplace_back(animated, stopsSession); }
+    void requestPhotoLibraryAccess() override {}
+};
+
+// The number badge: made at the first number beside the top right corner where the button was
+// then, reused and redrawn for the next, gone at a zero or a reload; a reload also sets the picture
+// straight again.
+TEST_F(CameraRollButtonTest, TheNumberBadgeLivesFromAPositiveNumberToAZeroOrAReload) {
+    const auto window = ui::Window::make(ui::Screen::main()->bounds());
+    const auto button = CameraRollButton::make();
+    button->setFrame({20, 20, 66, 66});
+    window->addSubview(button);
+    window->layoutIfNeeded();
+    const auto badge = [&]() -> std::shared_ptr<layers::Layer> {
+        const auto& layers = button->layer()->sublayers();
+        return layers.size() > 1 ? layers.back() : nullptr;
+    };
+    const auto picture = std::make_shared<gfx::Bitmap>(40, 30);
+    button->setThumbnail(picture, 3);
+    const auto first = badge();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(button->badgeNumber(), 3);
+    EXPECT_EQ(first->frame(), (gfx::Rect{42, 4, 20, 20}));
+    EXPECT_EQ(first->cornerRadius(), 10);
+    button->setFrame({20, 20, 100, 100});
+    window->layoutIfNeeded();
+    button->setThumbnail(picture, 5);
+    EXPECT_EQ(badge(), first) << "the badge is reused";
+    EXPECT_EQ(button->badgeNumber(), 5);
+    EXPECT_EQ(first->frame(), (gfx::Rect{42, 4, 20, 20})) << "the badge stays where it was made";
+    button->setThumbnail(picture, 0);
+    EXPECT_EQ(badge(), nullptr);
+    EXPECT_EQ(button->badgeNumber(), 0);
+
+    button->setThumbnail(picture, 3);
+    ASSERT_TRUE(badge());
+    button->loadLastPhotoThumbnail();
+    EXPECT_EQ(badge(), nullptr);
+    const auto turn = button->layer()->sublayers().front()->transform().affine();
+    EXPECT_NEAR(std::atan2(turn.b, turn.a), 0, 1e-12) << "a reload shows the library's picture unturned";
+}
+
+// A tap opens the camera roll, animated and with the session stopped; a finger that slides off
+// the button before it lifts opens nothing.
+TEST_F(CameraRollButtonTest, OnlyAFingerLiftedOnTheButtonOpensTheCameraRoll) {
+    const auto window = ui::Window::make(ui::Screen::main()->bounds());
+    const auto button = CameraRollButton::make();
+    button->setFrame({20, 20, 66, 66});
+    window->addSubview(button);
+    window->layoutIfNeeded();
+    const auto owner = std::make_shared<RollOwner>();
+    button->setDelegate(owner);
+
+    auto touch = window->touchBegan({50, 50});
+    window->touchEnded({50, 50}, touch);
+    ASSERT_EQ(owner->opened.size(), 1u);
+    EXPECT_EQ(owner->opened.front(), std::make_pair(true, true));
+
+    touch = window->touchBegan({50, 50});
+    window->touchMoved({50, 300}, touch);
+    window->touchEnded({50, 300}, touch);
+    EXPECT_EQ(owner->opened.size(), 1u);
+}
+
+// Without access to the library the button shows the grey background, whatever the reason.
+TEST_F(CameraRollButtonTest, WithoutLibraryAccessTheButtonIsGrey) {
+    const auto grey = gfx::Color::named("Grey");
+    ASSERT_TRUE(grey);
+    for (const auto status : {photos::AuthorizationStatus::notDetermined, photos::AuthorizationStatus::denied,
+                              photos::AuthorizationStatus::restricted}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        library->setAuthorizationStatus(status);
+        EXPECT_EQ(CameraRollButton::make()->backgroundColor(), grey);
+    }
+    library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    EXPECT_EQ(CameraRollButton::make()->backgroundColor().value_or(gfx::Color::black()).alpha(), 0);
+}
+
+}  // namespace
 
 }  // namespace camera_roll_button_tests

@@ -4,6 +4,8 @@
 #include "camera_screen/ShootingModeModel.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
@@ -180,6 +182,74 @@ TEST_F(ShutterButtonTest, PressAndReleaseByShootingMode) {
         c.play(*this);
         EXPECT_EQ(controller->calls, c.calls) << c.name;
         EXPECT_FALSE(button->isShutterButtonPressed()) << c.name;
+    }
+}
+
+// The ring keeps the countdown's time: thick and dashed while it drains over the countdown's
+// seconds (3 s for the long press's count of 2), and thin again after each cancel, 3 points wide
+// only after a second release in a timer mode.
+TEST_F(ShutterButtonTest, TheRingDrainsOverTheCountdownAndThinsAfterACancel) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(ShutterButtonTest&)> play;
+        double width;
+        std::vector<double> dashes;
+        double drain;  // the draining animation's length, 0 for none
+    };
+    const std::vector<Case> cases = {
+        {"timer 10 s started", 3, [](ShutterButtonTest& t) { t.tap(); }, 8, {1, 3}, 10},
+        {"timer 30 s by a trigger", 4, [](ShutterButtonTest& t) { t.button->triggerShutter(); }, 8, {1, 3}, 30},
+        {"long press released inside", 1,
+         [](ShutterButtonTest& t) {
+             t.press();
+             Clock::advance(0.6);
+             t.release();
+         },
+         8, {1, 3}, 3},
+        {"timer cancelled by a second release", 2,
+         [](ShutterButtonTest& t) {
+             t.tap();
+             Clock::advance(1);
+             t.tap();
+         },
+         3, {}, 0},
+        {"timer cancelled by a trigger", 2,
+         [](ShutterButtonTest& t) {
+             t.tap();
+             Clock::advance(1);
+             t.button->triggerShutter();
+         },
+         2, {}, 0},
+        {"countdown cancelled at once", 3,
+         [](ShutterButtonTest& t) {
+             t.tap();
+             Clock::advance(1);
+             t.button->cancelTimer();
+         },
+         2, {}, 0},
+        {"countdown run out", 2,
+         [](ShutterButtonTest& t) {
+             t.tap();
+             Clock::advance(5.5);
+         },
+         2, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        mode(c.mode);
+        c.play(*this);
+        const auto ring = std::dynamic_pointer_cast<layers::ShapeLayer>(button->layer()->sublayers().front());
+        ASSERT_TRUE(ring) << c.name;
+        EXPECT_EQ(ring->lineWidth(), c.width) << c.name;
+        EXPECT_EQ(ring->lineDashPattern(), c.dashes) << c.name;
+        const auto drain = ring->animationForKey("strokeEnd");
+        if (c.drain > 0) {
+            ASSERT_TRUE(drain) << c.name;
+            EXPECT_EQ(drain->duration, c.drain) << c.name;
+        } else {
+            EXPECT_TRUE(!drain || drain->duration <= 0.2) << c.name << ": at most the refill is left";
+        }
     }
 }
 

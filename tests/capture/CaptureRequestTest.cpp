@@ -24,6 +24,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/gfx/Color.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/photos/AssetResource.h"
 #include "platform/ui/Label.h"
@@ -232,6 +233,47 @@ TEST(CaptureRequestTest, TheSelfTimerCountsDownThenCaptures) {
     EXPECT_EQ(rig.assets().size(), 1u);
     for (const auto& control : camera.selfTimerLockedControls()) EXPECT_DOUBLE_EQ(control->alpha(), 1.0);
     EXPECT_DOUBLE_EQ(strip->alpha(), 1.0);
+}
+
+// The countdown's label by kind and device: the long-press countdown's smaller semi-bold square,
+// the timer modes' larger bold one, each larger again on a tablet; the same orange square with its
+// thin border and black digits for all.
+TEST(CaptureRequestTest, TheCountdownLabelsLookByKindAndDevice) {
+    const struct {
+        device::Idiom idiom;
+        int seconds;
+        double side;
+        double radius;
+        const char* font;
+        double size;
+    } cases[] = {
+        {device::Idiom::phone, 2, 96, 20, "SofiaSansSemiCondensed-Regular_SemiBold", 60},
+        {device::Idiom::phone, 5, 128, 26, "SofiaSansSemiCondensed-Regular_Bold", 72},
+        {device::Idiom::phone, 30, 128, 26, "SofiaSansSemiCondensed-Regular_Bold", 72},
+        {device::Idiom::pad, 2, 128, 20, "SofiaSansSemiCondensed-Regular_SemiBold", 60},
+        {device::Idiom::pad, 10, 172, 26, "SofiaSansSemiCondensed-Regular_Bold", 72},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.idiom)) + " " + std::to_string(c.seconds));
+        CaptureRig rig(smallStillProfile([&](device::DeviceProfile& profile) { profile.idiom = c.idiom; }));
+        auto& camera = rig.camera();
+        camera.startSelfTimer(c.seconds);
+        const auto label = MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel;
+        ASSERT_TRUE(label);
+        camera.view()->layoutIfNeeded();
+        EXPECT_EQ(label->text(), std::to_string(c.seconds));
+        EXPECT_EQ(label->bounds().size.width, c.side);
+        EXPECT_EQ(label->bounds().size.height, c.side);
+        EXPECT_EQ(label->layer()->cornerRadius(), c.radius);
+        EXPECT_EQ(label->font().name(), c.font);
+        EXPECT_EQ(label->font().pointSize(), c.size);
+        EXPECT_TRUE(label->clipsToBounds());
+        ASSERT_TRUE(label->backgroundColor());
+        EXPECT_NEAR(label->backgroundColor()->alpha(), 0.95, 1e-9);
+        EXPECT_EQ(label->layer()->borderWidth(), 0.5);
+        EXPECT_EQ(label->textColor(), gfx::Color::fromWhite(0, 1));
+        camera.cancelSelfTimer();
+    }
 }
 
 TEST(CaptureRequestTest, ACancelledCountdownCapturesNothing) {

@@ -3,13 +3,23 @@
 #include "support/CameraScreenHarness.h"
 
 #include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraPickerDelegate.h"
 #include "platform/capture/Device.h"
 #include "platform/device/CameraProfile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +28,18 @@ namespace {
 
 using testing_support::loadProfile;
 using T = ControlCenterButtonType;
+
+// Writes down the lenses the picker asks for.
+class Owner : public CameraPickerDelegate {
+public:
+    std::vector<T> switched;
+    void switchCamera(T to) override { switched.push_back(to); }
+    void showControlCenterPopup(std::vector<T>, int, bool, int, gfx::Point) override {}
+};
+
+// The turn of a view's transform, and its scale along its own axis.
+double turnOf(const gfx::AffineTransform& t) { return std::atan2(t.b, t.a); }
+double scaleOf(const gfx::AffineTransform& t) { return std::hypot(t.a, t.b); }
 
 class LensPickerRowsTest : public ::testing::Test {
 protected:
@@ -65,6 +87,89 @@ TEST_F(LensPickerRowsTest, TheStepBackWrapsToTheLastRowBeforeTheFrontCamera) {
         picker->selectPreviousCamera();
         EXPECT_EQ(picker->selectedButtonIndex(), c.to) << c.from;
     }
+}
+
+// The camera in use brings the wheel in line: a lens that has its row is selected and nothing else
+// changes; a virtual device's camera gets its own rows; a lens again the standard list.
+TEST_F(LensPickerRowsTest, TheCameraInUseSelectsItsRowOrBuildsItsList) {
+    useCamerasWithout({});
+    const auto standard = std::vector<T>{T::cameraChangeButtonTeleSmall, T::cameraChangeButtonWideSmall,
+                                         T::cameraChangeButtonUltraWideSmall, T::cameraChangeButtonFront};
+    const struct {
+        const char* deviceType;
+        capture::DevicePosition position;
+        std::vector<T> rows;
+        int selected;
+    } steps[] = {
+        {"builtInTrueDepthCamera", capture::DevicePosition::front, standard, 3},
+        {"builtInUltraWideCamera", capture::DevicePosition::back, standard, 2},
+        {"builtInDualWideCamera", capture::DevicePosition::back, {T::cameraChangeButtonDualSmall, T::cameraChangeButtonDualWideSmall}, 1},
+        {"builtInDualCamera", capture::DevicePosition::back, {T::cameraChangeButtonDualSmall, T::cameraChangeButtonDualWideSmall}, 0},
+        {"builtInTripleCamera", capture::DevicePosition::back, {T::cameraChangeButtonTriple}, 0},
+        {"builtInWideAngleCamera", capture::DevicePosition::back, standard, 1},
+        {"builtInTelephotoCamera", capture::DevicePosition::back, standard, 0},
+    };
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto picker = CameraPicker::make(false);
+    picker->setFrame({0, 0, 100, 100});
+    window->addSubview(picker);
+    const auto owner = std::make_shared<Owner>();
+    picker->setDelegate(owner);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.deviceType);
+        picker->updateCameraList(step.deviceType, step.position, false);
+        EXPECT_EQ(picker->buttonTypeArray(), step.rows);
+        EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), step.selected);
+        EXPECT_EQ(picker->selectedButtonIndex(), step.selected);
+    }
+    EXPECT_TRUE(owner->switched.empty()) << "following the camera switches nothing";
+}
+
+// A row view is made once per row until the next reload, sized to the row, and turned upright
+// with the interface on a phone; on a tablet it keeps its plain scale and later turns are ignored.
+TEST_F(LensPickerRowsTest, NewRowsStandUprightOnAPhoneAndStayPlainOnATablet) {
+    const double quarter = std::numbers::pi / 2;
+    const struct {
+        const char* device;
+        ui::InterfaceOrientation orientation;
+        double side;
+        double turn;
+        bool turnsLater;
+    } cases[] = {
+        {"phone-notched", ui::InterfaceOrientation::portrait, 44, 0, true},
+        {"phone-notched", ui::InterfaceOrientation::portraitUpsideDown, 44, std::numbers::pi, true},
+        // The interface's landscape sides turn the camera's screens as the platform's window turns.
+        {"phone-notched", ui::InterfaceOrientation::landscapeLeft, 44, -quarter, true},
+        {"phone-notched", ui::InterfaceOrientation::landscapeRight, 44, quarter, true},
+        {"tablet", ui::InterfaceOrientation::landscapeLeft, 40, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + std::to_string(static_cast<int>(c.orientation)));
+        ui::Screen::configure(loadProfile(c.device));
+        capture::Device::resetAll();
+        const auto window = ui::Window::make({0, 0, 400, 800});
+        window->setRootViewController(std::make_shared<ui::ViewController>());
+        // The rows read the application's first window, whichever that is.
+        for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(c.orientation, false);
+        const auto picker = CameraPicker::make(false);
+        auto& wheel = *picker->cameraPicker();
+        // The wheel fills the picker on a phone and stands 12 points past it above and below elsewhere.
+        picker->setFrame({0, 0, 100, 100});
+        picker->layoutSubviews();
+        EXPECT_EQ(wheel.frame(), (c.turnsLater ? gfx::Rect{0, 0, 100, 100} : gfx::Rect{0, -12, 100, 124}));
+        const auto row = picker->viewForRow(wheel, 0, 0, nullptr);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->bounds().size.width, c.side);
+        EXPECT_EQ(row->bounds().size.height, c.side);
+        EXPECT_NEAR(std::remainder(turnOf(row->transform()) - c.turn, 2 * std::numbers::pi), 0, 1e-9);
+        EXPECT_NEAR(scaleOf(row->transform()), 1.0, 1e-9);
+        EXPECT_EQ(picker->viewForRow(wheel, 0, 0, row), row) << "a view offered again is returned as it is";
+        // A later turn reaches the rows built since the last reload, on a phone only.
+        picker->setRotationAngle(1.0);
+        EXPECT_NEAR(turnOf(row->transform()), c.turnsLater ? 1.0 : c.turn, 1e-9);
+    }
+    for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+    ui::Screen::configure(loadProfile("phone-notched"));
 }
 
 TEST_F(LensPickerRowsTest, EachDeviceTypeMapsToItsLensRow) {

@@ -270,6 +270,55 @@ TEST_F(ContextMenusRunTest, CameraRollMenuFavouritesThenDeletesTheNewestAfterThe
     EXPECT_TRUE(after.r > 200 && after.g < 60 && after.b < 60) << int(after.r) << " " << int(after.g) << " " << int(after.b);
 }
 
+// With the outside editor installed the menu has its fourth action, before "Share", and it hands
+// the newest photo over by its identifier. The lifted preview has the photo's proportions, and a
+// tap on it opens the camera roll on that photo with the button hidden behind it.
+TEST_F(ContextMenusRunTest, WithTheEditorTheMenuHandsThePhotoOverAndThePreviewOpensTheRoll) {
+    const auto result = run("editor", std::string("wait-until camera-ready 120\n") + kCapture +
+                                          "wait-until library-count == 1 120\nwait-until idle 120\n" + kHoldRoll + "dump " + at("menu.txt") +
+                                          "\nsnapshot " + at("menu.png") + "\ntap-shown Open in Rederezo\nwait-until still 120\ndump " +
+                                          at("handed.txt") + "\n" + kHoldRoll + "dump " + at("again.txt") + "\n",
+                            "--outside-editor --setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("menu.png"), "context-menu-roll-editor.png");
+    const auto menu = e2e::readFile(at("menu.txt"));
+    std::vector<std::string> rows;
+    for (const auto& line : lines(menu))
+        if (line.find("ui::Button") != std::string::npos && line.find("label \"") != std::string::npos) rows.push_back(line.substr(line.find("label \"")));
+    EXPECT_EQ(rows, (std::vector<std::string>{"label \"Delete\"", "label \"Favorite\"", "label \"Open in Rederezo\"", "label \"Share\""}))
+        << menu;
+    // A portrait photo, 3 wide by 4 high, lifts as a preview of those proportions.
+    const auto previews = e2e::ViewFrame::allOf(menu, "[CameraRollPhotoPC]");
+    ASSERT_FALSE(previews.empty()) << menu;
+    EXPECT_NEAR(previews.front().h / previews.front().w, 4.0 / 3.0, 0.01);
+
+    const auto handed = e2e::readFile(at("handed.txt"));
+    const auto opened = lineStarting(handed, "opened-urls");
+    EXPECT_EQ(opened.rfind("opened-urls rederezo://edit_asset?id=", 0), 0u) << opened;
+    EXPECT_TRUE(opened.ends_with("&source=orvela")) << opened;
+    EXPECT_NE(lineStarting(handed, "feedback").find("impact light"), std::string::npos) << lineStarting(handed, "feedback");
+
+    // The second menu's preview, tapped in its middle.
+    const auto again = e2e::ViewFrame::allOf(e2e::readFile(at("again.txt")), "[CameraRollPhotoPC]");
+    ASSERT_FALSE(again.empty());
+    std::ostringstream tap;
+    tap << "tap " << again.front().x + again.front().w / 2 << " " << again.front().y + again.front().h / 2 << "\n";
+    const auto opening = run("open", std::string("wait-until camera-ready 120\nwait-until library-count == 1 120\nwait-until idle 120\n") + kHoldRoll +
+                                         tap.str() + "wait-until still 120\ndump " + at("roll.txt") + "\nsnapshot " + at("roll.png") + "\n");
+    ASSERT_EQ(opening.status, 0) << opening.errors;
+    e2e::keepForLooking(at("roll.png"), "context-menu-roll-opened.png");
+    const auto roll = e2e::readFile(at("roll.txt"));
+    EXPECT_EQ(lineStarting(roll, "controllers"), "controllers app::SuperViewController > CameraRollVC");
+    EXPECT_NE(roll.find("[CameraRollPhotoPC]"), std::string::npos) << roll;
+    const auto shown = lines(roll);
+    const auto button = std::find_if(shown.begin(), shown.end(),
+                                     [](const std::string& line) { return line.find("CameraRollButton (") != std::string::npos; });
+    ASSERT_NE(button, shown.end()) << roll;
+    EXPECT_EQ(button->size() > 8 ? button->substr(button->size() - 8) : *button, " alpha 0") << *button;
+    // The path from the preview leaves the screen's idle timer as it was.
+    EXPECT_EQ(lineStarting(roll, "idle-timer"), "idle-timer disabled");
+}
+
 TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile) {
     // A RAW+ photo takes seconds to reach the library, and a slow build longer: the menu is asked
     // for once the photo is there, and the finger stays down until the menu shows.

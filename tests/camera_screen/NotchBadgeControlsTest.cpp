@@ -1,0 +1,76 @@
+// The notch badges' press and action, and the maximum-resolution badge's opacity and redraw.
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/NotchButton.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace notch_badge_controls_tests {
+namespace {
+
+// A touch that ends on the badge runs its action; one that slides off first does not, and a badge
+// without an action only springs back.
+TEST(NotchBadgeControlsTest, OnlyATouchEndedOnTheBadgeRunsItsAction) {
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto badge = NotchButton::make();
+    badge->setFrame({100, 10, 40, 30});
+    window->addSubview(badge);
+    EXPECT_EQ(badge->iconNumber(), -1) << "nothing chosen yet";
+    int pressed = 0;
+    badge->setDidPressButton([&] { ++pressed; });
+
+    const struct {
+        gfx::Point end;
+        int pressed;
+    } cases[] = {{{120, 25}, 1}, {{120, 200}, 1}, {{101, 11}, 2}};
+    for (const auto& c : cases) {
+        const auto touch = window->touchBegan({120, 25});
+        dispatch::Clock::advance(0.2);
+        EXPECT_NEAR(badge->transform().a, 0.8, 1e-9) << "shrunk while held";
+        if (c.end.y > 40) window->touchMoved(c.end, touch);
+        window->touchEnded(c.end, touch);
+        dispatch::Clock::advance(0.4);
+        EXPECT_NEAR(badge->transform().a, 1.0, 1e-9) << "back once lifted";
+        EXPECT_EQ(pressed, c.pressed) << c.end.x << " " << c.end.y;
+    }
+
+    badge->setDidPressButton({});
+    const auto touch = window->touchBegan({120, 25});
+    window->touchEnded({120, 25}, touch);
+    EXPECT_EQ(pressed, 2);
+}
+
+// Not animated, the opacity is in force at once with no fade; animated, it fades over half a
+// second. A layout only asks for the text to be drawn again.
+TEST(NotchBadgeControlsTest, TheResolutionBadgeShowsAtOnceOrFadesAndRedrawsOnLayout) {
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto indicator = MaxResIndicator::make();
+    indicator->setFrame({10, 10, 24, 24});
+    window->layer()->addSublayer(indicator);
+    dispatch::Clock::advance(0.1);
+
+    indicator->setOpacity(0.3f, false);
+    EXPECT_NEAR(indicator->opacity(), 0.3, 1e-6);
+    EXPECT_TRUE(indicator->animationKeys().empty());
+
+    indicator->setOpacity(1.0f, true);
+    EXPECT_NEAR(indicator->opacity(), 1.0, 1e-6);
+    const auto keys = indicator->animationKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_DOUBLE_EQ(indicator->animationForKey(keys.front())->duration, 0.5);
+    dispatch::Clock::advance(1);
+
+    indicator->display();
+    EXPECT_FALSE(indicator->needsDisplay());
+    indicator->layoutSublayers();
+    EXPECT_TRUE(indicator->needsDisplay());
+}
+
+}  // namespace
+}  // namespace notch_badge_controls_tests
