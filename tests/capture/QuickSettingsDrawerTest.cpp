@@ -256,8 +256,11 @@ TEST_F(QuickSettingsDrawerTest, TheSettingsSheetFadesTheDrawerAsItComesInAndTake
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->isHidden()) << "the camera is paused under the sheet";
     // What the camera can do, for the sheet's pages, and the first launch's moment.
-    for (const auto* flag : {"isHEIFavailable", "settingIsPEMDevice", "isRAWavailable", "isDualCameraDevice"})
+    for (const auto* flag : {"isHEIFavailable", "isRAWavailable", "isDualCameraDevice"})
         EXPECT_EQ(camera->settings->boolValue(flag), true) << flag;
+    // The matte is offered only while the output delivers depth (the depth mode).
+    EXPECT_EQ(camera->settings->boolValue("settingIsPEMDevice").has_value(),
+              MainViewControllerPeer::photoOutput(*camera)->isPortraitEffectsMatteDeliverySupported());
     EXPECT_TRUE(camera->settings->stringValue("FistAppLaunchTimeStamp").has_value());
 
     // Back with RAW+ chosen and the JPEG preview switched off in the sheet: RAW, kept for the
