@@ -128,6 +128,20 @@ TEST(OnboardingPageLayout, LineRoutesRunFromTheCaptionToTheControl) {
          {{195, 176}, {195, 176}, {195, 26}}},
         {"final line, phone: down, across and down to the marked button", Line::lineFinal, 1, false, true, true,
          {{195, 202}, {195, 357}, {123, 357}, {123, H - 8}}},
+        {"page 0 tablet: second caption up and across to the marked button", Line::line2, 0, true, false, false,
+         {{195, 232}, {195, 669}, {75, 669}}},
+        {"ISO, tablet: first caption down, across and down", Line::line3, 3, true, false, false,
+         {{108, 344}, {108, 376}, {56, 376}, {56, H - 64}}},
+        {"ISO, tablet: second caption down, across and down", Line::line2, 3, true, false, false,
+         {{282, 284}, {282, 316}, {174, 316}, {174, H - 64}}},
+        {"ISO, classic phone: second caption straight down above its control", Line::line2, 3, false, false, false,
+         {{255, 284}, {255, H - 48}}},
+        {"three captions, tablet: third caption down and round into the marked button", Line::line1, 1, true, false,
+         false, {{294, 200}, {294, 356}, {367, 356}, {367, 182}}},
+        {"three captions, notched phone: third caption over and down", Line::line1, 2, false, true, false,
+         {{294, 200}, {310, 200}, {310, H - 4}}},
+        {"final line, tablet: down, across and up under the marked button", Line::lineFinal, 1, true, false, true,
+         {{195, 202}, {195, 358}, {333, 358}, {333, 220}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
