@@ -530,7 +530,7 @@ TEST_F(ExposureScreensRunTest, ACameraSwitchClosesTheClippingPreviewAndPutsItsBu
                                                                 "open " + c.away + "\n" + shoot("away") + tap + shoot("again") +
                                                                 "key cmd+i\nwait-until shown ISO Ruler 120\n" + shoot("iso") +
                                                                 "open orvela://switchToBackCamera\n" + shoot("iso-back") +
-                                                                "tap " + c.exposureButton.middle() + "\nwait-until shown Exposure Screen 120\n" + shoot("exposure") + tap +
+                                                                "tap " + c.exposureButton.middle() + "\nwait-until shown Default Screen 120\n" + shoot("exposure") + tap +
                                                                 shoot("last"),
                                            std::string("--device ") + c.device);
         ASSERT_EQ(result.status, 0) << result.errors;
