@@ -1,6 +1,7 @@
 // The camera controller through the application's states: the preview blur laid and lifted, the
 // request parked while inactive replayed when the blur goes, and the first-launch continuation.
 #include "support/CameraScreenHarness.h"
+#include "tests/support/ColumnProfile.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
@@ -39,6 +40,8 @@ namespace {
 using testing_support::CameraScreenHarness;
 using testing_support::drainCameraQueues;
 using testing_support::loadProfile;
+using test_support::columnProfile;
+using test_support::correlation;
 using testing_support::startCamera;
 
 // A camera that records the requests it is asked to replay instead of routing them.
@@ -66,34 +69,6 @@ std::shared_ptr<imaging::Image> placeFrame() {
         for (int x = 0; x < 64; ++x)
             frame.setPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 0, 255});
     return imaging::imageFromBitmap(frame);
-}
-
-// The mean brightness of each of `bands` columns of equal width: how the scene runs from left to
-// right, whatever the picture's size.
-std::vector<double> columnProfile(const gfx::Bitmap& picture, int bands) {
-    std::vector<double> profile(static_cast<std::size_t>(bands), 0);
-    std::vector<int> counts(static_cast<std::size_t>(bands), 0);
-    for (int y = 0; y < picture.pixelHeight(); y += 2)
-        for (int x = 0; x < picture.pixelWidth(); x += 2) {
-            const auto p = picture.pixel(x, y);
-            const auto band = static_cast<std::size_t>(x * bands / picture.pixelWidth());
-            profile[band] += p.r + p.g + p.b;
-            ++counts[band];
-        }
-    for (std::size_t b = 0; b < profile.size(); ++b) profile[b] /= std::max(counts[b], 1);
-    return profile;
-}
-
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
-    double meanA = 0, meanB = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) meanA += a[i] / a.size(), meanB += b[i] / b.size();
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - meanA) * (b[i] - meanB);
-        aa += (a[i] - meanA) * (a[i] - meanA);
-        bb += (b[i] - meanB) * (b[i] - meanB);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 class LifecycleHooksTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 // from the camera's frames on either camera. The pictures are kept for looking at.
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/ProcessFixtures.h"
+#include "tests/support/ColumnProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ namespace camera_screen_looks_run_tests {
 namespace {
 
 using e2e::keepForLooking;
+using test_support::columnProfile;
+using test_support::correlation;
 
 class CameraScreenLooks : public e2e::OrvelaScriptTest {
 protected:
@@ -54,34 +57,6 @@ OrangeInk orangeIn(const gfx::Bitmap& image, int x0, int y0, int x1, int y1) {
             ink.maxY = std::max(ink.maxY, (y + 1) / 3.0);
         }
     return ink;
-}
-
-// The mean brightness of each of `bands` columns of equal width across a band of rows (in
-// pixels): how a picture runs from left to right.
-std::vector<double> columnProfile(const gfx::Bitmap& image, int y0, int y1, int bands) {
-    std::vector<double> profile(static_cast<std::size_t>(bands), 0);
-    std::vector<int> counts(static_cast<std::size_t>(bands), 0);
-    for (int y = y0; y < y1; y += 2)
-        for (int x = 0; x < image.pixelWidth(); x += 2) {
-            const auto p = image.pixel(x, y);
-            const auto band = static_cast<std::size_t>(x * bands / image.pixelWidth());
-            profile[band] += p.r + p.g + p.b;
-            ++counts[band];
-        }
-    for (std::size_t b = 0; b < profile.size(); ++b) profile[b] /= std::max(counts[b], 1);
-    return profile;
-}
-
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
-    double meanA = 0, meanB = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) meanA += a[i] / a.size(), meanB += b[i] / b.size();
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - meanA) * (b[i] - meanB);
-        aa += (a[i] - meanA) * (a[i] - meanA);
-        bb += (b[i] - meanB) * (b[i] - meanB);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 std::vector<double> reversed(std::vector<double> profile) {
