@@ -45,6 +45,15 @@ std::string roundedNumbers(const std::string& line) {
     return out + line.substr(from);
 }
 
+// Adds a line of the tree: a view's frame rounded, a text as it stands, and a text layer holding a
+// metered number (which moves from frame to frame) not at all.
+void append(std::string& out, const std::string& kind, const std::string& line) {
+    const bool metered = kind == "text" && line.find(" layer \"") != std::string::npos &&
+                         line.find_first_of("0123456789", line.find(" layer \"")) != std::string::npos;
+    if (metered) return;
+    out += (kind == "view" ? roundedNumbers(line) : line) + "\n";
+}
+
 }  // namespace camera_screen_tree
 
 std::string CameraScreenTree::fromDump(const std::string& dump) {
@@ -65,10 +74,7 @@ std::string CameraScreenTree::fromDump(const std::string& dump) {
         } else if (kind == "view" && depth <= rootDepth) {
             break;  // the next screen above the camera's
         }
-        const bool metered = kind == "text" && line.find(" layer \"") != std::string::npos &&
-                             line.find_first_of("0123456789", line.find(" layer \"")) != std::string::npos;
-        if (metered) continue;
-        out += (kind == "view" ? camera_screen_tree::roundedNumbers(line) : line) + "\n";
+        camera_screen_tree::append(out, kind, line);
     }
     return out;
 }
@@ -84,10 +90,7 @@ std::string CameraScreenTree::windowFromDump(const std::string& dump) {
             continue;
         }
         inside = true;
-        const bool metered = kind == "text" && line.find(" layer \"") != std::string::npos &&
-                             line.find_first_of("0123456789", line.find(" layer \"")) != std::string::npos;
-        if (metered) continue;
-        out += (kind == "view" ? camera_screen_tree::roundedNumbers(line) : line) + "\n";
+        camera_screen_tree::append(out, kind, line);
     }
     return out;
 }
