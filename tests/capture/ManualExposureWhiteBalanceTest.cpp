@@ -94,6 +94,28 @@ protected:
         device->clearConfigurationCalls();
         return calls;
     }
+    // The gray card over the white-balance screen, in a window of its own (the card closes only
+    // while it is on screen), with its overlay presented over the preview.
+    struct ShownGrayCard {
+        std::shared_ptr<ui::Window> window;
+        std::shared_ptr<WhiteBalanceScreenVC> screen;
+        std::shared_ptr<ManualWBScreenVC> grayCard;
+    };
+    ShownGrayCard showGrayCard() {
+        MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
+        ShownGrayCard shown{ui::Window::make(), MainViewControllerPeer::whiteBalanceScreenVC(*camera),
+                            std::make_shared<ManualWBScreenVC>()};
+        shown.screen->setDelegate(camera);
+        shown.window->setRootViewController(shown.screen);
+        shown.window->makeKeyAndVisible();
+        shown.grayCard->delegate = shown.screen;
+        shown.screen->addChild(shown.grayCard);
+        shown.screen->view()->addSubview(shown.grayCard->view());
+        shown.screen->setManualWBVC(shown.grayCard);
+        camera->previewContainerView->setFrame({0, 0, 390, 520});
+        camera->presentManualWhiteBalanceOverlay();
+        return shown;
+    }
     // The device's completions and the main queue's follow-ups.
     void settle() {
         MainViewControllerPeer::sessionQueue(*camera)->wait();
@@ -624,20 +646,9 @@ TEST_F(ManualExposureWhiteBalanceTest, TheShootingModeDecidesTheClippingButtonOn
 TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAlsoWhenTheyCannotBeSet) {
     for (const bool lockFails : {false, true}) {
         SCOPED_TRACE(lockFails ? "lock fails" : "gains set");
-        MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
-        const auto screen = MainViewControllerPeer::whiteBalanceScreenVC(*camera);
-        screen->setDelegate(camera);
-        // The gray card closes only while it is on screen.
-        const auto window = ui::Window::make();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        const auto grayCard = std::make_shared<ManualWBScreenVC>();
-        grayCard->delegate = screen;
-        screen->addChild(grayCard);
-        screen->view()->addSubview(grayCard->view());
-        screen->setManualWBVC(grayCard);
-        camera->previewContainerView->setFrame({0, 0, 390, 520});
-        camera->presentManualWhiteBalanceOverlay();
+        const auto shown = showGrayCard();
+        const auto& screen = shown.screen;
+        const auto& grayCard = shown.grayCard;
         dispatch::Clock::advance(0.6);
         if (lockFails)
             device->setLockFailure(capture::Error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess));
@@ -660,19 +671,9 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
 // After Set the window turns grey and the card's controls fade; only then does the overlay open
 // out, as the card's closing takes it away.
 TEST_F(ManualExposureWhiteBalanceTest, AfterSetTheGreyWindowStaysWhileTheGrayCardsControlsFade) {
-    MainViewControllerPeer::whiteBalanceScreenVC(*camera) = std::make_shared<WhiteBalanceScreenVC>();
-    const auto screen = MainViewControllerPeer::whiteBalanceScreenVC(*camera);
-    screen->setDelegate(camera);
-    const auto window = ui::Window::make();
-    window->setRootViewController(screen);
-    window->makeKeyAndVisible();
-    const auto grayCard = std::make_shared<ManualWBScreenVC>();
-    grayCard->delegate = screen;
-    screen->addChild(grayCard);
-    screen->view()->addSubview(grayCard->view());
-    screen->setManualWBVC(grayCard);
-    camera->previewContainerView->setFrame({0, 0, 390, 520});
-    camera->presentManualWhiteBalanceOverlay();
+    const auto shown = showGrayCard();
+    const auto& screen = shown.screen;
+    const auto& grayCard = shown.grayCard;
     // The card's controls in, as they are when its Set button can be pressed.
     grayCard->animateControlsIn();
     grayCard->didAnimateControlsIn();
