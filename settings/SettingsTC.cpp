@@ -74,7 +74,7 @@ void SettingsTC::loadView() {
     table->setBackgroundColor(gfx::Color::fromWhite(0, 0));
     table->setRowHeight(ui::TableView::automaticDimension);
     table->setEstimatedRowHeight(SettingsCell::kFirstRowHeight);
-    applyBlur(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark);
+    applyBlur(traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark, 0.5);
     table->setBackgroundView(blurEffectView_);
 
     std::weak_ptr<SettingsTC> weak = std::static_pointer_cast<SettingsTC>(sharedThis());
@@ -98,14 +98,14 @@ void SettingsTC::viewDidLoad() {
     table->setContentInset({0, 0, 24, 0});
 }
 
-void SettingsTC::applyBlur(bool dark) {
+void SettingsTC::applyBlur(bool dark, double lightWash) {
     std::shared_ptr<ui::BlurEffect> blur;
     if (dark) {
         blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::dark);
         view()->setBackgroundColor(gfx::Color::clear());
     } else {
         blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::light);
-        view()->setBackgroundColor(gfx::Color::fromWhite(1, 0.5));
+        view()->setBackgroundColor(gfx::Color::fromWhite(1, lightWash));
     }
     blurEffectView_->setEffect(blur);
     tableView()->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(blur));
@@ -114,7 +114,9 @@ void SettingsTC::applyBlur(bool dark) {
 void SettingsTC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
     const auto style = traitCollection().userInterfaceStyle;
     if (previous && previous->userInterfaceStyle == style) return;
-    applyBlur(style == ui::UserInterfaceStyle::dark);
+    // Once the sheet is on screen, a light sheet lays a slightly stronger white over its blur than
+    // the one it loads with.
+    applyBlur(style == ui::UserInterfaceStyle::dark, 0.6);
     drawCloseButton();
 }
 

@@ -71,7 +71,8 @@ public:
     void resetQuickGuides();
 
 private:
-    void applyBlur(bool dark);
+    // The blur of the appearance; a light sheet also lays white at `lightWash` over it.
+    void applyBlur(bool dark, double lightWash);
     // The close button's picture, for the sheet's light or dark appearance.
     void drawCloseButton();
     void setRowOpen(const std::shared_ptr<SettingsCell>& cell, ui::IndexPath indexPath, bool open);

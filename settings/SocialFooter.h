@@ -19,6 +19,12 @@ public:
     void socialButtonPressed(ui::Control& sender);
     void layoutSubviews() override;
 
+    const std::shared_ptr<ui::Label>& hashTagLabel() const { return hashTagLabel_; }
+    const std::shared_ptr<SettingsFooterButton>& facebookButton() const { return facebookButton_; }
+    const std::shared_ptr<SettingsFooterButton>& instagramButton() const { return instagramButton_; }
+    const std::shared_ptr<SettingsFooterButton>& twitterButton() const { return twitterButton_; }
+    const std::shared_ptr<SettingsFooterButton>& youtubeButton() const { return youtubeButton_; }
+
 private:
     void setUp();
 

@@ -6,6 +6,19 @@
 #include "settings/SettingsSwitchCell.h"
 #include "settings/SettingsTC.h"
 #include "settings/SettingsTextFieldCell.h"
+#include "settings/SocialFooter.h"
+#include "settings/AboutOrvelaTC.h"
+#include "settings/DeviceInfoVC.h"
+#include "settings/SettingsNormalCell.h"
+#include "settings/SiriShortcutsVC.h"
+#include "common/AlertVC.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
+#include <functional>
+#include <type_traits>
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
@@ -32,6 +45,14 @@
 
 namespace settings_table_tests {
 namespace {
+
+// What a person feels: the impacts and selections played (the generator's preparation left out).
+std::vector<std::string> felt(const ui::FeedbackLog& log) {
+    std::vector<std::string> out;
+    for (const auto& event : log.events())
+        if (event.kind != ui::FeedbackEvent::Kind::prepare) out.push_back(event.description());
+    return out;
+}
 
 using Sections = std::vector<std::vector<std::string>>;
 
@@ -121,6 +142,322 @@ TEST(SettingsTableTest, SectionsFollowTheRecordedCapabilities) {
     }
 }
 
+// Every row's key, state while the key is absent, icon, action, flags and cell, as the sheet
+// builds them with every optional row present.
+TEST(SettingsTableTest, EachRowCarriesItsKeyDefaultIconActionAndCell) {
+    for (const auto* key : {"isRAWavailable", "isHEIFavailable", "UltraResolutionCapable",
+                            "settingIsDualCameraDevice", "settingIsPEMDevice"})
+        store()->set(foundation::Value(true), key);
+    struct Row {
+        const char* title;
+        int icon;
+        const char* cell;
+        const char* key;     // "" for none
+        int defaultValue;    // -1 for none
+        const char* action;  // "" for none
+        bool showSwitch;
+        bool showInfoButton;
+    };
+    const Row rows[] = {
+        {"What's New", 23, "NormalCell", "", -1, "Updates", false, true},
+        {"User Manual", 24, "NormalCell", "", -1, "Manual", false, true},
+        {"Quick Guides", 6, "NormalCell", "", -1, "QuickGuide", false, true},
+        {"Haptic Feedback", 14, "SwitchCell", "settingHapticFeedback", 1, "", true, true},
+        {"Max Display Brightness", 1, "SwitchCell", "settingMaxScreenBrightness", 0, "", true, true},
+        {"Focus Signal", 2, "SwitchCell", "settingTapToFocus", 1, "", true, true},
+        {"Focus Tracking", 15, "SwitchCell", "settingFocusTracking", 1, "", true, true},
+        {"Standard Presets", 3, "SwitchCell", "settingStandardPresets", 0, "", true, true},
+        {"48\u00a0MP Capture", 26, "SwitchCell", "maxResolutionEnabled", 0, "", true, true},
+        {"Max Image Processing", 17, "SwitchCell", "settingMaxImageProcessing", 1, "", true, true},
+        {"RAW with HEIF Preview", 18, "SwitchCell", "settingRawJPEG", 1, "", true, true},
+        {"Depth Preview", 16, "SwitchCell", "settingShowDepthPreview", 1, "", true, true},
+        {"Portrait Effects Matte", 21, "SwitchCell", "settingPEM", 1, "", true, true},
+        {"Copyright", 5, "TextFieldCell", "settingCopyright", -1, "", false, true},
+        {"Siri Shortcuts", 75, "NormalCell", "", -1, "SiriShortcuts", false, true},
+        {"Camera Specifications", 13, "NormalCell", "", -1, "DeviceInfo", false, true},
+        {"Privacy Settings", 7, "NormalCell", "", -1, "PrivacySettings", false, true},
+        {"Rate Orvela", 8, "NormalCell", "", -1, "Rate", false, false},
+        {"Contact Us", 10, "NormalCell", "", -1, "Contact", false, false},
+        {"Support", 22, "NormalCell", "", -1, "Support", false, false},
+        {"Website", 11, "NormalCell", "", -1, "Website", false, false},
+        {"About Orvela", 12, "NormalCell", "", -1, "AboutOrvela", false, false},
+    };
+    Sheet sheet;
+    std::vector<SettingsTC::SettingsStruct> built;
+    for (const auto& section : sheet.table->cellDescriptors()) built.insert(built.end(), section.begin(), section.end());
+    ASSERT_EQ(built.size(), std::size(rows));
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const auto& row = built[i];
+        const auto& want = rows[i];
+        SCOPED_TRACE(want.title);
+        EXPECT_EQ(row.title, want.title);
+        EXPECT_EQ(row.iconKey, want.icon);
+        EXPECT_EQ(row.cellID, want.cell);
+        EXPECT_EQ(row.settingsKey ? row.settingsKey->key : std::string(), want.key);
+        EXPECT_EQ(row.defaultValue ? int(*row.defaultValue) : -1, want.defaultValue);
+        EXPECT_EQ(row.action.value_or(""), want.action);
+        EXPECT_EQ(row.showSwitch, want.showSwitch);
+        EXPECT_EQ(row.showInfoButton, want.showInfoButton);
+    }
+    for (const auto* key : {"isRAWavailable", "isHEIFavailable", "UltraResolutionCapable",
+                            "settingIsDualCameraDevice", "settingIsPEMDevice"})
+        store()->removeObject(key);
+}
+
+// The descriptions: "Max Image Processing" by the recorded device identifier, or none without
+// one; the 48 MP text with its no-break space.
+TEST(SettingsTableTest, DescriptionsFollowTheRecordedDevice) {
+    auto description = [](const Sheet& sheet, const std::string& title) {
+        return sheet.table->cellDescriptors()[sheet.find(title).section][sheet.find(title).row()].description;
+    };
+    store()->set(foundation::Value(true), "UltraResolutionCapable");
+    {
+        Sheet sheet;
+        EXPECT_EQ(description(sheet, "Max Image Processing"), std::nullopt);
+        EXPECT_EQ(description(sheet, "Haptic Feedback"), "Play haptic feedback for key controls and interactions.");
+        EXPECT_EQ(description(sheet, "Copyright"), "Add a personalized copyright tag to Exif data when saving new photos.");
+        EXPECT_EQ(description(sheet, "48\u00a0MP Capture")->rfind("Save photos with the 1x camera at 48\u00a0MP. This excludes", 0), 0u);
+        // No description: the row opens to an empty one.
+        const auto cell = sheet.cell<SettingsSwitchCell>("Max Image Processing");
+        ASSERT_TRUE(cell);
+        sheet.table->didSelectRow(*sheet.table->tableView(), sheet.find("Max Image Processing"));
+        EXPECT_FALSE(cell->secondRowStackView()->isHidden());
+    }
+    store()->removeObject("UltraResolutionCapable");
+    const std::pair<const char*, const char*> devices[] = {
+        {"iPhone16,1", "Enable Deep Fusion and Smart HDR while ensuring maximum image quality. This setting has no effect "
+                       "on RAW image format and may cause photo delivery to be slower."},
+        {"iPad13,8", "Ensure maximum image quality. This setting has no effect on RAW image format and may cause photo "
+                     "delivery to be slower."},
+    };
+    for (const auto& [device, text] : devices) {
+        store()->set(foundation::Value(std::string(device)), "DeviceID");
+        Sheet sheet;
+        EXPECT_EQ(description(sheet, "Max Image Processing"), text) << device;
+    }
+    store()->removeObject("DeviceID");
+}
+
+// The switches show the stored Boolean, or the row's default while the key is absent or holds
+// something else; the copyright field shows the stored text or its placeholder.
+TEST(SettingsTableTest, SwitchesAndTheFieldShowWhatIsStoredOrTheirDefaults) {
+    store()->set(foundation::Value(false), "settingHapticFeedback");
+    store()->set(foundation::Value(true), "settingStandardPresets");
+    store()->set(foundation::Value(std::int64_t{0}), "settingFocusTracking");
+    {
+        Sheet sheet;
+        const std::pair<const char*, bool> cases[] = {
+            {"Haptic Feedback", false}, {"Standard Presets", true}, {"Focus Signal", true},
+            {"Focus Tracking", true}, {"Max Display Brightness", false}};
+        for (const auto& [title, on] : cases) {
+            const auto cell = sheet.cell<SettingsSwitchCell>(title);
+            ASSERT_TRUE(cell) << title;
+            EXPECT_EQ(cell->toggleSwitch()->isOn(), on) << title;
+            EXPECT_EQ(cell->toggleSwitch()->alpha(), 1) << title;
+        }
+        const auto field = sheet.cell<SettingsTextFieldCell>("Copyright");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->textfield()->text().empty());
+        ASSERT_TRUE(field->textfield()->attributedPlaceholder());
+        EXPECT_EQ(field->textfield()->attributedPlaceholder()->string(), "Copyright Text");
+    }
+    store()->removeObject("settingHapticFeedback");
+    store()->removeObject("settingStandardPresets");
+    store()->removeObject("settingFocusTracking");
+    store()->set(foundation::Value(std::string("© Someone")), "settingCopyright");
+    {
+        Sheet sheet;
+        const auto field = sheet.cell<SettingsTextFieldCell>("Copyright");
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->textfield()->text(), "© Someone");
+        EXPECT_FALSE(field->textfield()->attributedPlaceholder());
+    }
+    store()->removeObject("settingCopyright");
+}
+
+// Space over the first section: 20 points, but none on a phone in landscape; the social footer
+// of 88 points under the first section only.
+TEST(SettingsTableTest, TheFirstSectionsHeaderSpaceAndFooter) {
+    Sheet sheet;
+    auto& table = *sheet.table->tableView();
+    const std::pair<ui::InterfaceOrientation, double> phone[] = {
+        {ui::InterfaceOrientation::portrait, 20}, {ui::InterfaceOrientation::portraitUpsideDown, 20},
+        {ui::InterfaceOrientation::landscapeLeft, 0}, {ui::InterfaceOrientation::landscapeRight, 0}};
+    for (const auto& [orientation, height] : phone) {
+        sheet.window->setInterfaceOrientation(orientation, false);
+        EXPECT_EQ(sheet.table->heightForHeader(table, 0), height) << static_cast<int>(orientation);
+        EXPECT_EQ(sheet.table->heightForHeader(table, 1), 0);
+    }
+    sheet.window->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+    EXPECT_EQ(sheet.table->heightForFooter(table, 0), 88);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SocialFooter>(sheet.table->viewForFooter(table, 0)));
+    for (int section = 1; section < sheet.table->numberOfSections(table); ++section) {
+        EXPECT_EQ(sheet.table->heightForFooter(table, section), 0);
+        EXPECT_FALSE(sheet.table->viewForFooter(table, section));
+    }
+}
+
+// The sheet loads over its blur with a white wash of 0.5 in light appearance; once on screen, and
+// at each change of appearance, the wash is 0.6, or clear over the dark blur.
+TEST(SettingsTableTest, TheBlurAndWashFollowTheAppearance) {
+    auto blurStyle = [](SettingsTC& table) {
+        const auto view = std::dynamic_pointer_cast<ui::VisualEffectView>(table.tableView()->backgroundView());
+        const auto blur = view ? std::dynamic_pointer_cast<ui::BlurEffect>(view->effect()) : nullptr;
+        return blur ? blur->style() : ui::BlurEffect::Style::regular;
+    };
+    auto sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+    auto table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
+    sheet->loadViewIfNeeded();
+    table->loadViewIfNeeded();
+    EXPECT_EQ(blurStyle(*table), ui::BlurEffect::Style::light);
+    EXPECT_EQ(table->view()->backgroundColor(), gfx::Color::fromWhite(1, 0.5));
+    EXPECT_FALSE(table->view()->isOpaque());
+
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(sheet);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    EXPECT_EQ(table->view()->backgroundColor(), gfx::Color::fromWhite(1, 0.6));
+
+    auto previous = table->traitCollection();
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    table->traitCollectionDidChange(previous);
+    EXPECT_EQ(blurStyle(*table), ui::BlurEffect::Style::dark);
+    EXPECT_EQ(table->view()->backgroundColor(), gfx::Color::fromWhite(0, 0));
+
+    previous = table->traitCollection();
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    table->traitCollectionDidChange(previous);
+    EXPECT_EQ(blurStyle(*table), ui::BlurEffect::Style::light);
+    EXPECT_EQ(table->view()->backgroundColor(), gfx::Color::fromWhite(1, 0.6));
+    ui::Screen::reset();
+}
+
+// A tap on a normal row switches its highlight off, plays one light impact and runs the row's
+// action: a page of the sheet pushed, or an outside address opened.
+TEST(SettingsRowActionsTest, EachNormalRowRunsItsAction) {
+    Sheet sheet;
+    const auto app = ui::Application::shared();
+    auto& log = ui::FeedbackLog::shared();
+    struct Case {
+        const char* title;
+        const char* opened;  // the address opened, or "" for a pushed page
+        std::function<bool(const std::shared_ptr<ui::ViewController>&)> pushed;
+    };
+    auto is = [](auto* type) {
+        return [](const std::shared_ptr<ui::ViewController>& top) {
+            return std::dynamic_pointer_cast<std::remove_pointer_t<decltype(type)>>(top) != nullptr;
+        };
+    };
+    const Case cases[] = {
+        {"What's New", "https://orvela.app/updates", {}},
+        {"User Manual", "https://orvela.app/manual", {}},
+        {"Privacy Settings", "app-settings:", {}},
+        {"Rate Orvela", "https://orvela.app/store/orvela?action=write-review", {}},
+        {"Support", "https://orvela.app/support", {}},
+        {"Website", "https://orvela.app", {}},
+        {"About Orvela", "", is(static_cast<AboutOrvelaTC*>(nullptr))},
+        {"Camera Specifications", "", is(static_cast<DeviceInfoVC*>(nullptr))},
+        {"Siri Shortcuts", "", is(static_cast<SiriShortcutsVC*>(nullptr))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(sheet.cell<SettingsNormalCell>(c.title));
+        app->clearOpenedURLs();
+        log.clear();
+        sheet.table->didSelectRow(*sheet.table->tableView(), sheet.find(c.title));
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(felt(log), std::vector<std::string>{"impact light"});
+        if (*c.opened) {
+            EXPECT_EQ(app->openedURLs(), std::vector<std::string>{c.opened});
+            EXPECT_EQ(sheet.sheet->topViewController(), sheet.table);
+        } else {
+            EXPECT_TRUE(app->openedURLs().empty());
+            EXPECT_TRUE(c.pushed(sheet.sheet->topViewController()));
+            sheet.sheet->popViewController(false);
+            dispatch::Clock::advance(1);
+        }
+    }
+}
+
+// The quick-guides prompt: the icon, no title, the question and its two buttons. "CANCEL" keeps
+// every key; "VIEW QUICK GUIDES" removes the ten keys that keep guides and notices away.
+TEST(SettingsRowActionsTest, TheQuickGuidesPromptReArmsTheGuidesOnlyWhenAskedTo) {
+    const char* keys[] = {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited", "isoScreenVisited",
+                          "wbScreenVisited", "JpegHiWarning", "HeifHiWarning", "RawPlusWarning", "RawOnlyWarning"};
+    for (const auto* key : keys) store()->set(foundation::Value(true), key);
+    store()->set(foundation::Value(std::string("12:00")), "DualCameraWarningTimeStamp");
+    Sheet sheet;
+    auto prompt = [&sheet] {
+        EXPECT_TRUE(sheet.cell<SettingsNormalCell>("Quick Guides"));
+        sheet.table->didSelectRow(*sheet.table->tableView(), sheet.find("Quick Guides"));
+        dispatch::Clock::advance(1);
+        return std::dynamic_pointer_cast<app::AlertVC>(sheet.table->presentedViewController());
+    };
+    auto alert = prompt();
+    ASSERT_TRUE(alert);
+    alert->loadViewIfNeeded();
+    EXPECT_EQ(alert->body()->text(), "Would you like to view Quick Guides when opening main screens?");
+    EXPECT_EQ(alert->button1()->title(ui::ControlState::normal), "VIEW QUICK GUIDES");
+    EXPECT_EQ(alert->button2()->title(ui::ControlState::normal), "CANCEL");
+    EXPECT_EQ(alert->iconWidth(), 40);
+    EXPECT_EQ(alert->iconTopMargin(), 8);
+    EXPECT_TRUE(alert->titleMain()->text().empty());
+    EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
+    alert->button2Pressed(*alert->button2());
+    dispatch::Clock::advance(1);
+    EXPECT_FALSE(sheet.table->presentedViewController());
+    for (const auto* key : keys) EXPECT_TRUE(store()->object(key).has_value()) << key;
+    EXPECT_TRUE(store()->object("DualCameraWarningTimeStamp").has_value());
+
+    alert = prompt();
+    ASSERT_TRUE(alert);
+    alert->button1Pressed(*alert->button1());
+    dispatch::Clock::advance(1);
+    for (const auto* key : keys) EXPECT_FALSE(store()->object(key).has_value()) << key;
+    EXPECT_FALSE(store()->object("DualCameraWarningTimeStamp").has_value());
+}
+
+// The social footer: the hashtag under a centred row of four buttons 16 points apart, whatever
+// the width; each button opens its own page only, with one light impact.
+TEST(SettingsRowActionsTest, TheSocialFooterButtonsOpenTheirOwnPages) {
+    const auto footer = SocialFooter::make();
+    EXPECT_EQ(footer->hashTagLabel()->text(), "#Orvela");
+    EXPECT_EQ(footer->hashTagLabel()->textAlignment(), ui::TextAlignment::center);
+    for (const double width : {390.0, 744.0}) {
+        footer->setFrame({0, 0, width, 88});
+        footer->layoutIfNeeded();
+        const double cx = footer->contentView()->bounds().size.width / 2;
+        EXPECT_EQ(footer->instagramButton()->frame(), (gfx::Rect{cx - 56, 4, 48, 48}));
+        EXPECT_EQ(footer->twitterButton()->frame(), (gfx::Rect{cx + 8, 4, 48, 48}));
+        EXPECT_EQ(footer->facebookButton()->frame(), (gfx::Rect{cx - 120, 4, 48, 48}));
+        EXPECT_EQ(footer->youtubeButton()->frame(), (gfx::Rect{cx + 72, 4, 48, 48}));
+        EXPECT_DOUBLE_EQ(footer->hashTagLabel()->center().x, cx);
+        EXPECT_DOUBLE_EQ(footer->hashTagLabel()->center().y, 44 + 16);
+    }
+    const auto app = ui::Application::shared();
+    app->registerInstalledScheme("fb");
+    auto& log = ui::FeedbackLog::shared();
+    const std::pair<std::shared_ptr<SettingsFooterButton>, int> buttons[] = {
+        {footer->facebookButton(), 1}, {footer->instagramButton(), 2}, {footer->twitterButton(), 3}, {footer->youtubeButton(), 4}};
+    for (const auto& [button, number] : buttons) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(button->buttonNumber(), number);
+        app->clearOpenedURLs();
+        log.clear();
+        button->setHighlighted(true);
+        button->sendActions(ui::ControlEvent::touchUpInside);
+        EXPECT_EQ(app->openedURLs(), std::vector<std::string>{socialPageAddress(number)});
+        EXPECT_EQ(felt(log), std::vector<std::string>{"impact light"});
+        EXPECT_FALSE(button->isHighlighted());
+    }
+    // A sender that is none of the four opens nothing.
+    app->clearOpenedURLs();
+    ui::Button stranger;
+    footer->socialButtonPressed(stranger);
+    EXPECT_TRUE(app->openedURLs().empty());
+}
+
 TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
     Sheet sheet;
     const auto tableView = sheet.table->tableView();
@@ -205,6 +542,58 @@ TEST(SettingsTableTest, SwitchesStoreTheirStateAndApplyTheirEffects) {
 
     flip("Focus Tracking");
     EXPECT_EQ(store()->boolValue("settingFocusTracking"), false);
+}
+
+// The RAW preview switch moves each camera's stored format between RAW (4) and RAW+ (5), back
+// first, front second, and leaves any other format, and an absent key, as they are; turning it off
+// always warns, turning it on never does.
+TEST(SettingsSwitchEffectsTest, TheRawPreviewSwitchMovesTheFormatsAndWarnsWhenTurnedOff) {
+    struct Case {
+        const char* name;
+        bool on;
+        std::optional<int> back, front;          // stored before; nullopt for absent
+        std::optional<int> backAfter, frontAfter;
+    };
+    const Case cases[] = {
+        {"off, both RAW+", false, 5, 5, 4, 4},
+        {"off, neither RAW+", false, 0, 4, 0, 4},
+        {"off, no keys", false, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"on, back RAW and front JPG", true, 4, 0, 5, 0},
+        {"on, front RAW, back absent", true, std::nullopt, 4, std::nullopt, 5},
+    };
+    store()->set(foundation::Value(true), "isRAWavailable");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [key, value] : {std::pair{"FileFormatNumberBackCamera", c.back}, std::pair{"FileFormatNumberFrontCamera", c.front}}) {
+            if (value) store()->set(foundation::Value(*value), key);
+            else store()->removeObject(key);
+        }
+        Sheet sheet;
+        const auto cell = sheet.cell<SettingsSwitchCell>("RAW with JPEG Preview");
+        ASSERT_TRUE(cell);
+        cell->toggleSwitch()->setOn(c.on, false);
+        cell->switchValueChanged();
+        EXPECT_EQ(store()->boolValue("settingRawJPEG"), c.on);
+        EXPECT_EQ(store()->intValue("FileFormatNumberBackCamera"), c.backAfter);
+        EXPECT_EQ(store()->intValue("FileFormatNumberFrontCamera"), c.frontAfter);
+        const auto alert = std::dynamic_pointer_cast<app::AlertVC>(sheet.sheet->presentedViewController());
+        EXPECT_EQ(alert != nullptr, !c.on);
+        if (alert) {
+            alert->loadViewIfNeeded();
+            EXPECT_EQ(alert->body()->text(), "Turning this option off results in significantly lower resolution previews. "
+                                             "This does not affect the overall quality of captured RAW images.");
+            EXPECT_EQ(alert->button1()->title(ui::ControlState::normal), "CONTINUE");
+            EXPECT_TRUE(alert->titleMain()->text().empty());
+            EXPECT_EQ(alert->iconWidth(), 72);
+            EXPECT_EQ(alert->iconTopMargin(), 0);
+            EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
+        }
+        dispatch::Clock::advance(1);
+        if (sheet.sheet->presentedViewController()) sheet.sheet->dismiss(false);
+        dispatch::Clock::advance(1);
+    }
+    for (const auto* key : {"isRAWavailable", "settingRawJPEG", "FileFormatNumberBackCamera", "FileFormatNumberFrontCamera"})
+        store()->removeObject(key);
 }
 
 // At the larger text sizes a title that does not fit its line even shrunk wraps, its row grows to
