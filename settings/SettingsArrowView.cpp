@@ -1,5 +1,7 @@
 #include "settings/SettingsArrowView.h"
 
+#include "platform/ui/Device.h"
+
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Path.h"
 #include "platform/layers/AnimationGroup.h"
@@ -39,6 +41,11 @@ std::shared_ptr<layers::BasicAnimation> step(const gfx::Path& from, const gfx::P
     animation->timingFunction = timing;
     animation->fillMode = layers::FillMode::forwards;
     return animation;
+}
+
+// Where the display can run fast, the turn asks for its high frame rates.
+void preferHighFrameRate(layers::Animation& animation) {
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) animation.preferredFrameRateRange = {80, 120, 120};
 }
 
 }  // namespace settings_arrow_view
@@ -84,6 +91,8 @@ void SettingsArrowView::animateArrowToOpen(bool open) {
     group->duration = 0.45;
     group->fillMode = layers::FillMode::forwards;
     group->isRemovedOnCompletion = false;
+    for (const auto& each : group->animations) settings_arrow_view::preferHighFrameRate(*each);
+    settings_arrow_view::preferHighFrameRate(*group);
     arrowShape_->setPath(end);
     arrowShape_->add(group, "path");
 }

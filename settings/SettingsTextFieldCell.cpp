@@ -16,6 +16,7 @@ void SettingsTextFieldCell::buildViews() {
     thirdRowStackView_->setHidden(true);
     textfield_ = ui::TextField::make();
     textfield_->setFont(settingsTitleFont());
+    textfield_->layer()->setCornerCurve(layers::CornerCurve::continuous);
     textfield_->layer()->setCornerRadius(4);
     textfield_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.06));
     textfield_->setDelegate(std::dynamic_pointer_cast<SettingsTextFieldCell>(sharedView()));
