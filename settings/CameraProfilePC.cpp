@@ -52,8 +52,9 @@ CameraProfilePC::CameraList CameraProfilePC::cameraList() {
                                          capture::MediaType::video, capture::DevicePosition::back);
     for (const auto& device : front.devices()) list.cameras.push_back(device);
     for (const auto& device : back.devices()) list.cameras.push_back(device);
-    if (camera_profile_pc::storedTrue(settings_key::ultraResolutionCapable)) {
-        // The back wide camera's page is shown twice, the second right after the first.
+    // The back wide camera's page is shown twice, the second right after the first; a phone with a
+    // single back lens has no second place for it (nor a second telephoto to offer).
+    if (back.devices().size() >= 2 && camera_profile_pc::storedTrue(settings_key::ultraResolutionCapable)) {
         const auto wide = std::find_if(list.cameras.begin(), list.cameras.end(),
                                        [](const auto& device) { return device && camera_profile_pc::isBackWide(*device); });
         if (wide != list.cameras.end()) {

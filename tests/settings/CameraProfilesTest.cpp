@@ -77,6 +77,21 @@ TEST_F(CameraProfilesTest, TheUltraResolutionWideCameraIsListedTwiceAndOnlyThatP
     EXPECT_EQ(pager->secondTelephotoIndex(), 3);
 }
 
+// A phone with one back lens lists it once whatever the keys say: no second place for the wide
+// camera and no second-telephoto page, as the camera screen offers none there.
+TEST_F(CameraProfilesTest, ASingleBackLensIsListedOnceWithoutASecondTelephoto) {
+    device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load("phone-classic")));
+    capture::Device::resetAll();
+    settings->set(foundation::Value(true), "UltraResolutionCapable");
+    settings->set(foundation::Value(true), "SecondTelephotoAvailable");
+    const auto pager = CameraProfilePC::make(true, 9, {0, 0, 414, 392});
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(kinds(*pager), (std::vector<T>{T::cameraChangeButtonFront, T::cameraChangeButtonWide}));
+    EXPECT_FALSE(pager->secondTelephotoIndex());
+    EXPECT_EQ(pager->pageIndicatorArray().size(), 2u);
+    EXPECT_EQ(pager->currentPage()->deviceIndex(), 1) << "one past the end: the back wide camera";
+}
+
 TEST_F(CameraProfilesTest, AFirstPageOutsideTheListIsClamped) {
     const auto past = CameraProfilePC::make(true, 9, {0, 0, 390, 360});
     ASSERT_TRUE(past);
