@@ -4,11 +4,22 @@
 
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/Screen.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
 namespace about_page_tests {
 namespace {
+
+// What a person feels: the impacts and selections played (the generator's preparation left out).
+std::vector<std::string> felt(const ui::FeedbackLog& log) {
+    std::vector<std::string> out;
+    for (const auto& event : log.events())
+        if (event.kind != ui::FeedbackEvent::Kind::prepare) out.push_back(event.description());
+    return out;
+}
 
 class AboutPageTest : public ::testing::Test {
 protected:
@@ -73,6 +84,43 @@ TEST_F(AboutPageTest, ALongPressThatHasNotBegunOrIsOffTheTeamDoesNothing) {
     // Not begun: nothing, whatever the row.
     page->handleLongPressGesture(press);
     for (const auto& cell : page->tableView()->visibleCells()) EXPECT_TRUE(cell->textLabel()->text().empty());
+}
+
+// A long press on a team row flips the member's name into the row's own label with one light
+// impact; a second long press on it, or one on the description, does nothing.
+TEST_F(AboutPageTest, ALongPressFlipsATeamMembersNameOnce) {
+    const auto page = loadedPage(ui::UserInterfaceStyle::light);
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1.5);
+    const auto table = page->tableView();
+    auto& log = ui::FeedbackLog::shared();
+    auto longPress = [&](ui::IndexPath path) {
+        const auto row = table->rectForRow(path);
+        const auto offset = table->contentOffset();
+        const gfx::Point inTable{row.origin.x + row.size.width / 2, row.origin.y + row.size.height / 2 - offset.y};
+        const auto point = table->convertPointTo(inTable, nullptr);
+        log.clear();
+        const auto touch = window->touchBegan(point);
+        dispatch::Clock::advance(0.8);
+        window->touchEnded(point, touch);
+        dispatch::Clock::advance(1);
+    };
+    const ui::IndexPath second{1, 1};
+    table->setContentOffset({0, table->rectForRow(second).origin.y - 300});
+    ASSERT_TRUE(table->cellForRow(second));
+    longPress(second);
+    EXPECT_EQ(table->cellForRow(second)->textLabel()->text(), AboutOrvelaTC::kTeam[1].name);
+    EXPECT_EQ(felt(log), std::vector<std::string>{"impact light"});
+    longPress(second);
+    EXPECT_TRUE(felt(log).empty()) << "already flipped";
+    table->setContentOffset({0, 0});
+    ASSERT_TRUE(table->cellForRow({0, 0}));
+    longPress({0, 0});
+    EXPECT_TRUE(felt(log).empty()) << "the description is no team row";
+    EXPECT_TRUE(table->cellForRow({0, 0})->textLabel()->text().empty());
 }
 
 }  // namespace
