@@ -28,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/Window.h"
@@ -121,8 +122,40 @@ void DeviceInfoVC::loadView() {
 
 void DeviceInfoVC::viewDidLoad() {}
 
-void DeviceInfoVC::viewDidAppear(bool animated) { viewHasAppeared_ = true; }
-void DeviceInfoVC::viewWillDisappear(bool animated) { viewHasAppeared_ = false; }
+void DeviceInfoVC::viewDidAppear(bool animated) {
+    ui::TableViewController::viewDidAppear(animated);
+    viewHasAppeared_ = true;
+}
+
+void DeviceInfoVC::viewWillDisappear(bool animated) {
+    ui::TableViewController::viewWillDisappear(animated);
+    viewHasAppeared_ = false;
+}
+
+void DeviceInfoVC::noteScroll(double offsetY) {
+    if (offsetY < lastScrollContentOffset_) scrollDirection_ = ScrollDirection::down;
+    if (offsetY > lastScrollContentOffset_) scrollDirection_ = ScrollDirection::up;
+    lastScrollContentOffset_ = offsetY;
+}
+
+void DeviceInfoVC::didScroll(ui::TableView& table) { noteScroll(table.contentOffset().y); }
+
+void DeviceInfoVC::tickForHeader() {
+    ui::SelectionFeedbackGenerator generator;
+    app::hapticSelection(generator);
+}
+
+// The table lays its headers out before it reports the scroll that moved them: the offset is
+// taken here first, so the header is judged by the way the list is moving now.
+void DeviceInfoVC::willDisplayHeaderView(ui::TableView& table, ui::View&, int) {
+    noteScroll(table.contentOffset().y);
+    if (viewHasAppeared_ && scrollDirection_ == ScrollDirection::down) tickForHeader();
+}
+
+void DeviceInfoVC::didEndDisplayingHeaderView(ui::TableView& table, ui::View&, int) {
+    noteScroll(table.contentOffset().y);
+    if (viewHasAppeared_ && scrollDirection_ == ScrollDirection::up) tickForHeader();
+}
 
 void DeviceInfoVC::applyAppearance() {
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
@@ -172,7 +205,7 @@ void DeviceInfoVC::appendCamera(const capture::Device& device) {
     add("Tap to Focus", device.isFocusPointOfInterestSupported());
     add("Manual Focus", device.isLockingFocusWithCustomLensPositionSupported());
     std::string focusRange = "- -";
-    if (device.isFocusModeSupported(capture::FocusMode::autoFocus)) {
+    if (ui::Device::current()->isSystemVersionAtLeast(15) && device.isFocusModeSupported(capture::FocusMode::autoFocus)) {
         const auto millimetres = device.minimumFocusDistance();
         focusRange = std::to_string(static_cast<long long>(std::trunc(millimetres / 10))) + " cm - ∞";
     }
@@ -385,6 +418,8 @@ void DeviceInfoVC::sharePDFButtonPressed() {
     }
     auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::filesystem::path>{path});
     sheet->excludedActivityTypes = {"saveToCameraRoll"};
+    // Where the sheet stands as a popover (a tablet), it stands beside the export button.
+    if (const auto navigation = navigationController()) sheet->popoverSourceView = navigation->viewForBarButtonItem(sharePDFButton_);
     sheet->completionWithItemsHandler = [path](std::optional<std::string>, bool) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);

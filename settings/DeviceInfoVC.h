@@ -47,6 +47,12 @@ public:
     std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int section) override;
     double heightForFooter(ui::TableView& tableView, int section) override { return 40; }
     bool shouldHighlightRow(ui::TableView&, ui::IndexPath) override { return false; }
+    // A camera's header crossing the top while the list scrolls ticks once: coming in as the list
+    // moves back up, going out as it moves on, and only once the page has appeared.
+    void didScroll(ui::TableView& tableView) override;
+    void willDisplayHeaderView(ui::TableView& tableView, ui::View& view, int section) override;
+    void didEndDisplayingHeaderView(ui::TableView& tableView, ui::View& view, int section) override;
+    ScrollDirection scrollDirection() const { return scrollDirection_; }
 
     // Discovers the cameras and fills the arrays (once, when the view loads).
     void loadCameraSpecifications();
@@ -67,15 +73,22 @@ public:
     static std::filesystem::path exportPath(const std::string& deviceName);
     // The bar button's action: exports and offers the file to share.
     void sharePDFButtonPressed();
+    const std::shared_ptr<ui::BarButtonItem>& sharePDFButton() const { return sharePDFButton_; }
 
 private:
     void applyAppearance();
+    // Takes the table's offset as the latest scroll.
+    void noteScroll(double offsetY);
+    void tickForHeader();
 
     std::vector<std::string> sectionHeaderTitleArray_;
     std::vector<std::vector<std::string>> keyArrays_;
     std::vector<std::vector<Value>> valueArrays_;
     foundation::NumberFormatter numberFormatter_;
     std::shared_ptr<ui::VisualEffectView> blurEffectView_;
+    // The table's vertical offset at the last scroll, and which way it moved then.
+    double lastScrollContentOffset_ = 0;
+    ScrollDirection scrollDirection_ = ScrollDirection::up;
     bool viewHasAppeared_ = false;
     std::shared_ptr<ui::BarButtonItem> sharePDFButton_;
     int noOfPhysicalCameras_ = 0;

@@ -342,6 +342,15 @@ std::string NavigationController::barItemsState() const {
     return state;
 }
 
+std::shared_ptr<View> NavigationController::viewForBarButtonItem(const std::shared_ptr<BarButtonItem>& barItem) const {
+    const auto top = topViewController();
+    const auto item = top ? top->navigationItem_ : nullptr;
+    if (!item || !barItem) return nullptr;
+    if (barItem == item->rightBarButtonItem) return rightButton_;
+    if (barItem == item->leftBarButtonItem) return leftButton_;
+    return nullptr;
+}
+
 void NavigationController::observeBarItems() {
     const auto top = topViewController();
     const auto item = top ? top->navigationItem_ : nullptr;

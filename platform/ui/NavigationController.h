@@ -129,6 +129,9 @@ public:
     // The bar: the back button (or the top item's left button), the title and the top item's
     // right button, with the large title below when shown.
     std::shared_ptr<View> navigationBar();
+    // The bar's button that shows one of the top item's bar button items (a share sheet's popover
+    // anchor), or null when the item is not shown.
+    std::shared_ptr<View> viewForBarButtonItem(const std::shared_ptr<BarButtonItem>& barItem) const;
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated);
     bool isToolbarHidden() const { return toolbarHidden_; }

@@ -176,7 +176,12 @@ void TableView::recycleHeaderFooter(const std::shared_ptr<View>& view) {
 void TableView::reloadData() {
     for (const auto& [path, cell] : visibleCells_) recycle(cell);
     visibleCells_.clear();
-    for (const auto& [section, view] : headers_) recycleHeaderFooter(view);
+    const auto delegate = delegate_.lock();
+    for (const auto& [section, view] : headers_) {
+        const bool shown = view->superview().get() == this;
+        recycleHeaderFooter(view);
+        if (shown && delegate) delegate->didEndDisplayingHeaderView(*this, *view, section);
+    }
     for (const auto& [section, view] : footers_) recycleHeaderFooter(view);
     headers_.clear();
     footers_.clear();
@@ -460,8 +465,13 @@ void TableView::placeVisible(bool animated) {
             if (headerY != section.headerY && headers.count(si)) bringSubviewToFront(headers[si]);
             place(section.footerY, section.footerHeight, footers_, footers, false);
         }
-        for (const auto& [s, view] : headers_)
-            if (!headers.count(s) || headers[s] != view) recycleHeaderFooter(view);
+        for (const auto& [s, view] : headers_) {
+            if (headers.count(s) && headers[s] == view) continue;
+            // A header made only to be measured was never on the table: nothing ends for it.
+            const bool shown = view->superview().get() == this;
+            recycleHeaderFooter(view);
+            if (shown && delegate) delegate->didEndDisplayingHeaderView(*this, *view, s);
+        }
         for (const auto& [s, view] : footers_)
             if (!footers.count(s) || footers[s] != view) recycleHeaderFooter(view);
         headers_ = std::move(headers);

@@ -56,6 +56,8 @@ public:
     virtual std::optional<std::string> titleForHeader(TableView& tableView, int section) { return std::nullopt; }
     // A header view about to come on screen (each time it is added to the table).
     virtual void willDisplayHeaderView(TableView& tableView, View& view, int section) {}
+    // A header view taken off the table (scrolled out of what shows, or reloaded).
+    virtual void didEndDisplayingHeaderView(TableView& tableView, View& view, int section) {}
     virtual std::shared_ptr<View> viewForFooter(TableView& tableView, int section) { return nullptr; }
     virtual bool shouldHighlightRow(TableView& tableView, IndexPath indexPath) { return true; }
     virtual void didHighlightRow(TableView& tableView, IndexPath indexPath) {}

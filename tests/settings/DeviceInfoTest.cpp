@@ -7,6 +7,13 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Locale.h"
 #include "platform/gfx/RecordingContext.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +68,75 @@ TEST_F(DeviceInfoTest, EveryCameraOfTheProfileIsListedWithItsTexts) {
     EXPECT_EQ(text(1, 7).substr(text(1, 7).size() - 5), "\u00a0sec");
     EXPECT_EQ(std::get<bool>(page->valueArrays()[3][9]), false);  // no flash at the front
     EXPECT_EQ(page->camerasText(), "3 Back Cameras\n3 Virtual Cameras");
+}
+
+// The focus range needs a system that reports the minimum focus distance: before it, every
+// camera shows "- -".
+TEST_F(DeviceInfoTest, TheFocusRangeNeedsASystemThatReportsIt) {
+    auto profile = *device::DeviceProfile::load("phone-notched");
+    profile.systemVersion = device::SystemVersion(14, 8);
+    device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
+    capture::Device::resetAll();
+    const auto older = std::make_shared<DeviceInfoVC>();
+    older->loadViewIfNeeded();
+    ASSERT_FALSE(older->valueArrays().empty());
+    for (const auto& camera : older->valueArrays()) EXPECT_EQ(std::get<std::string>(camera[3]), "- -");
+}
+
+// A camera's header ticks as it goes out at the top while the list moves on, and as it comes back
+// in at the top while the list moves back; not as headers come in or go out at the bottom, and
+// not before the page has appeared.
+TEST_F(DeviceInfoTest, HeadersTickAsTheyCrossTheTopOnceThePageHasAppeared) {
+    auto& log = ui::FeedbackLog::shared();
+    const auto table = page->tableView();
+    auto selections = [&log] {
+        int n = 0;
+        for (const auto& event : log.events()) n += event.kind == ui::FeedbackEvent::Kind::selection;
+        return n;
+    };
+    // Loaded but not shown: scrolling ticks nothing.
+    table->setFrame({0, 0, 390, 400});
+    table->layoutIfNeeded();
+    log.clear();
+    for (double y = 0; y < 1500; y += 20) table->setContentOffset({0, y});
+    EXPECT_EQ(selections(), 0);
+
+    const auto window = ui::Window::make({0, 0, 390, 400});
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(0);
+    const int sections = page->numberOfSections(*table);
+    auto shownHeaders = [&] {
+        std::vector<bool> shown;
+        for (int s = 0; s < sections; ++s) shown.push_back(table->headerView(s) != nullptr);
+        return shown;
+    };
+    // Counts, from what the table shows, the headers that leave (or enter) across the top edge.
+    auto scroll = [&](double from, double to, double step) {
+        int crossings = 0;
+        table->setContentOffset({0, from});
+        log.clear();
+        for (double y = from; step > 0 ? y <= to : y >= to; y += step) {
+            const auto before = shownHeaders();
+            table->setContentOffset({0, y});
+            const auto after = shownHeaders();
+            // Moving on, headers leave only at the top; moving back, they come in only there.
+            for (int s = 1; s < sections; ++s)
+                if (step > 0 ? before[s] && !after[s] : !before[s] && after[s]) ++crossings;
+        }
+        return crossings;
+    };
+    const double bottom = table->contentSize().height - 400;
+    ASSERT_GT(bottom, 800);
+    const int goneOut = scroll(-100, bottom, 10);
+    EXPECT_GT(goneOut, 0);
+    EXPECT_EQ(selections(), goneOut);
+    EXPECT_EQ(page->scrollDirection(), DeviceInfoVC::ScrollDirection::up);
+    const int cameBack = scroll(bottom, -100, -10);
+    EXPECT_GT(cameBack, 0);
+    EXPECT_EQ(selections(), cameBack);
+    EXPECT_EQ(page->scrollDirection(), DeviceInfoVC::ScrollDirection::down);
 }
 
 TEST_F(DeviceInfoTest, DurationTexts) {
@@ -126,6 +202,43 @@ TEST_F(DeviceInfoTest, ThePageSharesItsWidthAmongTheCamerasAndItsHeightAmongTheR
     }
     // A line above every row, then at the top of the first and the bottom of the last.
     EXPECT_EQ(recording->operations(gfx::RecordingContext::Op::stroke).size(), rows + 2);
+}
+
+// The export: the button stays disabled from the tap until the share sheet is on screen, so a
+// second tap meanwhile exports nothing more; the sheet offers the one file, without saving to the
+// photo library, beside the button on a tablet; the file is gone once the sheet finishes.
+TEST_F(DeviceInfoTest, TheExportOffersOneFileAndRemovesItWhenTheSheetFinishes) {
+    for (const char* device : {"phone-notched", "tablet"}) {
+        SCOPED_TRACE(device);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        capture::Device::resetAll();
+        const auto specifications = std::make_shared<DeviceInfoVC>();
+        const auto navigation = std::make_shared<ui::NavigationController>(specifications);
+        const auto window = ui::Window::make(device == std::string("tablet") ? gfx::Rect{0, 0, 1024, 1366} : gfx::Rect{0, 0, 390, 844});
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(1);
+        const auto button = specifications->sharePDFButton();
+        ASSERT_TRUE(button);
+        button->perform();
+        EXPECT_FALSE(button->isEnabled());
+        button->perform();  // disabled: nothing more
+        const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(navigation->presentedViewController());
+        ASSERT_TRUE(sheet);
+        dispatch::Clock::advance(1);
+        EXPECT_TRUE(button->isEnabled());
+        ASSERT_EQ(sheet->activityItems().size(), 1u);
+        const auto file = DeviceInfoVC::exportPath(ui::Device::current()->name());
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(sheet->excludedActivityTypes, std::vector<std::string>{"saveToCameraRoll"});
+        EXPECT_EQ(sheet->popoverSourceView.lock(), navigation->viewForBarButtonItem(button));
+        EXPECT_TRUE(sheet->popoverSourceView.lock());
+        sheet->cancel();
+        dispatch::Clock::advance(1);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(navigation->presentedViewController());
+    }
 }
 
 TEST_F(DeviceInfoTest, TheExportFileNameIsSafe) {
