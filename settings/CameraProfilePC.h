@@ -57,6 +57,7 @@ public:
     const std::shared_ptr<layers::Layer>& pageController() const { return pageController_; }
     const std::vector<std::shared_ptr<layers::Layer>>& pageIndicatorArray() const { return pageIndicatorArray_; }
 
+    const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
     // The sheet shown now, if any.
     std::shared_ptr<CameraProfileVC> currentPage() const;
     // A new sheet for an index of cameraArray, or null outside it.

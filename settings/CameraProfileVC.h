@@ -41,6 +41,7 @@ public:
     int deviceIndex() const { return deviceIndex_; }
     // Lays the sheet out within new bounds (the pager's, turned with the interface or for a swipe).
     void layOutWithin(gfx::Rect bounds);
+    const std::optional<gfx::Rect>& selfBounds() const { return selfBounds_; }
     // The camera controller whose lens picker the sheet turns to its camera.
     void setCameraController(std::weak_ptr<CameraProfilePCDelegate> controller) {
         cameraController_ = std::move(controller);

@@ -16,6 +16,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/gfx/AffineTransform.h"
+#include "settings/CameraProfilePCDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +95,131 @@ TEST_F(CameraProfilesTest, ASingleBackLensIsListedOnceWithoutASecondTelephoto) {
     EXPECT_FALSE(pager->secondTelephotoIndex());
     EXPECT_EQ(pager->pageIndicatorArray().size(), 2u);
     EXPECT_EQ(pager->currentPage()->deviceIndex(), 1) << "one past the end: the back wide camera";
+}
+
+// Stands for the camera screen: records the camera switches and the lens picker's choices.
+struct CameraScreen : CameraProfilePCDelegate {
+    std::vector<T> switches;
+    std::vector<std::string> picked;
+    void switchCamera(ControlCenterButtonType to) override { switches.push_back(to); }
+    void selectCameraInPicker(const std::string& deviceType, capture::DevicePosition) override { picked.push_back(deviceType); }
+};
+
+std::vector<std::string> felt() {
+    std::vector<std::string> out;
+    for (const auto& event : ui::FeedbackLog::shared().events())
+        if (event.kind != ui::FeedbackEvent::Kind::prepare) out.push_back(event.description());
+    return out;
+}
+
+// A swipe that ends, even one given up halfway, ticks once, lights the dot of the page shown,
+// turns the lens picker and the camera to it, and brings the close button back 0.5 s later over
+// 0.3 s; the close button goes at once when a swipe starts.
+TEST_F(CameraProfilesTest, AnEndedSwipeChoosesThePagesCameraAndBringsTheCloseButtonBack) {
+    const auto screen = std::make_shared<CameraScreen>();
+    const auto pager = CameraProfilePC::make(true, 1, {0, 0, 390, 392}, screen);
+    ASSERT_TRUE(pager);
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(pager);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1);
+    pager->pageViewControllerWillTransition(*pager, {pager->makePage(2)});
+    EXPECT_EQ(pager->closeButton()->alpha(), 0);
+    ui::FeedbackLog::shared().clear();
+    screen->switches.clear();
+    screen->picked.clear();
+    // Given up: the first page is still the one shown.
+    pager->pageViewControllerDidFinishAnimating(*pager, true, {}, false);
+    EXPECT_EQ(felt(), std::vector<std::string>{"selection"});
+    EXPECT_EQ(screen->switches, std::vector<T>{T::cameraChangeButtonUltraWide});
+    EXPECT_EQ(screen->picked.size(), 1u);
+    for (std::size_t i = 0; i < pager->pageIndicatorArray().size(); ++i)
+        EXPECT_FLOAT_EQ(pager->pageIndicatorArray()[i]->opacity(), i == 1 ? 0.8f : 0.2f) << i;
+    const auto shownAlpha = [&pager] { return pager->closeButton()->layer()->presentation()->opacity(); };
+    dispatch::Clock::advance(0.45);
+    EXPECT_NEAR(shownAlpha(), 0, 1e-6) << "still waiting";
+    dispatch::Clock::advance(0.2);
+    EXPECT_GT(shownAlpha(), 0.1);
+    EXPECT_LT(shownAlpha(), 0.99);
+    dispatch::Clock::advance(0.2);
+    EXPECT_NEAR(shownAlpha(), 1, 1e-6);
+}
+
+// A first page asked for past the end switches the camera to the wide one half a second later,
+// once, and only while the pager is on screen.
+TEST_F(CameraProfilesTest, TheWideCameraComesHalfASecondLaterOnlyWhileThePagerShows) {
+    const auto screen = std::make_shared<CameraScreen>();
+    const auto shown = CameraProfilePC::make(true, 4, {0, 0, 390, 392}, screen);
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(shown);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    const auto closed = CameraProfilePC::make(true, 4, {0, 0, 390, 392}, screen);
+    closed->loadViewIfNeeded();
+    dispatch::Clock::advance(0.45);
+    EXPECT_TRUE(screen->switches.empty());
+    dispatch::Clock::advance(0.1);
+    EXPECT_EQ(screen->switches, std::vector<T>{T::cameraChangeButtonWide});
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(screen->switches.size(), 1u);
+}
+
+// The close button plays a soft impact and runs its action, if one is set; the pager stays.
+TEST_F(CameraProfilesTest, TheCloseButtonTicksAndRunsItsActionIfAny) {
+    const auto pager = CameraProfilePC::make(true, 0, {0, 0, 390, 360});
+    ui::FeedbackLog::shared().clear();
+    pager->closeButtonPressed();
+    EXPECT_EQ(felt(), std::vector<std::string>{"impact soft"});
+    int closed = 0;
+    pager->setDidPressCloseButton([&closed] { ++closed; });
+    pager->closeButtonPressed();
+    EXPECT_EQ(closed, 1);
+}
+
+// The dots stand 44 points above the bottom of a phone pager taller than 358 points, 24 above a
+// shorter one and a tablet's; a phone turned to landscape turns the pager and swaps its sides, a
+// tablet keeps it as it is.
+TEST_F(CameraProfilesTest, TheDotsAndTheTurnFollowTheDevice) {
+    struct Case {
+        const char* device;
+        gfx::Rect area;
+        ui::InterfaceOrientation orientation;
+        gfx::Size size;  // of the pager's view
+        double dotsY;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"phone-notched", {0, 0, 390, 392}, ui::InterfaceOrientation::portrait, {390, 392}, 392 - 44, false},
+        {"phone-notched", {0, 0, 390, 358}, ui::InterfaceOrientation::portrait, {390, 358}, 358 - 24, false},
+        {"phone-notched", {0, 0, 390, 392}, ui::InterfaceOrientation::landscapeLeft, {392, 390}, 390 - 44, true},
+        {"tablet", {0, 0, 400, 340}, ui::InterfaceOrientation::portrait, {400, 340}, 340 - 24, false},
+        {"tablet", {0, 0, 400, 340}, ui::InterfaceOrientation::landscapeLeft, {400, 340}, 340 - 24, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + std::to_string(static_cast<int>(c.orientation)));
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(c.device)));
+        capture::Device::resetAll();
+        const auto window = ui::Window::make({0, 0, 390, 844});
+        window->setInterfaceOrientation(c.orientation, false);
+        const auto pager = CameraProfilePC::make(true, 0, c.area);
+        ASSERT_TRUE(pager);
+        // Held in a panel as the control-centre popup holds it, sized to its area.
+        const auto popup = std::make_shared<ui::ViewController>();
+        window->setRootViewController(popup);
+        window->makeKeyAndVisible();
+        popup->addChild(pager);
+        pager->view()->setFrame({0, 0, c.area.size.width, c.area.size.height});
+        popup->view()->addSubview(pager->view());
+        pager->didMove(popup);
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(pager->view()->bounds().size, c.size);
+        EXPECT_EQ(pager->currentPage()->selfBounds(), (gfx::Rect{0, 0, c.size.width, c.size.height}));
+        EXPECT_EQ(pager->view()->transform() != gfx::AffineTransform::identity(), c.turned);
+        EXPECT_DOUBLE_EQ(pager->pageController()->position().y, c.dotsY);
+        EXPECT_DOUBLE_EQ(pager->pageController()->position().x, pager->view()->frame().size.width / 2);
+    }
 }
 
 TEST_F(CameraProfilesTest, AFirstPageOutsideTheListIsClamped) {
