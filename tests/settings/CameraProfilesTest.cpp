@@ -16,6 +16,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Application.h"
+#include "common/OrientationMapping.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FeedbackLog.h"
@@ -219,6 +221,44 @@ TEST_F(CameraProfilesTest, TheDotsAndTheTurnFollowTheDevice) {
         EXPECT_EQ(pager->view()->transform() != gfx::AffineTransform::identity(), c.turned);
         EXPECT_DOUBLE_EQ(pager->pageController()->position().y, c.dotsY);
         EXPECT_DOUBLE_EQ(pager->pageController()->position().x, pager->view()->frame().size.width / 2);
+    }
+}
+
+// A turn of the interface while the pager shows: a phone's pager turns with it and swaps its
+// sides, its sheet laid out anew; a tablet's stays as it is.
+TEST_F(CameraProfilesTest, ATurnWhileShownTurnsAPhonesPagerOnly) {
+    for (const char* device : {"phone-notched", "tablet"}) {
+        SCOPED_TRACE(device);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        capture::Device::resetAll();
+        const bool phone = device == std::string("phone-notched");
+        const gfx::Rect area = phone ? gfx::Rect{0, 0, 390, 392} : gfx::Rect{0, 0, 400, 340};
+        const auto app = ui::Application::shared();
+        app->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+        const auto window = ui::Window::make(phone ? gfx::Rect{0, 0, 390, 844} : gfx::Rect{0, 0, 1024, 1366});
+        const auto popup = std::make_shared<ui::ViewController>();
+        window->setRootViewController(popup);
+        window->makeKeyAndVisible();
+        const auto pager = CameraProfilePC::make(true, 0, area);
+        popup->addChild(pager);
+        pager->view()->setFrame(area);
+        popup->view()->addSubview(pager->view());
+        pager->didMove(popup);
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(1);
+        ASSERT_EQ(pager->view()->transform(), gfx::AffineTransform::identity());
+        ASSERT_TRUE(app->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, true));
+        dispatch::Clock::advance(1);
+        window->layoutIfNeededForDisplay();
+        if (phone) {
+            EXPECT_EQ(pager->view()->bounds().size, (gfx::Size{392, 390}));
+            EXPECT_EQ(pager->view()->transform(), orientation_mapping::screenRotation(ui::InterfaceOrientation::landscapeLeft));
+            EXPECT_EQ(pager->currentPage()->selfBounds(), (gfx::Rect{0, 0, 392, 390}));
+        } else {
+            EXPECT_EQ(pager->view()->bounds().size, (gfx::Size{400, 340}));
+            EXPECT_EQ(pager->view()->transform(), gfx::AffineTransform::identity());
+        }
+        app->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
     }
 }
 

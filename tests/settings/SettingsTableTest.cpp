@@ -7,6 +7,8 @@
 #include "settings/SettingsTC.h"
 #include "settings/SettingsTextFieldCell.h"
 #include "settings/SocialFooter.h"
+#include "settings/SettingsNCDelegate.h"
+#include "platform/ui/ViewController.h"
 #include "settings/AboutOrvelaTC.h"
 #include "settings/DeviceInfoVC.h"
 #include "settings/SettingsNormalCell.h"
@@ -456,6 +458,84 @@ TEST(SettingsRowActionsTest, TheSocialFooterButtonsOpenTheirOwnPages) {
     ui::Button stranger;
     footer->socialButtonPressed(stranger);
     EXPECT_TRUE(app->openedURLs().empty());
+}
+
+// The settings pages' insets: off the phone 48 points each side and fixed indicator insets; on
+// the phone 12 % of the width each side in landscape, and the indicator's right inset 8 in
+// landscape right, 36 in landscape left, the window's own plus 4 upright.
+TEST(SettingsTableTest, TheInsetsFollowTheIdiomAndTheOrientation) {
+    struct Case {
+        const char* device;
+        ui::InterfaceOrientation orientation;
+        double side;            // additional left and right insets, as a share of the width (or points off the phone)
+        bool sharePerWidth;
+        std::optional<double> right;  // the indicator's right inset; nullopt: the window's right + 4
+    };
+    const Case cases[] = {
+        {"phone-notched", ui::InterfaceOrientation::portrait, 0, true, std::nullopt},
+        {"phone-notched", ui::InterfaceOrientation::landscapeRight, 0.12, true, 8},
+        {"phone-notched", ui::InterfaceOrientation::landscapeLeft, 0.12, true, 36},
+        {"tablet", ui::InterfaceOrientation::landscapeLeft, 48, false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + std::to_string(static_cast<int>(c.orientation)));
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(c.device)));
+        {
+            Sheet sheet;
+            sheet.window->setInterfaceOrientation(c.orientation, false);
+            sheet.window->layoutIfNeededForDisplay();
+            sheet.table->viewSafeAreaInsetsDidChange();
+            const auto extra = sheet.table->additionalSafeAreaInsets();
+            const double side = c.sharePerWidth ? c.side * sheet.table->view()->bounds().size.width : c.side;
+            EXPECT_DOUBLE_EQ(extra.left, side);
+            EXPECT_DOUBLE_EQ(extra.right, side);
+            EXPECT_DOUBLE_EQ(extra.bottom, 0);
+            const auto indicator = sheet.table->tableView()->verticalScrollIndicatorInsets();
+            const auto windowInsets = sheet.window->safeAreaInsets();
+            if (c.sharePerWidth) {
+                EXPECT_DOUBLE_EQ(indicator.top, sheet.sheet->navigationBar()->bounds().size.height + 4);
+                EXPECT_DOUBLE_EQ(indicator.left, windowInsets.left);
+                EXPECT_DOUBLE_EQ(indicator.bottom, windowInsets.bottom);
+                EXPECT_DOUBLE_EQ(indicator.right, c.right.value_or(windowInsets.right + 4));
+            } else {
+                EXPECT_EQ(indicator, (ui::EdgeInsets{60, 0, 20, 4}));
+            }
+        }
+        device::DeviceProfile::resetCurrent();
+    }
+}
+
+// Closing: the camera is told the sheet will go, runs its work alongside the dismissal, and is
+// told once it has gone; without a delegate the sheet still goes.
+TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
+    struct Camera : SettingsNCDelegate {
+        std::vector<std::string> told;
+        void fullSettingsWillDismiss() override { told.push_back("will"); }
+        void fullSettingsDismissalAnimationTasks() override { told.push_back("tasks"); }
+        void fullSettingsDismissalCancelled() override { told.push_back("cancelled"); }
+        void fullSettingsDidDismiss() override { told.push_back("did"); }
+    };
+    for (const bool withDelegate : {true, false}) {
+        SCOPED_TRACE(withDelegate);
+        const auto root = std::make_shared<ui::ViewController>();
+        const auto window = ui::Window::make({0, 0, 390, 844});
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        const auto sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+        const auto camera = std::make_shared<Camera>();
+        if (withDelegate) sheet->setDelegate2(camera);
+        root->present(sheet, false);
+        dispatch::Clock::advance(1);
+        const auto table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
+        ASSERT_TRUE(table);
+        table->closeSettings();
+        const std::vector<std::string> before = withDelegate ? std::vector<std::string>{"will", "tasks"} : std::vector<std::string>{};
+        EXPECT_EQ(camera->told, before);
+        dispatch::Clock::advance(2);
+        EXPECT_FALSE(root->presentedViewController());
+        const std::vector<std::string> after = withDelegate ? std::vector<std::string>{"will", "tasks", "did"} : std::vector<std::string>{};
+        EXPECT_EQ(camera->told, after);
+    }
 }
 
 TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
