@@ -35,6 +35,7 @@ public:
     // The second row, which holds the description.
     const std::shared_ptr<ui::View>& secondRowStackView() const { return secondRowStackView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<SettingsArrowView>& arrowView() const { return arrowView_; }
 
     // The highlighted look: a faint wash of the label colour, or the row's own background.
     virtual void setCellHighlighted(bool highlighted);

@@ -538,6 +538,37 @@ TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
     }
 }
 
+// Touching a row washes it with the label colour while the touch lasts; a normal row's arrow
+// nudges, a switch row's does not. Reusing a cell takes its arrow's animations away.
+TEST(SettingsTableTest, AHighlightedRowWashesAndANormalRowNudgesItsArrow) {
+    Sheet sheet;
+    auto& table = *sheet.table->tableView();
+    const auto background = gfx::Color::named("Background").value_or(gfx::Color::fromWhite(0.95)).withAlphaComponent(0.3);
+    const auto normal = sheet.cell<SettingsNormalCell>("Quick Guides");
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(normal->backgroundColor(), background);
+    sheet.table->didHighlightRow(table, sheet.find("Quick Guides"));
+    dispatch::Clock::advance(0.25);
+    EXPECT_EQ(normal->backgroundColor(), gfx::Color::label().withAlphaComponent(0.05));
+    EXPECT_TRUE(normal->arrowView()->arrowShape()->animationForKey("path"));
+    sheet.table->didUnhighlightRow(table, sheet.find("Quick Guides"));
+    dispatch::Clock::advance(0.25);
+    EXPECT_EQ(normal->backgroundColor(), background);
+    normal->arrowView()->nudgeArrow();
+    normal->prepareForReuse();
+    EXPECT_TRUE(normal->arrowView()->arrowShape()->animationKeys().empty());
+
+    const auto toggle = sheet.cell<SettingsSwitchCell>("Focus Signal");
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->toggleSwitch()->transform(), gfx::AffineTransform::scaling(0.9, 0.9));
+    ASSERT_TRUE(toggle->toggleSwitch()->onTintColor());
+    EXPECT_DOUBLE_EQ(toggle->toggleSwitch()->onTintColor()->alpha(), 0.8);
+    sheet.table->didHighlightRow(table, sheet.find("Focus Signal"));
+    EXPECT_FALSE(toggle->arrowView()->arrowShape()->animationForKey("path"));
+    sheet.table->didUnhighlightRow(table, sheet.find("Focus Signal"));
+    dispatch::Clock::advance(1);
+}
+
 TEST(SettingsTableTest, OpenRowsStayOpenAcrossCellReuse) {
     Sheet sheet;
     const auto tableView = sheet.table->tableView();
