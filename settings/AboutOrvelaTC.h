@@ -28,6 +28,7 @@ public:
 
     // The version line under the icon, and the blur behind the table.
     const std::shared_ptr<ui::Label>& versionLabel() const { return versionLabel_; }
+    const std::shared_ptr<IconView>& iconView() const { return iconView_; }
     const std::shared_ptr<ui::VisualEffectView>& blurEffectView() const { return blurEffectView_; }
 
     // Sets the title; the storyboard calls it once the page is made.

@@ -7,6 +7,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Window.h"
+#include "onboarding/IconView.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,34 @@ TEST_F(AboutPageTest, ALongPressFlipsATeamMembersNameOnce) {
     longPress({0, 0});
     EXPECT_TRUE(felt(log).empty()) << "the description is no team row";
     EXPECT_TRUE(table->cellForRow({0, 0})->textLabel()->text().empty());
+}
+
+// The icon stays hidden for half a second, fades in over the next half, then plays its start;
+// leaving the page takes the icon's layers and the separators' effect away.
+TEST_F(AboutPageTest, TheIconFadesInAfterHalfASecondAndGoesWithThePage) {
+    const auto page = loadedPage(ui::UserInterfaceStyle::light);
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    const auto shown = [&page] { return page->iconView()->layer()->presentation()->opacity(); };
+    EXPECT_NEAR(shown(), 0, 1e-6);
+    dispatch::Clock::advance(0.45);
+    EXPECT_NEAR(shown(), 0, 1e-6);
+    dispatch::Clock::advance(0.3);
+    EXPECT_GT(shown(), 0.05);
+    EXPECT_LT(shown(), 0.99);
+    dispatch::Clock::advance(0.3);
+    EXPECT_NEAR(shown(), 1, 1e-6);
+    ASSERT_TRUE(page->iconView()->iconCShape());
+    EXPECT_FALSE(page->iconView()->iconCShape()->animationKeys().empty()) << "the start plays";
+    EXPECT_EQ(page->iconView()->superview()->subviews().back(), page->iconView()) << "in front";
+
+    window->setRootViewController(std::make_shared<ui::ViewController>());
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(page->iconView()->iconCShape());
+    EXPECT_FALSE(page->iconView()->iconCShape()->superlayer()) << "taken off the icon";
+    EXPECT_FALSE(page->tableView()->separatorEffect());
 }
 
 }  // namespace
