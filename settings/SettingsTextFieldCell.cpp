@@ -66,6 +66,8 @@ void SettingsTextFieldCell::applyCopyrightPlaceholder() {
 
 void SettingsTextFieldCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
     SettingsCell::traitCollectionDidChange(previous);
+    // The field follows the text size as the row's labels do.
+    if (textfield_) textfield_->setFont(settingsTitleFont());
     if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle) applyCopyrightPlaceholder();
 }
 

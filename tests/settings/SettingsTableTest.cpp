@@ -806,6 +806,26 @@ TEST(SettingsTableTest, TheSheetsTextGrowsWithTheTextSizeUpToItsCap) {
     ui::Screen::main()->setPreferredContentSizeCategory(saved);
 }
 
+// A text size chosen while the sheet shows reaches the rows' texts and the copyright field alike.
+TEST(SettingsTableTest, TheRowsTextsAndTheCopyrightFieldFollowATextSizeChosenWhileShown) {
+    using Size = ui::ContentSizeCategory;
+    const auto saved = ui::Screen::main()->preferredContentSizeCategory();
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::large);
+    Sheet sheet;
+    const auto field = sheet.cell<SettingsTextFieldCell>("Copyright");
+    ASSERT_TRUE(field);
+    const auto bodySize = [](Size size) { return 18 * ui::FontMetrics(ui::TextStyle::body).pointSize(size) / 17; };
+    EXPECT_NEAR(field->textfield()->font().pointSize(), bodySize(Size::large), 1e-9);
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::extraExtraLarge);
+    sheet.window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(0);
+    const auto after = sheet.cell<SettingsTextFieldCell>("Copyright");
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->titleLabel()->font().pointSize(), bodySize(Size::extraExtraLarge), 1e-9);
+    EXPECT_NEAR(after->textfield()->font().pointSize(), bodySize(Size::extraExtraLarge), 1e-9);
+    ui::Screen::main()->setPreferredContentSizeCategory(saved);
+}
+
 // A text size chosen while the sheet shows reaches its bar: the large title grows, up to the cap.
 TEST(SettingsTableTest, TheLargeTitleFollowsATextSizeChosenWhileTheSheetShows) {
     using Size = ui::ContentSizeCategory;
