@@ -26,8 +26,10 @@ namespace about_orvela_tc {
 constexpr double kIconSide = 128;
 constexpr double kIconTop = 64;
 
-gfx::Font pageFont(const char* name, double size, ui::TextStyle style) {
-    return ui::FontMetrics(style).scaledFont(gfx::Font::named(name, size).value_or(gfx::Font::systemFont(size)));
+// Sets a label's font for a text style, scaled again whenever the text size changes.
+void setPageFont(ui::Label& label, const char* name, double size, ui::TextStyle style) {
+    label.setFont(gfx::Font::named(name, size).value_or(gfx::Font::systemFont(size)), style);
+    label.setAdjustsFontForContentSizeCategory(true);
 }
 
 std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
@@ -80,9 +82,7 @@ void AboutOrvelaTC::loadView() {
     // viewDidLayoutSubviews keeps them there as the table scrolls.
     iconView_->setBackgroundColor(gfx::Color::clear());
     table->addSubview(iconView_);
-    versionLabel_->setFont(about_orvela_tc::pageFont("SofiaSansSemiCondensed-Regular", 16,
-                                                     ui::TextStyle::footnote));
-    versionLabel_->setAdjustsFontForContentSizeCategory(true);
+    about_orvela_tc::setPageFont(*versionLabel_, "SofiaSansSemiCondensed-Regular", 16, ui::TextStyle::footnote);
     versionLabel_->setTextAlignment(ui::TextAlignment::center);
     versionLabel_->setTextColor(gfx::Color::secondaryLabel());
     versionLabel_->setText(resources::localizedString("Version", "App version label.") + " " +
@@ -170,9 +170,7 @@ double AboutOrvelaTC::heightForHeader(ui::TableView&, int section) {
 void AboutOrvelaTC::willDisplayHeaderView(ui::TableView&, ui::View& view, int) {
     auto* header = dynamic_cast<ui::TableViewHeaderFooterView*>(&view);
     if (!header) return;
-    header->textLabel()->setFont(about_orvela_tc::pageFont("SofiaSansSemiCondensed-Regular_Medium",
-                                                           16, ui::TextStyle::footnote));
-    header->textLabel()->setAdjustsFontForContentSizeCategory(true);
+    about_orvela_tc::setPageFont(*header->textLabel(), "SofiaSansSemiCondensed-Regular_Medium", 16, ui::TextStyle::footnote);
     header->setNeedsLayout();
 }
 

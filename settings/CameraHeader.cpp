@@ -9,7 +9,8 @@ std::shared_ptr<CameraHeader> CameraHeader::make() {
     auto header = std::make_shared<CameraHeader>();
     header->cameraLabel_ = ui::Label::make();
     const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular", 18).value_or(gfx::Font::systemFont(18));
-    header->cameraLabel_->setFont(ui::FontMetrics(ui::TextStyle::callout).scaledFont(font));
+    header->cameraLabel_->setFont(font, ui::TextStyle::callout);
+    header->cameraLabel_->setAdjustsFontForContentSizeCategory(true);
     header->cameraLabel_->setNumberOfLines(0);
     header->cameraLabel_->setTextColor(gfx::Color::named("Tint").value_or(gfx::Color(0.9, 0.53, 0)));
     header->contentView()->addSubview(header->cameraLabel_);

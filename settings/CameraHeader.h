@@ -18,6 +18,7 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
 
+    const std::shared_ptr<ui::Label>& cameraLabel() const { return cameraLabel_; }
 private:
     std::shared_ptr<ui::Label> cameraLabel_;
 };

@@ -12,11 +12,14 @@ std::shared_ptr<DeviceInfoCell> DeviceInfoCell::make() {
     cell->setBackgroundColor(background.withAlphaComponent(0.4));
     cell->leftIconView_ = std::make_shared<SettingsIconView>(gfx::Rect{0, 0, 32, 32});
     cell->leftLabel_ = ui::Label::make();
-    cell->leftLabel_->setFont(settingsTitleFont());
+    // Both texts follow the text size, as the body style scales it.
+    cell->leftLabel_->setFont(gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 18).value_or(gfx::Font::systemFont(18, gfx::FontWeight::medium)),
+                              ui::TextStyle::body);
+    cell->leftLabel_->setAdjustsFontForContentSizeCategory(true);
     cell->leftLabel_->setAdjustsFontSizeToFitWidth(true);
     cell->leftLabel_->setMinimumScaleFactor(0.7);
     cell->rightLabel_ = ui::Label::make();
-    cell->rightLabel_->setFont(settingsTitleFont());
+    cell->rightLabel_->setAdjustsFontForContentSizeCategory(true);
     cell->rightLabel_->setTextAlignment(ui::TextAlignment::right);
     cell->rightLabel_->setAdjustsFontSizeToFitWidth(true);
     cell->rightLabel_->setMinimumScaleFactor(0.6);
@@ -55,7 +58,7 @@ void DeviceInfoCell::showRow(SettingsIconViewIconType icon, const std::string& n
     leftIconView_->iconType = icon;
     leftIconView_->setNeedsDisplay();
     leftLabel_->setText(name);
-    rightLabel_->setFont(valueFont);
+    rightLabel_->setFont(valueFont, ui::TextStyle::body);
     rightLabel_->setText(value);
     rightLabel_->setTextColor(valueColor);
 }

@@ -21,6 +21,8 @@ public:
     double heightForWidth(double width) override;
     void layoutSubviews() override;
 
+    const std::shared_ptr<ui::Label>& leftLabel() const { return leftLabel_; }
+    const std::shared_ptr<ui::Label>& rightLabel() const { return rightLabel_; }
 private:
     std::shared_ptr<SettingsIconView> leftIconView_;
     std::shared_ptr<ui::Label> leftLabel_;

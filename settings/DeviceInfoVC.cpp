@@ -298,12 +298,12 @@ std::shared_ptr<ui::TableViewCell> DeviceInfoVC::cellForRow(ui::TableView& table
     const auto& value = valueArrays_.at(camera).at(row);
     if (const auto* flag = std::get_if<bool>(&value)) {
         cell->showRow(deviceInfoRowIcon(indexPath.row()), name, *flag ? "✓" : "✗",
-                      ui::FontMetrics(ui::TextStyle::body).scaledFont(gfx::Font::systemFont(18, gfx::FontWeight::medium)),
+                      gfx::Font::systemFont(18, gfx::FontWeight::medium),
                       *flag ? device_info_vc::named("Green", gfx::Color(0.2, 0.78,
                           0.35)) : device_info_vc::named("Red", gfx::Color(1, 0.23, 0.19)));
     } else {
         const auto& text = std::get<std::string>(value);
-        auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(device_info_vc::namedFont("SofiaSansSemiCondensed-Regular_Medium", 18));
+        auto font = device_info_vc::namedFont("SofiaSansSemiCondensed-Regular_Medium", 18);
         if (text.find("sec") != std::string::npos) font = app::withSmallCaps(font);
         cell->showRow(deviceInfoRowIcon(indexPath.row()), name, text, font,
                       device_info_vc::named("Blue", gfx::Color(0, 0.48, 1)));

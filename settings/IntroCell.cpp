@@ -10,14 +10,16 @@ std::shared_ptr<IntroCell> IntroCell::make() {
     cell->setBackgroundColor(gfx::Color::clear());
     cell->deviceLabel_ = ui::Label::make();
     const auto bold = gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 26).value_or(gfx::Font::systemFont(26, gfx::FontWeight::bold));
-    cell->deviceLabel_->setFont(ui::FontMetrics(ui::TextStyle::headline).scaledFont(bold));
+    cell->deviceLabel_->setFont(bold, ui::TextStyle::headline);
+    cell->deviceLabel_->setAdjustsFontForContentSizeCategory(true);
     cell->deviceLabel_->setTextAlignment(ui::TextAlignment::center);
     cell->deviceLabel_->setAdjustsFontSizeToFitWidth(true);
     cell->deviceLabel_->setMinimumScaleFactor(0.5);
     cell->deviceLabel_->setTextColor(gfx::Color::named("Tint").value_or(gfx::Color(0.9, 0.53, 0)));
     cell->camerasLabel_ = ui::Label::make();
     const auto regular = gfx::Font::named("SofiaSansSemiCondensed-Regular", 16).value_or(gfx::Font::systemFont(16));
-    cell->camerasLabel_->setFont(ui::FontMetrics(ui::TextStyle::footnote).scaledFont(regular));
+    cell->camerasLabel_->setFont(regular, ui::TextStyle::footnote);
+    cell->camerasLabel_->setAdjustsFontForContentSizeCategory(true);
     cell->camerasLabel_->setTextAlignment(ui::TextAlignment::center);
     cell->camerasLabel_->setNumberOfLines(2);
     cell->camerasLabel_->setTextColor(gfx::Color::secondaryLabel());

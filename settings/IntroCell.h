@@ -17,6 +17,8 @@ public:
     double heightForWidth(double width) override;
     void layoutSubviews() override;
 
+    const std::shared_ptr<ui::Label>& deviceLabel() const { return deviceLabel_; }
+    const std::shared_ptr<ui::Label>& camerasLabel() const { return camerasLabel_; }
 private:
     std::shared_ptr<ui::Label> deviceLabel_;
     std::shared_ptr<ui::Label> camerasLabel_;

@@ -16,7 +16,7 @@ std::shared_ptr<SettingsAboutCell> SettingsAboutCell::make() {
     cell->setBackgroundColor(gfx::Color::named("Background").value_or(gfx::Color::fromWhite(0.95)).withAlphaComponent(0.4));
     cell->textView_ = ui::Label::make();
     const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular", 18).value_or(gfx::Font::systemFont(18));
-    cell->textView_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(font));
+    cell->textView_->setFont(font, ui::TextStyle::body);
     cell->textView_->setAdjustsFontForContentSizeCategory(true);
     cell->textView_->setNumberOfLines(0);
     cell->textView_->setTextColor(gfx::Color::label());

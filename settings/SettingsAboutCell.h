@@ -19,6 +19,7 @@ public:
     double heightForWidth(double width) override;
     void layoutSubviews() override;
 
+    const std::shared_ptr<ui::Label>& textView() const { return textView_; }
 private:
     std::shared_ptr<ui::Label> textView_;
 };

@@ -9,9 +9,9 @@ namespace settings_team_cell {
 constexpr double kHorizontalMargin = 20;
 constexpr double kVerticalMargin = 10;
 
+// The team's font at its body size, which each label scales for the text size in force.
 gfx::Font teamFont() {
-    const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 18).value_or(gfx::Font::systemFont(18));
-    return ui::FontMetrics(ui::TextStyle::body).scaledFont(font);
+    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 18).value_or(gfx::Font::systemFont(18));
 }
 }  // namespace settings_team_cell
 
@@ -22,14 +22,15 @@ std::shared_ptr<SettingsTeamCell> SettingsTeamCell::make() {
     cell->title_ = ui::Label::make();
     cell->subtitle_ = ui::Label::make();
     for (const auto& label : {cell->title_, cell->subtitle_}) {
-        label->setFont(settings_team_cell::teamFont());
+        label->setFont(settings_team_cell::teamFont(), ui::TextStyle::body);
         label->setAdjustsFontForContentSizeCategory(true);
         cell->contentView()->addSubview(label);
     }
     cell->title_->setTextColor(gfx::Color::label());
     cell->subtitle_->setTextColor(gfx::Color::secondaryLabel());
     // The built-in label shows nothing until a long press flips a name into it.
-    cell->textLabel()->setFont(settings_team_cell::teamFont());
+    cell->textLabel()->setFont(settings_team_cell::teamFont(), ui::TextStyle::body);
+    cell->textLabel()->setAdjustsFontForContentSizeCategory(true);
     cell->textLabel()->setTextColor(gfx::Color::label());
     return cell;
 }

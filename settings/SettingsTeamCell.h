@@ -21,6 +21,8 @@ public:
     double heightForWidth(double width) override;
     void layoutSubviews() override;
 
+    const std::shared_ptr<ui::Label>& title() const { return title_; }
+    const std::shared_ptr<ui::Label>& subtitle() const { return subtitle_; }
 private:
     std::shared_ptr<ui::Label> title_;
     std::shared_ptr<ui::Label> subtitle_;

@@ -7,6 +7,9 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Window.h"
+#include "settings/SettingsAboutCell.h"
+#include "settings/SettingsTeamCell.h"
+#include "platform/ui/TableViewCell.h"
 #include "onboarding/IconView.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
@@ -153,6 +156,52 @@ TEST_F(AboutPageTest, TheIconFadesInAfterHalfASecondAndGoesWithThePage) {
     ASSERT_TRUE(page->iconView()->iconCShape());
     EXPECT_FALSE(page->iconView()->iconCShape()->superlayer()) << "taken off the icon";
     EXPECT_FALSE(page->tableView()->separatorEffect());
+}
+
+// A text size chosen while the page shows reaches the version, the description, the team and the
+// section titles: the page then looks as one opened at that size.
+TEST_F(AboutPageTest, ATextSizeChosenWhileShownReachesEveryText) {
+    using Size = ui::ContentSizeCategory;
+    struct Fonts {
+        double version, description, name, role, header;
+    };
+    auto show = [](const std::shared_ptr<AboutOrvelaTC>& page, const std::shared_ptr<ui::Window>& window) {
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(1.5);
+    };
+    auto fonts = [](AboutOrvelaTC& page) {
+        const auto table = page.tableView();
+        table->layoutIfNeeded();
+        const auto about = std::dynamic_pointer_cast<SettingsAboutCell>(table->cellForRow({0, 0}));
+        const auto team = std::dynamic_pointer_cast<SettingsTeamCell>(table->cellForRow({1, 0}));
+        const auto header = std::dynamic_pointer_cast<ui::TableViewHeaderFooterView>(table->headerView(1));
+        EXPECT_TRUE(about && team && header);
+        if (!about || !team || !header) return Fonts{};
+        return Fonts{page.versionLabel()->font().pointSize(), about->textView()->font().pointSize(),
+                     team->title()->font().pointSize(), team->subtitle()->font().pointSize(),
+                     header->textLabel()->font().pointSize()};
+    };
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::large);
+    const auto live = loadedPage(ui::UserInterfaceStyle::light);
+    const auto window = ui::Window::make({0, 0, 390, 1600});
+    show(live, window);
+    const auto before = fonts(*live);
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::extraExtraLarge);
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1);
+    const auto changed = fonts(*live);
+    const auto fresh = loadedPage(ui::UserInterfaceStyle::light);
+    const auto freshWindow = ui::Window::make({0, 0, 390, 1600});
+    show(fresh, freshWindow);
+    const auto opened = fonts(*fresh);
+    EXPECT_GT(opened.description, before.description);
+    EXPECT_DOUBLE_EQ(changed.version, opened.version);
+    EXPECT_DOUBLE_EQ(changed.description, opened.description);
+    EXPECT_DOUBLE_EQ(changed.name, opened.name);
+    EXPECT_DOUBLE_EQ(changed.role, opened.role);
+    EXPECT_DOUBLE_EQ(changed.header, opened.header);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Screen.h"
+#include "settings/CameraHeader.h"
+#include "settings/DeviceInfoCell.h"
+#include "settings/IntroCell.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -239,6 +243,57 @@ TEST_F(DeviceInfoTest, TheExportOffersOneFileAndRemovesItWhenTheSheetFinishes) {
         EXPECT_FALSE(fs::exists(file));
         EXPECT_FALSE(navigation->presentedViewController());
     }
+}
+
+// A text size chosen while the page shows reaches every text of it: the page then looks as one
+// opened at that size.
+TEST_F(DeviceInfoTest, ATextSizeChosenWhileShownReachesEveryText) {
+    using Size = ui::ContentSizeCategory;
+    const auto saved = ui::Screen::main()->preferredContentSizeCategory();
+    struct Fonts {
+        double device, cameras, header, left, right, rowHeight;
+    };
+    auto show = [](const std::shared_ptr<DeviceInfoVC>& shown, const std::shared_ptr<ui::Window>& window) {
+        const auto navigation = std::make_shared<ui::NavigationController>(shown);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(1);
+    };
+    auto fonts = [](DeviceInfoVC& shown) {
+        const auto table = shown.tableView();
+        table->layoutIfNeeded();
+        const auto intro = std::dynamic_pointer_cast<IntroCell>(table->cellForRow({0, 0}));
+        const auto header = std::dynamic_pointer_cast<CameraHeader>(table->headerView(1));
+        const auto row = std::dynamic_pointer_cast<DeviceInfoCell>(table->cellForRow({1, 0}));
+        EXPECT_TRUE(intro && header && row);
+        if (!intro || !header || !row) return Fonts{};
+        return Fonts{intro->deviceLabel()->font().pointSize(), intro->camerasLabel()->font().pointSize(),
+                     header->cameraLabel()->font().pointSize(), row->leftLabel()->font().pointSize(),
+                     row->rightLabel()->font().pointSize(), table->rectForRow({1, 0}).size.height};
+    };
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::large);
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    const auto live = std::make_shared<DeviceInfoVC>();
+    show(live, window);
+    const auto before = fonts(*live);
+    ui::Screen::main()->setPreferredContentSizeCategory(Size::extraExtraLarge);
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1);
+    const auto changed = fonts(*live);
+
+    const auto freshWindow = ui::Window::make({0, 0, 390, 844});
+    const auto fresh = std::make_shared<DeviceInfoVC>();
+    show(fresh, freshWindow);
+    const auto opened = fonts(*fresh);
+    ui::Screen::main()->setPreferredContentSizeCategory(saved);
+    EXPECT_GT(opened.left, before.left);
+    EXPECT_DOUBLE_EQ(changed.device, opened.device);
+    EXPECT_DOUBLE_EQ(changed.cameras, opened.cameras);
+    EXPECT_DOUBLE_EQ(changed.header, opened.header);
+    EXPECT_DOUBLE_EQ(changed.left, opened.left);
+    EXPECT_DOUBLE_EQ(changed.right, opened.right);
+    EXPECT_DOUBLE_EQ(changed.rowHeight, opened.rowHeight);
 }
 
 TEST_F(DeviceInfoTest, TheExportFileNameIsSafe) {
