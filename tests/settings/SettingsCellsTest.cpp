@@ -7,6 +7,10 @@
 #include "settings/SettingsSwitchButtonDelegate.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Succeeded.h"
+
+#include <filesystem>
+#include <string>
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
@@ -247,6 +251,19 @@ TEST(SettingsSwitchButtonTest, ATouchTogglesItWithOrWithoutADelegate) {
     window->addSubview(button);
     window->makeKeyAndVisible();
     auto& log = ui::FeedbackLog::shared();
+    window->setBackgroundColor(gfx::Color::black());
+    // The disc's middle: orange while on, the ring's faint grey over black while off.
+    auto discIsOrange = [&window](const char* name) {
+        const auto picture = window->snapshot();
+        const auto folder = std::filesystem::path(ORVELA_TEST_OUTPUT_DIR) / "settings";
+        std::filesystem::create_directories(folder);
+        std::string error;
+        EXPECT_TRUE(test_support::succeeded(picture.writePNG(folder / (std::string(name) + ".png")), error)) << error;
+        const auto middle = picture.pixelAtPoint({80, 74});
+        return middle.r > 200 && middle.g > 100 && middle.b < 80;
+    };
+    window->layoutIfNeededForDisplay();
+    EXPECT_TRUE(discIsOrange("settings-toggle-on"));
     auto tap = [&] {
         log.clear();
         const auto touch = window->touchBegan({80, 74});
@@ -258,6 +275,7 @@ TEST(SettingsSwitchButtonTest, ATouchTogglesItWithOrWithoutADelegate) {
     EXPECT_FALSE(button->isOn());
     EXPECT_EQ(felt(log), std::vector<std::string>{"impact light"});
     EXPECT_EQ(button->transform(), gfx::AffineTransform::identity()) << "back to its size after the bounce";
+    EXPECT_FALSE(discIsOrange("settings-toggle-off"));
 
     const auto listener = std::make_shared<Listener>();
     button->delegate = listener;
