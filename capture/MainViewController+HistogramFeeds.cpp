@@ -173,6 +173,12 @@ void MainViewController::startIsoDurationHistogramTimer() {
         &MainViewController::updateHistogramImageISO);
 }
 
+// The ISO-and-duration screen's histogram switches its kind: its timer stops, kept to be restarted.
+void MainViewController::pauseIsoDurationHistogramTimer() {
+    if (!histogramFeeds().isHistogramVisible) return;
+    if (const auto timer = histogramFeeds().histogramUpdateTimer; timer && timer->isValid()) timer->invalidate();
+}
+
 void MainViewController::startWhiteBalanceHistogramTimer() {
     main_view_controller_histogram_feeds::restartHistogramTimer(*this,
         &MainViewController::updateHistogramImageWB);

@@ -711,6 +711,7 @@ public:
     void updateHistogramImageWB(dispatch::Timer& timer);
     void startExposureHistogramTimer();
     void startIsoDurationHistogramTimer();
+    void pauseIsoDurationHistogramTimer();
     void startWhiteBalanceHistogramTimer();
     void setExposureHighlightShadowPreview(bool on);
     void setIsoDurationHighlightShadowPreview(bool on);

@@ -18,6 +18,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transaction.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
@@ -501,7 +502,7 @@ void ControlStripView::viewWillTransition(gfx::Size size, const std::shared_ptr<
 
 void ControlStripView::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    runHideShow(true);
+    runHideShow(true, true);
     if (horizontalPicker && horizontalPicker->layer()->sublayers().size() >= 2)
         horizontalPicker->layer()->sublayers()[1]->setOpacity(0);
 }
@@ -511,7 +512,7 @@ void ControlStripView::viewDidDisappear(bool animated) {
     pickerSubviewArray.clear();
 }
 
-void ControlStripView::runHideShow(bool show) {
+void ControlStripView::runHideShow(bool show, bool appearing) {
     const auto strip = viewIfLoaded();
     if (!strip || strip->subviews().empty()) return;
     const auto views = strip->subviews();
@@ -543,10 +544,14 @@ void ControlStripView::runHideShow(bool show) {
         }
         last->setAlpha(show ? 1 : 0);
     };
-    if (show) {
+    // Coming on screen the buttons spring to size (on older systems with a damped spring); hidden
+    // and shown again around a quick guide they move in 0.2 s.
+    if (!appearing) {
+        ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn, body);
+    } else if (ui::Device::current()->isSystemVersionAtLeast(17)) {
         ui::View::animateSpring(0.4, 0.3, 0, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut, body);
     } else {
-        ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn, body);
+        ui::View::animate(0.4, 0, 0.7, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut, body);
     }
 }
 

@@ -103,7 +103,8 @@ private:
     void addButton(PreviewButtonType type, const gfx::Rect& frame, bool reports = true);
     void chooseFonts();
     void rewriteLabels();
-    void runHideShow(bool show);
+    // The buttons shrink away or come back; `appearing` when the strip comes on screen.
+    void runHideShow(bool show, bool appearing = false);
     gfx::Rect frame_;
     std::optional<int> storedPreset_;
 };

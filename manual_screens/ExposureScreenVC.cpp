@@ -285,8 +285,7 @@ void ExposureScreenVC::viewDidLoad() {
     // The bias ruler stays away until the bias moves off zero (or a drag brings it in): hidden,
     // shrunk and clear, the state it moves in from.
     adjusterContainerView_->setHidden(true);
-    adjusterContainerView_->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
-    adjusterContainerView_->setAlpha(0);
+    prepareBarsForAppearance();
     // ---- Quick guide: the first visit opens the exposure screen's guide (the histogram starts off) ----
     if (settings() && !settings()->object(settings_key::exposureScreenVisited)) {
         OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::exposureScreenVisited, 2);
@@ -326,11 +325,54 @@ void ExposureScreenVC::viewDidAppear(bool animated) {
     updateFromDevice(false);
     // The clipping preview, when remembered, comes back in place of the histogram.
     restoreHighlightAlert();
-    if (!highlightAlertVisible_ && !histogramView_ && settings() && settings()->object(settings_key::histogramVisible)) showHistogram();
+    if (!highlightAlertVisible_ && !histogramView_ && settings() && settings()->object(settings_key::histogramVisible)) restoreHistogram();
+    showBarsAnimated();
     // What a screen reader says for the first screen over the preview.
     view()->setAccessibilityLabel("Default Screen");
-    if (!isInWindow()) return;
-    manual_screens::donateActivity(*view(), "exposureScreen", "Exposure Screen");
+}
+
+void ExposureScreenVC::prepareBarsForAppearance() {
+    adjusterContainerView_->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+    adjusterContainerView_->setAlpha(0);
+    if (!animateBarsIn_) return;
+    adjusterBarContainerView2_->setTransform(gfx::AffineTransform::translation(0, -8));
+    adjusterBarContainerView2_->setAlpha(0);
+    for (const auto& each : std::vector<std::shared_ptr<ui::View>>{centerStackView_, lockUnlockButton_, highlightAlertButton_, histogramButton_})
+        if (each) each->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
+}
+
+void ExposureScreenVC::showBarsAnimated() {
+    const std::vector<std::shared_ptr<ui::View>> buttons = [this] {
+        std::vector<std::shared_ptr<ui::View>> out;
+        for (const auto& each : std::vector<std::shared_ptr<ui::View>>{centerStackView_, lockUnlockButton_, histogramButton_, highlightAlertButton_})
+            if (each) out.push_back(each);
+        return out;
+    }();
+    for (const auto& each : buttons) each->setHidden(false);
+    // Shown at once the first time (nothing was shrunk); every later appearance animates in.
+    if (!animateBarsIn_) {
+        animateBarsIn_ = true;
+        return;
+    }
+    const auto topBar = adjusterBarContainerView2_;
+    const auto display = histogramView_;
+    const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
+    ui::View::animate(0.5, 0, 0.8, 20, exposure_screen_vc::Options::beginFromCurrentState | exposure_screen_vc::Options::curveEaseOut,
+                      [topBar, buttons, display] {
+                          topBar->setTransform({});
+                          topBar->setAlpha(1);
+                          for (const auto& each : buttons) each->setTransform({});
+                          if (display) {
+                              display->setTransform({});
+                              display->setAlpha(1);
+                          }
+                      },
+                      [weakSelf](bool) {
+                          const auto self = weakSelf.lock();
+                          if (!self || !self->isInWindow()) return;
+                          manual_screens::donateActivity(*self->view(), "exposureScreen", "Exposure Screen",
+                                                         {"exposure", "iso", "duration", "histogram", "highlight", "shadow", "lock", "ev"});
+                      });
 }
 
 void ExposureScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
@@ -378,8 +420,9 @@ void ExposureScreenVC::updateFromDevice(bool animated) {
     owner->configureExposureScreenControls(*this);
     const auto device = owner->currentVideoDevice();
     if (device) {
-        biasMin_ = device->minExposureTargetBias();
-        biasMax_ = device->maxExposureTargetBias();
+        // The ruler spans at most ±8 EV, evenly either side of its middle.
+        biasMax_ = std::min(device->maxExposureTargetBias(), 8.0f);
+        biasMin_ = -biasMax_;
     }
     exposureBias_ = device ? device->exposureTargetBias() : 0;
     if (!std::isfinite(exposureBias_)) exposureBias_ = 0;
@@ -434,7 +477,8 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
     const bool locked = mode == capture::ExposureMode::locked;
     isTopBarVisible_ = custom;
     if (isNotchPhone()) {
-        setStripHighlight(PreviewButtonType::isoDurationButton, custom);
+        // The strip's read-out shows custom exposure by its colour; it is only ever un-highlighted.
+        if (!custom) setStripHighlight(PreviewButtonType::isoDurationButton, false);
     } else {
         setButtonHighlight(isoDurationButton_, custom);
         lockUnlockButton_->buttonType = (custom || locked) ? PreviewButtonType::expososureLockButton : PreviewButtonType::exposureAutoButton;
@@ -448,6 +492,7 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
     if (!textOf(preLabel_).empty()) setText(preLabel_, textOf(preLabel_), preLabelAttributes_);
     if (!textOf(mainLabel_).empty()) setText(mainLabel_, textOf(mainLabel_), mainLabelAttributes_);
     if (!textOf(postLabel_).empty()) setText(postLabel_, textOf(postLabel_), postLabelAttributes_);
+    indicator_->setBackgroundColor(named("Red", gfx::Color(1, 0, 0, 1)));
     centerAdjusterDot_->setBackgroundColor(valueColour);
     adjusterView_->setTintColor(valueColour);
     adjusterView_->drawLines();
@@ -559,16 +604,25 @@ void ExposureScreenVC::rulerPanBegan(ui::PanGestureRecognizer& pan) {
     }
     if (const auto owner = delegate_.lock()) owner->exposureScreenLockDevice();
     dragLocked_ = true;
+    // The bracket's metering points give way to the ruler.
+    fadeOutTapToExposeLayers();
     lastPanGestureTranslation_ = pan.translation(view().get());
     const auto container = adjusterContainerView_;
     const auto labels = labelContainerView_;
     const auto mark = indicator_;
-    ui::View::animateSpring(0.5, 0.4, 3, 0,
-                            exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [container, labels, mark] {
-        container->setTransform(gfx::AffineTransform::translation(1, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
+    // The column swells while held; older systems swell it a little less on their own spring.
+    const bool newerSpring = ui::Device::current()->isSystemVersionAtLeast(17);
+    const double swell = newerSpring ? 1.15 : 1.1;
+    const auto expand = [container, labels, mark, swell] {
+        container->setTransform(gfx::AffineTransform::translation(1, 0).concatenating(gfx::AffineTransform::scaling(swell, swell)));
         labels->setTransform(layers::Transform3D::translation(2, 0, 0));
         mark->setFrame({-13, 23, 10, 2});
-    });
+    };
+    if (newerSpring) {
+        ui::View::animateSpring(0.5, 0.4, 3, 0, exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, expand);
+    } else {
+        ui::View::animate(0.5, 0, 0.8, 10, exposure_screen_vc::Options::curveEaseOut | exposure_screen_vc::Options::beginFromCurrentState, expand);
+    }
     adjusterView_->doExpand = true;
     const auto ruler = adjusterView_;
     ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
@@ -691,12 +745,16 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
     const auto container = adjusterContainerView_;
     const auto labels = labelContainerView_;
     const auto mark = indicator_;
-    ui::View::animateSpring(0.7, 0.5, 0.5, 0,
-                            exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, [container, labels, mark] {
+    const auto settle = [container, labels, mark] {
         container->setTransform({});
         labels->setTransform(layers::Transform3D::identity());
         mark->setFrame({-11, 23, 8, 2});
-    });
+    };
+    if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+        ui::View::animateSpring(0.7, 0.5, 0.5, 0, exposure_screen_vc::Options::curveEaseIn | exposure_screen_vc::Options::beginFromCurrentState, settle);
+    } else {
+        ui::View::animate(1.0, 0, 0.7, 20, exposure_screen_vc::Options::curveEaseOut | exposure_screen_vc::Options::beginFromCurrentState, settle);
+    }
     if (swipeEndedTimer_) swipeEndedTimer_->invalidate();
     swipeEndedTimer_ = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf](dispatch::Timer&) {
         if (const auto self = weakSelf.lock()) self->swipingEnded();
@@ -902,7 +960,7 @@ void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
 void ExposureScreenVC::showHistogram() {
     if (histogramButton_) histogramButton_->setUserInteractionEnabled(false);
     histogramVisible_ = true;
-    if (settings() && !settings()->object(settings_key::histogramVisible)) settings()->set(foundation::Value(1), settings_key::histogramVisible);
+    if (settings()) settings()->set(foundation::Value(1), settings_key::histogramVisible);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, true);
     } else {
@@ -915,7 +973,6 @@ void ExposureScreenVC::showHistogram() {
     const auto owner = delegate_.lock();
     histogramDelegate_ = owner ? owner->makeExposureHistogramDelegate() : nullptr;
     display->delegate = histogramDelegate_;
-    if (settings() && settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
     display->animationCurve = layers::MediaTimingFunction::easeOut();
     display->setAccessibilityLabel("Histogram");
     histogramView_ = display;
@@ -933,6 +990,33 @@ void ExposureScreenVC::showHistogram() {
                           if (self->histogramButton_) self->histogramButton_->setUserInteractionEnabled(true);
                           self->showHistogramTipIfDue();
                       });
+}
+
+void ExposureScreenVC::restoreHistogram() {
+    if (isNotchPhone()) {
+        setStripHighlight(PreviewButtonType::expososureHistogramButton, true);
+    } else {
+        setButtonHighlight(histogramButton_, true);
+    }
+    histogramVisible_ = true;
+    const double midX = view()->bounds().midX();
+    const gfx::Rect frame = isPhone() ? gfx::Rect{midX - 110, 20, 220, 48} : gfx::Rect{midX - 160, 40, 320, 72};
+    auto display = std::make_shared<HistogramDisplay>(frame);
+    const auto owner = delegate_.lock();
+    histogramDelegate_ = owner ? owner->makeExposureHistogramDelegate() : nullptr;
+    display->delegate = histogramDelegate_;
+    display->setAccessibilityLabel("Histogram");
+    histogramView_ = display;
+    view()->addSubview(display);
+    // The kind the user last chose: 2 is the luminance curve.
+    if (settings() && settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
+    display->curvePush = 1;
+    if (owner) owner->setExposureHistogramVisible(true);
+    // It comes in with the bars.
+    if (animateBarsIn_) {
+        display->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+        display->setAlpha(0);
+    }
 }
 
 void ExposureScreenVC::hideHistogram() {
@@ -1057,4 +1141,8 @@ void ExposureScreenVC::prepareForRemoval() {
 
 std::vector<std::shared_ptr<ui::View>> ExposureScreenVC::onboardingButtons() const {
     return {lockUnlockButton_, highlightAlertButton_, histogramButton_, centerStackView_};
+}
+
+void ExposureScreenVC::controlsBackAfterGuide() {
+    if (const auto owner = delegate_.lock()) owner->configureExposureScreenControls(*this);
 }

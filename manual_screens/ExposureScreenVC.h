@@ -152,6 +152,9 @@ protected:
     void finishTurn() override;
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
     void prepareForLeaving() override { prepareForRemoval(); }
+    // After the quick guide the camera settles the lock and clipping buttons again.
+    bool settlesControlsAfterGuide() const override { return true; }
+    void controlsBackAfterGuide() override;
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
 
 private:
@@ -176,6 +179,14 @@ private:
     gfx::Point mappedPoint(gfx::Point point) const;
     void showResetPulse(gfx::Point point);
     void restoreHighlightAlert();
+    // The histogram left open on the last visit, back in the kind it showed.
+    void restoreHistogram();
+    // The state the bars appear from: the bias column shrunk and clear, and when the bars animate
+    // in, the offset bar raised and clear and the buttons shrunk.
+    void prepareBarsForAppearance();
+    // The buttons shown; the bars and the histogram spring in unless this is the first, plain
+    // appearance. An animated appearance offers the screen as a voice shortcut.
+    void showBarsAnimated();
     void setStripHighlight(PreviewButtonType type, bool highlighted);
     void setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
     // The fixed colours and strokes of the three value attributes.

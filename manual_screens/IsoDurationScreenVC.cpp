@@ -175,10 +175,18 @@ void IsoDurationScreenVC::loadView() {
     for (const auto& text : {mainLabel1_, postLabel1_}) text->setAlignmentMode(layers::TextLayerAlignment::left);
     for (const auto& text : {mainLabel2_, postLabel2_}) text->setAlignmentMode(layers::TextLayerAlignment::right);
     for (const auto& caption : {postLabel1_, postLabel2_}) PreviewCaption::addShadow(*caption);
-    mainLabel1_->setFrame({10.5, 15, 50, 18});
-    postLabel1_->setFrame({10.5, 30, 40, 14});
-    mainLabel2_->setFrame({0, 15, 60, 18});
-    postLabel2_->setFrame({20, 30, 40, 14});
+    // The ISO read-out starts just right of its mark, the duration's ends just left of its own.
+    if (isPhone()) {
+        mainLabel1_->setFrame({2, 15, 60, 18});
+        postLabel1_->setFrame({2, 30, 60, 14});
+        mainLabel2_->setFrame({-2, 15, 60, 18});
+        postLabel2_->setFrame({-2, 30, 60, 14});
+    } else {
+        mainLabel1_->setFrame({4, 15, 56, 18});
+        postLabel1_->setFrame({4, 30, 56, 14});
+        mainLabel2_->setFrame({0, 15, 56, 18});
+        postLabel2_->setFrame({0, 30, 56, 14});
+    }
     horizontalBarContainerView_->setAccessibilityLabel("Exposure Offset Bar");
     root->addSubview(horizontalBarContainerView_);
     indicatorFill2Layer_->setBackgroundColor(gfx::Color::white());
@@ -324,6 +332,7 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
         if (settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
         display->curvePush = 1;
         display->setAccessibilityLabel("Histogram");
+        display->delegate = std::static_pointer_cast<HistogramDisplayDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
         histogramView_ = display;
         view()->addSubview(display);
         if (const auto camera = delegate_.lock()) camera->setIsoDurationHistogramVisible(true, display->histogramTimerDuration);
@@ -335,6 +344,8 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
                       iso_duration_screen_vc::Options::curveEaseOut | iso_duration_screen_vc::Options::beginFromCurrentState,
                       [weakSelf] { if (const auto self = weakSelf.lock()) self->showBars(); },
                       [weakSelf](bool) { if (const auto self = weakSelf.lock()) self->donateExposureScreenActivity(); });
+    // What a screen reader says for the screen once it is shown.
+    view()->setAccessibilityLabel("Exposure Screen");
 }
 
 void IsoDurationScreenVC::adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) {
@@ -615,13 +626,20 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
     const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
     const auto mark = isoSide ? indicator1_ : indicator2_;
     const double shift = isoSide ? 1 : -1;
-    ui::View::animateSpring(0.5, 0.4, 3, 0,
-                            iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState, [column, labels, mark, shift] {
-        column->setTransform(gfx::AffineTransform::translation(shift, 0).concatenating(gfx::AffineTransform::scaling(1.15, 1.15)));
+    // The held column swells; older systems swell it a little less on their own spring.
+    const bool newerSpring = ui::Device::current()->isSystemVersionAtLeast(17);
+    const double swell = newerSpring ? 1.15 : 1.1;
+    const auto grab = [column, labels, mark, shift, swell] {
+        column->setTransform(gfx::AffineTransform::translation(shift, 0).concatenating(gfx::AffineTransform::scaling(swell, swell)));
         labels->setTransform(layers::Transform3D::translation(2 * shift, 0, 0));
         mark->setTransform(layers::Transform3D::translation(-2 * shift, 0, 0));
         mark->setBounds({0, 0, 12, 2});
-    });
+    };
+    if (newerSpring) {
+        ui::View::animateSpring(0.5, 0.4, 3, 0, iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState, grab);
+    } else {
+        ui::View::animate(0.5, 0, 0.8, 10, iso_duration_screen_vc::Options::curveEaseOut | iso_duration_screen_vc::Options::beginFromCurrentState, grab);
+    }
     const auto ruler = isoSide ? std::static_pointer_cast<RulerBar>(adjusterView1_) : std::static_pointer_cast<RulerBar>(adjusterView2_);
     ruler->doExpand = true;
     ui::View::animate(0.2, [ruler] { ruler->drawLines(); });
@@ -784,13 +802,17 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
     const auto column = isoSide ? adjusterContainerView1_ : adjusterContainerView2_;
     const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
     const auto mark = isoSide ? indicator1_ : indicator2_;
-    ui::View::animateSpring(0.7, 0.5, 0.5, 0,
-                            iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState, [column, labels, mark] {
+    const auto release = [column, labels, mark] {
         column->setTransform({});
         labels->setTransform(layers::Transform3D::identity());
         mark->setTransform(layers::Transform3D::identity());
         mark->setBounds({0, 0, 8, 2});
-    });
+    };
+    if (ui::Device::current()->isSystemVersionAtLeast(17)) {
+        ui::View::animateSpring(0.7, 0.5, 0.5, 0, iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState, release);
+    } else {
+        ui::View::animate(1.0, 0, 0.7, 20, iso_duration_screen_vc::Options::curveEaseOut | iso_duration_screen_vc::Options::beginFromCurrentState, release);
+    }
     auto& timer = isoSide ? swipeEndedISOTimer_ : swipeEndedDurationTimer_;
     if (timer) timer->invalidate();
     timer = dispatch::Timer::scheduledTimer(0.75, false, [weakSelf, isoSide](dispatch::Timer&) {
@@ -949,6 +971,9 @@ void IsoDurationScreenVC::adjustDuration(double crownDelta) {
 }
 
 void IsoDurationScreenVC::cancelAdjustment(bool closingOverlay) {
+    // Nothing more reaches the camera from a ruler, a glide still under way included.
+    listenToISOScroll_ = false;
+    listenToDurationScroll_ = false;
     // A drag in progress ends; rulers the camera cannot serve stay blocked.
     for (const auto& pan : {isoPanGesture_, durationPanGesture_}) {
         const bool enabled = pan->isEnabled();
@@ -971,6 +996,26 @@ void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
     }
     endListening(true);
     endListening(false);
+    for (const auto& timer : {swipeEndedISOTimer_, swipeEndedDurationTimer_})
+        if (timer) timer->invalidate();
+    // The screen goes back to the state it appears from, the histogram shrinking away with it.
+    const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
+    ui::View::animate(0.2, 0, iso_duration_screen_vc::Options::curveEaseIn | iso_duration_screen_vc::Options::beginFromCurrentState,
+                      [weakSelf] {
+                          const auto self = weakSelf.lock();
+                          if (!self) return;
+                          self->prepareBarsForAppearance();
+                          if (self->histogramView_) {
+                              self->histogramView_->setTransform(gfx::AffineTransform::scaling(0.9, 0.9));
+                              self->histogramView_->setAlpha(0);
+                          }
+                      },
+                      [weakSelf](bool) {
+                          const auto self = weakSelf.lock();
+                          if (!self || !self->isInWindow() || !self->histogramView_) return;
+                          self->histogramView_->removeFromSuperview();
+                          self->histogramView_.reset();
+                      });
     if (histogramView_) {
         if (const auto camera = delegate_.lock()) camera->setIsoDurationHistogramVisible(false, histogramView_->histogramTimerDuration);
     }
@@ -982,4 +1027,26 @@ void IsoDurationScreenVC::prepareForRemoval(bool /*animated*/) {
 
 std::vector<std::shared_ptr<ui::View>> IsoDurationScreenVC::onboardingButtons() const {
     return {isoAutoLockButton_, durationAutoLockButton_, allAutoButton_};
+}
+
+void IsoDurationScreenVC::controlsBackAfterGuide() {
+    if (const auto owner = delegate_.lock()) owner->configureIsoDurationScreenControls(*this);
+}
+
+// ---- The histogram's side -------------------------------------------------------------------------
+
+void IsoDurationScreenVC::pauseHistogramTimer() {
+    if (const auto owner = delegate_.lock()) owner->pauseIsoDurationHistogramTimer();
+}
+
+void IsoDurationScreenVC::resumeHistogramTimer() {
+    if (const auto owner = delegate_.lock()) owner->startIsoDurationHistogramTimer();
+    if (settings()) {
+        const bool luminance = histogramView_ && histogramView_->type == HistogramDisplay::Type::luminance;
+        settings()->set(foundation::Value(luminance ? 2 : 1), settings_key::histogramVisible);
+    }
+}
+
+void IsoDurationScreenVC::histogramTypeChanged(int type) {
+    if (settings()) settings()->set(foundation::Value(type), settings_key::histogramVisible);
 }

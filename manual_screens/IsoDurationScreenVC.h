@@ -7,6 +7,7 @@
 #include "manual_screens/IsoDurationScreenVCDelegate.h"
 #include "manual_screens/ManualScreenVC.h"
 #include "platform/capture/ExposureMode.h"
+#include "preview/HistogramDisplay.h"
 
 namespace imaging {
 class Image;
@@ -17,7 +18,7 @@ class HistogramDisplay;
 class ISORulerBar;
 class RulerBar;
 
-class IsoDurationScreenVC : public ManualScreenVC {
+class IsoDurationScreenVC : public ManualScreenVC, public HistogramDisplayDelegate {
 public:
     // Laid out for a notched phone (the control strip then carries the toggles) or with buttons
     // of its own; without the argument, as the device is.
@@ -61,6 +62,13 @@ public:
     void cancelAdjustment(bool closingOverlay);
     // Before the screen is taken away. Runs once; leaving the parent runs it too.
     void prepareForRemoval(bool animated);
+
+    // ---- The histogram's side ----
+    // The feed rests while the histogram switches its kind and runs again after it; the kind is
+    // remembered for the next visit.
+    void pauseHistogramTimer() override;
+    void resumeHistogramTimer() override;
+    void histogramTypeChanged(int type) override;
 
     // ---- Gesture rules ----
     // A tap meters only away from the row of toggles; the ISO long press begins only in the left
@@ -153,6 +161,9 @@ protected:
     void finishTurn() override;
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
     void prepareForLeaving() override { prepareForRemoval(false); }
+    // After the quick guide the camera settles the rulers and toggles again.
+    bool settlesControlsAfterGuide() const override { return true; }
+    void controlsBackAfterGuide() override;
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
 
 private:

@@ -41,6 +41,10 @@ public:
     }
     // The histogram's feed, at the display's period.
     virtual void setIsoDurationHistogramVisible(bool /*visible*/, double /*interval*/) {}
+    // The feed's timer stopped while the histogram switches its kind (kept, to be restarted), and
+    // restarted after.
+    virtual void pauseIsoDurationHistogramTimer() {}
+    virtual void startIsoDurationHistogramTimer() {}
     // The watch crown turned a ruler past its end.
     virtual void isoDurationScreenCrownDidHitEdge() {}
 };

@@ -274,7 +274,7 @@ TEST(CameraControlsRun, WithoutANotchTheExposureScreensButtonsRestThroughACountd
                             "wait-until camera-ready 120\nwait-until still 120\ndump before.txt\ntap " + at(places.shutter) +
                                 "\nwait 0.5\ndump resting.txt\ntap " + point + "\nwait 0.5\ndump tapped.txt\nsnapshot tapped.png\n"
                                 "wait-until library-count >= 1 120\nwait-until still 120\ndump after.txt\ntap " + point +
-                                "\nwait-until shown ISO and Duration Screen 30\n",
+                                "\nwait-until shown Exposure Screen 30\n",
                             "--setting SettingsShootingModeNumber=3");
     ASSERT_EQ(result.status, 0) << result.errors;
     const Dump before(folder, "before.txt");

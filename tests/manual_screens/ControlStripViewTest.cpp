@@ -1,12 +1,19 @@
-// The control strip: its four layouts, the taps it routes, the device state it mirrors and the
-// white-balance preset it restores.
+// The control strip: its four layouts, the taps it routes, the device state it mirrors, the
+// white-balance preset it restores, and how its buttons come in and go around a quick guide.
 #include "manual_screens/ControlStripButton.h"
 #include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/layers/TextLayer.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/SpringAnimation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -158,6 +165,45 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
         EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber), row);
     }
     settings->removeObject(settings_key::whiteBalancePresetNumber);
+}
+
+TEST(ControlStripViewTest, ButtonsSpringInOnTheSystemsSpringAndReturnFromAGuideInAFifthOfASecond) {
+    dispatch::Clock::useVirtualTime();
+    for (const auto& [profile, newer] : {std::pair{"phone-classic", false}, std::pair{"phone-notched", true}}) {
+        SCOPED_TRACE(profile);
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        const auto view = ControlStripView::make(ActivePreviewViewController::focusVC, true, {0, 569, 390, 56});
+        const auto window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(view);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        const auto first = view->buttons().front();
+        const auto coming = std::dynamic_pointer_cast<const layers::SpringAnimation>(first->layer()->animationForKey("opacity"));
+        ASSERT_NE(coming, nullptr);
+        // Older systems: a damped spring of 0.4 s; newer ones a spring of that period, which
+        // runs until it settles.
+        if (newer) {
+            EXPECT_GT(coming->duration, 0.4);
+        } else {
+            EXPECT_DOUBLE_EQ(coming->duration, 0.4);
+        }
+        dispatch::Clock::advance(2);
+        view->hideButtonsForOnboarding();
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(first->alpha(), 0);
+        view->showButtonsForOnboarding();
+        const auto back = first->layer()->animationForKey("opacity");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(std::dynamic_pointer_cast<const layers::SpringAnimation>(back), nullptr);
+        EXPECT_DOUBLE_EQ(back->duration, 0.2);
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(first->alpha(), 1);
+    }
+    ui::Application::resetShared();
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
 }
 
 }  // namespace

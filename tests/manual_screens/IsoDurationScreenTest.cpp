@@ -1,6 +1,8 @@
 // The ISO-and-duration screen against a recording camera controller: compensation and the device
 // writes it hands over, the crown making the duration manual, the camera's reports leaving a held
-// ruler alone, toggles seeding the references, and removal letting the camera go.
+// ruler alone, toggles seeding the references, removal letting the camera go and animating the
+// bars out, the read-outs beside their marks, the label and the remembered histogram after it
+// appears, the held column's spring by system, and the toggles settled after the quick guide.
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/BiasRulerBar.h"
 #include "manual_screens/DurationRulerBar.h"
@@ -15,6 +17,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/AdjuterBar.h"
+#include "preview/HistogramDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,13 @@ public:
         calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
     }
     void isoDurationScreenCrownDidHitEdge() override { calls.push_back("edge"); }
+    void configureIsoDurationScreenControls(IsoDurationScreenVC& screen) override {
+        // A camera without custom exposure: the toggles are put away.
+        if (!custom) screen.setLockButtonsAvailable(false);
+    }
+    void pauseIsoDurationHistogramTimer() override { calls.push_back("pause"); }
+    void startIsoDurationHistogramTimer() override { calls.push_back("resume"); }
+    bool custom = true;
     struct Write {
         float iso;
         double duration;
@@ -77,6 +89,24 @@ protected:
         ui::Screen::reset();
         capture::Device::resetAll();
         for (const char* key : {"isISOAuto", "isDurationAuto"}) defaults::UserDefaults::standard()->removeObject(key);
+    }
+    // A new screen on the profile (a notched phone's without buttons), shown and settled.
+    void reshow(const char* profile) {
+        window.reset();
+        screen.reset();
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        camera->device = capture::Device::deviceWithUniqueID("back-wide");
+        screen = std::make_shared<IsoDurationScreenVC>(std::string(profile) == "phone-notched");
+        screen->setDelegate(camera);
+        window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(1);
+        camera->calls.clear();
+        h = screen->columnHeight();
     }
     void moveIso(double y) {
         const auto position = screen->adjusterView1()->layer()->position();
@@ -165,6 +195,100 @@ TEST_F(IsoDurationScreenTest, RemovalLetsTheCameraGo) {
     // Once only.
     screen->prepareForRemoval(false);
     EXPECT_EQ(camera->calls.size(), 1u);
+}
+
+TEST_F(IsoDurationScreenTest, CancellingEndsTheListeningAndRemovalAnimatesTheBarsOut) {
+    screen->setListenToISOScroll(true);
+    screen->cancelAdjustment(false);
+    EXPECT_FALSE(screen->listenToISOScroll());
+
+    screen->prepareForRemoval(true);
+    dispatch::Clock::advance(0.5);
+    const auto bar = screen->horizontalBarContainerView();
+    EXPECT_EQ(bar->alpha(), 0);
+    EXPECT_EQ(bar->transform().ty, -8);
+    for (const auto& column : {screen->adjusterContainerView1(), screen->adjusterContainerView2()}) {
+        EXPECT_EQ(column->alpha(), 0);
+        EXPECT_NEAR(column->transform().a, 0.8, 1e-9);
+    }
+    for (const auto& button : {screen->isoAutoLockButton(), screen->allAutoButton(), screen->durationAutoLockButton()})
+        EXPECT_NEAR(button->transform().a, 0.01, 1e-9);
+}
+
+TEST_F(IsoDurationScreenTest, EachReadOutStandsBesideItsMark) {
+    struct Case {
+        const char* profile;
+        gfx::Rect value1, unit1, value2, unit2;
+    };
+    for (const Case& c : {Case{"phone-classic", {2, 15, 60, 18}, {2, 30, 60, 14}, {-2, 15, 60, 18}, {-2, 30, 60, 14}},
+                          Case{"tablet", {4, 15, 56, 18}, {4, 30, 56, 14}, {0, 15, 56, 18}, {0, 30, 56, 14}}}) {
+        SCOPED_TRACE(c.profile);
+        reshow(c.profile);
+        EXPECT_EQ(screen->mainLabel1()->frame(), c.value1);
+        EXPECT_EQ(screen->mainLabel2()->frame(), c.value2);
+        EXPECT_EQ(screen->postLabel2()->frame(), c.unit2);
+        for (const auto& layer : screen->mainLabel1()->superlayer()->sublayers()) {
+            if (layer != screen->mainLabel1() && std::dynamic_pointer_cast<layers::TextLayer>(layer)) {
+                EXPECT_EQ(layer->frame(), c.unit1);
+            }
+        }
+    }
+}
+
+TEST_F(IsoDurationScreenTest, OnceShownItIsTheExposureScreenAndARememberedHistogramIsServedByIt) {
+    defaults::UserDefaults::standard()->set(foundation::Value(1), "HistogramVisible");
+    reshow("phone-classic");
+    defaults::UserDefaults::standard()->removeObject("HistogramVisible");
+    EXPECT_EQ(screen->view()->accessibilityLabel(), "Exposure Screen");
+    const auto display = screen->histogramView();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->delegate.lock().get(), static_cast<HistogramDisplayDelegate*>(screen.get()));
+    // A tap on the histogram switches its kind: the feed rests meanwhile and the kind is kept.
+    const auto centre = display->convertPointTo({display->bounds().midX(), display->bounds().midY()}, nullptr);
+    const auto touch = window->touchBegan(centre);
+    dispatch::Clock::advance(0.05);
+    window->touchEnded(centre, touch);
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(display->type, HistogramDisplay::Type::luminance);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(defaults::UserDefaults::standard()->intValue("HistogramVisible"), 2);
+    defaults::UserDefaults::standard()->removeObject("HistogramVisible");
+}
+
+TEST_F(IsoDurationScreenTest, TheHeldColumnSwellsByTheSystemsSpring) {
+    for (const auto& [profile, swell] : {std::pair{"phone-classic", 1.1}, std::pair{"phone-notched", 1.15}}) {
+        SCOPED_TRACE(profile);
+        reshow(profile);
+        const gfx::Point from{60, 300};
+        const auto touch = window->touchBegan(from);
+        for (int i = 1; i <= 10; ++i) {
+            dispatch::Clock::advance(1.0 / 60);
+            window->touchMoved({from.x, from.y + 4.0 * i}, touch);
+        }
+        EXPECT_NEAR(screen->adjusterContainerView1()->transform().a, swell, 1e-9);
+        dispatch::Clock::advance(0.5);
+        window->touchEnded({from.x, from.y + 40}, touch);
+        dispatch::Clock::advance(2);
+        EXPECT_TRUE(screen->adjusterContainerView1()->transform().isIdentity());
+    }
+}
+
+TEST_F(IsoDurationScreenTest, AfterTheQuickGuideTheCameraPutsAwayTheTogglesItCannotUse) {
+    camera->custom = false;
+    reshow("phone-classic");
+    ASSERT_EQ(screen->isoAutoLockButton()->alpha(), 0);
+    screen->hideButtonsForOnboarding();
+    dispatch::Clock::advance(1);
+    screen->showButtonsForOnboarding(false);
+    dispatch::Clock::advance(1.5);
+    EXPECT_EQ(screen->isoAutoLockButton()->alpha(), 1);
+    screen->hideButtonsForOnboarding();
+    dispatch::Clock::advance(1);
+    // The last page: the camera settles the toggles again.
+    screen->showButtonsForOnboarding(true);
+    dispatch::Clock::advance(1.5);
+    EXPECT_EQ(screen->isoAutoLockButton()->alpha(), 0);
+    EXPECT_EQ(screen->durationAutoLockButton()->alpha(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+// The exposure-bias screen on its own, against a camera controller that writes down what it is
+// asked: the bias limits it takes from the camera, how its bars and a remembered histogram come
+// in (and when it offers itself as a voice shortcut), what a ruler drag does to the bracket's
+// points and to the column on older and newer systems, and the buttons settled again after the
+// quick guide.
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/AdjuterBar.h"
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "preview/HistogramDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace exposure_screen_tests {
+namespace {
+
+using dispatch::Clock;
+
+class Camera : public ExposureScreenVCDelegate {
+public:
+    void setExposureHighlightShadowPreview(bool) override {}
+    std::shared_ptr<capture::Device> currentVideoDevice() override { return device; }
+    std::shared_ptr<ControlStripView> manualControlStrip() override { return strip; }
+    ShootingMode screensShootingModeNumber() override { return mode; }
+    void resetBracketExposures() override { ++resets; }
+    void configureExposureScreenControls(ExposureScreenVC& screen) override {
+        ++configured;
+        // A camera that cannot lock its exposure: the lock button is put away.
+        if (!canLock) screen.setLockButtonAvailable(false);
+    }
+
+    std::shared_ptr<capture::Device> device;
+    std::shared_ptr<ControlStripView> strip;
+    ShootingMode mode = ShootingMode::singleShot;
+    bool canLock = true;
+    int resets = 0;
+    int configured = 0;
+};
+
+class ExposureScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::useVirtualTime();
+        settings()->set(foundation::Value(true), "exposureScreenVisited");
+        settings()->removeObject("HistogramVisible");
+        settings()->removeObject("HighlightShadowAlertVisible");
+    }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        settings()->removeObject("HistogramVisible");
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+        capture::Device::resetAll();
+    }
+    static std::shared_ptr<defaults::UserDefaults> settings() { return defaults::UserDefaults::standard(); }
+    // The profile made current, its back wide camera changed by `tweak`, and that camera in use.
+    void use(const std::string& profileName, const std::function<void(device::CameraProfile&)>& tweak = {}) {
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profileName));
+        for (auto& lens : profile->cameras)
+            if (lens.uniqueID == "back-wide" && tweak) tweak(lens);
+        ui::Screen::configure(profile);
+        camera->device = capture::Device::deviceWithUniqueID("back-wide");
+        ASSERT_NE(camera->device, nullptr);
+    }
+    void make(bool animateBarsIn) {
+        screen = std::make_shared<ExposureScreenVC>(false, animateBarsIn);
+        screen->setDelegate(camera);
+    }
+    // The screen shown in a window; the clock stands still until the caller moves it.
+    void show() {
+        window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+    }
+    void drag(gfx::Point from, double dy) {
+        const auto touch = window->touchBegan(from);
+        for (int i = 1; i <= 10; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({from.x, from.y + dy * i / 10}, touch);
+        }
+        held = touch;
+    }
+    void release(gfx::Point at) {
+        Clock::advance(0.5);
+        window->touchEnded(at, held);
+        Clock::advance(2);
+    }
+
+    std::shared_ptr<Camera> camera = std::make_shared<Camera>();
+    std::shared_ptr<ExposureScreenVC> screen;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Touch> held;
+};
+
+TEST_F(ExposureScreenTest, TheRulerSpansTheCamerasBiasRangeEvenlyButNeverBeyondEightStops) {
+    struct Case {
+        double min, max, low, high;
+    };
+    for (const Case& c : {Case{-2, 2, -2, 2}, Case{-12, 12, -8, 8}, Case{-8, 3, -3, 3}}) {
+        SCOPED_TRACE(c.max);
+        use("phone-classic", [&](device::CameraProfile& lens) {
+            lens.minExposureTargetBias = c.min;
+            lens.maxExposureTargetBias = c.max;
+        });
+        make(false);
+        show();
+        Clock::advance(1);
+        const double h = screen->columnHeight();
+        screen->rulerPositionChanged(-0.5 * h);
+        EXPECT_FLOAT_EQ(screen->exposureBias(), c.low);
+        screen->rulerPositionChanged(1.5 * h);
+        EXPECT_FLOAT_EQ(screen->exposureBias(), c.high);
+        window.reset();
+        screen.reset();
+    }
+}
+
+TEST_F(ExposureScreenTest, TheFirstScreenShowsItsBarsAtOnceAndLaterAppearancesSpringThemInAndOfferTheShortcut) {
+    use("phone-classic");
+    // The first screen at start: nothing shrunk, nothing offered.
+    make(false);
+    show();
+    Clock::advance(1);
+    EXPECT_EQ(screen->adjusterBarContainerView2()->alpha(), 1);
+    EXPECT_FALSE(screen->view()->userActivity());
+    window.reset();
+    screen.reset();
+
+    // Opened from the control centre: the offset bar waits 8 points up and clear, the buttons
+    // shrunk to a dot, until the screen appears.
+    make(true);
+    screen->view();
+    const auto bar = screen->adjusterBarContainerView2();
+    EXPECT_EQ(bar->alpha(), 0);
+    EXPECT_EQ(bar->transform().ty, -8);
+    for (const auto& button : {screen->lockUnlockButton(), screen->highlightAlertButton(), screen->histogramButton()})
+        EXPECT_NEAR(button->transform().a, 0.01, 1e-9);
+    show();
+    Clock::advance(1);
+    EXPECT_EQ(bar->alpha(), 1);
+    EXPECT_TRUE(bar->transform().isIdentity());
+    for (const auto& button : {screen->lockUnlockButton(), screen->highlightAlertButton(), screen->histogramButton()})
+        EXPECT_TRUE(button->transform().isIdentity());
+    const auto activity = screen->view()->userActivity();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->activityType, "com.zulk.orvela.exposureScreen");
+    EXPECT_EQ(activity->title, "Exposure Screen");
+    EXPECT_EQ(activity->keywords,
+              (std::vector<std::string>{"exposure", "iso", "duration", "histogram", "highlight", "shadow", "lock", "ev"}));
+}
+
+TEST_F(ExposureScreenTest, ARememberedHistogramComesBackInItsKindWithTheBarsNotFromALine) {
+    use("phone-classic");
+    settings()->set(foundation::Value(2), "HistogramVisible");
+    make(true);
+    show();
+    const auto display = screen->histogramView();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->type, HistogramDisplay::Type::luminance);
+    EXPECT_EQ(display->curvePush, 1);
+    EXPECT_TRUE(screen->histogramButton()->isHighlighted);
+    // Early in the bars' spring it is nearly full size, not opening from a vertical line.
+    Clock::advance(0.03);
+    const auto shown = display->layer()->presentation();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->transform().m11, 0.85);
+    Clock::advance(1);
+    EXPECT_EQ(display->alpha(), 1);
+    EXPECT_EQ(settings()->intValue("HistogramVisible"), 2);
+
+    // Opened afresh by its button it is the colour histogram again.
+    screen->previewScreenButtonPressed(PreviewButtonType::expososureHistogramButton);
+    Clock::advance(1);
+    EXPECT_FALSE(screen->histogramView());
+    screen->previewScreenButtonPressed(PreviewButtonType::expososureHistogramButton);
+    Clock::advance(1);
+    ASSERT_NE(screen->histogramView(), nullptr);
+    EXPECT_EQ(screen->histogramView()->type, HistogramDisplay::Type::rgb);
+    EXPECT_EQ(settings()->intValue("HistogramVisible"), 1);
+}
+
+TEST_F(ExposureScreenTest, ARulerDragFadesTheBracketPoints) {
+    use("phone-classic");
+    camera->mode = ShootingMode::bracket;
+    make(false);
+    show();
+    Clock::advance(1);
+    const auto touch = window->touchBegan({200, 300});
+    Clock::advance(0.05);
+    window->touchEnded({200, 300}, touch);
+    Clock::advance(1);
+    ASSERT_TRUE(screen->tapToExposeLayers());
+    const int before = camera->resets;
+    drag({100, 540}, -60);
+    EXPECT_EQ(camera->resets, before + 1);
+    release({100, 480});
+    EXPECT_FALSE(screen->tapToExposeLayers());
+}
+
+TEST_F(ExposureScreenTest, TheHeldColumnSwellsByTheSystemsSpring) {
+    struct Case {
+        const char* profile;
+        double swell;
+    };
+    for (const Case& c : {Case{"phone-classic", 1.1}, Case{"phone-notched", 1.15}}) {
+        SCOPED_TRACE(c.profile);
+        use(c.profile);
+        screen = std::make_shared<ExposureScreenVC>(std::string(c.profile) == "phone-notched", false);
+        screen->setDelegate(camera);
+        show();
+        Clock::advance(1);
+        drag({100, 400}, 40);
+        EXPECT_NEAR(screen->adjusterContainerView()->transform().a, c.swell, 1e-9);
+        release({100, 440});
+        EXPECT_TRUE(screen->adjusterContainerView()->transform().isIdentity());
+        window.reset();
+        screen.reset();
+    }
+}
+
+TEST_F(ExposureScreenTest, AfterTheQuickGuideTheCameraPutsAwayTheButtonsItCannotUse) {
+    use("phone-classic");
+    camera->canLock = false;
+    make(false);
+    show();
+    Clock::advance(1);
+    ASSERT_EQ(screen->lockUnlockButton()->alpha(), 0);
+    screen->hideButtonsForOnboarding();
+    Clock::advance(1);
+    // A page of the guide ends: the buttons come back, the lock button too for now.
+    screen->showButtonsForOnboarding(false);
+    Clock::advance(1.5);
+    EXPECT_EQ(screen->lockUnlockButton()->alpha(), 1);
+    const int before = camera->configured;
+    screen->hideButtonsForOnboarding();
+    Clock::advance(1);
+    // The last page: the camera settles the buttons again.
+    screen->showButtonsForOnboarding(true);
+    Clock::advance(1.5);
+    EXPECT_EQ(camera->configured, before + 1);
+    EXPECT_EQ(screen->lockUnlockButton()->alpha(), 0);
+    EXPECT_EQ(screen->histogramButton()->alpha(), 1);
+}
+
+TEST_F(ExposureScreenTest, OnANotchedPhoneCustomExposureLeavesTheStripsReadOutUnhighlighted) {
+    use("phone-notched");
+    camera->strip = ControlStripView::make(ActivePreviewViewController::defaultVC, false, {0, 569, 390, 56});
+    const auto readOut = camera->strip->button(PreviewButtonType::isoDurationButton);
+    ASSERT_NE(readOut, nullptr);
+    screen = std::make_shared<ExposureScreenVC>(true, false);
+    screen->setDelegate(camera);
+    show();
+    Clock::advance(1);
+    for (const auto mode : {capture::ExposureMode::custom, capture::ExposureMode::locked, capture::ExposureMode::custom}) {
+        screen->updateControls(mode);
+        Clock::advance(1);
+        EXPECT_FALSE(readOut->isHighlighted);
+    }
+}
+
+}  // namespace
+}  // namespace exposure_screen_tests
