@@ -144,8 +144,10 @@ void IsoDurationScreenVC::loadView() {
     const auto root = view();
     root->setClipsToBounds(true);
     root->setAccessibilityLabel("ISO and Duration Screen");
+    // Each half keeps a long press's pulse to itself.
     for (const auto& half : {leftContainerView_, rightContainerView_}) {
         half->setBackgroundColor(gfx::Color::fromWhite(0, 0));
+        half->setClipsToBounds(true);
         root->addSubview(half);
     }
     adjusterContainerView1_->setAccessibilityLabel("ISO Ruler");
@@ -520,6 +522,7 @@ void IsoDurationScreenVC::rebuildLabels() {
 
 void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
     exposureMode_ = mode;
+    for (const auto& mark : {indicator1_, indicator2_}) mark->setBackgroundColor(iso_duration_screen_vc::red());
     constexpr int kUnlock = 164, kLock = 11, kAuto = 10;
     if (mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom) {
         setToggle(isoAutoLockButton_, 1, isISOAuto_ ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,

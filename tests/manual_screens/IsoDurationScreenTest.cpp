@@ -1,8 +1,9 @@
 // The ISO-and-duration screen against a recording camera controller: compensation and the device
 // writes it hands over, the crown making the duration manual, the camera's reports leaving a held
 // ruler alone, toggles seeding the references, removal letting the camera go and animating the
-// bars out, the read-outs beside their marks, the label and the remembered histogram after it
-// appears, the held column's spring by system, and the toggles settled after the quick guide.
+// bars out, a long press's pulse kept to its half, the read-outs beside their marks, the label and
+// the remembered histogram after it appears, the held column's spring by system, and the toggles
+// settled after the quick guide.
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/BiasRulerBar.h"
 #include "manual_screens/DurationRulerBar.h"
@@ -289,6 +290,23 @@ TEST_F(IsoDurationScreenTest, AfterTheQuickGuideTheCameraPutsAwayTheTogglesItCan
     dispatch::Clock::advance(1.5);
     EXPECT_EQ(screen->isoAutoLockButton()->alpha(), 0);
     EXPECT_EQ(screen->durationAutoLockButton()->alpha(), 0);
+}
+
+TEST_F(IsoDurationScreenTest, ALongPressPulseStaysInsideItsHalf) {
+    const auto root = screen->view();
+    const gfx::Point at{root->bounds().midX() - 10, 200};
+    const auto touch = window->touchBegan(root->convertPointTo(at, nullptr));
+    dispatch::Clock::advance(0.6);
+    // The white pulse grows from the finger; the half it lies in cuts it off at the middle.
+    std::shared_ptr<ui::View> holder;
+    for (const auto& half : root->subviews())
+        for (const auto& layer : half->layer()->sublayers())
+            if (layer->cornerRadius() == 10 && layer->bounds().width() == 20) holder = half;
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->clipsToBounds());
+    EXPECT_LE(holder->frame().maxX(), root->bounds().midX());
+    window->touchEnded(root->convertPointTo(at, nullptr), touch);
+    dispatch::Clock::advance(1);
 }
 
 }  // namespace
