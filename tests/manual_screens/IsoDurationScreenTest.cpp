@@ -199,12 +199,22 @@ TEST_F(IsoDurationScreenTest, RemovalLetsTheCameraGo) {
 }
 
 TEST_F(IsoDurationScreenTest, CancellingEndsTheListeningAndRemovalAnimatesTheBarsOut) {
+    // A drag just released: its toggle would come back 0.75 s later.
+    const gfx::Point from{60, 300};
+    const auto touch = window->touchBegan(from);
+    for (int i = 1; i <= 10; ++i) {
+        dispatch::Clock::advance(1.0 / 60);
+        window->touchMoved({from.x, from.y + 4.0 * i}, touch);
+    }
+    dispatch::Clock::advance(0.5);
+    window->touchEnded({from.x, from.y + 40}, touch);
+    dispatch::Clock::advance(0.1);
     screen->setListenToISOScroll(true);
     screen->cancelAdjustment(false);
     EXPECT_FALSE(screen->listenToISOScroll());
 
     screen->prepareForRemoval(true);
-    dispatch::Clock::advance(0.5);
+    dispatch::Clock::advance(1);
     const auto bar = screen->horizontalBarContainerView();
     EXPECT_EQ(bar->alpha(), 0);
     EXPECT_EQ(bar->transform().ty, -8);
@@ -212,8 +222,10 @@ TEST_F(IsoDurationScreenTest, CancellingEndsTheListeningAndRemovalAnimatesTheBar
         EXPECT_EQ(column->alpha(), 0);
         EXPECT_NEAR(column->transform().a, 0.8, 1e-9);
     }
-    for (const auto& button : {screen->isoAutoLockButton(), screen->allAutoButton(), screen->durationAutoLockButton()})
+    for (const auto& button : {screen->isoAutoLockButton(), screen->allAutoButton(), screen->durationAutoLockButton()}) {
         EXPECT_NEAR(button->transform().a, 0.01, 1e-9);
+        EXPECT_NEAR(button->layer()->transform().m11, 0.01, 1e-9);
+    }
 }
 
 TEST_F(IsoDurationScreenTest, EachReadOutStandsBesideItsMark) {
