@@ -1,8 +1,8 @@
 // The exposure-bias screen on its own, against a camera controller that writes down what it is
 // asked: the bias limits it takes from the camera, how its bars and a remembered histogram come
 // in (and when it offers itself as a voice shortcut), what a ruler drag does to the bracket's
-// points and to the column on older and newer systems, and the buttons settled again after the
-// quick guide.
+// points and to the column on older and newer systems, the hold at zero and the column that goes
+// once a swipe leaves zero, and the buttons settled again after the quick guide.
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/ControlStripButton.h"
@@ -14,6 +14,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -277,6 +278,52 @@ TEST_F(ExposureScreenTest, OnANotchedPhoneCustomExposureLeavesTheStripsReadOutUn
         Clock::advance(1);
         EXPECT_FALSE(readOut->isHighlighted);
     }
+}
+
+TEST_F(ExposureScreenTest, ASlowDragIsHeldAtZeroForFortyMovesWithOneKnockAndASwipeEndingThereHidesTheColumn) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    const double middle = screen->columnHeight() / 2;
+    const auto softKnocks = [] {
+        const auto entries = ui::FeedbackLog::shared().descriptions();
+        return std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.find("impact soft") != std::string::npos; });
+    };
+    // Down 30 points (a positive bias), then back up a point a move.
+    gfx::Point at{100, 300};
+    const auto touch = window->touchBegan(at);
+    for (int i = 0; i < 10; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y += 3;
+        window->touchMoved(at, touch);
+    }
+    ASSERT_GT(screen->exposureBias(), 0);
+    const auto knocks = softKnocks();
+    int atMiddle = 0, longestHold = 0;
+    for (int i = 0; i < 90; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y -= 1;
+        window->touchMoved(at, touch);
+        atMiddle = screen->adjusterView()->layer()->position().y == middle ? atMiddle + 1 : 0;
+        longestHold = std::max(longestHold, atMiddle);
+    }
+    // The move that reaches the middle, forty held there and the one that lets go.
+    EXPECT_EQ(longestHold, 42);
+    EXPECT_EQ(softKnocks(), knocks + 1);
+    EXPECT_LT(screen->exposureBias(), 0);
+    window->touchEnded(at, touch);
+    Clock::advance(2);
+    // A swipe that leaves a bias keeps the column; one that leaves zero hides it after 0.75 s.
+    EXPECT_FALSE(screen->adjusterContainerView()->isHidden());
+    screen->resetBias(false);
+    Clock::advance(1);
+    ASSERT_EQ(screen->exposureBias(), 0);
+    ASSERT_TRUE(screen->adjusterContainerView()->isHidden());
+    drag({100, 300}, 2);
+    release({100, 302});
+    EXPECT_EQ(screen->exposureBias(), 0);
+    EXPECT_TRUE(screen->adjusterContainerView()->isHidden());
 }
 
 }  // namespace
