@@ -10,6 +10,7 @@
 #include "manual_screens/StripButtons.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/DebugLog.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
@@ -208,6 +209,7 @@ std::shared_ptr<PreviewScreenButton> ManualScreenVC::makeButton(PreviewButtonTyp
 void ManualScreenVC::highlightButton(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted) {
     if (!button) return;
     button->isHighlighted = highlighted;
+    if (highlighted) foundation::logDebug("highlight");
     ui::View::animate(0.2, [button, highlighted] {
         if (highlighted) {
             button->setHighlightedBackground();

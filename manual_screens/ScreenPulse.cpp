@@ -4,6 +4,7 @@
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/View.h"
 
 namespace manual_screens {
@@ -11,6 +12,8 @@ namespace manual_screens {
 namespace screen_pulse {
 constexpr const char* kPulseId = "PulseAnimation";
 constexpr const char* kPulseLayerKey = "animationLayer";
+// The pulse grows fifty times in half a second: drawn at the fastest rate the screen offers.
+constexpr layers::FrameRateRange kFastFrames{80, 120, 120};
 }  // namespace screen_pulse
 
 void showPulse(ui::View& view, gfx::Point point, const std::shared_ptr<layers::AnimationDelegate>& delegate) {
@@ -31,6 +34,10 @@ void showPulse(ui::View& view, gfx::Point point, const std::shared_ptr<layers::A
     group->duration = 0.5;
     group->repeatCount = 1;
     group->timingFunction = layers::MediaTimingFunction::easeIn();
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        scale->preferredFrameRateRange = screen_pulse::kFastFrames;
+        group->preferredFrameRateRange = screen_pulse::kFastFrames;
+    }
     group->delegate = delegate;
     group->setValue(foundation::Value(screen_pulse::kPulseId), "id");
     group->setObject(pulse, screen_pulse::kPulseLayerKey);

@@ -1,0 +1,420 @@
+// The focus screen on its own, in a window, against a camera controller that writes down what it
+// is asked: where the column, the ruler, the read-out and the buttons sit on each kind of device,
+// the read-out's fonts by text size, the near/far read-out that turns only when an end is crossed,
+// the slow fine drag far right, the rubber band past an end and the snap back, the crown's step,
+// the long press's pulse, and the "highlight" trace of a button lit up.
+#include "manual_screens/FocusScreenVC.h"
+
+#include "common/SettingsKey.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/FocusRulerBar.h"
+#include "manual_screens/PostLabelLayer.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/layers/Transition.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace focus_screen_tests {
+namespace {
+
+using dispatch::Clock;
+
+class Camera : public FocusScreenVCDelegate {
+public:
+    void setFocusPeakingPreview(bool) override {}
+    void hideMagnifier(bool) override {}
+    void focusScreenLockDevice() override { calls.push_back("lock"); }
+    void setLensPosition(double lens) override {
+        calls.push_back("lens");
+        lastLens = lens;
+    }
+    void focusScreenUnlockDevice() override { calls.push_back("unlock"); }
+    void lockFocusAtNearest() override {}
+    void lockFocusAtFarthest() override {}
+    void setContinuousAutoFocus() override {}
+    void lockFocus() override {}
+    void resetFocus() override { calls.push_back("reset"); }
+    void focusScreenTapToFocus(gfx::Point) override {}
+    void focusScreenCrownDidHitEdge() override { calls.push_back("edge"); }
+    void focusScreenZoomBegan() override {}
+    void focusScreenSetZoomFactor(double) override {}
+    void focusScreenZoomEnded() override {}
+    void showMagnifier() override {}
+    void cancelSubjectTracking() override {}
+    void configureFocusScreenControls(FocusScreenVC&) override {}
+    void showManualFocusUnsupportedAlert(const std::string&) override {}
+    std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
+    std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
+    bool screensMagnifierShouldShow() override { return false; }
+    FileFormat screensFileFormatNumber() override { return FileFormat::jpg; }
+    ShootingMode screensShootingModeNumber() override { return ShootingMode::singleShot; }
+
+    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    std::shared_ptr<capture::Device> device;
+    std::vector<std::string> calls;
+    double lastLens = -1;
+};
+
+class FocusScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { start("phone-classic"); }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+        capture::Device::resetAll();
+        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
+    }
+
+    void start(const std::string& profile) {
+        window.reset();
+        screen.reset();
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        capture::Device::resetAll();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
+        camera->device = capture::Device::deviceWithUniqueID("back-wide");
+        screen = std::make_shared<FocusScreenVC>(ui::Screen::profile()->hasNotch);
+        screen->setDelegate(camera);
+        window = ui::Window::make();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        Clock::advance(1);
+    }
+
+    // The read-out's container inside the column, holding the indicator, the number and the post
+    // label in that order.
+    std::shared_ptr<layers::Layer> labelContainer() const {
+        for (const auto& layer : screen->adjusterContainerView()->layer()->sublayers())
+            if (layer != screen->adjusterView()->layer()) return layer;
+        return nullptr;
+    }
+    std::shared_ptr<layers::TextLayer> mainLabel() const {
+        return std::dynamic_pointer_cast<layers::TextLayer>(labelContainer()->sublayers().at(1));
+    }
+    std::shared_ptr<PostLabelLayer> postLabel() const {
+        return std::dynamic_pointer_cast<PostLabelLayer>(labelContainer()->sublayers().at(2));
+    }
+    // The transitions on the post label, as "subtype duration" (tenths of a second).
+    std::vector<std::string> postTransitions() const {
+        std::vector<std::string> seen;
+        for (const auto& key : postLabel()->animationKeys()) {
+            const auto transition = std::dynamic_pointer_cast<const layers::Transition>(postLabel()->animationForKey(key));
+            if (!transition) continue;
+            EXPECT_EQ(transition->type, "cube");
+            seen.push_back(transition->subtype + " " + std::to_string(static_cast<int>(std::lround(transition->duration * 10))));
+        }
+        return seen;
+    }
+
+    // A finger moved through the points in steps of 1/60 s, held still, then lifted.
+    void drag(std::vector<gfx::Point> path) {
+        const auto touch = window->touchBegan(path.front());
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved(path[i], touch);
+        }
+        Clock::advance(0.3);
+        window->touchMoved(path.back(), touch);
+        Clock::advance(1.0 / 60);
+        window->touchEnded(path.back(), touch);
+    }
+    static std::vector<gfx::Point> line(gfx::Point from, gfx::Point to, int steps) {
+        std::vector<gfx::Point> points;
+        for (int i = 0; i <= steps; ++i)
+            points.push_back({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        return points;
+    }
+
+    std::shared_ptr<Camera> camera = std::make_shared<Camera>();
+    std::shared_ptr<FocusScreenVC> screen;
+    std::shared_ptr<ui::Window> window;
+};
+
+void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-6);
+    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-6);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-6);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-6);
+}
+
+TEST_F(FocusScreenTest, TheColumnRulerReadOutAndButtonsSitWhereTheDeviceSays) {
+    struct Case {
+        const char* profile;
+        double column;      // S: the column's height, the ruler twice as long
+        double inset;       // the column's left edge
+        bool ownButtons;    // no notch: the screen's own buttons
+        bool phone;
+    } cases[] = {{"phone-classic", 314, 8, true, true}, {"phone-notched", 290, 8, false, true}, {"tablet", 400, 20, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        start(c.profile);
+        const auto b = screen->view()->bounds();
+        const double s = c.column;
+        EXPECT_EQ(screen->adjusterView()->frame().size.width, 10);
+        EXPECT_EQ(screen->adjusterView()->frame().size.height, 2 * s);
+        expectRect(screen->adjusterContainerView()->frame(), {c.inset, (b.size.height - s) / 2, 8, s});
+        const auto mask = std::dynamic_pointer_cast<layers::GradientLayer>(screen->adjusterContainerView()->layer()->mask());
+        ASSERT_TRUE(mask);
+        expectRect(mask->frame(), {0, 0, 80, s});
+        EXPECT_EQ(mask->locations(), (std::vector<double>{0, 0.2, 0.8, 1}));
+        ASSERT_EQ(mask->colors().size(), 4u);
+        EXPECT_EQ(mask->colors()[0].alpha(), 0);
+        EXPECT_EQ(mask->colors()[1].alpha(), 1);
+        expectRect(labelContainer()->frame(), {11, (s - 48) / 2, 60, 48});
+        const auto indicator = labelContainer()->sublayers().at(0);
+        expectRect(indicator->frame(), {-11, 23, 8, 2});
+        EXPECT_EQ(indicator->borderWidth(), 0.4);
+        // Default text size: the number at y 15, the post label at y 32.
+        expectRect(mainLabel()->frame(), c.phone ? gfx::Rect{2, 15, 60, 18} : gfx::Rect{4, 15, 56, 18});
+        expectRect(postLabel()->frame(), c.phone ? gfx::Rect{2, 32, 60, 14} : gfx::Rect{0, 32, 60, 14});
+
+        EXPECT_EQ(screen->lockUnlockButton() != nullptr, c.ownButtons);
+        if (!c.ownButtons) continue;
+        const auto lock = screen->lockUnlockButton()->frame();
+        const auto peaking = screen->focusPeakingButton()->frame();
+        const auto magnifier = screen->magnifierButton()->frame();
+        const auto pair = screen->centerStackView()->frame();
+        if (c.phone) {
+            expectRect(lock, {b.maxX() - 44, b.maxY() - 44, 40, 40});
+            expectRect(peaking, {lock.minX(), lock.minY() - 48, 40, 40});
+            expectRect(magnifier, {lock.minX(), peaking.minY() - 48, 40, 40});
+            EXPECT_NEAR(pair.midX(), b.midX(), 1e-6);
+            EXPECT_NEAR(pair.maxY(), b.maxY() - 4, 1e-6);
+        } else {
+            expectRect(lock, {20, b.maxY() - 60, 40, 40});
+            expectRect(peaking, {20, 20, 40, 40});
+            expectRect(magnifier, {80, 20, 40, 40});
+            EXPECT_NEAR(pair.minX(), lock.maxX() + 20, 1e-6);
+            EXPECT_NEAR(pair.maxY(), b.maxY() - 20, 1e-6);
+        }
+        // Near and far side by side, 50 x 40 each, 1 pt apart, near first.
+        ASSERT_EQ(screen->centerStackView()->arrangedSubviews().size(), 2u);
+        EXPECT_EQ(screen->centerStackView()->arrangedSubviews()[0], screen->focusNearButton());
+        expectRect(screen->focusNearButton()->frame(), {0, 0, 50, 40});
+        expectRect(screen->focusFarButton()->frame(), {51, 0, 50, 40});
+    }
+}
+
+TEST_F(FocusScreenTest, TextSizesAboveExtraLargeTakeLargerFontsAndRaiseTheLabels) {
+    struct Case {
+        ui::ContentSizeCategory category;
+        double mainSize, postSize, mainY, postY;
+    } cases[] = {
+        {ui::ContentSizeCategory::extraExtraLarge, 18, 14, 13, 31},
+        {ui::ContentSizeCategory::large, 16, 12, 15, 32},
+        {ui::ContentSizeCategory::extraLarge, 16, 12, 15, 32},
+        {ui::ContentSizeCategory::accessibilityLarge, 18, 14, 13, 31},
+        {ui::ContentSizeCategory::small, 16, 12, 15, 32},
+    };
+    screen->updateLensPositionIndicator(0.5f, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.category));
+        ui::Screen::main()->setPreferredContentSizeCategory(c.category);
+        window->layoutIfNeeded();
+        Clock::advance(0.1);
+        const auto text = mainLabel()->attributedString();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->string(), "0.50");
+        const auto attributes = text->attributesAt(0);
+        ASSERT_TRUE(attributes.font);
+        EXPECT_EQ(attributes.font->pointSize(), c.mainSize);
+        EXPECT_EQ(attributes.kern, -0.8);
+        EXPECT_EQ(attributes.strokeWidth, -0.8);
+        ASSERT_TRUE(postLabel()->postLabelAttributes.font);
+        EXPECT_EQ(postLabel()->postLabelAttributes.font->pointSize(), c.postSize);
+        EXPECT_EQ(postLabel()->postLabelAttributes.strokeWidth, -0.5);
+        EXPECT_EQ(postLabel()->postLabelAttributes.baselineOffset, 0.4);
+        EXPECT_EQ(mainLabel()->frame().minY(), c.mainY);
+        EXPECT_EQ(postLabel()->frame().minY(), c.postY);
+    }
+}
+
+TEST_F(FocusScreenTest, ThePostLabelTurnsOnlyWhenCrossingAnEnd) {
+    // The classic phone's wide camera focuses no nearer than 100 mm.
+    ASSERT_EQ(camera->device->minimumFocusDistance(), 100);
+    screen->updateLensPositionIndicator(0.5f, false);
+    for (const auto& key : postLabel()->animationKeys()) postLabel()->removeAnimation(key);
+    struct Step {
+        float lens;
+        int imageType;
+        std::vector<std::string> transition;  // the one this step adds, if any
+    } steps[] = {
+        {0.004f, 1, {"fromBottom 3"}},
+        {0.001f, 1, {}},
+        {0.3f, 0, {"fromTop 2"}},
+        {0.6f, 0, {}},
+        {0.996f, 2, {"fromBottom 3"}},
+        {1.0f, 2, {}},
+        {0.995f, 0, {"fromTop 2"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.lens);
+        screen->updateLabels(step.lens, true);
+        EXPECT_EQ(postLabel()->imageType, step.imageType);
+        EXPECT_EQ(postTransitions(), step.transition);
+        for (const auto& key : postLabel()->animationKeys()) postLabel()->removeAnimation(key);
+    }
+    screen->updateLabels(0.001f, true);
+    // 100 mm reads "10 cm", the number and its unit held together.
+    EXPECT_EQ(postLabel()->labelText, "10\u00a0cm");
+
+    // The labels brought up to date without animation: the state changes, no transition is added.
+    for (const auto& key : postLabel()->animationKeys()) postLabel()->removeAnimation(key);
+    screen->updateLabels(1.0f, false);
+    EXPECT_EQ(postLabel()->imageType, 2);
+    screen->updateLabels(0.5f, false);
+    EXPECT_EQ(postLabel()->imageType, 0);
+    EXPECT_TRUE(postTransitions().empty());
+    screen->updateLensPositionIndicator(0.5f, false);
+    EXPECT_EQ(mainLabel()->attributedString()->string(), "0.50");
+}
+
+TEST_F(FocusScreenTest, FarRightTheDragSlowsAndPastAnEndTheRulerHoldsAtTheSquareRootThenSnapsBack) {
+    const double h = screen->adjusterContainerView()->bounds().size.height;
+    const double high = 1.5 * h, low = -0.5 * h;
+
+    // 100 pt right of where the finger came down, a 40 pt move down moves the ruler a quarter.
+    screen->updateLensPositionIndicator(0.5f, false);
+    const double before = screen->adjusterView()->center().y;
+    auto path = line({150, 300}, {250, 300}, 20);
+    double moved = 0;
+    {
+        const auto touch = window->touchBegan(path.front());
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved(path[i], touch);
+        }
+        EXPECT_EQ(screen->adjusterView()->center().y, before) << "a sideways move leaves the ruler";
+        for (int i = 1; i <= 8; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({250, 300.0 + 5 * i}, touch);
+        }
+        moved = screen->adjusterView()->center().y - before;
+        Clock::advance(0.3);
+        window->touchMoved({250, 340}, touch);
+        window->touchEnded({250, 340}, touch);
+        Clock::advance(1);
+    }
+    EXPECT_NEAR(moved, 10, 1e-6);
+
+    // A finger 100 pt past an end holds the ruler 10 pt past it; let go slowly, it springs back to
+    // the end, and the device is left at that end before it is unlocked.
+    struct Case {
+        float lens;
+        double direction, end;
+        float endLens;
+    } cases[] = {{1.0f, 1, high, 1.0f}, {0.0f, -1, low, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lens);
+        screen->updateLensPositionIndicator(c.lens, false);
+        camera->calls.clear();
+        const auto touch = window->touchBegan({150, 400});
+        // The pan begins 10 pt out; the ruler follows from there.
+        for (int i = 1; i <= 110; ++i) {
+            Clock::advance(1.0 / 120);
+            window->touchMoved({150, 400 + c.direction * i}, touch);
+        }
+        EXPECT_NEAR(screen->adjusterView()->center().y, c.end + c.direction * 10, 0.05);
+        Clock::advance(0.3);
+        window->touchMoved({150, 400 + c.direction * 110}, touch);
+        window->touchEnded({150, 400 + c.direction * 110}, touch);
+        EXPECT_EQ(screen->adjusterView()->center().y, c.end);
+        Clock::advance(1);
+        EXPECT_EQ(screen->manualFocusDistance(), c.endLens);
+        EXPECT_EQ(camera->count("lock"), 1);
+        EXPECT_EQ(camera->count("unlock"), 1);
+        ASSERT_GE(camera->calls.size(), 3u);
+        EXPECT_EQ(camera->calls.back(), "unlock");
+        EXPECT_EQ(camera->lastLens, c.endLens);
+        EXPECT_FALSE(screen->listenToScroll());
+    }
+}
+
+TEST_F(FocusScreenTest, ACrownStepMovesTheRulerUpAndStopsAtAnEndTellingTheWatch) {
+    const double h = screen->adjusterContainerView()->bounds().size.height;
+    struct Case {
+        float lens;
+        double delta, centre;
+        bool edge;
+    } cases[] = {{0.5f, 1.0, 0.5 * h - 140, false},
+                 {0.5f, -0.5, 0.5 * h + 70, false},
+                 {0.1f, 1.0, -0.5 * h, true},
+                 {0.95f, -1.0, 1.5 * h, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delta);
+        screen->updateLensPositionIndicator(c.lens, false);
+        camera->calls.clear();
+        screen->adjustLensPosition(c.delta);
+        Clock::advance(0.5);
+        EXPECT_NEAR(screen->adjusterView()->center().y, c.centre, 1e-6);
+        EXPECT_EQ(camera->count("edge"), c.edge ? 1 : 0);
+        // Locked, the new lens sent, unlocked.
+        ASSERT_GE(camera->calls.size(), 3u);
+        const auto lock = std::find(camera->calls.begin(), camera->calls.end(), "lock");
+        ASSERT_NE(lock, camera->calls.end());
+        EXPECT_EQ(*(lock + 1), "lens");
+        EXPECT_EQ(camera->calls.back(), "unlock");
+        EXPECT_NEAR(camera->lastLens, FocusScreenVC::lensPosition(c.centre, h), 1e-6);
+    }
+}
+
+TEST_F(FocusScreenTest, ALongPressResetsOnceAndPulsesAtTheFingerAtTheFastFrameRate) {
+    const auto touch = window->touchBegan({200, 300});
+    Clock::advance(0.6);
+    EXPECT_EQ(camera->count("reset"), 1);
+    // The pulse lies under everything else on the screen.
+    const auto pulse = screen->view()->layer()->sublayers().front();
+    ASSERT_TRUE(pulse);
+    expectRect(pulse->frame(), {190, 290, 20, 20});
+    const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(pulse->animationForKey("PulseAnimation"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->duration, 0.5);
+    const layers::FrameRateRange fast{80, 120, 120};
+    EXPECT_EQ(group->preferredFrameRateRange, fast);
+    ASSERT_EQ(group->animations.size(), 2u);
+    EXPECT_EQ(group->animations[0]->preferredFrameRateRange, fast);
+    EXPECT_EQ(pulse->opacity(), 0);
+    Clock::advance(1);
+    window->touchEnded({200, 300}, touch);
+    Clock::advance(0.1);
+    EXPECT_EQ(camera->count("reset"), 1) << "however long it is held";
+    EXPECT_NE(screen->view()->layer()->sublayers().front(), pulse) << "the pulse goes when its animation stops";
+}
+
+TEST_F(FocusScreenTest, LightingAButtonWritesTheHighlightTrace) {
+    std::vector<std::string> lines;
+    const auto previous = foundation::setLogSink([&lines](foundation::LogLevel, const std::string& text) { lines.push_back(text); });
+    screen->previewScreenButtonPressed(PreviewButtonType::focusNearButton);
+    foundation::setLogSink(previous);
+    EXPECT_TRUE(screen->focusNearButton()->isHighlighted);
+    EXPECT_FALSE(screen->focusFarButton()->isHighlighted);
+    // Lit: one line for the near button; the far one goes normal without a line.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "highlight"), 1);
+}
+
+}  // namespace
+}  // namespace focus_screen_tests
