@@ -12,6 +12,7 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/layers/Animation.h"
@@ -170,6 +171,33 @@ TEST_F(KeyCommandsScreensTest, ClosingTheCameraRollFreesTheCameraBeforeTheComple
     camera->closeCameraRoll([&] { freeAtCompletion = MainViewControllerPeer::volumeSnapPossible(*camera) && !camera->cameraRollVC; });
     EXPECT_TRUE(freeAtCompletion);
     EXPECT_FALSE(MainViewControllerPeer::cameraRollPresenting(*camera));
+}
+
+TEST_F(KeyCommandsScreensTest, TheFocusGuideWaitsForTheBackCamera) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject("focusScreenVisited");
+    const auto switchTo = [this](const char* id) {
+        const auto device = capture::Device::deviceWithUniqueID(id);
+        camera->changeCamera(device, device->position(), 1.0);
+        for (int round = 0; round < 3; ++round) {
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
+            dispatch::Clock::advance(0);
+        }
+        dispatch::Clock::advance(1);
+    };
+    // On the front camera the focus screen opens without its guide, and the visit is not counted.
+    switchTo("front-true-depth");
+    key("f");
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
+    EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), nullptr);
+    EXPECT_FALSE(settings->object("focusScreenVisited"));
+    // Back on the back camera, the next opening offers it.
+    key("i");
+    switchTo("back-wide");
+    key("f");
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
+    EXPECT_NE(MainViewControllerPeer::onboardingVC(*camera), nullptr);
+    EXPECT_TRUE(settings->object("focusScreenVisited"));
 }
 
 }  // namespace
