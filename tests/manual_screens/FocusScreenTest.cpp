@@ -22,8 +22,10 @@
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transition.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +42,8 @@ using dispatch::Clock;
 
 class Camera : public FocusScreenVCDelegate {
 public:
-    void setFocusPeakingPreview(bool) override {}
-    void hideMagnifier(bool) override {}
+    void setFocusPeakingPreview(bool on) override { calls.push_back(on ? "peaking on" : "peaking off"); }
+    void hideMagnifier(bool keepClosed) override { calls.push_back(keepClosed ? "magnifier forgotten" : "magnifier hidden"); }
     void focusScreenLockDevice() override { calls.push_back("lock"); }
     void setLensPosition(double lens) override {
         calls.push_back("lens");
@@ -58,9 +60,9 @@ public:
     void focusScreenZoomBegan() override {}
     void focusScreenSetZoomFactor(double) override {}
     void focusScreenZoomEnded() override {}
-    void showMagnifier() override {}
+    void showMagnifier() override { calls.push_back("magnifier"); }
     void cancelSubjectTracking() override {}
-    void configureFocusScreenControls(FocusScreenVC&) override {}
+    void configureFocusScreenControls(FocusScreenVC&) override { calls.push_back("configure"); }
     void showManualFocusUnsupportedAlert(const std::string&) override {}
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
     std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
@@ -414,6 +416,97 @@ TEST_F(FocusScreenTest, LightingAButtonWritesTheHighlightTrace) {
     EXPECT_FALSE(screen->focusFarButton()->isHighlighted);
     // Lit: one line for the near button; the far one goes normal without a line.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "highlight"), 1);
+}
+
+TEST_F(FocusScreenTest, ItSpringsInDonatesItselfAndOnLeavingCollapsesAndPutsItsAidAway) {
+    // Loaded, it starts collapsed and clear; shown, the controls spring to full size and the screen
+    // names itself and becomes the current activity.
+    auto fresh = std::make_shared<FocusScreenVC>(false);
+    fresh->setDelegate(camera);
+    fresh->loadViewIfNeeded();
+    EXPECT_EQ(fresh->adjusterContainerView()->alpha(), 0);
+    EXPECT_EQ(fresh->adjusterContainerView()->transform(), gfx::AffineTransform::scaling(0.8, 0.8));
+    EXPECT_EQ(fresh->lockUnlockButton()->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
+    ui::UserActivity::resetDonations();
+    window->setRootViewController(fresh);
+    screen = fresh;
+    Clock::advance(1);
+    EXPECT_EQ(screen->adjusterContainerView()->alpha(), 1);
+    EXPECT_TRUE(screen->adjusterContainerView()->transform().isIdentity());
+    for (const auto& control : std::vector<std::shared_ptr<ui::View>>{screen->centerStackView(), screen->lockUnlockButton(),
+                                                                      screen->magnifierButton(), screen->focusPeakingButton()}) {
+        EXPECT_TRUE(control->transform().isIdentity());
+        EXPECT_FALSE(control->isHidden());
+    }
+    EXPECT_TRUE(screen->canTakeStatusUpdates());
+    EXPECT_EQ(screen->view()->accessibilityLabel(), "Focus Screen");
+    const auto activity = ui::UserActivity::current();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->activityType.substr(activity->activityType.rfind('.') + 1), "focusScreen");
+    EXPECT_EQ(activity->title, "Focus Screen");
+    EXPECT_EQ(activity->keywords, (std::vector<std::string>{"focus", "macro", "scenic", "magnifier", "peaking", "auto", "lock"}));
+    EXPECT_TRUE(activity->isEligibleForSearch);
+    EXPECT_TRUE(activity->isEligibleForPrediction);
+
+    // Leaving with peaking on: updates stop, the pinch is off, peaking goes with the screen but its
+    // key stays for the next one; the controls collapse and the buttons are hidden.
+    screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
+    Clock::advance(1);
+    camera->calls.clear();
+    screen->prepareForRemoval();
+    EXPECT_FALSE(screen->canTakeStatusUpdates());
+    EXPECT_FALSE(screen->pinchGesture()->isEnabled());
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking off"}));
+    EXPECT_TRUE(defaults::UserDefaults::standard()->object(settings_key::focusPeakingViewVisible));
+    EXPECT_TRUE(screen->isFocusPeakingVisible());
+    Clock::advance(0.3);
+    EXPECT_EQ(screen->adjusterContainerView()->alpha(), 0);
+    EXPECT_TRUE(screen->lockUnlockButton()->isHidden());
+    EXPECT_TRUE(screen->centerStackView()->isHidden());
+    // The ruler is no longer followed.
+    const auto shown = mainLabel()->attributedString()->string();
+    screen->adjusterView()->setCenter({screen->adjusterView()->center().x, 0});
+    EXPECT_EQ(mainLabel()->attributedString()->string(), shown);
+    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible);
+
+    // With the magnifier up, leaving hides it without forgetting it, and peaking is left alone.
+    start("phone-classic");
+    screen->previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
+    Clock::advance(1);
+    camera->calls.clear();
+    screen->prepareForRemoval();
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"magnifier hidden"}));
+}
+
+TEST_F(FocusScreenTest, TheGuideTakesTheButtonsAwayAndItsLastStepLetsTheCameraSettleThem) {
+    const std::vector<std::shared_ptr<ui::View>> buttons{screen->focusNearButton(), screen->focusFarButton(), screen->lockUnlockButton(),
+                                                         screen->magnifierButton(), screen->focusPeakingButton()};
+    screen->hideButtonsForOnboarding();
+    // They wait 0.3 s, then shrink away in 0.2 s.
+    Clock::advance(0.25);
+    for (const auto& button : buttons) {
+        const auto shown = button->layer()->presentation();
+        EXPECT_EQ(shown ? shown->opacity() : button->layer()->opacity(), 1);
+    }
+    Clock::advance(0.35);
+    for (const auto& button : buttons) {
+        EXPECT_EQ(button->alpha(), 0);
+        EXPECT_EQ(button->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
+    }
+    for (const auto& button : buttons) EXPECT_TRUE(button->isHidden());
+
+    camera->calls.clear();
+    screen->showButtonsForOnboarding(false);
+    Clock::advance(1);
+    for (const auto& button : buttons) {
+        EXPECT_EQ(button->alpha(), 1);
+        EXPECT_TRUE(button->transform().isIdentity());
+    }
+    for (const auto& button : buttons) EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(camera->count("configure"), 0);
+    screen->showButtonsForOnboarding(true);
+    Clock::advance(1.5);
+    EXPECT_EQ(camera->count("configure"), 1) << "the guide's last step";
 }
 
 }  // namespace
