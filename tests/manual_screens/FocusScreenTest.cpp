@@ -50,10 +50,10 @@ public:
         lastLens = lens;
     }
     void focusScreenUnlockDevice() override { calls.push_back("unlock"); }
-    void lockFocusAtNearest() override {}
-    void lockFocusAtFarthest() override {}
-    void setContinuousAutoFocus() override {}
-    void lockFocus() override {}
+    void lockFocusAtNearest() override { calls.push_back("nearest"); }
+    void lockFocusAtFarthest() override { calls.push_back("farthest"); }
+    void setContinuousAutoFocus() override { calls.push_back("continuous"); }
+    void lockFocus() override { calls.push_back("lock focus"); }
     void resetFocus() override { calls.push_back("reset"); }
     void focusScreenTapToFocus(gfx::Point) override {}
     void focusScreenCrownDidHitEdge() override { calls.push_back("edge"); }
@@ -61,7 +61,7 @@ public:
     void focusScreenSetZoomFactor(double) override {}
     void focusScreenZoomEnded() override {}
     void showMagnifier() override { calls.push_back("magnifier"); }
-    void cancelSubjectTracking() override {}
+    void cancelSubjectTracking() override { calls.push_back("cancel tracking"); }
     void configureFocusScreenControls(FocusScreenVC&) override { calls.push_back("configure"); }
     void showManualFocusUnsupportedAlert(const std::string&) override {}
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
@@ -507,6 +507,76 @@ TEST_F(FocusScreenTest, TheGuideTakesTheButtonsAwayAndItsLastStepLetsTheCameraSe
     screen->showButtonsForOnboarding(true);
     Clock::advance(1.5);
     EXPECT_EQ(camera->count("configure"), 1) << "the guide's last step";
+}
+
+TEST_F(FocusScreenTest, TheFocusModeColoursTheReadOutAndRulerAndLightsTheEndThatLockedIt) {
+    const auto colour = [](const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); };
+    const auto settings = defaults::UserDefaults::standard();
+    struct Case {
+        capture::FocusMode mode;
+        int lockedEnd;           // the end button pressed before, if any
+        bool near, far;          // lit afterwards
+        PreviewButtonType lockKind;
+        const char* label;       // the number's colour
+        const char* post;        // the post label's colour
+        const char* ruler;
+        bool keyStays;
+    } cases[] = {
+        {capture::FocusMode::locked, 1, true, false, PreviewButtonType::expososureLockButton, "Orange", "Orange", "Orange", true},
+        {capture::FocusMode::locked, 2, false, true, PreviewButtonType::expososureLockButton, "Orange", "Orange", "Orange", true},
+        {capture::FocusMode::locked, 0, false, false, PreviewButtonType::expososureLockButton, "Orange", "Orange", "Orange", true},
+        {capture::FocusMode::continuousAutoFocus, 1, false, false, PreviewButtonType::exposureAutoButton, "White", "Grey", "White", false},
+        {capture::FocusMode::autoFocus, 2, false, false, PreviewButtonType::exposureAutoButton, "White", "Grey", "White", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.lockedEnd);
+        start("phone-classic");
+        if (c.lockedEnd == 1) screen->previewScreenButtonPressed(PreviewButtonType::focusNearButton);
+        if (c.lockedEnd == 2) screen->previewScreenButtonPressed(PreviewButtonType::focusFarButton);
+        screen->updateControls(c.mode);
+        Clock::advance(0.5);
+        EXPECT_EQ(screen->focusNearButton()->isHighlighted, c.near);
+        EXPECT_EQ(screen->focusFarButton()->isHighlighted, c.far);
+        EXPECT_EQ(screen->lockUnlockButton()->buttonType, c.lockKind);
+        EXPECT_EQ(mainLabel()->attributedString()->attributesAt(0).foregroundColor, colour(c.label));
+        EXPECT_EQ(postLabel()->postLabelAttributes.foregroundColor, colour(c.post));
+        EXPECT_EQ(postLabel()->highlightColor, colour(c.post));
+        EXPECT_EQ(screen->adjusterView()->tintColor(), colour(c.ruler));
+        EXPECT_EQ(labelContainer()->sublayers().at(0)->backgroundColor(), colour("Red"));
+        EXPECT_EQ(settings->object(settings_key::focusLockedModeNumber).has_value(), c.keyStays && c.lockedEnd != 0);
+        EXPECT_EQ(screen->focusLockedMode(), c.keyStays ? c.lockedEnd : 0);
+    }
+}
+
+TEST_F(FocusScreenTest, TheEndButtonsLockTheLensAndTheToggleSwitchesByTheDevicesMode) {
+    const auto settings = defaults::UserDefaults::standard();
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::focusFarButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"cancel tracking", "farthest"}));
+    EXPECT_EQ(settings->intValue(settings_key::focusLockedModeNumber), 2);
+    EXPECT_TRUE(screen->focusFarButton()->isHighlighted);
+    EXPECT_FALSE(screen->focusNearButton()->isHighlighted);
+
+    // The toggle on an automatic device locks where the lens is and leaves the key alone.
+    ASSERT_TRUE(camera->device->lockForConfiguration().ok());
+    camera->device->setFocusMode(capture::FocusMode::continuousAutoFocus);
+    camera->device->unlockForConfiguration();
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::exposureAutoButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"cancel tracking", "lock focus"}));
+    EXPECT_EQ(settings->intValue(settings_key::focusLockedModeNumber), 2);
+    // On a locked device it returns to continuous focus and forgets the end.
+    ASSERT_TRUE(camera->device->lockForConfiguration().ok());
+    camera->device->setFocusMode(capture::FocusMode::locked);
+    camera->device->unlockForConfiguration();
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::expososureLockButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"cancel tracking", "continuous"}));
+    EXPECT_FALSE(settings->object(settings_key::focusLockedModeNumber));
+    // Kinds the screen does not have do nothing.
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
+    EXPECT_TRUE(camera->calls.empty());
 }
 
 }  // namespace
