@@ -51,6 +51,8 @@ using Options = ui::ViewAnimationOptions;
 constexpr double kFlickSpeed = 100;
 constexpr double kSnapBand = 8;
 constexpr int kSnapHoldUpdates = 29;
+// The preset plate widens and narrows on a heavily damped spring: it never overshoots its width.
+constexpr double kPickerDamping = 7;
 constexpr double kPickerTurn = 3 * std::numbers::pi / 2;
 
 gfx::AffineTransform pickerTransform(double scale) {
@@ -491,14 +493,17 @@ void WhiteBalanceScreenVC::setTemperatureText(float t) {
     mainLabel_->setAttributedString(gfx::AttributedString(foundation::CFormat::format("%0.0f", t), mainLabelAttributes_));
 }
 
-void WhiteBalanceScreenVC::setTintText() {
+void WhiteBalanceScreenVC::setTintText(bool letterOnly) {
     const int whole = static_cast<int>(tint_);
-    if (whole == 0) {
-        mainLabel2_->setAttributedString(gfx::AttributedString("0", mainLabelAttributes_));
+    const std::string text = whole > 0   ? foundation::CFormat::format("r%d", whole)
+                             : whole < 0 ? foundation::CFormat::format("g%d", -whole)
+                                         : std::string("0");
+    if (!letterOnly) {
+        // As the ruler moves: the whole tint in its own style, 0 in the number's.
+        mainLabel2_->setAttributedString(gfx::AttributedString(text, whole == 0 ? mainLabelAttributes_ : tintLabelAttributes_));
         return;
     }
-    const std::string text = whole > 0 ? foundation::CFormat::format("r%d", whole) : foundation::CFormat::format("g%d", -whole);
-    // The letter in small capitals, the number in the main style.
+    // A new look (mode or text size): the number's style, the first character in the tint's.
     gfx::AttributedString string(text, mainLabelAttributes_);
     string.addAttributes(tintLabelAttributes_, {0, 1});
     mainLabel2_->setAttributedString(string);
@@ -507,7 +512,7 @@ void WhiteBalanceScreenVC::setTintText() {
 void WhiteBalanceScreenVC::setLabelTexts() {
     setTemperatureText(wb_);
     postLabel_->setAttributedString(gfx::AttributedString("kelvin", postLabelAttributes_));
-    setTintText();
+    setTintText(true);
 }
 
 void WhiteBalanceScreenVC::showTintLabel() {
@@ -558,7 +563,7 @@ void WhiteBalanceScreenVC::tintRulerMoved(const layers::Layer& layer) {
     if (listenToScroll_) {
         if (const auto camera = delegate_.lock()) camera->setWhiteBalanceWhileLocked(wb_, tint_);
     }
-    setTintText();
+    setTintText(false);
     if (tint_ != 0) {
         if (isTintLabelInvisible_) showTintLabel();
     } else if (!isTintLabelInvisible_) {
@@ -973,7 +978,7 @@ void WhiteBalanceScreenVC::openPresetPicker() {
     horizontalPickerButtonWidth_ = isPhone() ? 160 : 212;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.3, 0, 0.7, 0, white_balance_screen_vc::Options::curveEaseOut,
+        0.3, 0, white_balance_screen_vc::kPickerDamping, 0, white_balance_screen_vc::Options::curveEaseOut,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;
@@ -1010,7 +1015,7 @@ void WhiteBalanceScreenVC::closePresetPicker() {
     horizontalPickerButtonWidth_ = isPhone() ? 80 : 120;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
-        0.3, 0, 0.7, 0, white_balance_screen_vc::Options::curveEaseIn,
+        0.3, 0, white_balance_screen_vc::kPickerDamping, 0, white_balance_screen_vc::Options::curveEaseIn,
         [weakSelf] {
             const auto screen = weakSelf.lock();
             if (!screen) return;

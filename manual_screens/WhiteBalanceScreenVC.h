@@ -180,7 +180,9 @@ private:
     void applyFonts();
     void setLabelTexts();
     void setTemperatureText(float temperature);
-    void setTintText();
+    // The tint read-out: `letterOnly` styles it as a new look does (the number's style, its first
+    // character in the tint's); otherwise as the ruler moves (a tint wholly in the tint's style).
+    void setTintText(bool letterOnly);
     void showTintLabel();
     void hideTintLabel();
     void expandRuler(bool vertical, double scale);

@@ -1,0 +1,400 @@
+// The white-balance screen on its own, in a window, against a camera controller that writes down
+// what it is asked: where its rulers, read-outs, dot and buttons sit on each kind of device, the
+// read-out's fonts by text size, the tint read-out's styles, the preset plate and its picker, the
+// colours of each white-balance mode, the lock toggle and the long-press reset.
+#include "manual_screens/WhiteBalanceScreenVC.h"
+
+#include "common/SettingsKey.h"
+#include "camera_screen/PreviewScreenButton.h"
+#include "manual_screens/PreviewCaption.h"
+#include "manual_screens/TemperatureRulerBar.h"
+#include "manual_screens/TintRulerBar.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UserActivity.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace white_balance_screen_tests {
+namespace {
+
+using dispatch::Clock;
+
+class Camera : public WhiteBalanceScreenVCDelegate {
+public:
+    void whiteBalanceScreenLockDevice() override { calls.push_back("lock"); }
+    void setWhiteBalanceWhileLocked(float, float) override { calls.push_back("set"); }
+    void whiteBalanceScreenUnlockDevice() override { calls.push_back("unlock"); }
+    void setWhiteBalance(float, float) override { calls.push_back("setOwn"); }
+    void setWhiteBalanceTemperature(float t) override { calls.push_back("preset " + std::to_string(static_cast<int>(t))); }
+    float currentWhiteBalanceTemperature() override { return temperature; }
+    float currentWhiteBalanceTint() override { return tint; }
+    void setWhiteBalanceMode(capture::WhiteBalanceMode mode) override {
+        calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
+    }
+    void setGrayWorldWhiteBalance() override {}
+    void presentManualWhiteBalanceOverlay() override {}
+    void removeManualWhiteBalanceOverlay() override {}
+    void whiteBalanceScreenZoomBegan() override {}
+    void whiteBalanceScreenSetZoomFactor(double) override {}
+    void whiteBalanceScreenZoomEnded() override {}
+    void whiteBalanceScreenCrownDidHitEdge() override {}
+    void showCustomWhiteBalanceUnsupportedAlert(const std::string&) override {}
+    void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC&) override {}
+    void setWhiteBalanceHistogramVisible(bool, double) override {}
+    void startWhiteBalanceHistogramTimer() override {}
+    std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
+    std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
+    FileFormat screensFileFormatNumber() override { return FileFormat::jpg; }
+    ShootingMode screensShootingModeNumber() override { return ShootingMode::singleShot; }
+
+    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    std::shared_ptr<capture::Device> device;
+    std::vector<std::string> calls;
+    float temperature = 5000;
+    float tint = 0;
+};
+
+void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-6);
+    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-6);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-6);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-6);
+}
+
+class WhiteBalanceScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { start("phone-classic"); }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+        capture::Device::resetAll();
+        for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::histogramVisibleWB})
+            defaults::UserDefaults::standard()->removeObject(key);
+    }
+
+    void start(const std::string& profile) {
+        window.reset();
+        screen.reset();
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        capture::Device::resetAll();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        defaults::UserDefaults::standard()->set(foundation::Value(true), settings_key::wbScreenVisited);
+        for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::histogramVisibleWB})
+            defaults::UserDefaults::standard()->removeObject(key);
+        camera->device = capture::Device::deviceWithUniqueID("back-wide");
+        screen = std::make_shared<WhiteBalanceScreenVC>(ui::Screen::profile()->hasNotch);
+        screen->setDelegate(camera);
+        window = ui::Window::make();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        Clock::advance(1);
+    }
+
+    // The box of a ruler's read-out: the sublayer of its container that is not the ruler.
+    static std::shared_ptr<layers::Layer> box(const ui::View& container, const ui::View& ruler) {
+        for (const auto& layer : container.layer()->sublayers())
+            if (layer != ruler.layer()) return layer;
+        return nullptr;
+    }
+    std::shared_ptr<layers::Layer> temperatureBox() const { return box(*screen->adjusterContainerView(), *screen->adjusterView()); }
+    std::shared_ptr<layers::Layer> tintBox() const {
+        const auto& container = *screen->adjusterContainerView2();
+        for (const auto& layer : container.layer()->sublayers())
+            if (layer != container.subviews().front()->layer()) return layer;
+        return nullptr;
+    }
+    std::shared_ptr<layers::TextLayer> text(const std::shared_ptr<layers::Layer>& inBox, std::size_t index) const {
+        return std::dynamic_pointer_cast<layers::TextLayer>(inBox->sublayers().at(index));
+    }
+    std::shared_ptr<layers::TextLayer> mainLabel() const { return text(temperatureBox(), 1); }
+    std::shared_ptr<layers::TextLayer> postLabel() const { return text(temperatureBox(), 2); }
+    std::shared_ptr<layers::TextLayer> tintLabel() const { return text(tintBox(), 1); }
+    std::shared_ptr<ui::View> tintRuler() const { return screen->adjusterContainerView2()->subviews().front(); }
+
+    std::shared_ptr<Camera> camera = std::make_shared<Camera>();
+    std::shared_ptr<WhiteBalanceScreenVC> screen;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(WhiteBalanceScreenTest, TheRulersReadOutsDotAndButtonsSitWhereTheDeviceSays) {
+    struct Case {
+        const char* profile;
+        double column, tintWidth, inset, labelX, postWidth, presetWidth, pickerHeight;
+        bool ownButtons, phone;
+    } cases[] = {{"phone-classic", 314, 160, 8, 2, 52, 80, 160, true, true},
+                 {"phone-notched", 290, 160, 8, 2, 52, 80, 160, false, true},
+                 {"tablet", 400, 320, 20, 4, 56, 120, 240, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        start(c.profile);
+        const auto b = screen->view()->bounds();
+        const double s = c.column, w = c.tintWidth;
+        expectRect(screen->adjusterView()->frame(), {0, screen->adjusterView()->frame().minY(), 10, 2 * s});
+        EXPECT_EQ(tintRuler()->frame().size.width, 2 * w);
+        EXPECT_EQ(tintRuler()->frame().size.height, 10);
+        expectRect(screen->adjusterContainerView()->frame(), {c.inset, (b.size.height - s) / 2, 8, s});
+        expectRect(screen->adjusterContainerView2()->frame(), {(b.size.width - w) / 2, c.inset, w, 8});
+        const auto mask = std::dynamic_pointer_cast<layers::GradientLayer>(screen->adjusterContainerView()->layer()->mask());
+        const auto mask2 = std::dynamic_pointer_cast<layers::GradientLayer>(screen->adjusterContainerView2()->layer()->mask());
+        ASSERT_TRUE(mask && mask2);
+        expectRect(mask->frame(), {0, 0, 80, s});
+        expectRect(mask2->frame(), {0, -8, w, 80});
+        EXPECT_EQ(mask2->startPoint(), (gfx::Point{0, 0.5}));
+        EXPECT_EQ(mask2->endPoint(), (gfx::Point{1, 0.5}));
+        EXPECT_EQ(mask2->locations(), (std::vector<double>{0, 0.2, 0.8, 1}));
+        expectRect(temperatureBox()->frame(), {11, (s - 48) / 2, 60, 48});
+        expectRect(tintBox()->frame(), {w / 2 - 20, 11, 40, 16});
+        expectRect(temperatureBox()->sublayers().at(0)->frame(), {-11, 23, 8, 2});
+        expectRect(tintBox()->sublayers().at(0)->frame(), {19, -11, 2, 8});
+        EXPECT_EQ(tintBox()->sublayers().at(0)->borderWidth(), 0.4);
+        // The dot at tint 0 rides on the tint ruler.
+        const auto& onRuler = tintRuler()->layer()->sublayers();
+        ASSERT_FALSE(onRuler.empty());
+        const auto dot = onRuler.back();
+        expectRect(dot->frame(), {w - 1.5, -6, 3, 3});
+        EXPECT_EQ(dot->cornerRadius(), 1.5);
+        EXPECT_EQ(dot->borderWidth(), 0.2);
+        expectRect(mainLabel()->frame(), {c.labelX, 15, 60, 18});
+        expectRect(postLabel()->frame(), {c.labelX, 30, c.postWidth, 14});
+        expectRect(tintLabel()->frame(), {0, 0, 42, 20});
+        EXPECT_EQ(postLabel()->attributedString()->string(), "kelvin");
+
+        EXPECT_EQ(screen->lockUnlockButton() != nullptr, c.ownButtons);
+        EXPECT_EQ(screen->horizontalPicker() != nullptr, c.ownButtons);
+        if (!c.ownButtons) continue;
+        const auto lock = screen->lockUnlockButton()->frame();
+        const auto card = screen->wbManualButton()->frame();
+        const auto preset = screen->horizontalPickerButton()->frame();
+        if (c.phone) {
+            expectRect(lock, {b.maxX() - 44, b.maxY() - 44, 40, 40});
+            expectRect(card, {lock.minX(), lock.minY() - 48, 40, 40});
+            expectRect(preset, {b.midX() - 40, b.maxY() - 44, 80, 40});
+        } else {
+            expectRect(lock, {20, b.maxY() - 60, 40, 40});
+            expectRect(card, {20, 20, 40, 40});
+            expectRect(preset, {80, b.maxY() - 60, 120, 40});
+        }
+        const auto picker = screen->horizontalPicker();
+        EXPECT_EQ(picker->bounds().size, (gfx::Size{40, c.pickerHeight}));
+        EXPECT_EQ(picker->center(), (gfx::Point{preset.midX(), preset.midY()}));
+        EXPECT_TRUE(picker->isHidden());
+        // The picker lies over the preset button.
+        const auto& views = screen->view()->subviews();
+        EXPECT_LT(std::find(views.begin(), views.end(), screen->horizontalPickerButton()),
+                  std::find(views.begin(), views.end(), std::static_pointer_cast<ui::View>(picker)));
+    }
+}
+
+TEST_F(WhiteBalanceScreenTest, TextSizesAboveExtraLargeTakeLargerFontsAndKeepTheValues) {
+    camera->temperature = 5600;
+    camera->tint = 25;
+    start("phone-classic");
+    struct Case {
+        ui::ContentSizeCategory category;
+        double mainSize, postSize, mainY;
+    } cases[] = {{ui::ContentSizeCategory::accessibilityExtraLarge, 19, 15, 13},
+                 {ui::ContentSizeCategory::extraLarge, 16, 14, 15},
+                 {ui::ContentSizeCategory::extraExtraLarge, 19, 15, 13},
+                 {ui::ContentSizeCategory::large, 16, 14, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.category));
+        ui::Screen::main()->setPreferredContentSizeCategory(c.category);
+        window->layoutIfNeeded();
+        Clock::advance(0.1);
+        EXPECT_EQ(mainLabel()->attributedString()->string(), "5600");
+        EXPECT_EQ(mainLabel()->attributedString()->attributesAt(0).font->pointSize(), c.mainSize);
+        EXPECT_EQ(mainLabel()->frame().minY(), c.mainY);
+        EXPECT_EQ(postLabel()->attributedString()->attributesAt(0).font->pointSize(), c.postSize);
+        EXPECT_EQ(postLabel()->attributedString()->attributesAt(0).kern, -0.2);
+        EXPECT_EQ(postLabel()->frame().minY(), 30);
+        // The tint's letter in the tint's style, its number in the temperature's.
+        const auto tint = tintLabel()->attributedString();
+        EXPECT_EQ(tint->string(), "r25");
+        EXPECT_EQ(tint->attributesAt(0).font->pointSize(), c.mainSize);
+        EXPECT_EQ(tint->attributesAt(0).kern, -0.6);
+        EXPECT_EQ(tint->attributesAt(1).kern, -0.8);
+        EXPECT_EQ(tintLabel()->frame().minY(), 0);
+    }
+}
+
+TEST_F(WhiteBalanceScreenTest, AsTheTintRulerMovesTheReadOutTakesTheTintsStyleAndShrinksAwayAtZero) {
+    // The camera's tint is 0: the read-out starts shrunk away.
+    const double w = screen->adjusterContainerView2()->bounds().size.width;
+    struct Case {
+        float tint;
+        const char* text;
+        double kern;   // of the digits
+        int look;      // 0 as it was, 1 shrinks away and stays so, 2 grows back
+    } cases[] = {{25, "r25", -0.6, 2}, {-30, "g30", -0.6, 0}, {0, "0", -0.8, 1}, {1, "r1", -0.6, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        tintLabel()->removeAnimation("tintLabel");
+        tintRuler()->setCenter({WhiteBalanceScreenVC::tintCentre(c.tint, w), tintRuler()->center().y});
+        EXPECT_EQ(screen->tint(), c.tint);
+        const auto tint = tintLabel()->attributedString();
+        EXPECT_EQ(tint->string(), c.text);
+        EXPECT_EQ(tint->attributesAt(tint->length() - 1).kern, c.kern);
+        const auto look = std::dynamic_pointer_cast<const layers::AnimationGroup>(tintLabel()->animationForKey("tintLabel"));
+        EXPECT_EQ(look != nullptr, c.look != 0);
+        if (c.look == 1) {
+            ASSERT_TRUE(look);
+            EXPECT_FALSE(look->isRemovedOnCompletion);
+        }
+    }
+}
+
+TEST_F(WhiteBalanceScreenTest, ThePresetPlateWidensWithoutOvershootOpensOnTheNearestPresetAndComesBackOnItsRow) {
+    struct Case {
+        float kelvin;
+        int row;
+        const char* preset;
+    } cases[] = {{3600, 0, "preset 3200"}, {3601, 1, "preset 4000"}, {6500, 3, "preset 6000"}, {6501, 4, "preset 7000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kelvin);
+        camera->temperature = c.kelvin;
+        start("phone-classic");
+        camera->calls.clear();
+        screen->previewScreenButtonPressed(PreviewButtonType::whiteBalancePresetsButton);
+        // The camera takes the preset at once, before any row is chosen, and the row is kept.
+        EXPECT_EQ(camera->calls, (std::vector<std::string>{c.preset}));
+        EXPECT_EQ(defaults::UserDefaults::standard()->intValue(settings_key::whiteBalancePresetNumber), c.row);
+        EXPECT_EQ(screen->horizontalPicker()->selectedRowInComponent(0), c.row);
+        EXPECT_EQ(screen->horizontalPickerButton()->buttonType, PreviewButtonType::none);
+        double widest = 0;
+        for (int i = 0; i < 40; ++i) {
+            Clock::advance(0.01);
+            const auto shown = screen->horizontalPickerButton()->layer()->presentation();
+            widest = std::max(widest, (shown ? shown : screen->horizontalPickerButton()->layer())->bounds().size.width);
+        }
+        EXPECT_LE(widest, 160 + 1e-6) << "overshoot";
+        EXPECT_EQ(screen->horizontalPickerButton()->bounds().size.width, 160);
+        EXPECT_TRUE(screen->horizontalPicker()->isUserInteractionEnabled());
+    }
+    // Back on the screen with the camera still locked: the picker reopens on its row, 152 wide,
+    // without a word to the camera.
+    start("phone-classic");
+    ASSERT_TRUE(camera->device->lockForConfiguration().ok());
+    camera->device->setWhiteBalanceMode(capture::WhiteBalanceMode::locked);
+    camera->device->unlockForConfiguration();
+    defaults::UserDefaults::standard()->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber);
+    auto again = std::make_shared<WhiteBalanceScreenVC>(false);
+    again->setDelegate(camera);
+    camera->calls.clear();
+    window->setRootViewController(again);
+    screen = again;
+    Clock::advance(1);
+    EXPECT_TRUE(screen->isHorizontalPickerVisible());
+    EXPECT_EQ(screen->horizontalPicker()->selectedRowInComponent(0), 3);
+    EXPECT_EQ(screen->horizontalPickerButton()->bounds().size.width, 152);
+    EXPECT_EQ(camera->count("preset 6000"), 0);
+
+    // The camera back in an automatic mode closes it, narrowing the plate to 80 without overshoot.
+    screen->updateControls(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    double narrowest = 1000;
+    for (int i = 0; i < 40; ++i) {
+        Clock::advance(0.01);
+        const auto shown = screen->horizontalPickerButton()->layer()->presentation();
+        narrowest = std::min(narrowest, (shown ? shown : screen->horizontalPickerButton()->layer())->bounds().size.width);
+    }
+    EXPECT_GE(narrowest, 80 - 1e-6) << "overshoot";
+    EXPECT_FALSE(screen->isHorizontalPickerVisible());
+    EXPECT_TRUE(screen->horizontalPicker()->isHidden());
+    EXPECT_EQ(screen->horizontalPickerButton()->buttonType, PreviewButtonType::whiteBalancePresetsButton);
+    EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber));
+}
+
+TEST_F(WhiteBalanceScreenTest, TheModeColoursTheRulersReadOutsAndDotAndSetsTheLockButton) {
+    const auto colour = [](const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); };
+    struct Case {
+        capture::WhiteBalanceMode mode;
+        const char* main;
+        gfx::Color post;
+        PreviewButtonType lock;
+    } cases[] = {
+        {capture::WhiteBalanceMode::locked, "Orange", colour("Orange").withAlphaComponent(0.6), PreviewButtonType::expososureLockButton},
+        {capture::WhiteBalanceMode::continuousAutoWhiteBalance, "White", PreviewCaption::subtitle(), PreviewButtonType::exposureAutoButton},
+        {capture::WhiteBalanceMode::autoWhiteBalance, "White", PreviewCaption::subtitle(), PreviewButtonType::exposureAutoButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        defaults::UserDefaults::standard()->set(foundation::Value(std::int64_t{2}), settings_key::whiteBalancePresetNumber);
+        screen->updateControls(c.mode);
+        EXPECT_EQ(screen->lockUnlockButton()->buttonType, c.lock);
+        EXPECT_EQ(screen->adjusterView()->tintColor(), colour(c.main));
+        EXPECT_EQ(tintRuler()->tintColor(), colour(c.main));
+        EXPECT_EQ(tintRuler()->layer()->sublayers().back()->backgroundColor(), colour(c.main));
+        EXPECT_EQ(temperatureBox()->sublayers().at(0)->backgroundColor(), colour("Red"));
+        EXPECT_EQ(tintBox()->sublayers().at(0)->backgroundColor(), colour("Red"));
+        EXPECT_EQ(mainLabel()->attributedString()->attributesAt(0).foregroundColor, colour(c.main));
+        EXPECT_EQ(tintLabel()->attributedString()->attributesAt(0).foregroundColor, colour(c.main));
+        const auto post = postLabel()->attributedString()->attributesAt(0).foregroundColor;
+        ASSERT_TRUE(post);
+        EXPECT_NEAR(post->alpha(), c.post.alpha(), 1e-6);
+        EXPECT_NEAR(post->red(), c.post.red(), 1e-6);
+        EXPECT_NEAR(post->green(), c.post.green(), 1e-6);
+        // Only an automatic mode forgets the preset.
+        EXPECT_EQ(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber).has_value(),
+                  c.mode == capture::WhiteBalanceMode::locked);
+    }
+}
+
+TEST_F(WhiteBalanceScreenTest, TheLockToggleFollowsTheDeviceAndALongPressResetsWithPulseAndActivity) {
+    camera->calls.clear();
+    ASSERT_TRUE(camera->device->lockForConfiguration().ok());
+    camera->device->setWhiteBalanceMode(capture::WhiteBalanceMode::locked);
+    camera->device->unlockForConfiguration();
+    screen->previewScreenButtonPressed(PreviewButtonType::expososureLockButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"mode 2"}));
+    ASSERT_TRUE(camera->device->lockForConfiguration().ok());
+    camera->device->setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    camera->device->unlockForConfiguration();
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::exposureAutoButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"mode 0"}));
+
+    // A long press with the picker open: automatic again, the picker closes, the pulse and the
+    // activity.
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalancePresetsButton);
+    Clock::advance(1);
+    camera->calls.clear();
+    ui::UserActivity::resetDonations();
+    const auto touch = window->touchBegan({200, 400});
+    Clock::advance(0.6);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"mode 2"}));
+    EXPECT_FALSE(screen->isHorizontalPickerVisible());
+    const auto pulse = screen->view()->layer()->sublayers().front();
+    expectRect(pulse->frame(), {190, 390, 20, 20});
+    ASSERT_TRUE(pulse->animationForKey("PulseAnimation"));
+    EXPECT_EQ(pulse->animationForKey("PulseAnimation")->preferredFrameRateRange, (layers::FrameRateRange{80, 120, 120}));
+    const auto activity = ui::UserActivity::current();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->activityType.substr(activity->activityType.rfind('.') + 1), "resetWhiteBalance");
+    EXPECT_EQ(activity->title, "Reset White Balance");
+    EXPECT_TRUE(activity->isEligibleForSearch && activity->isEligibleForPrediction);
+    window->touchEnded({200, 400}, touch);
+    Clock::advance(1);
+}
+
+}  // namespace
+}  // namespace white_balance_screen_tests
