@@ -19,6 +19,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserActivity.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,15 @@ using dispatch::Clock;
 class Camera : public WhiteBalanceScreenVCDelegate {
 public:
     void whiteBalanceScreenLockDevice() override { calls.push_back("lock"); }
-    void setWhiteBalanceWhileLocked(float, float) override { calls.push_back("set"); }
+    void setWhiteBalanceWhileLocked(float t, float value) override {
+        calls.push_back("set");
+        last = {t, value};
+    }
     void whiteBalanceScreenUnlockDevice() override { calls.push_back("unlock"); }
-    void setWhiteBalance(float, float) override { calls.push_back("setOwn"); }
+    void setWhiteBalance(float t, float value) override {
+        calls.push_back("setOwn");
+        last = {t, value};
+    }
     void setWhiteBalanceTemperature(float t) override { calls.push_back("preset " + std::to_string(static_cast<int>(t))); }
     float currentWhiteBalanceTemperature() override { return temperature; }
     float currentWhiteBalanceTint() override { return tint; }
@@ -68,6 +76,7 @@ public:
     std::vector<std::string> calls;
     float temperature = 5000;
     float tint = 0;
+    std::pair<float, float> last{0, 0};
 };
 
 void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
@@ -394,6 +403,85 @@ TEST_F(WhiteBalanceScreenTest, TheLockToggleFollowsTheDeviceAndALongPressResetsW
     EXPECT_TRUE(activity->isEligibleForSearch && activity->isEligibleForPrediction);
     window->touchEnded({200, 400}, touch);
     Clock::advance(1);
+}
+
+TEST_F(WhiteBalanceScreenTest, TheTintRulerHoldsAtZeroForThirtyUpdatesWithOneSoftTapThenMovesOn) {
+    camera->tint = 30;
+    start("phone-classic");
+    const double m = screen->adjusterContainerView2()->bounds().size.width / 2;
+    ui::FeedbackLog::shared().clear();
+    const auto touch = window->touchBegan({100, 400});
+    int held = 0, longestHold = 0;
+    for (int i = 1; i <= 120; ++i) {
+        Clock::advance(1.0 / 60);
+        window->touchMoved({100.0 + i, 400}, touch);
+        held = tintRuler()->center().x == m ? held + 1 : 0;
+        longestHold = std::max(longestHold, held);
+    }
+    // The update that catches it at 0 and the thirty it is held for.
+    EXPECT_EQ(longestHold, 31);
+    const auto felt = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count_if(felt.begin(), felt.end(), [](const std::string& f) { return f.rfind("impact soft", 0) == 0; }), 1);
+    EXPECT_LT(screen->tint(), -5) << "it moves on past 0";
+    Clock::advance(0.3);
+    window->touchMoved({220, 400}, touch);
+    window->touchEnded({220, 400}, touch);
+    Clock::advance(1);
+}
+
+TEST_F(WhiteBalanceScreenTest, ASlowReleaseKeepsTheKelvinUnlessStandardPresetsRoundItAndPastAnEndItSpringsBack) {
+    const auto settings = defaults::UserDefaults::standard();
+    const auto slowDrag = [this](double from, double by) {
+        const auto touch = window->touchBegan({200, from});
+        const int steps = static_cast<int>(std::abs(by));
+        for (int i = 1; i <= steps; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({200, from + (by > 0 ? i : -i)}, touch);
+        }
+        Clock::advance(0.3);
+        window->touchMoved({200, from + by}, touch);
+        window->touchEnded({200, from + by}, touch);
+    };
+    for (const bool presets : {false, true}) {
+        SCOPED_TRACE(presets ? "standard presets" : "free");
+        settings->set(foundation::Value(presets), settings_key::standardPresets);
+        start("phone-classic");
+        camera->calls.clear();
+        slowDrag(400, 47);  // 37 pt after the pan begins: about 470 K warmer
+        Clock::advance(1);
+        EXPECT_GT(screen->wb(), 5300);
+        EXPECT_EQ(std::fmod(screen->wb(), 100.0f) == 0, presets);
+        EXPECT_EQ(camera->count("lock"), 1);
+        EXPECT_EQ(camera->count("unlock"), 1);
+        if (presets) {
+            // Unlocked, then the rounded value as a one-off.
+            EXPECT_EQ(camera->calls.back(), "setOwn");
+            EXPECT_EQ(camera->last.first, screen->wb());
+        } else {
+            EXPECT_EQ(camera->calls.back(), "unlock");
+        }
+    }
+    settings->removeObject(settings_key::standardPresets);
+
+    // 100 pt past the warm end: held 10 pt past it, then back at the end, 10000 K on the camera.
+    camera->temperature = 10000;
+    start("phone-classic");
+    const double high = 1.5 * screen->adjusterContainerView()->bounds().size.height;
+    camera->calls.clear();
+    const auto touch = window->touchBegan({200, 300});
+    for (int i = 1; i <= 110; ++i) {
+        Clock::advance(1.0 / 120);
+        window->touchMoved({200, 300.0 + i}, touch);
+    }
+    EXPECT_NEAR(screen->adjusterView()->center().y, high + 10, 0.05);
+    Clock::advance(0.3);
+    window->touchMoved({200, 410}, touch);
+    window->touchEnded({200, 410}, touch);
+    Clock::advance(1);
+    EXPECT_EQ(screen->adjusterView()->center().y, high);
+    EXPECT_EQ(screen->wb(), 10000);
+    EXPECT_EQ(camera->last.first, 10000);
+    EXPECT_EQ(camera->calls.back(), "unlock");
 }
 
 }  // namespace
