@@ -184,6 +184,12 @@ void MainViewController::startWhiteBalanceHistogramTimer() {
         &MainViewController::updateHistogramImageWB);
 }
 
+// The feed stops but stays shown, so that startWhiteBalanceHistogramTimer brings it back.
+void MainViewController::pauseWhiteBalanceHistogramTimer() {
+    if (!histogramFeeds().isHistogramVisible) return;
+    if (const auto timer = histogramFeeds().histogramUpdateTimer; timer && timer->isValid()) timer->invalidate();
+}
+
 // ---- Clipping preview ----------------------------------------------------------------------------
 
 void MainViewController::setExposureHighlightShadowPreview(bool on) {

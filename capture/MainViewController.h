@@ -713,6 +713,7 @@ public:
     void startIsoDurationHistogramTimer();
     void pauseIsoDurationHistogramTimer();
     void startWhiteBalanceHistogramTimer();
+    void pauseWhiteBalanceHistogramTimer() override;
     void setExposureHighlightShadowPreview(bool on);
     void setIsoDurationHighlightShadowPreview(bool on);
 

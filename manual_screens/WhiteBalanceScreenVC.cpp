@@ -1166,8 +1166,9 @@ void WhiteBalanceScreenVC::hideHistogram() {
         });
 }
 
+// The display switching its kind holds the feed, which resumeHistogramTimer restarts.
 void WhiteBalanceScreenVC::pauseHistogramTimer() {
-    if (const auto camera = delegate_.lock(); camera && isHistogramVisible_) camera->setWhiteBalanceHistogramVisible(false, 0);
+    if (const auto camera = delegate_.lock()) camera->pauseWhiteBalanceHistogramTimer();
 }
 
 void WhiteBalanceScreenVC::resumeHistogramTimer() {
@@ -1184,7 +1185,8 @@ void WhiteBalanceScreenVC::openGrayCard() {
     if (manualWBVC_) return;
     const auto camera = delegate_.lock();
     if (isHistogramVisible_) {
-        if (camera) camera->setWhiteBalanceHistogramVisible(false, 0);
+        // Held, not switched off: the feed restarts when the gray card closes.
+        if (camera) camera->pauseWhiteBalanceHistogramTimer();
         if (histogramView_) histogramView_->setHidden(true);
     }
     setCanTakeStatusUpdates(false);

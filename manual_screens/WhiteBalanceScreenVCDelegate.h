@@ -42,6 +42,8 @@ public:
     virtual void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC& screen) = 0;
     virtual void setWhiteBalanceHistogramVisible(bool visible, double interval) = 0;
     virtual void startWhiteBalanceHistogramTimer() = 0;
+    // Holds the running feed (the histogram stays shown) until startWhiteBalanceHistogramTimer.
+    virtual void pauseWhiteBalanceHistogramTimer() {}
     // The current camera, the notched phone's control strip, and the capture choices that rule
     // out zooming (file format, shooting mode).
     virtual std::shared_ptr<capture::Device> screensVideoDevice() = 0;

@@ -132,6 +132,48 @@ TEST_F(HistogramFeedsTest, ShowingRunsOneTimerAPauseKeepsItAndOnlyAKeptTimerRest
     }
 }
 
+TEST_F(HistogramFeedsTest, TheWhiteBalanceHistogramKeepsItsFeedThroughAKindSwitchAndTheGrayCard) {
+    const auto screen = std::make_shared<WhiteBalanceScreenVC>(false);
+    screen->setDelegate(camera);
+    camera->addChild(screen);
+    camera->view()->addSubview(screen->view());
+    screen->didMove(camera);
+    dispatch::Clock::advance(1);
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+    dispatch::Clock::advance(1);
+    const auto& feeds = MainViewControllerPeer::histogramFeeds(*camera);
+    ASSERT_TRUE(screen->isHistogramVisible());
+    ASSERT_TRUE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid());
+
+    // The display switching its kind holds the feed, then starts it again at the device's period.
+    const auto before = feeds.histogramUpdateTimer;
+    screen->pauseHistogramTimer();
+    EXPECT_TRUE(feeds.isHistogramVisible);
+    EXPECT_FALSE(before->isValid());
+    screen->resumeHistogramTimer();
+    ASSERT_TRUE(feeds.histogramUpdateTimer);
+    EXPECT_TRUE(feeds.histogramUpdateTimer->isValid()) << "the curves would stand still after a switch";
+    EXPECT_DOUBLE_EQ(feeds.histogramUpdateTimer->timeInterval(), defaultHistogramTimerDuration());
+
+    // The gray card holds it too, with the histogram hidden but still on; closing brings it back.
+    const auto running = feeds.histogramUpdateTimer;
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
+    dispatch::Clock::advance(1);
+    EXPECT_TRUE(feeds.isHistogramVisible);
+    EXPECT_FALSE(running->isValid());
+    EXPECT_TRUE(screen->histogramView()->isHidden());
+    screen->manualWBScreenDidCancel();
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(feeds.histogramUpdateTimer);
+    EXPECT_TRUE(feeds.histogramUpdateTimer->isValid());
+    EXPECT_FALSE(screen->histogramView()->isHidden());
+    screen->prepareForRemoval(false);
+    dispatch::Clock::advance(1);
+    screen->willMove(nullptr);
+    screen->view()->removeFromSuperview();
+    screen->removeFromParent();
+}
+
 TEST_F(HistogramFeedsTest, EachTickHandsItsOwnScreensDisplayTheLatestFrame) {
     const auto frame = [](int side) {
         return imaging::Image::make(std::make_shared<imaging::PixelBuffer>(side, side, imaging::PixelFormat::bgra8));
