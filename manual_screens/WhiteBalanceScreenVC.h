@@ -121,6 +121,7 @@ public:
     const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
     const std::shared_ptr<ui::PinchGestureRecognizer>& pinchGesture() const { return pinchGesture_; }
     const std::shared_ptr<PreviewScreenButton>& wbManualButton() const { return wbManualButton_; }
+    const std::shared_ptr<PreviewScreenButton>& histogramButton() const { return histogramButton_; }
     const std::shared_ptr<PreviewScreenButton>& lockUnlockButton() const { return lockUnlockButton_; }
     const std::shared_ptr<PreviewScreenButton>& horizontalPickerButton() const { return horizontalPickerButton_; }
     const std::shared_ptr<ui::PickerView>& horizontalPicker() const { return horizontalPicker_; }

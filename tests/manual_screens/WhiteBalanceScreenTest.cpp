@@ -24,6 +24,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
+#include "preview/HistogramDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ public:
     void whiteBalanceScreenCrownDidHitEdge() override {}
     void showCustomWhiteBalanceUnsupportedAlert(const std::string&) override {}
     void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC&) override {}
-    void setWhiteBalanceHistogramVisible(bool, double) override {}
+    void setWhiteBalanceHistogramVisible(bool visible, double) override { calls.push_back(visible ? "feed on" : "feed off"); }
     void startWhiteBalanceHistogramTimer() override {}
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
     std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
@@ -482,6 +483,54 @@ TEST_F(WhiteBalanceScreenTest, ASlowReleaseKeepsTheKelvinUnlessStandardPresetsRo
     EXPECT_EQ(screen->wb(), 10000);
     EXPECT_EQ(camera->last.first, 10000);
     EXPECT_EQ(camera->calls.back(), "unlock");
+}
+
+TEST_F(WhiteBalanceScreenTest, TheHistogramUnfoldsIsRememberedInItsKindAndFlattensAwayWhenSwitchedOff) {
+    const auto settings = defaults::UserDefaults::standard();
+    const double w = screen->view()->bounds().size.width;
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+    ASSERT_TRUE(screen->histogramView());
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"feed on"}));
+    expectRect(screen->histogramView()->frame(), {w / 2 - 110, 40, 220, 48});
+    EXPECT_TRUE(screen->histogramButton()->isHighlighted);
+    EXPECT_FALSE(screen->histogramButton()->isUserInteractionEnabled());
+    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB));
+    Clock::advance(0.5);
+    EXPECT_TRUE(screen->histogramView()->transform().isIdentity());
+    EXPECT_EQ(screen->histogramView()->curvePush, 1);
+    EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
+    EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB), 1);
+
+    // Switched to luminance by a tap on it, left and come back to: shown again in that kind.
+    screen->histogramTypeChanged(2);
+    EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB), 2);
+    auto again = std::make_shared<WhiteBalanceScreenVC>(false);
+    again->setDelegate(camera);
+    window->setRootViewController(again);
+    screen = again;
+    Clock::advance(1);
+    ASSERT_TRUE(screen->isHistogramVisible());
+    ASSERT_TRUE(screen->histogramView());
+    EXPECT_EQ(screen->histogramView()->type, HistogramDisplay::Type::luminance);
+    EXPECT_EQ(screen->histogramView()->alpha(), 1);
+    EXPECT_TRUE(screen->histogramButton()->isHighlighted);
+
+    // Off: the curves lie flat, the view fades after 0.3 s and goes, and the key with it.
+    camera->calls.clear();
+    const auto histogram = screen->histogramView();
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+    EXPECT_EQ(camera->calls.front(), "feed off");
+    EXPECT_EQ(histogram->curvePush, histogram->bounds().size.height - 0.5);
+    EXPECT_FALSE(screen->histogramButton()->isHighlighted);
+    Clock::advance(0.25);
+    EXPECT_TRUE(histogram->superview());
+    Clock::advance(0.5);
+    EXPECT_FALSE(histogram->superview());
+    EXPECT_FALSE(screen->histogramView());
+    EXPECT_FALSE(screen->isHistogramVisible());
+    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB));
+    EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
 }
 
 }  // namespace
