@@ -63,11 +63,11 @@ void ManualScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent)
 
 void ManualScreenVC::hideButtonsForOnboarding() {
     if (isNotchPhone_) return;
-    OnboardingButtonsAnimation::hide(onboardingButtons());
+    OnboardingButtonsAnimation::hide(onboardingButtons(), onboardingFadedViews());
 }
 
 void ManualScreenVC::showButtonsForOnboarding(bool isFinal) {
-    if (!isNotchPhone_) OnboardingButtonsAnimation::show(onboardingButtons());
+    if (!isNotchPhone_) OnboardingButtonsAnimation::show(onboardingButtons(), onboardingFadedViews());
     if (!isFinal || !settlesControlsAfterGuide()) return;
     const std::weak_ptr<ManualScreenVC> weakSelf = selfAs<ManualScreenVC>();
     dispatch::Queue::main()->after(0.7, [weakSelf] {

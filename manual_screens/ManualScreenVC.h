@@ -152,6 +152,8 @@ protected:
     virtual void prepareForLeaving() = 0;
     // The screen's own buttons, as the quick guide moves them (none on a notched phone).
     virtual std::vector<std::shared_ptr<ui::View>> onboardingButtons() const = 0;
+    // Views that only fade with those buttons (and come back with them), keeping their shape.
+    virtual std::vector<std::shared_ptr<ui::View>> onboardingFadedViews() const { return {}; }
     // After the guide's last step, once the buttons are back (0.7 s later, in a 0.2 s animation),
     // when settlesControlsAfterGuide says so.
     virtual bool settlesControlsAfterGuide() const { return false; }

@@ -6,15 +6,18 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
-void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons) {
+void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons,
+                                      const std::vector<std::shared_ptr<ui::View>>& faded) {
     ui::View::animate(
         0.2, 0.3, 1.0, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
-        [buttons] {
+        [buttons, faded] {
             for (const auto& button : buttons) {
                 if (!button) continue;
                 button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01));
                 button->setAlpha(0);
             }
+            for (const auto& view : faded)
+                if (view) view->setAlpha(0);
         },
         [buttons](bool) {
             for (const auto& button : buttons)
@@ -22,17 +25,20 @@ void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View
         });
 }
 
-void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View>>& buttons) {
+void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View>>& buttons,
+                                      const std::vector<std::shared_ptr<ui::View>>& faded) {
     for (const auto& button : buttons)
         if (button) button->setHidden(false);
     ui::View::animate(0.5, 0.2, 0.7, 0.5,
                       ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
-                      [buttons] {
+                      [buttons, faded] {
                           for (const auto& button : buttons) {
                               if (!button) continue;
                               button->setTransform(gfx::AffineTransform::identity());
                               button->setAlpha(1);
                           }
+                          for (const auto& view : faded)
+                              if (view) view->setAlpha(1);
                       });
 }
 

@@ -18,8 +18,12 @@ class ViewController;
 
 class OnboardingButtonsAnimation {
 public:
-    static void hide(const std::vector<std::shared_ptr<ui::View>>& buttons);
-    static void show(const std::vector<std::shared_ptr<ui::View>>& buttons);
+    // `faded` views (an open picker over its button) only fade with the buttons, keeping their
+    // shape, and stay unhidden.
+    static void hide(const std::vector<std::shared_ptr<ui::View>>& buttons,
+                     const std::vector<std::shared_ptr<ui::View>>& faded = {});
+    static void show(const std::vector<std::shared_ptr<ui::View>>& buttons,
+                     const std::vector<std::shared_ptr<ui::View>>& faded = {});
     // The screen's first visit: when the settings hold nothing under the key and the host can show
     // the screen's guide, the guide opens and the key is stored.
     // The host is the screen's parent controller.

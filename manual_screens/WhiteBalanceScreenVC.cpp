@@ -1283,6 +1283,12 @@ std::vector<std::shared_ptr<ui::View>> WhiteBalanceScreenVC::onboardingButtons()
     return {horizontalPickerButton_, wbManualButton_, lockUnlockButton_, histogramButton_};
 }
 
+std::vector<std::shared_ptr<ui::View>> WhiteBalanceScreenVC::onboardingFadedViews() const {
+    // An open preset picker fades with the plate under it.
+    if (isHorizontalPickerVisible_ && horizontalPicker_) return {horizontalPicker_};
+    return {};
+}
+
 void WhiteBalanceScreenVC::controlsBackAfterGuide() {
     if (const auto camera = delegate_.lock()) camera->configureWhiteBalanceScreenControls(*this);
 }

@@ -165,6 +165,7 @@ protected:
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
     void prepareForLeaving() override { prepareForRemoval(true); }
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
+    std::vector<std::shared_ptr<ui::View>> onboardingFadedViews() const override;
     std::shared_ptr<ControlStripView> controlStrip() const override;
     void crownDidHitEdge() override;
     void lockDeviceForRuler(bool locked) override;

@@ -533,5 +533,35 @@ TEST_F(WhiteBalanceScreenTest, TheHistogramUnfoldsIsRememberedInItsKindAndFlatte
     EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
 }
 
+TEST_F(WhiteBalanceScreenTest, TheGuideFadesAnOpenPickerWithItsPlateAndBringsItBack) {
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalancePresetsButton);
+    Clock::advance(1);
+    const auto picker = screen->horizontalPicker();
+    const auto turned = picker->transform();
+    screen->hideButtonsForOnboarding();
+    Clock::advance(1);
+    EXPECT_EQ(screen->horizontalPickerButton()->alpha(), 0);
+    EXPECT_TRUE(screen->horizontalPickerButton()->isHidden());
+    EXPECT_EQ(picker->alpha(), 0) << "the picker would float over the empty place of its plate";
+    EXPECT_EQ(picker->transform(), turned);
+    screen->showButtonsForOnboarding(false);
+    Clock::advance(1);
+    EXPECT_EQ(screen->horizontalPickerButton()->alpha(), 1);
+    EXPECT_EQ(picker->alpha(), 1);
+    EXPECT_FALSE(picker->isHidden());
+    EXPECT_EQ(picker->transform(), turned);
+
+    // A closed picker is left alone.
+    screen->updateControls(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    Clock::advance(1);
+    ASSERT_TRUE(picker->isHidden());
+    screen->hideButtonsForOnboarding();
+    Clock::advance(1);
+    EXPECT_TRUE(picker->isHidden());
+    screen->showButtonsForOnboarding(false);
+    Clock::advance(1);
+    EXPECT_TRUE(picker->isHidden());
+}
+
 }  // namespace
 }  // namespace white_balance_screen_tests
