@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
@@ -561,6 +562,58 @@ TEST_F(WhiteBalanceScreenTest, TheGuideFadesAnOpenPickerWithItsPlateAndBringsItB
     screen->showButtonsForOnboarding(false);
     Clock::advance(1);
     EXPECT_TRUE(picker->isHidden());
+}
+
+TEST_F(WhiteBalanceScreenTest, ItSpringsInDonatesItselfAndOnLeavingShrinksItsControlsTheGrayCardButtonLastWhenAsked) {
+    // The first visit forgets a histogram choice left from before.
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject(settings_key::wbScreenVisited);
+    settings->set(foundation::Value(std::int64_t{2}), settings_key::histogramVisibleWB);
+    auto fresh = std::make_shared<WhiteBalanceScreenVC>(false);
+    fresh->setDelegate(camera);
+    fresh->loadViewIfNeeded();
+    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB));
+    // Loaded: everything shrunk away.
+    EXPECT_EQ(fresh->adjusterContainerView()->alpha(), 0);
+    EXPECT_EQ(fresh->adjusterContainerView2()->transform(), gfx::AffineTransform::scaling(0.8, 0.8));
+    for (const auto& button : {fresh->wbManualButton(), fresh->lockUnlockButton(), fresh->horizontalPickerButton(), fresh->histogramButton()})
+        EXPECT_EQ(button->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
+
+    ui::UserActivity::resetDonations();
+    window->setRootViewController(fresh);
+    screen = fresh;
+    Clock::advance(1);
+    EXPECT_EQ(screen->adjusterContainerView()->alpha(), 1);
+    EXPECT_TRUE(screen->adjusterContainerView2()->transform().isIdentity());
+    for (const auto& button : {screen->wbManualButton(), screen->lockUnlockButton(), screen->horizontalPickerButton(), screen->histogramButton()})
+        EXPECT_TRUE(button->transform().isIdentity());
+    EXPECT_TRUE(screen->canTakeStatusUpdates());
+    EXPECT_TRUE(screen->pinchGesture()->isEnabled());
+    EXPECT_EQ(screen->view()->accessibilityLabel(), "White Balance Screen");
+    EXPECT_EQ(screen->horizontalPicker()->selectedRowInComponent(0), 2) << "daylight without a stored row";
+    const auto activity = ui::UserActivity::current();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->activityType.substr(activity->activityType.rfind('.') + 1), "whiteBalanceScreen");
+    EXPECT_EQ(activity->title, "White Balance Screen");
+    EXPECT_EQ(activity->keywords, (std::vector<std::string>{"whitebalance", "tint", "temperature", "kelvin", "gray", "shade",
+                                                            "tungsten", "lock", "auto"}));
+
+    // Leaving without the gray-card button among the first: it shrinks in a second step.
+    screen->prepareForRemoval(false);
+    EXPECT_FALSE(screen->canTakeStatusUpdates());
+    EXPECT_FALSE(screen->pinchGesture()->isEnabled());
+    EXPECT_TRUE(screen->wbManualButton()->transform().isIdentity());
+    Clock::advance(0.25);
+    EXPECT_EQ(screen->lockUnlockButton()->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
+    EXPECT_EQ(screen->wbManualButton()->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
+    Clock::advance(0.5);
+    for (const auto& button : {screen->wbManualButton(), screen->lockUnlockButton(), screen->horizontalPickerButton(), screen->histogramButton()})
+        EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(screen->horizontalPicker()->isHidden());
+    // No longer following its rulers.
+    const auto shown = mainLabel()->attributedString()->string();
+    screen->adjusterView()->setCenter({screen->adjusterView()->center().x, 0});
+    EXPECT_EQ(mainLabel()->attributedString()->string(), shown);
 }
 
 }  // namespace
