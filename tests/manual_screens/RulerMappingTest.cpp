@@ -153,6 +153,57 @@ TEST_F(RulerTicksTest, TheWhiteBalanceRulersHaveTheirOwnScales) {
     EXPECT_EQ(tickLengths(*tintRuler->longLineLayer, false).size(), 16u);
 }
 
+TEST_F(RulerTicksTest, EveryRulerIsClearWhiteAndShadowedItsTicksEvenlySpacedAndItsTeardownLeavesNothing) {
+    const std::vector<std::shared_ptr<RulerBar>> rulers{FocusRulerBar::make(), TemperatureRulerBar::make(), TintRulerBar::make()};
+    struct Spacing {
+        double small, large;  // for a ruler 600 long
+    } spacings[] = {{6, 60}, {7.5, 37.5}, {10, 40}};
+    for (std::size_t k = 0; k < rulers.size(); ++k) {
+        const auto& ruler = rulers[k];
+        const bool vertical = ruler->scale().axis == RulerBar::Axis::vertical;
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ruler->backgroundColor(), gfx::Color::fromWhite(0, 0));
+        EXPECT_EQ(ruler->tintColor(), gfx::Color::fromWhite(1, 1));
+        EXPECT_EQ(ruler->shortLineLayer, ruler->layer());
+        EXPECT_EQ(ruler->longLineLayer->superlayer(), ruler->layer());
+        EXPECT_EQ(ruler->shortLineLayer->shadowRadius(), 0.3);
+        EXPECT_EQ(ruler->shortLineLayer->shadowOpacity(), 1.0);
+        EXPECT_EQ(ruler->longLineLayer->shadowRadius(), 0.2);
+        EXPECT_EQ(ruler->longLineLayer->shadowOpacity(), 0.5);
+        for (const auto& layer : {ruler->shortLineLayer, ruler->longLineLayer}) {
+            EXPECT_EQ(layer->shadowOffset(), (gfx::Size{0, 0}));
+            EXPECT_EQ(layer->contentsScale(), ui::Screen::main()->scale());
+        }
+        // Laid out 600 long: the long layer covers the ruler and the ticks run from 0 to the end.
+        ruler->setFrame(vertical ? gfx::Rect{0, 0, 10, 600} : gfx::Rect{0, 0, 600, 10});
+        ruler->layoutIfNeeded();
+        ruler->drawLines();
+        EXPECT_EQ(ruler->longLineLayer->frame(), ruler->bounds());
+        EXPECT_DOUBLE_EQ(*ruler->smallGap, spacings[k].small);
+        EXPECT_DOUBLE_EQ(*ruler->largeGap, spacings[k].large);
+        std::vector<double> starts;
+        for (const auto& element : ruler->longLineLayer->path().elements())
+            if (element.type == gfx::PathElementType::moveTo) starts.push_back(vertical ? element.points[0].y : element.points[0].x);
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts.front(), 0);
+        EXPECT_DOUBLE_EQ(starts.back(), 600);
+
+        // A ruler of no length stacks its ticks at 0.
+        ruler->setFrame({0, 0, 0, 0});
+        ruler->layoutIfNeeded();
+        ruler->drawLines();
+        for (const auto& element : ruler->shortLineLayer->path().elements())
+            if (element.type == gfx::PathElementType::moveTo) {
+                EXPECT_EQ(element.points[0], (gfx::Point{0, 0}));
+            }
+
+        ruler->tearDown();
+        EXPECT_TRUE(ruler->shortLineLayer->path().elements().empty());
+        EXPECT_TRUE(ruler->longLineLayer->path().elements().empty());
+        EXPECT_EQ(ruler->longLineLayer->superlayer(), nullptr);
+    }
+}
+
 TEST(PostLabelLayerTest, DrawsTheNearTextOrTheInfinitySignAndNothingElse) {
     PostLabelLayer layer;
     layer.setBounds({0, 0, 60, 14});
