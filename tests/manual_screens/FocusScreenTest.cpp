@@ -55,7 +55,7 @@ public:
     void setContinuousAutoFocus() override { calls.push_back("continuous"); }
     void lockFocus() override { calls.push_back("lock focus"); }
     void resetFocus() override { calls.push_back("reset"); }
-    void focusScreenTapToFocus(gfx::Point) override {}
+    void focusScreenTapToFocus(gfx::Point) override { calls.push_back("tap"); }
     void focusScreenCrownDidHitEdge() override { calls.push_back("edge"); }
     void focusScreenZoomBegan() override {}
     void focusScreenSetZoomFactor(double) override {}
@@ -577,6 +577,35 @@ TEST_F(FocusScreenTest, TheEndButtonsLockTheLensAndTheToggleSwitchesByTheDevices
     camera->calls.clear();
     screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
     EXPECT_TRUE(camera->calls.empty());
+}
+
+TEST_F(FocusScreenTest, ATapNearTheSideButtonsOrThePairNeverFocuses) {
+    const auto magnifier = screen->magnifierButton()->frame();
+    const auto pair = screen->centerStackView()->frame();
+    const auto b = screen->view()->bounds();
+    struct Case {
+        gfx::Point at;
+        bool focuses;
+    } cases[] = {
+        {{magnifier.minX() - 10, magnifier.midY()}, false},   // beside the magnifier
+        {{magnifier.midX(), magnifier.minY() - 10}, false},   // just above it
+        {{magnifier.maxX() + 2, b.maxY() - 2}, false},        // down its column, past the buttons
+        {{magnifier.minX() - 14, magnifier.midY()}, true},    // clear of the column
+        {{magnifier.midX(), magnifier.minY() - 14}, true},
+        {{pair.minX() - 10, pair.midY()}, false},             // beside the near/far pair
+        {{pair.midX(), pair.minY() - 10}, false},
+        {{pair.minX() - 14, pair.midY()}, true},
+        {{b.midX(), b.midY()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        camera->calls.clear();
+        const auto touch = window->touchBegan(c.at);
+        Clock::advance(0.05);
+        window->touchEnded(c.at, touch);
+        Clock::advance(0.5);
+        EXPECT_EQ(camera->count("tap"), c.focuses ? 1 : 0);
+    }
 }
 
 }  // namespace
