@@ -55,14 +55,14 @@ void BasicInfoCell::build() {
     setClipsToBounds(true);
     setInsetsLayoutMarginsFromSafeArea(false);
     grabber_->setContentsScale(scale);
-    grabber_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
+    grabber_->setBackgroundColor(gfx::Color::tertiaryLabel());
     grabber_->setCornerRadius(2.5);
     grabber_->setFrame({0, 0, 72, 5});
     content->layer()->addSublayer(grabber_);
     dividerLine_->setContentsScale(scale);
     dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
     content->layer()->addSublayer(dividerLine_);
-    dateLabel_->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 17)));
+    dateLabel_->setFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 17), ui::TextStyle::body);
     dateLabel_->setAdjustsFontForContentSizeCategory(true);
     dateLabel_->setTextColor(gfx::Color::label().withAlphaComponent(0.6));
     dateLabel_->setTextAlignment(ui::TextAlignment::left);
@@ -256,7 +256,8 @@ void BasicInfoCell::layoutSubviews() {
     fileTypeBadge2_->setPosition({w - 80, 34 - up});
     layers::Transaction::commit();
     if (depthEditorView_) depthEditorView_->setFrame(bounds());
-    dateLabel_->setFrame({16, 14 - up, w / 2 - 16, 40});
+    // Open, the date sits one point higher than the rest of the raised header.
+    dateLabel_->setFrame({16, editorOpen_ ? -45.0 : 14.0, w / 2 - 16, 40});
     depthMapsButton_->setBounds({0, 0, 40, 28});
     depthButton_->setBounds({0, 0, 36, 28});
     depthMapsButton_->setCenter({second ? w - 130 : w - 86, 34 - up});
@@ -278,6 +279,7 @@ void BasicInfoCell::traitCollectionDidChange(const ui::TraitCollection& previous
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle) {
         dividerLine_->setBackgroundColor(exif_card::hairlineColor(traitCollection()));
+        grabber_->setBackgroundColor(gfx::Color::tertiaryLabel());
         fileTypeBadge1_->setNeedsDisplay();
         fileTypeBadge2_->setNeedsDisplay();
     }

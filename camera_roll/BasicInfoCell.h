@@ -33,6 +33,14 @@ public:
     ~BasicInfoCell() override;
 
     void setDelegate(std::weak_ptr<BasicInfoCellDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
+    const std::shared_ptr<ExifAssetLayer>& fileTypeBadge1() const { return fileTypeBadge1_; }
+    const std::shared_ptr<ExifAssetLayer>& fileTypeBadge2() const { return fileTypeBadge2_; }
+    const std::shared_ptr<ExifButton>& depthMapsButton() const { return depthMapsButton_; }
+    const std::shared_ptr<ExifButton>& depthButton() const { return depthButton_; }
+    const std::shared_ptr<layers::Layer>& grabber() const { return grabber_; }
+    // The depth editor, present while it is open.
+    const std::shared_ptr<DepthEditorView>& depthEditorView() const { return depthEditorView_; }
     // Whether the panel's drag may begin at this point of the card: not while the depth editor is
     // up, nor on an enabled depth button.
     bool panelDragMayBeginAt(gfx::Point local) const;

@@ -45,9 +45,10 @@ void DepthEditorView::setUp() {
     addSubview(picker_);
 
     const auto saveTitle = saveButton_->titleLabel();
-    saveTitle->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 17)));
+    saveTitle->setFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 17), ui::TextStyle::body);
     saveTitle->setAdjustsFontForContentSizeCategory(true);
     saveTitle->setAdjustsFontSizeToFitWidth(true);
+    saveTitle->setLineBreakMode(ui::LineBreakMode::byTruncatingMiddle);
     saveButton_->setTitle(resources::localizedString("Save", "Save edited image."));
     saveButton_->setTitleColor(gfx::Color::secondaryLabel());
     saveButton_->setAccessibilityLabel("Save");
@@ -88,7 +89,7 @@ std::shared_ptr<ui::View> DepthEditorView::viewForRow(ui::PickerView&, int row, 
     auto label = std::make_shared<ui::Label>();
     label->setText(apertureText(aperture(row)));
     label->setTextColor(gfx::Color::label());
-    label->setFont(ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 16)));
+    label->setFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 16), ui::TextStyle::body);
     label->setAdjustsFontForContentSizeCategory(true);
     label->setTextAlignment(ui::TextAlignment::center);
     label->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
@@ -97,6 +98,14 @@ std::shared_ptr<ui::View> DepthEditorView::viewForRow(ui::PickerView&, int row, 
 
 void DepthEditorView::didSelectRow(ui::PickerView&, int row, int) {
     if (const auto d = delegate_.lock()) d->depthEditorValueChanged(3, aperture(row));
+}
+
+void DepthEditorView::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::View::traitCollectionDidChange(previous);
+    if (previous.userInterfaceStyle == traitCollection().userInterfaceStyle) return;
+    // The rows and the tile are drawn again in the new appearance's colours.
+    selectorTile_->setBorderColor(gfx::Color::secondaryLabel());
+    picker_->reloadAllComponents();
 }
 
 void DepthEditorView::layoutSubviews() {

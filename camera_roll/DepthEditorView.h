@@ -36,6 +36,13 @@ public:
     void didSelectRow(ui::PickerView&, int row, int) override;
 
     void layoutSubviews() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
+
+    // The picker of f-numbers and the tile that marks the chosen one.
+    const std::shared_ptr<ui::PickerView>& picker() const { return picker_; }
+    const std::shared_ptr<layers::Layer>& selectorTile() const { return selectorTile_; }
+    const std::shared_ptr<ExifButton>& saveButton() const { return saveButton_; }
+    const std::shared_ptr<ExifButton>& closeButton() const { return closeButton_; }
 
 private:
     std::weak_ptr<DepthEditorView2Delegate> delegate_;

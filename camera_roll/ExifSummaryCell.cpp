@@ -18,8 +18,6 @@ std::size_t utf16Length(const std::string& text) {
     return units;
 }
 
-gfx::Font scaled(const gfx::Font& font, ui::TextStyle style) { return ui::FontMetrics(style).scaledFont(font); }
-
 }  // namespace exif_summary_cell
 
 std::string videoDurationText(double seconds) { return ExifSummaryTexts::videoDurationText(seconds); }
@@ -58,18 +56,14 @@ void ExifSummaryCell::build() {
     for (const auto& l : {deviceLabel_, lensLabel_, focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_, resolutionLabel_,
                           fileSizeLabel_})
         l->setAdjustsFontForContentSizeCategory(true);
-    deviceLabel_->setFont(exif_summary_cell::scaled(regularFont_, ui::TextStyle::footnote));
-    lensLabel_->setFont(exif_summary_cell::scaled(regularFont_, ui::TextStyle::footnote));
-    focalLegthLabel_->setFont(exif_summary_cell::scaled(mediumFont_, ui::TextStyle::body));
-    apertureLabel_->setFont(exif_summary_cell::scaled(mediumFont_, ui::TextStyle::body));
-    isoLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
-                                                 ui::TextStyle::body));
-    durationLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
-                                                      ui::TextStyle::body));
-    resolutionLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
-                                                        ui::TextStyle::footnote));
-    fileSizeLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
-                                                      ui::TextStyle::footnote));
+    deviceLabel_->setFont(regularFont_, ui::TextStyle::footnote);
+    lensLabel_->setFont(regularFont_, ui::TextStyle::footnote);
+    focalLegthLabel_->setFont(mediumFont_, ui::TextStyle::body);
+    apertureLabel_->setFont(mediumFont_, ui::TextStyle::body);
+    isoLabel_->setFont(app::withSmallCaps(mediumFont_), ui::TextStyle::body);
+    durationLabel_->setFont(app::withSmallCaps(mediumFont_), ui::TextStyle::body);
+    resolutionLabel_->setFont(app::withSmallCaps(regularFont_), ui::TextStyle::footnote);
+    fileSizeLabel_->setFont(app::withSmallCaps(regularFont_), ui::TextStyle::footnote);
     for (const auto& l : {focalLegthLabel_, apertureLabel_, isoLabel_, durationLabel_}) l->setTextAlignment(ui::TextAlignment::center);
     fileSizeLabel_->setTextAlignment(ui::TextAlignment::right);
 
@@ -195,14 +189,10 @@ void ExifSummaryCell::traitCollectionDidChange(const ui::TraitCollection& previo
     ui::CollectionViewCell::traitCollectionDidChange(previous);
     const auto traits = traitCollection();
     if (previous.preferredContentSizeCategory != traits.preferredContentSizeCategory) {
-        isoLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
-                                                     ui::TextStyle::body));
-        durationLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(mediumFont_),
-                                                          ui::TextStyle::body));
-        resolutionLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
-            ui::TextStyle::body));
-        fileSizeLabel_->setFont(exif_summary_cell::scaled(app::withSmallCaps(regularFont_),
-                                                          ui::TextStyle::body));
+        isoLabel_->setFont(app::withSmallCaps(mediumFont_), ui::TextStyle::body);
+        durationLabel_->setFont(app::withSmallCaps(mediumFont_), ui::TextStyle::body);
+        resolutionLabel_->setFont(app::withSmallCaps(regularFont_), ui::TextStyle::body);
+        fileSizeLabel_->setFont(app::withSmallCaps(regularFont_), ui::TextStyle::body);
     }
     if (previous.userInterfaceStyle != traits.userInterfaceStyle) {
         applyColors();

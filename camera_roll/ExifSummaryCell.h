@@ -18,6 +18,19 @@ public:
     // The cell with its views; collection views make their cells this way.
     static std::shared_ptr<ExifSummaryCell> make();
 
+    // The slots: the two lines, the strip, the badges, the resolution and the file size.
+    const std::shared_ptr<ui::Label>& deviceLabel() const { return deviceLabel_; }
+    const std::shared_ptr<ui::Label>& lensLabel() const { return lensLabel_; }
+    const std::shared_ptr<ui::Label>& focalLegthLabel() const { return focalLegthLabel_; }
+    const std::shared_ptr<ui::Label>& apertureLabel() const { return apertureLabel_; }
+    const std::shared_ptr<ui::Label>& isoLabel() const { return isoLabel_; }
+    const std::shared_ptr<ui::Label>& durationLabel() const { return durationLabel_; }
+    const std::shared_ptr<ExifAssetLayer>& whiteBalanceBadge() const { return whiteBalanceBadge_; }
+    const std::shared_ptr<ExifAssetLayer>& flashFiredBadge() const { return flashFiredBadge_; }
+    const std::shared_ptr<ExifAssetLayer>& colorSpaceLabelBadge() const { return colorSpaceLabelBadge_; }
+    const std::shared_ptr<ui::Label>& resolutionLabel() const { return resolutionLabel_; }
+    const std::shared_ptr<ui::Label>& fileSizeLabel() const { return fileSizeLabel_; }
+
     void configure(const foundation::ValueDictionary* metadata, std::int64_t fileSize, bool fileSizeUnknown, bool isPhoto);
     std::string exposureTimeText(double seconds) const;
 

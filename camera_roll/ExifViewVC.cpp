@@ -58,6 +58,7 @@ void ExifViewVC::loadView() {
     const auto windows = ui::Application::shared()->windows();
     const double bottom = windows.empty() ? 0 : windows.front()->safeAreaInsets().bottom;
     view->verticalScrollIndicatorInsets = {16, 0, bottom + 22, 0};
+    view->contentInsetAdjustmentBehavior = ui::ContentInsetAdjustmentBehavior::never;
     view->setContentInset({0, 0, 60, 0});
     view->setOpaque(false);
     view->setScrollEnabled(false);
@@ -94,7 +95,9 @@ void ExifViewVC::setUpButtons() {
     const auto view = collectionView();
     // The cards' lines have fixed heights: their text stops growing at the largest size below
     // the accessibility sizes but one.
-    this->view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    const auto device = ui::Device::current();
+    if (device && device->isSystemVersionAtLeast(15))
+        this->view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
     const auto self = std::static_pointer_cast<ExifViewVC>(sharedThis());
     std::weak_ptr<ExifViewVC> weak = self;
     closeButton_->setImage(exif_view_vc::glyph(32, drawCloseButtonIcon));
@@ -303,7 +306,9 @@ void ExifViewVC::fullExifCellToggled(bool open) {
 void ExifViewVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
     ui::CollectionViewController::traitCollectionDidChange(previous);
     if (!isViewLoaded() || (previous && previous->userInterfaceStyle == traitCollection().userInterfaceStyle)) return;
-    applyAppearance(false);
+    // The first traits the panel is told of are those it was built in: it keeps its first look
+    // until the style changes.
+    applyAppearance(!previous);
     const auto view = collectionView();
     if (const auto cell = std::dynamic_pointer_cast<GpsMapCell>(view->cellForItem({0, exif_view_vc::locationItem}))) {
         const auto d = delegate_.lock();

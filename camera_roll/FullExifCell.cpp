@@ -57,7 +57,7 @@ void FullExifCell::showFullExifTable() {
     pull.willEndDragging = [weak] {
         if (const auto cell = weak.lock()) cell->tableViewWillEndDragging();
     };
-    tableView_ = FullExifTable::make(model_, std::move(pull));
+    tableView_ = FullExifTable::make(model_, std::move(pull), exif_card::isDark(traitCollection()));
     tableView_->setFrame(contentView()->bounds());
     contentView()->addSubview(tableView_);
 
@@ -149,6 +149,12 @@ void FullExifCell::layoutSubviews() {
     fullExifButton_->setFrame({w / 2 - 50, 28, 100, 36});
     if (tableView_) tableView_->setFrame(contentView()->bounds());
     if (tableViewCloseButton_) tableViewCloseButton_->setFrame({w - 4 - 40, 2, 40, 40});
+}
+
+void FullExifCell::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::CollectionViewCell::traitCollectionDidChange(previous);
+    if (tableView_ && previous.userInterfaceStyle != traitCollection().userInterfaceStyle)
+        FullExifTable::applySeparatorEffect(*tableView_, exif_card::isDark(traitCollection()));
 }
 
 void FullExifCell::prepareForReuse() {

@@ -53,6 +53,7 @@ public:
 
     void layoutSubviews() override;
     void prepareForReuse() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 private:
     std::weak_ptr<FullExifCellDelegate> delegate_;

@@ -3,6 +3,8 @@
 #include "platform/ui/VisualEffectView.h"
 
 #include "camera_roll/ExifCardStyle.h"
+#include "common/SharedBlurEffects.h"
+#include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -13,9 +15,7 @@
 
 namespace full_exif_table {
 
-gfx::Font bodyFont(const char* name) {
-    return ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont(name, 17));
-}
+gfx::Font bodyFont(const char* name) { return exif_card::namedFont(name, 17); }
 
 std::string capitals(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -39,6 +39,7 @@ public:
     std::shared_ptr<ui::VisualEffectView> blurView;
     void layoutSubviews() override;
     void prepareForReuse() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 };
 
 class Source : public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -74,7 +75,7 @@ FullExifTableCell::FullExifTableCell() : leftLabel(std::make_shared<ui::Label>()
         l->setTextColor(gfx::Color::label().withAlphaComponent(0.6));
         l->setNumberOfLines(0);
         l->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-        l->setFont(bodyFont("SofiaSansSemiCondensed-Regular_Medium"));
+        l->setFont(bodyFont("SofiaSansSemiCondensed-Regular_Medium"), ui::TextStyle::body);
         l->setAdjustsFontForContentSizeCategory(true);
         contentView()->addSubview(l);
     }
@@ -109,7 +110,8 @@ FullExifTableHeader::FullExifTableHeader()
     setTintColor(gfx::Color::clear());
     contentView()->setBackgroundColor(gfx::Color::clear());
     contentView()->addSubview(blurView);
-    headerLabel->setFont(bodyFont("SofiaSansSemiCondensed-Regular"));
+    headerLabel->setFont(bodyFont("SofiaSansSemiCondensed-Regular"), ui::TextStyle::body);
+    headerLabel->setAdjustsFontForContentSizeCategory(true);
     headerLabel->setTextAlignment(ui::TextAlignment::left);
     headerLabel->setTextColor(gfx::Color::label());
     contentView()->addSubview(headerLabel);
@@ -124,6 +126,12 @@ void FullExifTableHeader::layoutSubviews() {
 }
 
 void FullExifTableHeader::prepareForReuse() { headerLabel->setText(""); }
+
+void FullExifTableHeader::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::TableViewHeaderFooterView::traitCollectionDidChange(previous);
+    if (previous.userInterfaceStyle == traitCollection().userInterfaceStyle) return;
+    blurView->setEffect(exif_card::isDark(traitCollection()) ? app::darkBlurEffect() : app::lightBlurEffect());
+}
 
 int Source::numberOfRows(ui::TableView&, int section) {
     if (section == 0) return static_cast<int>(model.keyArrayForGeneral.size());
@@ -158,7 +166,12 @@ std::shared_ptr<ui::View> Source::viewForHeader(ui::TableView& table, int sectio
 
 namespace FullExifTable {
 
-std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers) {
+void applySeparatorEffect(ui::View& table, bool dark) {
+    if (auto* list = dynamic_cast<ui::TableView*>(&table))
+        list->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(dark ? app::darkBlurEffect() : app::lightBlurEffect()));
+}
+
+std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers, bool dark) {
     auto table = std::make_shared<full_exif_table::OwningTableView>();
     table->source = std::make_shared<full_exif_table::Source>(model);
     table->source->handlers = std::move(handlers);
@@ -175,6 +188,7 @@ std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers han
     table->registerHeaderFooter("tableHeader",
                                 [] { return std::make_shared<full_exif_table::FullExifTableHeader>(); });
     table->setAccessibilityLabel("Full Metadata Table");
+    applySeparatorEffect(*table, dark);
     return table;
 }
 

@@ -19,7 +19,9 @@ struct PullHandlers {
 };
 
 // The table view, keeping its rows' source alive for as long as it lives; it may be pulled down
-// past its top.
-std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers = {});
+// past its top. Its separators are vibrant over the blur of the card's appearance.
+std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers handlers = {}, bool dark = false);
+// The separators' effect for the appearance: vibrancy over the shared dark or light blur.
+void applySeparatorEffect(ui::View& table, bool dark);
 
 }  // namespace FullExifTable

@@ -74,9 +74,9 @@ void GpsMapCell::build() {
     locationMarkLayer_->setZPosition(1);
     mapImageView_->layer()->addSublayer(locationMarkLayer_);
 
-    const auto font = ui::FontMetrics(ui::TextStyle::body).scaledFont(exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16));
+    const auto font = exif_card::namedFont("SofiaSansSemiCondensed-Regular_Medium", 16);
     for (const auto& l : {locationLabel_, elevationLabel_}) {
-        l->setFont(font);
+        l->setFont(font, ui::TextStyle::body);
         l->setAdjustsFontForContentSizeCategory(true);
         l->setTextColor(label.withAlphaComponent(0.6));
         l->setNumberOfLines(3);

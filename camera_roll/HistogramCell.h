@@ -16,6 +16,7 @@ public:
     // The cell with its views; collection views make their cells this way.
     static std::shared_ptr<HistogramCell> make();
 
+    const std::shared_ptr<HistogramDisplay>& histogramView() const { return histogramView_; }
     // Draws the curves of the page's picture (none clears them) at once.
     void showHistogram(std::shared_ptr<imaging::Image> image);
 

@@ -27,11 +27,10 @@ void PeekingEXIFSummary::build() {
     stackView_->setDistribution(ui::StackView::Distribution::equalSpacing);
     contentView()->addSubview(stackView_);
     const auto base = exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 16);
-    const ui::FontMetrics headline(ui::TextStyle::headline);
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
     for (const auto& label : {focalLengthLabel_, apertureLabel_, isoLabel_, durationLabel_, fileTypeBadge_}) {
         const bool smallCaps = label == isoLabel_ || label == durationLabel_;
-        label->setFont(headline.scaledFont(smallCaps ? app::withSmallCaps(base) : base));
+        label->setFont(smallCaps ? app::withSmallCaps(base) : base, ui::TextStyle::headline);
         label->setAdjustsFontForContentSizeCategory(true);
         label->setAdjustsFontSizeToFitWidth(true);
         label->setMinimumScaleFactor(0.8);

@@ -66,6 +66,10 @@ Color Color::secondaryLabel() {
     return dynamic(Color(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.6), Color(235 / 255.0, 235 / 255.0, 245 / 255.0, 0.6));
 }
 
+Color Color::tertiaryLabel() {
+    return dynamic(Color(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.3), Color(235 / 255.0, 235 / 255.0, 245 / 255.0, 0.3));
+}
+
 Color Color::systemBackground() {
     return dynamic(white(), black());
 }

@@ -27,9 +27,10 @@ public:
     // The platform's label colour: black in light mode, white in dark mode.
     static Color label();
     // The platform's other dynamic text and background colours: the secondary label (grey-blue
-    // at 60 %, light on dark), the system background (white, black) and the tertiary system
+    // at 60 %, light on dark), the tertiary label (the same at 30 %), the system background (white, black) and the tertiary system
     // background (white, a dark grey).
     static Color secondaryLabel();
+    static Color tertiaryLabel();
     static Color systemBackground();
     static Color tertiarySystemBackground();
 

@@ -3,6 +3,12 @@
 #include "camera_roll/CameraRollIconView.h"
 #include "camera_roll/ExifAssetLayer.h"
 #include "camera_roll/ExifButton.h"
+#include "artwork/MetadataGlyphs.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/RecordingContext.h"
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +20,43 @@ TEST(CameraRollIconView, IconTypesByRawValue) {
     };
     for (const auto& [raw, type] : cases) EXPECT_EQ(CameraRollIconView::iconTypeFromRaw(raw), type) << raw;
     EXPECT_EQ(CameraRollIconView().iconType(), T::none);
+}
+
+// Each type draws its glyph into the rectangle asked for, with the line widths of its kind: 1.5
+// for the attribute glyphs, 1 for the flash, 1.5 and 1 for the duration's two strokes.
+TEST(CameraRollIconView, EachTypeDrawsItsGlyphWithItsLineWidths) {
+    using T = CameraRollIconView::IconType;
+    const gfx::Rect rect{2, 3, 30, 30};
+    const auto strokes = [&](const std::function<void()>& draw) {
+        const auto recording = std::make_shared<gfx::RecordingContext>();
+        {
+            gfx::ContextScope scope(recording);
+            draw();
+        }
+        std::vector<std::pair<double, gfx::Rect>> widths;
+        for (const auto& op : recording->operations())
+            if (op.op == gfx::RecordingContext::Op::stroke || op.op == gfx::RecordingContext::Op::fill)
+                widths.emplace_back(op.op == gfx::RecordingContext::Op::stroke ? op.lineWidth : 0, op.devicePath.bounds());
+        return widths;
+    };
+    const std::pair<T, std::function<void()>> cases[] = {
+        {T::apertureIcon, [&] { drawApertureIcon(rect, 1.5); }},
+        {T::durationIcon, [&] { drawDurationIcon(rect, 1.5, 1); }},
+        {T::isoIcon, [&] { drawIsoIcon(rect, 1.5); }},
+        {T::focalLengthIcon, [&] { drawFocalLengthIcon(rect, 1.5); }},
+        {T::whiteBalanceIcon, [&] { drawWhiteBalanceIcon(rect, 1.5); }},
+        {T::FlashIcon, [&] { drawFlashIcon(rect, 1); }},
+        {T::videoPlayButton, [&] { drawVideoPlayButton(rect); }},
+    };
+    CameraRollIconView view(gfx::Rect{0, 0, 40, 40});
+    for (const auto& [type, direct] : cases) {
+        view.setIconType(type);
+        const auto drawn = strokes([&] { view.draw(rect); });
+        EXPECT_FALSE(drawn.empty()) << static_cast<int>(type);
+        EXPECT_EQ(drawn, strokes(direct)) << static_cast<int>(type);
+    }
+    view.setIconType(T::none);
+    EXPECT_TRUE(strokes([&] { view.draw(rect); }).empty());
 }
 
 TEST(ExifAssetLayer, ACopyStartsWithoutABadge) {

@@ -4,6 +4,11 @@
 #include "camera_roll/FullExifCell.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
+#include "common/SharedBlurEffects.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +119,46 @@ TEST(FullExifCell, ACellLetGoWithItsTableOpenIsFreed) {
     }
     dispatch::Clock::advance(1);
     EXPECT_TRUE(cell.expired());
+}
+
+// The table's separators are vibrant over the blur of the appearance, and its headers' blur
+// follows the appearance too, when it changes while the table is open.
+TEST(FullExifCell, SeparatorsAndHeadersFollowTheAppearance) {
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    Shown shown;
+    shown.open();
+    const auto table = std::dynamic_pointer_cast<ui::TableView>(shown.cell->tableView());
+    ASSERT_TRUE(table);
+    const auto separatorBlur = [&] {
+        const auto vibrancy = std::dynamic_pointer_cast<ui::VibrancyEffect>(table->separatorEffect());
+        return vibrancy ? vibrancy->blurEffect() : nullptr;
+    };
+    const auto headerBlur = [&]() -> std::shared_ptr<ui::VisualEffect> {
+        const auto header = table->headerView(0);
+        if (!header) return nullptr;
+        std::vector<std::shared_ptr<ui::View>> views{header};
+        while (!views.empty()) {
+            const auto view = views.back();
+            views.pop_back();
+            if (const auto blur = std::dynamic_pointer_cast<ui::VisualEffectView>(view)) return blur->effect();
+            for (const auto& sub : view->subviews()) views.push_back(sub);
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(separatorBlur(), app::lightBlurEffect());
+    ASSERT_TRUE(headerBlur());
+
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    shown.window->updateTraits();
+    table->layoutIfNeeded();
+    EXPECT_EQ(separatorBlur(), app::darkBlurEffect());
+    EXPECT_EQ(headerBlur(), app::darkBlurEffect());
+
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    shown.window->updateTraits();
+    EXPECT_EQ(separatorBlur(), app::lightBlurEffect());
+    EXPECT_EQ(headerBlur(), app::lightBlurEffect());
+    ui::Screen::reset();
 }
 
 }  // namespace full_exif_cell_tests

@@ -2,6 +2,7 @@
 // has moved on, a reused card cleared, and a position that is no place hiding the map.
 #include "camera_roll/GpsMapCell.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,16 @@ struct Shown {
 };
 
 }  // namespace
+
+TEST(GpsMapCell, ThePlaceAndAltitudeFollowTheTextSize) {
+    Shown shown;
+    ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    shown.window->updateTraits();
+    // The body style's 21 points at this size against its 17 at the standard one.
+    EXPECT_DOUBLE_EQ(shown.cell->locationLabel()->font().pointSize(), 16.0 * 21 / 17);
+    EXPECT_DOUBLE_EQ(shown.cell->elevationLabel()->font().pointSize(), 16.0 * 21 / 17);
+    ui::Screen::reset();
+}
 
 TEST(GpsMapCell, AltitudeTexts) {
     const struct {

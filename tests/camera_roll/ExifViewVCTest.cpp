@@ -1,0 +1,258 @@
+// The metadata panel on its own, with a stand-in pager: how many cards it holds and how high
+// each is for a photo, a video and a page that is missing; the full table taking the whole
+// panel and holding its scrolling still; when its drag may begin; its corners, buttons and
+// background by device and appearance; and what it does with the depth editor's requests.
+#include "camera_roll/ExifViewVC.h"
+#include "camera_roll/BasicInfoCell.h"
+#include "camera_roll/FullExifCell.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace exif_view_vc_tests {
+
+using foundation::ValueDictionary;
+
+namespace {
+
+struct Move {
+    double dx, dy;
+};
+
+class StandInPager : public ExifViewVCDelegate {
+public:
+    std::optional<ExifPageInfo> page;
+    bool hasPage = true;
+    std::vector<std::pair<int, float>> depthRequests;
+    int deletions = 0, dismissals = 0;
+
+    std::optional<ExifPageInfo> exifCurrentPage() override { return hasPage ? page : std::nullopt; }
+    std::optional<FileTypes> fileTypeBadges() override { return FileTypes{"heic", std::nullopt}; }
+    void deleteCurrentAsset() override { ++deletions; }
+    void openInRederezo() override {}
+    void dismissCameraRoll() override { ++dismissals; }
+    void depthRequest(int kind, float value) override { depthRequests.emplace_back(kind, value); }
+};
+
+ExifPageInfo photo(bool withGps) {
+    ExifPageInfo page;
+    page.isPhoto = true;
+    ValueDictionary properties{{"{Exif}", ValueDictionary{{"FNumber", 1.8}}}};
+    if (withGps) properties.set("{GPS}", ValueDictionary{{"Latitude", 48.85}, {"LatitudeRef", "N"}, {"Longitude", 2.29}, {"LongitudeRef", "E"}});
+    page.exifDictionary = properties;
+    page.assetFileSize = 2'000'000;
+    return page;
+}
+
+struct Shown {
+    std::shared_ptr<ui::Window> window = ui::Window::make(ui::Screen::main()->bounds());
+    std::shared_ptr<ExifViewVC> panel = ExifViewVC::make();
+    std::shared_ptr<StandInPager> pager = std::make_shared<StandInPager>();
+
+    explicit Shown(std::optional<ExifPageInfo> page = photo(true)) {
+        pager->page = std::move(page);
+        panel->setDelegate(pager);
+        panel->view()->setFrame({0, 300, window->bounds().size.width, window->bounds().size.height - 300});
+        window->addSubview(panel->view());
+        panel->view()->layoutIfNeeded();
+        dispatch::Clock::advance(0);
+    }
+    ui::CollectionView& cards() { return *panel->collectionView(); }
+    std::vector<gfx::Size> sizes() {
+        std::vector<gfx::Size> all;
+        for (int item = 0; item < 5; ++item)
+            all.push_back(panel->sizeForItem(cards(), *panel->collectionViewLayout(), {0, item}).value_or(gfx::Size{-1, -1}));
+        return all;
+    }
+    void expand() {
+        panel->setShouldDisplayCells(true);
+        cards().reloadData();
+        panel->view()->layoutIfNeeded();
+    }
+};
+
+class ExifViewVCTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(ExifViewVCTest, CardsAndTheirHeightsForEachKindOfPage) {
+    Shown shown;
+    EXPECT_EQ(shown.panel->numberOfItems(shown.cards(), 0), 1) << "collapsed: the first card only";
+    shown.expand();
+    EXPECT_EQ(shown.panel->numberOfItems(shown.cards(), 0), 5);
+    const double w = shown.cards().bounds().size.width;
+    const gfx::Size none{0, 0};
+
+    struct Case {
+        const char* name;
+        std::optional<ExifPageInfo> page;
+        bool hasPage;
+        std::vector<gfx::Size> expected;
+    };
+    ExifPageInfo video;
+    video.isPhoto = false;
+    video.exifDictionary = ValueDictionary{{"Codec", "HEVC"}};
+    ExifPageInfo unknownAsset = photo(false);
+    unknownAsset.isPhoto.reset();
+    ExifPageInfo gpsNotADictionary = photo(false);
+    gpsNotADictionary.exifDictionary->set("{GPS}", "somewhere");
+    const Case cases[] = {
+        {"photo with a place", photo(true), true, {{w, 58}, {w, 206}, {w, 146}, {w, 304}, {w, 92}}},
+        {"photo without {GPS}", photo(false), true, {{w, 58}, {w, 206}, {w, 146}, none, {w, 92}}},
+        {"{GPS} that is no dictionary", gpsNotADictionary, true, {{w, 58}, {w, 206}, {w, 146}, none, {w, 92}}},
+        {"video", video, true, {{w, 58}, {w, 206}, none, none, none}},
+        // Only a known video removes the histogram and the table.
+        {"asset not known", unknownAsset, true, {{w, 58}, {w, 206}, {w, 146}, none, {w, 92}}},
+        {"no page", std::nullopt, false, {{w, 58}, {w, 206}, {w, 146}, none, {w, 92}}},
+    };
+    for (const auto& c : cases) {
+        shown.pager->page = c.page;
+        shown.pager->hasPage = c.hasPage;
+        EXPECT_EQ(shown.sizes(), c.expected) << c.name;
+    }
+    // Without its pager the histogram and the table take no room either.
+    shown.panel->setDelegate({});
+    EXPECT_EQ(shown.sizes(), (std::vector<gfx::Size>{{w, 58}, {w, 206}, none, none, none}));
+    EXPECT_EQ(shown.panel->minimumLineSpacing(shown.cards(), *shown.panel->collectionViewLayout(), 0), 0);
+}
+
+TEST_F(ExifViewVCTest, TheOpenFullTableFillsThePanelAndHoldsItsScrollingStill) {
+    Shown shown;
+    shown.expand();
+    shown.cards().setScrollEnabled(true);
+    const double w = shown.cards().bounds().size.width, h = shown.cards().bounds().size.height;
+    shown.panel->fullExifCellToggled(true);
+    EXPECT_EQ(shown.sizes()[4], (gfx::Size{w, h}));
+    EXPECT_TRUE(shown.cards().isScrollEnabled()) << "held still only when the scroll to it has ended";
+    dispatch::Clock::advance(0.6);
+    EXPECT_FALSE(shown.cards().isScrollEnabled());
+
+    shown.panel->fullExifCellToggled(false);
+    EXPECT_EQ(shown.sizes()[4], (gfx::Size{w, 92}));
+    dispatch::Clock::advance(0.6);
+    EXPECT_TRUE(shown.cards().isScrollEnabled());
+}
+
+// A drag on the collapsed panel pulls it up only when it goes mainly upwards and does not start
+// on or next to a button; an expanded panel scrolled to its top follows only downwards.
+TEST_F(ExifViewVCTest, WhenItsDragMayBegin) {
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    Shown shown;
+    shown.panel->updateExternalEditorButton();
+    ASSERT_FALSE(shown.panel->darkrooomButton()->isHidden());
+    const auto& pan = shown.panel->panGestureRecognizer();
+    pan->setDelegate(shown.panel);
+    pan->setMaximumNumberOfTouches(1);
+    shown.panel->view()->addGestureRecognizer(pan);
+    // The button row on a phone: 69 points below the panel's top, 40 high; the panel's top is at 300.
+    const double w = shown.window->bounds().size.width;
+    const auto began = [&](gfx::Point from, Move by) {
+        const auto touch = shown.window->touchBegan(from);
+        dispatch::Clock::advance(0.02);
+        shown.window->touchMoved({from.x + by.dx / 2, from.y + by.dy / 2}, touch);
+        dispatch::Clock::advance(0.02);
+        shown.window->touchMoved({from.x + by.dx, from.y + by.dy}, touch);
+        const auto state = pan->state();
+        shown.window->touchEnded({from.x + by.dx, from.y + by.dy}, touch);
+        dispatch::Clock::advance(0.1);
+        return state == ui::GestureRecognizer::State::began || state == ui::GestureRecognizer::State::changed;
+    };
+    const double row = 300 + 69 + 20;
+    const struct {
+        const char* name;
+        gfx::Point from;
+        Move by;
+        bool begins;
+    } collapsed[] = {
+        {"upwards, away from the buttons", {w / 2 - 80, 300 + 150}, {0, -60}, true},
+        {"downwards", {w / 2 - 80, 300 + 150}, {0, 60}, false},
+        {"mainly sideways", {w / 2 - 80, 300 + 150}, {60, -40}, false},
+        {"on the close button", {39, row}, {0, -60}, false},
+        {"9 points right of the close button", {19 + 40 + 9, row}, {0, -60}, false},
+        {"11 points right of the close button", {19 + 40 + 11, row}, {0, -60}, true},
+        {"9 points left of the delete button", {w - 56 - 9, row}, {0, -60}, false},
+        {"19 points left of the editor button", {w / 2 - 20 - 19, row}, {0, -60}, false},
+        {"21 points left of the editor button", {w / 2 - 20 - 21, row}, {0, -60}, true},
+    };
+    for (const auto& c : collapsed) EXPECT_EQ(began(c.from, c.by), c.begins) << c.name;
+
+    shown.expand();
+    EXPECT_FALSE(began({w / 2, 300 + 150}, {0, -60})) << "expanded: not upwards";
+    EXPECT_TRUE(began({w / 2, 300 + 150}, {0, 60})) << "expanded: downwards";
+    shown.cards().setContentSize({w, 2000});
+    shown.cards().setContentOffset({0, 40});
+    EXPECT_FALSE(began({w / 2, 300 + 150}, {0, 60})) << "the cards are scrolled";
+}
+
+TEST_F(ExifViewVCTest, CornersAndButtonRowByDevice) {
+    for (const char* device : {"phone-notched", "tablet"}) {
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        Shown shown;
+        const bool phone = std::string(device) != "tablet";
+        const auto layer = shown.panel->view()->layer();
+        EXPECT_EQ(layer->cornerRadius(), 16) << device;
+        EXPECT_EQ(layer->cornerCurve(), layers::CornerCurve::continuous) << device;
+        EXPECT_EQ(layer->maskedCorners(), phone ? (layers::minXMinYCorner | layers::maxXMinYCorner) : (layers::minXMinYCorner | layers::maxXMinYCorner | layers::minXMaxYCorner | layers::maxXMaxYCorner)) << device;
+        const double w = shown.panel->view()->bounds().size.width, top = phone ? 69 : 61;
+        EXPECT_EQ(shown.panel->closeButton()->frame(), (gfx::Rect{19, top, 40, 40})) << device;
+        EXPECT_EQ(shown.panel->deleteButton()->frame(), (gfx::Rect{w - 56, top, 40, 40})) << device;
+        EXPECT_EQ(shown.panel->darkrooomButton()->frame(), (gfx::Rect{w / 2 - 20, top, 40, 40})) << device;
+        // The cards scroll above a fixed 60-point bottom inset, whatever the window's safe area.
+        EXPECT_EQ(shown.cards().adjustedContentInset(), (ui::EdgeInsets{0, 0, 60, 0})) << device;
+    }
+}
+
+TEST_F(ExifViewVCTest, TheBackgroundByAppearanceIsLighterOnceSwitchedToLight) {
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    Shown shown;
+    const auto view = shown.panel->view();
+    EXPECT_EQ(view->backgroundColor(), gfx::Color::fromWhite(0.95, 0.6));
+    EXPECT_EQ(view->layer()->borderColor(), gfx::Color::fromWhite(0, 0.2));
+    EXPECT_EQ(view->layer()->borderWidth(), 0.5);
+
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    shown.window->updateTraits();
+    EXPECT_EQ(view->backgroundColor(), gfx::Color::fromWhite(0, 0.7));
+    EXPECT_EQ(view->layer()->borderColor(), gfx::Color::fromWhite(1, 0.08));
+
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    shown.window->updateTraits();
+    EXPECT_EQ(view->backgroundColor(), gfx::Color::fromWhite(0.95, 0.9));
+    EXPECT_EQ(view->layer()->borderColor(), gfx::Color::fromWhite(0, 0.2));
+}
+
+TEST_F(ExifViewVCTest, DepthRequestsAreTracedAndHandedToThePager) {
+    Shown shown;
+    testsupport::LogCapture::begin();
+    shown.panel->depthValueChanged(3, 2.8f);
+    shown.panel->depthValueChanged(2, 11.0f);
+    EXPECT_NE(testsupport::LogCapture::end().find("Depth Value Changed: 3 2.8\n"), std::string::npos);
+    EXPECT_EQ(shown.pager->depthRequests, (std::vector<std::pair<int, float>>{{3, 2.8f}, {2, 11.0f}}));
+
+    // Without its pager only the line is written.
+    shown.panel->setDelegate({});
+    testsupport::LogCapture::begin();
+    shown.panel->depthValueChanged(4, 0);
+    EXPECT_NE(testsupport::LogCapture::end().find("Depth Value Changed: 4 0\n"), std::string::npos);
+    EXPECT_EQ(shown.pager->depthRequests.size(), 2u);
+    // Nor does the close button do anything.
+    shown.panel->closeButtonPressed();
+    EXPECT_EQ(shown.pager->dismissals, 0);
+}
+
+}  // namespace exif_view_vc_tests
