@@ -115,6 +115,17 @@ TEST(ExifSummaryTexts, PhotoValues) {
     }
 }
 
+// A plain focal length is written with a full stop in every locale; the 35 mm one is formatted.
+TEST(ExifSummaryTexts, FocalLengthsInAGermanLocale) {
+    const ValueDictionary short35 = photo({{"FocalLength", 4.25}});
+    const auto plainOne = ExifSummaryTexts::summary(&short35, 0, true, true, german());
+    EXPECT_EQ(text(plainOne.focalLength), "4.25" + nbsp + "mm");
+    const ValueDictionary full = photo({{"FocalLenIn35mmFilm", 1026}, {"FNumber", 2.8}});
+    const auto formatted = ExifSummaryTexts::summary(&full, 0, true, true, german());
+    EXPECT_EQ(text(formatted.focalLength), "1.026" + nbsp + "mm");
+    EXPECT_EQ(text(formatted.aperture), "f/2,8");
+}
+
 TEST(ExifSummaryTexts, PhotoBadges) {
     const struct {
         const char* what;
@@ -208,6 +219,12 @@ TEST(ExifSummaryTexts, VideoValues) {
         EXPECT_EQ(slots.colorSpace, c.colorSpace) << c.what;
     }
     EXPECT_EQ(videoSlots({{"FrameRate", 29.97}}).iso->boldTail, 3);
+    // The recording device's two lines and the sound layout in the white-balance badge.
+    const auto made = videoSlots({{"DeviceMake", "Orvela"}, {"DeviceModel", "One"}, {"Sound", "STEREO"}});
+    EXPECT_EQ(text(made.device), "Orvela");
+    EXPECT_EQ(text(made.lens), "One");
+    EXPECT_EQ(made.whiteBalance, (ExifBadgeContent{2, "STEREO"}));
+    EXPECT_FALSE(videoSlots({}).whiteBalance) << "no sound: the badge is left as it was";
     // Without metadata: the resolution cleared, the badges hidden, the rest left.
     const auto none = ExifSummaryTexts::summary(nullptr, 0, true, false, english());
     EXPECT_EQ(text(none.resolution), "");
