@@ -35,6 +35,7 @@ public:
     const std::shared_ptr<ui::ImageView>& mapImageView() const { return mapImageView_; }
     const std::shared_ptr<ui::Label>& locationLabel() const { return locationLabel_; }
     const std::shared_ptr<ui::Label>& elevationLabel() const { return elevationLabel_; }
+    const std::shared_ptr<LocationMarkLayer>& locationMarkLayer() const { return locationMarkLayer_; }
     double latitude() const { return latitude_; }
     double longitude() const { return longitude_; }
 

@@ -10,6 +10,7 @@ public:
     LocationMarkLayer();
 
     // Whether the view cone is drawn; the owner marks the layer for display.
+    bool showCompass() const { return showCompass_; }
     void setShowCompass(bool show) { showCompass_ = show; }
 
     void drawInContext(gfx::Context& ctx) override;

@@ -2,6 +2,7 @@
 // has moved on, a reused card cleared, and a position that is no place hiding the map.
 #include "camera_roll/GpsMapCell.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/RecordingContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -44,6 +45,44 @@ TEST(GpsMapCell, ThePlaceAndAltitudeFollowTheTextSize) {
     EXPECT_DOUBLE_EQ(shown.cell->locationLabel()->font().pointSize(), 16.0 * 21 / 17);
     EXPECT_DOUBLE_EQ(shown.cell->elevationLabel()->font().pointSize(), 16.0 * 21 / 17);
     ui::Screen::reset();
+}
+
+// The mark turns to the direction the photo was taken in and draws its cone; without one it is
+// the dot alone, its turn left as it was.
+TEST(GpsMapCell, TheMarkPointsWhereThePhotoWasTaken) {
+    Shown shown;
+    auto gps = paris();
+    gps.set("ImgDirection", 90.0);
+    shown.cell->updateLocation(&gps);
+    const auto& mark = shown.cell->locationMarkLayer();
+    EXPECT_TRUE(mark->showCompass());
+    const auto turn = mark->affineTransform();
+    EXPECT_NEAR(turn.b, 1, 1e-12) << "a quarter turn clockwise: the cone points east";
+    EXPECT_NEAR(turn.a, 0, 1e-12);
+    EXPECT_EQ(mark->bounds().size, (gfx::Size{100, 100}));
+    EXPECT_EQ(mark->position(), (gfx::Point{179, 80})) << "centred in the map";
+
+    const auto drawn = [&] {
+        const auto recording = std::make_shared<gfx::RecordingContext>();
+        mark->drawInContext(*recording);
+        std::vector<double> strokes;
+        int gradients = 0;
+        for (const auto& op : recording->operations()) {
+            if (op.op == gfx::RecordingContext::Op::stroke) strokes.push_back(op.lineWidth);
+            if (op.op == gfx::RecordingContext::Op::radialGradient) ++gradients;
+        }
+        return std::make_pair(gradients, strokes);
+    };
+    EXPECT_EQ(drawn(), std::make_pair(1, std::vector<double>{6, 3}));
+
+    const auto plain = paris();
+    shown.cell->updateLocation(&plain);
+    EXPECT_FALSE(mark->showCompass());
+    EXPECT_NEAR(mark->affineTransform().b, 1, 1e-12) << "the turn stays";
+    EXPECT_EQ(drawn(), std::make_pair(0, std::vector<double>{6, 3}));
+    const auto copy = std::dynamic_pointer_cast<LocationMarkLayer>(mark->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->showCompass()) << "every new mark, copies included, draws the cone";
 }
 
 TEST(GpsMapCell, AltitudeTexts) {
