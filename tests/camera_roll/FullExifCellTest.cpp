@@ -5,6 +5,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
 #include "common/SharedBlurEffects.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/VibrancyEffect.h"
@@ -158,6 +159,28 @@ TEST(FullExifCell, SeparatorsAndHeadersFollowTheAppearance) {
     shown.window->updateTraits();
     EXPECT_EQ(separatorBlur(), app::lightBlurEffect());
     EXPECT_EQ(headerBlur(), app::lightBlurEffect());
+    ui::Screen::reset();
+}
+
+// The keys, values and headers follow the text size: the body style's 21 points at this size
+// against its 17 at the standard one.
+TEST(FullExifCell, TheTablesTextFollowsTheTextSize) {
+    Shown shown;
+    shown.open();
+    ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    shown.window->updateTraits();
+    shown.cell->tableView()->layoutIfNeeded();
+    std::vector<double> sizes;
+    std::vector<std::shared_ptr<ui::View>> views{shown.cell->tableView()};
+    while (!views.empty()) {
+        const auto view = views.back();
+        views.pop_back();
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(view); label && !label->text().empty())
+            sizes.push_back(label->font().pointSize());
+        for (const auto& sub : view->subviews()) views.push_back(sub);
+    }
+    ASSERT_GE(sizes.size(), 3u) << "a header, a key and a value at least";
+    for (const double size : sizes) EXPECT_DOUBLE_EQ(size, 21);
     ui::Screen::reset();
 }
 
