@@ -3,6 +3,13 @@
 #include "camera_roll/CameraRollIconView.h"
 #include "camera_roll/ExifAssetLayer.h"
 #include "camera_roll/ExifButton.h"
+#include "camera_roll/ExifCardStyle.h"
+#include "camera_roll/PeekingEXIFSummary.h"
+#include "common/Font+Features.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "artwork/MetadataGlyphs.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/RecordingContext.h"
@@ -77,4 +84,45 @@ TEST(ExifButton, RunsItsClosureOnEveryTapAndIgnoresTapsWithoutOne) {
     button->sendActions(ui::ControlEvent::touchUpInside);
     button->sendActions(ui::ControlEvent::touchUpInside);
     EXPECT_EQ(taps, 2);
+}
+
+// The peek strip: five labels in a centred row 340 points wide, the texts it is given, bold
+// Sofia Sans in the headline style that follows the text size (ISO and time in small capitals),
+// and a shadow only when built in the dark style.
+TEST(PeekingEXIFSummary, FiveLabelsInACentredRowThatFollowTheTextSize) {
+    for (const auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+        ui::Screen::main()->setUserInterfaceStyle(style);
+        const auto window = ui::Window::make({0, 0, 390, 844});
+        const auto strip = PeekingEXIFSummary::make(ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::systemUltraThinMaterial));
+        strip->setFrame({0, 800, 390, 44});
+        window->addSubview(strip);
+        strip->setLabels("26 mm", "f/1.8", "iso 100", "1/250 sec", "HEIC");
+        strip->layoutIfNeeded();
+        ASSERT_EQ(strip->contentView()->subviews().size(), 1u);
+        const auto row = std::dynamic_pointer_cast<ui::StackView>(strip->contentView()->subviews().front());
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->frame(), (gfx::Rect{25, 0, 340, 44}));
+        std::vector<std::shared_ptr<ui::Label>> labels;
+        for (const auto& view : row->arrangedSubviews()) labels.push_back(std::dynamic_pointer_cast<ui::Label>(view));
+        ASSERT_EQ(labels.size(), 5u);
+        const std::vector<std::string> texts{"26 mm", "f/1.8", "iso 100", "1/250 sec", "HEIC"};
+        const ui::TextAlignment alignments[] = {ui::TextAlignment::left, ui::TextAlignment::center, ui::TextAlignment::center,
+                                                ui::TextAlignment::center, ui::TextAlignment::right};
+        ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+        window->updateTraits();
+        const gfx::Font base = exif_card::namedFont("SofiaSansSemiCondensed-Regular_Bold", 16);
+        for (std::size_t i = 0; i < 5; ++i) {
+            ASSERT_TRUE(labels[i]);
+            EXPECT_EQ(labels[i]->text(), texts[i]);
+            EXPECT_EQ(labels[i]->textAlignment(), alignments[i]) << i;
+            const bool smallCaps = i == 2 || i == 3;
+            EXPECT_EQ(labels[i]->font(), ui::FontMetrics(ui::TextStyle::headline)
+                                             .scaledFont(smallCaps ? app::withSmallCaps(base) : base, labels[i]->traitCollection()))
+                << i;
+            EXPECT_DOUBLE_EQ(labels[i]->font().pointSize(), 16.0 * 21 / 17) << i;
+            EXPECT_DOUBLE_EQ(labels[i]->minimumScaleFactor(), 0.8);
+            EXPECT_EQ(labels[i]->layer()->shadowOpacity(), style == ui::UserInterfaceStyle::dark ? 1 : 0) << i;
+        }
+        ui::Screen::reset();
+    }
 }
