@@ -72,14 +72,19 @@ void CollectionView::registerSupplementaryView(ViewFactory factory, const std::s
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
-                                                                        const IndexPath&) {
+                                                                        const IndexPath& indexPath) {
+    // The cell comes at its item's frame, so that the data source configures it at its size.
+    const auto placed = [&](std::shared_ptr<CollectionViewCell> cell) {
+        if (const auto attributes = layout_ ? layout_->layoutAttributesForItem(indexPath) : std::nullopt) cell->setFrame(attributes->frame);
+        return cell;
+    };
     auto& pool = reusePool_[identifier];
     if (!pool.empty()) {
         auto cell = std::dynamic_pointer_cast<CollectionViewCell>(pool.back());
         pool.pop_back();
         if (cell) {
             cell->prepareForReuse();
-            return cell;
+            return placed(std::move(cell));
         }
     }
     const auto factory = cellFactories_.find(identifier);
@@ -88,7 +93,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
     }
     auto cell = factory->second();
     cell->reuseIdentifier_ = identifier;
-    return cell;
+    return placed(std::move(cell));
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,

@@ -119,7 +119,8 @@ public:
         registerSupplementaryView([] { return std::make_shared<Supplementary>(); }, kind, identifier);
     }
     void registerSupplementaryView(ViewFactory factory, const std::string& kind, const std::string& identifier);
-    // A cell to configure, reused or new. Throws std::invalid_argument for an unregistered identifier.
+    // A cell to configure, reused or new, at the frame the layout gives its item. Throws
+    // std::invalid_argument for an unregistered identifier.
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath);
     std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind,
                                                                             const std::string& identifier,

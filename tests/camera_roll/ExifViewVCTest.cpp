@@ -7,6 +7,7 @@
 #include "camera_roll/FullExifCell.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -129,6 +130,26 @@ TEST_F(ExifViewVCTest, CardsAndTheirHeightsForEachKindOfPage) {
     shown.panel->setDelegate({});
     EXPECT_EQ(shown.sizes(), (std::vector<gfx::Size>{{w, 58}, {w, 206}, none, none, none}));
     EXPECT_EQ(shown.panel->minimumLineSpacing(shown.cards(), *shown.panel->collectionViewLayout(), 0), 0);
+}
+
+// The first card is handed out at the panel's width: on a phone the date takes the medium style
+// the first time it is shown, as it does when the card is used again.
+TEST_F(ExifViewVCTest, TheFirstCardsDateIsInTheMediumStyleOnAPhone) {
+    auto page = photo(false);
+    page.creationDate = foundation::Date(1'500'000'000);
+    Shown shown(page);
+    foundation::DateFormatter medium;
+    medium.setDateStyle(foundation::DateFormatter::Style::Medium);
+    medium.setTimeStyle(foundation::DateFormatter::Style::Short);
+    medium.setDoesRelativeDateFormatting(true);
+    const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(shown.cards().cellForItem({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->dateLabel()->text(), medium.string(*page.creationDate));
+    shown.cards().reloadData();
+    shown.panel->view()->layoutIfNeeded();
+    const auto again = std::dynamic_pointer_cast<BasicInfoCell>(shown.cards().cellForItem({0, 0}));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->dateLabel()->text(), medium.string(*page.creationDate));
 }
 
 TEST_F(ExifViewVCTest, TheOpenFullTableFillsThePanelAndHoldsItsScrollingStill) {

@@ -286,8 +286,10 @@ public:
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const IndexPath& path) override {
         auto cell = view.dequeueReusableCell("Cell", path);
         cell->setTag(path.item);
+        sizesWhenConfigured.push_back(cell->bounds().size);
         return cell;
     }
+    std::vector<gfx::Size> sizesWhenConfigured;
     std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const IndexPath&) override {
         return size;
     }
@@ -327,6 +329,8 @@ TEST_F(CollectionFixture, FlowLayoutSpreadsTheLeftoverAndCellsComeWithoutAWindow
     EXPECT_EQ(view->visibleCells().size(), 12u);
     EXPECT_GT(view->cellConfigurationCount(), before);
     EXPECT_EQ(view->cellForItem({0, 0}), nullptr);
+    // New or reused, each cell is already at its item's size when the data source configures it.
+    for (const auto& size : source->sizesWhenConfigured) EXPECT_EQ(size, (gfx::Size{129, 129}));
 }
 
 TEST_F(CollectionFixture, BatchUpdatesMustAddUpToTheDataSource) {
