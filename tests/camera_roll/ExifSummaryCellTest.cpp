@@ -96,6 +96,31 @@ TEST_F(ExifSummaryCellTest, ATextSizeChangeSetsTheBottomLinesInTheBodyStyle) {
     EXPECT_EQ(c.resolutionLabel()->font(), scaled(regular, ui::TextStyle::body, true));
 }
 
+// The bottom hairline is the label colour at 40 % in the light style and 20 % in the dark; the
+// shot box keeps its 10 % fill and 20 % divider; a style change redraws the badges.
+TEST_F(ExifSummaryCellTest, ColoursByAppearanceAndBadgesRedrawnOnAChange) {
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    Shown shown;
+    const auto content = shown.cell->contentView()->layer();
+    ASSERT_GE(content->sublayers().size(), 3u);
+    // Added first to the content view's layer: the hairline, the shot box, the box's divider.
+    const auto divider = content->sublayers()[0], box = content->sublayers()[1], boxDivider = content->sublayers()[2];
+    EXPECT_EQ(divider->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::light).withAlphaComponent(0.4));
+    EXPECT_EQ(box->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::light).withAlphaComponent(0.1));
+    EXPECT_EQ(boxDivider->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::light).withAlphaComponent(0.2));
+
+    const auto photo = aPhoto();
+    shown.cell->configure(&photo, 1'500'000, false, true);
+    for (const auto& badge : {shown.cell->whiteBalanceBadge(), shown.cell->flashFiredBadge(), shown.cell->colorSpaceLabelBadge()})
+        badge->displayIfNeeded();
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    shown.window->updateTraits();
+    EXPECT_EQ(divider->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::dark).withAlphaComponent(0.2));
+    EXPECT_EQ(box->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::dark).withAlphaComponent(0.1));
+    for (const auto& badge : {shown.cell->whiteBalanceBadge(), shown.cell->flashFiredBadge(), shown.cell->colorSpaceLabelBadge()})
+        EXPECT_TRUE(badge->needsDisplay());
+}
+
 TEST_F(ExifSummaryCellTest, AReusedCardIsEmptyUntilConfiguredAndAVideosUnitsAreBold) {
     Shown shown;
     const auto photo = aPhoto();

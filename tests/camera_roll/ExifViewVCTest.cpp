@@ -171,6 +171,31 @@ TEST_F(ExifViewVCTest, TheOpenFullTableFillsThePanelAndHoldsItsScrollingStill) {
 
 // A drag on the collapsed panel pulls it up only when it goes mainly upwards and does not start
 // on or next to a button; an expanded panel scrolled to its top follows only downwards.
+// After a turn the pager asks the panel to refresh: an expanded panel closes an open full table
+// (telling itself so) and draws the histogram again at once; a collapsed one does nothing.
+TEST_F(ExifViewVCTest, ARefreshAfterATurnClosesTheOpenTableOfAnExpandedPanelOnly) {
+    Shown shown(photo(false));  // no map card: the table's card is on screen
+    shown.panel->refreshHistogramAndFullExifCells();
+    shown.expand();
+    const auto table = std::dynamic_pointer_cast<FullExifCell>(shown.cards().cellForItem({0, 4}));
+    ASSERT_TRUE(table);
+    table->fullExifButtonPressed();
+    dispatch::Clock::advance(0.6);
+    ASSERT_TRUE(table->tableView());
+    const double h = shown.cards().bounds().size.height;
+    EXPECT_EQ(shown.sizes()[4].height, h);
+
+    shown.panel->setShouldDisplayCells(false);
+    shown.panel->refreshHistogramAndFullExifCells();
+    EXPECT_TRUE(table->tableView()) << "collapsed: nothing is refreshed";
+    shown.panel->setShouldDisplayCells(true);
+    shown.panel->refreshHistogramAndFullExifCells();
+    EXPECT_FALSE(table->tableView());
+    EXPECT_EQ(shown.sizes()[4].height, 92) << "the panel heard the table close";
+    dispatch::Clock::advance(0.6);
+    EXPECT_TRUE(shown.cards().isScrollEnabled());
+}
+
 TEST_F(ExifViewVCTest, WhenItsDragMayBegin) {
     ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
     Shown shown;
