@@ -28,7 +28,9 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Label.h"
@@ -786,6 +788,17 @@ TEST(SettingsTableTest, TheSheetsTextGrowsWithTheTextSizeUpToItsCap) {
         const auto large = barLabel(*sheet.sheet, "Settings");
         ASSERT_TRUE(large);
         EXPECT_NEAR(large->font().pointSize(), 36 * ui::FontMetrics(ui::TextStyle::largeTitle).pointSize(shown) / 34, 1e-9);
+        EXPECT_EQ(large->font().name(), "SofiaSansSemiCondensed-Regular_Bold");
+        EXPECT_EQ(large->textColor(), gfx::Color::label());
+        // The bar's buttons take the small title's face and size.
+        const auto& look = sheet.sheet->standardAppearance;
+        ASSERT_TRUE(look.buttonFont && look.titleFont);
+        EXPECT_EQ(look.buttonFont->name(), "SofiaSansSemiCondensed-Regular_Bold");
+        EXPECT_NEAR(look.buttonFont->pointSize(), 18 * ui::FontMetrics(ui::TextStyle::title2).pointSize(shown) / 22, 1e-9);
+        EXPECT_EQ(look.titleColor.value_or(gfx::Color::clear()), gfx::Color::label());
+        EXPECT_EQ(look.backgroundColor, gfx::Color::clear()) << "a transparent bar over its blur";
+        EXPECT_TRUE(look.blurredBackground);
+        EXPECT_TRUE(sheet.sheet->prefersLargeTitles);
         const auto cell = sheet.cell<SettingsSwitchCell>("Max Display Brightness");
         ASSERT_TRUE(cell);
         cell->layoutIfNeeded();
@@ -935,6 +948,8 @@ TEST(SettingsMailTest, TheFeedbackMailOrTheAlertWithoutAnAccount) {
     const auto body = composer->messageBody();
     EXPECT_EQ(body.rfind("\n\n\n\n\n\n.......\nOrvela ", 0), 0u) << body;
     EXPECT_EQ(body.substr(body.rfind('\n') + 1), deviceModelName());
+    EXPECT_EQ(body, "\n\n\n\n\n\n.......\nOrvela " + foundation::Bundle::shortVersion() + "\niOS " +
+                        ui::Device::current()->systemVersion() + "\n" + deviceModelName());
     // Whatever comes of it, the composer goes.
     composer->cancel();
     dispatch::Clock::advance(1);
