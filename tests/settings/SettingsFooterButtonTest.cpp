@@ -3,6 +3,11 @@
 // without an icon; and a finger shrinks it and washes it white, which the lift or a cancel undoes.
 #include "settings/SettingsFooterButton.h"
 
+#include "artwork/SocialNetworkIcons.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/MediaTimingFunction.h"
+
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/layers/Layer.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace settings_footer_button_tests {
 namespace {
@@ -91,6 +97,56 @@ TEST(SettingsFooterButton, AFingerShrinksAndWashesItAndTheLiftOrACancelUndoesIt)
         EXPECT_NEAR(scaleOf(*shown.button), 1, 1e-9);
         EXPECT_NEAR(washOf(*shown.button), 0, 1e-9);
     }
+}
+
+// Each number draws its own network's mark, fitted to the rectangle drawn: 1 Facebook,
+// 2 Instagram, 3 Twitter, 4 YouTube.
+TEST(SettingsFooterButton, EachNumberDrawsItsNetworksMark) {
+    using Routine = void (*)(const gfx::Rect&);
+    const std::pair<int, Routine> marks[] = {{1, drawSettingsFacebookIcon}, {2, drawSettingsInstagramIcon},
+                                             {3, drawSettingsTwitterIcon}, {4, drawSettingsYoutubeIcon}};
+    const gfx::Rect rect{0, 0, 40, 40};
+    const auto same = [](const gfx::Bitmap& a, const gfx::Bitmap& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (!(a.pixel(x, y) == b.pixel(x, y))) return false;
+        return true;
+    };
+    for (const auto& [number, routine] : marks) {
+        SCOPED_TRACE(number);
+        SettingsFooterButton button;
+        button.setButtonNumber(number);
+        const auto drawn = gfx::renderImage(rect.size, 2, false, [&] { button.draw(rect); });
+        for (const auto& [other, otherRoutine] : marks)
+            EXPECT_EQ(same(drawn, gfx::renderImage(rect.size, 2, false, [&, r = otherRoutine] { r(rect); })), other == number)
+                << "against the mark of " << other;
+    }
+}
+
+// The press runs on an ease-out curve, and a lift while it still runs turns back from where the
+// button has got to rather than jumping to the end first.
+TEST(SettingsFooterButton, ThePressEasesOutAndALiftMidwayTurnsBackFromWhereItIs) {
+    Shown shown(2);
+    const auto touch = ui::Touch::make({50, 50});
+    shown.window->sendEvent(ui::Event({touch}, dispatch::Clock::now()));
+    const auto press = shown.button->layer()->animationForKey("transform");
+    ASSERT_TRUE(press);
+    EXPECT_DOUBLE_EQ(press->duration, 0.2);
+    ASSERT_TRUE(press->timingFunction);
+    EXPECT_EQ(*press->timingFunction, layers::MediaTimingFunction::easeOut());
+    dispatch::Clock::advance(0.1);
+    const double midway = scaleOf(*shown.button);
+    EXPECT_LT(midway, 0.975) << "past half the way at half the time";
+    touch->update({50, 50}, ui::TouchPhase::ended);
+    shown.window->sendEvent(ui::Event({touch}, dispatch::Clock::now()));
+    const auto back = shown.button->layer()->animationForKey("transform");
+    ASSERT_TRUE(back);
+    EXPECT_DOUBLE_EQ(back->duration, 0.3);
+    dispatch::Clock::advance(0.01);
+    EXPECT_NEAR(scaleOf(*shown.button), midway, 0.01) << "from where it was, not from 0.95";
+    dispatch::Clock::advance(0.3);
+    EXPECT_NEAR(scaleOf(*shown.button), 1, 1e-9);
 }
 
 }  // namespace
