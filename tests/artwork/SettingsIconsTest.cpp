@@ -1,13 +1,19 @@
 #include "artwork/SettingsIcons.h"
 
+#include "artwork/PermissionIcons.h"
 #include "artwork/SettingsAboutIcons.h"
+#include "artwork/SettingsIconView.h"
+#include "artwork/SiriShortcutModeIcons.h"
 #include "artwork/SettingsDocumentIcons.h"
 #include "artwork/SettingsPreferenceIcons.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Window.h"
 #include "tests/artwork/support/IconRecording.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -67,6 +73,53 @@ TEST(SettingsIcons, ViewDrawsTheRoutineOfItsKind) {
     // No picture for none and shake-to-reset, nor for a value that names no kind.
     for (const T type : {T::none, T::shakeToAutoResetIcon, static_cast<T>(27), static_cast<T>(-3)})
         EXPECT_TRUE(record([&] { drawSettingsIcon(type, kFrame); })->operations().empty());
+}
+
+// The view draws its kind in a window, starts with none whichever way it is made, and keeps the
+// picture it has until it is marked for display: a kind set alone changes nothing on screen.
+TEST(SettingsIconView, ShowsItsKindFromTheDrawAfterItIsMarkedForDisplay) {
+    EXPECT_EQ(SettingsIconView().iconType, T::none);
+    EXPECT_EQ(SettingsIconView(Rect{0, 0, 32, 32}).iconType, T::none);
+    const auto window = ui::Window::make({0, 0, 32, 32});
+    window->setBackgroundColor(gfx::Color::black());
+    const auto view = std::make_shared<SettingsIconView>(Rect{0, 0, 32, 32});
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    const auto picture = [&] { return window->snapshot(2); };
+    const auto same = [](const gfx::Bitmap& a, const gfx::Bitmap& b) {
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (!(a.pixel(x, y) == b.pixel(x, y))) return false;
+        return true;
+    };
+    // Where the routine itself draws on the same black.
+    const auto drawn = [&](FrameRoutine routine) {
+        const auto plain = ui::Window::make({0, 0, 32, 32});
+        plain->setBackgroundColor(gfx::Color::black());
+        struct Drawing : ui::View {
+            FrameRoutine routine;
+            explicit Drawing(FrameRoutine r) : ui::View(Rect{0, 0, 32, 32}), routine(std::move(r)) {
+                setOpaque(false);
+                setBackgroundColor(gfx::Color::clear());
+                setDrawsContent(true);
+            }
+            void draw(const Rect& rect) override { routine(rect); }
+        };
+        plain->addSubview(std::make_shared<Drawing>(std::move(routine)));
+        plain->makeKeyAndVisible();
+        return plain->snapshot(2);
+    };
+    const auto blank = picture();
+    view->iconType = T::siriAdd;
+    EXPECT_TRUE(same(picture(), blank)) << "not marked: the old picture stays";
+    view->setNeedsDisplay();
+    const auto added = picture();
+    EXPECT_FALSE(same(added, blank));
+    EXPECT_TRUE(same(added, drawn(drawSettingsSiriAddIcon)));
+    view->iconType = T::permissionsCamera;
+    EXPECT_TRUE(same(picture(), added));
+    view->setNeedsDisplay();
+    EXPECT_TRUE(same(picture(), drawn([](const Rect& f) { drawSettingsPermissionsCameraIcon(f, 2); })));
 }
 
 }  // namespace
