@@ -4,6 +4,8 @@
 // text size.
 #include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
+#include "settings/CameraProfilePCDelegate.h"
+#include "settings/CellBackgroundLayer.h"
 #include "settings/SubtitleLabel.h"
 #include "settings/TitleLabel.h"
 
@@ -26,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace camera_profiles_tests {
@@ -397,4 +402,290 @@ TEST(CameraProfileBadges, ABadgeWhoseFlagTurnsFalseFadesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet of one camera of a phone whose cameras the test shapes, loaded in a window and laid
+// out, its texts read as they show.
+class CameraProfileSheetTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        foundation::Locale::setCurrent(foundation::Locale("en_US"));
+        settings = defaults::UserDefaults::standard();
+        settings->removeObject("maxResolutionEnabled");
+    }
+    void TearDown() override {
+        settings->removeObject("maxResolutionEnabled");
+        foundation::Locale::setCurrent(std::nullopt);
+        device::DeviceProfile::resetCurrent();
+        capture::Device::resetAll();
+    }
+    // The phone's profile with each camera's formats given these fields of view (first to last),
+    // every first format's high-resolution still 4032 x 3024, and the system version given.
+    void shape(const std::map<std::string, std::vector<double>>& fieldsOfView, int system = 18) {
+        auto profile = *device::DeviceProfile::load("phone-notched");
+        profile.systemVersion = device::SystemVersion(system);
+        for (auto& camera : profile.cameras) {
+            for (auto& format : camera.formats) format.highResolutionStillImageDimensions = {4032, 3024};
+            const auto found = fieldsOfView.find(camera.uniqueID);
+            if (found == fieldsOfView.end()) continue;
+            for (std::size_t i = 0; i < camera.formats.size(); ++i)
+                camera.formats[i].videoFieldOfView = found->second[std::min(i, found->second.size() - 1)];
+        }
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
+        capture::Device::resetAll();
+    }
+    std::shared_ptr<CameraProfileVC> sheetOf(const std::string& uniqueID, bool secondTele = false,
+                                             gfx::Rect bounds = {0, 0, 390, 360}) {
+        const auto sheet = std::make_shared<CameraProfileVC>(capture::Device::deviceWithUniqueID(uniqueID), 0, bounds);
+        sheet->setSecondaryTele(secondTele);
+        sheet->view()->setFrame(bounds);
+        sheet->view()->layoutIfNeeded();
+        return sheet;
+    }
+    // The value label that follows the cell title in the sheet's views.
+    static std::shared_ptr<ui::Label> valueOf(CameraProfileVC& sheet, const std::string& title) {
+        const auto& views = sheet.view()->subviews();
+        for (std::size_t i = 0; i + 1 < views.size(); ++i)
+            if (const auto label = std::dynamic_pointer_cast<TitleLabel>(views[i]); label && label->text() == title)
+                return std::dynamic_pointer_cast<ui::Label>(views[i + 1]);
+        ADD_FAILURE() << "no cell " << title;
+        return nullptr;
+    }
+    static std::string shown(const ui::Label& label) {
+        return label.attributedText() ? label.attributedText()->string() : label.text();
+    }
+
+    std::shared_ptr<defaults::UserDefaults> settings;
+};
+
+// Frames worked out in thirds of a width match to a rounding.
+::testing::AssertionResult sameRect(const gfx::Rect& a, const gfx::Rect& b) {
+    const double e = 1e-9;
+    if (std::abs(a.origin.x - b.origin.x) < e && std::abs(a.origin.y - b.origin.y) < e &&
+        std::abs(a.size.width - b.size.width) < e && std::abs(a.size.height - b.size.height) < e)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.origin.x << ", " << a.origin.y << ", " << a.size.width << ", "
+                                         << a.size.height << ") against (" << b.origin.x << ", " << b.origin.y << ", "
+                                         << b.size.width << ", " << b.size.height << ")";
+}
+
+::testing::AssertionResult samePoint(const gfx::Point& a, const gfx::Point& b) {
+    if (std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") against (" << b.x << ", " << b.y << ")";
+}
+
+std::string line(const std::string& focal, const std::string& fov, const std::string& aperture, const std::string& mp) {
+    const std::string nbsp = "\u00a0", gap(9, ' ');
+    return focal + (focal.empty() ? "" : nbsp + "mm") + gap + fov + "\u00ba" + nbsp + "fov" + gap + "f/" + aperture + gap +
+           mp + nbsp + "mp";
+}
+
+// Each kind of camera names itself, draws its lens and reads its focal length from the field of
+// view of the format the table names; the second telephoto and the 48-megapixel wide camera take
+// their own field of view and megapixels.
+TEST_F(CameraProfileSheetTest, EachKindOfCameraNamesItsLensAndReadsItsFocalLength) {
+    struct Case {
+        const char* camera;
+        std::vector<double> fieldsOfView;  // first format to last; the last is the active one
+        bool secondTele;
+        bool maxResolution;
+        const char* name;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"back-telephoto", {16.9, 16.9, 40}, false, false, "TELEPHOTO CAMERA", line("120", "40", "2.8", "12.2")},
+        {"back-telephoto", {24.9, 24.9, 10}, false, false, "TELEPHOTO CAMERA", line("77", "10", "2.8", "12.2")},
+        {"back-telephoto", {34.9}, false, false, "TELEPHOTO CAMERA", line("65", "34", "2.8", "12.2")},
+        {"back-telephoto", {35}, false, false, "TELEPHOTO CAMERA", line("52", "35", "2.8", "12.2")},
+        {"back-wide", {60, 60, 68.5}, false, false, "WIDE ANGLE CAMERA", line("24", "68", "1.78", "12.2")},
+        {"back-wide", {73.9, 73.9, 68}, false, false, "WIDE ANGLE CAMERA", line("26", "68", "1.78", "12.2")},
+        {"back-wide", {73.9}, false, true, "WIDE ANGLE CAMERA", line("24", "73", "1.78", "48.8")},
+        {"back-wide", {60, 60, 68.5}, true, true, "TELEPHOTO CAMERA", line("48", "40", "1.78", "12.2")},
+        {"back-wide", {73.9, 73.9, 68}, true, false, "TELEPHOTO CAMERA", line("52", "40", "1.78", "12.2")},
+        {"front-wide", {70.5, 60, 60}, false, false, "SELFIE CAMERA", line("23", "60", "1.9", "12.2")},
+        {"front-wide", {70, 80, 80}, false, false, "SELFIE CAMERA", line("32", "80", "1.9", "12.2")},
+        {"back-ultra-wide", {106.2}, false, false, "ULTRA WIDE CAMERA", line("13", "106", "2.2", "12.2")},
+        {"front-true-depth", {83.6}, false, false, "SELFIE CAMERA", line("", "83", "1.9", "12.2")},
+        {"back-dual", {73.9}, false, false, "", line("", "73", "1.78", "12.2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.camera) + (c.secondTele ? " as the second telephoto" : "") +
+                     (c.maxResolution ? " at 48 MP" : "") + " " + c.line);
+        shape({{c.camera, c.fieldsOfView}});
+        if (c.maxResolution) settings->set(foundation::Value(true), "maxResolutionEnabled");
+        else settings->removeObject("maxResolutionEnabled");
+        const auto sheet = sheetOf(c.camera, c.secondTele);
+        EXPECT_EQ(sheet->cameraTitle()->text(), c.name);
+        ASSERT_TRUE(sheet->cameraSubtitleString());
+        EXPECT_EQ(*sheet->cameraSubtitleString(), c.line);
+        // The icon is drawn for every kind the table names, and for no other.
+        const auto icon = sheet->view()->layer()->sublayers().front();
+        EXPECT_EQ(static_cast<bool>(icon->contents()), std::string(c.name) != "") << "the camera's icon";
+        EXPECT_EQ(icon->bounds(), (gfx::Rect{0, 0, 64, 64}));
+    }
+}
+
+// The grid: checks in green or red by what the camera can lock, the focus range from the nearest
+// focus (before version 15 none), the ISO and the durations of the active format.
+TEST_F(CameraProfileSheetTest, TheGridReadsTheCamerasAbilitiesAndRanges) {
+    shape({});
+    const auto green = gfx::Color::named("Green"), red = gfx::Color::named("Red"), blue = gfx::Color::named("Blue");
+    ASSERT_TRUE(green && red && blue);
+    const auto wide = sheetOf("back-wide");
+    for (const auto* title : {"MANUAL FOCUS", "TAP-TO-FOCUS", "MANUAL EXPOSURE", "MANUAL WB", "GRAY CARD WB"}) {
+        SCOPED_TRACE(title);
+        const auto value = valueOf(*wide, title);
+        ASSERT_TRUE(value && value->attributedText());
+        EXPECT_EQ(value->attributedText()->string(), "\u2713");
+        const auto look = value->attributedText()->attributesAt(0);
+        EXPECT_EQ(look.foregroundColor, green);
+        EXPECT_EQ(look.font, gfx::Font::systemFont(17, gfx::FontWeight::medium));
+    }
+    const std::string nbsp = "\u00a0";
+    EXPECT_EQ(shown(*valueOf(*wide, "FOCUS RANGE")), "15 cm - \u221e");
+    EXPECT_EQ(shown(*valueOf(*wide, "ISO")), "32" + nbsp + "-" + nbsp + "6,400");
+    EXPECT_EQ(shown(*valueOf(*wide, "DURATION")), "1/45k" + nbsp + "-" + nbsp + "1.0" + nbsp + "sec");
+    for (const auto* title : {"FOCUS RANGE", "ISO", "DURATION"}) EXPECT_EQ(valueOf(*wide, title)->textColor(), *blue) << title;
+    // A virtual camera locks nothing of its own: red crosses, the tap-to-focus aside.
+    const auto dual = sheetOf("back-dual");
+    for (const auto* title : {"MANUAL FOCUS", "MANUAL EXPOSURE", "MANUAL WB", "GRAY CARD WB"}) {
+        SCOPED_TRACE(title);
+        const auto value = valueOf(*dual, title);
+        ASSERT_TRUE(value && value->attributedText());
+        EXPECT_EQ(value->attributedText()->string(), "\u2717");
+        EXPECT_EQ(value->attributedText()->attributesAt(0).foregroundColor, red);
+    }
+    EXPECT_EQ(shown(*valueOf(*dual, "TAP-TO-FOCUS")), "\u2713");
+
+    shape({}, 14);
+    EXPECT_EQ(shown(*valueOf(*sheetOf("back-wide"), "FOCUS RANGE")), "\u2014 \u2014") << "before version 15";
+}
+
+// The layout by the sheet's bounds: the top inset by its height, the gutters by its width, the
+// rows of cells, their titles and values, and the badges side by side only when both show.
+TEST_F(CameraProfileSheetTest, TheSheetLaysItselfOutByItsBounds) {
+    shape({});
+    struct Case {
+        gfx::Rect bounds;
+        double a;  // top inset
+        double m;  // gutter
+    };
+    for (const auto& [bounds, a, m] : {Case{{0, 0, 390, 360}, 2, 4}, Case{{0, 0, 394, 370}, 2, 4}, Case{{0, 0, 395, 392}, 14, 8},
+                                       Case{{0, 0, 600, 400}, 14, 8}, Case{{0, 0, 844, 401}, 24, 8}}) {
+        SCOPED_TRACE(std::to_string(bounds.size.width) + " x " + std::to_string(bounds.size.height));
+        const auto sheet = sheetOf("back-wide", false, bounds);
+        const double W = bounds.size.width, c = (W - 6 * m) / 3, A = 2 * a;
+        const double x[] = {2 * m, 3 * m + c, 4 * m + 2 * c};
+        const auto& layers = sheet->view()->layer()->sublayers();
+        EXPECT_EQ(layers.front()->position(), (gfx::Point{W / 2, a + 40})) << "the icon";
+        EXPECT_EQ(sheet->cameraTitle()->center(), (gfx::Point{W / 2, a + 73}));
+        EXPECT_EQ(sheet->cameraTitle()->bounds().size, (gfx::Size{318, 24}));
+        EXPECT_EQ(sheet->cameraSubtitle()->center(), (gfx::Point{W / 2, a + 104}));
+        EXPECT_EQ(sheet->cameraSubtitle()->bounds().size, (gfx::Size{312, 22}));
+        const auto divider = layers.back();
+        EXPECT_EQ(divider->position(), (gfx::Point{W / 2, a + 88})) << "the divider";
+        EXPECT_EQ(divider->bounds().size.width, 320);
+        std::vector<gfx::Rect> cells;
+        for (const auto& layer : layers)
+            if (std::dynamic_pointer_cast<CellBackgroundLayer>(layer)) cells.push_back(layer->frame());
+        ASSERT_EQ(cells.size(), 9u);
+        for (int i = 0; i < 9; ++i) EXPECT_TRUE(sameRect(cells[i], {x[i % 3], A + 130 + 54 * (i / 3), c, 46})) << "cell " << i + 1;
+        const char* titles[] = {"MANUAL FOCUS", "TAP-TO-FOCUS", "FOCUS RANGE", "MANUAL EXPOSURE", "ISO", "DURATION", "MANUAL WB", "GRAY CARD WB"};
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(titles[i]);
+            const auto value = valueOf(*sheet, titles[i]);
+            ASSERT_TRUE(value);
+            EXPECT_TRUE(sameRect(value->frame(), {x[i % 3] + 2, A + 150 + 54 * (i / 3), c - 4, 24}));
+            for (const auto& view : sheet->view()->subviews()) {
+                const auto title = std::dynamic_pointer_cast<TitleLabel>(view);
+                if (title && title->text() == titles[i]) {
+                    EXPECT_TRUE(sameRect(title->frame(), {x[i % 3] + 2, A + 136 + 54 * (i / 3), c - 4, 13}));
+                }
+            }
+        }
+        // One badge stands in the middle of the last cell; both stand at three and seven tenths.
+        sheet->setRAWAvailability(true, false);
+        sheet->view()->setNeedsLayout();
+        sheet->view()->layoutIfNeeded();
+        EXPECT_TRUE(samePoint(sheet->rawImage()->position(), {x[2] + 0.5 * c, A + 261}));
+        sheet->setRAWAvailability(true, true);
+        EXPECT_TRUE(samePoint(sheet->rawImage()->position(), {x[2] + 0.3 * c, A + 261}));
+        EXPECT_TRUE(samePoint(sheet->proRawImage()->position(), {x[2] + 0.7 * c, A + 261}));
+        EXPECT_EQ(sheet->rawImage()->bounds().size, (gfx::Size{56, 56}));
+    }
+}
+
+// The camera line turns orange at its first layout and keeps its "fov" and "mp" in small capitals;
+// the grid's titles and plates keep their look.
+TEST_F(CameraProfileSheetTest, TheCameraLineTurnsOrangeAndTheGridKeepsItsLook) {
+    shape({});
+    const auto sheet = std::make_shared<CameraProfileVC>(capture::Device::deviceWithUniqueID("back-wide"), 0,
+                                                         gfx::Rect{0, 0, 390, 360});
+    sheet->loadViewIfNeeded();
+    EXPECT_EQ(sheet->cameraSubtitle()->textColor(), gfx::Color::white()) << "before its first layout";
+    sheet->view()->setFrame({0, 0, 390, 360});
+    sheet->view()->layoutIfNeeded();
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(orange);
+    EXPECT_EQ(sheet->cameraSubtitle()->textColor(), *orange);
+    const auto& text = sheet->cameraSubtitle()->attributedText();
+    ASSERT_TRUE(text);
+    const auto fov = text->string().find("fov");
+    ASSERT_NE(fov, std::string::npos);
+    const auto plain = text->attributesAt(0).font, small = text->attributesAt(text->length() - 1).font;
+    ASSERT_TRUE(small);
+    EXPECT_NE(plain, small) << "the mp is in small capitals";
+    // "fov" sits after the no-break space, each a single UTF-16 unit, so its index is its offset
+    // less the bytes the "º" and the space take beyond one each.
+    const std::size_t fovAt = gfx::AttributedString(text->string().substr(0, fov)).length();
+    EXPECT_EQ(text->attributesAt(fovAt).font, small);
+    EXPECT_EQ(text->attributesAt(fovAt + 2).font, small);
+    EXPECT_NE(text->attributesAt(fovAt + 3).font, small);
+    EXPECT_NE(text->attributesAt(fovAt - 2).font, small);
+
+    for (const auto& layer : sheet->view()->layer()->sublayers())
+        if (const auto cell = std::dynamic_pointer_cast<CellBackgroundLayer>(layer); cell) {
+            EXPECT_EQ(cell->backgroundColor(), gfx::Color::fromWhite(1, 0.05));
+            EXPECT_EQ(cell->borderColor(), gfx::Color::fromWhite(1, 0.05));
+            EXPECT_EQ(cell->borderWidth(), 0.5);
+            EXPECT_EQ(cell->cornerRadius(), 8);
+            EXPECT_EQ(cell->cornerCurve(), layers::CornerCurve::continuous);
+        }
+    const auto title = std::dynamic_pointer_cast<TitleLabel>(sheet->view()->subviews()[2]);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "FOCUS RANGE") << "the grid's labels go in from the focus range";
+    EXPECT_EQ(title->textColor(), gfx::Color::fromWhite(0.5, 1));
+    EXPECT_EQ(title->lineBreakMode(), ui::LineBreakMode::byTruncatingTail);
+    EXPECT_FALSE(title->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(sheet->cameraTitle()->textColor(), gfx::Color::fromWhite(0.6, 0.9));
+}
+
+// The lens picker is turned to the sheet's camera, as the second telephoto's own type where the
+// sheet stands for it.
+TEST_F(CameraProfileSheetTest, TheLensPickerTurnsToTheSheetsCamera) {
+    shape({});
+    struct Picker : CameraProfilePCDelegate {
+        void switchCamera(ControlCenterButtonType) override {}
+        std::vector<std::pair<std::string, capture::DevicePosition>> calls;
+        void selectCameraInPicker(const std::string& type, capture::DevicePosition position) override {
+            calls.emplace_back(type, position);
+        }
+    };
+    const auto picker = std::make_shared<Picker>();
+    for (const auto& [camera, secondTele, type] : {std::tuple{"back-wide", true, "builtInSecondTelePhoto"},
+                                                   std::tuple{"back-wide", false, "builtInWideAngleCamera"},
+                                                   std::tuple{"front-true-depth", false, "builtInTrueDepthCamera"}}) {
+        const auto sheet = std::make_shared<CameraProfileVC>(capture::Device::deviceWithUniqueID(camera), 3, std::nullopt);
+        sheet->setSecondaryTele(secondTele);
+        sheet->setCameraController(picker);
+        sheet->updateCameraPickerSelection();
+        ASSERT_FALSE(picker->calls.empty());
+        EXPECT_EQ(picker->calls.back().first, type);
+        EXPECT_EQ(picker->calls.back().second, capture::Device::deviceWithUniqueID(camera)->position());
+    }
+}
+
+}  // namespace
+
 }  // namespace camera_profiles_tests
