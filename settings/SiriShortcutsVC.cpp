@@ -4,6 +4,7 @@
 
 #include "common/ExternalRequestTable.h"
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/SharedBlurEffects.h"
 #include "artwork/SiriShortcutModeIcons.h"
 #include "common/DiscoverySession+ContainsDevice.h"
 #include "platform/capture/DiscoverySession.h"
@@ -37,9 +38,8 @@ namespace siri_shortcuts_vc {
 
 using Icon = SettingsIconViewIconType;
 
-std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
-    return ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
-}
+// The application's shared blur of the style, as every settings page takes it.
+std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) { return dark ? app::darkBlurEffect() : app::lightBlurEffect(); }
 
 // Whether a voice shortcut runs the row's activity.
 bool matches(const intents::VoiceShortcut& shortcut, const SiriShortcutsVC::ShortcutArrayStruct& row) {
@@ -269,7 +269,8 @@ void SiriShortcutsVC::didUnhighlightRow(ui::TableView&, ui::IndexPath indexPath)
 
 void SiriShortcutsVC::styleSheet(ui::ViewController& sheet) {
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
-    sheet.view()->setTintColor(dark ? gfx::Color(0.56, 0.56, 0.58) : gfx::Color::fromWhite(1.0 / 3.0));
+    // Gray (half white) in dark, dark gray (a third) in light.
+    sheet.view()->setTintColor(dark ? gfx::Color::fromWhite(0.5) : gfx::Color::fromWhite(1.0 / 3.0));
     const bool phone = traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::phone;
     sheet.setModalPresentationStyle(phone ? ui::ModalPresentationStyle::formSheet : ui::ModalPresentationStyle::currentContext);
     sheet.setModalTransitionStyle(ui::ModalTransitionStyle::coverVertical);

@@ -3,6 +3,17 @@
 #include "settings/SiriShortcutsVC.h"
 
 #include "common/DiscoverySession+ContainsDevice.h"
+#include "common/SharedBlurEffects.h"
+#include "settings/SiriShortcutCell.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/Window.h"
 #include "platform/capture/Device.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -12,8 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace voice_shortcuts_page_tests {
 namespace {
@@ -194,6 +209,140 @@ TEST_F(VoiceShortcutsPageTest, ADeletionTheStoreRefusesLeavesTheRowAdded) {
         EXPECT_FALSE(page->selectedIndex());
         std::filesystem::remove(file);
     }
+}
+
+// Every row of the list with its activity and its icon, in the table's order, on a phone with a
+// dual camera, a telephoto and an ultra-wide camera.
+TEST_F(VoiceShortcutsPageTest, EachRowOffersItsActivityWithItsIcon) {
+    useProfile("phone-notched");
+    store_->set(foundation::Value(true), "isDualCameraDevice");
+    const std::vector<std::vector<std::tuple<std::string, std::string, int>>> expected = {
+        {{"Capture Photo", "capturePhoto", 100}},
+        {{"Single Shot Mode", "singleShotMode", 101}, {"Depth Mode", "depthMode", 102}, {"Dual Photo Mode", "dualPhotoMode", 103}},
+        {{"Show Last Photo", "showLastPhoto", 104}},
+        {{"Focus Screen", "focusScreen", 111}, {"Exposure Screen", "exposureScreen", 112},
+         {"White Balance Screen", "whiteBalanceScreen", 113}},
+        {{"Reset Focus", "resetFocus", 105}, {"Reset Exposure", "resetExposure", 106},
+         {"Reset White Balance", "resetWhiteBalance", 107}, {"Reset Current Camera", "resetCurrentCamera", 108}},
+        {{"Switch to Selfie Camera", "switchToSelfieCamera", 109}, {"Switch to Back Camera", "switchToBackCamera", 110},
+         {"Switch to Telephoto Camera", "switchToTelephotoCamera", 110},
+         {"Switch to Ultra Wide Camera", "switchToUltraWideCamera", 110}},
+        {{"Show Camera Profiles", "showCameraProfiles", 110}},
+    };
+    std::vector<std::vector<std::tuple<std::string, std::string, int>>> rows;
+    for (const auto& section : SiriShortcutsVC::makeShortcutArray(*store_)) {
+        rows.emplace_back();
+        for (const auto& row : section) {
+            EXPECT_FALSE(row.uuid);
+            EXPECT_FALSE(row.isAdded);
+            rows.back().emplace_back(row.title.value_or("?"), row.identifier.value_or("?").substr(std::string("com.zulk.orvela.").size()),
+                                     row.iconKey.value_or(-1));
+        }
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+// The page in the settings sheet's place: its blur and background follow the interface style, the
+// sheets it opens take the style's tint, and a turn or leaving the application closes them.
+class VoiceShortcutsShownTest : public VoiceShortcutsPageTest {
+protected:
+    void SetUp() override {
+        VoiceShortcutsPageTest::SetUp();
+        saved_ = ui::Screen::main()->userInterfaceStyle();
+        window = ui::Window::make({0, 0, 390, 844});
+        page = std::make_shared<SiriShortcutsVC>(store_);
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        settle();
+    }
+    void TearDown() override {
+        ui::Screen::main()->setUserInterfaceStyle(saved_);
+        VoiceShortcutsPageTest::TearDown();
+    }
+    static void settle() {
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
+        dispatch::RunLoop::main().runDue();
+        dispatch::Clock::advance(1);
+    }
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<SiriShortcutsVC> page;
+    ui::UserInterfaceStyle saved_ = ui::UserInterfaceStyle::light;
+};
+
+TEST_F(VoiceShortcutsShownTest, TheBlurAndTheBackgroundFollowTheInterfaceStyle) {
+    const auto table = page->tableView();
+    const auto blur = std::dynamic_pointer_cast<ui::VisualEffectView>(table->backgroundView());
+    ASSERT_TRUE(blur);
+    for (const auto style : {ui::UserInterfaceStyle::dark, ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+        const bool dark = style == ui::UserInterfaceStyle::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ui::Screen::main()->setUserInterfaceStyle(style);
+        window->layoutIfNeededForDisplay();
+        const auto shared = dark ? app::darkBlurEffect() : app::lightBlurEffect();
+        EXPECT_EQ(blur->effect(), shared) << "the shared blur of the style";
+        EXPECT_EQ(table->backgroundColor(), dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));
+        const auto vibrancy = std::dynamic_pointer_cast<ui::VibrancyEffect>(table->separatorEffect());
+        ASSERT_TRUE(vibrancy);
+        EXPECT_EQ(vibrancy->blurEffect(), shared);
+        EXPECT_EQ(table->backgroundView(), blur) << "the same view throughout";
+    }
+}
+
+TEST_F(VoiceShortcutsShownTest, ASheetTakesTheStylesTintAndATurnOrLeavingClosesIt) {
+    const ui::IndexPath first{0, 0};
+    for (const auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+        ui::Screen::main()->setUserInterfaceStyle(style);
+        window->layoutIfNeededForDisplay();
+        page->didSelectRow(*page->tableView(), first);
+        ASSERT_TRUE(page->siriNewVC());
+        EXPECT_EQ(page->siriNewVC()->view()->tintColor(),
+                  style == ui::UserInterfaceStyle::dark ? gfx::Color::fromWhite(0.5) : gfx::Color::fromWhite(1.0 / 3.0));
+        EXPECT_EQ(page->siriNewVC()->modalPresentationStyle(), ui::ModalPresentationStyle::formSheet) << "on the phone";
+        EXPECT_EQ(page->siriNewVC()->modalTransitionStyle(), ui::ModalTransitionStyle::coverVertical);
+        settle();
+        EXPECT_EQ(page->presentedViewController(), page->siriNewVC());
+        // The application goes to the background: the sheet goes and is let go; the row and the
+        // selected index stay.
+        foundation::NotificationCenter::defaultCenter()->post(ui::Application::willResignActiveNotification);
+        settle();
+        EXPECT_FALSE(page->siriNewVC());
+        EXPECT_FALSE(page->presentedViewController());
+        EXPECT_EQ(page->selectedIndex(), first);
+        EXPECT_FALSE(page->shortcutArray()[0][0].isAdded);
+    }
+    // A turn does the same.
+    page->didSelectRow(*page->tableView(), first);
+    settle();
+    ASSERT_TRUE(page->siriNewVC());
+    page->viewWillTransition({844, 390}, ui::TransitionCoordinator::make(0, false));
+    settle();
+    EXPECT_FALSE(page->siriNewVC());
+    EXPECT_FALSE(page->presentedViewController());
+}
+
+// A row marked added whose voice shortcut has not yet been found opens nothing; the tap is felt.
+TEST_F(VoiceShortcutsShownTest, AnAddedRowWithoutItsShortcutYetOpensNothing) {
+    page->markAddedShortcuts({voiceShortcutFor("com.zulk.orvela.showLastPhoto")});
+    // Its visible cell shows the checkmark at once.
+    const ui::IndexPath lastPhoto{2, 0};
+    const auto cell = std::dynamic_pointer_cast<SiriShortcutCell>(page->tableView()->cellForRow(lastPhoto));
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->contentView()->subviews().size(), 3u);
+    const auto mark = std::dynamic_pointer_cast<SettingsIconView>(cell->contentView()->subviews()[2]);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->iconType, SettingsIconViewIconType::siriCheckmark);
+    intents::VoiceShortcutCenter::shared().reset();  // the center no longer knows it
+    ui::FeedbackLog::shared().clear();
+    page->didSelectRow(*page->tableView(), lastPhoto);
+    settle();
+    EXPECT_FALSE(page->siriNewVC());
+    EXPECT_FALSE(page->siriEditVC());
+    EXPECT_FALSE(page->presentedViewController());
+    const auto felt = ui::FeedbackLog::shared().descriptions();
+    ASSERT_FALSE(felt.empty());
+    EXPECT_EQ(felt.front(), "impact light");
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), "selection"), 0) << "no sheet came up";
 }
 
 }  // namespace
