@@ -234,8 +234,12 @@ void PermissionsVC::loadView() {
 
 void PermissionsVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
-    view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
+    // The rows hold their text from small up to the largest size before the accessibility ones,
+    // on systems that can hold a view's text size within a range.
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+        view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraExtraLarge);
+    }
     show(*cameraPermissionIndicator_, Answer::open);
     show(*locationPermissionIndicator_, Answer::open);
     switch (permissions_vc::photoStatus()) {

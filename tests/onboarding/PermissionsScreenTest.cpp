@@ -1,0 +1,275 @@
+// The first-launch permissions screen on its own: each row's answer symbol and colour (the photo
+// row starting from what the library already allows), where the icon, the rows and CONTINUE stand
+// on a phone, a tablet and a phone held sideways, CONTINUE springing in again for a late answer,
+// the text-size range by system version, and what the tear-down leaves.
+#include "onboarding/IconView.h"
+#include "onboarding/PermissionsButton.h"
+#include "onboarding/PermissionsVC.h"
+
+#include "platform/capture/Authorization.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/UUID.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/SimulatedLocationSource.h"
+#include "platform/photos/Library.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace permissions_screen_tests {
+namespace {
+
+class PermissionsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture::Authorization::reset();
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::notDetermined);
+        folder_ = std::filesystem::temp_directory_path() / ("orvela-permissions-" + foundation::UUID::random().string());
+        device::DeviceStorage::setDataFolder(folder_);
+        photos::Library::resetShared();
+        location::SimulatedLocationSource::shared().reset();
+    }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        photos::Library::resetShared();
+        std::filesystem::remove_all(folder_);
+        device::DeviceStorage::setDataFolder({});
+        location::SimulatedLocationSource::shared().reset();
+        capture::Authorization::reset();
+        device::DeviceProfile::resetCurrent();
+    }
+    void useProfile(const std::string& name, int system = 18) {
+        auto profile = *device::DeviceProfile::load(name);
+        profile.systemVersion = device::SystemVersion(system);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
+    }
+    // The screen filling a window of the screen's size, turned as asked.
+    void show(ui::InterfaceOrientation orientation = ui::InterfaceOrientation::portrait) {
+        screen = std::make_shared<PermissionsVC>();
+        window = ui::Window::make();
+        window->setInterfaceOrientation(orientation);
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        dispatch::Clock::advance(0);
+        window->layoutIfNeeded();
+    }
+    void settle() {
+        for (const auto qos : {dispatch::QualityOfService::utility, dispatch::QualityOfService::standard,
+                               dispatch::QualityOfService::userInitiated})
+            dispatch::Queue::global(qos)->wait();
+        dispatch::Clock::advance(0.5);
+    }
+    // The answer symbol of a row: the picture at its right-hand end.
+    static std::shared_ptr<ui::ImageView> indicatorOf(const PermissionsButton& row) {
+        for (const auto& view : row.subviews())
+            if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && image->image()) {
+                const auto& symbol = image->image()->symbolName();
+                if (symbol == "circle" || symbol == "checkmark" || symbol == "xmark") return image;
+            }
+        return nullptr;
+    }
+    static std::pair<std::string, gfx::Color> answerOf(const PermissionsButton& row) {
+        const auto indicator = indicatorOf(row);
+        if (!indicator) return {"", gfx::Color::clear()};
+        return {indicator->image()->symbolName(), indicator->tintColor()};
+    }
+    gfx::Rect inWindow(const ui::View& view) const { return view.convertRectTo(view.bounds(), window.get()); }
+
+    std::filesystem::path folder_;
+    std::shared_ptr<PermissionsVC> screen;
+    std::shared_ptr<ui::Window> window;
+};
+
+gfx::Color colour(const char* name) { return *gfx::Color::named(name); }
+
+// The photo row starts from what the library already allows: granted and refused rows are done
+// (green check, red cross, no longer pressable), anything else waits with a grey circle.
+TEST_F(PermissionsScreenTest, EachRowShowsItsAnswerAndThePhotoRowStartsFromTheLibrary) {
+    useProfile("phone-notched");
+    struct Case {
+        photos::AuthorizationStatus library;
+        const char* symbol;
+        const char* colour;
+        bool pressable;
+    };
+    for (const auto& c : {Case{photos::AuthorizationStatus::notDetermined, "circle", "Grey", true},
+                          Case{photos::AuthorizationStatus::authorized, "checkmark", "Green", false},
+                          Case{photos::AuthorizationStatus::denied, "xmark", "Red", false},
+                          Case{photos::AuthorizationStatus::limited, "circle", "Grey", true}}) {
+        SCOPED_TRACE(c.symbol + std::string(" for library status ") + std::to_string(static_cast<int>(c.library)));
+        photos::Library::shared()->setAuthorizationStatus(c.library);
+        show();
+        EXPECT_EQ(answerOf(*screen->photoPermissionButton()), std::make_pair(std::string(c.symbol), colour(c.colour)));
+        EXPECT_EQ(screen->photoPermissionButton()->isUserInteractionEnabled(), c.pressable);
+        for (const auto& row : {screen->cameraPermissionButton(), screen->locationPermissionButton()}) {
+            EXPECT_EQ(answerOf(*row), std::make_pair(std::string("circle"), colour("Grey")));
+            EXPECT_TRUE(row->isUserInteractionEnabled());
+        }
+        const auto configuration = indicatorOf(*screen->cameraPermissionButton())->image()->symbolConfiguration();
+        ASSERT_TRUE(configuration);
+        EXPECT_EQ(configuration->pointSize, 12);
+        EXPECT_EQ(configuration->weight, gfx::FontWeight::semibold);
+        EXPECT_EQ(configuration->scale, ui::Image::SymbolScale::small);
+    }
+    // Answers: a granted camera, a limited library (refused here), a refused location.
+    photos::Library::shared()->setAuthorizationStatus(photos::AuthorizationStatus::notDetermined);
+    show();
+    capture::Authorization::setRequestAccessAnswer(capture::MediaType::video, true);
+    photos::Library::shared()->setRequestAnswer(photos::AuthorizationStatus::limited);
+    screen->cameraPermissionPressed();
+    screen->photosPermissionPressed();
+    settle();
+    screen->locationPermissionStatus(2);
+    EXPECT_EQ(answerOf(*screen->cameraPermissionButton()), std::make_pair(std::string("checkmark"), colour("Green")));
+    EXPECT_EQ(answerOf(*screen->photoPermissionButton()), std::make_pair(std::string("xmark"), colour("Red")));
+    EXPECT_EQ(answerOf(*screen->locationPermissionButton()), std::make_pair(std::string("xmark"), colour("Red")));
+    EXPECT_FALSE(screen->locationPermissionButton()->isUserInteractionEnabled()) << "answered without a press";
+    screen->locationPermissionStatus(4);
+    EXPECT_EQ(answerOf(*screen->locationPermissionButton()), std::make_pair(std::string("checkmark"), colour("Green")));
+}
+
+// Upright: the icon above the middle, the rows below it, CONTINUE on the bottom margin, each
+// answer symbol at the right-hand end of its row; the tablet takes its own width and spacing and
+// the pointer's highlight.
+TEST_F(PermissionsScreenTest, TheIconTheRowsAndContinueStandWhereTheDeviceWantsThem) {
+    struct Case {
+        const char* profile;
+        double stackWidth;
+        double spacing;
+        double bottomOffset;
+        bool pointer;
+    };
+    for (const auto& c : {Case{"phone-notched", 0, 8, 8, false}, Case{"tablet", 360, 20, 20, true}}) {
+        SCOPED_TRACE(c.profile);
+        useProfile(c.profile);
+        show();
+        const auto bounds = screen->view()->bounds();
+        const double width = c.stackWidth > 0 ? c.stackWidth : std::min(bounds.width(), bounds.height()) - 64;
+        const auto icon = inWindow(*screen->cameraPermissionButton()->superview()->superview()->subviews().front());
+        EXPECT_EQ(icon.size, (gfx::Size{128, 128}));
+        EXPECT_EQ(icon.center(), (gfx::Point{bounds.midX(), bounds.midY() - 156}));
+        const auto stack = inWindow(*screen->cameraPermissionButton()->superview());
+        EXPECT_DOUBLE_EQ(stack.width(), width);
+        EXPECT_EQ(stack.center(), (gfx::Point{bounds.midX(), bounds.midY() + 80}));
+        const auto camera = inWindow(*screen->cameraPermissionButton());
+        const auto photo = inWindow(*screen->photoPermissionButton());
+        EXPECT_EQ(camera.height(), 64);
+        EXPECT_DOUBLE_EQ(photo.minY() - camera.maxY(), c.spacing);
+        for (const auto& row : {screen->cameraPermissionButton(), screen->photoPermissionButton(), screen->locationPermissionButton()}) {
+            const auto mark = indicatorOf(*row);
+            ASSERT_TRUE(mark);
+            EXPECT_EQ(mark->frame().size, (gfx::Size{20, 20}));
+            EXPECT_DOUBLE_EQ(mark->frame().maxX(), row->bounds().width() - 18);
+            EXPECT_DOUBLE_EQ(mark->frame().midY(), row->bounds().midY());
+            EXPECT_EQ(row->isPointerInteractionEnabled(), c.pointer);
+        }
+        const auto next = inWindow(*screen->nextButton());
+        EXPECT_EQ(next.height(), 48);
+        EXPECT_DOUBLE_EQ(next.midX(), bounds.midX());
+        EXPECT_DOUBLE_EQ(next.maxY(), bounds.height() - screen->view()->layoutMargins().bottom - c.bottomOffset);
+        EXPECT_EQ(screen->nextButton()->isPointerInteractionEnabled(), c.pointer);
+        EXPECT_EQ(screen->nextButton()->alpha(), 0);
+    }
+}
+
+// A phone on its side: the rows at two thirds of the width, the icon halfway to their left edge,
+// both 32 points above the middle, CONTINUE under the rows.
+TEST_F(PermissionsScreenTest, SidewaysTheRowsStandRightWithTheIconLeftAndContinueUnderThem) {
+    useProfile("phone-notched");
+    show(ui::InterfaceOrientation::landscapeRight);
+    ASSERT_EQ(screen->view()->traitCollection().verticalSizeClass, ui::UserInterfaceSizeClass::compact);
+    const auto bounds = screen->view()->bounds();
+    const auto stack = screen->cameraPermissionButton()->superview();
+    EXPECT_EQ(stack->center(), (gfx::Point{bounds.width() * 2 / 3, bounds.midY() - 32}));
+    const auto icon = screen->view()->subviews().front();
+    ASSERT_TRUE(std::dynamic_pointer_cast<IconView>(icon));
+    EXPECT_EQ(icon->center(), (gfx::Point{stack->frame().minX() / 2, bounds.midY() - 32}));
+    EXPECT_DOUBLE_EQ(screen->nextButton()->center().x, stack->center().x);
+}
+
+// CONTINUE comes in at the third answer, whichever it is, springing from a hundredth of its size;
+// a location answer that arrives afterwards brings it in once more.
+TEST_F(PermissionsScreenTest, ContinueSpringsInAtTheThirdAnswerAndAgainForALateOne) {
+    useProfile("phone-notched");
+    show();
+    auto manager = location::LocationManager::make();
+    screen->setLocationManager(manager);
+    location::SimulatedLocationSource::shared().setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    screen->locationPermissionStatus(4);
+    EXPECT_EQ(screen->nextButton()->alpha(), 0) << "the location alone";
+    capture::Authorization::setRequestAccessAnswer(capture::MediaType::video, false);
+    screen->cameraPermissionPressed();
+    settle();
+    EXPECT_EQ(screen->nextButton()->alpha(), 0) << "two of three";
+    photos::Library::shared()->setRequestAnswer(photos::AuthorizationStatus::authorized);
+    screen->photosPermissionPressed();
+    for (const auto qos : {dispatch::QualityOfService::utility, dispatch::QualityOfService::standard,
+                           dispatch::QualityOfService::userInitiated})
+        dispatch::Queue::global(qos)->wait();
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(screen->nextButton()->alpha(), 1);
+    EXPECT_LT(screen->nextButton()->layer()->presentation()->transform().m11, 0.05) << "it starts from a hundredth";
+    dispatch::Clock::advance(0.5);
+    EXPECT_NEAR(screen->nextButton()->layer()->presentation()->transform().m11, 1, 1e-3);
+    EXPECT_EQ(screen->cameraPermission(), 2);
+    // A later status springs it in again from a hundredth.
+    screen->locationPermissionStatus(2);
+    dispatch::Clock::advance(0.02);
+    EXPECT_LT(screen->nextButton()->layer()->presentation()->transform().m11, 0.9);
+    dispatch::Clock::advance(0.5);
+    EXPECT_NEAR(screen->nextButton()->layer()->presentation()->transform().m11, 1, 1e-3);
+}
+
+// The screen's text stops growing at extra-extra-extra-large and shrinking at small from version
+// 15 on; before it, the reader's size holds.
+TEST_F(PermissionsScreenTest, TheTextSizeIsHeldInItsRangeFromVersion15) {
+    for (const auto& [system, limited] : {std::pair{14, false}, std::pair{15, true}, std::pair{18, true}}) {
+        SCOPED_TRACE(system);
+        useProfile("phone-notched", system);
+        show();
+        const auto view = screen->view();
+        EXPECT_EQ(view->minimumContentSizeCategory().has_value(), limited);
+        EXPECT_EQ(view->maximumContentSizeCategory().has_value(), limited);
+        if (limited) {
+            EXPECT_EQ(*view->minimumContentSizeCategory(), ui::ContentSizeCategory::small);
+            EXPECT_EQ(*view->maximumContentSizeCategory(), ui::ContentSizeCategory::extraExtraExtraLarge);
+        }
+    }
+}
+
+// The tear-down lets the location manager go and takes away the icon, the rows, CONTINUE and the
+// answer symbols; the emptied stack stays.
+TEST_F(PermissionsScreenTest, TheTearDownLeavesOnlyTheEmptiedStack) {
+    useProfile("phone-notched");
+    show();
+    screen->setLocationManager(location::LocationManager::make());
+    const auto stack = screen->cameraPermissionButton()->superview();
+    const auto marks = std::make_tuple(indicatorOf(*screen->cameraPermissionButton()), indicatorOf(*screen->photoPermissionButton()),
+                                       indicatorOf(*screen->locationPermissionButton()));
+    screen->tearDown();
+    EXPECT_FALSE(screen->locationManager());
+    ASSERT_EQ(screen->view()->subviews().size(), 1u);
+    EXPECT_EQ(screen->view()->subviews().front(), stack);
+    EXPECT_TRUE(stack->subviews().empty());
+    for (const auto& mark : {std::get<0>(marks), std::get<1>(marks), std::get<2>(marks)}) EXPECT_FALSE(mark->superview());
+}
+
+}  // namespace
+}  // namespace permissions_screen_tests
