@@ -1,5 +1,6 @@
 #include "onboarding/IconView.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "platform/foundation/Log.h"
 #include "platform/gfx/Color.h"
@@ -31,8 +32,10 @@ gfx::Rect dotFrame(int index) { return {36.0 + 22 * index, 58, 12, 12}; }
 gfx::Rect stretchedFrame(int index) { return {36.0 + 22 * index, 34, 12, 60}; }
 gfx::Rect settledFrame(int index) { return {36.0 + 22 * index, 36, 12, 56}; }
 
-// The frame-rate hint every animation of the icon asks for.
-void hint(layers::Animation& animation) { animation.preferredFrameRateRange = {80, 120, 120}; }
+// The frame-rate hint every animation of the icon asks for, where the system takes one.
+void hint(layers::Animation& animation) {
+    if (app::takesFrameRateHints()) animation.preferredFrameRateRange = {80, 120, 120};
+}
 
 // A one-property animation that keeps its end value.
 std::shared_ptr<layers::BasicAnimation> holding(const std::string& keyPath, layers::AnimationValue to, double duration,
