@@ -294,8 +294,10 @@ void OnboardingViewController::viewDidLoad() {
     if (const auto host = delegate_.lock()) host->dimControlsForOnboarding();
     ui::NotificationFeedbackGenerator generator;
     app::hapticWarning(generator);
-    view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
-    view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        view()->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+        view()->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    }
 }
 
 void OnboardingViewController::viewWillAppear(bool animated) {

@@ -1,0 +1,209 @@
+// The quick-guide overlay on its own over a phone's camera screen: its three steps moved by next
+// and previous, which buttons come back after which wait on each screen, what the camera screen is
+// asked to do at each move, the mark of the exposure screen shown only in the last step, the
+// close, and the text-size range by system version.
+#include "onboarding/OnboardingPageContentVC.h"
+#include "onboarding/OnboardingViewController.h"
+#include "onboarding/OnboardingViewControllerDelegate.h"
+
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quick_guide_overlay_tests {
+namespace {
+
+using dispatch::Clock;
+
+struct Host : OnboardingViewControllerDelegate {
+    std::vector<std::string> calls;
+    void dimControlsForOnboarding() override { calls.push_back("dim"); }
+    void hideScreenButtonsForOnboarding(int screen) override { calls.push_back("hide " + std::to_string(screen)); }
+    void showScreenButtonsForOnboarding(int screen, bool isFinal) override {
+        calls.push_back("show " + std::to_string(screen) + (isFinal ? " final" : ""));
+    }
+    void restoreControlsAfterOnboarding() override { calls.push_back("restore"); }
+    void removeOnboarding() override { calls.push_back("remove"); }
+};
+
+class QuickGuideOverlayTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        overlay.reset();
+        window.reset();
+        device::DeviceProfile::resetCurrent();
+    }
+    void useSystem(int system) {
+        auto profile = *device::DeviceProfile::load("phone-notched");
+        profile.systemVersion = device::SystemVersion(system);
+        device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
+    }
+    // The overlay over a phone's camera screen for the screen, as the camera controller adds it.
+    void open(int screen) {
+        window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
+        root = ui::ViewController::make();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        host = std::make_shared<Host>();
+        overlay = std::make_shared<OnboardingViewController>(screen, true, 14, gfx::Rect{91, 637, 64, 64},
+                                                             gfx::Rect{163, 637, 64, 64}, gfx::Rect{235, 637, 64, 64},
+                                                             gfx::Rect{307, 637, 64, 64}, gfx::Point{57, 760},
+                                                             gfx::Point{195, 760}, gfx::Point{333, 760});
+        overlay->setDelegate(host);
+        root->addChild(overlay);
+        overlay->view()->setFrame(root->view()->bounds());
+        root->view()->addSubview(overlay->view());
+        overlay->didMove(root);
+        Clock::advance(0.5);  // the mark fades in, then the page of step 1 comes
+    }
+    // The overlay's views: container, mark, previous, close, next, then the rotate message.
+    std::shared_ptr<ui::Button> button(int index) const {
+        return std::dynamic_pointer_cast<ui::Button>(overlay->view()->subviews().at(1 + index));
+    }
+    std::shared_ptr<ui::Button> prev() const { return button(1); }
+    std::shared_ptr<ui::Button> close() const { return button(2); }
+    std::shared_ptr<ui::Button> next() const { return button(3); }
+    std::shared_ptr<ui::ImageView> mark() const {
+        return std::dynamic_pointer_cast<ui::ImageView>(overlay->view()->subviews().at(1));
+    }
+    // Enabled and at full strength, or disabled (dimmed or gone).
+    static std::string state(const ui::Button& b) {
+        return std::string(b.isEnabled() ? "on" : "off") + " " + std::to_string(b.alpha()).substr(0, 3);
+    }
+    std::vector<std::string> states() const { return {state(*prev()), state(*close()), state(*next())}; }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<Host> host;
+    std::shared_ptr<OnboardingViewController> overlay;
+};
+
+using States = std::vector<std::string>;
+
+// Next and previous on each screen: every move turns the three buttons off at once and brings back
+// those of the new step after that step's wait (step 2: 2.7 s on the default and the ISO screens,
+// 5.3 s on white balance, 4 s otherwise; coming back to it, 4 s on the default screen); going back
+// to step 1 brings back only next. Previous in step 1 and next in step 3 only tick.
+TEST_F(QuickGuideOverlayTest, EachStepBringsBackItsButtonsAfterItsWait) {
+    useSystem(18);
+    struct Case {
+        int screen;
+        double forward;  // step 2's wait coming from step 1
+        double back;     // and coming back from step 3
+    };
+    for (const auto& c : {Case{0, 2.7, 4.0}, Case{1, 4.0, 4.0}, Case{2, 4.0, 4.0}, Case{3, 2.7, 2.7}, Case{4, 5.3, 5.3}}) {
+        SCOPED_TRACE("screen " + std::to_string(c.screen));
+        open(c.screen);
+        EXPECT_EQ(host->calls, (std::vector<std::string>{"dim", "hide " + std::to_string(c.screen)}));
+        Clock::advance(1.25);
+        EXPECT_EQ(states(), (States{"off 0.0", "on 1.0", "on 1.0"})) << "step 1: next and close after 1.2 s";
+        ui::FeedbackLog::shared().clear();
+        overlay->prevButtonPressed();
+        EXPECT_EQ(states(), (States{"off 0.0", "on 1.0", "on 1.0"})) << "previous in step 1";
+        ASSERT_FALSE(ui::FeedbackLog::shared().descriptions().empty());
+        EXPECT_EQ(ui::FeedbackLog::shared().descriptions().front(), "impact light");
+
+        host->calls.clear();
+        overlay->nextButtonPressed();
+        EXPECT_EQ(states(), (States{"off 0.2", "off 0.2", "off 0.2"}));
+        EXPECT_EQ(host->calls, std::vector<std::string>{"show " + std::to_string(c.screen)});
+        Clock::advance(c.forward - 0.05);
+        EXPECT_FALSE(next()->isEnabled()) << "before step 2's wait";
+        Clock::advance(0.3);
+        EXPECT_EQ(states(), (States{"on 1.0", "on 1.0", "on 1.0"}));
+
+        host->calls.clear();
+        overlay->nextButtonPressed();
+        EXPECT_EQ(host->calls, std::vector<std::string>{"hide " + std::to_string(c.screen)});
+        Clock::advance(2.05);
+        EXPECT_EQ(states(), (States{"on 1.0", "on 1.0", "off 0.0"})) << "step 3: next gone";
+        EXPECT_EQ(mark()->alpha(), 1) << "the mark shows in step 3";
+        overlay->nextButtonPressed();
+        EXPECT_EQ(states(), (States{"on 1.0", "on 1.0", "off 0.0"})) << "next in step 3";
+
+        host->calls.clear();
+        overlay->prevButtonPressed();
+        EXPECT_EQ(states(), (States{"off 0.2", "off 0.2", "off 0.2"})) << "next dimmed at once";
+        EXPECT_EQ(host->calls, std::vector<std::string>{"show " + std::to_string(c.screen)});
+        Clock::advance(0.3);
+        EXPECT_EQ(mark()->alpha(), c.screen == 2 ? 0 : 1) << "the exposure screen's mark only in step 3";
+        Clock::advance(c.back - 0.35);
+        EXPECT_FALSE(next()->isEnabled()) << "before step 2's wait, coming back";
+        Clock::advance(0.3);
+        EXPECT_EQ(states(), (States{"on 1.0", "on 1.0", "on 1.0"}));
+
+        host->calls.clear();
+        overlay->prevButtonPressed();
+        EXPECT_EQ(host->calls, std::vector<std::string>{"hide " + std::to_string(c.screen)});
+        Clock::advance(1.45);
+        EXPECT_FALSE(next()->isEnabled());
+        Clock::advance(0.3);
+        EXPECT_EQ(states(), (States{"off 0.0", "off 0.2", "on 1.0"})) << "back in step 1: next only";
+        overlay.reset();
+        window.reset();
+    }
+}
+
+// On the exposure screen the mark stays out of sight until step 3.
+TEST_F(QuickGuideOverlayTest, TheExposureScreensMarkWaitsForTheLastStep) {
+    useSystem(18);
+    open(2);
+    Clock::advance(1.25);
+    EXPECT_EQ(mark()->alpha(), 0);
+    overlay->nextButtonPressed();
+    Clock::advance(4.1);
+    EXPECT_EQ(mark()->alpha(), 0);
+    overlay->nextButtonPressed();
+    Clock::advance(0.3);
+    EXPECT_EQ(mark()->alpha(), 1);
+}
+
+// Close fades everything out 0.2 s on, then brings the screen's buttons back for good, restores the
+// controls inside one animation and has the overlay removed at its end; the page goes.
+TEST_F(QuickGuideOverlayTest, CloseFadesOutAndHandsTheScreenBack) {
+    useSystem(18);
+    open(1);
+    Clock::advance(1.25);
+    host->calls.clear();
+    overlay->closeButtonPressed();
+    EXPECT_EQ(states(), (States{"off 0.0", "off 1.0", "off 1.0"})) << "off, their strength unchanged";
+    Clock::advance(0.6);
+    EXPECT_EQ(mark()->alpha(), 0);
+    EXPECT_EQ(close()->alpha(), 0);
+    Clock::advance(0.4);
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"show 1 final", "restore", "remove"}));
+    for (const auto& child : overlay->children()) EXPECT_FALSE(std::dynamic_pointer_cast<OnboardingPageContentVC>(child));
+}
+
+// From version 15 the overlay's text stays between small and extra-extra-large; before, the
+// reader's size holds.
+TEST_F(QuickGuideOverlayTest, TheTextSizeIsHeldInItsRangeFromVersion15) {
+    for (const auto& [system, limited] : {std::pair{14, false}, std::pair{15, true}}) {
+        SCOPED_TRACE(system);
+        useSystem(system);
+        open(1);
+        const auto view = overlay->view();
+        EXPECT_EQ(view->minimumContentSizeCategory().has_value(), limited);
+        EXPECT_EQ(view->maximumContentSizeCategory().has_value(), limited);
+        if (limited) {
+            EXPECT_EQ(*view->minimumContentSizeCategory(), ui::ContentSizeCategory::small);
+            EXPECT_EQ(*view->maximumContentSizeCategory(), ui::ContentSizeCategory::extraExtraLarge);
+        }
+        overlay.reset();
+        window.reset();
+    }
+}
+
+}  // namespace
+}  // namespace quick_guide_overlay_tests
