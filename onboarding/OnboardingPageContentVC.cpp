@@ -111,8 +111,10 @@ bool OnboardingPageContentVC::inWindow() const {
 void OnboardingPageContentVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     const auto root = view();
-    root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
-    root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraLarge);
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+        root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraLarge);
+    }
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              introStackView_, swipeGestureView_, swipeGestureView2_, pressGestureView_, pressGestureView2_, mainStackView_,
              finalStackView_}) {
