@@ -58,6 +58,13 @@ TEST(CustomTip, LargerTextSizesEnlargeBothFonts) {
     EXPECT_DOUBLE_EQ(standard.messageFont().pointSize(), 16);
     EXPECT_GT(large.titleFont().pointSize(), 18);
     EXPECT_GT(large.messageFont().pointSize(), 16);
+    // Each through its own text style: the title as a title 3, the message as body text.
+    const auto grown = [](ui::TextStyle style, double size) {
+        const ui::FontMetrics metrics(style);
+        return size * metrics.pointSize(ui::ContentSizeCategory::accessibilityLarge) / metrics.pointSize(ui::ContentSizeCategory::large);
+    };
+    EXPECT_NEAR(large.titleFont().pointSize(), grown(ui::TextStyle::title3, 18), 1e-9);
+    EXPECT_NEAR(large.messageFont().pointSize(), grown(ui::TextStyle::body, 16), 1e-9);
 }
 
 }  // namespace
