@@ -8,6 +8,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -300,8 +301,11 @@ TEST_F(VoiceShortcutsShownTest, ASheetTakesTheStylesTintAndATurnOrLeavingClosesI
                   style == ui::UserInterfaceStyle::dark ? gfx::Color::fromWhite(0.5) : gfx::Color::fromWhite(1.0 / 3.0));
         EXPECT_EQ(page->siriNewVC()->modalPresentationStyle(), ui::ModalPresentationStyle::formSheet) << "on the phone";
         EXPECT_EQ(page->siriNewVC()->modalTransitionStyle(), ui::ModalTransitionStyle::coverVertical);
+        ui::FeedbackLog::shared().clear();
         settle();
         EXPECT_EQ(page->presentedViewController(), page->siriNewVC());
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "selection"), felt.end()) << "the sheet came up with a tick";
         // The application goes to the background: the sheet goes and is let go; the row and the
         // selected index stay.
         foundation::NotificationCenter::defaultCenter()->post(ui::Application::willResignActiveNotification);
@@ -319,6 +323,26 @@ TEST_F(VoiceShortcutsShownTest, ASheetTakesTheStylesTintAndATurnOrLeavingClosesI
     settle();
     EXPECT_FALSE(page->siriNewVC());
     EXPECT_FALSE(page->presentedViewController());
+}
+
+// A row under the finger takes a faint wash of the label colour in 0.1 s and gives it back in 0.3 s.
+TEST_F(VoiceShortcutsShownTest, ARowUnderTheFingerTakesAFaintWash) {
+    const ui::IndexPath row{1, 0};
+    const auto cell = page->tableView()->cellForRow(row);
+    ASSERT_TRUE(cell);
+    const auto resting = SiriShortcutCell::restingBackground();
+    EXPECT_EQ(cell->backgroundColor(), resting);
+    page->didHighlightRow(*page->tableView(), row);
+    dispatch::Clock::advance(0.11);
+    EXPECT_EQ(cell->backgroundColor(), gfx::Color::label().withAlphaComponent(0.05));
+    page->didUnhighlightRow(*page->tableView(), row);
+    dispatch::Clock::advance(0.2);
+    const auto midway = cell->layer()->presentation()->backgroundColor();
+    ASSERT_TRUE(midway);
+    EXPECT_NE(*midway, resting) << "still on its way back";
+    dispatch::Clock::advance(0.11);
+    EXPECT_EQ(cell->backgroundColor(), resting);
+    EXPECT_EQ(resting, gfx::Color::named("Background")->withAlphaComponent(0.4));
 }
 
 // A row marked added whose voice shortcut has not yet been found opens nothing; the tap is felt.
@@ -343,6 +367,53 @@ TEST_F(VoiceShortcutsShownTest, AnAddedRowWithoutItsShortcutYetOpensNothing) {
     ASSERT_FALSE(felt.empty());
     EXPECT_EQ(felt.front(), "impact light");
     EXPECT_EQ(std::count(felt.begin(), felt.end(), "selection"), 0) << "no sheet came up";
+}
+
+// The page's side insets and scroll indicators by the first window's orientation on a phone, and
+// the fixed ones on a tablet.
+TEST_F(VoiceShortcutsPageTest, TheInsetsFollowTheFirstWindowsOrientation) {
+    struct Case {
+        const char* profile;
+        ui::InterfaceOrientation orientation;
+        bool phone;
+    };
+    for (const auto& c : {Case{"phone-notched", ui::InterfaceOrientation::portrait, true},
+                          Case{"phone-notched", ui::InterfaceOrientation::landscapeRight, true},
+                          Case{"phone-notched", ui::InterfaceOrientation::landscapeLeft, true},
+                          Case{"tablet", ui::InterfaceOrientation::portrait, false}}) {
+        SCOPED_TRACE(std::string(c.profile) + " " + std::to_string(static_cast<int>(c.orientation)));
+        useProfile(c.profile);
+        const auto page = std::make_shared<SiriShortcutsVC>(store_);
+        const auto sheet = std::make_shared<ui::NavigationController>(page);
+        const auto window = ui::Window::make();
+        window->setInterfaceOrientation(c.orientation);
+        window->setRootViewController(sheet);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        dispatch::Clock::advance(0);
+        window->layoutIfNeeded();
+        const auto insets = page->additionalSafeAreaInsets();
+        const auto indicators = page->tableView()->verticalScrollIndicatorInsets();
+        if (!c.phone) {
+            EXPECT_EQ(insets.left, 48);
+            EXPECT_EQ(insets.right, 48);
+            EXPECT_EQ(indicators, (ui::EdgeInsets{60, 0, 20, 4}));
+            continue;
+        }
+        const bool landscape = c.orientation != ui::InterfaceOrientation::portrait;
+        const double side = landscape ? 0.12 * page->view()->bounds().width() : 0;
+        EXPECT_DOUBLE_EQ(insets.left, side);
+        EXPECT_DOUBLE_EQ(insets.right, side);
+        const auto safe = window->safeAreaInsets();
+        const double right = c.orientation == ui::InterfaceOrientation::landscapeRight  ? 8
+                             : c.orientation == ui::InterfaceOrientation::landscapeLeft ? 36
+                                                                                         : safe.right + 4;
+        // Below the bar (44 points and more) by 4.
+        EXPECT_GE(indicators.top, 48);
+        EXPECT_EQ(indicators.left, safe.left);
+        EXPECT_EQ(indicators.bottom, safe.bottom);
+        EXPECT_EQ(indicators.right, right);
+    }
 }
 
 }  // namespace
