@@ -8,7 +8,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -323,6 +326,22 @@ TEST_F(VoiceShortcutsShownTest, ASheetTakesTheStylesTintAndATurnOrLeavingClosesI
     settle();
     EXPECT_FALSE(page->siriNewVC());
     EXPECT_FALSE(page->presentedViewController());
+}
+
+// The bar's privacy button, a 32-point picture tinted grey, ticks and opens the application's page
+// of the system settings.
+TEST_F(VoiceShortcutsShownTest, ThePrivacyButtonOpensTheApplicationsSettingsPage) {
+    const auto item = page->navigationItem()->rightBarButtonItem;
+    ASSERT_TRUE(item && item->image());
+    EXPECT_EQ(item->image()->size(), (gfx::Size{32, 32}));
+    EXPECT_EQ(page->navigationItem()->largeTitleDisplayMode, ui::NavigationItem::LargeTitleDisplayMode::never);
+    EXPECT_EQ(page->tableView()->contentInset(), (ui::EdgeInsets{0, 0, 48, 0}));
+    ui::Application::resetShared();
+    ui::FeedbackLog::shared().clear();
+    page->privacyButtonPressed();
+    settle();
+    EXPECT_EQ(ui::Application::shared()->openedURLs(), std::vector<std::string>{ui::Application::openSettingsURLString});
+    EXPECT_EQ(ui::FeedbackLog::shared().descriptions().front(), "impact light");
 }
 
 // A row under the finger takes a faint wash of the label colour in 0.1 s and gives it back in 0.3 s.
