@@ -82,6 +82,7 @@ void styleRow(PermissionsButton& row, const RowLook& look) {
     picture->setFrame(look.pictureFrame);
     row.addSubview(picture);
     row.setClipsToBounds(true);
+    row.layer()->setCornerCurve(layers::CornerCurve::continuous);
     row.layer()->setCornerRadius(16);
     row.layer()->setBorderWidth(1);
     row.layer()->setBorderColor(gfx::Color::fromWhite(1, 0.15));
@@ -184,6 +185,7 @@ void PermissionsVC::loadView() {
     nextButton_->setAlpha(0);
     nextButton_->setExclusiveTouch(true);
     nextButton_->setClipsToBounds(true);
+    nextButton_->layer()->setCornerCurve(layers::CornerCurve::continuous);
     nextButton_->layer()->setCornerRadius(12);
     nextButton_->setTitle(resources::localizedString("CONTINUE", "Permission continue button title"));
     nextButton_->setTitleColor(gfx::Color::black());

@@ -17,7 +17,10 @@
 #include "platform/location/LocationManager.h"
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/photos/Library.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
@@ -235,6 +238,102 @@ TEST_F(PermissionsScreenTest, ContinueSpringsInAtTheThirdAnswerAndAgainForALateO
     EXPECT_LT(screen->nextButton()->layer()->presentation()->transform().m11, 0.9);
     dispatch::Clock::advance(0.5);
     EXPECT_NEAR(screen->nextButton()->layer()->presentation()->transform().m11, 1, 1e-3);
+}
+
+// The rows and CONTINUE in their dress: rounded, bordered, washed, their titles in the application's
+// faces; each row with its orange picture on the left; CONTINUE orange with black letters.
+TEST_F(PermissionsScreenTest, TheRowsAndContinueWearTheirLook) {
+    useProfile("phone-notched");
+    show();
+    struct Row {
+        std::shared_ptr<PermissionsButton> button;
+        const char* title;
+        const char* symbol;
+        gfx::Rect picture;
+    };
+    for (const auto& row : {Row{screen->cameraPermissionButton(), "Camera Access to Take Photos", "camera.fill", {14, 18, 28, 28}},
+                            Row{screen->photoPermissionButton(), "Photos Access to Save Photos", "photo.fill", {14.5, 18, 28, 28}},
+                            Row{screen->locationPermissionButton(), "Location Access to Tag Photos", "location.fill", {18, 21.5, 21, 21}}}) {
+        SCOPED_TRACE(row.title);
+        auto& b = *row.button;
+        EXPECT_EQ(b.title(), row.title);
+        EXPECT_EQ(b.layer()->cornerRadius(), 16);
+        EXPECT_EQ(b.layer()->cornerCurve(), layers::CornerCurve::continuous);
+        EXPECT_EQ(b.layer()->borderWidth(), 1);
+        EXPECT_EQ(b.layer()->borderColor(), gfx::Color::fromWhite(1, 0.15));
+        EXPECT_EQ(b.backgroundColor(), gfx::Color::fromWhite(1, 0.1));
+        EXPECT_TRUE(b.isExclusiveTouch());
+        EXPECT_EQ(b.contentEdgeInsets(), (ui::EdgeInsets{0, 8, 0, 8}));
+        EXPECT_EQ(b.titleEdgeInsets(), (ui::EdgeInsets{0, 48, 0, 38}));
+        EXPECT_EQ(b.titleLabel()->font().name(), "SofiaSansSemiCondensed-Regular_Medium");
+        EXPECT_EQ(b.titleLabel()->numberOfLines(), 2);
+        bool pictured = false;
+        for (const auto& view : b.subviews())
+            if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && image->image() &&
+                                                                                  image->image()->symbolName() == row.symbol) {
+                pictured = true;
+                EXPECT_EQ(image->frame(), row.picture);
+                EXPECT_EQ(image->tintColor(), colour("Orange"));
+            }
+        EXPECT_TRUE(pictured);
+    }
+    auto& next = *screen->nextButton();
+    EXPECT_EQ(next.title(), "CONTINUE");
+    EXPECT_EQ(next.titleColor(), gfx::Color::black());
+    EXPECT_EQ(next.backgroundColor(), colour("Orange"));
+    EXPECT_EQ(next.layer()->cornerRadius(), 12);
+    EXPECT_EQ(next.layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_EQ(next.layer()->borderColor(), gfx::Color::fromWhite(1, 0.2));
+    EXPECT_EQ(next.contentEdgeInsets(), (ui::EdgeInsets{0, 20, 0, 20}));
+    EXPECT_EQ(next.titleLabel()->font().name(), "SofiaSansSemiCondensed-Regular_Bold");
+    EXPECT_TRUE(screen->prefersStatusBarHidden());
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), ui::interfaceOrientationMaskPortrait);
+    EXPECT_EQ(PermissionsButton::kindFromRaw(3), PermissionsButton::ButtonKind::locationPermission);
+    EXPECT_FALSE(PermissionsButton::kindFromRaw(4));
+}
+
+// A pressed row sinks to 98 % at 80 % in 0.3 s and springs back when let go; once tapped it fades
+// its wash over 0.5 s with a medium tick and cannot be tapped again.
+TEST_F(PermissionsScreenTest, ARowSinksUnderTheFingerAndIsAskedOnce) {
+    useProfile("phone-notched");
+    show();
+    const auto row = screen->photoPermissionButton();
+    row->setHighlighted(true);
+    dispatch::Clock::advance(0.31);
+    EXPECT_NEAR(row->layer()->presentation()->transform().m11, 0.98, 1e-9);
+    EXPECT_NEAR(row->layer()->presentation()->opacity(), 0.8, 1e-6);
+    row->setHighlighted(false);
+    dispatch::Clock::advance(0.6);
+    EXPECT_NEAR(row->layer()->presentation()->transform().m11, 1, 1e-3);
+    EXPECT_NEAR(row->layer()->presentation()->opacity(), 1, 1e-3);
+
+    photos::Library::shared()->setRequestAnswer(photos::AuthorizationStatus::authorized);
+    ui::FeedbackLog::shared().clear();
+    screen->photosPermissionPressed();
+    EXPECT_FALSE(row->isUserInteractionEnabled());
+    EXPECT_EQ(ui::FeedbackLog::shared().descriptions().front(), "impact medium");
+    dispatch::Clock::advance(0.25);
+    const auto midway = row->layer()->presentation()->backgroundColor();
+    ASSERT_TRUE(midway);
+    EXPECT_GT(midway->alpha(), 0.01) << "the wash is still fading";
+    settle();
+    EXPECT_EQ(row->backgroundColor().value_or(gfx::Color::white()).alpha(), 0);
+}
+
+// The icon stays unseen as the screen appears, fades in from half a second on, and then plays.
+TEST_F(PermissionsScreenTest, TheIconFadesInAndPlays) {
+    useProfile("phone-notched");
+    show();
+    const auto icon = std::dynamic_pointer_cast<IconView>(screen->view()->subviews().front());
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR(icon->layer()->presentation()->opacity(), 0, 1e-6);
+    dispatch::Clock::advance(0.45);
+    EXPECT_NEAR(icon->layer()->presentation()->opacity(), 0, 1e-6) << "half a second's wait";
+    dispatch::Clock::advance(0.6);
+    EXPECT_NEAR(icon->layer()->presentation()->opacity(), 1, 1e-6);
+    dispatch::Clock::advance(0.6);
+    EXPECT_GT(icon->iconCShape()->presentation()->valueForKeyPath("lineWidth").doubleValue().value_or(0), 5.9)
+        << "the circle drew in";
 }
 
 // The screen's text stops growing at extra-extra-extra-large and shrinking at small from version
