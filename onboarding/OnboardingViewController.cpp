@@ -158,6 +158,7 @@ void OnboardingViewController::loadView() {
     root->addSubview(containerView_);
 
     highlightButton_->setClipsToBounds(true);
+    highlightButton_->layer()->setCornerCurve(layers::CornerCurve::continuous);
     highlightButton_->setAlpha(0);
     highlightButton_->layer()->setBorderWidth(1);
     if (const auto orange = gfx::Color::named("Orange")) highlightButton_->layer()->setBorderColor(orange->withAlphaComponent(0.04));
@@ -178,6 +179,7 @@ void OnboardingViewController::loadView() {
         button->setImage(onboarding_view_controller::drawn({64, 64}, icon));
         button->setBackgroundColor(buttonBackgroundColor_);
         button->setClipsToBounds(true);
+        button->layer()->setCornerCurve(layers::CornerCurve::continuous);
         button->layer()->setBorderWidth(1);
         button->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.03));
         button->setAlpha(0);

@@ -8,6 +8,7 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/ImageView.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -153,6 +155,47 @@ TEST_F(QuickGuideOverlayTest, EachStepBringsBackItsButtonsAfterItsWait) {
         overlay.reset();
         window.reset();
     }
+}
+
+// On a phone: the mark over the focus button in its picture, the three buttons round, washed and
+// bordered at the camera's shutter height, the page's container 4:3 under the notch, and the
+// rotate message waiting, hidden, in the container's middle.
+TEST_F(QuickGuideOverlayTest, OnAPhoneTheOverlayStandsOverTheCameraScreen) {
+    useSystem(18);
+    open(1);
+    const auto bounds = overlay->view()->bounds();
+    const auto& views = overlay->view()->subviews();
+    ASSERT_EQ(views.size(), 6u);
+    const auto container = views[0];
+    double m = 0;
+    const auto safe = window->safeAreaInsets();
+    m = std::max({safe.top, safe.left, safe.bottom, safe.right});
+    EXPECT_EQ(container->frame(), (gfx::Rect{0, m >= 38 ? m + 2 : 0, bounds.width(), bounds.width() * 4 / 3}));
+    const auto highlight = mark();
+    EXPECT_EQ(highlight->frame(), (gfx::Rect{91, 637, 64, 64}));
+    EXPECT_TRUE(highlight->image());
+    EXPECT_TRUE(highlight->clipsToBounds());
+    EXPECT_EQ(highlight->layer()->cornerRadius(), 14);
+    EXPECT_EQ(highlight->layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_EQ(highlight->layer()->borderWidth(), 1);
+    EXPECT_EQ(highlight->layer()->borderColor(), gfx::Color::named("Orange")->withAlphaComponent(0.04));
+    const gfx::Point centres[] = {{57, 760}, {195, 760}, {333, 760}};
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto b = button(i);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->center(), centres[i - 1]);
+        EXPECT_EQ(b->bounds().size, (gfx::Size{64, 64})) << "the focus button's size";
+        EXPECT_EQ(b->layer()->cornerRadius(), 16);
+        EXPECT_EQ(b->layer()->cornerCurve(), layers::CornerCurve::continuous);
+        EXPECT_EQ(b->backgroundColor(), gfx::Color::fromWhite(1, 0.1));
+        EXPECT_EQ(b->layer()->borderColor(), gfx::Color::fromWhite(1, 0.03));
+        EXPECT_TRUE(b->image());
+    }
+    const auto message = views[5];
+    EXPECT_TRUE(message->isHidden());
+    EXPECT_EQ(message->bounds().size, (gfx::Size{bounds.width() - 104, 196}));
+    EXPECT_EQ(message->center(), container->center());
 }
 
 // On the exposure screen the mark stays out of sight until step 3.
