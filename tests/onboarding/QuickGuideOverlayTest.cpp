@@ -46,22 +46,25 @@ protected:
         window.reset();
         device::DeviceProfile::resetCurrent();
     }
-    void useSystem(int system) {
-        auto profile = *device::DeviceProfile::load("phone-notched");
+    void useSystem(int system, const char* device = "phone-notched") {
+        auto profile = *device::DeviceProfile::load(device);
         profile.systemVersion = device::SystemVersion(system);
         device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
     }
     // The overlay over a phone's camera screen for the screen, as the camera controller adds it.
-    void open(int screen) {
-        window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
+    void open(int screen, bool pad = false) {
+        window = pad ? ui::Window::make() : ui::Window::make(gfx::Rect{0, 0, 390, 844});
         root = ui::ViewController::make();
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         host = std::make_shared<Host>();
-        overlay = std::make_shared<OnboardingViewController>(screen, true, 14, gfx::Rect{91, 637, 64, 64},
-                                                             gfx::Rect{163, 637, 64, 64}, gfx::Rect{235, 637, 64, 64},
-                                                             gfx::Rect{307, 637, 64, 64}, gfx::Point{57, 760},
-                                                             gfx::Point{195, 760}, gfx::Point{333, 760});
+        // On a tablet the camera controller passes no frames or centres.
+        overlay = pad ? std::make_shared<OnboardingViewController>(screen, false, 14, gfx::Rect{}, gfx::Rect{}, gfx::Rect{},
+                                                                   gfx::Rect{}, gfx::Point{}, gfx::Point{}, gfx::Point{})
+                      : std::make_shared<OnboardingViewController>(screen, true, 14, gfx::Rect{91, 637, 64, 64},
+                                                                   gfx::Rect{163, 637, 64, 64}, gfx::Rect{235, 637, 64, 64},
+                                                                   gfx::Rect{307, 637, 64, 64}, gfx::Point{57, 760},
+                                                                   gfx::Point{195, 760}, gfx::Point{333, 760});
         overlay->setDelegate(host);
         root->addChild(overlay);
         overlay->view()->setFrame(root->view()->bounds());
@@ -196,6 +199,34 @@ TEST_F(QuickGuideOverlayTest, OnAPhoneTheOverlayStandsOverTheCameraScreen) {
     EXPECT_TRUE(message->isHidden());
     EXPECT_EQ(message->bounds().size, (gfx::Size{bounds.width() - 104, 196}));
     EXPECT_EQ(message->center(), container->center());
+}
+
+// On a tablet: close in the middle 40 points above the bottom, previous and next 20 points to its
+// sides, the mark beside the panel at the screen's own place, the buttons washed a little more.
+TEST_F(QuickGuideOverlayTest, OnATabletTheButtonsStandUnderTheMiddleAndTheMarkBesideThePanel) {
+    useSystem(18, "tablet");
+    struct Case {
+        int screen;
+        double x, y;  // the mark's right edge from the view's right, its centre from the view's middle
+    };
+    for (const auto& c : {Case{1, -27, -78}, Case{2, -105, 0}, Case{3, -27, 78}, Case{4, -27, 145}}) {
+        SCOPED_TRACE(c.screen);
+        open(c.screen, true);
+        const auto bounds = overlay->view()->bounds();
+        EXPECT_EQ(close()->frame(), (gfx::Rect{bounds.midX() - 30, bounds.maxY() - 100, 60, 60}));
+        EXPECT_EQ(next()->frame(), (gfx::Rect{bounds.midX() + 50, bounds.maxY() - 100, 68, 60}));
+        EXPECT_EQ(prev()->frame(), (gfx::Rect{bounds.midX() - 118, bounds.maxY() - 100, 68, 60}));
+        EXPECT_EQ(mark()->bounds().size, (gfx::Size{60, 60}));
+        EXPECT_EQ(mark()->center(), (gfx::Point{bounds.maxX() + c.x - 30, bounds.midY() + c.y}));
+        for (const auto& b : {prev(), close(), next()}) {
+            EXPECT_EQ(b->backgroundColor(), gfx::Color::fromWhite(1, 0.2));
+            EXPECT_EQ(b->layer()->cornerRadius(), 14);
+        }
+        EXPECT_EQ(mark()->layer()->cornerRadius(), 14);
+        EXPECT_EQ(overlay->view()->subviews().size(), 5u) << "no rotate message on a tablet";
+        overlay.reset();
+        window.reset();
+    }
 }
 
 // On the exposure screen the mark stays out of sight until step 3.
