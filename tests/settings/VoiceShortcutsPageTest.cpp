@@ -364,6 +364,50 @@ TEST_F(VoiceShortcutsShownTest, ARowUnderTheFingerTakesAFaintWash) {
     EXPECT_EQ(resting, gfx::Color::named("Background")->withAlphaComponent(0.4));
 }
 
+// Cancelling the add sheet, and cancelling or finishing the edit sheet, tick, close the sheet, let
+// it go and forget the row; the row keeps its state.
+TEST_F(VoiceShortcutsShownTest, ACancelOrAnEditClosesTheSheetAndTheRowKeepsItsState) {
+    const ui::IndexPath first{0, 0};
+    page->didSelectRow(*page->tableView(), first);
+    settle();
+    ASSERT_TRUE(page->siriNewVC());
+    page->siriNewVC()->loadViewIfNeeded();
+    ui::FeedbackLog::shared().clear();
+    page->siriNewVC()->cancel();
+    settle();
+    EXPECT_EQ(ui::FeedbackLog::shared().descriptions().front(), "impact light");
+    EXPECT_FALSE(page->siriNewVC());
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_FALSE(page->selectedIndex());
+    EXPECT_FALSE(page->shortcutArray()[0][0].isAdded);
+
+    // Added for real, then opened for editing and left twice: as it was each time.
+    page->didSelectRow(*page->tableView(), first);
+    settle();
+    ASSERT_TRUE(page->siriNewVC());
+    page->siriNewVC()->loadViewIfNeeded();
+    page->siriNewVC()->done();
+    settle();
+    ASSERT_TRUE(page->shortcutArray()[0][0].isAdded);
+    ASSERT_TRUE(page->shortcutArray()[0][0].uuid);
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "done" : "cancelled");
+        page->didSelectRow(*page->tableView(), first);
+        settle();
+        ASSERT_TRUE(page->siriEditVC()) << "an added row opens its edit sheet";
+        EXPECT_EQ(page->selectedIndex(), first);
+        page->siriEditVC()->loadViewIfNeeded();
+        ui::FeedbackLog::shared().clear();
+        if (finish) page->siriEditVC()->done();
+        else page->siriEditVC()->cancel();
+        settle();
+        EXPECT_EQ(ui::FeedbackLog::shared().descriptions().front(), "impact light");
+        EXPECT_FALSE(page->siriEditVC());
+        EXPECT_FALSE(page->selectedIndex());
+        EXPECT_TRUE(page->shortcutArray()[0][0].isAdded);
+    }
+}
+
 // A row marked added whose voice shortcut has not yet been found opens nothing; the tap is felt.
 TEST_F(VoiceShortcutsShownTest, AnAddedRowWithoutItsShortcutYetOpensNothing) {
     page->markAddedShortcuts({voiceShortcutFor("com.zulk.orvela.showLastPhoto")});
