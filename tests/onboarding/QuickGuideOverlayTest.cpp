@@ -10,6 +10,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
@@ -226,6 +228,30 @@ TEST_F(QuickGuideOverlayTest, OnATabletTheButtonsStandUnderTheMiddleAndTheMarkBe
         EXPECT_EQ(overlay->view()->subviews().size(), 5u) << "no rotate message on a tablet";
         overlay.reset();
         window.reset();
+    }
+}
+
+// A button sinks to 90 % under the finger in 0.2 s and comes back in 0.3 s when lifted, or in
+// 0.1 s when the touch is cancelled.
+TEST_F(QuickGuideOverlayTest, AButtonSinksUnderTheFingerAndComesBack) {
+    useSystem(18);
+    open(1);
+    Clock::advance(1.25);
+    const auto b = close();
+    const auto scale = [&] { return b->layer()->presentation()->transform().m11; };
+    for (const auto& [phase, back] : {std::pair{ui::TouchPhase::ended, 0.3}, std::pair{ui::TouchPhase::cancelled, 0.1}}) {
+        SCOPED_TRACE(back);
+        const auto touch = ui::Touch::make(b->center());
+        b->touchesBegan({touch}, ui::Event({touch}, Clock::now()));
+        Clock::advance(0.21);
+        EXPECT_NEAR(scale(), 0.9, 1e-9);
+        touch->update(b->center(), phase);
+        if (phase == ui::TouchPhase::ended) b->touchesEnded({touch}, ui::Event({touch}, Clock::now()));
+        else b->touchesCancelled({touch}, ui::Event({touch}, Clock::now()));
+        Clock::advance(back - 0.05);
+        EXPECT_LT(scale(), 1 - 1e-6) << "on its way back";
+        Clock::advance(0.06);
+        EXPECT_NEAR(scale(), 1, 1e-9);
     }
 }
 

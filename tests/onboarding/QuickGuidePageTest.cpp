@@ -14,6 +14,7 @@
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -174,6 +175,22 @@ TEST_F(QuickGuidePageTest, EachPageLoopsItsSwipePictures) {
         page.reset();
         window.reset();
     }
+}
+
+// The captions' labels take their faces by tag: titles (even tags) bold as headlines, texts (odd
+// tags) medium as subheadlines.
+TEST_F(QuickGuidePageTest, TheCaptionsTakeTheirFacesByTag) {
+    useSystem(18);
+    show(1);
+    int found = 0;
+    for (int tag = 10; tag <= 21; ++tag) {
+        const auto label = std::dynamic_pointer_cast<ui::Label>(page->view()->viewWithTag(tag));
+        if (!label) continue;
+        ++found;
+        EXPECT_EQ(label->font().name(), tag % 2 == 0 ? "SofiaSansSemiCondensed-Regular_Bold" : "SofiaSansSemiCondensed-Regular_Medium")
+            << tag;
+    }
+    EXPECT_GE(found, 10);
 }
 
 // Back from the background the page stays out of sight until the application is active again.
