@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/device/DeviceProfile.h"
 #include "platform/resources/Localization.h"
 #include "widget/GoldenHourTimelineProvider2.h"
 #include "widget/GoldenHourWidgetView2.h"
@@ -9,6 +10,8 @@
 namespace widget {
 
 widgets::WidgetConfiguration GoldenHourWidget2::body() const {
+    // The lock screen takes widgets from 16 on; before that the body configures nothing.
+    if (!device::DeviceProfile::current()->systemVersion.isAtLeast(16)) return {};
     return widgets::StaticConfiguration(kind, std::make_shared<GoldenHourTimelineProvider2>(),
                                         [](const GoldenHourEntry2& entry) { return GoldenHourWidgetView2{entry}; })
         .configurationDisplayName(resources::localizedString("Golden Hour"))

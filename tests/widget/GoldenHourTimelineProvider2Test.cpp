@@ -1,6 +1,7 @@
 // The lock-screen golden-hour provider: what its one entry holds under each location
 // authorisation, the fallbacks to the stored coordinates, the snapshot and placeholder, and that
 // every request completes exactly once.
+#include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "widget/ExtensionDefaults.h"
 #include "widget/GoldenHourTimelineProvider2.h"
@@ -178,7 +179,7 @@ TEST_F(GoldenHourTimelineProvider2Test, TheSetUpAsksForAccessOnlyWhileNobodyHasD
     expectSetUpForEachAuthorisation<WidgetLocationManager2>();
 }
 
-TEST(GoldenHourWidget2Test, OffersTheThreeLockScreenFamilies) {
+TEST(GoldenHourWidget2Test, OffersTheThreeLockScreenFamiliesFromSystem16On) {
     const widget::GoldenHourWidget2 widget;
     const widgets::WidgetConfiguration configuration = widget.body();
     EXPECT_EQ(configuration.kind(), "Golden_Houor_Widget2");
@@ -188,6 +189,14 @@ TEST(GoldenHourWidget2Test, OffersTheThreeLockScreenFamilies) {
               (std::vector<widgets::WidgetFamily>{widgets::WidgetFamily::accessoryCircular,
                                                   widgets::WidgetFamily::accessoryRectangular,
                                                   widgets::WidgetFamily::accessoryInline}));
+    dispatch::Clock::advance(0);
+
+    // The lock screen has no widgets before 16: the body configures nothing there.
+    auto older = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::current());
+    older->systemVersion = device::SystemVersion(15, 8);
+    device::DeviceProfile::setCurrent(older);
+    EXPECT_TRUE(widget.body().isEmpty());
+    device::DeviceProfile::resetCurrent();
     dispatch::Clock::advance(0);
 }
 
