@@ -131,6 +131,23 @@ TEST(SolarTest, AgreesWithTheAlmanacWithinTwoMinutes) {
     }
 }
 
+TEST(SolarTest, OnlyEastOrWestOfGreenwichMovesAnEventToTheNeighbouringDay) {
+    // Northern Norway's first sunrises after the polar night come after 12 UT. At longitude 0 the
+    // sunrise stays on its UTC day; a step east moves it to the day before, as at Tokyo.
+    struct Case {
+        double longitude;
+        const char* day;  // the sunrise's UTC date
+    };
+    const Case cases[] = {{0, "2024-01-06"}, {0.01, "2024-01-05"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        const auto solar = Solar::make(utc("2024-01-06 12:00:00"), 68.30, c.longitude);
+        ASSERT_TRUE(solar && solar->sunrise());
+        EXPECT_EQ(solar->sunrise()->description().substr(0, 10), c.day);
+        EXPECT_EQ(solar->sunrise()->description().substr(11, 2), "12");
+    }
+}
+
 TEST(SolarTest, AcceptsCoordinatesUpToTheirBoundsOnly) {
     const Date date = utc("2024-06-21 12:00:00");
     const double nan = std::numeric_limits<double>::quiet_NaN();
