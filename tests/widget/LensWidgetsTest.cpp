@@ -112,6 +112,36 @@ TEST_F(LensWidgetsTest, TextsByLensFamilyAndLocale) {
     }
 }
 
+// The three views differ only in these sizes: the circular zoom text's size and top inset, and the
+// badge's font size in the rectangular layout.
+TEST_F(LensWidgetsTest, PerLensSizesOfTheZoomTexts) {
+    struct Case {
+        Lens lens;
+        double circularSize;
+        double circularTopInset;
+        double badgeSize;
+    };
+    const Case cases[] = {{Lens::ultraWide, 17, 9, 15}, {Lens::wide, 20, 8, 16}, {Lens::telephoto, 20, 8, 16}};
+    useProfile("phone-notched");
+    useLocale("en_US");
+    const auto zoomText = [](const std::vector<widgets::RenderedItem>& items) {
+        for (const auto& item : items)
+            if (item.kind == widgets::RenderedItem::Kind::text && item.description.find("\u00D7") != std::string::npos)
+                return item;
+        ADD_FAILURE() << "no zoom text";
+        return widgets::RenderedItem{};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(lensName(c.lens));
+        const widgets::RenderedItem circular = zoomText(layout(c.lens, WidgetFamily::accessoryCircular));
+        EXPECT_EQ(circular.fontSize, c.circularSize);
+        // The zoom text takes the upper half of the 72-point circle with insets top t and bottom -8,
+        // centred in it: its top lies at (36 - height + 8 + t) / 2.
+        EXPECT_NEAR(2 * circular.frame.minY() - (36 - circular.frame.height() + 8), c.circularTopInset, 1e-6);
+        EXPECT_EQ(zoomText(layout(c.lens, WidgetFamily::accessoryRectangular)).fontSize, c.badgeSize);
+    }
+}
+
 TEST_F(LensWidgetsTest, TelephotoTextsFollowTheFieldOfView) {
     struct Case {
         double fieldOfView;
