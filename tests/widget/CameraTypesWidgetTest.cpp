@@ -98,6 +98,51 @@ TEST_F(CameraTypesWidgetTest, TilesShowNamesInCapitalsAndTheSpecifications) {
     EXPECT_EQ(Texts(notched.begin(), notched.begin() + 5), ultraWide);
 }
 
+// Down the first tile: the icon below the vertical padding, the title, the subtitle and the
+// divider, spaced by the vertical padding that the display height chooses; the single-camera
+// layout doubles the padding under the icon and the divider, holds the title to 13 points and
+// draws the divider 4 points narrower.
+TEST_F(CameraTypesWidgetTest, TheTileStackIsSpacedByTheVerticalPadding) {
+    struct Case {
+        const char* profile;
+        double height;
+        double vp;
+        bool single;
+    };
+    const Case cases[] = {
+        {"phone-classic", 150, 2, true},  {"phone-classic", 160, 3, true},  {"phone-classic", 170, 4, true},
+        {"phone-notched", 150, 2, false}, {"phone-notched", 160, 3, false}, {"phone-notched", 170, 4, false},
+    };
+    useLocale("en_US");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + std::to_string(c.height));
+        useProfile(c.profile);
+        const gfx::Size size{338, c.height};
+        std::optional<gfx::Rect> icon, divider;
+        std::vector<gfx::Rect> lines;
+        for (const auto& item : layout(size)) {
+            if (item.frame.minX() > 120 && item.kind != widgets::RenderedItem::Kind::shape) continue;  // first tile
+            if (item.kind == widgets::RenderedItem::Kind::shape && item.frame.height() == 1) {
+                if (!divider) divider = item.frame;
+            } else if (item.kind == widgets::RenderedItem::Kind::shape && item.frame.width() == 30) {
+                if (!icon) icon = item.frame;
+            } else if (item.kind == widgets::RenderedItem::Kind::text) {
+                lines.push_back(item.frame);
+            }
+        }
+        ASSERT_TRUE(icon && divider);
+        ASSERT_GE(lines.size(), 4u);  // the icon's label, the title, the subtitle, a specification
+        const gfx::Rect& title = lines[1];
+        const gfx::Rect& subtitle = lines[2];
+        EXPECT_NEAR(icon->minY(), 8 + c.vp + 8, 1e-3);
+        EXPECT_NEAR(title.minY(), icon->maxY() + (c.single ? 2 * c.vp : c.vp), 1e-2);
+        EXPECT_NEAR(subtitle.minY(), c.single ? title.minY() + 13 : title.maxY(), 1e-2);
+        EXPECT_NEAR(divider->minY(), subtitle.maxY() + c.vp + c.vp, 1e-2);
+        EXPECT_EQ(divider->width(), c.single ? 334 : 338);
+        EXPECT_GE(lines[3].minY(), divider->maxY() + (c.single ? 2 * c.vp : c.vp) - 1e-2);
+    }
+}
+
 TEST_F(CameraTypesWidgetTest, IconLabelsFollowTheZoomFactorAndLocale) {
     struct Case {
         const char* locale;
