@@ -175,6 +175,56 @@ TEST_F(CameraTypesWidgetTest, IconLabelsFollowTheZoomFactorAndLocale) {
     EXPECT_EQ(texts(widgets::Renderer::layout(widget::CameraIconView(3), {30, 30}, environment())), Texts{});
 }
 
+// The icons drawn ten times over, read at points of their 30-point square: a grey ring at (2, 2)
+// round an orange disc at (3.5, 3.5) for the back cameras; for the front camera a grey rounded
+// frame 28 across, an orange head 12 across at (15, 12), and the top of the shoulders, from y 22
+// down to the mask's edge at 27.5, 20 wide.
+TEST_F(CameraTypesWidgetTest, IconsDrawTheLensMarkAndTheHeadAndShoulders) {
+    enum class Ink { clear, orange, grey };
+    struct Probe {
+        double x, y;
+        Ink ink;
+    };
+    struct Case {
+        int code;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {0,
+         {{15, 1, Ink::clear}, {15, 2, Ink::grey}, {28, 15, Ink::grey}, {15, 3, Ink::clear}, {15, 4.5, Ink::orange},
+          {5, 15, Ink::orange}}},
+        {3,
+         {{15, 0.2, Ink::clear}, {15, 1, Ink::grey}, {1, 15, Ink::grey}, {15, 2, Ink::clear}, {15, 5.5, Ink::clear},
+          {15, 12, Ink::orange}, {10, 12, Ink::orange}, {15, 20, Ink::clear}, {15, 24, Ink::orange},
+          {6, 24, Ink::orange}, {4, 24, Ink::clear}, {15, 28, Ink::clear}, {15, 29, Ink::grey}}},
+    };
+    useProfile("phone-notched");
+    for (const auto& c : cases) {
+        const gfx::Bitmap icon = widgets::Renderer::render(widget::CameraIconView(c.code), {30, 30}, 10, environment());
+        (void)icon.writePNG(std::string(ORVELA_TEST_OUTPUT_DIR) + "/camera-icon-" + std::to_string(c.code) + ".png");
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+            const gfx::RGBA8 px = icon.pixelAtPoint({p.x, p.y});
+            switch (p.ink) {
+            case Ink::clear: EXPECT_LT(px.a, 20); break;
+            case Ink::orange:  // #FF9500
+                EXPECT_EQ(px.a, 255);
+                EXPECT_NEAR(px.r, 255, 3);
+                EXPECT_NEAR(px.g, 149, 3);
+                EXPECT_NEAR(px.b, 0, 3);
+                break;
+            case Ink::grey:
+                EXPECT_GT(px.a, 200);
+                EXPECT_NEAR(px.r, px.g, 3);
+                EXPECT_NEAR(px.g, px.b, 6);
+                EXPECT_GT(px.r, 100);
+                EXPECT_LT(px.r, 180);
+                break;
+            }
+        }
+    }
+}
+
 // The widget's backdrop shows in the margin, the tiles' colour at the bottom of each tile.
 TEST_F(CameraTypesWidgetTest, LightAndDarkColours) {
     struct Case {
