@@ -215,6 +215,43 @@ TEST_F(GoldenHourView2Test, MessagesTakeThePlaceOfTheTimes) {
     }
 }
 
+// On an accented lock screen the "GOLDEN HOUR" label of the rectangular family and the messages
+// take the accent; the times do not.
+TEST_F(GoldenHourView2Test, TheAccentFallsOnTheLabelAndTheMessages) {
+    struct Case {
+        const char* what;
+        std::optional<Location> location;
+        bool permission;
+        WidgetFamily family;
+        std::vector<std::string> accented;
+    };
+    const Case cases[] = {
+        {"rectangular", kBrisbane, true, WidgetFamily::accessoryRectangular, {"GOLDEN HOUR"}},
+        {"circular", kBrisbane, true, WidgetFamily::accessoryCircular, {}},
+        {"inline", kBrisbane, true, WidgetFamily::accessoryInline, {}},
+        {"no permission", kBrisbane, false, WidgetFamily::accessoryRectangular, {"Location Permission Needed"}},
+        {"no place", std::nullopt, true, WidgetFamily::accessoryCircular, {"Location Not Available"}},
+    };
+    dispatch::Clock::useVirtualTime(kBrisbaneMorning);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> accented;
+        for (const auto& item : widgets::Renderer::layout(GoldenHourView2(c.location, c.permission), size(c.family),
+                                                          environment(c.family))) {
+            if (item.kind != widgets::RenderedItem::Kind::text) continue;
+            if (item.accentable) accented.push_back(item.description);
+            if (item.description.starts_with("Location")) {
+                // A message: centred within side insets of 6, on at most three lines.
+                EXPECT_NEAR(item.frame.midX(), size(c.family).width / 2, 0.5);
+                EXPECT_GE(item.frame.minX(), 6 - 1e-6);
+                EXPECT_GE(item.lineCount, 1);
+                EXPECT_LE(item.lineCount, 3);
+            }
+        }
+        EXPECT_EQ(accented, c.accented);
+    }
+}
+
 TEST_F(GoldenHourView2Test, DrawsNothingBeforeSystem16) {
     dispatch::Clock::useVirtualTime(kBrisbaneMorning);
     widgets::Environment env = environment(WidgetFamily::accessoryRectangular);
