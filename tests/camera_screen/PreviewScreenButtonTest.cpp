@@ -1,8 +1,12 @@
 // The manual-screen button by touch: the kind a tap reports, the halo that fades and goes, the
 // turn the owner gave it kept through a press, and the value layout's labels.
 #include "camera_screen/PreviewScreenButton.h"
+#include "artwork/AutoLockIcons.h"
+#include "artwork/IsoDurationAutoIcons.h"
+#include "artwork/QuickSettingsDrawerIcons.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Touch.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -102,6 +107,41 @@ TEST_F(PreviewScreenButtonTest, APressShrinksAndTheReleaseFillFollowsTheOwnersOn
         EXPECT_EQ(button->layer()->backgroundColor(), fill);
     }
     EXPECT_TRUE(owner->taps.empty()) << "a cancelled touch reports nothing";
+}
+
+// What the button draws is its kind's icon from the preview set: in the 40-point box centred in its
+// bounds, or for the ISO and duration auto and lock kinds in the rectangle it is asked to redraw,
+// with the line width 2 where the icon takes one, and nothing else.
+TEST(PreviewScreenButtonIcon, DrawsItsKindsPictureInTheCentredBoxOrTheRedrawnRectangle) {
+    using T = PreviewButtonType;
+    const struct {
+        const char* name;
+        T type;
+        gfx::Size size;
+        std::function<void()> expected;
+    } cases[] = {
+        {"padlock in a square button", T::focusLockButton, {56, 56}, [] { drawPreviewButtonLockIcon({8, 8, 40, 40}); }},
+        {"close cross, line width 2", T::closeButton, {50, 44}, [] { drawPreviewButtonCloseIcon({5, 2, 40, 40}, 2); }},
+        {"ISO auto in the screen's 72 x 40 button", T::isoAutoButton, {72, 40},
+         [] { drawPreviewButtonIsoAutoIcon({0, 0, 72, 40}, 2); }},
+        {"nothing for a kind without an icon", T::focusAutoButton, {56, 56}, [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto button = PreviewScreenButton::make({0, 0, c.size.width, c.size.height});
+        button->buttonType = c.type;
+        const gfx::Bitmap drawn = gfx::renderImage(c.size, 2, false, [&] { button->draw(button->bounds()); });
+        const gfx::Bitmap expected = gfx::renderImage(c.size, 2, false, c.expected);
+        ASSERT_EQ(drawn.pixelWidth(), expected.pixelWidth());
+        int differing = 0, painted = 0;
+        for (int y = 0; y < drawn.pixelHeight(); ++y)
+            for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                differing += drawn.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+                painted += drawn.pixel(x, y).a > 0 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(painted > 0, c.type != T::focusAutoButton);
+    }
 }
 
 TEST(PreviewButtonType, RawValuesNameTheirKindsAndTheGapsNameNone) {

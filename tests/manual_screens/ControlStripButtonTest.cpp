@@ -1,9 +1,13 @@
 // The control strip's button under a finger: how far it shrinks, that it comes back upright at full
 // size in the turn the strip gave it, the background it rests on, and which lifts count as a tap.
 #include "manual_screens/ControlStripButton.h"
+#include "artwork/AutoLockIcons.h"
+#include "artwork/FocusIcons.h"
+#include "artwork/IsoDurationLockIcons.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Touch.h"
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -89,6 +94,44 @@ TEST(ControlStripButtonTest, APressShrinksTheButtonAndTheLiftDecidesTheTap) {
         EXPECT_NEAR(background.alpha(), c.highlighted ? 0.3 : 0, 1e-6);
         EXPECT_EQ(strip->taps.size(), c.liftOutside ? 0u : 1u);
         EXPECT_EQ(impactsSoFar() - impacts, c.liftOutside ? 0u : 1u);
+    }
+}
+
+// What the button draws is its kind's icon from the strip set: in the 40-point box centred in its
+// bounds, or for the ISO and duration auto and lock kinds in
+// the rectangle it is asked to redraw; the auto/lock pair draws the letter, then the padlock.
+TEST(ControlStripButtonTest, DrawsItsKindsPictureInTheCentredBoxOrTheRedrawnRectangle) {
+    using T = PreviewButtonType;
+    const struct {
+        const char* name;
+        T type;
+        gfx::Rect frame;
+        std::function<void()> expected;
+    } cases[] = {
+        {"magnifier, line widths 2 and 1", T::focusMagnifierButton, {30, 30, 60, 50},
+         [] { drawControlStripFocusMagnifierIcon({10, 5, 40, 40}, 2, 1); }},
+        {"Auto letter, then the padlock", T::autoLockVertical, {0, 0, 40, 40}, [] {
+             drawControlStripAutoIcon({0, 0, 40, 40});
+             drawControlStripLockIcon({0, 0, 40, 40});
+         }},
+        {"duration lock in the whole rectangle", T::durationLockButton, {0, 0, 112, 54},
+         [] { drawControlStripDurationLockIcon({0, 0, 112, 54}, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto button = ControlStripButton::make(c.frame);
+        button->buttonType = c.type;
+        const gfx::Size size = c.frame.size;
+        const gfx::Bitmap drawn = gfx::renderImage(size, 2, false, [&] { button->draw(button->bounds()); });
+        const gfx::Bitmap expected = gfx::renderImage(size, 2, false, c.expected);
+        int differing = 0, painted = 0;
+        for (int y = 0; y < drawn.pixelHeight(); ++y)
+            for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                differing += drawn.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+                painted += drawn.pixel(x, y).a > 0 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(painted, 0);
     }
 }
 
