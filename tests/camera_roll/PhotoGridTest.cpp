@@ -5,12 +5,15 @@
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
+#include "artwork/FormatBadges.h"
+#include "artwork/MediaTypeBadges.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
@@ -27,6 +30,8 @@
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +116,38 @@ TEST_F(PhotoGridTest, EachAssetGetsTheFirstBadgeItsTestMeets) {
     // Every badge has a picture of 56 x 28 pt; none has none.
     EXPECT_EQ(camera_roll_badge::picture(CameraRollGBadge::raw, 2).pixelWidth(), 112);
     EXPECT_TRUE(camera_roll_badge::picture(CameraRollGBadge::none, 2).isEmpty());
+}
+
+// Each badge's picture is its routine drawn into a 56 x 28 image at the given scale with the frame
+// 0, 0, 56, 28, the lettered ones with line width 0.5, and all with corner radius 5.
+TEST(PhotoGridBadge, EachPictureIsItsRoutineInTheGridsFrame) {
+    using B = CameraRollGBadge;
+    const gfx::Rect frame{0, 0, 56, 28};
+    const std::pair<B, std::function<void()>> cases[] = {
+        {B::raw, [&] { drawFormatBadgeRAW(frame, 0.5, 5); }},
+        {B::heic, [&] { drawFormatBadgeHEIC(frame, 0.5, 5); }},
+        {B::jpeg, [&] { drawFormatBadgeJPEG(frame, 0.5, 5); }},
+        {B::png, [&] { drawFormatBadgePNG(frame, 0.5, 5); }},
+        {B::tiff, [&] { drawFormatBadgeTIFF(frame, 0.5, 5); }},
+        {B::gif, [&] { drawFormatBadgeGIF(frame, 0.5, 5); }},
+        {B::hdr, [&] { drawFormatBadgeHDR(frame, 0.5, 5); }},
+        {B::depthEffect, [&] { drawFormatBadgeDepthEffect(frame, 5); }},
+        {B::livePhoto, [&] { drawFormatBadgeLivePhoto(frame, 5); }},
+        {B::video, [&] { drawFormatBadgeVideo(frame, 5); }},
+        {B::panorama, [&] { drawFormatBadgePanorama(frame, 5); }},
+        {B::timelapse, [&] { drawFormatBadgeTimelapse(frame, 5); }},
+    };
+    for (const auto& [badge, draw] : cases) {
+        SCOPED_TRACE(static_cast<int>(badge));
+        const gfx::Bitmap shown = camera_roll_badge::picture(badge, 3);
+        const gfx::Bitmap expected = gfx::renderImage({56, 28}, 3, false, draw);
+        ASSERT_EQ(shown.pixelWidth(), 168);
+        ASSERT_EQ(shown.pixelHeight(), 84);
+        int differing = 0;
+        for (int y = 0; y < shown.pixelHeight(); ++y)
+            for (int x = 0; x < shown.pixelWidth(); ++x) differing += shown.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(PhotoGridTest, FooterCountsPhotosAndVideosPastTheThreshold) {
