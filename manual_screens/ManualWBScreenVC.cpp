@@ -8,7 +8,6 @@
 #include "platform/layers/Layer.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -36,13 +35,19 @@ void ManualWBScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
+    // The instruction keeps to the sizes its band can hold.
+    if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+        root->setMinimumContentSizeCategory(ui::ContentSizeCategory::small);
+        root->setMaximumContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    }
     const auto screen = ui::Screen::main()->bounds().size;
     centerCutoutWidth = std::min(screen.width, screen.height) * 0.5;
     // Touches wait for the controls to come in.
     root->setUserInteractionEnabled(false);
 
     const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular", 20).value_or(gfx::Font::systemFont(20));
-    manualWBLabel->setFont(ui::FontMetrics(ui::TextStyle::title3).scaledFont(base, traitCollection()));
+    manualWBLabel->setFont(base, ui::TextStyle::title3);
+    manualWBLabel->setAdjustsFontForContentSizeCategory(true);
     manualWBLabel->setTextAlignment(ui::TextAlignment::center);
     manualWBLabel->setNumberOfLines(0);
     manualWBLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);

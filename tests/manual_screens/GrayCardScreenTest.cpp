@@ -1,7 +1,10 @@
 // The gray-card screen: its layout, Set and Cancel, and a second close while one is under way.
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/ManualWBScreenVC.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -96,6 +99,86 @@ namespace {
 TEST_F(GrayCardScreenTest, ItsMarkOnlyButtonsSayWhatTheyDo) {
     EXPECT_EQ(screen->manualWBSetButton->accessibilityLabel(), "Set White Balance");
     EXPECT_EQ(screen->manualWBCancelButton->accessibilityLabel(), "Cancel");
+}
+
+
+// The screen on a given device, its controls in.
+class GrayCardOnDeviceTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        window.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
+    }
+
+    std::shared_ptr<ManualWBScreenVC> open(const std::string& profile) {
+        ui::Application::resetShared();
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        window = ui::Window::make();
+        const auto root = std::make_shared<ui::ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        const auto card = std::make_shared<ManualWBScreenVC>(false);
+        root->addChild(card);
+        root->view()->addSubview(card->view());
+        card->didMove(root);
+        card->view()->setFrame(root->view()->bounds());
+        card->view()->layoutIfNeeded();
+        return card;
+    }
+
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(GrayCardOnDeviceTest, TheWindowSetsWhereTheInstructionAndTheButtonsSit) {
+    // A portrait phone of 390 x 844: a window of 195, q = (844 - 195) / 4.
+    {
+        const auto card = open("phone-notched");
+        EXPECT_DOUBLE_EQ(*card->centerCutoutWidth, 195);
+        EXPECT_EQ(card->manualWBLabel->center(), gfx::Point(195, 162.25));
+        EXPECT_EQ(card->manualWBSetButton->center(), gfx::Point(195, 653.75));
+        EXPECT_EQ(card->manualWBCancelButton->center(), gfx::Point(195, 709.75));
+        EXPECT_EQ(card->manualWBLabel->bounds().size, gfx::Size(316, 72));
+        for (const auto& button : {card->manualWBSetButton, card->manualWBCancelButton}) {
+            EXPECT_EQ(button->bounds().size, gfx::Size(80, 40));
+            EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 10);
+        }
+    }
+    // A tablet: larger controls, the buttons in the middle of the band left of the window.
+    {
+        const auto card = open("tablet");
+        const auto v = card->view()->bounds();
+        const double c = std::min(v.size.width, v.size.height) / 2;
+        EXPECT_DOUBLE_EQ(*card->centerCutoutWidth, c);
+        EXPECT_EQ(card->manualWBLabel->center(), gfx::Point(v.midX(), (v.size.height - c) / 4));
+        EXPECT_EQ(card->manualWBSetButton->center(), gfx::Point((v.size.width - c) / 4, v.midY() - 40));
+        EXPECT_EQ(card->manualWBCancelButton->center(), gfx::Point((v.size.width - c) / 4, v.midY() + 40));
+        EXPECT_EQ(card->manualWBLabel->bounds().size, gfx::Size(360, 72));
+        for (const auto& button : {card->manualWBSetButton, card->manualWBCancelButton}) {
+            EXPECT_EQ(button->bounds().size, gfx::Size(80, 52));
+            EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 12);
+        }
+    }
+}
+
+TEST_F(GrayCardOnDeviceTest, TheInstructionFollowsTheTextSizeWithinItsLimits) {
+    const auto card = open("phone-notched");
+    const auto sizeAt = [&](ui::ContentSizeCategory category) {
+        ui::Screen::main()->setPreferredContentSizeCategory(category);
+        window->updateTraits();
+        return card->manualWBLabel->font().pointSize();
+    };
+    const double standard = sizeAt(ui::ContentSizeCategory::large);
+    const double extraExtraLarge = sizeAt(ui::ContentSizeCategory::extraExtraLarge);
+    EXPECT_GT(extraExtraLarge, standard);
+    // No larger than extra-extra-large, no smaller than small.
+    EXPECT_DOUBLE_EQ(sizeAt(ui::ContentSizeCategory::accessibilityExtraExtraExtraLarge), extraExtraLarge);
+    const double small = sizeAt(ui::ContentSizeCategory::small);
+    EXPECT_LT(small, standard);
+    EXPECT_DOUBLE_EQ(sizeAt(ui::ContentSizeCategory::extraSmall), small);
+    EXPECT_DOUBLE_EQ(sizeAt(ui::ContentSizeCategory::large), standard);
 }
 
 }  // namespace
