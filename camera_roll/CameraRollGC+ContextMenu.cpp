@@ -84,28 +84,51 @@ std::shared_ptr<ui::ContextMenuConfiguration> CameraRollGC::contextMenuConfigura
     if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(assetsFetchResults_->count())) return nullptr;
     const int item = indexPath->item;
     peakingIndex_ = item;
+    // The peeking pager starts where a tap's pager would: from the cell, over the same album.
+    const auto pager = std::make_shared<CameraRollPhotoPC>(item, false, true);
+    if (const auto geometry = cellGeometryInNavigation(*cell)) pager->startFromThumbnail(geometry->first, geometry->second);
+    pager->setAssets(assetCollection_, assetsFetchResults_);
     // A cell whose thumbnail has not arrived yet offers no menu: there is nothing to lift yet.
-    if (const auto gridCell = std::dynamic_pointer_cast<CameraRollGCell>(cell);
-        gridCell && (gridCell->imageSize().width <= 0 || gridCell->imageSize().height <= 0))
-        return nullptr;
+    const auto gridCell = std::dynamic_pointer_cast<CameraRollGCell>(cell);
+    if (!gridCell || gridCell->imageSize().width <= 0 || gridCell->imageSize().height <= 0) return nullptr;
+    // The preview at the grid's width, in the thumbnail's proportions.
+    const double width = view()->bounds().size.width;
+    const auto thumbnail = gridCell->imageSize();
+    pager->setPreferredContentSize({width, thumbnail.height / thumbnail.width * width});
     const auto asset = assetsFetchResults_->at(static_cast<std::size_t>(item));
     const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
-    const auto fetch = assetsFetchResults_;
-    const double width = view()->bounds().size.width;
     return ui::ContextMenuConfiguration::make(
-        std::to_string(item),
-        [asset, item, fetch, width]() -> std::shared_ptr<ui::ViewController> {
-            auto pager = std::make_shared<CameraRollPhotoPC>(item, false, true);
-            pager->setAssets(nullptr, fetch);
-            const int pw = asset.pixelWidth();
-            const int ph = asset.pixelHeight();
-            pager->setPreferredContentSize(pw > 0 && ph > 0 ? gfx::Size{width, width * ph / pw} : gfx::Size{width, width});
-            return pager;
-        },
+        std::to_string(item), [pager]() -> std::shared_ptr<ui::ViewController> { return pager; },
         [weak, asset, path = *indexPath](const std::vector<std::shared_ptr<ui::MenuElement>>&) -> std::shared_ptr<ui::Menu> {
             const auto self = weak.lock();
             return self ? self->contextMenu(asset, path) : nullptr;
         });
+}
+
+std::optional<ui::TargetedPreview> CameraRollGC::cellPreview(const ui::ContextMenuConfiguration& configuration) {
+    const auto& identifier = configuration.identifier();
+    if (!identifier || !isViewLoaded()) return std::nullopt;
+    // A decimal item number, with a sign allowed.
+    std::string_view digits = *identifier;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int item = 0;
+    const auto* end = digits.data() + digits.size();
+    if (digits.empty() || std::from_chars(digits.data(), end, item).ptr != end) return std::nullopt;
+    const auto cell = collectionView()->cellForItem({0, item});
+    if (!cell) return std::nullopt;
+    ui::PreviewParameters parameters;
+    parameters.backgroundColor = gfx::Color::clear();
+    return ui::TargetedPreview{cell, parameters, std::nullopt};
+}
+
+std::optional<ui::TargetedPreview> CameraRollGC::previewForHighlightingMenu(ui::ContextMenuInteraction&,
+                                                                            const ui::ContextMenuConfiguration& configuration) {
+    return cellPreview(configuration);
+}
+
+std::optional<ui::TargetedPreview> CameraRollGC::previewForDismissingMenu(ui::ContextMenuInteraction&,
+                                                                          const ui::ContextMenuConfiguration& configuration) {
+    return cellPreview(configuration);
 }
 
 void CameraRollGC::willPerformPreviewAction(ui::ContextMenuInteraction&, const ui::ContextMenuConfiguration& configuration,

@@ -348,14 +348,19 @@ void CameraRollGC::preparePager(const std::shared_ptr<CameraRollPhotoPC>& pager,
     if (!cell || !navigation) return;
     pager->setSafeAreaEdgeInsets(this->view()->safeAreaInsets());
     cell->setAlpha(0);
-    const auto navigationView = navigation->view();
-    const gfx::Rect frame = cell->superview()->convertRectTo(cell->frame(), navigationView.get());
-    const gfx::Point centre = view->convertPointTo(cell->center(), navigationView.get());
-    pager->startFromThumbnail(frame, centre);
+    if (const auto geometry = cellGeometryInNavigation(*cell)) pager->startFromThumbnail(geometry->first, geometry->second);
     pager->setAssets(assetCollection_, assetsFetchResults_);
     navigation->setDelegate(pager);
     selectedIndex_ = item;
     pager->setHideTrashButton(title() == "Recently Deleted");
+}
+
+std::optional<std::pair<gfx::Rect, gfx::Point>> CameraRollGC::cellGeometryInNavigation(const ui::View& cell) {
+    const auto navigation = navigationController();
+    if (!navigation || !cell.superview()) return std::nullopt;
+    const auto navigationView = navigation->view();
+    return std::make_pair(cell.superview()->convertRectTo(cell.frame(), navigationView.get()),
+                          collectionView()->convertPointTo(cell.center(), navigationView.get()));
 }
 
 void CameraRollGC::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {

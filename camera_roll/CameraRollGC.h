@@ -4,6 +4,7 @@
 
 #include "platform/ui/ContextMenuInteractionDelegate.h"
 #include "platform/ui/ContextMenuConfiguration.h"
+#include "platform/ui/TargetedPreview.h"
 #include "camera_roll/CameraRollStoryboard.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/photos/AssetCollection.h"
@@ -103,6 +104,13 @@ public:
                                                                            gfx::Point location) override;
     void willPerformPreviewAction(ui::ContextMenuInteraction& interaction, const ui::ContextMenuConfiguration& configuration,
                                   ui::ContextMenuInteractionAnimator& animator) override;
+    // The pressed cell lifted on a clear background, as the menu opens and as it closes; none (the
+    // default lift) when the configuration's item has no cell loaded.
+    std::optional<ui::TargetedPreview> previewForHighlightingMenu(ui::ContextMenuInteraction& interaction,
+                                                                  const ui::ContextMenuConfiguration& configuration) override;
+    std::optional<ui::TargetedPreview> previewForDismissingMenu(ui::ContextMenuInteraction& interaction,
+                                                                const ui::ContextMenuConfiguration& configuration) override;
+    int peakingIndex() const { return peakingIndex_; }
     std::shared_ptr<ui::Menu> contextMenu(const photos::Asset& asset, const ui::IndexPath& indexPath);
     void openPreviewedPhoto(const ui::ContextMenuConfiguration& configuration);
     void openInRederezo(const photos::Asset& asset);
@@ -136,6 +144,9 @@ private:
     // The layout's item size and the thumbnails' pixel size from the view's size.
     void followViewSize();
     void preparePager(const std::shared_ptr<class CameraRollPhotoPC>& pager, int item);
+    // Where a cell shows in the navigation controller's view: its frame, and its centre.
+    std::optional<std::pair<gfx::Rect, gfx::Point>> cellGeometryInNavigation(const ui::View& cell);
+    std::optional<ui::TargetedPreview> cellPreview(const ui::ContextMenuConfiguration& configuration);
     void cacheCall(const std::vector<ui::IndexPath>& indexPaths, bool start);
     double navigationBarHeight() const;
 };

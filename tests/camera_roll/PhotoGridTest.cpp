@@ -7,6 +7,8 @@
 #include "camera_roll/CameraRollGCell.h"
 #include "artwork/FormatBadges.h"
 #include "artwork/MediaTypeBadges.h"
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/ExifButton.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -22,6 +24,9 @@
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TargetedPreview.h"
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/Window.h"
@@ -300,6 +305,83 @@ TEST_F(PhotoGridTest, ACellWithoutItsThumbnailOffersNoMenu) {
     const auto configuration = grid->contextMenuConfiguration(*interaction, {10, 10});
     ASSERT_TRUE(configuration);
     EXPECT_EQ(configuration->identifier(), "1");
+}
+
+// The preview of a long-pressed cell: a peeking pager at the grid's width in the thumbnail's
+// proportions; the lifted cell, found again by the menu's identifier, on a clear background.
+TEST_F(PhotoGridTest, TheMenuPreviewsThePhotoInItsProportionsAndLiftsItsCell) {
+    for (int i = 0; i < 2; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(grid->collectionView()->cellForItem({0, 1}));
+    ASSERT_TRUE(cell);
+    const auto interaction = ui::ContextMenuInteraction::make(grid);
+    interaction->addTo(cell);
+    cell->setThumbnail(gfx::Bitmap(30, 20));
+    const auto configuration = grid->contextMenuConfiguration(*interaction, {10, 10});
+    ASSERT_TRUE(configuration && configuration->previewProvider());
+    EXPECT_EQ(grid->peakingIndex(), 1);
+    const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(configuration->previewProvider()());
+    ASSERT_TRUE(pager);
+    EXPECT_TRUE(pager->isPeeking());
+    const double width = grid->view()->bounds().size.width;
+    EXPECT_EQ(pager->preferredContentSize(), gfx::Size(width, width * 20 / 30));
+
+    struct Case {
+        const char* identifier;
+        bool lifted;
+    };
+    for (const auto& [identifier, lifted] : {Case{"1", true}, Case{"+1", true}, Case{"0", true}, Case{"7", false}, Case{"-1", false},
+                                             Case{"1x", false}, Case{"", false}}) {
+        SCOPED_TRACE(identifier);
+        const auto asked = ui::ContextMenuConfiguration::make(std::string(identifier), nullptr, nullptr);
+        for (const auto& preview : {grid->previewForHighlightingMenu(*interaction, *asked), grid->previewForDismissingMenu(*interaction, *asked)}) {
+            ASSERT_EQ(preview.has_value(), lifted);
+            if (!lifted) continue;
+            EXPECT_EQ(preview->view, grid->collectionView()->cellForItem({0, std::string(identifier) == "0" ? 0 : 1}));
+            EXPECT_EQ(preview->parameters.backgroundColor, gfx::Color::clear());
+        }
+    }
+}
+
+// A tap: a light haptic, the cell hidden for the zoom, the pager pushed as the navigation's
+// delegate; it keeps its trash button except in the album titled "Recently Deleted" (that very
+// English title, not a translation of it).
+TEST_F(PhotoGridTest, ATapPushesThePagerAndOnlyRecentlyDeletedHidesItsTrash) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    struct Case {
+        const char* title;
+        bool trashHidden;
+    };
+    for (const auto& [title, trashHidden] : {Case{"Recently Deleted", true}, Case{"All Photos", false}, Case{"Supprimés récemment", false}}) {
+        SCOPED_TRACE(title);
+        const auto grid = std::make_shared<CameraRollGC>();
+        const auto navigation = std::make_shared<ui::NavigationController>(grid);
+        auto window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        grid->collectionView()->layoutIfNeeded();
+        grid->setTitle(title);
+        const auto cell = grid->collectionView()->cellForItem({0, 1});
+        ASSERT_TRUE(cell);
+        ui::FeedbackLog::shared().clear();
+
+        grid->didSelectItem(*grid->collectionView(), {0, 1});
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "impact light"), felt.end());
+        EXPECT_EQ(cell->alpha(), 0);
+        EXPECT_EQ(grid->selectedIndex(), 1);
+        const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->delegate());
+        ASSERT_TRUE(pager);
+        EXPECT_FALSE(pager->isPeeking());
+        dispatch::Clock::advance(2);
+        EXPECT_EQ(navigation->topViewController(), pager);
+        ASSERT_TRUE(pager->exifView()->isViewLoaded());
+        EXPECT_EQ(pager->exifView()->deleteButton()->isHidden(), trashHidden);
+        // The push, once done, shows the cell again.
+        EXPECT_EQ(cell->alpha(), 1);
+    }
 }
 
 TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
