@@ -60,6 +60,7 @@ void CameraRollPhotoPC::loadView() {
     const auto self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis());
     setDataSource(self);
     setDelegate(self);
+    navigationItem()->largeTitleDisplayMode = ui::LargeTitleDisplayMode::never;
     pageScrollView_ = scrollView();
     pageScrollView_->setClipsToBounds(false);
     pageScrollView_->decelerationRate = 0.99;
@@ -80,6 +81,14 @@ void CameraRollPhotoPC::loadView() {
         setViewControllers({currentViewController_}, ui::PageViewControllerNavigationDirection::forward, false);
     }
     view()->setBackgroundColor(gfx::Color::clear());
+    // Sharing from the navigation bar.
+    std::weak_ptr<CameraRollPhotoPC> weak = self;
+    shareButton_ = ui::BarButtonItem::withImage(
+        ui::Image::systemImage("square.and.arrow.up", ui::Image::SymbolConfiguration{18, gfx::FontWeight::regular, ui::Image::SymbolScale::large}),
+        [weak](ui::BarButtonItem&) {
+            if (const auto pager = weak.lock()) pager->shareButtonPressed();
+        });
+    navigationItem()->rightBarButtonItem = shareButton_;
 }
 
 void CameraRollPhotoPC::viewDidLoad() {
@@ -91,28 +100,26 @@ void CameraRollPhotoPC::viewDidLoad() {
         if (const auto self = weak.lock()) self->handlePanGesture(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
     panGestureRecognizer_->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
+    // One finger drags the page back into the grid; two pinch it.
+    panGestureRecognizer_->setMinimumNumberOfTouches(1);
+    panGestureRecognizer_->setMaximumNumberOfTouches(1);
+    panGestureRecognizer_->setCancelsTouchesInView(true);
     panGestureRecognizer_->setEnabled(!isInitiatedFromCamera_);
     view()->addGestureRecognizer(panGestureRecognizer_);
     installExifView();
-    // Sharing from the navigation bar.
-    shareButton_ = ui::BarButtonItem::withImage(ui::Image::systemImage("square.and.arrow.up"), [weak](ui::BarButtonItem&) {
-        if (const auto self = weak.lock()) self->shareButtonPressed();
-    });
-    navigationItem()->rightBarButtonItem = shareButton_;
 }
 
 void CameraRollPhotoPC::viewWillAppear(bool) {
     if (!isPeeking_ && exifView_->parent()) exifView_->view()->setFrame(computeExifCollapsedFrame());
     if (hideTrashButton_ && exifView_->isViewLoaded()) exifView_->deleteButton()->setHidden(true);
     setNeedsStatusBarAppearanceUpdate();
-    // While the pager shows, it chooses the navigation's animations.
+    setTitle("");
+    // While the pager shows, it chooses the navigation's animations; the way back is its own.
     if (const auto navigation = navigationController()) {
         navigation->setDelegate(std::static_pointer_cast<CameraRollPhotoPC>(sharedThis()));
+        navigation->interactivePopGestureRecognizer()->setEnabled(false);
     }
-    if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController())) {
-        roll->closeButton()->setHidden(true);
-        roll->interactivePopGestureRecognizer()->setEnabled(false);
-    }
+    if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(navigationController())) roll->closeButton()->setHidden(true);
 }
 
 void CameraRollPhotoPC::viewDidAppear(bool) {

@@ -117,6 +117,7 @@ public:
     bool prefersStatusBarHidden() const override;
     bool prefersHomeIndicatorAutoHidden() const override { return prefersStatusBarHidden(); }
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
+    ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::slide; }
 
     // Paging.
     std::shared_ptr<ui::ViewController> viewControllerBefore(ui::PageViewController&, ui::ViewController& page) override;

@@ -1,0 +1,180 @@
+// The photo pager over a real library: where paging ends, the page it opens on from the camera,
+// the swipe bookkeeping, a library changed elsewhere, its bars, a peeking pager, and the pager let
+// go once it has been popped.
+#include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollPhotoVC.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/AssetCreationRequest.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include "tests/support/GreyJpeg.h"
+#include "tests/support/PhotoLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+namespace photo_pager_tests {
+namespace {
+
+using namespace photos;
+using dispatch::Clock;
+
+class PhotoPagerTest : public test_support::PhotoLibraryTest {
+protected:
+    void SetUp() override {
+        test_support::PhotoLibraryTest::SetUp();
+        ui::Application::resetShared();
+    }
+    void TearDown() override {
+        window.reset();
+        navigation.reset();
+        test_support::PhotoLibraryTest::TearDown();
+    }
+
+    std::vector<Asset> save(int count) {
+        std::vector<Asset> saved;
+        for (int i = 0; i < count; ++i) {
+            std::string id;
+            const auto error = library->performChangesAndWait([&] {
+                auto request = AssetCreationRequest::creationRequestForAsset();
+                request->addResource(ResourceType::photo, test_support::greyJpeg(32), {});
+                request->setCreationDate(foundation::Date(1000 + i));
+                id = request->placeholderLocalIdentifier();
+            });
+            EXPECT_FALSE(error);
+            saved.push_back(*library->fetchAsset(id));
+        }
+        return saved;
+    }
+    static FetchResult all() {
+        FetchOptions options;
+        options.sortDescriptors = {{"creationDate", true}};
+        return Library::shared()->fetchAssets(options);
+    }
+    // The pager pushed (without animation) over a plain controller, as the grid pushes it.
+    std::shared_ptr<CameraRollPhotoPC> open(int item, bool fromCamera = false) {
+        auto pager = std::make_shared<CameraRollPhotoPC>(item, fromCamera, false);
+        if (!fromCamera) pager->setAssets(nullptr, all());
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        Clock::advance(0);
+        navigation->pushViewController(pager, false);
+        Clock::advance(1);
+        return pager;
+    }
+    static int indexOf(const std::shared_ptr<ui::ViewController>& page) {
+        const auto photo = std::dynamic_pointer_cast<CameraRollPhotoVC>(page);
+        return photo ? photo->assetIndexNumber() : -1;
+    }
+
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace
+
+TEST_F(PhotoPagerTest, PagingEndsAtTheFirstAndTheLastAssetAndOneAssetPagesNowhere) {
+    for (const int count : {1, 3}) {
+        SCOPED_TRACE(count);
+        std::vector<Asset> previous;
+        const auto before = all();
+        for (std::size_t i = 0; i < before.count(); ++i) previous.push_back(before.at(i));
+        if (!previous.empty()) {
+            ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets(previous); }));
+        }
+        save(count);
+        const auto pager = open(0);
+        for (int i = 0; i < count; ++i) {
+            const auto page = pager->makePage(i);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(indexOf(pager->viewControllerBefore(*pager, *page)), i == 0 ? -1 : i - 1) << i;
+            EXPECT_EQ(indexOf(pager->viewControllerAfter(*pager, *page)), i == count - 1 ? -1 : i + 1) << i;
+        }
+        // Only photo pages have neighbours.
+        ui::ViewController other;
+        EXPECT_FALSE(pager->viewControllerAfter(*pager, other));
+        EXPECT_FALSE(pager->viewControllerBefore(*pager, other));
+    }
+}
+
+TEST_F(PhotoPagerTest, FromTheCameraItOpensOnTheNewestPhotoWhateverItWasGiven) {
+    save(3);
+    const auto pager = open(1, true);
+    EXPECT_EQ(indexOf(pager->firstPage()), 2);
+    EXPECT_EQ(indexOf(pager->viewControllers().front()), 2);
+}
+
+TEST_F(PhotoPagerTest, ThePendingPageBecomesCurrentAndAnAbandonedSwipeKeepsThePageShown) {
+    save(3);
+    const auto pager = open(0);
+    const auto shown = pager->firstPage();
+    ASSERT_EQ(indexOf(shown), 0);
+    // Two swipes in quick succession: the first one's page is current before the second is tracked.
+    const auto first = pager->makePage(1);
+    pager->pageViewControllerWillTransition(*pager, {first});
+    EXPECT_EQ(pager->firstPage(), shown);
+    pager->pageViewControllerWillTransition(*pager, {pager->makePage(2)});
+    EXPECT_EQ(pager->firstPage(), first);
+    // The swipe is abandoned: the page still shown is the current one.
+    pager->pageViewControllerDidFinishAnimating(*pager, true, {shown}, false);
+    EXPECT_EQ(pager->firstPage(), pager->viewControllers().front());
+    EXPECT_EQ(indexOf(pager->firstPage()), 0);
+}
+
+TEST_F(PhotoPagerTest, PhotosDeletedElsewhereLeaveThePagesAsTheyWere) {
+    const auto saved = save(3);
+    const auto pager = open(2);
+    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({saved[0]}); }));
+    Clock::advance(1);
+    EXPECT_EQ(indexOf(pager->firstPage()), 2);
+    const auto last = pager->makePage(2);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->asset().localIdentifier(), saved[2].localIdentifier());
+}
+
+TEST_F(PhotoPagerTest, ItsBarsHideWithTheNavigationBarAndCarryTheShareSymbol) {
+    save(1);
+    const auto pager = open(0);
+    EXPECT_FALSE(pager->prefersStatusBarHidden());
+    navigation->setNavigationBarHidden(true, false);
+    EXPECT_TRUE(pager->prefersStatusBarHidden());
+    EXPECT_TRUE(pager->prefersHomeIndicatorAutoHidden());
+    EXPECT_EQ(pager->preferredStatusBarStyle(), ui::StatusBarStyle::lightContent);
+    EXPECT_EQ(pager->preferredStatusBarUpdateAnimation(), ui::StatusBarAnimation::slide);
+    EXPECT_EQ(pager->navigationItem()->largeTitleDisplayMode, ui::LargeTitleDisplayMode::never);
+    EXPECT_FALSE(navigation->interactivePopGestureRecognizer()->isEnabled());
+    const auto share = pager->navigationItem()->rightBarButtonItem;
+    ASSERT_TRUE(share && share->image());
+    EXPECT_EQ(share->image()->symbolConfiguration(),
+              (ui::Image::SymbolConfiguration{18, gfx::FontWeight::regular, ui::Image::SymbolScale::large}));
+}
+
+TEST_F(PhotoPagerTest, APeekingPagerHasNoPanelAndStaysClear) {
+    save(2);
+    const auto pager = std::make_shared<CameraRollPhotoPC>(1, false, true);
+    pager->setAssets(nullptr, all());
+    pager->view();
+    EXPECT_EQ(indexOf(pager->firstPage()), 1);
+    EXPECT_FALSE(pager->exifView()->parent());
+    EXPECT_EQ(pager->view()->backgroundColor(), gfx::Color::clear());
+}
+
+TEST_F(PhotoPagerTest, APoppedPagerIsLetGo) {
+    save(2);
+    std::weak_ptr<CameraRollPhotoPC> weak;
+    {
+        const auto pager = open(1);
+        weak = pager;
+    }
+    navigation->popViewController(false);
+    Clock::advance(2);
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace photo_pager_tests
