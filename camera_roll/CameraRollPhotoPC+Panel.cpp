@@ -194,21 +194,25 @@ void CameraRollPhotoPC::viewWillTransition(gfx::Size size, const std::shared_ptr
         if (self->isExifExpanded_) {
             panel->setFrame(self->computeExifExpandedFrame());
         } else {
-            // A hidden panel stays hidden: its shift is kept.
-            auto frame = self->computeExifCollapsedFrame();
-            frame.origin.y += panel->transform().ty;
-            panel->setFrame(frame);
+            // A hidden panel stays hidden: its shift is kept, as the transform, over the new
+            // resting frame (setting the frame leaves the transform on top of it).
+            panel->setFrame(self->computeExifCollapsedFrame());
         }
+        self->exifView_->collectionView()->collectionViewLayout()->invalidateLayout();
     };
     const auto completion = [weak](ui::TransitionCoordinator&) {
         const auto self = weak.lock();
         if (!self) return;
         const auto v = self->viewIfLoaded();
         if (!v || !v->window()) return;
+        const auto cards = self->exifView_->collectionView();
+        cards->collectionViewLayout()->invalidateLayout();
         self->exifView_->refreshHistogramAndFullExifCells();
         v->setUserInteractionEnabled(true);
         self->exifCollapsedFrame_ = self->computeExifCollapsedFrame();
         self->exifExpandedFrame_ = self->computeExifExpandedFrame();
+        // The scroll bar keeps clear of the bottom inset of the turned screen.
+        cards->verticalScrollIndicatorInsets = {16, 0, self->exifPanelGeometry().windowBottomInset + 22, 0};
     };
     if (!coordinator) return;
     coordinator->animate(alongside, completion);

@@ -3,6 +3,10 @@
 // go once it has been popped.
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "camera_roll/ExifViewVC.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Screen.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
@@ -32,7 +36,30 @@ protected:
     void TearDown() override {
         window.reset();
         navigation.reset();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
         test_support::PhotoLibraryTest::TearDown();
+    }
+
+    struct Resource {
+        ResourceType type;
+        std::string typeIdentifier;  // empty: read from the data
+        bool movie = false;
+    };
+    Asset saveAsset(const std::vector<Resource>& resources) {
+        static const foundation::Bytes movie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
+        std::string id;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            for (const auto& r : resources) {
+                ResourceCreationOptions options;
+                if (!r.typeIdentifier.empty()) options.uniformTypeIdentifier = r.typeIdentifier;
+                request->addResource(r.type, r.movie ? movie : test_support::greyJpeg(32), options);
+            }
+            id = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error);
+        return *library->fetchAsset(id);
     }
 
     std::vector<Asset> save(int count) {
@@ -175,6 +202,67 @@ TEST_F(PhotoPagerTest, APoppedPagerIsLetGo) {
     navigation->popViewController(false);
     Clock::advance(2);
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(PhotoPagerTest, TheBadgesNameTheFormatsOfThePhotoOnScreen) {
+    using Badges = std::pair<std::optional<std::string>, std::optional<std::string>>;
+    struct Case {
+        const char* name;
+        std::vector<Resource> resources;
+        Badges badges;
+    };
+    const Case cases[] = {
+        {"JPEG", {{ResourceType::photo, ""}}, {"jpeg", std::nullopt}},
+        {"HEIC with a RAW beside it", {{ResourceType::photo, "public.heic"}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}},
+         {"heic", "DNG"}},
+        {"RAW alone", {{ResourceType::photo, "com.adobe.raw-image"}}, {"DNG", std::nullopt}},
+        {"Live Photo", {{ResourceType::photo, ""}, {ResourceType::pairedVideo, "com.apple.quicktime-movie", true}}, {"LIVE", "LP"}},
+        {"video", {{ResourceType::video, "com.apple.quicktime-movie", true}}, {std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases) saveAsset(c.resources);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto pager = open(static_cast<int>(i));
+        EXPECT_EQ(pager->fileTypeBadges(), std::optional<Badges>(cases[i].badges));
+    }
+}
+
+// Turned sideways and back, the panel takes the new frame and lays its cards out at its new
+// width, its scroll bar clear of the new bottom inset; a panel the page hid stays hidden.
+TEST_F(PhotoPagerTest, TurningLaysThePanelOutAgain) {
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    save(1);
+    const auto pager = open(0);
+    const auto panel = pager->exifView();
+    const auto cards = panel->collectionView();
+    const auto cardWidths = [&] {
+        cards->layoutIfNeeded();
+        std::vector<double> widths;
+        for (const auto& cell : cards->visibleCells()) widths.push_back(cell->bounds().size.width);
+        return widths;
+    };
+    ASSERT_FALSE(cardWidths().empty());
+    const double portraitWidth = cardWidths().front();
+    window->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, true);
+    Clock::advance(1);
+    EXPECT_EQ(panel->view()->frame(), pager->computeExifCollapsedFrame());
+    EXPECT_DOUBLE_EQ(panel->view()->bounds().size.width, 375);
+    for (const double width : cardWidths()) EXPECT_LE(width, 375) << "cards laid out for the portrait width " << portraitWidth;
+    EXPECT_DOUBLE_EQ(cards->verticalScrollIndicatorInsets.bottom, window->safeAreaInsets().bottom + 22);
+    EXPECT_DOUBLE_EQ(cards->verticalScrollIndicatorInsets.top, 16);
+
+    pager->setExifViewHidden(true);
+    const double shift = panel->view()->transform().ty;
+    ASSERT_GT(shift, 0);
+    window->setInterfaceOrientation(ui::InterfaceOrientation::portrait, true);
+    Clock::advance(1);
+    EXPECT_DOUBLE_EQ(panel->view()->transform().ty, shift);
+    EXPECT_DOUBLE_EQ(panel->view()->frame().origin.y, pager->computeExifCollapsedFrame().origin.y + shift);
+    EXPECT_DOUBLE_EQ(cards->verticalScrollIndicatorInsets.bottom, window->safeAreaInsets().bottom + 22);
+    for (const double width : cardWidths()) EXPECT_LE(width, panel->view()->bounds().size.width);
+    // Shown again, it rests where the turned screen puts it.
+    pager->setExifViewHidden(false);
+    EXPECT_EQ(panel->view()->frame(), pager->computeExifCollapsedFrame());
 }
 
 }  // namespace photo_pager_tests
