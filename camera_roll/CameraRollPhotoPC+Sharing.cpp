@@ -56,7 +56,10 @@ void presentShareSheet(CameraRollPhotoPC& pager, ui::ActivityItem item, std::opt
         return;
     }
     const auto weak = weakPager(pager);
-    const auto sheet = AssetSharing::makeShareSheet(std::move(item), std::move(staged), nullptr);
+    // On a tablet the sheet stands beside the share button it came from.
+    const auto navigation = pager.navigationController();
+    const auto sheet = AssetSharing::makeShareSheet(std::move(item), std::move(staged),
+                                                    navigation ? navigation->viewForBarButtonItem(pager.navigationItem()->rightBarButtonItem) : nullptr);
     pager.present(sheet, true, [weak] {
         if (const auto self = weak.lock()) self->enableNavigationTouches();
     });

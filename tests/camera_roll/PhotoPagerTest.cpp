@@ -8,6 +8,9 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/ui/Application.h"
@@ -20,6 +23,9 @@
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace photo_pager_tests {
 namespace {
@@ -94,6 +100,15 @@ protected:
         navigation->pushViewController(pager, false);
         Clock::advance(1);
         return pager;
+    }
+    // Turns the main queue, the other queues working meanwhile, until `condition` holds.
+    static bool runUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!dispatch::RunLoop::main().runUntil(condition, 0)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
     }
     static int indexOf(const std::shared_ptr<ui::ViewController>& page) {
         const auto photo = std::dynamic_pointer_cast<CameraRollPhotoVC>(page);
@@ -263,6 +278,56 @@ TEST_F(PhotoPagerTest, TurningLaysThePanelOutAgain) {
     // Shown again, it rests where the turned screen puts it.
     pager->setExifViewHidden(false);
     EXPECT_EQ(panel->view()->frame(), pager->computeExifCollapsedFrame());
+}
+
+// Deleting the photo on screen: the one that took its place shows (going forward), from the last
+// page the one before it (going back), and with the album's last photo the pager goes at once.
+TEST_F(PhotoPagerTest, DeletingShowsThePhotoThatTookItsPlaceOrGoesBack) {
+    struct Case {
+        int count, deleted, shown;
+    };
+    for (const auto& [count, deleted, shown] : {Case{3, 1, 1}, Case{3, 2, 1}, Case{3, 0, 0}, Case{1, 0, -1}}) {
+        SCOPED_TRACE(std::to_string(deleted) + " of " + std::to_string(count));
+        std::vector<Asset> previous;
+        const auto before = all();
+        for (std::size_t i = 0; i < before.count(); ++i) previous.push_back(before.at(i));
+        if (!previous.empty()) {
+            ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets(previous); }));
+        }
+        const auto saved = save(count);
+        const auto pager = open(deleted);
+        const std::string following = deleted + 1 < count ? saved[static_cast<std::size_t>(deleted + 1)].localIdentifier() : "";
+        ui::FeedbackLog::shared().clear();
+        pager->deleteCurrentAsset();
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "notification warning"), felt.end());
+        if (shown < 0) {
+            ASSERT_TRUE(runUntil([&] { return navigation->topViewController() != pager; }));
+            EXPECT_EQ(navigation->viewControllers().size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return all().count() == static_cast<std::size_t>(count - 1) && indexOf(pager->firstPage()) == shown &&
+                                          pager->firstPage()->asset().localIdentifier() != saved[static_cast<std::size_t>(deleted)].localIdentifier(); }));
+        Clock::advance(1);
+        EXPECT_EQ(pager->viewControllers().front(), pager->firstPage());
+        if (!following.empty()) {
+            EXPECT_EQ(pager->firstPage()->asset().localIdentifier(), following);
+        }
+    }
+}
+
+TEST_F(PhotoPagerTest, OnATabletTheShareSheetStandsBesideTheShareButton) {
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("tablet")));
+    save(1);
+    const auto pager = open(0);
+    pager->shareButtonPressed();
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(pager->presentedViewController()) != nullptr; }));
+    Clock::advance(1);
+    const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(pager->presentedViewController());
+    ASSERT_EQ(sheet->activityItems().size(), 1u);
+    EXPECT_TRUE(sheet->activityItems().front().data) << "a photo shares its image data";
+    EXPECT_EQ(sheet->popoverSourceView.lock(), navigation->viewForBarButtonItem(pager->navigationItem()->rightBarButtonItem));
+    EXPECT_TRUE(navigation->view()->isUserInteractionEnabled());
 }
 
 }  // namespace photo_pager_tests
