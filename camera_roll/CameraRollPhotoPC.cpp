@@ -367,6 +367,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
                 self->currentViewController_->view()->setCenter(self->view()->center());
             }
             self->view()->setUserInteractionEnabled(true);
+            self->exifView_->panGestureRecognizer()->setEnabled(true);
             if (bar) bar->setUserInteractionEnabled(true);
         }
         if (live && live->transitionWasCancelled()) {
@@ -376,7 +377,12 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
                 g->view()->removeFromSuperview();
                 if (const auto cell = g->collectionView()->cellForItem({0, g->selectedIndex()})) cell->setAlpha(1);
             }
-            if (self->currentViewController_ && self->currentViewController_->videoPlayButton()) self->currentViewController_->videoPlayButton()->setAlpha(1);
+            if (self->currentViewController_ && self->currentViewController_->videoPlayButton()) {
+                const auto button = self->currentViewController_->videoPlayButton();
+                button->setAlpha(1);
+                ui::View::animate(0.3, 0, 0.7, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseOut,
+                                  [button] { button->setTransform(gfx::AffineTransform::identity()); });
+            }
             live->completeTransition(false);
         } else {
             if (const auto roll = std::dynamic_pointer_cast<CameraRollVC>(self->navigationController())) {
@@ -408,7 +414,15 @@ bool CameraRollPhotoPC::gestureRecognizerShouldBegin(ui::GestureRecognizer& reco
     const auto navigation = navigationController();
     if (!navigation || navigation->viewControllers().size() <= 1) return false;
     if (!currentViewController_ || currentViewController_->zoomScale() != 1) return false;
-    return !isExifExpanded_;
+    if (isExifExpanded_) return false;
+    // A drag that starts on the metadata panel is the panel's.
+    if (exifView_->isViewLoaded() && exifView_->view()->superview()) {
+        const auto now = panGestureRecognizer_->location(view().get());
+        const gfx::Point start{now.x - t.x, now.y - t.y};
+        const auto panel = exifView_->view();
+        if (panel->superview()->convertRectTo(panel->frame(), view().get()).contains(start)) return false;
+    }
+    return true;
 }
 
 void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
@@ -424,6 +438,14 @@ void CameraRollPhotoPC::handlePanGesture(ui::PanGestureRecognizer& recognizer) {
             interactiveTransition_ = std::make_shared<ui::PercentDrivenInteractiveTransition>();
             transitionInProgress_ = true;
             if (const auto navigation = navigationController()) navigation->popViewController(true);
+            // The play button shrinks away, the panel slides off and keeps still until the drag ends.
+            if (const auto button = currentViewController_->videoPlayButton()) {
+                ui::View::animate(0.1, 0, ui::ViewAnimationOptions::curveEaseOut | ui::ViewAnimationOptions::beginFromCurrentState,
+                                  [button] { button->setTransform(gfx::AffineTransform::scaling(0.01, 0.01)); },
+                                  [button](bool) { button->setAlpha(0); });
+            }
+            ui::View::animate(0.2, [self = std::static_pointer_cast<CameraRollPhotoPC>(sharedThis())] { self->setExifViewOffscreen(true, false); });
+            exifView_->panGestureRecognizer()->setEnabled(false);
             ui::SelectionFeedbackGenerator generator;
             app::hapticSelection(generator);
             break;
@@ -491,4 +513,5 @@ void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocit
 
 void CameraRollPhotoPC::restorePageAfterCancelledPop() {
     if (currentViewController_) currentViewController_->view()->setCenter(view()->center());
+    if (!isExifExpanded_ && exifView_->isViewLoaded()) exifView_->view()->setTransform(gfx::AffineTransform::identity());
 }

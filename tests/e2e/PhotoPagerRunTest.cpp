@@ -196,3 +196,38 @@ TEST_F(PhotoPagerRunTest, PagesBetweenPhotosAndZoomsByDoubleTapAndPinch) {
     EXPECT_NE(lineOf(panel, "[ExifViewVC]").find("(0, 253.2, 390, 610.8)"), std::string::npos) << lineOf(panel, "[ExifViewVC]");
 }
 }  // namespace photo_pager_run_tests
+
+namespace photo_pager_run_tests {
+
+// Dragging a photo opened from the grid down: a drag that starts on the metadata panel leaves the
+// pager; a short slow drag on the page springs back with the panel in its place again; a fast
+// flick pops the pager back into the grid.
+TEST_F(PhotoPagerRunTest, OnlyADragOnThePageMayPopItAndAShortOneSpringsBack) {
+    std::string imports;
+    for (int i = 0; i < 3; ++i) imports += " --import " + writeColour(home.path, i, {static_cast<std::uint8_t>(60 * i), 90, 200, 255}).string();
+    const std::string toPager = "wait-until camera-ready 120\nkey cmd+l\nwait-until idle 120\nkey cmd+l\n"
+                                "wait-until presented CameraRollVC 120\nwait-until still 120\n"
+                                "tap 50 69\nwait-until still 120\nwait-until idle 120\ntap 48 140\nwait-until still 120\nwait-until idle 120\n";
+    const auto result = run("drags",
+                            toPager + "dump " + at("pager.txt") + "\ndrag 100 712 100 843 0.5\nwait-until still 120\nwait-until idle 120\ndump " +
+                                at("panel-drag.txt") + "\ndrag 195 300 195 360 0.6\nwait-until still 120\nwait-until idle 120\ndump " +
+                                at("short.txt") + "\nsnapshot " + at("short.png") + "\ndrag 195 300 195 360 0.03\nwait-until still 120\n"
+                                "wait-until idle 120\ndump " + at("flick.txt") + "\nquit\n",
+                            std::string(e2e::kGuidesSeen) + " --photos-answer granted" + imports);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    e2e::keepForLooking(at("short.png"), "photo-pager-after-short-drag.png");
+    const auto pager = e2e::readFile(at("pager.txt"));
+    const auto panelLine = lineOf(pager, "[ExifViewVC]");
+    ASSERT_NE(pager.find("[CameraRollPhotoPC]"), std::string::npos) << pager;
+    ASSERT_NE(panelLine, "");
+    for (const char* name : {"panel-drag.txt", "short.txt"}) {
+        const auto shown = e2e::readFile(at(name));
+        EXPECT_NE(shown.find("[CameraRollPhotoPC]"), std::string::npos) << name;
+        EXPECT_EQ(lineOf(shown, "[ExifViewVC]"), panelLine) << name << ": the panel rests where it was";
+    }
+    const auto flicked = e2e::readFile(at("flick.txt"));
+    EXPECT_EQ(flicked.find("[CameraRollPhotoPC]"), std::string::npos) << flicked;
+    EXPECT_NE(flicked.find("[CameraRollGC]"), std::string::npos);
+}
+
+}  // namespace photo_pager_run_tests
