@@ -7,6 +7,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/Transaction.h"
 #include "platform/photos/ImageManager.h"
@@ -306,25 +307,38 @@ void CameraRollPhotoVC::showDownloadProgress(double progress) {
         view->layer()->addSublayer(progressViewShape_);
         placeOverlays();
     }
-    // Even the first report shows an eighth of the pie.
+    // Even the first report shows an eighth of the pie, filling over 0.2 s from where it stands.
     const double end = std::max(progress, 0.125);
     const auto ring = progressViewShape_;
+    const auto fill = layers::BasicAnimation::make("strokeEnd");
+    fill->fromValue = ring->strokeEnd();
+    fill->toValue = end;
+    fill->duration = 0.2;
+    fill->fillMode = layers::FillMode::forwards;
+    fill->isRemovedOnCompletion = false;
+    fill->setValue(foundation::Value(std::string(kProgressViewAnimation)), "id");
+    fill->didStop = [weak = std::weak_ptr<CameraRollPhotoVC>(std::static_pointer_cast<CameraRollPhotoVC>(sharedThis()))](
+                        const layers::Animation& animation, bool) {
+        if (const auto self = weak.lock()) self->progressAnimationDidStop(animation);
+    };
+    ring->add(fill);
     layers::Transaction::begin();
-    layers::Transaction::setAnimationDuration(0.2);
-    layers::Transaction::setCompletionBlock([weak = std::weak_ptr<CameraRollPhotoVC>(
-                                                 std::static_pointer_cast<CameraRollPhotoVC>(sharedThis())),
-                                             ring] {
-        const auto self = weak.lock();
-        if (!self || self->progressViewShape_ != ring || ring->strokeEnd() <= 0.99) return;
-        layers::Transaction::begin();
-        layers::Transaction::setAnimationDuration(0.3);
-        layers::Transaction::setCompletionBlock([weak] {
-            if (const auto page = weak.lock()) page->removeDownloadProgress();
-        });
-        ring->setOpacity(0);
-        layers::Transaction::commit();
-    });
+    layers::Transaction::setDisableActions(true);
     ring->setStrokeEnd(end);
+    layers::Transaction::commit();
+}
+
+void CameraRollPhotoVC::progressAnimationDidStop(const layers::Animation& animation) {
+    if (animation.value("id").stringValue() != std::optional<std::string>(kProgressViewAnimation)) return;
+    const auto ring = progressViewShape_;
+    // A full pie fades out and goes; one below it stays for the next report.
+    if (!ring || ring->strokeEnd() <= 0.99) return;
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(0.3);
+    layers::Transaction::setCompletionBlock([weak = std::weak_ptr<CameraRollPhotoVC>(std::static_pointer_cast<CameraRollPhotoVC>(sharedThis()))] {
+        if (const auto page = weak.lock()) page->removeDownloadProgress();
+    });
+    ring->setOpacity(0);
     layers::Transaction::commit();
 }
 

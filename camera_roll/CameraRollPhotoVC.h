@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/foundation/ValueDictionary.h"
 #include "platform/imaging/Image.h"
+#include "platform/layers/Animation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
@@ -34,6 +35,8 @@ class CameraRollPhotoVC : public ui::ViewController,
 public:
     static constexpr double kMinimumZoomScale = 1.0;
     static constexpr double kMaximumZoomScale = 5.0;
+    // Marks the download pie's fills.
+    static constexpr const char* kProgressViewAnimation = "progressViewAnimation";
 
     CameraRollPhotoVC(photos::Asset asset, int assetIndexNumber, bool isPeeking = false);
 
@@ -82,6 +85,8 @@ public:
     // The download ring at a progress (at least an eighth shows); full, it fades away.
     void showDownloadProgress(double progress);
     void removeDownloadProgress();
+    // The end of a fill of the pie: a full pie fades and goes.
+    void progressAnimationDidStop(const layers::Animation& animation);
 
     // ---- Live Photo and video -----------------------------------------------------------------------
     bool isLivePhoto() const;

@@ -7,7 +7,10 @@
 #include "camera_roll/PeekingEXIFSummary.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/DepthData.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/Window.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MatteType.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "tests/support/GreyJpeg.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -452,6 +456,40 @@ TEST(CameraRollTextSize, TheRollAndItsPanelStopGrowingBelowTheAccessibilitySizes
     ui::Screen::main()->setPreferredContentSizeCategory(saved);
     // Its bar's buttons are in the label colour, as its titles are, not the system's blue.
     EXPECT_EQ(roll->navigationBar()->tintColor(), gfx::Color::label());
+}
+
+
+// The download pie: the first report shows at least an eighth, animated; a pie that reaches the
+// full circle fades and goes, one below it stays.
+TEST_F(PhotoPageTest, TheDownloadPieShowsAtLeastAnEighthAndGoesOnceFull) {
+    const auto asset = save(test_support::greyJpeg(32));
+    const auto window = ui::Window::make();
+    const auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, false);
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    const auto pie = [&]() -> std::shared_ptr<layers::ShapeLayer> {
+        for (const auto& layer : page->view()->layer()->sublayers()) {
+            if (auto shape = std::dynamic_pointer_cast<layers::ShapeLayer>(layer)) return shape;
+        }
+        return nullptr;
+    };
+    page->showDownloadProgress(0.01);
+    const auto ring = pie();
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->bounds().size, gfx::Size(36, 36));
+    const auto bounds = page->view()->bounds();
+    const auto insets = page->view()->safeAreaInsets();
+    EXPECT_EQ(ring->position(), gfx::Point(bounds.maxX() - (insets.right + 34), insets.top + 42));
+    EXPECT_DOUBLE_EQ(ring->strokeEnd(), 0.125);
+    EXPECT_FALSE(ring->animationKeys().empty()) << "the pie fills over 0.2 s";
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(pie(), ring) << "a pie below the full circle stays";
+    page->showDownloadProgress(0.995);
+    dispatch::Clock::advance(0.25);
+    EXPECT_EQ(pie(), ring);
+    dispatch::Clock::advance(0.5);
+    EXPECT_FALSE(pie()) << "the full pie fades and goes";
 }
 
 }  // namespace photo_page_tests
