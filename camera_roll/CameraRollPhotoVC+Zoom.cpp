@@ -6,6 +6,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TransitionCoordinator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,7 +137,9 @@ gfx::Rect CameraRollPhotoVC::imageFrame() const {
 }
 
 void CameraRollPhotoVC::prepareMaskView(double cornerRadius) {
-    if (!maskView_) maskView_ = ui::View::make();
+    // A mask in place stays as it is (its corners too) until it is removed.
+    if (maskView_) return;
+    maskView_ = ui::View::make();
     maskView_->setFrame(imageFrame());
     maskView_->setBackgroundColor(gfx::Color::black());
     maskView_->layer()->setCornerRadius(cornerRadius);
@@ -159,4 +162,20 @@ gfx::Rect CameraRollPhotoVC::squareCropRect() const {
 void CameraRollPhotoVC::removeMaskView() {
     if (const auto view = viewIfLoaded()) view->layer()->setMask(nullptr);
     maskView_.reset();
+}
+
+void CameraRollPhotoVC::viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+    const std::weak_ptr<CameraRollPhotoVC> weak = std::static_pointer_cast<CameraRollPhotoVC>(sharedThis());
+    const auto unzoom = [weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (self->photoScrollView_ && self->photoScrollView_->zoomScale() != 1) self->photoScrollView_->setZoomScale(1, false);
+        self->placeOverlays();
+    };
+    if (coordinator) {
+        coordinator->animate([unzoom](ui::TransitionCoordinator&) { unzoom(); });
+    } else {
+        unzoom();
+    }
+    ui::ViewController::viewWillTransition(size, coordinator);
 }

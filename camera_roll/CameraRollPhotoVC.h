@@ -76,6 +76,8 @@ public:
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void viewSafeAreaInsetsDidChange() override;
+    // Turned: the picture goes back to zoom 1 and the overlays to their places.
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
     // (Re)loads the still at screen resolution: a degraded picture may come first, then the final one.
     void updateStaticImage();

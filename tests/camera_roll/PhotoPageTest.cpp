@@ -11,6 +11,8 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Window.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/layers/Layer.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/MatteType.h"
@@ -490,6 +492,49 @@ TEST_F(PhotoPageTest, TheDownloadPieShowsAtLeastAnEighthAndGoesOnceFull) {
     EXPECT_EQ(pie(), ring);
     dispatch::Clock::advance(0.5);
     EXPECT_FALSE(pie()) << "the full pie fades and goes";
+}
+
+
+// A portrait photo on the turned phone: the picture's rectangle has bars left and right only; the
+// mask keeps its first corners however often it is prepared, and its square crop is centred; a
+// zoomed picture goes back to zoom 1 when the phone turns.
+TEST_F(PhotoPageTest, APortraitPhotoSidewaysAndTurnedBack) {
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    auto pixels = imaging::PixelBuffer::make(200, 300, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 300; ++y) std::memset(pixels->row(y), 0x80, 4 * 200);
+    auto destination = imaging::ImageDestination::createWithData("public.png").valueOr(nullptr);
+    ASSERT_TRUE(destination && destination->addImage(imaging::Image::make(pixels), {}) && destination->finalize());
+    const auto asset = save(destination->data());
+    auto window = ui::Window::make();
+    const auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, false);
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    window->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, false);
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(runUntil([&] { return page->imageView()->image() != nullptr; }));
+    const auto bounds = page->view()->bounds();
+    ASSERT_GT(bounds.size.width, bounds.size.height);
+    const auto shown = page->imageRectInView();
+    EXPECT_GT(shown.origin.x, 0);
+    EXPECT_DOUBLE_EQ(shown.origin.y, 0);
+    EXPECT_NEAR(shown.size.width / shown.size.height, 200.0 / 300.0, 1e-3);
+
+    page->prepareMaskView(12);
+    page->prepareMaskView(0);
+    ASSERT_TRUE(page->maskView());
+    EXPECT_DOUBLE_EQ(page->maskView()->layer()->cornerRadius(), 12);
+    const auto mask = page->maskView()->bounds();
+    EXPECT_EQ(page->squareCropRect(), gfx::Rect(0, (mask.size.height - mask.size.width) / 2, mask.size.width, mask.size.width));
+    EXPECT_DOUBLE_EQ(page->maskScale({0, 0, 80, 80}), 80 / mask.size.width);
+    page->removeMaskView();
+    EXPECT_FALSE(page->maskView());
+
+    page->photoScrollView()->setZoomScale(3, false);
+    window->setInterfaceOrientation(ui::InterfaceOrientation::portrait, true);
+    dispatch::Clock::advance(1);
+    EXPECT_DOUBLE_EQ(page->photoScrollView()->zoomScale(), 1);
+    window.reset();
+    ui::Screen::configure(nullptr);
 }
 
 }  // namespace photo_page_tests
