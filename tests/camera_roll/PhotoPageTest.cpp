@@ -28,7 +28,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "tests/support/DetailedMovie.h"
 #include "tests/support/GreyJpeg.h"
+#include "platform/media/Player.h"
+#include "platform/ui/PlayerViewController.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -535,6 +538,63 @@ TEST_F(PhotoPageTest, APortraitPhotoSidewaysAndTurnedBack) {
     EXPECT_DOUBLE_EQ(page->photoScrollView()->zoomScale(), 1);
     window.reset();
     ui::Screen::configure(nullptr);
+}
+
+
+// A video page: a round play button in the middle that presses to one player over the page, however
+// quickly pressed again; as a peek, no button, and the video plays inside the page, muted and
+// without controls.
+TEST_F(PhotoPageTest, AVideoPlaysFromItsButtonOrInsideThePeek) {
+    const auto movie = root / "movie.mov";
+    ASSERT_TRUE(test_support::writeDetailedMovie(movie));
+    std::string id;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto request = AssetCreationRequest::creationRequestForAsset();
+        ResourceCreationOptions options;
+        options.uniformTypeIdentifier = "com.apple.quicktime-movie";
+        request->addResource(ResourceType::video, foundation::URL::fileURL(movie), options);
+        id = request->placeholderLocalIdentifier();
+    }));
+    const auto asset = *library->fetchAsset(id);
+    for (const bool peeking : {false, true}) {
+        SCOPED_TRACE(peeking ? "peek" : "page");
+        auto window = ui::Window::make();
+        const auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, peeking);
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(1);
+        const auto button = page->videoPlayButton();
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(page->photoScrollView()->isUserInteractionEnabled()) << "a video does not zoom";
+        EXPECT_EQ(button->bounds().size, gfx::Size(72, 72));
+        EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 36);
+        EXPECT_EQ(button->center(), gfx::Point(page->view()->bounds().midX(), page->view()->bounds().midY()));
+        EXPECT_EQ(button->superview(), page->view());
+        EXPECT_EQ(button->isHidden(), peeking);
+        if (peeking) {
+            page->playForPeaking();
+            ASSERT_TRUE(runUntil([&] { return page->children().size() == 1; }));
+            const auto player = std::dynamic_pointer_cast<ui::PlayerViewController>(page->children().front());
+            ASSERT_TRUE(player && player->player());
+            EXPECT_TRUE(player->player()->isMuted());
+            EXPECT_FALSE(player->showsPlaybackControls);
+            EXPECT_EQ(player->view()->frame(), page->view()->bounds());
+        } else {
+            page->videoPlayButtonPressed();
+            page->videoPlayButtonPressed();
+            ASSERT_TRUE(runUntil([&] { return page->presentedViewController() != nullptr; }));
+            dispatch::Clock::advance(1);
+            const auto player = std::dynamic_pointer_cast<ui::PlayerViewController>(page->presentedViewController());
+            ASSERT_TRUE(player);
+            EXPECT_TRUE(player->showsTimecodes);
+            EXPECT_EQ(player->presentingViewController(), page);
+            EXPECT_FALSE(player->presentedViewController()) << "one player, not one over another";
+        }
+        page->viewWillDisappear(false);
+        dispatch::Clock::advance(1);
+        EXPECT_FALSE(page->presentedViewController());
+        window.reset();
+    }
 }
 
 }  // namespace photo_page_tests
