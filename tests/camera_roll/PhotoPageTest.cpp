@@ -2,6 +2,7 @@
 // been decoded, and a stored file that no longer decodes is said to be so.
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"
+#include "camera_roll/ExifAssetLayer.h"
 #include "camera_roll/ExifViewVC.h"
 #include "camera_roll/ExifPageReader.h"
 #include "camera_roll/PeekingEXIFSummary.h"
@@ -594,6 +595,76 @@ TEST_F(PhotoPageTest, AVideoPlaysFromItsButtonOrInsideThePeek) {
         dispatch::Clock::advance(1);
         EXPECT_FALSE(page->presentedViewController());
         window.reset();
+    }
+}
+
+
+// Each press of the depth-maps button shows the next view with its caption, in the table's order,
+// until the data lacks one or the system is too old for it; then the photo comes back. Without a
+// depth map the round starts at the portrait matte.
+TEST_F(PhotoPageTest, EachDepthViewInTurnWithItsCaptionUntilTheDataOrTheSystemEndsTheRound) {
+    const auto withMattes = [](bool depth, std::initializer_list<imaging::MatteType> mattes) {
+        auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+        for (int y = 0; y < 48; ++y) std::memset(buffer->row(y), 0x70, 4 * 64);
+        auto destination = imaging::ImageDestination::createWithData("public.heic").valueOr(nullptr);
+        EXPECT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+        if (depth) {
+            auto map = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::depthFloat32);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const float metres = x < 8 ? 1.0f : 3.0f;
+                    std::memcpy(map->row(y) + x * 4, &metres, 4);
+                }
+            EXPECT_TRUE(destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr)));
+        }
+        for (const auto matte : mattes) {
+            auto grey = imaging::PixelBuffer::make(32, 24, imaging::PixelFormat::bgra8);
+            for (int y = 0; y < 24; ++y) std::memset(grey->row(y), 0xC0, 4 * 32);
+            EXPECT_TRUE(destination->addMatte(matte, grey)) << destination->error();
+        }
+        EXPECT_TRUE(destination->finalize()) << destination->error();
+        return destination->data();
+    };
+    using M = imaging::MatteType;
+    const auto all = withMattes(true, {M::portraitEffects, M::hair, M::skin, M::teeth, M::glasses, M::sky});
+    const auto noDepth = withMattes(false, {M::portraitEffects, M::skin});
+    const std::vector<std::string> captions = {"DEPTH MAP", "PORTRAIT MATTE", "HAIR MATTE", "SKIN MATTE", "TEETH MATTE", "GLASSES MATTE", "SKY MATTE"};
+    struct Case {
+        const char* name;
+        const char* system;
+        const foundation::Bytes* data;
+        std::vector<int> modes;  // after each press
+    };
+    const Case cases[] = {
+        {"all views", "18.2", &all, {1, 2, 3, 4, 5, 6, 7, 0}},
+        {"system 14.0: no glasses or sky", "14.0", &all, {1, 2, 3, 4, 5, 0}},
+        {"system 14.1: no sky", "14.1", &all, {1, 2, 3, 4, 5, 6, 0}},
+        {"no depth map, no hair matte", "18.2", &noDepth, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto profile = *device::DeviceProfile::load("phone-notched");
+        profile.systemVersion = *device::SystemVersion::parse(c.system);
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(profile));
+        const auto page = showPage(save(smallPicture("public.jpeg", {})));
+        for (const int mode : c.modes) {
+            page->showNextDepthMap(*c.data, 1);
+            EXPECT_EQ(page->depthMapMode(), mode);
+            std::shared_ptr<ExifAssetLayer> caption;
+            for (const auto& layer : page->view()->layer()->sublayers()) {
+                if (auto found = std::dynamic_pointer_cast<ExifAssetLayer>(layer)) caption = found;
+            }
+            if (mode == 0) {
+                EXPECT_FALSE(caption) << "back to the photo: no caption";
+                continue;
+            }
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->string(), std::optional<std::string>(captions[static_cast<std::size_t>(mode - 1)]));
+            EXPECT_EQ(caption->iconNumber(), 5);
+            EXPECT_EQ(caption->bounds().size, gfx::Size(240, 32));
+            EXPECT_EQ(caption->position(), gfx::Point(page->view()->bounds().size.width / 2, page->view()->safeAreaInsets().top + 24));
+        }
+        ui::Screen::configure(nullptr);
     }
 }
 
