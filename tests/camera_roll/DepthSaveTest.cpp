@@ -92,20 +92,25 @@ protected:
 };
 
 TEST_F(DepthSaveTest, ADepthPhotoBecomesANewPhotoOfTheSameDateAndPlaceAndKind) {
-    const Asset source = save(picture("public.heic", true));
-    const auto outcome = saveEffect(source);
-    ASSERT_EQ(outcome.calls, 1);
-    ASSERT_TRUE(outcome.success);
-    const auto copy = library->fetchAsset(outcome.identifier);
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->creationDate(), source.creationDate());
-    ASSERT_TRUE(copy->location());
-    EXPECT_DOUBLE_EQ(copy->location()->coordinate().latitude, 48.8584);
-    const auto bytes = library->resourceData(copy->resources().front()).valueOr(foundation::Bytes{});
-    const auto written = imaging::ImageSource::create(bytes).valueOr(nullptr);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(written->type(), "public.heic");
-    EXPECT_EQ(library->fetchAssets().count(), 2u);
+    // A HEIF photo makes a HEIF copy; a JPEG one a JPEG copy.
+    for (const char* type : {"public.heic", "public.jpeg"}) {
+        SCOPED_TRACE(type);
+        const auto before = library->fetchAssets().count();
+        const Asset source = save(picture(type, true));
+        const auto outcome = saveEffect(source);
+        ASSERT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.success);
+        const auto copy = library->fetchAsset(outcome.identifier);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->creationDate(), source.creationDate());
+        ASSERT_TRUE(copy->location());
+        EXPECT_DOUBLE_EQ(copy->location()->coordinate().latitude, 48.8584);
+        const auto bytes = library->resourceData(copy->resources().front()).valueOr(foundation::Bytes{});
+        const auto written = imaging::ImageSource::create(bytes).valueOr(nullptr);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->type(), type);
+        EXPECT_EQ(library->fetchAssets().count(), before + 2);
+    }
 }
 
 TEST_F(DepthSaveTest, EveryFailureCompletesOnceWithFalseAndAddsNothing) {
