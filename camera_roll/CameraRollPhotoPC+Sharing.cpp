@@ -12,6 +12,9 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
+#include "platform/imaging/BitmapConversion.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/FetchOptions.h"
 #include "platform/photos/Library.h"
@@ -100,20 +103,15 @@ void CameraRollPhotoPC::shareButtonPressed() {
         return;
     }
     if (page->depthMapMode() > 0) {
-        // The depth or matte view on screen, as a picture.
+        // The depth or matte view on screen, as PNG data.
         const auto image = page->imageView() ? page->imageView()->image() : nullptr;
-        auto file = image ? TemporaryShareFile::make("Depth.png", "Depth.png").optional() : std::nullopt;
-        if (file && !image->bitmap().writePNG(file->path())) {
-            file->remove();
-            file.reset();
-        }
-        if (!file) {
+        const auto picture = image ? imaging::imageFromBitmap(image->bitmap()) : nullptr;
+        auto png = picture ? imaging::ImageDestination::createWithData(imaging::type::png).valueOr(nullptr) : nullptr;
+        if (!png || !png->addImage(picture, {}) || !png->finalize() || png->data().empty()) {
             endShareWithoutSheet();
             return;
         }
-        const auto path = file->path();
-        camera_roll_photo_pc_sharing::presentShareSheet(*this, ui::ActivityItem::withFile(path),
-                                                        std::move(file));
+        camera_roll_photo_pc_sharing::presentShareSheet(*this, ui::ActivityItem::withData(png->data()), std::nullopt);
         return;
     }
     const auto& asset = page->asset();

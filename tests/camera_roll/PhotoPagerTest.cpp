@@ -18,6 +18,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/imaging/DepthData.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PixelBuffer.h"
 
 #include "tests/support/GreyJpeg.h"
 #include "tests/support/PhotoLibraryTest.h"
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace photo_pager_tests {
@@ -328,6 +334,41 @@ TEST_F(PhotoPagerTest, OnATabletTheShareSheetStandsBesideTheShareButton) {
     EXPECT_TRUE(sheet->activityItems().front().data) << "a photo shares its image data";
     EXPECT_EQ(sheet->popoverSourceView.lock(), navigation->viewForBarButtonItem(pager->navigationItem()->rightBarButtonItem));
     EXPECT_TRUE(navigation->view()->isUserInteractionEnabled());
+}
+
+// With the depth map on screen the share button shares that picture, as PNG data, not the photo.
+TEST_F(PhotoPagerTest, TheDepthViewOnScreenIsSharedAsAPngPicture) {
+    auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 48; ++y) std::memset(buffer->row(y), 0x70, 4 * 64);
+    auto map = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::depthFloat32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float metres = x < 8 ? 1.0f : 3.0f;
+            std::memcpy(map->row(y) + x * 4, &metres, 4);
+        }
+    auto destination = imaging::ImageDestination::createWithData("public.heic").valueOr(nullptr);
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+    ASSERT_TRUE(destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr)));
+    ASSERT_TRUE(destination->finalize());
+    const auto data = destination->data();
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, data);
+    }));
+    const auto pager = open(0);
+    const auto page = pager->firstPage();
+    ASSERT_TRUE(page);
+    page->showNextDepthMap(data, 1);
+    ASSERT_EQ(page->depthMapMode(), 1);
+    pager->shareButtonPressed();
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(pager->presentedViewController()) != nullptr; }));
+    const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(pager->presentedViewController());
+    ASSERT_EQ(sheet->activityItems().size(), 1u);
+    const auto& item = sheet->activityItems().front();
+    ASSERT_TRUE(item.data);
+    EXPECT_FALSE(item.file);
+    const auto shared = imaging::ImageSource::create(*item.data).valueOr(nullptr);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->type(), "public.png");
 }
 
 }  // namespace photo_pager_tests
