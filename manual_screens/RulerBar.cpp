@@ -34,7 +34,8 @@ RulerBar::RulerBar(const Scale& scale)
     ruler_bar::styleTickLayer(*longLineLayer, 0.2, 0.5);
 }
 
-RulerBar::~RulerBar() = default;
+// A ruler let go of leaves nothing behind in its layers for whoever still holds them.
+RulerBar::~RulerBar() { tearDown(); }
 
 double RulerBar::length() const {
     const auto size = bounds().size;

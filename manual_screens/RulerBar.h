@@ -56,7 +56,8 @@ public:
     void drawLines();
     // The length of a short tick at p along the ruler when the focal point is f, magnified.
     static double magnifiedTickLength(double p, double f, double window);
-    // Empties the paths, stops the layers' animations and takes the layers off.
+    // Empties the paths, stops the layers' animations and takes the layers off; a ruler does it
+    // when it is let go of.
     void tearDown();
 
 private:

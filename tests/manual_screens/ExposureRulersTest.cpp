@@ -5,6 +5,7 @@
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
 #include "platform/gfx/Path.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -91,6 +92,45 @@ TEST_F(ExposureRulersTest, EachRulerHasItsTicksSpacingAndSide) {
         c.ruler->setCenter({8, 300});
         EXPECT_EQ(c.ruler->transform().a, c.mirrored ? -1 : 1);
     }
+}
+
+TEST_F(ExposureRulersTest, TicksTakeTheTintAndAReleasedRulerLetsGoOfItsLayers) {
+    std::weak_ptr<RulerBar> gone;
+    std::shared_ptr<layers::ShapeLayer> shortLayer, longLayer;
+    {
+        const auto column = ui::View::make({0, 0, 16, 400});
+        auto ruler = std::make_shared<BiasRulerBar>();
+        ruler->setBounds({0, 0, 10, 800});
+        column->addSubview(ruler);
+        ruler->setCenter({8, 200});
+        ruler->drawLines();
+        EXPECT_EQ(ruler->shortLineLayer->strokeColor(), gfx::Color::fromWhite(1, 0.5));
+        EXPECT_EQ(ruler->longLineLayer->strokeColor(), gfx::Color::fromWhite(1, 1));
+        EXPECT_EQ(ruler->shortLineLayer->fillColor(), std::nullopt);
+        EXPECT_EQ(ruler->longLineLayer->fillColor(), std::nullopt);
+        EXPECT_DOUBLE_EQ(ruler->shortLineLayer->lineWidth(), 1);
+        EXPECT_DOUBLE_EQ(ruler->shortLineLayer->shadowOpacity(), 1);
+        // A new tint shows at the next rebuild of the ticks.
+        const auto orange = gfx::Color(1, 0.5, 0, 1);
+        ruler->setTintColor(orange);
+        EXPECT_EQ(ruler->longLineLayer->strokeColor(), gfx::Color::fromWhite(1, 1));
+        ruler->drawLines();
+        EXPECT_EQ(ruler->longLineLayer->strokeColor(), orange);
+        EXPECT_EQ(ruler->shortLineLayer->strokeColor(), orange.withAlphaComponent(0.5));
+
+        shortLayer = ruler->shortLineLayer;
+        longLayer = ruler->longLineLayer;
+        auto fade = layers::BasicAnimation::make("opacity");
+        fade->duration = 10;
+        shortLayer->add(fade, "fade");
+        ruler->removeFromSuperview();
+        gone = ruler;
+    }
+    ASSERT_TRUE(gone.expired());
+    EXPECT_TRUE(shortLayer->path().elements().empty());
+    EXPECT_TRUE(longLayer->path().elements().empty());
+    EXPECT_EQ(longLayer->superlayer(), nullptr);
+    EXPECT_TRUE(shortLayer->animationKeys().empty());
 }
 
 TEST_F(ExposureRulersTest, TheTopBarsHalvesStandEitherSideOfASixPointGap) {
