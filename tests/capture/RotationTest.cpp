@@ -8,6 +8,7 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "camera_screen/QuickSettingsDrawer.h"
@@ -106,6 +107,41 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
         // The next photo follows the interface, which stays upright here.
         EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), capture::VideoOrientation::portrait);
     }
+}
+
+// What stands on a phone's screen only at times turns along when it is there: the open drawer's
+// buttons, the resolution indicator, a running self-timer's count. A tap mark fades at the end.
+TEST_F(RotationTest, APhoneTurnsTheDrawerButtonsTheIndicatorAndTheCountAndFadesTheTapMark) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->openQuickSettings();
+    dispatch::Clock::advance(1.0);
+    const auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    ASSERT_EQ(drawer.buttonStacks.size(), 3u);
+    auto& indicator = MainViewControllerPeer::maxResIndicator(*camera);
+    if (!indicator) indicator = std::make_shared<MaxResIndicator>();
+    camera->startSelfTimer(10);
+    dispatch::Clock::advance(0.1);
+    const auto label = MainViewControllerPeer::selfTimer(*camera).shootingModeTimerLabel;
+    ASSERT_TRUE(label);
+    const auto mark = MainViewControllerPeer::tapFocusExposeShapeLayer(*camera);
+    ASSERT_TRUE(mark);
+    mark->setHidden(false);
+    mark->removeAllAnimations();
+
+    const auto coordinator = ui::TransitionCoordinator::make(0.3, true);
+    coordinator->setTargetTransform(gfx::AffineTransform::rotation(kPi / 2));
+    camera->viewWillTransition(camera->view()->bounds().size, coordinator);
+    coordinator->perform([] {});
+    for (const auto& stack : drawer.buttonStacks) EXPECT_NEAR(angleOf(stack), kPi / 2, 1e-9);
+    const auto turn = indicator->transform();
+    EXPECT_NEAR(std::atan2(turn.m12, turn.m11), kPi / 2, 1e-9);
+    EXPECT_NEAR(angleOf(label), kPi / 2, 1e-9);
+    EXPECT_FALSE(mark->animationForKey("opacity"));
+    dispatch::Clock::advance(0.4);
+    EXPECT_TRUE(mark->animationForKey("opacity")) << "the tap mark fades once the turn is over";
+    camera->cancelSelfTimer();
 }
 
 TEST_F(RotationTest, AnAppearanceInLandscapeTurnsThePhonesControlsAndTheNextPhoto) {
