@@ -12,6 +12,14 @@
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/ManualWBScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/layers/ShapeLayer.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -38,6 +46,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -619,6 +628,97 @@ TEST_F(CameraSwitchingTest, TheInterfaceIsFrozenUntilTheSwitchIsDone) {
     settle();
     EXPECT_TRUE(controller->view()->isUserInteractionEnabled());
     EXPECT_EQ(MainViewControllerPeer::shootingModeVC(*controller)->picker3()->alpha(), 1.0);
+}
+
+// The open manual screen takes no report of the camera while the switch runs; afterwards it takes
+// them again, and the strip's mode button shows the new camera's mode, whatever the strip showed.
+// The keys of the aids and of the preset go at the start.
+TEST_F(CameraSwitchingTest, TheOpenManualScreenWaitsOutTheSwitchAndTheStripShowsTheNewCamerasMode) {
+    start();
+    const auto press = [this](const std::shared_ptr<ControlCenterButton>& button) {
+        controller->controlCenterButtonPressed(button);
+        dispatch::Clock::advance(0.6);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<std::shared_ptr<ManualScreenVC>()> screen;
+    };
+    const Case cases[] = {
+        {"exposure", [] {}, [this] { return std::static_pointer_cast<ManualScreenVC>(MainViewControllerPeer::exposureScreenVC(*controller)); }},
+        {"ISO and duration", [&] { press(controller->exposureButton); },
+         [this] { return std::static_pointer_cast<ManualScreenVC>(controller->isoDurationScreenVC); }},
+        {"focus", [&] { press(MainViewControllerPeer::focusButton(*controller)); },
+         [this] { return std::static_pointer_cast<ManualScreenVC>(controller->focusScreenVC); }},
+        {"white balance", [&] { press(MainViewControllerPeer::whiteBalanceButton(*controller)); },
+         [this] { return std::static_pointer_cast<ManualScreenVC>(MainViewControllerPeer::whiteBalanceScreenVC(*controller)); }},
+    };
+    const char* cameras[] = {"back-telephoto", "back-wide"};
+    int next = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        const auto screen = c.screen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->canTakeStatusUpdates());
+        const auto strip = controller->controlStripView;
+        ASSERT_NE(strip, nullptr);
+        const auto modeButton = strip->buttons().front();
+        modeButton->buttonType = PreviewButtonType::expososureLockButton;
+        for (const char* key : {"HighlightShadowAlertVisible", "FocusPeakingViewVisible", "WhiteBalancePresetNumber"})
+            settings()->set(foundation::Value(1), key);
+
+        const auto other = camera(cameras[next++ % 2]);
+        controller->changeCamera(other, other->position(), 1.0);
+        EXPECT_FALSE(screen->canTakeStatusUpdates());
+        for (const char* key : {"HighlightShadowAlertVisible", "FocusPeakingViewVisible", "WhiteBalancePresetNumber"})
+            EXPECT_FALSE(settings()->object(key)) << key;
+        settle();
+        dispatch::Clock::advance(0.6);
+        EXPECT_EQ(controller->videoDevice, other);
+        EXPECT_TRUE(screen->canTakeStatusUpdates());
+        EXPECT_EQ(modeButton->buttonType, PreviewButtonType::exposureAutoButton) << "the new camera runs automatically";
+    }
+}
+
+// An open gray card closes with the switch: it stops taking touches at once, its controls go out
+// and the card closes with its overlay.
+TEST_F(CameraSwitchingTest, AnOpenGrayCardClosesWithTheSwitch) {
+    start();
+    controller->controlCenterButtonPressed(MainViewControllerPeer::whiteBalanceButton(*controller));
+    dispatch::Clock::advance(0.6);
+    const auto screen = MainViewControllerPeer::whiteBalanceScreenVC(*controller);
+    ASSERT_NE(screen, nullptr);
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
+    dispatch::Clock::advance(1.0);
+    const auto grayCard = screen->manualWBVC();
+    ASSERT_NE(grayCard, nullptr);
+    ASSERT_NE(MainViewControllerPeer::mwbOverlayShapeLayer(*controller), nullptr);
+    controller->changeCamera(camera("back-telephoto"), capture::DevicePosition::back, 1.0);
+    EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
+    EXPECT_TRUE(grayCard->isClosing());
+    settle();
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(screen->manualWBVC(), nullptr);
+    EXPECT_EQ(grayCard->view()->superview(), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*controller), nullptr);
+}
+
+// The new camera watches its scene for the flash mode in force, and a tap mark of the camera left
+// is put away.
+TEST_F(CameraSwitchingTest, TheNewCameraWatchesTheSceneForTheFlashModeAndTheTapMarkIsPutAway) {
+    start();
+    settings()->set(foundation::Value(1), "FlashMode");
+    switchTo(camera("back-telephoto"));
+    const auto monitoring = MainViewControllerPeer::photoOutput(*controller)->photoSettingsForSceneMonitoring();
+    ASSERT_NE(monitoring, nullptr);
+    EXPECT_EQ(monitoring->flashMode(), MainViewControllerPeer::flashMode(*controller));
+    const auto mark = MainViewControllerPeer::tapFocusExposeShapeLayer(*controller);
+    ASSERT_NE(mark, nullptr);
+    mark->setHidden(false);
+    switchTo(camera("back-wide"));
+    EXPECT_TRUE(mark->isHidden());
+    EXPECT_EQ(MainViewControllerPeer::photoOutput(*controller)->photoSettingsForSceneMonitoring()->flashMode(), capture::FlashMode::on);
 }
 
 // A switch stops the session, and its stop report blurs the preview on the main queue while the
