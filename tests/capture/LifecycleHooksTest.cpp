@@ -1,5 +1,7 @@
 // The camera controller through the application's states: the preview blur laid and lifted, the
 // request parked while inactive replayed when the blur goes, and the first-launch continuation.
+#include "manual_screens/ControlStripView.h"
+#include "platform/layers/BasicAnimation.h"
 #include "support/CameraScreenHarness.h"
 #include "tests/support/ColumnProfile.h"
 #include "tests/support/MainViewControllerPeer.h"
@@ -267,6 +269,40 @@ TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->handled.size(), 2u);
     EXPECT_EQ(settings->intValue(settings_key::externalRequestWhenActive), 7);
+}
+
+// The control strip goes under the blur and comes back as it lifts; the blur fades in over 0.2 s
+// from the opacity it shows, and out over the time it is given, at the rates the fades ask for.
+TEST_F(LifecycleHooksTest, TheStripGoesWithTheBlurAndTheFadesTakeTheirTimes) {
+    const auto strip = camera->controlStripView;
+    ASSERT_NE(strip, nullptr);
+    for (const double out : {0.2, 0.3}) {
+        SCOPED_TRACE(out);
+        camera->addPreviewBlur();
+        const auto blur = MainViewControllerPeer::previewBlurLayer(*camera);
+        ASSERT_NE(blur, nullptr);
+        EXPECT_TRUE(strip->view()->isHidden());
+        const auto keys = blur->animationKeys();
+        ASSERT_EQ(keys.size(), 1u);
+        const auto fadeIn = std::dynamic_pointer_cast<const layers::BasicAnimation>(blur->animationForKey(keys.front()));
+        ASSERT_TRUE(fadeIn);
+        EXPECT_DOUBLE_EQ(fadeIn->duration, 0.2);
+        EXPECT_EQ(fadeIn->preferredFrameRateRange.preferred, 120);
+        dispatch::Clock::advance(0.1);
+        EXPECT_GT(shownBlurOpacity(), 0.2);
+        EXPECT_LT(shownBlurOpacity(), 0.8);
+        dispatch::Clock::advance(0.15);
+        EXPECT_DOUBLE_EQ(shownBlurOpacity(), 1.0);
+
+        camera->removePreviewBlur(out);
+        EXPECT_FALSE(strip->view()->isHidden());
+        EXPECT_FALSE(camera->previewContainerView->isHidden());
+        dispatch::Clock::advance(0.25);
+        EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera) == nullptr, out < 0.25);
+        dispatch::Clock::advance(0.1);
+        EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+        EXPECT_EQ(blur->superlayer(), nullptr);
+    }
 }
 
 TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
