@@ -9,6 +9,7 @@
 #include "camera_screen/PreviewScreenButton.h"
 #include "tests/support/LogCapture.h"
 #include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
 
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -33,6 +34,7 @@
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "manual_screens/ControlStripView.h"
 #include "preview/LevelOverlay.h"
@@ -734,6 +736,61 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     dispatch::Clock::advance(0.3);
     EXPECT_EQ(overlay->superlayer(), nullptr);
     EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
+}
+
+// The window's square: the first figure of the overlay's path, before the outer rectangle.
+gfx::Rect windowSquare(const gfx::Path& path) {
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    bool started = false;
+    for (const auto& element : path.elements()) {
+        if (element.type == gfx::PathElementType::moveTo && started) break;
+        started = true;
+        if (element.type == gfx::PathElementType::closeSubpath) continue;
+        const int count = element.type == gfx::PathElementType::curveTo ? 3 : element.type == gfx::PathElementType::quadCurveTo ? 2 : 1;
+        const auto& end = element.points[static_cast<std::size_t>(count - 1)];
+        minX = std::min(minX, end.x), minY = std::min(minY, end.y), maxX = std::max(maxX, end.x), maxY = std::max(maxY, end.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// On a tablet the overlay covers the whole camera view just above the preview, the control centre
+// fades out under it and back after it, and its window still takes half the preview container's
+// width: 8 points short of it at 0.3 s, whole from 0.5 s.
+TEST(GrayCardOverlayOnATabletTest, CoversTheViewAboveThePreviewWhileTheControlCentreFades) {
+    capture::Authorization::reset();
+    CameraScreenHarness harness(loadProfile("tablet"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    const auto bounds = camera->view()->bounds();
+    const double w = camera->previewContainerView->bounds().size.width;
+    ASSERT_GT(w, 0);
+    camera->presentManualWhiteBalanceOverlay();
+    const auto overlay = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
+    ASSERT_TRUE(overlay);
+    const auto& siblings = camera->view()->layer()->sublayers();
+    const auto at = std::find(siblings.begin(), siblings.end(), overlay);
+    ASSERT_NE(at, siblings.end());
+    ASSERT_NE(at, siblings.begin());
+    EXPECT_EQ(*(at - 1), camera->previewView->layer());
+    EXPECT_EQ(overlay->frame(), (gfx::Rect{bounds.origin.x - 2, bounds.origin.y - 2, bounds.size.width + 4, bounds.size.height + 4}));
+
+    dispatch::Clock::advance(0.3);
+    // F's mid-point in the layer's own coordinates: on screen the window lies 2 points left of the view's middle.
+    const double mid = bounds.origin.x - 2 + (bounds.size.width + 4) / 2;
+    const auto p1 = windowSquare(std::static_pointer_cast<layers::ShapeLayer>(overlay->presentation())->path());
+    EXPECT_NEAR(p1.size.width, w / 2 - 8, 0.5);
+    EXPECT_NEAR(p1.midX(), mid, 0.5);
+    EXPECT_DOUBLE_EQ(camera->controlCenterContainerView->alpha(), 0);
+    dispatch::Clock::advance(0.3);
+    EXPECT_NEAR(windowSquare(std::static_pointer_cast<layers::ShapeLayer>(overlay->presentation())->path()).size.width, w / 2, 0.5);
+    EXPECT_NEAR(windowSquare(overlay->path()).size.width, w / 2, 1e-9);
+
+    camera->removeManualWhiteBalanceOverlay();
+    dispatch::Clock::advance(0.3);
+    EXPECT_DOUBLE_EQ(camera->controlCenterContainerView->alpha(), 1);
+    EXPECT_EQ(overlay->superlayer(), nullptr);
+    capture::Device::resetAll();
+    capture::Authorization::reset();
 }
 
 }  // namespace
