@@ -157,7 +157,11 @@ void MainViewController::hideScreenButtonsForOnboarding(int screenNumber) {
         if (controlStripView) controlStripView->hideButtonsForOnboarding();
         return;
     }
+    // A number that names no screen (the overlay's default page) leaves every screen as it is.
     switch (screenNumber) {
+        case 1:
+            if (focusScreenVC) focusScreenVC->hideButtonsForOnboarding();
+            break;
         case 2:
             if (exposureScreenVC) exposureScreenVC->hideButtonsForOnboarding();
             break;
@@ -167,9 +171,7 @@ void MainViewController::hideScreenButtonsForOnboarding(int screenNumber) {
         case 4:
             if (whiteBalanceScreenVC) whiteBalanceScreenVC->hideButtonsForOnboarding();
             break;
-        default:
-            if (focusScreenVC) focusScreenVC->hideButtonsForOnboarding();
-            break;
+        default: break;
     }
 }
 

@@ -1,0 +1,181 @@
+// The camera screen hosting a quick guide: which screen's buttons leave and come back for a page,
+// and when the quick-timer tip is offered as the quick-settings drawer closes.
+#include "support/CameraScreenHarness.h"
+#include "support/CameraStartup.h"
+#include "tests/support/MainViewControllerPeer.h"
+
+#include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/ShootingModeModel.h"
+#include "capture/MainViewController.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "onboarding/FirstLaunchTimeStamp.h"
+#include "platform/capture/Authorization.h"
+#include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Date.h"
+#include "platform/ui/TipPopoverViewController.h"
+#include "platform/ui/VisualEffectView.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+#include "camera_screen/QuickGuides.h"
+#include "onboarding/OnboardingViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace quick_guide_host_tests {
+namespace {
+
+using testing_support::CameraScreenHarness;
+using testing_support::loadProfile;
+
+class QuickGuideHostTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        capture::Authorization::reset();
+        capture::Device::resetAll();
+    }
+};
+
+// Off the notched phone the guide hides the buttons of the screen its page names; a number that
+// names no screen touches none of them.
+TEST_F(QuickGuideHostTest, OnlyANamedScreensButtonsLeaveForAPage) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    ASSERT_FALSE(camera->isNotchedPhone);
+    camera->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*camera));
+    dispatch::Clock::advance(0.6);
+    const auto focus = camera->focusScreenVC;
+    ASSERT_NE(focus, nullptr);
+    const auto button = focus->lockUnlockButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->isHidden());
+    for (const int number : {0, 5, -1}) {
+        SCOPED_TRACE(number);
+        camera->hideScreenButtonsForOnboarding(number);
+        dispatch::Clock::advance(1.0);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_DOUBLE_EQ(button->alpha(), 1);
+    }
+    camera->hideScreenButtonsForOnboarding(1);
+    dispatch::Clock::advance(1.0);
+    EXPECT_TRUE(button->isHidden() || button->alpha() == 0);
+    camera->showScreenButtonsForOnboarding(1, false);
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_DOUBLE_EQ(button->alpha(), 1);
+}
+
+// The blur goes directly above the preview renderer's view while one draws (the depth preview),
+// else directly above the preview; the guide's end takes it away and gives the touches back. The
+// focus guide is asked for on the back camera only.
+TEST_F(QuickGuideHostTest, TheBlurLiesJustAboveWhatShowsThePreviewAndGoesWithTheGuide) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    EXPECT_TRUE(camera->canShowQuickGuide(1));
+    for (const bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "depth preview" : "plain preview");
+        if (depth) camera->setUpDepthPreview(false);
+        const auto renderer = MainViewControllerPeer::metalObject(*camera);
+        ASSERT_EQ(renderer != nullptr, depth);
+        camera->showQuickGuide(2);
+        dispatch::Clock::advance(0.3);
+        const auto blur = MainViewControllerPeer::quickGuides(*camera).onboardingBlurView;
+        ASSERT_NE(blur, nullptr);
+        const auto& views = camera->view()->subviews();
+        const auto at = std::find(views.begin(), views.end(), blur);
+        ASSERT_NE(at, views.end());
+        ASSERT_NE(at, views.begin());
+        const std::shared_ptr<ui::View> below = depth ? renderer->metalView : std::static_pointer_cast<ui::View>(camera->previewView);
+        EXPECT_EQ(*(at - 1), below);
+        EXPECT_FALSE(camera->controlCenterContainerView->isUserInteractionEnabled());
+        // The overlay sits just above the control centre.
+        const auto overlay = MainViewControllerPeer::onboardingVC(*camera);
+        ASSERT_NE(overlay, nullptr);
+        const auto overlayAt = std::find(views.begin(), views.end(), overlay->view());
+        ASSERT_NE(overlayAt, views.end());
+        EXPECT_EQ(*(overlayAt - 1), camera->controlCenterContainerView);
+
+        camera->removeOnboarding();
+        EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), nullptr);
+        EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+        dispatch::Clock::advance(0.3);
+        EXPECT_EQ(blur->superview(), nullptr);
+        EXPECT_EQ(MainViewControllerPeer::quickGuides(*camera).onboardingBlurView, nullptr);
+        if (depth) camera->removeDepthPreview();
+    }
+    const auto front = capture::Device::deviceWithUniqueID("front-wide");
+    ASSERT_NE(front, nullptr);
+    camera->videoDevice = front;
+    EXPECT_FALSE(camera->canShowQuickGuide(1));
+    EXPECT_TRUE(camera->canShowQuickGuide(4));
+}
+
+// The tip comes as the drawer closes: on a system that has tips, more than two days after the first
+// launch, in single shot, Live Photo, depth or dual photo, and once.
+TEST_F(QuickGuideHostTest, TheQuickTimerTipComesAtTheDrawersCloseOnlyWhenEveryConditionHolds) {
+    const struct Case {
+        const char* name;
+        int system;
+        ShootingMode mode;
+        double daysSinceFirstLaunch;  // negative: none stored
+        bool shownBefore;
+        bool offered;
+    } cases[] = {
+        {"single shot, three days", 18, ShootingMode::singleShot, 3, false, true},
+        {"Live Photo", 18, ShootingMode::livePhoto, 3, false, true},
+        {"depth", 18, ShootingMode::depth, 3, false, true},
+        {"dual photo", 18, ShootingMode::dualPhoto, 3, false, true},
+        {"burst", 18, ShootingMode::burst, 3, false, false},
+        {"ten-second timer", 18, ShootingMode::timer10, 3, false, false},
+        {"bracket", 18, ShootingMode::bracket, 3, false, false},
+        {"one day", 18, ShootingMode::singleShot, 1, false, false},
+        {"no first launch", 18, ShootingMode::singleShot, -1, false, false},
+        {"shown before", 18, ShootingMode::singleShot, 3, true, false},
+        {"system 16", 16, ShootingMode::singleShot, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraScreenHarness harness(loadProfile("phone-notched", [&c](device::DeviceProfile& profile) {
+            profile.systemVersion = device::SystemVersion(c.system, 0, 0);
+        }));
+        const auto settings = defaults::UserDefaults::standard();
+        for (const char* key : {"TipShown2SecTimer", "FistAppLaunchTimeStamp"}) settings->removeObject(key);
+        if (c.shownBefore) settings->set(foundation::Value(true), "TipShown2SecTimer");
+        if (c.daysSinceFirstLaunch >= 0)
+            FirstLaunchTimeStamp::record(*settings, foundation::Date::now().addingTimeInterval(-c.daysSinceFirstLaunch * 86400));
+        harness.show();
+        const auto camera = harness.controller();
+        camera->shootingModeModel().set(c.mode, false);
+        camera->openQuickSettings();
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(camera->presentedViewController(), nullptr) << "not at the opening";
+        camera->closeQuickSettings();
+        dispatch::Clock::advance(1.0);
+        const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(camera->presentedViewController());
+        EXPECT_EQ(tip != nullptr, c.offered);
+        EXPECT_EQ(settings->object("TipShown2SecTimer").has_value(), c.offered || c.shownBefore);
+        if (!tip) continue;
+        EXPECT_EQ(tip->tip()->title(), "Quick Timer");
+        EXPECT_EQ(tip->tip()->message(), "Press and hold for a quick 2 second timer.");
+        tip->dismiss(false);
+        dispatch::Clock::advance(0.5);
+        // Once: the next close offers nothing.
+        camera->openQuickSettings();
+        dispatch::Clock::advance(1.0);
+        camera->closeQuickSettings();
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(camera->presentedViewController(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace quick_guide_host_tests
