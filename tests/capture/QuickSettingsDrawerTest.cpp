@@ -24,6 +24,11 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/Window.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/VisualEffectView.h"
+#include "capture/CameraScreenLayout.h"
+#include "capture/HistogramFeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,93 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     EXPECT_FALSE(MainViewControllerPeer::quickSettingsDrawer(*camera).closeButton);
     EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     EXPECT_TRUE(onQuickSettingsButton(*camera));
+}
+
+// The three buttons stand in a row above the control centre: 48 points above it on a notched
+// phone, 44 plus the preview's bottom gap on the other phone; close in the middle, settings at a
+// tenth of the width, the caption button at nine tenths.
+TEST_F(QuickSettingsDrawerTest, ThePhonesDrawerButtonsStandInARowAboveTheControlCentre) {
+    for (const char* profile : {"phone-notched", "phone-classic"}) {
+        SCOPED_TRACE(profile);
+        CameraScreenHarness harness(loadProfile(profile));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        camera->openQuickSettings();
+        dispatch::Clock::advance(1.0);
+        const auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+        ASSERT_EQ(drawer.buttonStacks.size(), 3u);
+        const auto bounds = camera->view()->bounds();
+        const auto& gap = MainViewControllerPeer::cameraScreenLayout(*camera).previewViewBottomConstraint;
+        const double y = camera->controlCenterContainerView->frame().origin.y -
+                         (camera->isNotchedPhone ? 48 : (gap ? gap->constant() : 0) + 44);
+        const double xs[] = {bounds.midX() - 20, bounds.size.width / 10 - 20, bounds.size.width / 10 * 9 - 20};
+        const auto buttons = drawer.buttons();
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(buttons[i]);
+            const auto holder = buttons[i]->superview();
+            ASSERT_TRUE(holder);
+            EXPECT_EQ(holder->superview(), camera->view());
+            EXPECT_NEAR(holder->frame().origin.x, xs[i], 1e-9);
+            EXPECT_NEAR(holder->frame().origin.y, y, 1e-9);
+            EXPECT_NEAR(holder->frame().size.width, 40, 1e-9);
+            EXPECT_TRUE(buttons[i]->isUserInteractionEnabled());
+            EXPECT_DOUBLE_EQ(buttons[i]->alpha(), 1);
+        }
+        EXPECT_EQ(buttons[0]->buttonType, PreviewButtonType::closeButton);
+        EXPECT_EQ(buttons[1]->buttonType, PreviewButtonType::settingsButton);
+        EXPECT_EQ(buttons[2]->buttonType, PreviewButtonType::questionMarkButton);
+        // The phone's panel lies where the control centre lies, half the container's middle down.
+        const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
+        ASSERT_TRUE(panel);
+        const auto panelView = panel->view();
+        EXPECT_NEAR(panelView->center().x - panelView->bounds().size.width / 2, camera->controlCenterView->frame().origin.x, 1e-9);
+        EXPECT_NEAR(panelView->center().y - panelView->bounds().size.height / 2, camera->controlCenterContainerView->bounds().midY() / 2, 1e-9);
+        camera->closeQuickSettings();
+        dispatch::Clock::advance(1.0);
+    }
+}
+
+// Opening stops the histogram's refresh and records the device and the quality it allows; the
+// close starts the refresh again. A camera at the second telephoto's zoom offers no RAW. A drag
+// down from the quick-settings button does not open the drawer; a drag up does.
+TEST_F(QuickSettingsDrawerTest, OpeningPausesTheHistogramRecordsTheDeviceAndOnlyAnUpwardDragOpens) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    auto& feeds = MainViewControllerPeer::histogramFeeds(*camera);
+    camera->setExposureHistogramVisible(true);
+    ASSERT_TRUE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid());
+    camera->settings->removeObject("PhotoQualityPriority");
+    MainViewControllerPeer::nativeZoomFactor(*camera) = 2.0;
+    camera->openQuickSettings();
+    EXPECT_FALSE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid());
+    ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera)->capabilities().isRawSupported);
+    dispatch::Clock::advance(1.0);
+    EXPECT_TRUE(camera->settings->integerValue<int>("PhotoQualityPriority").has_value());
+    camera->closeQuickSettings();
+    dispatch::Clock::advance(1.0);
+    EXPECT_TRUE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid());
+    MainViewControllerPeer::nativeZoomFactor(*camera) = 1.0;
+
+    const auto button = MainViewControllerPeer::quickSettingsButton(*camera);
+    const auto centre = button->superview()->convertPointTo(button->center(), window.get());
+    for (const double by : {40.0, -40.0}) {
+        SCOPED_TRACE(by);
+        const auto touch = window->touchBegan(centre);
+        for (int step = 1; step <= 4; ++step) {
+            dispatch::Clock::advance(0.02);
+            window->touchMoved({centre.x, centre.y + by * step / 4}, touch);
+        }
+        EXPECT_EQ(MainViewControllerPeer::shootingModeVC(*camera) != nullptr, by < 0);
+        window->touchEnded({centre.x, centre.y + by}, touch);
+        dispatch::Clock::advance(1.0);
+        if (MainViewControllerPeer::shootingModeVC(*camera)) {
+            camera->closeQuickSettings();
+            dispatch::Clock::advance(1.0);
+        }
+    }
 }
 
 // A pan whose states the test sets, handed to the controller as its own recogniser would be.
