@@ -177,6 +177,33 @@ TEST_F(QuickSettingsDrawerTest, ThePhonesDrawerButtonsStandInARowAboveTheControl
     }
 }
 
+// The caption button shows the captions and lights up, and a second tap takes both back; the close
+// button closes the drawer as the quick-settings button does.
+TEST_F(QuickSettingsDrawerTest, TheCaptionButtonLightsWithTheCaptionsAndTheCloseButtonCloses) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->openQuickSettings();
+    dispatch::Clock::advance(1.0);
+    const auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    const auto caption = drawer.showLabelButton;
+    const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
+    ASSERT_TRUE(caption && panel);
+    const bool before = panel->showLabels();
+    EXPECT_EQ(caption->isHighlighted, before);
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        camera->previewScreenButtonPressed(PreviewButtonType::questionMarkButton);
+        dispatch::Clock::advance(0.5);
+        const bool shown = tap == 1 ? !before : before;
+        EXPECT_EQ(panel->showLabels(), shown);
+        EXPECT_EQ(caption->isHighlighted, shown);
+    }
+    camera->previewScreenButtonPressed(PreviewButtonType::closeButton);
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
+}
+
 // Opening stops the histogram's refresh and records the device and the quality it allows; the
 // close starts the refresh again. A camera at the second telephoto's zoom offers no RAW. A drag
 // down from the quick-settings button does not open the drawer; a drag up does.
