@@ -13,13 +13,17 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
+#include "platform/gfx/Color.h"
+#include "camera_screen/PreviewScreenButton.h"
 
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,94 @@ TEST(ControlStripViewTest, StatesAndValues) {
     // A duration that is not a number reads as nothing.
     view->updateDurationLabel(0);
     EXPECT_EQ(view->buttons().back()->label2->displayedText().string(), "");
+}
+
+// The values start grey; automatic modes show them in the subtitle colour with faint units, a
+// locked or custom mode in orange, and each state writes the texts already shown again.
+TEST(ControlStripViewTest, TheValuesTakeTheColoursOfTheExposureMode) {
+    const auto view = strip(ActivePreviewViewController::defaultVC);
+    const auto values = view->buttons().back();
+    const auto colour = [](const std::shared_ptr<layers::TextLayer>& label) {
+        return label->displayedText().attributesAt(0).foregroundColor;
+    };
+    view->updateISOLabel(400);
+    view->updateDurationLabel(1.0 / 60);
+    EXPECT_EQ(colour(values->label1), gfx::Color::named("GreyBright"));
+    const auto subtitle = gfx::Color::named("Subtitle");
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(subtitle && orange);
+    const struct {
+        int mode;
+        gfx::Color main, unit;
+    } cases[] = {{0, *orange, orange->withAlphaComponent(0.6)}, {1, *subtitle, subtitle->withAlphaComponent(0.3)},
+                 {3, *orange, orange->withAlphaComponent(0.6)}, {2, *subtitle, subtitle->withAlphaComponent(0.3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        view->updateButtonStates(c.mode);
+        for (const auto& label : {values->label1, values->label2}) EXPECT_EQ(colour(label), c.main);
+        for (const auto& label : {values->unitLabel1, values->unitLabel2}) EXPECT_EQ(colour(label), c.unit);
+        EXPECT_EQ(values->label1->displayedText().string(), "400");
+        EXPECT_EQ(values->label2->displayedText().string(), "1/60");
+        EXPECT_EQ(values->unitLabel1->displayedText().string(), "iso");
+    }
+    // The other strips only change their mode button.
+    const auto focus = strip(ActivePreviewViewController::focusVC);
+    focus->updateButtonStates(0);
+    EXPECT_EQ(focus->buttons().front()->buttonType, Kind::expososureLockButton);
+}
+
+// On screen the picker opens over 0.4 s and only then takes touches, a chosen row applies its
+// preset and is kept, and closing it twice runs one closing. Off screen the endings do nothing.
+TEST(ControlStripViewTest, ThePickerOpensChoosesAndClosesOnce) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    const auto owner = std::make_shared<RecordingOwner>();
+    const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
+    view->delegate = owner;
+    const auto window = ui::Window::make();
+    window->setFrame({0, 0, 390, 844});
+    window->makeKeyAndVisible();
+    window->addSubview(view->view());
+    const auto presets = view->buttons()[3];
+    const auto picker = view->horizontalPicker;
+    view->showHorizontalPicker();
+    EXPECT_FALSE(picker->isUserInteractionEnabled());
+    EXPECT_FALSE(presets->isUserInteractionEnabled());
+    dispatch::Clock::advance(0.5);
+    EXPECT_TRUE(picker->isUserInteractionEnabled());
+    EXPECT_TRUE(presets->isHidden());
+    EXPECT_DOUBLE_EQ(picker->alpha(), 1);
+
+    picker->selectRow(4, 0, false);
+    view->didSelectRow(*picker, 4, 0);
+    EXPECT_EQ(owner->applied.back(), 7000.0f);
+    EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber), 4);
+    EXPECT_TRUE(view->isHorizontalPickerVisible) << "a choice keeps the picker open";
+    // Each row shows its preset, turned a quarter against the picker.
+    const auto row = std::dynamic_pointer_cast<PreviewScreenButton>(view->viewForRow(*picker, 1, 0, nullptr));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->buttonType, Kind::whiteBalanceFlourescentButton);
+    EXPECT_NEAR(row->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0), std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(row->backgroundColor(), gfx::Color(0, 0, 0, 0));
+    EXPECT_FALSE(view->pickerSubviewArray.empty());
+
+    view->hideHorizontalPicker();
+    dispatch::Clock::advance(0.4);
+    EXPECT_TRUE(picker->isHidden());
+    EXPECT_FALSE(picker->isUserInteractionEnabled());
+    EXPECT_TRUE(presets->isUserInteractionEnabled());
+    EXPECT_FALSE(presets->isHidden());
+    const auto restingTransform = presets->transform();
+    view->hideHorizontalPicker();
+    EXPECT_EQ(presets->transform(), restingTransform) << "a second close does not shrink the button again";
+    EXPECT_DOUBLE_EQ(presets->alpha(), 1);
+
+    // Taken off the screen half-way through opening: the picker is left without touches.
+    view->showHorizontalPicker();
+    view->view()->removeFromSuperview();
+    dispatch::Clock::advance(0.5);
+    EXPECT_FALSE(picker->isUserInteractionEnabled());
+    settings->removeObject(settings_key::whiteBalancePresetNumber);
 }
 
 TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
