@@ -9,6 +9,8 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
+#include "platform/layers/Transition.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace control_strip_button_tests {
@@ -133,6 +136,68 @@ TEST(ControlStripButtonTest, DrawsItsKindsPictureInTheCentredBoxOrTheRedrawnRect
         EXPECT_EQ(differing, 0);
         EXPECT_GT(painted, 0);
     }
+}
+
+// The button's look: clear, clipping, continuous corners of 9; the read-out layers where the strip
+// expects them; a new kind fades in over 0.3 s; the backgrounds colour a divider when there is
+// one. A press taken away (cancelled) springs back without a tap.
+TEST(ControlStripButtonTest, ItsLookItsReadOutsItsFadeAndACancelledPress) {
+    const auto button = ControlStripButton::make({0, 0, 112, 54});
+    EXPECT_TRUE(button->clipsToBounds());
+    EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 9);
+    EXPECT_EQ(button->layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_EQ(button->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_DOUBLE_EQ(button->touchInScale, 0.8);
+
+    button->setUpValueLabels();
+    EXPECT_TRUE(button->shouldRotateInternally);
+    EXPECT_DOUBLE_EQ(button->touchInScale, 0.9);
+    EXPECT_EQ(button->leftContainer->frame(), (gfx::Rect{0, 0, 54, 54}));
+    EXPECT_EQ(button->rightContainer->frame(), (gfx::Rect{58, 0, 54, 54}));
+    EXPECT_EQ(button->leftContainer->superlayer(), button->layer());
+    for (const auto& [label, container, frame] :
+         {std::tuple{button->label1, button->leftContainer, gfx::Rect{0, 12, 54, 18}},
+          std::tuple{button->unitLabel1, button->leftContainer, gfx::Rect{0, 26, 54, 15}},
+          std::tuple{button->label2, button->rightContainer, gfx::Rect{0, 12, 54, 18}},
+          std::tuple{button->unitLabel2, button->rightContainer, gfx::Rect{0, 26, 54, 15}}}) {
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->superlayer(), container);
+        EXPECT_EQ(label->frame(), frame);
+        EXPECT_EQ(label->alignmentMode(), layers::TextLayerAlignment::center);
+    }
+
+    button->buttonType = PreviewButtonType::expososureLockButton;
+    button->updateIcon();
+    const auto keys = button->layer()->animationKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    const auto fade = std::dynamic_pointer_cast<const layers::Transition>(button->layer()->animationForKey(keys.front()));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->type, layers::TransitionType::fade);
+    EXPECT_DOUBLE_EQ(fade->duration, 0.3);
+
+    button->divider = std::make_shared<layers::Layer>();
+    button->setHighlightedBackground();
+    EXPECT_EQ(button->backgroundColor()->alpha(), 0.3);
+    EXPECT_EQ(button->divider->backgroundColor(), gfx::Color::fromWhite(0, 0.4));
+    button->setNormalBackground();
+    EXPECT_EQ(button->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_EQ(button->divider->backgroundColor(), gfx::Color(1, 1, 1, 0.2));
+
+    const auto window = ui::Window::make(gfx::Rect{0, 0, 400, 400});
+    const auto tapped = ControlStripButton::make({100, 100, 40, 40});
+    const auto strip = std::make_shared<Strip>();
+    tapped->delegate = strip;
+    window->addSubview(tapped);
+    const auto touch = window->touchBegan({120, 120});
+    Clock::advance(0.3);
+    EXPECT_NEAR(scaleOf(*tapped), 0.8, 1e-6);
+    const std::size_t impacts = impactsSoFar();
+    window->touchCancelled(touch);
+    Clock::advance(0.5);
+    EXPECT_NEAR(scaleOf(*tapped), 1, 1e-6);
+    EXPECT_TRUE(strip->taps.empty());
+    EXPECT_EQ(impactsSoFar(), impacts);
 }
 
 }  // namespace
