@@ -117,8 +117,8 @@ void MainViewController::prepareQuickSettingsOpening() {
         button->delegate = owner;
         button->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
         button->setAlpha(0);
+        // Set up when made: setting it up again would clear the fill it was just given.
         button->buttonType = kinds[i];
-        button->setUp();
         button->setUserInteractionEnabled(false);
         buttons[i] = button;
     }

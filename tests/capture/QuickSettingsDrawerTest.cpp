@@ -25,6 +25,8 @@
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/Window.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/gfx/Color.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/VisualEffectView.h"
 #include "capture/CameraScreenLayout.h"
@@ -162,6 +164,15 @@ TEST_F(QuickSettingsDrawerTest, ThePhonesDrawerButtonsStandInARowAboveTheControl
             EXPECT_NEAR(holder->frame().size.width, 40, 1e-9);
             EXPECT_TRUE(buttons[i]->isUserInteractionEnabled());
             EXPECT_DOUBLE_EQ(buttons[i]->alpha(), 1);
+        }
+        // Each rests on the buttons' dark fill; the caption button lights instead while the
+        // captions show.
+        const auto fill = gfx::Color::named("PSBBackground");
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(buttons[0]->layer()->backgroundColor(), fill);
+        EXPECT_EQ(buttons[1]->layer()->backgroundColor(), fill);
+        if (!buttons[2]->isHighlighted) {
+            EXPECT_EQ(buttons[2]->layer()->backgroundColor(), fill);
         }
         EXPECT_EQ(buttons[0]->buttonType, PreviewButtonType::closeButton);
         EXPECT_EQ(buttons[1]->buttonType, PreviewButtonType::settingsButton);
