@@ -83,7 +83,8 @@ void MainViewController::showQuickGuide(int screenNumber) {
         }
     }
     // The black wash dims the blurred picture under the guide's white texts. A visual-effect
-    // view paints its own background under the blur, where it never shows: the wash goes on the
+    // view's own background lies under its effect: blurred in with the preview and lightened by
+    // the light tint over it, it left the white texts too little contrast. The wash goes on the
     // content view, over the blur. With Reduce Transparency on, the blur is a flat light tint and
     // a second black wash (0.5) goes over the first, both in the one content view.
     const auto blur = quickGuides_->onboardingBlurView;
