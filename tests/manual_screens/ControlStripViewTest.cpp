@@ -15,6 +15,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/TraitCollection.h"
 #include "platform/gfx/Color.h"
 #include "camera_screen/PreviewScreenButton.h"
 
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -167,6 +170,34 @@ TEST(ControlStripViewTest, TheValuesTakeTheColoursOfTheExposureMode) {
     const auto focus = strip(ActivePreviewViewController::focusVC);
     focus->updateButtonStates(0);
     EXPECT_EQ(focus->buttons().front()->buttonType, Kind::expososureLockButton);
+}
+
+// A change of the text size sets the values' fonts and places anew and writes them again: in the
+// colours of the mode they show, not the start's grey.
+TEST(ControlStripViewTest, ATextSizeChangeKeepsTheValuesInTheModesColours) {
+    const auto view = strip(ActivePreviewViewController::defaultVC);
+    const auto window = ui::Window::make();
+    window->setFrame({0, 0, 390, 844});
+    window->makeKeyAndVisible();
+    window->addSubview(view->view());
+    view->traitCollectionDidChange(std::nullopt);
+    const auto values = view->buttons().back();
+    view->updateISOLabel(200);
+    view->updateButtonStates(0);
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(orange);
+    const auto before = ui::Screen::main()->preferredContentSizeCategory();
+    for (const auto& [size, valueY] : {std::pair{ui::ContentSizeCategory::accessibilityLarge, 10.0}, std::pair{before, 12.0}}) {
+        SCOPED_TRACE(valueY);
+        ui::Screen::main()->setPreferredContentSizeCategory(size);
+        window->updateTraits();
+        EXPECT_DOUBLE_EQ(values->label1->frame().origin.y, valueY);
+        EXPECT_DOUBLE_EQ(values->unitLabel2->frame().origin.y, 27);
+        EXPECT_EQ(values->label1->displayedText().string(), "200");
+        EXPECT_EQ(values->label1->displayedText().attributesAt(0).foregroundColor, orange);
+        EXPECT_EQ(values->unitLabel1->displayedText().attributesAt(0).foregroundColor, orange->withAlphaComponent(0.6));
+    }
+    ui::Screen::main()->setPreferredContentSizeCategory(before);
 }
 
 // On screen the picker opens over 0.4 s and only then takes touches, a chosen row applies its
