@@ -5,6 +5,11 @@
 #include "tests/support/MainViewControllerPeer.h"
 
 #include "camera_screen/PreviewScreenButton.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "platform/layers/ShapeLayer.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "capture/MainViewController.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -117,6 +122,35 @@ TEST_F(QuickGuideHostTest, TheBlurLiesJustAboveWhatShowsThePreviewAndGoesWithThe
     camera->videoDevice = front;
     EXPECT_FALSE(camera->canShowQuickGuide(1));
     EXPECT_TRUE(camera->canShowQuickGuide(4));
+}
+
+// Dimming for a guide: the control centre to a tenth, the roll, the lens picker and the shutter
+// out over 0.5 s, and then the grid, level and dual-photo overlays out; the guide's end brings
+// every one of them back.
+TEST_F(QuickGuideHostTest, TheGuideDimsTheControlsThenTheOverlaysAndGivesThemAllBack) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    const auto grid = MainViewControllerPeer::gridOverlayShapeLayer(*camera);
+    ASSERT_TRUE(grid);
+    camera->dimControlsForOnboarding();
+    dispatch::Clock::advance(0.45);
+    EXPECT_NEAR(camera->controlCenterView->alpha(), 0.1, 1e-9);
+    for (const std::shared_ptr<ui::View>& control :
+         {std::static_pointer_cast<ui::View>(camera->cameraRollButton), std::static_pointer_cast<ui::View>(camera->cameraPicker),
+          std::static_pointer_cast<ui::View>(camera->shutterButton)})
+        EXPECT_DOUBLE_EQ(control->alpha(), 0);
+    EXPECT_DOUBLE_EQ(grid->opacity(), 1) << "the overlays wait for the controls";
+    dispatch::Clock::advance(0.3);
+    EXPECT_DOUBLE_EQ(grid->opacity(), 0);
+
+    camera->restoreControlsAfterOnboarding();
+    dispatch::Clock::advance(0.5);
+    EXPECT_DOUBLE_EQ(grid->opacity(), 1);
+    EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 1);
+    EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 1);
+    EXPECT_DOUBLE_EQ(camera->cameraPicker->alpha(), 1);
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::focusButton(*camera)->alpha(), 1);
 }
 
 // The tip comes as the drawer closes: on a system that has tips, more than two days after the first
