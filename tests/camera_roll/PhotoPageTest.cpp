@@ -24,6 +24,12 @@
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/foundation/Log.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/Locale.h"
+#include "platform/media/LivePhotoMovieWriter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -35,9 +41,16 @@
 #include "platform/ui/PlayerViewController.h"
 #include "tests/support/PhotoLibraryTest.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -413,6 +426,184 @@ TEST_F(PhotoPageTest, TheStripsFileTypeNamesTheRawFile) {
         ASSERT_EQ(shown.size(), 5u);
         EXPECT_EQ(shown[1], "f/2");
         EXPECT_EQ(shown[4], stripType);
+    }
+}
+
+namespace {
+
+// A movie of `seconds` at `rate` frames a second, `width` × `height`, written as the camera writes
+// its movies.
+foundation::Bytes movieOf(const std::filesystem::path& folder, int width, int height, double rate, double seconds) {
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "clip.mov";
+    media::LivePhotoMovieWriter::Settings settings;
+    settings.frameRate = rate;
+    settings.duration = seconds;
+    settings.stillDisplayTime = seconds / 2;
+    settings.includesAudio = true;
+    settings.width = width;
+    settings.height = height;
+    const auto frame = imaging::PixelBuffer::make(64, 36, imaging::PixelFormat::bgra8);
+    const auto frames = static_cast<std::size_t>(std::ceil(rate * seconds));
+    const auto written = media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(file),
+                                                                        std::vector<media::LivePhotoMovieWriter::Frame>(frames, frame));
+    EXPECT_TRUE(written.ok()) << written.message;
+    std::ifstream in(file, std::ios::binary);
+    return foundation::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A short HLG movie, which the page reads as HDR video; nothing when ffmpeg is not at hand.
+std::optional<foundation::Bytes> hdrMovie(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "hlg.mov";
+    const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=1920x1080:rate=30 -t 1 -c:v libx264 -preset ultrafast "
+                                "-pix_fmt yuv420p -color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc "
+                                "-movflags +write_colr '" + file.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    return foundation::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The strip of each kind of peeked item, slot by slot: the 35 mm focal length (or the lens's own,
+// as a plain decimal) in millimetres and the ISO in the locale's grouping; a screenshot's title in
+// place of its focal length; "LIVE" for a Live Photo; and a video's resolution class, "HDR", its
+// frame rate to one decimal, its length and "VIDEO".
+TEST_F(PhotoPageTest, EachKindOfPeekedItemShowsItsOwnStrip) {
+    foundation::Locale::setCurrent(foundation::Locale("en_US"));
+    const std::string nb = "\u00A0";
+    const auto exifOf = [](std::initializer_list<std::pair<const char*, foundation::Value>> values) {
+        foundation::ValueDictionary exif, properties;
+        for (const auto& [key, value] : values) exif.set(key, value);
+        properties.set("{Exif}", exif);
+        return properties;
+    };
+    const auto shot = exifOf({{"FocalLenIn35mmFilm", std::int64_t{26}}, {"FocalLength", 4.2}, {"FNumber", 1.78},
+                              {"ISOSpeedRatings", foundation::ValueArray{std::int64_t{1600}}}, {"ExposureTime", 0.5}});
+    const auto lensOnly = exifOf({{"FocalLength", 4.2}});
+    const auto wholeLens = exifOf({{"FocalLength", 4.0}});
+    const auto colourOnly = exifOf({{"ColorSpace", std::int64_t{1}}});
+    const auto folder = root / "movies";
+    enum class Kind { photo, screenshot, live, video };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<std::optional<foundation::Bytes>()> file;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"35 mm focal length and a grouped ISO", Kind::photo, [&] { return smallPicture("public.heic", shot); },
+         {"26" + nb + "mm", "f/1.78", "iso" + nb + "1,600", "1/2.0" + nb + "sec", "HEIC"}},
+        {"the lens's focal length alone", Kind::photo, [&] { return smallPicture("public.jpeg", lensOnly); },
+         {"4.2" + nb + "mm", "", "", "", "JPEG"}},
+        {"a whole focal length", Kind::photo, [&] { return smallPicture("public.jpeg", wholeLens); }, {"4.0" + nb + "mm", "", "", "", "JPEG"}},
+        {"a screenshot", Kind::screenshot, [&] { return smallPicture("public.png", colourOnly); }, {"SCREENSHOT", "", "", "", "PNG"}},
+        {"a screenshot with a focal length", Kind::screenshot, [&] { return smallPicture("public.png", lensOnly); },
+         {"SCREENSHOT", "", "", "", "PNG"}},
+        {"a Live Photo", Kind::live, [&] { return smallPicture("public.heic", shot); },
+         {"26" + nb + "mm", "f/1.78", "iso" + nb + "1,600", "1/2.0" + nb + "sec", "LIVE"}},
+        {"a 720p video", Kind::video, [&] { return movieOf(folder / "720", 1280, 720, 29.97, 2); },
+         {"720p", "", "30.0 fps", "00:02", "VIDEO"}},
+        {"an SD video", Kind::video, [&] { return movieOf(folder / "sd", 640, 480, 24, 1); }, {"SD", "", "24.0 fps", "00:01", "VIDEO"}},
+        {"an HDR video", Kind::video, [&] { return hdrMovie(folder / "hdr"); }, {"1080p", "HDR", "30.0 fps", "00:01", "VIDEO"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = c.file();
+        if (!file) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": ffmpeg is not at hand\n";
+            continue;
+        }
+        std::string id;
+        ASSERT_FALSE(library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(c.kind == Kind::video ? ResourceType::video : ResourceType::photo, *file);
+            if (c.kind == Kind::live) request->addResource(ResourceType::pairedVideo, movieOf(folder / "paired", 64, 36, 30, 1));
+            id = request->placeholderLocalIdentifier();
+        }));
+        if (c.kind == Kind::screenshot) {
+            // Screenshots come from the system, not from a save of this application: marked as one
+            // in the library's index, and the library opened again.
+            library.reset();
+            Library::resetShared();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((root / "data" / "photos" / "library.sqlite").c_str(), &db), SQLITE_OK);
+            const std::string statement = "UPDATE assets SET media_subtypes = " +
+                                          std::to_string(static_cast<std::uint32_t>(MediaSubtype::photoScreenshot)) +
+                                          " WHERE identifier = '" + id + "'";
+            EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            sqlite3_close(db);
+            library = Library::shared();
+        }
+        const auto asset = *library->fetchAsset(id);
+        ASSERT_EQ(contains(asset.mediaSubtypes(), MediaSubtype::photoScreenshot), c.kind == Kind::screenshot);
+        ASSERT_EQ(contains(asset.mediaSubtypes(), MediaSubtype::photoLive), c.kind == Kind::live);
+        const auto page = showPage(asset);
+        ASSERT_TRUE(runUntil([&] { return stripOf(*page) != nullptr; }));
+        std::vector<std::string> shown;
+        collectTexts(*stripOf(*page), shown);
+        EXPECT_EQ(shown, c.texts);
+    }
+    foundation::Locale::setCurrent(std::nullopt);
+}
+
+// The strip of a page in a window: none on a phone held sideways (either way), but one on a
+// tablet held so; where it shows, it stays for 3 s, fades out in half a second and is then taken
+// away.
+TEST_F(PhotoPageTest, TheStripShowsOnlyUprightOnAPhoneAndFadesAwayAfterThreeSeconds) {
+    foundation::ValueDictionary properties;
+    {
+        foundation::ValueDictionary exif;
+        exif.set("FNumber", 2.8);
+        properties.set("{Exif}", exif);
+    }
+    const auto asset = save(smallPicture("public.jpeg", properties));
+    struct Case {
+        const char* device;
+        ui::InterfaceOrientation orientation;
+        bool strip;
+    };
+    for (const auto& [device, orientation, strip] :
+         {Case{"phone-notched", ui::InterfaceOrientation::portrait, true}, Case{"phone-notched", ui::InterfaceOrientation::landscapeLeft, false},
+          Case{"phone-notched", ui::InterfaceOrientation::landscapeRight, false}, Case{"tablet", ui::InterfaceOrientation::landscapeLeft, true}}) {
+        SCOPED_TRACE(std::string(device) + (strip ? " showing" : " not showing"));
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        ui::Screen::reset();
+        auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, true);
+        auto window = ui::Window::make();
+        window->setInterfaceOrientation(orientation);
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        page->viewWillAppear(false);
+        ASSERT_TRUE(runUntil([&] { return page->exifDictionary().has_value(); }));
+        dispatch::Clock::advance(0);
+        if (!strip) {
+            EXPECT_FALSE(stripOf(*page));
+        } else {
+            const auto shown = stripOf(*page);
+            ASSERT_TRUE(shown);
+            page->view()->layoutIfNeeded();
+            EXPECT_DOUBLE_EQ(shown->frame().size.height, 44);
+            EXPECT_DOUBLE_EQ(shown->frame().maxY(), page->view()->bounds().maxY());
+            EXPECT_DOUBLE_EQ(shown->frame().size.width, page->view()->bounds().size.width);
+            dispatch::Clock::advance(2.9);
+            EXPECT_EQ(stripOf(*page).get(), shown.get());
+            EXPECT_DOUBLE_EQ(shown->alpha(), 1);
+            dispatch::Clock::advance(0.35);
+            EXPECT_EQ(stripOf(*page).get(), shown.get()) << "fading";
+            EXPECT_DOUBLE_EQ(shown->alpha(), 0);
+            dispatch::Clock::advance(0.3);
+            EXPECT_FALSE(stripOf(*page)) << "gone once faded";
+            EXPECT_FALSE(shown->superview());
+        }
+        window.reset();
+        page.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(nullptr);
+        ui::Screen::reset();
     }
 }
 
