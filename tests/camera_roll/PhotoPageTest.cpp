@@ -6,6 +6,7 @@
 #include "camera_roll/ExifViewVC.h"
 #include "camera_roll/ExifPageReader.h"
 #include "camera_roll/PeekingEXIFSummary.h"
+#include "camera_roll/PhotoMetadataText.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/DepthData.h"
 #include "platform/dispatch/Clock.h"
@@ -394,7 +395,14 @@ TEST_F(PhotoPageTest, TheStripsFileTypeNamesTheRawFile) {
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) reinterpret_cast<std::uint16_t*>(mosaic->row(y))[x] = static_cast<std::uint16_t>(x * 900);
     auto dng = imaging::ImageDestination::createWithData("com.adobe.raw-image").valueOr(nullptr);
-    ASSERT_TRUE(dng->addImage(imaging::Image::make(mosaic), properties)) << dng->error();
+    // The RAW file's block holds one value more than the picture's.
+    foundation::ValueDictionary rawProperties = properties;
+    {
+        foundation::ValueDictionary exif = *properties.find("{Exif}")->ifDictionary();
+        exif.set("ExposureTime", 0.01);
+        rawProperties.set("{Exif}", exif);
+    }
+    ASSERT_TRUE(dng->addImage(imaging::Image::make(mosaic), rawProperties)) << dng->error();
     ASSERT_TRUE(dng->finalize()) << dng->error();
     photos::ResourceCreationOptions rawOptions;
     rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
@@ -426,6 +434,13 @@ TEST_F(PhotoPageTest, TheStripsFileTypeNamesTheRawFile) {
         ASSERT_EQ(shown.size(), 5u);
         EXPECT_EQ(shown[1], "f/2");
         EXPECT_EQ(shown[4], stripType);
+        // Once read, the RAW file's own dictionary stands in for the picture's.
+        if (withHeif) {
+            EXPECT_TRUE(runUntil([&] {
+                const auto* exif = metadataDictionary(&*page->exifDictionary(), "{Exif}");
+                return exif && exif->find("ExposureTime");
+            }));
+        }
     }
 }
 
@@ -544,6 +559,14 @@ TEST_F(PhotoPageTest, EachKindOfPeekedItemShowsItsOwnStrip) {
         std::vector<std::string> shown;
         collectTexts(*stripOf(*page), shown);
         EXPECT_EQ(shown, c.texts);
+        // What the pager and the metadata panel read besides: the type's last part and the size of
+        // all the item's files (a Live Photo's movie too).
+        const auto type = asset.uniformTypeIdentifier();
+        EXPECT_EQ(page->assetFileType(), type.substr(type.rfind('.') + 1));
+        std::int64_t onDisk = 0;
+        for (const auto& resource : asset.resources())
+            onDisk += static_cast<std::int64_t>(std::filesystem::file_size(library->resourceFileURL(resource)->path()));
+        EXPECT_EQ(page->assetFileSize(), onDisk);
     }
     foundation::Locale::setCurrent(std::nullopt);
 }
