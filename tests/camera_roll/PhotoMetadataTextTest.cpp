@@ -33,6 +33,13 @@ TEST(PhotoMetadataText, DurationsAndResolutionClasses) {
     EXPECT_EQ(resolutionClass(1920, 1080), "1080p");
     EXPECT_EQ(resolutionClass(1280, 720), "720p");
     EXPECT_EQ(resolutionClass(640, 480), "SD");
+    // Each class from its first pixel count on.
+    EXPECT_EQ(resolutionClass(2560, 1440), "2K");
+    EXPECT_EQ(resolutionClass(2560, 1439), "1080p");
+    EXPECT_EQ(resolutionClass(7680, 4319), "4K");
+    EXPECT_EQ(resolutionClass(3840, 2159), "2K");
+    EXPECT_EQ(resolutionClass(1920, 1079), "720p");
+    EXPECT_EQ(resolutionClass(1280, 719), "SD");
     EXPECT_EQ(resolutionClass(0, 480), "");
     // A product past 32 bits still classes right.
     EXPECT_EQ(resolutionClass(65536, 65536), "8K");

@@ -30,6 +30,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/media/LivePhotoMovieWriter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BlurEffect.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -612,6 +614,15 @@ TEST_F(PhotoPageTest, TheStripShowsOnlyUprightOnAPhoneAndFadesAwayAfterThreeSeco
             EXPECT_DOUBLE_EQ(shown->frame().size.height, 44);
             EXPECT_DOUBLE_EQ(shown->frame().maxY(), page->view()->bounds().maxY());
             EXPECT_DOUBLE_EQ(shown->frame().size.width, page->view()->bounds().size.width);
+            // Blurred thinly, over the picture (which lies in the page's scroll view).
+            const auto blur = std::dynamic_pointer_cast<ui::BlurEffect>(shown->effect());
+            ASSERT_TRUE(blur);
+            EXPECT_EQ(blur->style(), ui::BlurEffect::Style::systemUltraThinMaterial);
+            const auto& layers = page->view()->subviews();
+            const auto picture = std::find(layers.begin(), layers.end(), page->imageView()->superview());
+            const auto over = std::find(layers.begin(), layers.end(), shown);
+            ASSERT_NE(picture, layers.end());
+            EXPECT_GT(over, picture);
             dispatch::Clock::advance(2.9);
             EXPECT_EQ(stripOf(*page).get(), shown.get());
             EXPECT_DOUBLE_EQ(shown->alpha(), 1);
