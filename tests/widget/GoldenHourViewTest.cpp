@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 // The 12-hour times below carry the narrow no-break space the locale data puts before AM and PM.
 namespace golden_hour_view_tests {
@@ -263,6 +264,76 @@ TEST_F(GoldenHourViewTest, TheFontsFollowTheWidgetShape) {
         EXPECT_DOUBLE_EQ(view.mainFont->pointSize(), c.main);
         EXPECT_EQ(view.mainFont5->platformFont().name(), c.main5Name);
         EXPECT_DOUBLE_EQ(view.mainFont5->pointSize(), c.main5);
+    }
+}
+
+// Every one of the five fonts in both shapes: its face, its size before scaling, the text style it
+// grows with (read at a larger text size, where the styles grow apart) and whether its digits are
+// of one width.
+TEST_F(GoldenHourViewTest, EachFontHasItsFaceSizeTextStyleAndDigits) {
+    using widgets::TextStyle;
+    struct Cell {
+        const char* face;
+        double size;
+        TextStyle style;
+        bool monospaced;
+    };
+    struct Case {
+        gfx::Size size;
+        Cell cells[5];
+    };
+    const char* bold = "SofiaSans-Regular_Bold";
+    const char* medium = "SofiaSans-Regular_Medium";
+    const Case cases[] = {
+        {kMedium,
+         {{bold, 15, TextStyle::body, true},
+          {bold, 14, TextStyle::subheadline, true},
+          {bold, 11, TextStyle::caption2, true},
+          {medium, 10, TextStyle::footnote, true},
+          {"SofiaSans-Regular_SemiBold", 14, TextStyle::subheadline, false}}},
+        {kSmall,
+         {{bold, 14, TextStyle::body, true},
+          {bold, 11, TextStyle::subheadline, true},
+          {bold, 12, TextStyle::caption2, true},
+          {medium, 12, TextStyle::footnote, true},
+          {medium, 9, TextStyle::footnote, true}}},
+    };
+    const auto before = widgets::FontMetrics::contentSizeCategory();
+    widgets::FontMetrics::setContentSizeCategory(widgets::ContentSizeCategory::accessibilityLarge);
+    const gfx::FontFeature tabularDigits{6, 0};
+    for (const Case& c : cases) {
+        const GoldenHourView view = build(c.size, at(12, 0), day(0.5));
+        const std::optional<widgets::Font>* fonts[] = {&view.mainFont, &view.mainFont2, &view.mainFont3, &view.mainFont4,
+                                                       &view.mainFont5};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(std::string(view.isSmallWidget ? "small" : "medium") + " mainFont" + (i ? std::to_string(i + 1) : ""));
+            const Cell& cell = c.cells[i];
+            ASSERT_TRUE(fonts[i]->has_value());
+            const auto& font = (*fonts[i])->platformFont();
+            EXPECT_EQ(font.name(), cell.face);
+            EXPECT_NEAR(font.pointSize(), widgets::FontMetrics(cell.style).scaledValue(cell.size), 1e-9);
+            const auto& features = font.features();
+            EXPECT_EQ(std::find(features.begin(), features.end(), tabularDigits) != features.end(), cell.monospaced);
+        }
+    }
+    // The styles do grow apart there, so a font scaled for another style would show.
+    std::set<double> factors;
+    for (const auto style : {TextStyle::body, TextStyle::subheadline, TextStyle::caption2, TextStyle::footnote})
+        factors.insert(widgets::FontMetrics(style).scaleFactor());
+    EXPECT_EQ(factors.size(), 4u);
+    widgets::FontMetrics::setContentSizeCategory(before);
+}
+
+// The colours are those of every state: white sunrise and sunset, the named orange for the golden
+// hour's time and caption.
+TEST_F(GoldenHourViewTest, TheTimesAreWhiteAndTheGoldenHourOrangeInEveryState) {
+    const auto orange = widgets::Color::named("Golden Hour Orange");
+    for (const auto& view : {build(kMedium, at(12, 0), day(0.5)), build(kSmall, at(23, 0), night(0.3)),
+                             build(kMedium, at(12, 0), std::nullopt, false)}) {
+        EXPECT_EQ(view.sunriseTimeColor, widgets::Color::white());
+        EXPECT_EQ(view.sunsetTimeColor, widgets::Color::white());
+        EXPECT_EQ(view.goldenHourTimeColor, orange);
+        EXPECT_EQ(view.goldenHourColor, orange);
     }
 }
 
