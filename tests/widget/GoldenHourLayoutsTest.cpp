@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -283,6 +284,155 @@ TEST_F(GoldenHourLayoutsTest, OtherRenderingModesDrawOnlyTheHorizonHairline) {
     EXPECT_NEAR(items[0].frame.minY(), kMedium.height - 36 - 0.25, 1e-9);
     env.widgetRenderingMode = widgets::WidgetRenderingMode::fullColor;
     EXPECT_EQ(widgets::Renderer::layout(widgets::View(sky), kMedium, env).size(), 4u);
+}
+
+// The hairline of the other rendering modes lies on each shape's horizon, by day and by night, as
+// wide as the widget less 16 (medium) or 8 (small) points.
+TEST_F(GoldenHourLayoutsTest, TheHairlineLiesOnEachHorizon) {
+    struct Case {
+        gfx::Size size;
+        bool day;
+        double width, y;
+    };
+    const Case cases[] = {
+        {kMedium, true, 364 - 16, 170 - 36}, {kMedium, false, 364 - 16, 36},
+        {kSmall, true, 170 - 8, 170 - 60},   {kSmall, false, 170 - 8, 60},
+    };
+    for (const auto mode : {widgets::WidgetRenderingMode::accented, widgets::WidgetRenderingMode::vibrant}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.size.width << (c.day ? " day" : " night"));
+            widget::BackgroundWidgetView sky;
+            sky.isDaytime = c.day;
+            sky.isSmallSizeWidget = c.size.width == c.size.height;
+            widgets::Environment env;
+            env.widgetRenderingMode = mode;
+            const auto items = widgets::Renderer::layout(widgets::View(sky), c.size, env);
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_NEAR(items[0].frame.width(), c.width, 1e-9);
+            EXPECT_NEAR(items[0].frame.midX(), c.size.width / 2, 1e-9);
+            EXPECT_NEAR(items[0].frame.midY(), c.y, 1e-9);
+        }
+    }
+}
+
+// The sky's layers read off its pixels: the band along the horizon (10 % black at its top edge by
+// day fading out by its middle; 20 % black at its bottom edge at night, clear from its middle up),
+// and the glow round the sun, which ends sooner in the small widget (190 by day and 160 at night,
+// against 200 in the medium one).
+TEST_F(GoldenHourLayoutsTest, TheSkysBandAndGlowFollowTheShape) {
+    const auto render = [](gfx::Size size, bool day, widgets::UnitPoint sun) {
+        widget::BackgroundWidgetView sky;
+        sky.sunLocationUnitPoint = sun;
+        sky.isDaytime = day;
+        sky.isSmallSizeWidget = size.width == size.height;
+        widgets::Environment env;
+        env.widgetRenderingMode = widgets::WidgetRenderingMode::fullColor;
+        return widgets::Renderer::render(widgets::View(sky), size, 1, env);
+    };
+    const auto sum = [](gfx::RGBA8 p) { return int(p.r) + int(p.g) + int(p.b); };
+    // The band: the row just inside its dark edge against the row just outside the band, and the
+    // band's clear half against the sky next to it.
+    struct Band {
+        gfx::Size size;
+        bool day;
+        double edgeInside, edgeOutside, clearInside, clearOutside;
+    };
+    const Band bands[] = {
+        {kMedium, true, 170 - 35.5, 170 - 36.5, 169.5, 169.5},  // the clear half is the band's lower half
+        {kSmall, true, 170 - 59.5, 170 - 60.5, 169.5, 169.5},
+        {kMedium, false, 35.5, 36.5, 0.5, 0.5},
+        {kSmall, false, 59.5, 60.5, 0.5, 0.5},
+    };
+    for (const Band& b : bands) {
+        SCOPED_TRACE(testing::Message() << b.size.width << (b.day ? " day" : " night") << " band");
+        // The sun far off in a corner, so its glow hardly changes across the rows compared.
+        const auto image = render(b.size, b.day, {1, b.day ? 0.0 : 1.0});
+        const double x = 4.5;
+        const int inside = sum(image.pixelAtPoint({x, b.day ? b.edgeInside : b.edgeInside - 1}));
+        const int outside = sum(image.pixelAtPoint({x, b.day ? b.edgeOutside : b.edgeOutside}));
+        if (b.day) {
+            // 10 % black at the band's top edge.
+            EXPECT_LT(inside, outside * 0.95) << inside << " against " << outside;
+        } else {
+            // At night the band is darkest at its bottom edge (the horizon line) and clear above.
+            const int bottom = sum(image.pixelAtPoint({x, b.edgeInside}));
+            const int middle = sum(image.pixelAtPoint({x, b.edgeInside / 2 - 2}));
+            const int top = sum(image.pixelAtPoint({x, 0.5}));
+            EXPECT_LT(bottom, outside * 0.9) << bottom << " against " << outside;
+            // The sky itself darkens evenly downwards: the band's upper half adds nothing to it.
+            const double middleY = b.edgeInside / 2 - 2;
+            const double sky = top + (outside - top) * (middleY - 0.5) / (b.edgeOutside - 0.5);
+            EXPECT_NEAR(middle, sky, 3) << "clear from the band's middle up";
+        }
+    }
+    // The glow, with the sun in the same corner in points: the small widget's ends sooner.
+    struct Glow {
+        bool day;
+        gfx::Point probe;
+    };
+    for (const Glow& g : {Glow{true, {150.5, 100.5}}, Glow{false, {60.5, 90.5}}}) {
+        SCOPED_TRACE(g.day ? "day glow" : "night glow");
+        const auto small = render(kSmall, g.day, {0, 0});
+        const auto medium = render(kMedium, g.day, {0, 0});
+        const auto s = small.pixelAtPoint(g.probe), m = medium.pixelAtPoint(g.probe);
+        if (g.day) {
+            EXPECT_GE(int(m.r), int(s.r) + 2) << "orange reaches further in the medium widget";
+        } else {
+            EXPECT_GE(sum(m), sum(s) + 12) << "white reaches further in the medium widget";
+        }
+        // Near the sun the glow shows: warmer by day, lighter at night, than far from it.
+        const auto nearSun = medium.pixelAtPoint({20.5, 20.5}), far = medium.pixelAtPoint({300.5, 100.5});
+        if (g.day)
+            EXPECT_GT(int(nearSun.r) - int(nearSun.b), int(far.r) - int(far.b) + 40);
+        else
+            EXPECT_GT(sum(nearSun), sum(far) + 30);
+    }
+}
+
+// The path's colours: by day faint white over the top and orange towards the horizon; by night the
+// warm yellow near the horizon at the top and half-white lower down. The sun is an orange disc that
+// glows beyond its edge, and a sun whose gap lies wholly outside the widget leaves the arc whole.
+TEST_F(GoldenHourLayoutsTest, ThePathIsColouredTowardsTheHorizonAndTheSunGlows) {
+    widgets::Environment env;
+    const auto ellipsePoint = [](gfx::Rect r, double y, bool left) {
+        const double a = r.width() / 2, b = r.height() / 2, cx = r.midX(), cy = r.midY();
+        const double dx = a * std::sqrt(std::max(0.0, 1 - ((y - cy) / b) * ((y - cy) / b)));
+        return gfx::Point{left ? cx - dx : cx + dx, y};
+    };
+    const auto warm = [](gfx::RGBA8 p) { return p.a > 150 && p.r > 200 && int(p.r) - int(p.b) > 100; };
+    const auto faintWhite = [](gfx::RGBA8 p, int alpha) {
+        return std::abs(int(p.a) - alpha) < 30 && p.r > 230 && p.g > 230 && p.b > 230;
+    };
+    {
+        // Medium by day, the sun at the top: faint white high up, orange below 80 % of the height.
+        const widget::SunPathView path{{182, 36}, true, 28, 48, false};
+        const auto image = widgets::Renderer::render(widgets::View(path), kMedium, 2, env);
+        const auto rect = widget::SunPathView::pathRect(kMedium, true, false);
+        EXPECT_TRUE(faintWhite(image.pixelAtPoint(ellipsePoint(rect, 60, true)), 102));
+        const auto low = image.pixelAtPoint(ellipsePoint(rect, 150, true));
+        EXPECT_TRUE(warm(low)) << int(low.r) << "," << int(low.g) << "," << int(low.b) << "," << int(low.a);
+        // The sun's disc, and its glow just beyond it, inside the gap where no arc is drawn.
+        const auto disc = image.pixelAtPoint({182, 36});
+        EXPECT_TRUE(warm(disc));
+        const auto glow = image.pixelAtPoint({182, 36 - 14 - 3});
+        EXPECT_GT(glow.a, 10) << "the glow beyond the disc";
+        EXPECT_GT(int(glow.r), int(glow.b));
+    }
+    {
+        // Small at night: the yellow near the top, half white down the lower half.
+        const widget::SunPathView path{{85, 150}, false, 14, 28, true};
+        const auto image = widgets::Renderer::render(widgets::View(path), kSmall, 2, env);
+        const auto rect = widget::SunPathView::pathRect(kSmall, false, true);
+        const auto high = image.pixelAtPoint(ellipsePoint(rect, 40, true));
+        EXPECT_TRUE(warm(high) && high.g > 150) << int(high.r) << "," << int(high.g) << "," << int(high.b);
+        EXPECT_TRUE(faintWhite(image.pixelAtPoint(ellipsePoint(rect, 120, true)), 128));
+    }
+    {
+        // The gap wholly outside: the top of the arc is drawn where a sun would have cut it.
+        const widget::SunPathView path{{-100, -100}, true, 28, 48, false};
+        const auto image = widgets::Renderer::render(widgets::View(path), kMedium, 2, env);
+        EXPECT_GT(image.pixelAtPoint({182, 36}).a, 60);
+    }
 }
 
 // Pictures of every family by day and night, light and dark, with and without permission, on a
