@@ -286,6 +286,118 @@ TEST_F(GoldenHourLayoutsTest, OtherRenderingModesDrawOnlyTheHorizonHairline) {
     EXPECT_EQ(widgets::Renderer::layout(widgets::View(sky), kMedium, env).size(), 4u);
 }
 
+// The sun's path shows only on its side of the horizon: a render with the path against the same
+// widget without it differs on the arc above the day horizon (below the night one) and not beyond.
+TEST_F(GoldenHourLayoutsTest, TheSunPathShowsOnlyOnItsSideOfTheHorizon) {
+    struct Case {
+        const char* name;
+        gfx::Size size;
+        bool day;
+        double shownY, hiddenY;
+    };
+    const Case cases[] = {
+        {"medium day", kMedium, true, 100, 160},
+        {"medium night", kMedium, false, 60, 6},
+        {"small day", kSmall, true, 80, 140},
+        {"small night", kSmall, false, 100, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GoldenHourView located = model(c.size, c.day);
+        GoldenHourView bare = located;
+        bare.location.reset();
+        const auto env = environment(c.size);
+        const auto with = widgets::Renderer::render(widgets::View(located), c.size, 2, env);
+        const auto without = widgets::Renderer::render(widgets::View(bare), c.size, 2, env);
+        const gfx::Rect rect = widget::SunPathView::pathRect(c.size, c.day, c.size.width == c.size.height);
+        const auto onArc = [&](double y) {
+            const double v = (y - rect.midY()) / (rect.height() / 2);
+            return gfx::Point{rect.midX() - rect.width() / 2 * std::sqrt(1 - v * v), y};
+        };
+        const auto difference = [&](gfx::Point p) {
+            const auto a = with.pixelAtPoint(p), b = without.pixelAtPoint(p);
+            return std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
+        };
+        EXPECT_GT(difference(onArc(c.shownY)), 40) << "the arc at y = " << c.shownY;
+        EXPECT_LE(difference(onArc(c.hiddenY)), 3) << "beyond the horizon at y = " << c.hiddenY;
+    }
+}
+
+// On systems before the newer sky the layouts draw their own and set no kerning; the small ones
+// keep the times' row 54 points high and the golden-hour column H - 60, and leave some texts in the
+// environment's text colour: at night the sunrise (black in a light scheme) where a current system
+// draws it white.
+TEST_F(GoldenHourLayoutsTest, OlderSystemsDrawTheirOwnSkyWithoutKerningAndLeaveSomeTextsUncoloured) {
+    const double h = kSmall.height;
+    for (const bool day : {true, false}) {
+        SCOPED_TRACE(day ? "day" : "night");
+        const GoldenHourView view = model(kSmall, day);
+        auto older = environment(kSmall);
+        older.systemVersion = {15, 0};
+        const auto before = widgets::Renderer::layout(widgets::View(view), kSmall, older);
+        const auto now = layout(view);
+        // The row's band is 54 high, centred where the 52-point band is; the column 4 points taller.
+        const RenderedItem& sunrise = text(before, view.sunriseTime);
+        const RenderedItem& time = text(before, view.goldenHourTime);
+        if (day) {
+            EXPECT_NEAR(sunrise.frame.minY(), h - 57, 0.5);
+            EXPECT_NEAR(time.frame.maxY(), h - 60, 0.5);
+        } else {
+            EXPECT_NEAR(sunrise.frame.maxY(), 57, 0.5);
+            EXPECT_NEAR(time.frame.minY(), 60, 0.5);
+        }
+        // Without kerning the same text runs wider.
+        EXPECT_GT(sunrise.frame.width(), text(now, view.sunriseTime).frame.width() + 1);
+        // The four layers of the older sky in place of the newer one.
+        const auto rectangles = std::count_if(before.begin(), before.end(), [](const RenderedItem& item) {
+            return item.kind == RenderedItem::Kind::shape && item.description == "Rectangle";
+        });
+        EXPECT_EQ(rectangles, 4);
+    }
+    // The night's sunrise in a light scheme: black glyphs before, white ones now.
+    const GoldenHourView night = model(kSmall, false);
+    auto older = environment(kSmall);
+    older.systemVersion = {15, 0};
+    older.colorScheme = widgets::ColorScheme::light;
+    auto current = older;
+    current.systemVersion = {17, 0};
+    const auto frame = text(layout(night), night.sunriseTime).frame;
+    const auto brightest = [&](const widgets::Environment& env) {
+        const auto image = widgets::Renderer::render(widgets::View(night), kSmall, 2, env);
+        int most = 0;
+        for (double y = frame.minY(); y < frame.maxY(); y += 0.5)
+            for (double x = frame.minX(); x < frame.maxX(); x += 0.5) {
+                const auto p = image.pixelAtPoint({x, y});
+                most = std::max(most, std::min({int(p.r), int(p.g), int(p.b)}));
+            }
+        return most;
+    };
+    EXPECT_GT(brightest(current), 200);
+    EXPECT_LT(brightest(older), 120);
+}
+
+// With permission and a place whose name was not found, the location line shows its icon alone;
+// the night's message is drawn red.
+TEST_F(GoldenHourLayoutsTest, ANamelessPlaceShowsTheIconAloneAndTheNightMessageIsRed) {
+    const auto items = layout(model(kMedium, true, true, true, ""));
+    const RenderedItem& symbol = icon(items);
+    EXPECT_NEAR(symbol.frame.midX(), kMedium.width / 2, 0.5);
+    EXPECT_FALSE(std::any_of(items.begin(), items.end(), [](const RenderedItem& item) {
+        return item.kind == RenderedItem::Kind::text && item.lineCount > 0 && item.description.empty() && item.frame.width() > 0.5;
+    }));
+
+    const GoldenHourView night = model(kMedium, false, true, false, "Location Permission Needed");
+    const auto message = text(layout(night), "Location Permission Needed").frame;
+    const auto image = widgets::Renderer::render(widgets::View(night), kMedium, 2, environment(kMedium));
+    int red = 0;
+    for (double y = message.minY(); y < message.maxY(); y += 0.5)
+        for (double x = message.minX(); x < message.maxX(); x += 0.5) {
+            const auto p = image.pixelAtPoint({x, y});
+            red += int(p.r) > int(p.g) + 80 && int(p.r) > int(p.b) + 60 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20);
+}
+
 // The hairline of the other rendering modes lies on each shape's horizon, by day and by night, as
 // wide as the widget less 16 (medium) or 8 (small) points.
 TEST_F(GoldenHourLayoutsTest, TheHairlineLiesOnEachHorizon) {
