@@ -4,6 +4,7 @@
 #include "widget/ExifView.h"
 #include "widget/ExifWidget.h"
 #include "widget/ExifWidgetView.h"
+#include "widget/ExifInfoTopView.h"
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
@@ -314,6 +315,102 @@ TEST_F(ExifWidgetTest, WhatShowsWithoutAPlaceAPictureOrAccess) {
                                                                               denied, false}}),
                                        size, widgets::Environment{}, centre(text->frame)),
               kURL);
+}
+
+// What the bars draw over the photo, read off its pixels: the top shade (60 % black at the top
+// edge, gone by a fifth of the height) only with the top bar, the bottom shade (from four fifths
+// of the height to 60 % black at the bottom edge) only with access; the texts white in the main
+// font at 14 points for the body style; the access-denied text red and the missing photo's symbol
+// grey.
+TEST_F(ExifWidgetTest, TheShadesTextsAndColoursOfTheBars) {
+    const gfx::Size size{338, 354};
+    const double w = size.width, h = size.height;
+    const auto render = [&](const ExifEntry& entry) {
+        widgets::Environment environment;
+        environment.widgetFamily = WidgetFamily::systemLarge;
+        return widgets::Renderer::render(widgets::View(ExifWidgetView{entry}), size, 2, environment);
+    };
+    // The photo's warm half, away from every text: its red channel as shaded at a height.
+    const auto redAt = [&](const gfx::Bitmap& image, double y) { return int(image.pixelAtPoint({w * 0.25 + 60, y}).r); };
+    auto noPlace = fullSummary();
+    noPlace["location"] = "";
+    auto withoutAccess = fullSummary();
+    withoutAccess["focalLength"] = "Photos access denied!";
+    const auto full = render(photoEntry());
+    const auto bare = render(photoEntry(noPlace));
+    ExifEntry deniedEntry = photoEntry(withoutAccess);
+    deniedEntry.hasPermission = false;
+    const auto denied = render(deniedEntry);
+    const int photoRed = 230;
+    // The top shade with the top bar alone, darkest at the edge, gone by a fifth of the height.
+    EXPECT_NEAR(redAt(full, 0.5), photoRed * 0.4, 12);
+    EXPECT_NEAR(redAt(bare, 0.5), photoRed, 3);
+    EXPECT_NEAR(redAt(full, h * 0.1), photoRed * 0.7, 12);
+    EXPECT_NEAR(redAt(full, h * 0.25), photoRed, 3);
+    // The bottom shade with access alone, from four fifths of the height to the edge.
+    EXPECT_NEAR(redAt(full, h * 0.75), photoRed, 3);
+    EXPECT_NEAR(redAt(full, h * 0.9), photoRed * 0.7, 12);
+    // (Two points above the edge, clear of the widget's own edge: 58 % black there.)
+    EXPECT_NEAR(redAt(full, h - 2), photoRed * (1 - 0.6 * (1 - 2 / (0.2 * h))), 12);
+    EXPECT_NEAR(redAt(denied, h - 2), photoRed, 3);
+
+    // The texts of both bars: the main font, grown with the body style at a larger text size.
+    const auto before = widgets::FontMetrics::contentSizeCategory();
+    widgets::FontMetrics::setContentSizeCategory(widgets::ContentSizeCategory::extraExtraLarge);
+    const auto mainFont = widget::ExifInfoTopView(fullSummary()).mainFont.platformFont();
+    EXPECT_EQ(mainFont.name(), "SofiaSansSemiCondensed-Regular_Bold");
+    EXPECT_NEAR(mainFont.pointSize(), widgets::FontMetrics(widgets::TextStyle::body).scaledValue(14), 1e-9);
+    EXPECT_GT(mainFont.pointSize(), 14);
+    const auto items = itemsOf(photoEntry(), {338, 158});
+    for (const char* shown : {"Today 9:41\u202FAM", "Cupertino, CA", "26mm", "HEIC"}) {
+        const auto* item = find(items, shown);
+        ASSERT_TRUE(item) << shown;
+        EXPECT_NEAR(item->fontSize, mainFont.pointSize(), 1e-9) << shown;
+    }
+    widgets::FontMetrics::setContentSizeCategory(before);
+    // White glyphs in the date and the file type.
+    const auto brightest = [&](const gfx::Bitmap& image, const RenderedItem& item) {
+        int most = 0;
+        for (double y = item.frame.minY(); y < item.frame.maxY(); y += 0.5)
+            for (double x = item.frame.minX(); x < item.frame.maxX(); x += 0.5) {
+                const auto p = image.pixelAtPoint({x, y});
+                most = std::max(most, std::min({int(p.r), int(p.g), int(p.b)}));
+            }
+        return most;
+    };
+    const auto large = [&](const ExifEntry& entry) {
+        widgets::Environment environment;
+        environment.widgetFamily = WidgetFamily::systemLarge;
+        return widgets::Renderer::layout(widgets::View(ExifWidgetView{entry}), size, environment);
+    };
+    const auto fullItems = large(photoEntry());
+    EXPECT_GT(brightest(full, *find(fullItems, "Today 9:41\u202FAM")), 235);
+    EXPECT_GT(brightest(full, *find(fullItems, "HEIC")), 235);
+    // The denied text in red; the missing photo's symbol in grey.
+    const auto deniedItems = large(deniedEntry);
+    const auto* message = find(deniedItems, "Photos access denied!");
+    ASSERT_TRUE(message);
+    int red = 0;
+    for (double y = message->frame.minY(); y < message->frame.maxY(); y += 0.5)
+        for (double x = message->frame.minX(); x < message->frame.maxX(); x += 0.5) {
+            const auto p = denied.pixelAtPoint({x, y});
+            red += int(p.r) > 200 && int(p.g) < 110 && int(p.b) < 110 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20);
+    const ExifEntry empty{foundation::Date::now(), nullptr, MetadataSummary::emptySummary(), true};
+    const auto emptyItems = large(empty);
+    const auto* symbol = find(emptyItems, "symbol:photo.fill.on.rectangle.fill");
+    ASSERT_TRUE(symbol);
+    // Grey, neither the dark background nor white: most of the symbol's box is drawn so.
+    const auto emptyImage = render(empty);
+    int greyPixels = 0, all = 0;
+    for (double y = symbol->frame.minY(); y < symbol->frame.maxY(); y += 1)
+        for (double x = symbol->frame.minX(); x < symbol->frame.maxX(); x += 1) {
+            const auto p = emptyImage.pixelAtPoint({x, y});
+            greyPixels += p.r > 100 && p.r < 200 && std::abs(int(p.r) - int(p.b)) < 12 ? 1 : 0;
+            ++all;
+        }
+    EXPECT_GT(greyPixels, all / 3) << greyPixels << " of " << all;
 }
 
 TEST_F(ExifWidgetTest, RendersInEachFamilyLightAndDark) {
