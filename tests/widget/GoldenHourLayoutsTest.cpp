@@ -544,6 +544,10 @@ TEST_F(GoldenHourLayoutsTest, ThePathIsColouredTowardsTheHorizonAndTheSunGlows) 
         const widget::SunPathView path{{-100, -100}, true, 28, 48, false};
         const auto image = widgets::Renderer::render(widgets::View(path), kMedium, 2, env);
         EXPECT_GT(image.pixelAtPoint({182, 36}).a, 60);
+        // A line 4 points wide: across the top of the arc, 8 pixels at twice the scale.
+        int across = 0;
+        for (double y = 26; y < 46; y += 0.5) across += image.pixelAtPoint({182, y}).a > 40 ? 1 : 0;
+        EXPECT_NEAR(across, 8, 1);
     }
 }
 
