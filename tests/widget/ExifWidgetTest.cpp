@@ -368,6 +368,16 @@ TEST_F(ExifWidgetTest, TheShadesTextsAndColoursOfTheBars) {
         EXPECT_NEAR(item->fontSize, mainFont.pointSize(), 1e-9) << shown;
     }
     widgets::FontMetrics::setContentSizeCategory(before);
+    // The top row: six points between its parts, the location symbol moved four points right.
+    {
+        const auto row = itemsOf(photoEntry(), {338, 158});
+        const auto* date = find(row, "Today 9:41\u202FAM");
+        const auto* symbol = find(row, "symbol:location.fill");
+        const auto* place = find(row, "Cupertino, CA");
+        ASSERT_TRUE(date && symbol && place);
+        EXPECT_NEAR(symbol->frame.minX() - date->frame.maxX(), 6 + 4, 0.01);
+        EXPECT_NEAR(place->frame.minX() - symbol->frame.maxX(), 6 - 4, 0.01);
+    }
     // White glyphs in the date and the file type.
     const auto brightest = [&](const gfx::Bitmap& image, const RenderedItem& item) {
         int most = 0;
