@@ -10,13 +10,15 @@ namespace outline_shapes {
 using namespace outline_steps;
 
 // The continuous corner from (0, 0) to (1, 1): it leaves along u and arrives along v.
-// Rows of {end, control 1, control 2} in the corner's own units.
+// Rows of {end, control 1, control 2} in the corner's own units. The corner is its own mirror
+// image about its diagonal, (u, v) to (1 − v, 1 − u): the last curve mirrors the first, and the
+// middle one mirrors itself.
 struct CornerCurve {
     double x, y, c1x, c1y, c2x, c2y;
 };
 constexpr CornerCurve kCorner[] = {
     {0.60093, 0.10418, 0.34773, 0.00000, 0.47379, 0.03620},
-    {0.89600, 0.39907, 0.72520, 0.17216, 0.82497, 0.27197},
+    {0.89582, 0.39907, 0.72803, 0.17216, 0.82784, 0.27197},
     {1.00000, 1.00000, 0.96380, 0.52620, 1.00000, 0.65227},
 };
 

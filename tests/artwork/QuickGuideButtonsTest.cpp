@@ -108,6 +108,48 @@ TEST_F(QuickGuideButtons, FocusOutlineHasContinuousCornersAndADot) {
     expectEdgesNear(rec->operations(Op::fill).at(1).path.bounds(), {26.25, 26.25, 7.5, 7.5}, 1e-6);
 }
 
+TEST_F(QuickGuideButtons, FocusCornersRunThroughTheirThreeCurvesAsGiven) {
+    // The top-right corner of the outline and of the dot: end point, then both controls of each
+    // of its three curves, in fractions of the layout square (15 to 45 on a 60 x 60 frame). The
+    // middle curve is its own mirror image about the corner's diagonal.
+    struct Curve {
+        gfx::Point end, c1, c2;
+    };
+    struct Case {
+        const char* name;
+        bool stroked;  // the outline is the only stroke; the dot the fill after the square
+        Curve curves[3];
+    };
+    const Case cases[] = {
+        {"outline",
+         true,
+         {{{0.87283, 0.05629}, {0.81197, 0.03125}, {0.84227, 0.03995}},
+          {{0.94371, 0.12717}, {0.90338, 0.07263}, {0.92736, 0.09662}},
+          {{0.96875, 0.27161}, {0.96005, 0.15773}, {0.96875, 0.18803}}}},
+        {"dot",
+         false,
+         {{{0.59303, 0.38335}, {0.57274, 0.375}, {0.58284, 0.3779}},
+          {{0.61665, 0.40697}, {0.60321, 0.3888}, {0.6112, 0.39679}},
+          {{0.625, 0.45512}, {0.6221, 0.41716}, {0.625, 0.42726}}}},
+    };
+    auto rec = record(drawOnboardingFocusButton, {0, 0, 60, 60});
+    auto s = [](gfx::Point f) { return gfx::Point{15 + 30 * f.x, 15 + 30 * f.y}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gfx::Path path = c.stroked ? rec->operations(Op::stroke).at(0).path
+                                         : rec->operations(Op::fill).at(1).path;
+        const auto& e = path.elements();
+        ASSERT_GE(e.size(), 5u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(e[2 + i].type, gfx::PathElementType::curveTo);
+            expectPointNear(e[2 + i].points[0], s(c.curves[i].c1), 1e-3);
+            expectPointNear(e[2 + i].points[1], s(c.curves[i].c2), 1e-3);
+            expectPointNear(e[2 + i].points[2], s(c.curves[i].end), 1e-3);
+        }
+    }
+}
+
 TEST_F(QuickGuideButtons, ExposureIrisCutsItsOpeningOutOfTheDisc) {
     const Rendering image{renderIcon({60, 60}, 8, drawOnboardingExposureButton), {6, 6}, 0.8};
     auto at = [&](double fx, double fy) { return image.at(15 + 30 * fx, 15 + 30 * fy); };
