@@ -52,6 +52,29 @@ TEST_F(QuickGuideButtons, ChevronsAreInsetToEightyPercentWithRoundTurns) {
     }
 }
 
+TEST_F(QuickGuideButtons, CloseCrossIsOneStrokeOfTwoBarsThatTurnBackOnThemselves) {
+    auto rec = record(drawOnboardingCloseButtonIcon, {0, 0, 64, 64});
+    const auto strokes = rec->operations(Op::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    const auto& s = strokes[0];
+    EXPECT_EQ(s.strokeColor, gfx::Color(1, 1, 1, 0.5));
+    EXPECT_EQ(s.lineWidth, 3);
+    EXPECT_EQ(s.path.lineJoinStyle, gfx::LineJoin::round);
+    EXPECT_EQ(s.path.lineCapStyle, gfx::LineCap::butt);
+    // In the square from 24 to 40: bottom-right to top-left and back, then bottom-left to
+    // top-right and back, each closed.
+    const gfx::Point expected[] = {{40, 40}, {24, 24}, {40, 40}, {24, 40}, {40, 24}, {24, 40}};
+    const auto& e = s.path.elements();
+    ASSERT_EQ(e.size(), 8u);
+    for (std::size_t bar = 0; bar < 2; ++bar) {
+        for (std::size_t i = 0; i < 3; ++i)
+            expectPointNear(e[bar * 4 + i].endPoint(), expected[bar * 3 + i], 1e-9);
+        EXPECT_EQ(e[bar * 4 + 3].type, gfx::PathElementType::closeSubpath);
+    }
+    // Under the inset the cross lands at 6.4 + 0.8 p: 25.6 to 38.4 on the image.
+    expectEdgesNear(s.devicePath.bounds(), {25.6, 25.6, 12.8, 12.8}, 1e-9);
+}
+
 TEST_F(QuickGuideButtons, TallFramesAreInsetByATenthOfTheirWidth) {
     auto rec = record(drawOnboardingFocusButton, {0, 0, 60, 80});
     const gfx::AffineTransform t = rec->operations(Op::stroke).at(0).ctm;
