@@ -39,11 +39,15 @@ void addCornerThrough(OutlineRows& rows, gfx::Point a, gfx::Point b, bool firstA
     rows.push_back({C, end.x, end.y, c3.x, c3.y, c4.x, c4.y});
 }
 
+// Where the body's top corners pass, as fractions of the corner's extent: (0.98185, 0.03373) and
+// its mirror image (0.01815, 0.03373) of the layout rectangle.
+constexpr double kCornerU = 0.8752, kCornerV = 0.50593;
+
 // The top-left corner of the body, from the left side up to the top edge: the top-right corner
 // mirrored about the phone's centre line and run backwards, so that it passes (0.01815, 0.03373).
 void addTopLeftCorner(OutlineRows& rows) {
     OutlineRows right;
-    addCornerThrough(right, {0.85455, 0}, {1, 0.06667}, true, 0.875, 0.506);
+    addCornerThrough(right, {0.85455, 0}, {1, 0.06667}, true, kCornerU, kCornerV);
     const OutlineRow& first = right[0];   // from the top edge to the point through which it passes
     const OutlineRow& second = right[1];  // from that point down to the side
     rows.push_back({C, 1 - first.x, first.y, 1 - second.c2x, second.c2y, 1 - second.c1x, second.c1y});
@@ -53,7 +57,7 @@ void addTopLeftCorner(OutlineRows& rows) {
 // The outer outline of the phone's body in its layout rectangle, clockwise.
 OutlineRows phoneOuter() {
     OutlineRows rows{{M, 0.14545, 0}, {L, 0.85457, 0}};
-    addCornerThrough(rows, {0.85457, 0}, {1, 0.06667}, true, 0.875, 0.506);
+    addCornerThrough(rows, {0.85457, 0}, {1, 0.06667}, true, kCornerU, kCornerV);
     rows.push_back({L, 1, 0.93018});
     artwork::addContinuousCorner(rows, {1, 0.93018}, {0.868, 1}, false);
     rows.push_back({L, 0.132, 1});

@@ -59,6 +59,15 @@ TEST_F(QuickGuideIllustrations, PhoneStandsInItsLayoutRectangleWithItsScreenOpen
         }
     }
     EXPECT_EQ(unlike, 0) << "points of the top corners that differ from their mirror images";
+    // Each top corner of the bezel is two curves that meet on the point it passes through: the
+    // right one after the top edge, the left one just before the outline closes.
+    const auto& e = subpaths(fills[0].path).at(0).elements();
+    ASSERT_EQ(e.size(), 16u);
+    auto l = [](double fx, double fy) { return gfx::Point{26 + 44 * fx, 3 + 90 * fy}; };
+    expectPointNear(e[2].endPoint(), l(0.98185, 0.03373), 2e-4);
+    expectPointNear(e[3].endPoint(), l(1, 0.06667), 1e-9);
+    expectPointNear(e[13].endPoint(), l(0.01815, 0.03373), 2e-4);
+    expectPointNear(e[14].endPoint(), l(0.14545, 0), 1e-9);
 }
 
 TEST_F(QuickGuideIllustrations, ArrowsStayTheSameSizeAroundTheCentre) {
