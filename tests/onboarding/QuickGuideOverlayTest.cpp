@@ -13,6 +13,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +56,10 @@ protected:
         device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(profile));
     }
     // The overlay over a phone's camera screen for the screen, as the camera controller adds it.
-    void open(int screen, bool pad = false) {
+    void open(int screen, bool pad = false) { open(screen, pad, {91, 637, 64, 64}, {163, 637, 64, 64}, {235, 637, 64, 64}, {307, 637, 64, 64}); }
+    // The same with the capture-screen buttons' frames given: focus, exposure, white balance and
+    // quick settings.
+    void open(int screen, bool pad, gfx::Rect focus, gfx::Rect exposure, gfx::Rect whiteBalance, gfx::Rect quickSettings) {
         window = pad ? ui::Window::make() : ui::Window::make(gfx::Rect{0, 0, 390, 844});
         root = ui::ViewController::make();
         window->setRootViewController(root);
@@ -63,9 +68,8 @@ protected:
         // On a tablet the camera controller passes no frames or centres.
         overlay = pad ? std::make_shared<OnboardingViewController>(screen, false, 14, gfx::Rect{}, gfx::Rect{}, gfx::Rect{},
                                                                    gfx::Rect{}, gfx::Point{}, gfx::Point{}, gfx::Point{})
-                      : std::make_shared<OnboardingViewController>(screen, true, 14, gfx::Rect{91, 637, 64, 64},
-                                                                   gfx::Rect{163, 637, 64, 64}, gfx::Rect{235, 637, 64, 64},
-                                                                   gfx::Rect{307, 637, 64, 64}, gfx::Point{57, 760},
+                      : std::make_shared<OnboardingViewController>(screen, true, 14, focus, exposure, whiteBalance,
+                                                                   quickSettings, gfx::Point{57, 760},
                                                                    gfx::Point{195, 760}, gfx::Point{333, 760});
         overlay->setDelegate(host);
         root->addChild(overlay);
@@ -201,6 +205,42 @@ TEST_F(QuickGuideOverlayTest, OnAPhoneTheOverlayStandsOverTheCameraScreen) {
     EXPECT_TRUE(message->isHidden());
     EXPECT_EQ(message->bounds().size, (gfx::Size{bounds.width() - 104, 196}));
     EXPECT_EQ(message->center(), container->center());
+}
+
+// The pictures are drawn at the size they are shown: the three buttons at 64 x 64; the mark on a
+// phone at the size of the capture-screen button it stands over (the quick-settings picture at
+// 64 x 64 whatever that button's size), and none for a screen without one; on a tablet always at
+// 60 x 60.
+TEST_F(QuickGuideOverlayTest, ThePicturesAreDrawnAtTheSizeTheyAreShown) {
+    useSystem(18);
+    struct Case {
+        int screen;
+        std::optional<gfx::Size> mark;
+    };
+    const Case phone[] = {{1, gfx::Size{64, 60}}, {2, gfx::Size{64, 64}}, {0, gfx::Size{64, 64}},
+                          {3, gfx::Size{62, 64}}, {4, gfx::Size{60, 66}}, {7, std::nullopt}};
+    for (const Case& c : phone) {
+        SCOPED_TRACE(c.screen);
+        open(c.screen, false, {91, 637, 64, 60}, {163, 637, 62, 64}, {235, 637, 60, 66}, {307, 637, 50, 40});
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(button(i)->image());
+            EXPECT_EQ(button(i)->image()->size(), (gfx::Size{64, 64}));
+        }
+        const auto image = mark()->image();
+        EXPECT_EQ(image != nullptr, c.mark.has_value());
+        if (image && c.mark) { EXPECT_EQ(image->size(), *c.mark); }
+        overlay.reset();
+        window.reset();
+    }
+    useSystem(18, "tablet");
+    for (int screen : {1, 2, 3, 4, 0, 7}) {
+        SCOPED_TRACE(screen);
+        open(screen, true);
+        ASSERT_TRUE(mark()->image());
+        EXPECT_EQ(mark()->image()->size(), (gfx::Size{60, 60}));
+        overlay.reset();
+        window.reset();
+    }
 }
 
 // On a tablet: close in the middle 40 points above the bottom, previous and next 20 points to its
