@@ -13,6 +13,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -172,6 +173,35 @@ TEST_F(QuickGuidePageTest, EachPageLoopsItsSwipePictures) {
             EXPECT_EQ(seen[i].period, c.loops[i].period) << "loop " << i;
             EXPECT_EQ(seen[i].members, c.loops[i].members) << "loop " << i;
         }
+        page.reset();
+        window.reset();
+    }
+}
+
+// Step 1 draws its swipe pictures afresh at 160 x 160: the picture with four arrows on the
+// white-balance page, the one with arrows up and down on every other page, twice on the exposure
+// page, which has a second swipe view.
+TEST_F(QuickGuidePageTest, EachPageDrawsItsSwipePicturesAtTheirSize) {
+    useSystem(18);
+    struct Case {
+        int screen;
+        int upAndDown, fourWays;  // pictures of each kind
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 1, 0}, Case{2, 1, 0}, Case{3, 2, 0}, Case{4, 0, 1}}) {
+        SCOPED_TRACE(c.screen);
+        show(c.screen);
+        page->entryAnimation();
+        int upAndDown = 0, fourWays = 0;
+        for (const auto& view : pictures()) {
+            const auto image = view->image();
+            if (!image) continue;
+            EXPECT_EQ(image->size(), (gfx::Size{160, 160}));
+            // Both kinds have the arrow up; only the four-way one has a shaft at the left.
+            EXPECT_GT(image->bitmap().pixelAtPoint({80, 21}).a, 60);
+            ++(image->bitmap().pixelAtPoint({21, 80}).a > 60 ? fourWays : upAndDown);
+        }
+        EXPECT_EQ(upAndDown, c.upAndDown);
+        EXPECT_EQ(fourWays, c.fourWays);
         page.reset();
         window.reset();
     }
