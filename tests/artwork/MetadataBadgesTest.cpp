@@ -221,6 +221,9 @@ TEST_F(MetadataBadges, LivePhotoBadgeRingsAndDotsFillByTheEvenOddRule) {
     // The dots touch the top and bottom edges; the 3 o'clock dot ends at x 36.
     expectRectNear(fills[0].path.bounds(), {16, 0, 20, 20}, 0.05);
     EXPECT_TRUE(rec->operations(Op::stroke).empty());
+    // It sets its colour and fills: no other state of the context changes.
+    for (const auto& op : rec->operations())
+        EXPECT_TRUE(op.op == Op::setFillColor || op.op == Op::fill) << static_cast<int>(op.op);
 }
 
 TEST_F(MetadataBadges, DispatchDrawsTheBadgeOfEachNumber) {
