@@ -142,6 +142,50 @@ TEST_F(QuickSettingsFileFormatTiles, TwoLineTilesPutTheirBandAndWordsInPlace) {
     }
 }
 
+TEST_F(QuickSettingsFileFormatTiles, WordsPrefixesAndCaptionTakeTheirFontsAndColours) {
+    const gfx::Color dark = gfx::Color(0.69, 0.722, 0.753, 1);
+    // The format word: medium 13, white, kern 0, centred. The prefix: bold 12 with lower-case small
+    // capitals, in the dark fill, centred, no kern. The caption: "Orange", centred.
+    auto expectWord = [](const gfx::TextAttributes& a) {
+        ASSERT_TRUE(a.font);
+        EXPECT_EQ(a.font->name(), "SofiaSans-Regular_Medium");
+        EXPECT_EQ(a.font->pointSize(), 13);
+        EXPECT_TRUE(a.font->features().empty());
+        EXPECT_EQ(a.foregroundColor, kWhite);
+        EXPECT_EQ(a.kern, 0.0);
+        EXPECT_EQ(a.alignment, gfx::TextAlignment::center);
+    };
+    DeviceUnderTest device(false, device::SystemVersion{17, 0});
+    {
+        SCOPED_TRACE("one word");
+        auto rec = record([] { drawQuickSettingsFileFormatTIFFIcon(true, kTile, 8); });
+        const auto texts = rec->operations(Op::text);
+        ASSERT_EQ(texts.size(), 2u);
+        expectWord(texts[0].attributedText.attributesAt(0));
+        const gfx::TextAttributes caption = texts[1].attributedText.attributesAt(0);
+        EXPECT_EQ(texts[1].text, resources::localizedString("FORMAT", "File format label."));
+        EXPECT_EQ(caption.foregroundColor, kOrange);
+        EXPECT_EQ(caption.alignment, gfx::TextAlignment::center);
+    }
+    for (Routine draw : {drawQuickSettingsFileFormatPRORAWIcon, drawQuickSettingsFileFormatJPGHIIcon}) {
+        SCOPED_TRACE("two lines");
+        auto rec = record([&] { draw(false, kTile, 8); });
+        const auto texts = rec->operations(Op::text);
+        ASSERT_EQ(texts.size(), 2u);
+        const gfx::TextAttributes prefix = texts[0].attributedText.attributesAt(0);
+        ASSERT_TRUE(prefix.font);
+        EXPECT_EQ(prefix.font->name(), "SofiaSans-Regular_Bold");
+        EXPECT_EQ(prefix.font->pointSize(), 12);
+        EXPECT_EQ(prefix.font->features(), (std::vector<gfx::FontFeature>{{37, 1}}));
+        ASSERT_TRUE(prefix.foregroundColor);
+        expectColor(*prefix.foregroundColor, 0.4 * dark.red(), 0.4 * dark.green(), 0.4 * dark.blue(), 1);
+        EXPECT_FALSE(prefix.kern);
+        EXPECT_EQ(prefix.alignment, gfx::TextAlignment::center);
+        expectWord(texts[1].attributedText.attributesAt(0));
+        EXPECT_TRUE(texts[0].smoothFonts);
+    }
+}
+
 TEST_F(QuickSettingsFileFormatTiles, CaptionIsCentredInItsBandAndClippedToIt) {
     const std::string caption = resources::localizedString("FORMAT");
     struct Case {
