@@ -112,6 +112,55 @@ TEST_F(QuickSettingsGeoGridLevelTiles, FrameRingAndGridLinesSitOnTheirDesignPoin
     EXPECT_EQ(lines.lineJoinStyle, gfx::LineJoin::round);
 }
 
+TEST_F(QuickSettingsGeoGridLevelTiles, LevelMarksDrawTheirPartsInOrderAndColour) {
+    // Each round-ended line is a subpath of its path, in drawing order; a list of their bounds.
+    auto lines = [](const gfx::Path& path) {
+        std::vector<gfx::Rect> out;
+        for (const gfx::Path& line : subpaths(path)) out.push_back(line.bounds());
+        return out;
+    };
+    const std::vector<gfx::Rect> ticks = {{22, 7, 0, 5}, {32, 22, 5, 0}, {22, 32, 0, 5}, {7, 22, 5, 0}};
+    {
+        SCOPED_TRACE("standard: grey ring, white dot, white ticks top, right, bottom, left");
+        auto rec = record([] { drawQuickSettingsLevelStandardIcon(false, kTile, 8); });
+        const auto p = paints(*rec);
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[0].op, Op::stroke);
+        EXPECT_EQ(p[0].strokeColor, kLightGrey);
+        EXPECT_EQ(p[1].op, Op::fill);
+        EXPECT_EQ(p[1].fillColor, kWhite);
+        expectRectNear(p[1].path.bounds(), {19, 19, 6, 6}, 1e-9);
+        EXPECT_EQ(p[2].strokeColor, kWhite);
+        EXPECT_EQ(lines(p[2].path), ticks);
+    }
+    {
+        SCOPED_TRACE("off: grey ticks first, the grey ring cut, no dot, the slash last");
+        auto rec = record([] { drawQuickSettingsLevelOffIcon(false, kTile, 8); });
+        const auto p = paints(*rec);
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[0].strokeColor, kLightGrey);
+        EXPECT_EQ(lines(p[0].path), ticks);
+        EXPECT_EQ(p[1].strokeColor, kLightGrey);
+        expectRectNear(p[1].path.bounds(), {16, 16, 12, 12}, 1e-9);
+        EXPECT_EQ(p[1].depth, 2);  // inside the tile's saved state and the cut band's
+        EXPECT_EQ(p[2].strokeColor, kWhite);
+        EXPECT_EQ(lines(p[2].path), (std::vector<gfx::Rect>{{9, 9, 26, 26}}));
+        EXPECT_TRUE(rec->operations(Op::fill).empty());
+    }
+    {
+        SCOPED_TRACE("pitch: white side bars right then left, grey scale ticks left side first, top down");
+        auto rec = record([] { drawQuickSettingsLevelPitchIcon(false, kTile, 8); });
+        const auto strokes = rec->operations(Op::stroke);
+        ASSERT_EQ(strokes.size(), 3u);
+        EXPECT_EQ(lines(strokes[1].path), (std::vector<gfx::Rect>{{32, 22, 7, 0}, {5, 22, 7, 0}}));
+        std::vector<gfx::Rect> scale;
+        for (double x : {7.0, 34.0})
+            for (double y : {12.0, 17.0, 27.0, 32.0}) scale.push_back({x, y, 3, 0});
+        EXPECT_EQ(lines(strokes[2].path), scale);
+        EXPECT_EQ(strokes[2].path.lineJoinStyle, gfx::LineJoin::round);
+    }
+}
+
 TEST_F(QuickSettingsGeoGridLevelTiles, OffTilesKeepAClearGapBesideTheSlash) {
     const gfx::Color ground(0.1, 0.1, 0.1, 1);
     for (const Tile& tile : kTiles) {
