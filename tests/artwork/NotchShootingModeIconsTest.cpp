@@ -8,6 +8,7 @@
 #include "tests/artwork/support/CatalogColoursTest.h"
 #include "tests/artwork/support/IconRecording.h"
 #include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/PaintedShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,61 @@ TEST_F(NotchShootingModeIcons, DispatchDrawsTheRoutineOfEachNumber) {
         SCOPED_TRACE(number);
         EXPECT_TRUE(record([&] { drawNotchButtonIcon(number, kBounds); })->operations().empty());
     }
+}
+
+TEST_F(NotchShootingModeIcons, EachMarkPaintsItsElementsInOrderAndColour) {
+    // In the routine's drawing space at 64 × 64 (icon square (10, 10, 44, 44)): every element,
+    // its kind, box (where it is a plain one), colour and width, in paint order.
+    const gfx::Color faintDark = kDarkGrey.withAlphaComponent(0.4);
+    struct Case {
+        const char* name;
+        FrameRoutine draw;
+        std::vector<PaintedShape> shapes;
+    };
+    const Case cases[] = {
+        {"burst", drawNotchBurstIcon,
+         {{Op::stroke, gfx::Rect{17, 25, 12, 15}, faintDark, 2},  // the rear trail
+          {Op::stroke, gfx::Rect{23, 25, 12, 15}, kDarkGrey, 2},  // the middle trail
+          {Op::stroke, gfx::Rect{29, 25, 17, 15}, kLightGrey, 2}, // the runner
+          {Op::fill, gfx::Rect{41.5, 22.5, 4, 4}, kLightGrey}}},
+        {"single", drawNotchSingleIcon,
+         {{Op::fill, gfx::Rect{37.75, 21.75, 8.5, 8.5}, kDarkGrey},
+          {Op::stroke, gfx::Rect{17, 35, 30, 5}, kDarkGrey, 2},  // the ground with its peak
+          {Op::fill, gfx::Rect{20.5, 20, 4, 4}, kLightGrey},
+          {Op::fill, std::nullopt, kLightGrey}}},
+        {"timer", drawNotchTimerTenSecondsIcon, {{Op::stroke, gfx::Rect{19, 19, 26, 26}, kDarkGrey, 2}}},
+        {"bracket", drawNotchBracketIcon,
+         {{Op::stroke, gfx::Rect{13, 23, 18, 18}, faintDark, 2},
+          {Op::stroke, gfx::Rect{33, 23, 18, 18}, kLightGrey, 2},
+          {Op::fill, gfx::Rect{17, 17, 30, 30}, kLightGrey},  // the cut
+          {Op::stroke, gfx::Rect{23, 23, 18, 18}, kDarkGrey, 2},
+          {Op::fill, gfx::Rect{26, 26, 12, 12}, kLightGrey}}},
+        {"depth", drawNotchDepthIcon,
+         {{Op::stroke, gfx::Rect{20, 18.25, 24, 20.5}, kDarkGrey, 2},  // the hidden edges
+          {Op::stroke, gfx::Rect{20, 25.25, 24, 20.5}, kLightGrey, 2},
+          {Op::stroke, gfx::Rect{19.4428, 17.5, 25.1144, 29}, kLightGrey, 2}}},
+        {"dual photo", drawNotchDualPhotoIcon,
+         {{Op::fill, gfx::Rect{13, 17, 14, 30}, kDarkGrey},
+          {Op::fill, gfx::Rect{37, 17, 14, 30}, kLightGrey},
+          {Op::fill, gfx::Rect{31, 16, 2, 32}, kLightGrey},
+          {Op::fill, gfx::Rect{37.75, 22, 8.5, 8.5}, kDarkGrey},
+          {Op::stroke, gfx::Rect{38, 36, 8, 4}, kDarkGrey, 2},
+          {Op::fill, gfx::Rect{20.75, 21.5, 3.5, 3.5}, kLightGrey},
+          {Op::fill, std::nullopt, kLightGrey}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectPaintedShapes(*record(c.draw, kBounds), c.shapes);
+    }
+    // The seconds: light grey, semibold 14, without a kern.
+    const auto texts = record(drawNotchTimerTenSecondsIcon, kBounds)->operations(Op::text);
+    ASSERT_EQ(texts.size(), 1u);
+    const gfx::TextAttributes seconds = texts[0].attributedText.attributesAt(0);
+    EXPECT_EQ(seconds.foregroundColor, kLightGrey);
+    EXPECT_FALSE(seconds.kern);
+    ASSERT_TRUE(seconds.font);
+    EXPECT_EQ(seconds.font->name(), "SofiaSans-Regular_SemiBold");
+    EXPECT_EQ(seconds.font->pointSize(), 14);
 }
 
 TEST_F(NotchShootingModeIcons, NothingIsDrawnWithoutAContextFontOrRoom) {

@@ -6,6 +6,7 @@
 #include "tests/artwork/support/CatalogColoursTest.h"
 #include "tests/artwork/support/IconRecording.h"
 #include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/PaintedShapes.h"
 #include "tests/artwork/support/WithoutCatalogColor.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,74 @@ TEST_F(QuickSettingsShootingModeTiles, DualPhotoSplitsThePictureAtTheDivider) {
     const auto ground = rec->operations(Op::stroke).at(0);
     EXPECT_NE(ground.path.elements().back().type, gfx::PathElementType::closeSubpath);
     EXPECT_EQ(ground.path.lineCapStyle, gfx::LineCap::butt);
+}
+
+TEST_F(QuickSettingsShootingModeTiles, EachGlyphPaintsItsElementsInOrderAndColour) {
+    // In design units: every element of a glyph, its kind, box, colour and width, in paint order.
+    const gfx::Color faintGrey = kLightGrey.withAlphaComponent(0.4);
+    const PaintedShape photoFrame{Op::stroke, gfx::Rect{3, 7, 38, 30}, kLightGrey, 2};
+    const gfx::Rect person{7, 15, 11, 19}, head{10.5, 10, 4, 4}, sun{27, 11, 10, 10};
+    struct Case {
+        const char* name;
+        Routine draw;
+        std::vector<PaintedShape> shapes;
+    };
+    const Case cases[] = {
+        {"single", drawQuickSettingsShotModeSingleIcon,
+         {photoFrame,
+          {Op::fill, sun, kWhite},
+          {Op::stroke, gfx::Rect{7, 25, 30, 5}, kLightGrey, 2},  // ground line with the mountain
+          {Op::fill, person, kWhite},
+          {Op::fill, head, kWhite}}},
+        {"burst", drawQuickSettingsShotModeBurstIcon,
+         {photoFrame,
+          {Op::stroke, gfx::Rect{7, 15, 12, 15}, faintGrey, 2},   // the first echo, furthest back
+          {Op::stroke, gfx::Rect{13, 15, 12, 15}, kLightGrey, 2}, // the second echo
+          {Op::stroke, gfx::Rect{19, 15, 17, 15}, kWhite, 2},     // the runner
+          {Op::fill, gfx::Rect{31.5, 12.5, 4, 4}, kWhite}}},
+        {"live photo", drawQuickSettingsShotModeLivePhotoIcon,
+         {{Op::stroke, gfx::Rect{17, 17, 10, 10}, kWhite, 3},
+          {Op::stroke, gfx::Rect{11, 11, 22, 22}, kWhite, 2},
+          {Op::fill, gfx::Rect{5.01, 5.01, 33.98, 33.98}, kLightGrey}}},
+        {"two seconds", drawQuickSettingsShotModeTimerThreeSecondsIcon,
+         {{Op::stroke, gfx::Rect{7, 7, 30, 30}, kLightGrey, 2},
+          {Op::fill, gfx::Rect{13.9, 15.75, 15.84, 13.03}, kWhite}}},
+        {"ten seconds", drawQuickSettingsShotModeTimerTenSecondsIcon,
+         {{Op::stroke, gfx::Rect{7, 7, 30, 30}, kLightGrey, 2}}},
+        {"bracket", drawQuickSettingsShotModeBracketIcon,
+         {{Op::stroke, gfx::Rect{3, 13, 18, 18}, faintGrey, 2},
+          {Op::stroke, gfx::Rect{23, 13, 18, 18}, kWhite, 2},
+          {Op::fill, gfx::Rect{7, 7, 30, 30}, kWhite},  // the erasing circle
+          {Op::stroke, gfx::Rect{13, 13, 18, 18}, kLightGrey, 2},
+          {Op::fill, gfx::Rect{16, 16, 12, 12}, kWhite}}},
+        {"dual photo", drawQuickSettingsShotModeDualPhotoIcon,
+         {{Op::fill, gfx::Rect{21, 4, 2, 36}, kWhite},
+          {Op::stroke, gfx::Rect{7, 30, 11, 0}, kLightGrey, 2},
+          {Op::stroke, gfx::Rect{27, 25, 10, 5}, kLightGrey, 2},
+          {Op::fill, sun, kLightGrey},
+          {Op::fill, person, kWhite},
+          {Op::fill, head, kWhite},
+          {Op::fill, gfx::Rect{2, 6, 16, 32}, kLightGrey},
+          {Op::fill, gfx::Rect{26, 6, 16, 32}, kWhite}}},
+        {"depth", drawQuickSettingsShotModeDepthIcon,
+         {{Op::stroke, gfx::Rect{9, 7, 26, 22.5}, kLightGrey, 2},   // the hidden edges
+          {Op::stroke, gfx::Rect{9, 14.5, 26, 22.5}, kWhite, 2},    // the visible edges
+          {Op::stroke, gfx::Rect{8.58, 6.5, 26.84, 31}, kWhite, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectPaintedShapes(*record([&] { c.draw(false, kTile, 8); }), c.shapes);
+    }
+    // The seconds: white, bold 16 with the kern -0.6.
+    const auto texts = record([] { drawQuickSettingsShotModeTimerTenSecondsIcon(false, kTile, 8); })
+                           ->operations(Op::text);
+    ASSERT_EQ(texts.size(), 1u);
+    const gfx::TextAttributes seconds = texts[0].attributedText.attributesAt(0);
+    EXPECT_EQ(seconds.foregroundColor, kWhite);
+    EXPECT_EQ(seconds.kern, -0.6);
+    ASSERT_TRUE(seconds.font);
+    EXPECT_EQ(seconds.font->name(), "SofiaSans-Regular_Bold");
+    EXPECT_EQ(seconds.font->pointSize(), 16);
 }
 
 TEST_F(QuickSettingsShootingModeTiles, NothingIsDrawnWithoutOrangeAContextOrRoom) {

@@ -6,6 +6,7 @@
 #include "platform/gfx/Font.h"
 #include "tests/artwork/support/IconRecording.h"
 #include "tests/artwork/support/IconRendering.h"
+#include "tests/artwork/support/PaintedShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,62 @@ TEST(ShotModeInfoIcons, DispatchDrawsTheMarkOfEachShootingMode) {
         SCOPED_TRACE(number);
         EXPECT_TRUE(record([&] { drawShotModeInfoLayerIcon(static_cast<ShootingMode>(number), bounds); })->operations().empty());
     }
+}
+
+TEST(ShotModeInfoIcons, EachMarkPaintsItsElementsInOrderAndColour) {
+    // At 88 × 88: the elements of each mark, their kind, box (where it is a plain one), colour and
+    // width, in paint order. The burst's rear trail is a gradient, not a fill.
+    const gfx::Color shade(0.414, 0.4332, 0.4518, 1);
+    const gfx::Rect group{20, 20, 48, 48};
+    auto in = [&](double x1, double y1, double x2, double y2) {
+        return gfx::Rect{group.minX() + 48 * x1, group.minY() + 48 * y1, 48 * (x2 - x1), 48 * (y2 - y1)};
+    };
+    const double depthSide = 35;
+    struct Case {
+        const char* name;
+        FrameRoutine draw;
+        std::vector<PaintedShape> shapes;
+    };
+    const Case cases[] = {
+        {"burst", drawShotModeInfoBurstIcon,
+         {{Op::stroke, std::nullopt, kPaleGrey, 2.5},  // the middle trail
+          {Op::stroke, std::nullopt, kLightGrey, 2.5}, // the runner
+          {Op::fill, gfx::Rect{59, 31, 6, 5}, kLightGrey}}},
+        {"timer", drawShotModeInfoTimerTenSecondsIcon,
+         {{Op::stroke, gfx::Rect{27.6364, 27.6364, 32.7273, 32.7273}, kLightGrey, 2}}},
+        {"bracket", drawShotModeInfoBracketIcon,
+         {{Op::stroke, gfx::Rect{23, 34, 20, 20}, shade, 2},
+          {Op::stroke, gfx::Rect{45, 34, 20, 20}, kLightGrey, 2},
+          {Op::fill, gfx::Rect{28, 28, 32, 32}, kLightGrey},  // the cut
+          {Op::stroke, gfx::Rect{34, 34, 20, 20}, kLightGrey, 2},
+          {Op::fill, gfx::Rect{37, 37, 14, 14}, shade}}},
+        {"depth", drawShotModeInfoDepthIcon,
+         {{Op::stroke, gfx::Rect{26.5 + depthSide * 0.0671, 26.5, depthSide * (0.9329 - 0.0671), depthSide * 0.75},
+           kPaleGrey, 2},
+          {Op::stroke, gfx::Rect{26.5 + depthSide * 0.0671, 26.5 + depthSide * 0.25, depthSide * (0.9329 - 0.0671),
+                                 depthSide * 0.75},
+           kLightGrey, 2},
+          {Op::stroke, gfx::Rect{26.5 + depthSide * 0.06699, 26.5, depthSide * (0.93301 - 0.06699), depthSide},
+           kLightGrey, 2}}},
+        {"dual photo", drawShotModeInfoDualPhotoIcon,
+         {{Op::fill, gfx::Rect{43, 24, 2, 40}, kPaleGrey},
+          {Op::stroke, in(0.61364, 0.56818, 0.84091, 0.68182), kLightGrey, 2},  // the mountain
+          {Op::fill, in(0.63068, 0.26705, 0.82386, 0.46023), kPaleGrey},        // the sun
+          {Op::fill, std::nullopt, kLightGrey},                                 // the body
+          {Op::fill, in(0.23864, 0.22728, 0.32954, 0.31818), kLightGrey},       // the head
+          {Op::fill, in(0.04545, 0.13636, 0.40909, 0.86364), kPaleGrey},        // left half of the frame
+          {Op::fill, in(0.59091, 0.13636, 0.95455, 0.86364), kLightGrey}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectPaintedShapes(*record(c.draw, {0, 0, 88, 88}), c.shapes);
+    }
+    // The seconds: light grey with the kern -0.6.
+    const auto texts = record(drawShotModeInfoTimerTenSecondsIcon, {0, 0, 88, 88})->operations(Op::text);
+    ASSERT_EQ(texts.size(), 1u);
+    const gfx::TextAttributes seconds = texts[0].attributedText.attributesAt(0);
+    EXPECT_EQ(seconds.foregroundColor, kLightGrey);
+    EXPECT_EQ(seconds.kern, -0.6);
 }
 
 TEST(ShotModeInfoIcons, NothingIsDrawnWithoutAContextOrRoom) {
