@@ -27,6 +27,10 @@ Attitude attitudeForGravity(const Acceleration& g, double yaw) {
     const double length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     if (!(length > 0) || !std::isfinite(length)) return {0, 0, yaw};
     const double y = std::clamp(-g.y / length, -1.0, 1.0);
+    // Standing on an end (upright or upside down) the roll is not defined by gravity: it reads as
+    // none, as the upright reading does. Left to atan2, the sign of a zero (−0 from −g.z) would
+    // read a device turned back upright as rolled half a turn.
+    if (g.x == 0 && g.z == 0) return {0, std::asin(y), yaw};
     return {std::atan2(g.x, -g.z), std::asin(y), yaw};
 }
 

@@ -42,7 +42,8 @@ struct DeviceMotion {
 // Gravity in the device's axes for an attitude.
 Acceleration gravityForAttitude(const Attitude& attitude);
 // The attitude whose gravity points along g (any length but zero), keeping the given yaw. Roll is
-// in (−π, π], pitch in [−π/2, π/2]. A zero or non-finite vector gives nothing useful: it reads as
+// in (−π, π], pitch in [−π/2, π/2]; standing on an end (no gravity across x or z) the roll is 0.
+// A zero or non-finite vector gives nothing useful: it reads as
 // lying face up.
 Attitude attitudeForGravity(const Acceleration& g, double yaw = 0);
 

@@ -90,6 +90,28 @@ TEST_F(QuickSettingsParallaxTest, EachWheelDriftsWithTheDevicesTilt) {
             EXPECT_NEAR(wheels[i]->center().y, laidOut[i].y + tilt.drift.y, 1e-9);
         }
     }
+    // A turn sets the device on its side (which reads as a full tilt either way, and as lying
+    // back a quarter) and back upright: each wheel stands in its column again, as in a drawer
+    // opened upright.
+    const struct {
+        const char* name;
+        motion::Acceleration gravity;
+        gfx::Point drift;
+    } turns[] = {
+        {"on its side, top to the left", {1, 0, 0}, {10, -10}},
+        {"upright after the turn", {0, -1, 0}, {0, 0}},
+        {"on its other side", {-1, 0, 0}, {-10, -10}},
+        {"upright again after the turn", {0, -1, 0}, {0, 0}},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        motion::SimulatedMotionSource::shared().setGravity(turn.gravity);
+        dispatch::Clock::advance(2 * ui::MotionEffectEngine::updateInterval);
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            EXPECT_NEAR(wheels[i]->center().x, laidOut[i].x + turn.drift.x, 1e-9);
+            EXPECT_NEAR(wheels[i]->center().y, laidOut[i].y + turn.drift.y, 1e-9);
+        }
+    }
     // Asked again, the wheels keep one parallax each.
     panel->checkProRAWAvailability();
     for (const auto& wheel : wheels) EXPECT_EQ(wheel->motionEffects().size(), 1u);

@@ -321,8 +321,6 @@ std::vector<Chain> cameraChains(const Device& d) {
         if (d.tablet) {
             for (const auto* way : {"turn landscape-left", "turn landscape-right", "turn upside-down", "turn portrait"})
                 noteFault(q, way, "known: the tablet drawer's buttons are not laid out again after a turn");
-        } else {
-            noteFault(q, "turn portrait", "new: after a turn sideways and back the drawer's wheels stand 10 points right of their columns");
         }
         q.events.push_back({"outside request", kOutsideRequest, "closed", ""});
         q.directs.push_back({"dark", "portrait", {guidesSeen() + "--appearance dark", drawer}});

@@ -113,6 +113,14 @@ TEST(DeviceMotionTest, TheSourceHoldsAnAttitudeOrGravityAndRefusesNonsense) {
     EXPECT_NEAR(source().reading().attitude.roll, 0, 1e-12);
     source().setGravity({0, 0, 2});
     EXPECT_NEAR(std::fabs(source().reading().attitude.roll), pi, 1e-12);
+    // Standing on an end the device is not rolled: upright it reads as the upright reading does.
+    source().setGravity({1, 0, 0});
+    source().setGravity({0, -1, 0});
+    EXPECT_EQ(source().reading().attitude.roll, 0);
+    EXPECT_NEAR(source().reading().attitude.pitch, pi / 2, 1e-12);
+    source().setGravity({0, 1, 0});
+    EXPECT_EQ(source().reading().attitude.roll, 0);
+    EXPECT_NEAR(source().reading().attitude.pitch, -pi / 2, 1e-12);
 
     EXPECT_THROW(source().setGravity({0, 0, 0}), std::invalid_argument);
     EXPECT_THROW(source().setGravity({NAN, 0, 1}), std::invalid_argument);
