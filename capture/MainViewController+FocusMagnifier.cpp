@@ -116,6 +116,15 @@ void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
 // The magnifier's button shows whether the magnifier is up: the control strip's button on a
 // notched phone, the focus screen's own elsewhere; its background changes over 0.2 s. A strip
 // button that carries value labels keeps its background when it is highlighted.
+// The first-use tip points at the magnifier and tells how to handle it: it goes when the magnifier
+// goes, however that goes (a camera switch, the focus screen closing, a screen presented over the
+// camera). Any other presentation stays.
+void dismissMagnifierTip(MainViewController& camera, const std::shared_ptr<ui::View>& magnifier, bool animated) {
+    const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(camera.presentedViewController());
+    if (!tip || !magnifier || tip->sourceView() != magnifier || tip->isBeingDismissed()) return;
+    tip->dismiss(animated);
+}
+
 void markMagnifierButton(MainViewController& camera, bool highlighted, ui::ViewAnimationOptions curve) {
     const auto options = ui::ViewAnimationOptions::beginFromCurrentState | curve;
     if (camera.isNotchedPhone) {
@@ -404,6 +413,7 @@ void MainViewController::hideMagnifier(bool keepClosed) {
         main_view_controller_focus_magnifier::setMagnifierButtonEnabled(*this, true);
         return;
     }
+    main_view_controller_focus_magnifier::dismissMagnifierTip(*this, magnifier, true);
     focusMagnifier_->magnifierCenterLocation = magnifier->center();
     magnifier->setUserInteractionEnabled(false);
     const std::weak_ptr<MainViewController> weakCamera = weakSelf();
@@ -429,6 +439,7 @@ void MainViewController::removeMagnifierIfPresent() {
 
 void MainViewController::tearDownMagnifier() {
     if (const auto magnifier = focusMagnifier_->magnifierView) {
+        main_view_controller_focus_magnifier::dismissMagnifierTip(*this, magnifier, false);
         for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPanGesture),
                                        std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewPressGesture),
                                        std::static_pointer_cast<ui::GestureRecognizer>(focusMagnifier_->magnifierViewTapGesture)})

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -67,6 +68,25 @@ void TipPopoverViewController::loadView() {
             self->dismiss(true);
     });
     root->addGestureRecognizer(tap);
+}
+
+void TipPopoverViewController::viewWillTransition(gfx::Size size, const std::shared_ptr<TransitionCoordinator>& coordinator) {
+    ViewController::viewWillTransition(size, coordinator);
+    // The source view stands elsewhere on a turned screen, also where the window keeps its size (from
+    // one side straight to the other): the panel is placed again along the turn and once the turn
+    // and whatever ends with it are over.
+    const auto place = [](const std::weak_ptr<TipPopoverViewController>& weak) {
+        if (const auto self = weak.lock())
+            if (const auto root = self->viewIfLoaded()) root->setNeedsLayout();
+    };
+    const std::weak_ptr<TipPopoverViewController> weakSelf =
+        std::static_pointer_cast<TipPopoverViewController>(sharedThis());
+    if (!coordinator) {
+        place(weakSelf);
+        return;
+    }
+    coordinator->animate([weakSelf, place](TransitionCoordinator&) { place(weakSelf); },
+                         [weakSelf, place](TransitionCoordinator&) { place(weakSelf); });
 }
 
 void TipPopoverViewController::viewDidLayoutSubviews() {

@@ -1,8 +1,8 @@
 #pragma once
 // A tip shown in a popover that points at a source view: a rounded panel with the tip's picture
 // (drawn in the view's tint colour), title and message, placed below the source view when it fits
-// there and above it otherwise, kept on screen. A tap anywhere dismisses it. Present it with the
-// popover style (the default of this controller).
+// there and above it otherwise, kept on screen, and placed again when the interface turns. A tap
+// anywhere dismisses it. Present it with the popover style (the default of this controller).
 
 #include "platform/ui/Tip.h"
 #include "platform/ui/ViewController.h"
@@ -39,6 +39,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    void viewWillTransition(gfx::Size size, const std::shared_ptr<TransitionCoordinator>& coordinator) override;
 
 private:
     std::shared_ptr<const Tip> tip_;

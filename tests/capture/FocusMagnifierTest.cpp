@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -412,6 +413,51 @@ TEST(MagnifierTipTest, ExplainsTheGesturesOnceFromVersionSeventeen) {
         MainViewControllerPeer::sessionQueue(*camera)->wait();
         capture::Device::resetAll();
     }
+    capture::Authorization::reset();
+}
+
+// The tip goes with the magnifier, whether it shrinks away (a camera switch, the focus screen
+// closing) or goes at once; a presentation of another kind stays.
+TEST(MagnifierTipTest, GoesWithTheMagnifier) {
+    capture::Authorization::reset();
+    capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    const auto tipUp = [&]() -> std::shared_ptr<ui::TipPopoverViewController> {
+        defaults::UserDefaults::standard()->removeObject("TipShownMagnifier");
+        camera->showMagnifier();
+        dispatch::Clock::advance(1);
+        return std::dynamic_pointer_cast<ui::TipPopoverViewController>(camera->presentedViewController());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> putAway;
+    } ways[] = {
+        {"shrunk away for good", [&] { camera->hideMagnifier(true); }},
+        {"shrunk away to come back", [&] { camera->hideMagnifier(false); }},
+        {"removed at once", [&] { camera->removeMagnifierIfPresent(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(tipUp());
+        way.putAway();
+        dispatch::Clock::advance(1);
+        EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
+        EXPECT_EQ(camera->presentedViewController(), nullptr);
+    }
+    // A presentation that is not the magnifier's tip stays.
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "TipShownMagnifier");
+    const auto other = std::make_shared<ui::TipPopoverViewController>(nullptr, camera->view(), [] {});
+    camera->showMagnifier();
+    dispatch::Clock::advance(1);
+    camera->present(other, false);
+    dispatch::Clock::advance(1);
+    camera->hideMagnifier(true);
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(camera->presentedViewController(), other);
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    capture::Device::resetAll();
     capture::Authorization::reset();
 }
 

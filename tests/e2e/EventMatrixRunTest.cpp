@@ -298,11 +298,6 @@ std::vector<Chain> cameraChains(const Device& d) {
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
         c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", ""});
         c.directs.push_back({"cleared", "portrait", {guidesSeen(), focusScreen}});
-        if (*d.magnifierButton) {
-            noteFault(c, "turn landscape-right",
-                      "new: turned from one side to the other, the magnifier's tip stays where it stood, over the control strip");
-            noteFault(c, "camera switch and back", "new: the magnifier's tip stays up once the switch has put the magnifier away");
-        }
         chains.push_back(std::move(c));
 
     }
