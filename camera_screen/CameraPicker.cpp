@@ -268,22 +268,25 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
     }
     const std::weak_ptr<CameraPicker> weak = std::static_pointer_cast<CameraPicker>(sharedView());
     const auto options = ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState;
+    // The picker shrinks and comes back about its own turn: none on a phone (its rows turn), a
+    // quarter on a tablet, where the camera screen lays the wheel along the side strip.
+    const auto turn = gfx::AffineTransform::rotation(layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0));
     ui::View::animate(
         0.2, 0, options,
-        [weak] {
+        [weak, turn] {
             if (const auto self = weak.lock()) {
                 self->cameraPicker_->setAlpha(0);
-                self->setTransform(gfx::AffineTransform::scaling(0.8, 0.8));
+                self->setTransform(turn.concatenating(gfx::AffineTransform::scaling(0.8, 0.8)));
             }
         },
-        [weak, kind, options](bool) {
+        [weak, kind, options, turn](bool) {
             const auto self = weak.lock();
             if (!self) return;
             self->reloadWheel();
-            ui::View::animate(0.2, 0, options, [weak] {
+            ui::View::animate(0.2, 0, options, [weak, turn] {
                 if (const auto shown = weak.lock()) {
                     shown->cameraPicker_->setAlpha(1);
-                    shown->setTransform(gfx::AffineTransform::identity());
+                    shown->setTransform(turn);
                 }
             });
             self->selectRowOf(kind, true);

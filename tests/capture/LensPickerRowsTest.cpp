@@ -6,6 +6,7 @@
 #include "camera_screen/CameraPickerDelegate.h"
 #include "platform/capture/Device.h"
 #include "platform/device/CameraProfile.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
@@ -169,6 +170,42 @@ TEST_F(LensPickerRowsTest, NewRowsStandUprightOnAPhoneAndStayPlainOnATablet) {
         EXPECT_NEAR(turnOf(row->transform()), c.turnsLater ? 1.0 : c.turn, 1e-9);
     }
     for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+    ui::Screen::configure(loadProfile("phone-notched"));
+}
+
+// A list built anew while animated fades the wheel out shrunk and back in: the picker comes back as
+// it stood, upright on a phone and with the quarter turn the tablet's camera screen gives it, and
+// keeps that turn while it shrinks.
+TEST_F(LensPickerRowsTest, ARebuiltListBringsThePickerBackAsItStood) {
+    const double quarter = std::numbers::pi / 2;
+    const struct {
+        const char* device;
+        double turn;
+    } cases[] = {{"phone-notched", 0}, {"tablet", quarter}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        ui::Screen::configure(loadProfile(c.device));
+        capture::Device::resetAll();
+        const auto window = ui::Window::make({0, 0, 400, 800});
+        const auto picker = CameraPicker::make(false);
+        picker->setFrame({0, 0, 80, 120});
+        window->addSubview(picker);
+        picker->setTransform(gfx::AffineTransform::rotation(c.turn));
+        const auto stood = picker->frame();
+        // From a virtual device's rows to the front camera's: the standard list is built anew.
+        picker->updateCameraList("builtInDualWideCamera", capture::DevicePosition::back, false);
+        picker->updateCameraList("builtInTrueDepthCamera", capture::DevicePosition::front, true);
+        dispatch::Clock::advance(0.1);
+        EXPECT_NEAR(turnOf(picker->transform()), c.turn, 1e-9) << "shrunk, still turned";
+        EXPECT_NEAR(scaleOf(picker->transform()), 0.8, 1e-9);
+        dispatch::Clock::advance(1);
+        EXPECT_EQ(picker->buttonTypeArray().back(), T::cameraChangeButtonFront);
+        EXPECT_NEAR(picker->cameraPicker()->alpha(), 1, 1e-9);
+        EXPECT_NEAR(turnOf(picker->transform()), c.turn, 1e-9) << "back as it stood";
+        EXPECT_NEAR(scaleOf(picker->transform()), 1, 1e-9);
+        EXPECT_NEAR(picker->frame().origin.x, stood.origin.x, 1e-9);
+        EXPECT_NEAR(picker->frame().size.width, stood.size.width, 1e-9);
+    }
     ui::Screen::configure(loadProfile("phone-notched"));
 }
 

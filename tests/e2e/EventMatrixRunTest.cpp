@@ -364,9 +364,6 @@ std::vector<Chain> cameraChains(const Device& d) {
         // depth mode only where its output delivers depth: this one's does not, so single shot.
         c.events.push_back({"camera switch and back", kSwitchAndBack, "wide", ""});
         c.directs.push_back({"wide", "portrait", {guidesSeen() + "--setting CameraChoice=builtInWideAngleCamera --setting SettingsShootingModeNumber=1", none}});
-        if (d.tablet)
-            noteFault(c, "camera switch and back",
-                      "new: back from the front camera the tablet's lens wheel does not stand on the wide-angle camera as a launch on it does");
         chains.push_back(std::move(c));
     }
     if (d.name == "phone-notched") {
