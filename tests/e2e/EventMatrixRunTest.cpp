@@ -136,12 +136,6 @@ struct Chain {
     std::vector<std::string> unmeasured = {};
 };
 
-// Notes a fault that shows in one cell of a chain.
-void noteFault(Chain& chain, const std::string& event, const std::string& fault) {
-    for (auto& each : chain.events)
-        if (each.name == event) each.knownFault = fault;
-}
-
 std::string turnTo(const std::string& orientation) { return "orient " + orientation + "\n" + kStill; }
 
 const std::string kBackground = std::string("state background\n") + kStill + "state active\n" + kStill;
@@ -214,8 +208,7 @@ std::vector<Chain> screenChains(const Device& d) {
     // The newer photo opened from the grid, paged to the older one and back to the grid: as the
     // grid opened.
     roll.events.push_back({"pager paged and popped back", back + "tap 195 156\n" + kStill + "drag 100 400 340 400 0.3\n" + kStill + back,
-                           "two photos grid",
-                           "known: after paging in the pager the grid keeps a blank hole at the first opened cell"});
+                           "two photos grid", ""});
     roll.directs.push_back({"two photos grid", "portrait", {guidesSeen() + "--photos-answer granted {older photos}", grid}});
     chains.push_back(std::move(roll));
 
@@ -244,7 +237,7 @@ std::vector<Chain> cameraChains(const Device& d) {
                 {guidesSeen() + "--setting QuickSettingsGridNumber=1 --setting QuickSettingsLevelNumber=2 --setting HistogramVisible=1", none},
                 {},
                 {}};
-        addTurns(d, c, "known: the level guide's band is not set again after a turn");
+        addTurns(d, c);
         c.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
         c.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
         c.events.push_back({"background and back", kBackground, "", ""});
@@ -254,8 +247,7 @@ std::vector<Chain> cameraChains(const Device& d) {
             // The gray-card overlay hides the grid and the level guide while it is up: the same
             // overlay opened over a camera launched without them.
             const std::string grayCard = std::string("key cmd+w\n") + kStill + "tap " + d.grayCardButton + "\n" + kStill;
-            c.events.push_back({"gray card opened", grayCard, "gray card without grid and level",
-                                "known: the gray-card overlay does not hide the level guide"});
+            c.events.push_back({"gray card opened", grayCard, "gray card without grid and level", ""});
             c.events.push_back({"gray card closed", std::string("tap-shown Cancel\n") + kStill + "tap " + d.whiteBalance + "\n" + kStill, "", ""});
             c.directs.push_back({"gray card without grid and level", "portrait",
                                  {guidesSeen() + "--setting HistogramVisible=1", [grayCard](const std::string&) { return grayCard; }}});
@@ -276,7 +268,7 @@ std::vector<Chain> cameraChains(const Device& d) {
         addTurns(d, c);
         c.events.push_back({"background and back", kBackground, "", ""});
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
-        c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", "known: a camera switch leaves the clipping button lit"});
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", ""});
         c.directs.push_back({"cleared", "portrait", {guidesSeen(), none}});
         // The clipped areas' edges move a little with the metering, along all their length on the
         // tablet's large preview: whether the preview clips is told by its red and blue.
@@ -298,6 +290,10 @@ std::vector<Chain> cameraChains(const Device& d) {
         c.events.push_back({"outside request", kOutsideRequest, "", ""});
         c.events.push_back({"camera switch and back", kSwitchAndBack, "cleared", ""});
         c.directs.push_back({"cleared", "portrait", {guidesSeen(), focusScreen}});
+        // Without the magnifier, peaking covers the whole preview and marks the speckle of the
+        // noisy floor, which differs from frame to frame in a few squares: whether it peaks is
+        // told by its cyan.
+        if (!*d.magnifierButton) c.overPreviewLimit = 12;
         chains.push_back(std::move(c));
 
     }
@@ -313,10 +309,6 @@ std::vector<Chain> cameraChains(const Device& d) {
         q.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
         q.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
         addTurns(d, q);
-        if (d.tablet) {
-            for (const auto* way : {"turn landscape-left", "turn landscape-right", "turn upside-down", "turn portrait"})
-                noteFault(q, way, "known: the tablet drawer's buttons are not laid out again after a turn");
-        }
         q.events.push_back({"outside request", kOutsideRequest, "closed", ""});
         q.directs.push_back({"dark", "portrait", {guidesSeen() + "--appearance dark", drawer}});
         q.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
