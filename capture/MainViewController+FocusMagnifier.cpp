@@ -113,9 +113,6 @@ void setMagnifierButtonEnabled(MainViewController& camera, bool enabled) {
     if (camera.focusScreenVC) camera.focusScreenVC->setMagnifierButtonEnabled(enabled);
 }
 
-// The magnifier's button shows whether the magnifier is up: the control strip's button on a
-// notched phone, the focus screen's own elsewhere; its background changes over 0.2 s. A strip
-// button that carries value labels keeps its background when it is highlighted.
 // The first-use tip points at the magnifier and tells how to handle it: it goes when the magnifier
 // goes, however that goes (a camera switch, the focus screen closing, a screen presented over the
 // camera). Any other presentation stays.
@@ -125,6 +122,9 @@ void dismissMagnifierTip(MainViewController& camera, const std::shared_ptr<ui::V
     tip->dismiss(animated);
 }
 
+// The magnifier's button shows whether the magnifier is up: the control strip's button on a
+// notched phone, the focus screen's own elsewhere; its background changes over 0.2 s. A strip
+// button that carries value labels keeps its background when it is highlighted.
 void markMagnifierButton(MainViewController& camera, bool highlighted, ui::ViewAnimationOptions curve) {
     const auto options = ui::ViewAnimationOptions::beginFromCurrentState | curve;
     if (camera.isNotchedPhone) {

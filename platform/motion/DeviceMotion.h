@@ -43,8 +43,7 @@ struct DeviceMotion {
 Acceleration gravityForAttitude(const Attitude& attitude);
 // The attitude whose gravity points along g (any length but zero), keeping the given yaw. Roll is
 // in (−π, π], pitch in [−π/2, π/2]; standing on an end (no gravity across x or z) the roll is 0.
-// A zero or non-finite vector gives nothing useful: it reads as
-// lying face up.
+// A zero or non-finite vector gives nothing useful: it reads as lying face up.
 Attitude attitudeForGravity(const Acceleration& g, double yaw = 0);
 
 }  // namespace motion
