@@ -222,7 +222,9 @@ bool CameraRollPhotoVC::showAuxiliaryImage(camera_roll_photo_vc_depth::DepthView
     const auto image = upright ? imaging::Image::make(upright) : nullptr;
     const auto bitmap = image ? imaging::bitmapFromImage(*image) : std::nullopt;
     if (!bitmap) return false;
-    // Aspect fit: a matte smaller than the photo is scaled up to the same place.
+    // Aspect fit: a matte smaller than the photo is scaled up to the same place. A depth-effect
+    // preview still being rendered is not shown over it.
+    ++depthPreviewGeneration_;
     imageView_->setImage(ui::Image::withBitmap(*bitmap));
     const auto pageView = view();
     if (!depthMapLabel_) {

@@ -181,6 +181,8 @@ void CameraRollPhotoVC::placeOverlays() {
 void CameraRollPhotoVC::updateStaticImage() {
     if (!viewIfLoaded()) return;
     foundation::logDebug("updateStaticImage");
+    // The photo comes back: a depth-effect preview still being rendered is not shown over it.
+    ++depthPreviewGeneration_;
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2.0;
     const auto size = imageView_->bounds().size;
     // The best picture at hand shows at once (the grid's thumbnail, the file's own), the full
