@@ -8,10 +8,13 @@
 #include "camera_roll/ExifViewVC.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/layers/Layer.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 #include "tests/support/GreyJpeg.h"
@@ -175,6 +178,34 @@ TEST_F(CameraRollContainerTest, ComingBackShowsThePagersEditorButtonOnceTheEdito
     ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
     roll->updateExternalEditorButton();
     EXPECT_FALSE(button->isHidden());
+}
+
+// Deleting from the pager holds the roll's turning from the press until a second after the next
+// photo shows, while the deleted photo's page shrinks to 0.4 and fades out.
+TEST_F(CameraRollContainerTest, DeletingHoldsTheTurnUntilASecondAfterTheNextPhotoShows) {
+    for (int i = 0; i < 3; ++i) savePhoto();
+    const auto roll = showRoll();
+    dispatch::Clock::advance(1);
+    const auto pager = roll->topPager();
+    ASSERT_TRUE(pager);
+    const auto deleted = pager->firstPage();
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(roll->shouldAutorotate());
+    pager->deleteCurrentAsset();
+    EXPECT_FALSE(roll->shouldAutorotate()) << "no turn while the photo is deleted";
+    for (int tries = 0; tries < 2000 && pager->firstPage() == deleted; ++tries) {
+        library->performChangesAndWait([] {});
+        dispatch::RunLoop::main().runDue();
+    }
+    ASSERT_NE(pager->firstPage(), deleted) << "the next photo shows";
+    const auto scroll = deleted->photoScrollView();
+    EXPECT_DOUBLE_EQ(scroll->transform().a, 0.4);
+    EXPECT_DOUBLE_EQ(scroll->transform().d, 0.4);
+    EXPECT_DOUBLE_EQ(scroll->alpha(), 0);
+    dispatch::Clock::advance(0.9);
+    EXPECT_FALSE(roll->shouldAutorotate());
+    dispatch::Clock::advance(0.2);
+    EXPECT_TRUE(roll->shouldAutorotate()) << "a second after the next photo shows";
 }
 
 }  // namespace camera_roll_container_tests
