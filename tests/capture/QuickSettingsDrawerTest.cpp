@@ -315,6 +315,45 @@ TEST_F(QuickSettingsDrawerTest, AnOpeningDragLetGoBackwardsTearsTheDrawerDownAsA
     EXPECT_EQ(panels, 1);
 }
 
+// A closing drag let go backwards leaves the drawer open as it was: the control centre touchable
+// but unseen, the manual screen hidden and untouchable, the closing drag still on the close button,
+// and the close button then closes it.
+TEST_F(QuickSettingsDrawerTest, AClosingDragLetGoBackwardsLeavesTheDrawerOpen) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->openQuickSettings();
+    dispatch::Clock::advance(1.0);
+    auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);
+    const auto closingPan = drawer.quickSettingsPanGesture;
+    ASSERT_TRUE(closingPan);
+    camera->prepareQuickSettingsClosing();
+    const auto animator = drawer.quickSettingsAnimator;
+    ASSERT_TRUE(animator);
+    const auto screen = camera->activePreviewScreenView();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->isHidden()) << "the screen shows again while the drawer closes";
+    animator->pauseAnimation();
+    animator->setFractionComplete(0.3);
+    animator->setReversed(true);
+    animator->continueAnimation(1.5);
+    dispatch::Clock::advance(1.0);
+
+    EXPECT_FALSE(drawer.quickSettingsAnimator);
+    EXPECT_TRUE(MainViewControllerPeer::shootingModeVC(*camera)) << "still open";
+    EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_FALSE(screen->isUserInteractionEnabled());
+    EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 0);
+    EXPECT_EQ(drawer.quickSettingsPanGesture, closingPan);
+    ASSERT_TRUE(drawer.closeButton);
+    EXPECT_DOUBLE_EQ(drawer.closeButton->alpha(), 1);
+    camera->previewScreenButtonPressed(PreviewButtonType::closeButton);
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
+    EXPECT_TRUE(onQuickSettingsButton(*camera));
+}
+
 // The open wheels show what is chosen elsewhere (an external request chooses through the models, not
 // through the wheels): the mode wheel turns to the mode, the format wheel takes the mode's list and
 // turns to the format.
