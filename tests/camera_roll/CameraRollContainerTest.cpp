@@ -208,4 +208,26 @@ TEST_F(CameraRollContainerTest, DeletingHoldsTheTurnUntilASecondAfterTheNextPhot
     EXPECT_TRUE(roll->shouldAutorotate()) << "a second after the next photo shows";
 }
 
+// A deletion the user refuses leaves the pages as they were and lets the roll turn again at once.
+TEST_F(CameraRollContainerTest, ARefusedDeletionLeavesThePageAndLetsTheRollTurnAgain) {
+    for (int i = 0; i < 2; ++i) savePhoto();
+    photos::Library::setDeletionConfirmation([](std::size_t, std::function<void(bool)> answer) { answer(false); });
+    const auto roll = showRoll();
+    dispatch::Clock::advance(1);
+    const auto pager = roll->topPager();
+    ASSERT_TRUE(pager);
+    const auto shown = pager->firstPage();
+    pager->deleteCurrentAsset();
+    EXPECT_FALSE(roll->shouldAutorotate());
+    for (int tries = 0; tries < 2000 && !roll->shouldAutorotate(); ++tries) {
+        library->performChangesAndWait([] {});
+        dispatch::RunLoop::main().runDue();
+    }
+    photos::Library::setDeletionConfirmation(nullptr);
+    EXPECT_TRUE(roll->shouldAutorotate()) << "the failure gives the turn back";
+    EXPECT_EQ(pager->firstPage(), shown);
+    EXPECT_EQ(library->fetchAssets().count(), 2u);
+    EXPECT_DOUBLE_EQ(shown->photoScrollView()->alpha(), 1);
+}
+
 }  // namespace camera_roll_container_tests
