@@ -4,6 +4,7 @@
 // points and to the column on older and newer systems, the hold at zero and the column that goes
 // once a swipe leaves zero, and the buttons settled again after the quick guide.
 #include "camera_screen/PreviewScreenButton.h"
+#include "common/Font+Features.h"
 #include "manual_screens/AdjuterBar.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
@@ -12,7 +13,11 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
@@ -327,4 +332,168 @@ TEST_F(ExposureScreenTest, ASlowDragIsHeldAtZeroForFortyMovesWithOneKnockAndASwi
 }
 
 }  // namespace
+}  // namespace exposure_screen_tests
+
+namespace exposure_screen_tests {
+namespace {
+
+void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-6);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-6);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-6);
+}
+
+}  // namespace
+
+// The view tree by device: the column, the ruler twice its height with the zero dot at its
+// middle, the label block at the column's centre, the fading mask, the offset bar, and the four
+// buttons (none on a notched phone) where each device puts them.
+TEST_F(ExposureScreenTest, TheColumnRulerLabelsBarAndButtonsSitWhereEachDevicePutsThem) {
+    const struct {
+        const char* profile;
+        bool notched;
+        double s, columnLeft, columnWidth, barTop, barWidth, labelX, preX, fillX;
+    } cases[] = {
+        // 390 x 844: S = 290.
+        {"phone-notched", true, 290, 8, 8, 6, 220, 10.5, 0, 109.75},
+        {"phone-classic", false, 314, 8, 8, 6, 220, 10.5, 0, 109.75},
+        {"tablet", false, 400, 20, 2, 20, 320, 13.5, 2, 89.75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        use(c.profile);
+        screen = std::make_shared<ExposureScreenVC>(c.notched, false);
+        screen->setDelegate(camera);
+        show();
+        Clock::advance(1);
+        const auto b = screen->view()->bounds();
+        const auto column = screen->adjusterContainerView();
+        // (The column waits shrunk until the bias leaves zero: its untransformed place.)
+        expectRect(column->bounds(), {0, 0, c.columnWidth, c.s});
+        EXPECT_NEAR(column->center().x, c.columnLeft + c.columnWidth / 2, 1e-6);
+        EXPECT_NEAR(column->center().y, b.midY(), 1e-6);
+        EXPECT_FALSE(column->clipsToBounds());
+        EXPECT_TRUE(screen->view()->clipsToBounds());
+        // The ruler: 10 wide and twice the column, its zero dot at half its height.
+        EXPECT_NEAR(screen->adjusterView()->bounds().width(), 10, 1e-6);
+        EXPECT_NEAR(screen->adjusterView()->bounds().height(), 2 * c.s, 1e-6);
+        const auto& rulerLayers = screen->adjusterView()->layer()->sublayers();
+        ASSERT_FALSE(rulerLayers.empty());
+        const auto dot = rulerLayers.back();
+        expectRect(dot->frame(), {-6, c.s - 1.5, 3, 3});
+        EXPECT_DOUBLE_EQ(dot->cornerRadius(), 1.5);
+        EXPECT_DOUBLE_EQ(dot->borderWidth(), 0.2);
+        EXPECT_EQ(dot->borderColor(), gfx::Color::fromWhite(0, 0.8));
+        // The label block, centred in the column, with its pointer at the block's middle.
+        const auto labels = screen->mainLabel()->superlayer();
+        ASSERT_TRUE(labels);
+        EXPECT_EQ(labels->superlayer(), column->layer());
+        expectRect(labels->frame(), {11, (c.s - 48) / 2, 60, 48});
+        ASSERT_EQ(labels->sublayers().size(), 4u);
+        const auto pointer = labels->sublayers()[0];
+        expectRect(pointer->frame(), {-11, 23, 8, 2});
+        EXPECT_DOUBLE_EQ(pointer->borderWidth(), 0.4);
+        EXPECT_EQ(pointer->borderColor(), gfx::Color::fromWhite(0, 0.5));
+        EXPECT_FALSE(pointer->masksToBounds());
+        EXPECT_EQ(labels->sublayers()[1], screen->preLabel());
+        EXPECT_EQ(labels->sublayers()[2], screen->mainLabel());
+        EXPECT_EQ(labels->sublayers()[3], screen->postLabel());
+        expectRect(screen->mainLabel()->frame(), {c.labelX, 15, 28, 18});
+        expectRect(screen->postLabel()->frame(), {c.labelX, 30, 24, 14});
+        expectRect(screen->preLabel()->frame(), {c.preX, 14, 12, 18});
+        for (const auto& text : {screen->preLabel(), screen->mainLabel(), screen->postLabel()})
+            EXPECT_DOUBLE_EQ(text->contentsScale(), ui::Screen::main()->scale());
+        // The ruler fades out over the column's top and bottom fifth.
+        const auto mask = std::dynamic_pointer_cast<layers::GradientLayer>(column->layer()->mask());
+        ASSERT_TRUE(mask);
+        expectRect(mask->frame(), {-8, 0, 88, c.s});
+        EXPECT_EQ(mask->colors(), (std::vector<gfx::Color>{gfx::Color::fromWhite(1, 0), gfx::Color::white(),
+                                                           gfx::Color::white(), gfx::Color::fromWhite(1, 0)}));
+        EXPECT_EQ(mask->locations(), (std::vector<double>{0, 0.2, 0.8, 1.0}));
+        EXPECT_EQ(mask->startPoint(), (gfx::Point{0.5, 0}));
+        EXPECT_EQ(mask->endPoint(), (gfx::Point{0.5, 1}));
+        // The offset bar along the top, its fill white; before the first offset places it, a
+        // half-point sliver at the middle.
+        expectRect(screen->adjusterBarContainerView2()->frame(), {b.midX() - c.barWidth / 2, c.barTop, c.barWidth, 2});
+        const auto loaded = std::make_shared<ExposureScreenVC>(c.notched, false);
+        loaded->loadViewIfNeeded();
+        expectRect(loaded->indicatorFill2Layer()->frame(), {c.fillX, 0.1, 0.5, 2});
+        EXPECT_EQ(screen->indicatorFill2Layer()->backgroundColor(), gfx::Color::white());
+        EXPECT_DOUBLE_EQ(screen->indicatorFill2Layer()->cornerRadius(), 1);
+        if (c.notched) {
+            for (const auto& button : {screen->isoDurationButton(), screen->lockUnlockButton(),
+                                       screen->highlightAlertButton(), screen->histogramButton()})
+                EXPECT_FALSE(button);
+        } else {
+            const auto in = [&](const std::shared_ptr<PreviewScreenButton>& button) {
+                return button->convertRectTo(button->bounds(), screen->view().get());
+            };
+            const bool phone = std::string(c.profile) != "tablet";
+            if (phone) {
+                // A column at the bottom right (lock, highlight, histogram upwards), the value
+                // button at the bottom centre.
+                expectRect(in(screen->lockUnlockButton()), {b.maxX() - 44, b.maxY() - 44, 40, 40});
+                expectRect(in(screen->highlightAlertButton()), {b.maxX() - 44, b.maxY() - 92, 40, 40});
+                expectRect(in(screen->histogramButton()), {b.maxX() - 44, b.maxY() - 140, 40, 40});
+                expectRect(in(screen->isoDurationButton()), {b.midX() - 70, b.maxY() - 44, 140, 40});
+            } else {
+                // The lock at the bottom left with the value button beside it; the highlight and
+                // histogram buttons at the top left.
+                expectRect(in(screen->lockUnlockButton()), {20, b.maxY() - 60, 40, 40});
+                expectRect(in(screen->isoDurationButton()), {80, b.maxY() - 60, 140, 40});
+                expectRect(in(screen->highlightAlertButton()), {20, 20, 40, 40});
+                expectRect(in(screen->histogramButton()), {80, 20, 40, 40});
+            }
+        }
+        window.reset();
+        screen.reset();
+    }
+}
+
+// The value, sign and unit texts: the screen's bold face, with monospaced digits for the value
+// and small capitals for the unit, white with a black stroke around the text.
+TEST_F(ExposureScreenTest, TheBiasTextsAreWhiteWithABlackStrokeAroundThemInTheirOwnFaces) {
+    use("phone-classic");
+    make(false);
+    screen->loadViewIfNeeded();
+    // The buttons' first kinds: the lock starts as the kind that draws no icon, until the camera's
+    // exposure mode makes it the lock's or the automatic mode's.
+    EXPECT_EQ(screen->isoDurationButton()->buttonType, PreviewButtonType::isoDurationButton);
+    EXPECT_EQ(screen->lockUnlockButton()->buttonType, PreviewButtonType::focusAutoButton);
+    EXPECT_EQ(screen->highlightAlertButton()->buttonType, PreviewButtonType::highlightShadowButton);
+    EXPECT_EQ(screen->histogramButton()->buttonType, PreviewButtonType::expososureHistogramButton);
+    const auto black = gfx::Color::fromWhite(0, 1);
+    const struct {
+        std::shared_ptr<layers::TextLayer> layer;
+        const char* text;
+        double stroke;
+        std::optional<double> kern;
+        std::vector<gfx::FontFeature> features;
+    } cases[] = {
+        {screen->preLabel(), " ", -1.0, -0.8, {}},
+        {screen->postLabel(), "ev", -0.5, std::nullopt, app::withSmallCaps(*gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 14)).features()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(c.layer->attributedString());
+        EXPECT_EQ(c.layer->attributedString()->string(), c.text);
+        const auto a = c.layer->attributedString()->attributesAt(0);
+        EXPECT_EQ(a.foregroundColor, gfx::Color::white());
+        EXPECT_EQ(a.strokeColor, black);
+        EXPECT_EQ(a.strokeWidth, c.stroke);
+        EXPECT_EQ(a.kern, c.kern);
+        ASSERT_TRUE(a.font);
+        EXPECT_EQ(a.font->name(), "SofiaSansSemiCondensed-Regular_Bold");
+        EXPECT_EQ(a.font->features(), c.features);
+    }
+    const auto& value = screen->mainLabelAttributes();
+    EXPECT_EQ(value.foregroundColor, gfx::Color::white());
+    EXPECT_EQ(value.strokeColor, black);
+    EXPECT_EQ(value.strokeWidth, -0.8);
+    EXPECT_EQ(value.kern, -0.8);
+    ASSERT_TRUE(value.font);
+    EXPECT_EQ(*value.font, app::withMonospacedDigits(*gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 16)));
+}
+
 }  // namespace exposure_screen_tests
