@@ -392,10 +392,12 @@ void IsoDurationScreenVC::updateFromDevice(bool animated) {
                           self->isISOAuto_ = isoAuto;
                           self->isDurationAuto_ = durationAuto;
                       },
+                      // The labels are the position handlers' by now: a drag begun during the
+                      // move keeps the value it shows.
                       [weakSelf, isoNow, durationNow](bool) {
                           if (const auto self = weakSelf.lock()) {
-                              self->isoRulerMoveFinished(true, false, isoNow);
-                              self->durationRulerMoveFinished(true, false, durationNow);
+                              self->isoRulerMoveFinished(false, false, isoNow);
+                              self->durationRulerMoveFinished(false, false, durationNow);
                           }
                       });
     setText(mainLabel1_, iso_duration_screen_vc::isoText(iso_), mainLabel1Attributes_);

@@ -15,7 +15,9 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "camera_screen/PreviewScreenButton.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +45,10 @@ public:
         writes.push_back({iso, duration});
     }
     void isoDurationScreenUnlockDevice() override { calls.push_back("unlock"); }
+    void setCustomExposure(float iso, double duration) override {
+        calls.push_back("set");
+        writes.push_back({iso, duration});
+    }
     void setExposureMode(capture::ExposureMode mode) override {
         calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
     }
@@ -115,10 +123,35 @@ protected:
         screen->isoRulerPositionChanged();
     }
 
+    // A finger on the ISO half: down, then moved by the steps given (a frame apart), the pan
+    // begun by the first. The ruler's centre once the pan has begun is `grabbed`.
+    std::shared_ptr<ui::Touch> grab(gfx::Point at, const std::vector<gfx::Point>& steps) {
+        finger = at;
+        const auto touch = window->touchBegan(finger);
+        for (const auto& step : steps) {
+            dispatch::Clock::advance(1.0 / 60);
+            finger = {finger.x + step.x, finger.y + step.y};
+            window->touchMoved(finger, touch);
+            if (!grabbed) grabbed = screen->adjusterView1()->center().y;
+        }
+        return touch;
+    }
+    void moveBy(const std::shared_ptr<ui::Touch>& touch, gfx::Point step) {
+        dispatch::Clock::advance(1.0 / 60);
+        finger = {finger.x + step.x, finger.y + step.y};
+        window->touchMoved(finger, touch);
+    }
+    static long count(const std::string& kind) {
+        const auto entries = ui::FeedbackLog::shared().descriptions();
+        return std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return e.find(kind) != std::string::npos; });
+    }
+
     std::shared_ptr<RecordingCamera> camera;
     std::shared_ptr<IsoDurationScreenVC> screen;
     std::shared_ptr<ui::Window> window;
     double h = 0;
+    gfx::Point finger;
+    std::optional<double> grabbed;
 };
 
 TEST_F(IsoDurationScreenTest, TheDurationFollowsAManualIsoAndEveryWriteIsWithinRange) {
@@ -319,6 +352,104 @@ TEST_F(IsoDurationScreenTest, ALongPressPulseStaysInsideItsHalf) {
     EXPECT_LE(holder->frame().maxX(), root->bounds().midX());
     window->touchEnded(root->convertPointTo(at, nullptr), touch);
     dispatch::Clock::advance(1);
+}
+
+// A slow drag and release with the standard presets on: the lock is taken once, the device
+// follows the drag, the lock goes before the snap's own complete write, the ruler and the label
+// land on the standard value with a selection knock, and the toggle the drag put away comes back
+// 0.75 s later.
+TEST_F(IsoDurationScreenTest, AReleasedIsoRulerSnapsToAStandardValueWithThePresetsOn) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "settingStandardPresets");
+    ui::FeedbackLog::shared().clear();
+    const auto touch = grab({100, 368}, std::vector<gfx::Point>(12, gfx::Point{0, 5}));
+    EXPECT_FALSE(screen->isISOAuto());
+    EXPECT_EQ(defaults::UserDefaults::standard()->boolValue("isISOAuto"), false);
+    EXPECT_TRUE(screen->listenToISOScroll());
+    ASSERT_FALSE(camera->calls.empty());
+    EXPECT_EQ(camera->calls.front(), "lock");
+    EXPECT_EQ(std::count(camera->calls.begin(), camera->calls.end(), "lock"), 1);
+    ASSERT_FALSE(camera->writes.empty());
+    EXPECT_FLOAT_EQ(camera->writes.back().iso, screen->iso());
+    const float dragged = screen->iso();
+    const float standard = std::clamp(RulerScale::nearestStandardISO(dragged, screen->isoMin(), screen->isoMax()),
+                                      screen->isoMin(), screen->isoMax());
+    ASSERT_NE(dragged, standard);
+    dispatch::Clock::advance(0.5);
+    window->touchEnded(finger, touch);
+    EXPECT_TRUE(screen->isoAutoLockButton()->isHidden());
+    ASSERT_GE(camera->calls.size(), 2u);
+    EXPECT_EQ(camera->calls[camera->calls.size() - 2], "unlock");
+    EXPECT_EQ(camera->calls.back(), "set");
+    EXPECT_FLOAT_EQ(camera->writes.back().iso, standard);
+    EXPECT_FALSE(screen->listenToISOScroll());
+    dispatch::Clock::advance(0.3);
+    EXPECT_FLOAT_EQ(screen->iso(), standard);
+    EXPECT_NEAR(screen->adjusterView1()->center().y, RulerScale::positionForValue(standard, h, screen->isoMin(), screen->isoMax()), 1e-6);
+    EXPECT_EQ(screen->mainLabel1()->attributedString()->string(), std::to_string(std::lround(standard)));
+    // One knock for the ISO's landing, one for the duration that followed it.
+    ASSERT_TRUE(screen->isDurationAuto());
+    const auto knocks = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(knocks.begin(), knocks.end(), "selection"), 2);
+    dispatch::Clock::advance(0.5);
+    EXPECT_FALSE(screen->isoAutoLockButton()->isHidden());
+    dispatch::Clock::advance(0.3);
+    EXPECT_TRUE(screen->isoAutoLockButton()->layer()->transform().isIdentity());
+    defaults::UserDefaults::standard()->removeObject("settingStandardPresets");
+}
+
+// Past the top the ruler stretches by the square root of the overshoot and, released, springs back
+// to the minimum in 0.2 s; a finger moved 60 points beside the ruler divides the movement by 1.44.
+TEST_F(IsoDurationScreenTest, TheRulerStretchesPastItsEndAndMovesFinelyWithTheFingerBesideIt) {
+    auto touch = grab({100, 368}, {{0, 12}, {0, 2}});
+    ASSERT_TRUE(grabbed);
+    moveBy(touch, {60, 0});
+    const double before = screen->adjusterView1()->center().y;
+    moveBy(touch, {0, 14.4});
+    EXPECT_NEAR(screen->adjusterView1()->center().y - before, 10, 1e-6);
+    // Up to 100 points past the top of the travel.
+    moveBy(touch, {-60, 0});
+    const double top = RulerScale::top(h);
+    const double c = screen->adjusterView1()->center().y;
+    moveBy(touch, {0, (top - c) / 2});
+    moveBy(touch, {0, (top - c) / 2 - 100});
+    EXPECT_NEAR(screen->adjusterView1()->center().y, top - 10, 1e-6);
+    EXPECT_FLOAT_EQ(screen->iso(), screen->isoMin());
+    dispatch::Clock::advance(0.5);
+    window->touchEnded(finger, touch);
+    dispatch::Clock::advance(0.25);
+    EXPECT_NEAR(screen->adjusterView1()->center().y, top, 1e-6);
+    EXPECT_FLOAT_EQ(screen->iso(), screen->isoMin());
+    EXPECT_EQ(camera->calls.back(), "unlock");
+    EXPECT_FLOAT_EQ(camera->writes.back().iso, screen->isoMin());
+}
+
+// A fling past the bottom glides to the maximum whatever the presets say, knocks softly there,
+// leaves the device at the maximum, lets the lock go and shows the maximum.
+TEST_F(IsoDurationScreenTest, AFlingPastTheBottomEndsAtTheMaximumWithASoftKnock) {
+    ui::FeedbackLog::shared().clear();
+    const auto touch = grab({100, 200}, std::vector<gfx::Point>(10, gfx::Point{0, 30}));
+    window->touchEnded(finger, touch);
+    EXPECT_EQ(camera->calls.back() == "unlock", false);
+    dispatch::Clock::advance(0.7);
+    EXPECT_NEAR(screen->adjusterView1()->center().y, RulerScale::bottom(h), 1e-6);
+    EXPECT_FLOAT_EQ(screen->iso(), screen->isoMax());
+    EXPECT_FLOAT_EQ(camera->writes.back().iso, screen->isoMax());
+    EXPECT_EQ(camera->calls.back(), "unlock");
+    EXPECT_EQ(count("impact soft"), 1);
+    EXPECT_EQ(screen->mainLabel1()->attributedString()->string(), std::to_string(std::lround(screen->isoMax())));
+}
+
+// The rulers' move after a camera switch leaves the labels to the position handlers: a drag
+// begun while it runs keeps the value it shows.
+TEST_F(IsoDurationScreenTest, TheMoveAfterACameraSwitchDoesNotOverwriteADragsValue) {
+    screen->updateFromDevice(true);
+    screen->setIsISOAuto(false);
+    screen->setListenToISOScroll(true);
+    moveIso(0.9 * h);
+    const std::string dragged = screen->mainLabel1()->attributedString()->string();
+    ASSERT_NE(dragged, std::to_string(std::lround(camera->device->ISO())));
+    dispatch::Clock::advance(0.3);
+    EXPECT_EQ(screen->mainLabel1()->attributedString()->string(), dragged);
 }
 
 }  // namespace
