@@ -20,6 +20,7 @@
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -58,26 +59,33 @@ public:
         calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
     }
     void setGrayWorldWhiteBalance() override {}
-    void presentManualWhiteBalanceOverlay() override {}
-    void removeManualWhiteBalanceOverlay() override {}
-    void whiteBalanceScreenZoomBegan() override {}
+    void presentManualWhiteBalanceOverlay() override { calls.push_back("overlay on"); }
+    void removeManualWhiteBalanceOverlay() override { calls.push_back("overlay off"); }
+    void pauseWhiteBalanceHistogramTimer() override { calls.push_back("feed paused"); }
+    void whiteBalanceScreenZoomBegan() override { calls.push_back("zoom began"); }
     void whiteBalanceScreenSetZoomFactor(double) override {}
     void whiteBalanceScreenZoomEnded() override {}
     void whiteBalanceScreenCrownDidHitEdge() override {}
     void showCustomWhiteBalanceUnsupportedAlert(const std::string&) override {}
     void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC&) override {}
-    void setWhiteBalanceHistogramVisible(bool visible, double) override { calls.push_back(visible ? "feed on" : "feed off"); }
+    void setWhiteBalanceHistogramVisible(bool visible, double interval) override {
+        calls.push_back(visible ? "feed on" : "feed off");
+        feedInterval = interval;
+    }
     void startWhiteBalanceHistogramTimer() override {}
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
     std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
-    FileFormat screensFileFormatNumber() override { return FileFormat::jpg; }
-    ShootingMode screensShootingModeNumber() override { return ShootingMode::singleShot; }
+    FileFormat screensFileFormatNumber() override { return format; }
+    ShootingMode screensShootingModeNumber() override { return shootingMode; }
 
     int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
     std::shared_ptr<capture::Device> device;
     std::vector<std::string> calls;
     float temperature = 5000;
     float tint = 0;
+    double feedInterval = 0;
+    FileFormat format = FileFormat::jpg;
+    ShootingMode shootingMode = ShootingMode::singleShot;
     std::pair<float, float> last{0, 0};
 };
 
@@ -614,6 +622,100 @@ TEST_F(WhiteBalanceScreenTest, ItSpringsInDonatesItselfAndOnLeavingShrinksItsCon
     const auto shown = mainLabel()->attributedString()->string();
     screen->adjusterView()->setCenter({screen->adjusterView()->center().x, 0});
     EXPECT_EQ(mainLabel()->attributedString()->string(), shown);
+}
+
+// The gray card over a shown histogram: the feed is held and the histogram hidden while the card
+// is open, the controls go (the gray-card button last), the card comes in over the dimmed preview,
+// and its close brings the controls back and the histogram with the feed at the default pace.
+TEST_F(WhiteBalanceScreenTest, TheGrayCardHoldsTheHistogramWhileOpenAndBringsItBackAtTheDefaultPace) {
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+    Clock::advance(0.5);
+    const auto histogram = screen->histogramView();
+    ASSERT_TRUE(histogram);
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"feed paused", "overlay on"}));
+    EXPECT_TRUE(histogram->isHidden());
+    EXPECT_TRUE(screen->isHistogramVisible());
+    EXPECT_TRUE(screen->canTakeStatusUpdates());
+    EXPECT_FALSE(screen->pinchGesture()->isEnabled());
+    const auto card = screen->manualWBVC();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->parent().get(), screen.get());
+    EXPECT_EQ(card->view()->superview(), screen->view());
+    EXPECT_EQ(card->view()->frame(), screen->view()->bounds());
+    Clock::advance(0.5);
+    EXPECT_EQ(screen->wbManualButton()->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
+    for (const auto& button : {screen->wbManualButton(), screen->lockUnlockButton(), screen->horizontalPickerButton(),
+                               screen->histogramButton()})
+        EXPECT_TRUE(button->isHidden());
+
+    camera->calls.clear();
+    screen->closeManualWBScreen();
+    EXPECT_FALSE(card->view()->isUserInteractionEnabled());
+    Clock::advance(0.25);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"overlay off"}));
+    EXPECT_TRUE(screen->manualWBVC());
+    Clock::advance(0.25);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"overlay off", "feed on"}));
+    EXPECT_DOUBLE_EQ(camera->feedInterval, defaultHistogramTimerDuration());
+    EXPECT_FALSE(histogram->isHidden());
+    EXPECT_FALSE(screen->manualWBVC());
+    EXPECT_FALSE(card->parent());
+    EXPECT_FALSE(card->view()->superview());
+    Clock::advance(1);
+    EXPECT_TRUE(screen->pinchGesture()->isEnabled());
+    for (const auto& button : {screen->wbManualButton(), screen->lockUnlockButton(), screen->horizontalPickerButton(),
+                               screen->histogramButton()})
+        EXPECT_FALSE(button->isHidden());
+}
+
+// On a tablet the histogram is wider and lower, still centred near the top.
+TEST_F(WhiteBalanceScreenTest, OnATabletTheHistogramIsWiderAndLower) {
+    start("tablet");
+    const double w = screen->view()->bounds().size.width;
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+    ASSERT_TRUE(screen->histogramView());
+    expectRect(screen->histogramView()->frame(), {w / 2 - 160, 80, 320, 72});
+}
+
+// A pinch whose state the test sets.
+class ScriptedPinch : public ui::PinchGestureRecognizer {
+public:
+    using ui::GestureRecognizer::setState;
+};
+
+// RAW, RAW+, depth and dual photo keep the zoom: a pinch there does nothing; in other formats
+// and modes it zooms.
+TEST_F(WhiteBalanceScreenTest, APinchZoomsExceptInRawOrDepthAndDualPhoto) {
+    const struct {
+        FileFormat format;
+        ShootingMode mode;
+        bool zooms;
+    } cases[] = {
+        {FileFormat::raw, ShootingMode::singleShot, false},   {FileFormat::rawPlus, ShootingMode::singleShot, false},
+        {FileFormat::jpg, ShootingMode::depth, false},        {FileFormat::jpg, ShootingMode::dualPhoto, false},
+        {FileFormat::proRaw, ShootingMode::singleShot, true}, {FileFormat::heif, ShootingMode::livePhoto, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format) * 10 + static_cast<int>(c.mode));
+        camera->format = c.format;
+        camera->shootingMode = c.mode;
+        camera->calls.clear();
+        ScriptedPinch pinch;
+        pinch.setState(ui::GestureRecognizer::State::began);
+        screen->pinchGestureDetected(pinch);
+        EXPECT_EQ(camera->count("zoom began"), c.zooms ? 1 : 0);
+        const auto& shown = screen->view()->subviews();
+        const bool readOut = std::any_of(shown.begin(), shown.end(), [](const auto& view) {
+            const auto label = std::dynamic_pointer_cast<ui::Label>(view);
+            return label && label->text() == "1.0×";
+        });
+        EXPECT_EQ(readOut, c.zooms);
+        pinch.setState(ui::GestureRecognizer::State::ended);
+        screen->pinchGestureDetected(pinch);
+        Clock::advance(0.5);
+    }
 }
 
 }  // namespace
