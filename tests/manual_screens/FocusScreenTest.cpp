@@ -22,6 +22,7 @@
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transition.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
@@ -605,6 +606,114 @@ TEST_F(FocusScreenTest, ATapNearTheSideButtonsOrThePairNeverFocuses) {
         window->touchEnded(c.at, touch);
         Clock::advance(0.5);
         EXPECT_EQ(camera->count("tap"), c.focuses ? 1 : 0);
+    }
+}
+
+// Peaking and the magnifier exclude each other: a press hands one over to the other, the second
+// 0.25 s after the first has gone; a press on the one that is up puts it away; and both buttons
+// rest for half a second after any press, so a second press in that time is not taken.
+TEST_F(FocusScreenTest, PeakingAndTheMagnifierHandOverAfterAQuarterSecondAndTheirButtonsRest) {
+    const auto settings = defaults::UserDefaults::standard();
+    const auto peaking = screen->focusPeakingButton();
+    const auto magnifier = screen->magnifierButton();
+    const auto resting = [&] { return !peaking->isUserInteractionEnabled() && !magnifier->isUserInteractionEnabled(); };
+
+    // Peaking on.
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking on"}));
+    EXPECT_TRUE(screen->isFocusPeakingVisible());
+    EXPECT_EQ(settings->boolValue(settings_key::focusPeakingViewVisible), true);
+    EXPECT_TRUE(peaking->isHighlighted);
+    EXPECT_TRUE(resting());
+    Clock::advance(0.45);
+    EXPECT_TRUE(resting());
+    Clock::advance(0.1);
+    EXPECT_FALSE(resting());
+
+    // The magnifier over peaking: peaking goes at once, the magnifier comes 0.25 s later.
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking off"}));
+    EXPECT_FALSE(screen->isFocusPeakingVisible());
+    EXPECT_FALSE(settings->object(settings_key::focusPeakingViewVisible));
+    EXPECT_FALSE(peaking->isHighlighted);
+    EXPECT_FALSE(screen->isMagnifierPresent());
+    Clock::advance(0.2);
+    EXPECT_EQ(camera->count("magnifier"), 0);
+    Clock::advance(0.1);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking off", "magnifier"}));
+    EXPECT_TRUE(screen->isMagnifierPresent());
+    Clock::advance(0.3);
+
+    // Peaking over the magnifier: the magnifier is put away for good, peaking 0.25 s later.
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"magnifier forgotten"}));
+    EXPECT_FALSE(screen->isMagnifierPresent());
+    Clock::advance(0.2);
+    EXPECT_FALSE(screen->isFocusPeakingVisible());
+    Clock::advance(0.1);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"magnifier forgotten", "peaking on"}));
+    EXPECT_TRUE(screen->isFocusPeakingVisible());
+    Clock::advance(0.3);
+
+    // The magnifier's own press while it is up puts it away.
+    screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
+    Clock::advance(0.6);
+    screen->previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
+    Clock::advance(0.6);
+    camera->calls.clear();
+    screen->previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"magnifier forgotten"}));
+    EXPECT_FALSE(screen->isMagnifierPresent());
+    Clock::advance(0.6);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"magnifier forgotten"}));
+
+    // A second touch on the peaking button within the half second is not taken.
+    camera->calls.clear();
+    peaking->buttonPressed();
+    Clock::advance(0.2);
+    const auto touch = window->touchBegan(peaking->convertPointTo(peaking->bounds().center(), window.get()));
+    window->touchEnded(peaking->convertPointTo(peaking->bounds().center(), window.get()), touch);
+    Clock::advance(0.6);
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking on"}));
+    settings->removeObject(settings_key::focusPeakingViewVisible);
+}
+
+// A camera switch cancels what the screen was doing: the ruler stops writing, a drag in progress
+// ends, and with the overlay closing, peaking goes off for the switch while its key stays.
+TEST_F(FocusScreenTest, CancellingEndsTheDragAndTurnsPeakingOffKeepingItsKey) {
+    const auto settings = defaults::UserDefaults::standard();
+    for (const bool closingOverlay : {false, true}) {
+        SCOPED_TRACE(closingOverlay);
+        start("phone-classic");
+        screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
+        Clock::advance(0.6);
+        const auto c = screen->adjusterView()->convertPointTo(screen->adjusterView()->bounds().center(), window.get());
+        const gfx::Point from{c.x + 30, c.y};
+        const auto touch = window->touchBegan(from);
+        for (int i = 1; i <= 5; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({from.x, from.y + 4.0 * i}, touch);
+        }
+        ASSERT_TRUE(screen->listenToScroll());
+        camera->calls.clear();
+        screen->cancelAdjustment(closingOverlay);
+        EXPECT_FALSE(screen->listenToScroll());
+        EXPECT_TRUE(screen->panGesture()->isEnabled());
+        EXPECT_NE(screen->panGesture()->state(), ui::GestureRecognizer::State::changed);
+        // Further moves of the finger no longer reach the device.
+        Clock::advance(1.0 / 60);
+        window->touchMoved({from.x, from.y + 40}, touch);
+        EXPECT_EQ(camera->count("lens"), 0);
+        window->touchEnded({from.x, from.y + 40}, touch);
+        EXPECT_EQ(screen->isFocusPeakingVisible(), !closingOverlay);
+        EXPECT_EQ(camera->count("peaking off"), closingOverlay ? 1 : 0);
+        EXPECT_EQ(screen->focusPeakingButton()->isHighlighted, !closingOverlay);
+        EXPECT_EQ(settings->boolValue(settings_key::focusPeakingViewVisible), true);
+        Clock::advance(1);
+        settings->removeObject(settings_key::focusPeakingViewVisible);
     }
 }
 
