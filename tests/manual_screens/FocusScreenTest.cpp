@@ -717,5 +717,38 @@ TEST_F(FocusScreenTest, CancellingEndsTheDragAndTurnsPeakingOffKeepingItsKey) {
     }
 }
 
+// The end that locked the lens is remembered: a screen opened again over a still locked lens
+// lights it; without the key, or with a value that names no end, no end lights and the screen
+// still shows the locked mode (padlock).
+TEST_F(FocusScreenTest, AReopenedScreenLightsTheRememberedEndOfALockedLens) {
+    const auto settings = defaults::UserDefaults::standard();
+    const struct {
+        std::optional<std::int64_t> stored;
+        bool near, far;
+    } cases[] = {{1, true, false}, {2, false, true}, {std::nullopt, false, false}, {7, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        start("phone-classic");
+        if (c.stored) {
+            settings->set(foundation::Value(*c.stored), settings_key::focusLockedModeNumber);
+        } else {
+            settings->removeObject(settings_key::focusLockedModeNumber);
+        }
+        // The lens stays locked while the screen is away.
+        ASSERT_TRUE(camera->device->lockForConfiguration().ok());
+        camera->device->setFocusMode(capture::FocusMode::locked);
+        camera->device->unlockForConfiguration();
+        auto again = std::make_shared<FocusScreenVC>(false);
+        again->setDelegate(camera);
+        window->setRootViewController(again);
+        screen = again;
+        Clock::advance(1);
+        EXPECT_EQ(screen->focusNearButton()->isHighlighted, c.near);
+        EXPECT_EQ(screen->focusFarButton()->isHighlighted, c.far);
+        EXPECT_EQ(screen->lockUnlockButton()->buttonType, PreviewButtonType::expososureLockButton);
+        EXPECT_EQ(screen->adjusterView()->tintColor(), gfx::Color::named("Orange").value_or(gfx::Color::white()));
+    }
+}
+
 }  // namespace
 }  // namespace focus_screen_tests
