@@ -4,6 +4,7 @@
 #include "common/SettingsKey.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/StripButtons.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/device/DeviceProfile.h"
@@ -327,6 +328,37 @@ TEST(ControlStripViewTest, ButtonsSpringInOnTheSystemsSpringAndReturnFromAGuideI
     ui::Application::resetShared();
     ui::Screen::configure(nullptr);
     ui::Screen::reset();
+}
+
+// The screens light a strip button by its kind: a plain button takes the highlighted background
+// (and the normal one back), a button with a value read-out changes only its flag when lit, and a
+// kind the strip does not carry is left alone.
+TEST(ControlStripViewTest, AScreenLightsAStripButtonByKindAndAReadOutKeepsItsBackground) {
+    dispatch::Clock::useVirtualTime();
+    const auto focus = strip(ActivePreviewViewController::focusVC);
+    const auto near = manual_screens::findStripButton(focus, Kind::focusNearButton);
+    ASSERT_TRUE(near && !near->label1);
+    const auto normal = near->backgroundColor();
+    manual_screens::highlightStripButton(focus, Kind::focusNearButton, true);
+    dispatch::Clock::advance(0.3);
+    EXPECT_TRUE(near->isHighlighted);
+    EXPECT_NE(near->backgroundColor(), normal);
+    manual_screens::highlightStripButton(focus, Kind::focusNearButton, false);
+    dispatch::Clock::advance(0.3);
+    EXPECT_FALSE(near->isHighlighted);
+    EXPECT_EQ(near->backgroundColor(), normal);
+
+    const auto exposure = strip(ActivePreviewViewController::defaultVC);
+    const auto readOut = manual_screens::findStripButton(exposure, Kind::isoDurationButton);
+    ASSERT_TRUE(readOut && readOut->label1);
+    const auto before = readOut->backgroundColor();
+    manual_screens::highlightStripButton(exposure, Kind::isoDurationButton, true);
+    dispatch::Clock::advance(0.3);
+    EXPECT_TRUE(readOut->isHighlighted);
+    EXPECT_EQ(readOut->backgroundColor(), before);
+    // Nothing of the kind on this strip: nothing happens.
+    manual_screens::highlightStripButton(exposure, Kind::focusNearButton, true);
+    manual_screens::highlightStripButton(nullptr, Kind::focusNearButton, true);
 }
 
 }  // namespace
