@@ -10,12 +10,15 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -34,12 +37,12 @@ public:
     std::optional<ExifPageInfo> page;
     bool hasPage = true;
     std::vector<std::pair<int, float>> depthRequests;
-    int deletions = 0, dismissals = 0;
+    int deletions = 0, dismissals = 0, editorOpenings = 0;
 
     std::optional<ExifPageInfo> exifCurrentPage() override { return hasPage ? page : std::nullopt; }
     std::optional<FileTypes> fileTypeBadges() override { return FileTypes{"heic", std::nullopt}; }
     void deleteCurrentAsset() override { ++deletions; }
-    void openInRederezo() override {}
+    void openInRederezo() override { ++editorOpenings; }
     void dismissCameraRoll() override { ++dismissals; }
     void depthRequest(int kind, float value) override { depthRequests.emplace_back(kind, value); }
 };
@@ -299,6 +302,126 @@ TEST_F(ExifViewVCTest, DepthRequestsAreTracedAndHandedToThePager) {
     // Nor does the close button do anything.
     shown.panel->closeButtonPressed();
     EXPECT_EQ(shown.pager->dismissals, 0);
+}
+
+// The three buttons: template glyphs in the secondary label colour, the delete and editor glyphs
+// inset; the close button knocks lightly and closes the camera roll, the delete button deletes,
+// the editor button opens the photo there; the editor button shows only once the editor is
+// installed; the pager hides and shows the row by its alpha.
+TEST_F(ExifViewVCTest, TheButtonsActOnThePagerAndTheEditorsShowsOnlyWhenInstalled) {
+    ui::Application::resetShared();
+    Shown shown;
+    const auto& panel = *shown.panel;
+    EXPECT_TRUE(panel.darkrooomButton()->isHidden()) << "no editor installed";
+    EXPECT_EQ(panel.darkrooomButton()->accessibilityLabel(), "Rederezo Button");
+    const struct {
+        std::shared_ptr<ExifButton> button;
+        double side;
+        ui::EdgeInsets insets;
+    } looks[] = {
+        {panel.closeButton(), 32, {}},
+        {panel.deleteButton(), 32, {5, 4, 5.5, 4}},
+        {panel.darkrooomButton(), 40, {5, 4, 3, 4}},
+    };
+    for (const auto& look : looks) {
+        ASSERT_TRUE(look.button->image());
+        EXPECT_EQ(look.button->image()->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+        EXPECT_EQ(look.button->image()->size(), (gfx::Size{look.side, look.side}));
+        EXPECT_EQ(look.button->imageEdgeInsets(), look.insets);
+        EXPECT_EQ(look.button->tintColor(), gfx::Color::secondaryLabel());
+    }
+
+    ui::FeedbackLog::shared().clear();
+    panel.closeButton()->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(shown.pager->dismissals, 1);
+    const auto knocks = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(knocks.begin(), knocks.end(), "impact light"), 1);
+    panel.deleteButton()->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(shown.pager->deletions, 1);
+    panel.darkrooomButton()->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(shown.pager->editorOpenings, 1);
+
+    // Installed while the roll was away: the next return to the foreground shows the button.
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    shown.panel->updateExternalEditorButton();
+    EXPECT_FALSE(panel.darkrooomButton()->isHidden());
+
+    shown.panel->hideButtons();
+    for (const auto& b : {panel.closeButton(), panel.deleteButton(), panel.darkrooomButton()}) EXPECT_EQ(b->alpha(), 0);
+    shown.panel->showButtons();
+    for (const auto& b : {panel.closeButton(), panel.deleteButton(), panel.darkrooomButton()}) EXPECT_EQ(b->alpha(), 1);
+    ui::Application::resetShared();
+}
+
+// The cards' scroller: not opaque, still until the pager expands the panel, its indicator inset
+// 16 at the top and 22 above the window's bottom safe area, and its text stopping at extra extra
+// large; the first card gets the page's depth flags when handed out and again when asked.
+TEST_F(ExifViewVCTest, TheCardsScrollerAndTheFirstCardsDepthFlags) {
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    // The application's first window, whose bottom safe area the indicator keeps clear of.
+    const auto first = ui::Window::make(ui::Screen::main()->bounds());
+    first->makeKeyAndVisible();
+    auto page = photo(false);
+    Shown shown(page);
+    const double bottom = first->safeAreaInsets().bottom;
+    ASSERT_GT(bottom, 0);
+    EXPECT_EQ(shown.cards().verticalScrollIndicatorInsets, (ui::EdgeInsets{16, 0, bottom + 22, 0}));
+    EXPECT_FALSE(shown.cards().isOpaque());
+    EXPECT_FALSE(shown.cards().isScrollEnabled());
+    EXPECT_EQ(shown.panel->view()->maximumContentSizeCategory(), ui::ContentSizeCategory::extraExtraLarge);
+    const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(shown.cards().cellForItem({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->depthButton()->isEnabled());
+    EXPECT_FALSE(cell->depthMapsButton()->isEnabled());
+    // The page learns of a heat map once its data is read: asked again, the panel passes it on.
+    shown.pager->page->hasHeatMap = true;
+    shown.panel->updateBasicInfoCell();
+    EXPECT_FALSE(cell->depthButton()->isEnabled());
+    EXPECT_TRUE(cell->depthMapsButton()->isEnabled());
+    // And handed out again, the card takes the page's flags at once.
+    shown.pager->page->hasDepthMaps = true;
+    shown.cards().reloadData();
+    shown.panel->view()->layoutIfNeeded();
+    const auto again = std::dynamic_pointer_cast<BasicInfoCell>(shown.cards().cellForItem({0, 0}));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->depthButton()->isEnabled());
+}
+
+// On the collapsed panel a drag may not begin on the first card's enabled depth button, and with
+// the depth-maps button enabled only away from it.
+TEST_F(ExifViewVCTest, ADragDoesNotBeginOnTheFirstCardsDepthButtons) {
+    auto page = photo(false);
+    page.hasDepthMaps = true;
+    page.hasHeatMap = true;
+    Shown shown(page);
+    const auto& pan = shown.panel->panGestureRecognizer();
+    pan->setDelegate(shown.panel);
+    pan->setMaximumNumberOfTouches(1);
+    shown.panel->view()->addGestureRecognizer(pan);
+    const auto cell = std::dynamic_pointer_cast<BasicInfoCell>(shown.cards().cellForItem({0, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->depthButton()->isEnabled() && cell->depthMapsButton()->isEnabled());
+    // A finger moving up three points a frame: the pan asks whether it may begin where the finger
+    // is once it has moved far enough, still over the button it started on.
+    const auto began = [&](gfx::Point from) {
+        const auto touch = shown.window->touchBegan(from);
+        for (int i = 1; i <= 20; ++i) {
+            dispatch::Clock::advance(1.0 / 60);
+            shown.window->touchMoved({from.x, from.y - 3.0 * i}, touch);
+        }
+        const auto state = pan->state();
+        shown.window->touchEnded({from.x, from.y - 60}, touch);
+        dispatch::Clock::advance(0.1);
+        return state == ui::GestureRecognizer::State::began || state == ui::GestureRecognizer::State::changed;
+    };
+    const auto centreOf = [&](const std::shared_ptr<ExifButton>& button) {
+        return button->convertPointTo(button->bounds().center(), shown.window.get());
+    };
+    const auto card = cell->convertRectTo(cell->bounds(), shown.window.get());
+    EXPECT_TRUE(began({card.midX() - 60, card.midY()})) << "elsewhere on the card";
+    // (A finger lifted over a depth button presses it; the depth button's editor comes last.)
+    EXPECT_FALSE(began(centreOf(cell->depthMapsButton()))) << "on the depth-maps button";
+    EXPECT_FALSE(began(centreOf(cell->depthButton()))) << "on the depth button";
 }
 
 }  // namespace exif_view_vc_tests
