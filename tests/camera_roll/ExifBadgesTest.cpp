@@ -27,6 +27,13 @@ TEST(CameraRollIconView, IconTypesByRawValue) {
     };
     for (const auto& [raw, type] : cases) EXPECT_EQ(CameraRollIconView::iconTypeFromRaw(raw), type) << raw;
     EXPECT_EQ(CameraRollIconView().iconType(), T::none);
+    // Made with a frame it starts empty too, and a new type waits for its owner to ask for a redraw.
+    CameraRollIconView framed(gfx::Rect{0, 0, 24, 24});
+    EXPECT_EQ(framed.iconType(), T::none);
+    framed.layer()->displayIfNeeded();
+    ASSERT_FALSE(framed.layer()->needsDisplay());
+    framed.setIconType(T::isoIcon);
+    EXPECT_FALSE(framed.layer()->needsDisplay());
 }
 
 // Each type draws its glyph into the rectangle asked for, with the line widths of its kind: 1.5
