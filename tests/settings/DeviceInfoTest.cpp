@@ -1,11 +1,15 @@
 // The camera specifications: the rows of each camera with their texts, the duration texts, the
 // PDF's document information and text, the export's file name, and no export without a camera.
 #include "settings/DeviceInfoVC.h"
+#include "settings/DeviceModelName.h"
+#include "common/Font+Features.h"
 
 #include "platform/capture/Device.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/RecordingContext.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/FeedbackLog.h"
@@ -21,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -162,6 +169,7 @@ TEST_F(DeviceInfoTest, ThePDFCarriesItsInformationAndTheTable) {
     const auto info = run("pdfinfo '" + file.string() + "'");
     EXPECT_NE(info.find("Title:           Camera Specifications"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator:         Orvela"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          orvela.app"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       792 x 612 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     const auto text = run("pdftotext -layout '" + file.string() + "' -");
@@ -321,6 +329,110 @@ TEST_F(DeviceInfoTest, NoCameraMeansNoExport) {
     EXPECT_TRUE(empty->keyArrays().empty());
     EXPECT_EQ(empty->camerasText(), "0 Back Camera\n");
     EXPECT_FALSE(empty->specificationsPDF());
+}
+
+// The page's texts in their faces, colours and alignments: the model name at the top right, the
+// row titles right-aligned in white, the camera titles centred in orange, the values centred (a
+// tick in green, a cross in red, a text in blue with monospaced digits), the footer at the bottom
+// right; the icon at the top left; every line one point wide, round-capped, in dark grey.
+TEST_F(DeviceInfoTest, ThePagesTextsTakeTheirFacesColoursAndPlaces) {
+    const auto recording = std::make_shared<gfx::RecordingContext>();
+    page->drawSpecificationsPage([&]() -> std::shared_ptr<gfx::Context> { return recording; }, {0, 0, 792, 612});
+    const auto colour = [](const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); };
+    const auto font = [](const char* name, double size) { return *gfx::Font::named(name, size); };
+    struct Seen {
+        gfx::Rect rect;
+        gfx::TextAttributes attributes;
+    };
+    std::map<std::string, std::vector<Seen>> texts;
+    for (const auto& op : recording->operations(gfx::RecordingContext::Op::text))
+        texts[op.attributedText.string()].push_back({op.rect, op.attributedText.attributesAt(0)});
+    const auto expectText = [&](const std::string& text, const gfx::Rect& rect, const gfx::Font& face, const gfx::Color& ink,
+                                gfx::TextAlignment alignment) {
+        SCOPED_TRACE(text);
+        const auto found = texts.find(text);
+        ASSERT_NE(found, texts.end());
+        const auto at = std::find_if(found->second.begin(), found->second.end(), [&](const Seen& seen) {
+            return std::abs(seen.rect.origin.x - rect.origin.x) < 1e-9 && std::abs(seen.rect.origin.y - rect.origin.y) < 1e-9;
+        });
+        ASSERT_NE(at, found->second.end());
+        EXPECT_NEAR(at->rect.size.width, rect.size.width, 1e-9);
+        EXPECT_NEAR(at->rect.size.height, rect.size.height, 1e-9);
+        EXPECT_EQ(at->attributes.font, face);
+        EXPECT_EQ(at->attributes.foregroundColor, ink);
+        EXPECT_EQ(at->attributes.alignment, alignment);
+    };
+    const auto regular = "SofiaSansSemiCondensed-Regular";
+    expectText(deviceModelName(), {356, 54, 400, 40}, font(regular, 16), gfx::Color::fromWhite(2.0 / 3.0), gfx::TextAlignment::right);
+    const auto& titles = page->keyArrays().front();
+    const auto& cameras = page->valueArrays();
+    const double h = 380.0 / static_cast<double>(titles.size()), w = 548.0 / static_cast<double>(cameras.size());
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        expectText(titles[i], {36, 140 + static_cast<double>(i) * h + 8, 168, h - 4}, font(regular, 12), gfx::Color::white(),
+                   gfx::TextAlignment::right);
+    for (std::size_t j = 0; j < cameras.size(); ++j) {
+        const double x = 208 + static_cast<double>(j) * w;
+        const auto& title = texts[page->sectionHeaderTitleArray()[j]];
+        ASSERT_FALSE(title.empty());
+        EXPECT_EQ(title.front().attributes.font, font("SofiaSansSemiCondensed-Regular_Medium", 13));
+        EXPECT_EQ(title.front().attributes.foregroundColor, colour("Orange"));
+        EXPECT_EQ(title.front().attributes.alignment, gfx::TextAlignment::center);
+        EXPECT_NEAR(title.front().rect.origin.x, x + 8, 1e-9);
+        EXPECT_NEAR(title.front().rect.size.width, w - 16, 1e-9);
+        for (std::size_t i = 0; i < cameras[j].size(); ++i) {
+            const gfx::Rect cell{x, 140 + static_cast<double>(i) * h + 8, w, h - 4};
+            if (const auto* flag = std::get_if<bool>(&cameras[j][i])) {
+                expectText(*flag ? "✓" : "✗", cell, gfx::Font::systemFont(12, gfx::FontWeight::medium),
+                           colour(*flag ? "Green" : "Red"), gfx::TextAlignment::center);
+            } else {
+                expectText(std::get<std::string>(cameras[j][i]), cell, app::withMonospacedDigits(font(regular, 12)), colour("Blue"),
+                           gfx::TextAlignment::center);
+            }
+        }
+    }
+    expectText("Orvela \n orvela.app", {356, 540, 400, 40}, font(regular, 10), gfx::Color::fromWhite(1.0 / 3.0),
+               gfx::TextAlignment::right);
+    const auto images = recording->operations(gfx::RecordingContext::Op::image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images.front().rect, gfx::Rect(100, 54, 36, 36));
+    for (const auto& line : recording->operations(gfx::RecordingContext::Op::stroke)) {
+        EXPECT_EQ(line.lineWidth, 1);
+        EXPECT_EQ(line.path.lineCapStyle, gfx::LineCap::round);
+        EXPECT_EQ(line.strokeColor, gfx::Color::fromWhite(1.0 / 3.0));
+        EXPECT_EQ(line.depth, 1) << "drawn inside its own saved state";
+        EXPECT_NEAR(line.path.bounds().minX(), 36, 1e-9);
+        EXPECT_NEAR(line.path.bounds().maxX(), 756, 1e-9);
+    }
+    const auto fills = recording->operations(gfx::RecordingContext::Op::fillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.front().fillColor, gfx::Color::black());
+    EXPECT_EQ(fills.front().depth, 1);
+}
+
+// A file that cannot be written: the cause goes to the console and no share sheet comes up; the
+// button takes taps again.
+TEST_F(DeviceInfoTest, AFailedWriteOffersNoSheet) {
+    const auto specifications = std::make_shared<DeviceInfoVC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(specifications);
+    const auto window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1);
+    // A folder where the file should go.
+    const auto file = DeviceInfoVC::exportPath(ui::Device::current()->name());
+    fs::create_directories(file / "taken");
+    std::vector<std::string> lines;
+    const auto previous = foundation::setLogSink([&lines](foundation::LogLevel level, const std::string& text) {
+        if (level == foundation::LogLevel::Warning) lines.push_back(text);
+    });
+    specifications->sharePDFButton()->perform();
+    dispatch::Clock::advance(1);
+    foundation::setLogSink(previous);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::ActivityViewController>(navigation->presentedViewController()));
+    EXPECT_TRUE(specifications->sharePDFButton()->isEnabled());
+    fs::remove_all(file);
 }
 
 }  // namespace
