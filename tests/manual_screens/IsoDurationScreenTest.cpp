@@ -452,5 +452,46 @@ TEST_F(IsoDurationScreenTest, TheMoveAfterACameraSwitchDoesNotOverwriteADragsVal
     EXPECT_EQ(screen->mainLabel1()->attributedString()->string(), dragged);
 }
 
+// The duration's pan mirrors the ISO's: its finger slows the ruler when moved left of where it
+// began, the duration turns manual (and is stored so), an automatic ISO follows it, and with the
+// presets on the release lands on a standard duration, letting the lock go before its own write.
+TEST_F(IsoDurationScreenTest, TheDurationPanMirrorsTheIsoPan) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "settingStandardPresets");
+    ASSERT_TRUE(screen->isISOAuto());
+    const double right = screen->view()->bounds().size.width - 100;
+    const auto touch = grab({right, 368}, {{0, 12}, {0, 2}});
+    EXPECT_FALSE(screen->isDurationAuto());
+    EXPECT_EQ(defaults::UserDefaults::standard()->boolValue("isDurationAuto"), false);
+    EXPECT_EQ(camera->calls.front(), "lock");
+    // 60 points to the left: the ruler moves a 1.44th of the finger.
+    moveBy(touch, {-60, 0});
+    const double before = screen->adjusterView2()->center().y;
+    moveBy(touch, {0, 14.4});
+    EXPECT_NEAR(screen->adjusterView2()->center().y - before, 10, 1e-6);
+    // 60 points to the right of it instead: no slowing.
+    moveBy(touch, {120, 0});
+    const double again = screen->adjusterView2()->center().y;
+    moveBy(touch, {0, 10});
+    EXPECT_NEAR(screen->adjusterView2()->center().y - again, 10, 1e-6);
+    // The automatic ISO holds the exposure against the manual duration.
+    ASSERT_FALSE(camera->writes.empty());
+    const float iso = camera->writes.back().iso;
+    const double duration = camera->writes.back().duration;
+    EXPECT_FLOAT_EQ(screen->iso(), iso);
+    const double dragged = screen->duration();
+    const double standard = std::clamp(RulerScale::nearestStandardDuration(dragged, screen->durationMin(), screen->durationMax()),
+                                       screen->durationMin(), screen->durationMax());
+    dispatch::Clock::advance(0.5);
+    window->touchEnded(finger, touch);
+    ASSERT_GE(camera->calls.size(), 2u);
+    EXPECT_EQ(camera->calls[camera->calls.size() - 2], "unlock");
+    EXPECT_EQ(camera->calls.back(), "set");
+    EXPECT_DOUBLE_EQ(camera->writes.back().duration, standard);
+    EXPECT_NEAR(camera->writes.back().iso * camera->writes.back().duration / (iso * duration), 1.0, 0.02);
+    dispatch::Clock::advance(0.3);
+    EXPECT_EQ(screen->mainLabel2()->attributedString()->string(), IsoDurationScreenVC::durationLabelText(standard));
+    defaults::UserDefaults::standard()->removeObject("settingStandardPresets");
+}
+
 }  // namespace
 }  // namespace iso_duration_screen_tests
