@@ -650,8 +650,15 @@ TEST_F(WhiteBalanceScreenTest, TheGrayCardHoldsTheHistogramWhileOpenAndBringsItB
                                screen->histogramButton()})
         EXPECT_TRUE(button->isHidden());
 
+    // The gains took effect at 6500 K; an open preset picker closes with the card.
+    screen->openPresetPicker();
+    Clock::advance(0.5);
+    ASSERT_TRUE(screen->isHorizontalPickerVisible());
+    camera->temperature = 6500;
     camera->calls.clear();
     screen->closeManualWBScreen();
+    EXPECT_EQ(mainLabel()->attributedString()->string(), "6500");
+    EXPECT_FALSE(screen->isHorizontalPickerVisible());
     EXPECT_FALSE(card->view()->isUserInteractionEnabled());
     Clock::advance(0.25);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"overlay off"}));
