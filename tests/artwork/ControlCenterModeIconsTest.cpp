@@ -168,6 +168,26 @@ TEST(ControlCenterModeIcons, ThermometerMercuryAndScaleMarkInPixels) {
     EXPECT_TRUE(pixelNear(image.at(40, 24), kWhite, 2));                  // the scale mark
 }
 
+TEST(ControlCenterModeIcons, TheInsetStaysInForceAndTakesItsTranslationFromTheWidth) {
+    // A frame 50 wide and 80 high at (10, 20): translated by 5 on both axes, scaled by 0.8, no
+    // state saved; the caller's next drawing is still inset.
+    const Rect frame{10, 20, 50, 80};
+    for (const Pair& pair : kPairs) {
+        for (Routine routine : {pair.automatic, pair.locked}) {
+            SCOPED_TRACE(pair.name);
+            const auto rec = record(routine, frame);
+            const gfx::AffineTransform ctm = rec->ctm();
+            EXPECT_DOUBLE_EQ(ctm.a, 0.8);
+            EXPECT_DOUBLE_EQ(ctm.d, 0.8);
+            EXPECT_EQ(ctm.b, 0);
+            EXPECT_EQ(ctm.c, 0);
+            EXPECT_DOUBLE_EQ(ctm.tx, 5);
+            EXPECT_DOUBLE_EQ(ctm.ty, 5);
+            EXPECT_EQ(rec->gStateDepth(), 0);
+        }
+    }
+}
+
 TEST(ControlCenterModeIcons, NothingIsDrawnWithoutContextOrRoom) {
     for (const Pair& pair : kPairs) {
         for (Routine routine : {pair.automatic, pair.locked}) {
