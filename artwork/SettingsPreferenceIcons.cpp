@@ -102,19 +102,20 @@ constexpr OutlineRow kLowerChevron[] = {
 
 // The letter C: an upright stadium open on the right, its left side at 0.31818 and its ends half
 // circles of radius 0.18182 about (0.5, 0.40909) and (0.5, 0.59091); each end drawn out and back,
-// so that the round joins round its free ends.
+// so that the round joins round its free ends. The straight left side runs from 0.4089 to 0.5911,
+// a hair beyond the ends' centres.
 constexpr OutlineRow kLetterC[] = {
-    {M, 0.31818, 0.40909},
+    {M, 0.31818, 0.4089},
     {C, 0.5, 0.22727, 0.31818, 0.30867, 0.39958, 0.22727},
     {C, 0.68182, 0.40909, 0.60042, 0.22727, 0.68182, 0.30867},
     {C, 0.5, 0.22727, 0.68182, 0.30867, 0.60042, 0.22727},
-    {C, 0.31818, 0.40909, 0.39958, 0.22727, 0.31818, 0.30867},
-    {L, 0.31818, 0.59091},
+    {C, 0.31818, 0.4089, 0.39958, 0.22727, 0.31818, 0.30867},
+    {L, 0.31818, 0.5911},
     {C, 0.5, 0.77273, 0.31818, 0.69133, 0.39958, 0.77273},
     {C, 0.68182, 0.59091, 0.60042, 0.77273, 0.68182, 0.69133},
     {C, 0.5, 0.77273, 0.68182, 0.69133, 0.60042, 0.77273},
-    {C, 0.31818, 0.59091, 0.39958, 0.77273, 0.31818, 0.69133},
-    {L, 0.31818, 0.40909},
+    {C, 0.31818, 0.5911, 0.39958, 0.77273, 0.31818, 0.69133},
+    {L, 0.31818, 0.4089},
     {Z},
 };
 

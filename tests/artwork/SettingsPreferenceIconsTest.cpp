@@ -134,6 +134,27 @@ TEST(SettingsPreferenceIcons, StrokesKeepTheirWidthAndShapesStretchAxisByAxis) {
     expectPointNear(rays.path.elements()[2].endPoint(), {32, 10});
 }
 
+TEST(SettingsPreferenceIcons, LetterCRunsOutAndBackOnEachEndAndDownItsLeftSide) {
+    // At 64 points the group is (10, 10, 44, 44). The path starts at the top of the straight
+    // left side (0.31818, 0.4089), goes out over the upper end to (0.68182, 0.40909) and back,
+    // down the side to 0.5911, out to (0.68182, 0.59091) and back, and up to its start.
+    const auto ops = paints(*record(drawSettingsCopyrightIcon, {0, 0, 64, 64}));
+    ASSERT_EQ(ops.size(), 3u);
+    const Path& letter = ops[2].path;
+    EXPECT_EQ(letter.lineJoinStyle, gfx::LineJoin::round);
+    auto at = [](double f, double g) { return gfx::Point{10 + 44 * f, 10 + 44 * g}; };
+    const gfx::Point ends[] = {at(0.31818, 0.4089),  at(0.5, 0.22727),     at(0.68182, 0.40909),
+                               at(0.5, 0.22727),     at(0.31818, 0.4089),  at(0.31818, 0.5911),
+                               at(0.5, 0.77273),     at(0.68182, 0.59091), at(0.5, 0.77273),
+                               at(0.31818, 0.5911),  at(0.31818, 0.4089)};
+    ASSERT_EQ(letter.elements().size(), std::size(ends) + 1);
+    for (std::size_t i = 0; i < std::size(ends); ++i) {
+        SCOPED_TRACE(i);
+        expectPointNear(letter.elements()[i].endPoint(), ends[i], 1e-9);
+    }
+    EXPECT_EQ(letter.elements().back().type, gfx::PathElementType::closeSubpath);
+}
+
 TEST(SettingsPreferenceIcons, BellKnobClapperAndSwitchesInPixels) {
     const gfx::Bitmap bell = renderIcon({64, 64}, 4, drawSettingsFocusSignalIcon);
     EXPECT_TRUE(pixelNear(bell.pixelAtPoint({32, 13}), tint(), 2));       // the knob
