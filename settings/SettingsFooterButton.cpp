@@ -19,13 +19,8 @@ void SettingsFooterButton::draw(const gfx::Rect& rect) {
     ui::Button::draw(rect);
     if (const auto ctx = gfx::currentContext()) {
         ctx->saveGState();
-        switch (buttonNumber_) {
-            case 1: drawSettingsFacebookIcon(rect); break;
-            case 2: drawSettingsInstagramIcon(rect); break;
-            case 3: drawSettingsTwitterIcon(rect); break;
-            case 4: drawSettingsYoutubeIcon(rect); break;
-            default: break;
-        }
+        // The picture of its number: the four networks' marks, or the privacy switches.
+        drawSettingsFooterButtonIcon(buttonNumber_, rect);
         ctx->restoreGState();
     }
     applyLook();

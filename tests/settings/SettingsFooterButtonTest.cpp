@@ -3,6 +3,7 @@
 // without an icon; and a finger shrinks it and washes it white, which the lift or a cancel undoes.
 #include "settings/SettingsFooterButton.h"
 
+#include "artwork/SettingsPreferenceIcons.h"
 #include "artwork/SocialNetworkIcons.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Animation.h"
@@ -100,11 +101,12 @@ TEST(SettingsFooterButton, AFingerShrinksAndWashesItAndTheLiftOrACancelUndoesIt)
 }
 
 // Each number draws its own network's mark, fitted to the rectangle drawn: 1 Facebook,
-// 2 Instagram, 3 Twitter, 4 YouTube.
+// 2 Instagram, 3 Twitter, 4 YouTube; 5 draws the privacy settings' two switches.
 TEST(SettingsFooterButton, EachNumberDrawsItsNetworksMark) {
     using Routine = void (*)(const gfx::Rect&);
     const std::pair<int, Routine> marks[] = {{1, drawSettingsFacebookIcon}, {2, drawSettingsInstagramIcon},
-                                             {3, drawSettingsTwitterIcon}, {4, drawSettingsYoutubeIcon}};
+                                             {3, drawSettingsTwitterIcon}, {4, drawSettingsYoutubeIcon},
+                                             {5, drawSettingsPrivacySettingsIcon}};
     const gfx::Rect rect{0, 0, 40, 40};
     const auto same = [](const gfx::Bitmap& a, const gfx::Bitmap& b) {
         if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
