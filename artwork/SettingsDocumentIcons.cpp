@@ -2,6 +2,7 @@
 
 #include "artwork/ControlCenterIconStyle.h"
 #include "artwork/IconGeometry.h"
+#include "artwork/IconPreconditions.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
 #include "artwork/SettingsIconStyle.h"
@@ -215,6 +216,20 @@ void appendRoundedLetter(OutlineRows& out, std::span<const OutlineRow> rows) {
     }
 }
 
+// The start of both routines: the current context and both tints. Unlike most icons these two
+// refuse no frame: an empty one is drawn as the groups' formulas give it (only a frame without
+// finite numbers, which has no place to draw, is left out).
+std::optional<artwork::SettingsIconStart> beginDocumentIcon(std::string_view routine, const Rect& frame) {
+    auto ctx = artwork::requireContext(routine);
+    if (!ctx) return std::nullopt;
+    if (!std::isfinite(frame.minX()) || !std::isfinite(frame.minY()) || !std::isfinite(frame.width()) ||
+        !std::isfinite(frame.height()))
+        return std::nullopt;
+    const auto tints = artwork::settingsTints();
+    if (!tints) return std::nullopt;
+    return artwork::SettingsIconStart{std::move(ctx), *tints};
+}
+
 const OutlineRows& lettersRAW() {
     static const OutlineRows rows = [] {
         OutlineRows out;
@@ -245,7 +260,7 @@ gfx::Rect documentBadgeGroup(const gfx::Rect& frame) {
 }  // namespace artwork
 
 void drawSettingsFileCompressionIcon(const gfx::Rect& frame) {
-    const auto start = artwork::beginSettingsIcon(__func__, frame);
+    const auto start = settings_document_icons::beginDocumentIcon(__func__, frame);
     if (!start) return;
     gfx::Context& ctx = *start->ctx;
     settings_document_icons::paintSheet(ctx, frame, start->tints);
@@ -265,7 +280,7 @@ void drawSettingsFileCompressionIcon(const gfx::Rect& frame) {
 }
 
 void drawSettingsRawJPEGIcon(const gfx::Rect& frame) {
-    const auto start = artwork::beginSettingsIcon(__func__, frame);
+    const auto start = settings_document_icons::beginDocumentIcon(__func__, frame);
     if (!start) return;
     gfx::Context& ctx = *start->ctx;
     settings_document_icons::paintSheet(ctx, frame, start->tints);

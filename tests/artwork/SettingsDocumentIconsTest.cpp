@@ -129,12 +129,30 @@ TEST(SettingsDocumentIcons, BadgeWithOutlinedLetters) {
     EXPECT_TRUE(pixelNear(at(0.133, 0.6), tint(), 2));      // the stem of R
 }
 
-TEST(SettingsDocumentIcons, NothingIsDrawnWithoutContextRoomOrAColour) {
+TEST(SettingsDocumentIcons, NothingIsDrawnWithoutContextOrAColour) {
     for (void (*draw)(const Rect&) : {drawSettingsFileCompressionIcon, drawSettingsRawJPEGIcon}) {
         draw(kFrame);
-        EXPECT_TRUE(record(draw, {0, 0, 0, 0})->operations().empty());
         for (const char* colour : {"Tint", "Tint Dark"})
             EXPECT_TRUE(recordWithout(colour, [&] { draw(kFrame); })->operations().empty()) << colour;
+    }
+}
+
+TEST(SettingsDocumentIcons, AnEmptyFrameIsDrawnAsItsGroupsGiveIt) {
+    // No frame is refused: an empty frame at (3, 5) paints the same shapes, in the same order,
+    // collapsed onto the groups' snapped origins (the sheet at 3.5, 5.5).
+    for (void (*draw)(const Rect&) : {drawSettingsFileCompressionIcon, drawSettingsRawJPEGIcon}) {
+        const auto full = paints(*record(draw, kFrame));
+        const auto empty = paints(*record(draw, {3, 5, 0, 0}));
+        ASSERT_EQ(empty.size(), full.size());
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(empty[i].op, full[i].op) << i;
+            EXPECT_EQ(empty[i].lineWidth, full[i].lineWidth) << i;
+        }
+        expectRectNear(artwork::documentSheetGroup({3, 5, 0, 0}), {3.5, 5.5, 0, 0});
+        expectRectNear(empty[0].path.bounds(), {3.5, 5.5, 0, 0});
+        // Painted, the collapsed shapes cover at most a few pixels about that point.
+        const gfx::Bitmap image = renderIcon({16, 16}, 2, [&](const Rect&) { draw({3, 5, 0, 0}); });
+        EXPECT_EQ(image.pixelAtPoint({12, 12}).a, 0);
     }
 }
 
