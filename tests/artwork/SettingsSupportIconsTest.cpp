@@ -169,6 +169,41 @@ TEST_F(SettingsSupportIconsTest, FortyEightBadgeReachesPastThePage) {
     expectRectNear(labels[0].rect, {31.5, 28.1, 29, 23});
 }
 
+TEST_F(SettingsSupportIconsTest, LabelsCarryTheirFontsColoursAndOutlines) {
+    // "NEW": the system font at 9 points, medium; "i": Georgia bold at 12, filled and outlined in
+    // "Tint" (stroke width -1) with a kern of 0.2; "48": Sofia Sans bold at 10. All centred.
+    struct Case {
+        Draw draw;
+        const char* text;
+        gfx::Font font;
+        std::optional<double> strokeWidth, kern;
+    };
+    const Case cases[] = {
+        {drawSettingsWhatsNewIcon, "NEW", gfx::Font::systemFont(9, gfx::FontWeight::medium), std::nullopt,
+         std::nullopt},
+        {kRoutines[2].second, "i", *gfx::Font::named("Georgia-Bold", 12), -1.0, 0.2},
+        {drawSettingsMaxResolution48Icon, "48", *gfx::Font::named("SofiaSans-Regular_Bold", 10), std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto labels = texts(*record(c.draw, {0, 0, 32, 32}));
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].text, c.text);
+        const gfx::TextAttributes a = labels[0].attributedText.attributesAt(0);
+        EXPECT_EQ(a.font, c.font);
+        ASSERT_TRUE(a.foregroundColor);
+        EXPECT_EQ(a.foregroundColor->resolved(), kTint);
+        EXPECT_EQ(a.alignment, gfx::TextAlignment::center);
+        EXPECT_EQ(a.strokeWidth, c.strokeWidth);
+        EXPECT_EQ(a.kern, c.kern);
+        if (c.strokeWidth) {
+            ASSERT_TRUE(a.strokeColor);
+            EXPECT_EQ(a.strokeColor->resolved(), kTint);
+        }
+    }
+}
+
 TEST_F(SettingsSupportIconsTest, NothingIsDrawnWithoutAColourAFontAContextOrRoom) {
     for (const auto& [name, draw] : kRoutines) {
         SCOPED_TRACE(name);
