@@ -114,6 +114,23 @@ TEST_F(DeviceInfoExposureIconsTest, StopwatchFigures) {
     }
 }
 
+TEST_F(DeviceInfoExposureIconsTest, LineWorkRunsOutAndBackWithRoundJoinsWhereNamed) {
+    // The stopwatch's stem, button, cap and hand: closed out-and-back paths with round joins; its
+    // dial and the ISO rule and square keep the default join.
+    const auto watch = paintedShapes(*record(drawSettingsDeviceInfoDurationIcon, {0, 0, 32, 32}));
+    ASSERT_EQ(watch.size(), 7u);
+    for (std::size_t i : {0u, 1u, 2u, 4u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(watch[i].path.lineJoinStyle, gfx::LineJoin::round);
+        EXPECT_EQ(watch[i].path.elements().back().type, gfx::PathElementType::closeSubpath);
+    }
+    EXPECT_EQ(watch[5].path.lineJoinStyle, gfx::LineJoin::miter);
+    const auto iso = paintedShapes(*record(drawSettingsDeviceInfoISOIcon, {0, 0, 32, 32}));
+    ASSERT_EQ(iso.size(), 5u);
+    EXPECT_EQ(iso[3].path.lineJoinStyle, gfx::LineJoin::miter);
+    EXPECT_EQ(iso[3].path.elements().back().type, gfx::PathElementType::closeSubpath);
+}
+
 TEST_F(DeviceInfoExposureIconsTest, ElapsedHalfIsATrueHalfRingAt32Points) {
     // Outer radius 8 and inner radius 4.8 about (16, 16), within a thousandth of a point.
     const auto rec = record(drawSettingsDeviceInfoDurationIcon, {0, 0, 32, 32});

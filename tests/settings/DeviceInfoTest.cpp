@@ -81,6 +81,24 @@ TEST_F(DeviceInfoTest, EveryCameraOfTheProfileIsListedWithItsTexts) {
     EXPECT_EQ(page->camerasText(), "3 Back Cameras\n3 Virtual Cameras");
 }
 
+// The exposure rows show the aperture, the ISO row the dot grid and the duration row the
+// stopwatch.
+TEST_F(DeviceInfoTest, ExposureIsoAndDurationRowsShowTheirIcons) {
+    using I = SettingsIconViewIconType;
+    const struct {
+        int row;
+        const char* key;
+        I icon;
+    } rows[] = {{0, "Lense Aperture", I::deviceInfoExposure}, {4, "Tap to Expose", I::deviceInfoExposure},
+                {5, "Custom Exposure", I::deviceInfoExposure}, {6, "ISO", I::deviceInfoISO},
+                {7, "Exposure Duration", I::deviceInfoDuration}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(page->keyArrays()[1][static_cast<std::size_t>(r.row)], r.key);
+        EXPECT_EQ(deviceInfoRowIcon(r.row), r.icon);
+    }
+}
+
 // The focus range needs a system that reports the minimum focus distance: before it, every
 // camera shows "- -".
 TEST_F(DeviceInfoTest, TheFocusRangeNeedsASystemThatReportsIt) {
