@@ -19,8 +19,9 @@ void SettingsFooterButton::draw(const gfx::Rect& rect) {
     ui::Button::draw(rect);
     if (const auto ctx = gfx::currentContext()) {
         ctx->saveGState();
-        // The picture of its number: the four networks' marks, or the privacy switches.
-        drawSettingsFooterButtonIcon(buttonNumber_, rect);
+        // The picture of its number: one of the four networks' marks. The footer's picture table
+        // also holds the privacy switches under 5, which this button does not show.
+        if (buttonNumber_ >= 1 && buttonNumber_ <= 4) drawSettingsFooterButtonIcon(buttonNumber_, rect);
         ctx->restoreGState();
     }
     applyLook();

@@ -3,7 +3,6 @@
 // without an icon; and a finger shrinks it and washes it white, which the lift or a cancel undoes.
 #include "settings/SettingsFooterButton.h"
 
-#include "artwork/SettingsPreferenceIcons.h"
 #include "artwork/SocialNetworkIcons.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Animation.h"
@@ -101,12 +100,12 @@ TEST(SettingsFooterButton, AFingerShrinksAndWashesItAndTheLiftOrACancelUndoesIt)
 }
 
 // Each number draws its own network's mark, fitted to the rectangle drawn: 1 Facebook,
-// 2 Instagram, 3 Twitter, 4 YouTube; 5 draws the privacy settings' two switches.
+// 2 Instagram, 3 Twitter, 4 YouTube; any other number, 5 included (the privacy switches in the
+// footer's picture table), draws none.
 TEST(SettingsFooterButton, EachNumberDrawsItsNetworksMark) {
     using Routine = void (*)(const gfx::Rect&);
     const std::pair<int, Routine> marks[] = {{1, drawSettingsFacebookIcon}, {2, drawSettingsInstagramIcon},
-                                             {3, drawSettingsTwitterIcon}, {4, drawSettingsYoutubeIcon},
-                                             {5, drawSettingsPrivacySettingsIcon}};
+                                             {3, drawSettingsTwitterIcon}, {4, drawSettingsYoutubeIcon}};
     const gfx::Rect rect{0, 0, 40, 40};
     const auto same = [](const gfx::Bitmap& a, const gfx::Bitmap& b) {
         if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
@@ -123,6 +122,13 @@ TEST(SettingsFooterButton, EachNumberDrawsItsNetworksMark) {
         for (const auto& [other, otherRoutine] : marks)
             EXPECT_EQ(same(drawn, gfx::renderImage(rect.size, 2, false, [&, r = otherRoutine] { r(rect); })), other == number)
                 << "against the mark of " << other;
+    }
+    const auto blank = gfx::renderImage(rect.size, 2, false, [] {});
+    for (const int number : {0, 5, 6, -1}) {
+        SCOPED_TRACE(number);
+        SettingsFooterButton button;
+        button.setButtonNumber(number);
+        EXPECT_TRUE(same(gfx::renderImage(rect.size, 2, false, [&] { button.draw(rect); }), blank));
     }
 }
 
