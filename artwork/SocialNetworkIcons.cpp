@@ -132,13 +132,12 @@ constexpr artwork::EdgeBox kInstagramDot{0.70833, 0.1875, 0.8125, 0.29167, S, H,
 // The dark disc, clockwise from its right point.
 constexpr artwork::EllipseArcs kTwitterDisc{0.5, 0.5, 0.5, 0.5, artwork::AxisPoint::right, true, 0.5525};
 
-// The bird, facing right, anticlockwise from the crown of its head so that it is a hole in the
-// disc: down the back of the head, out to the three feather points of the wing, to the tail at
-// the lower left, along the belly and up the chest to the two points of the beak.
+// The bird, facing right: 21 curves anticlockwise from the crown of its head, so that it is a
+// hole in the disc: down the back of the head, out to the three feather points of the wing, to
+// the tail at the lower left, along the belly and up the chest to the two points of the beak.
 constexpr auto kBird = std::to_array<OutlineRow>({
     {M, 0.63, 0.29},
-    {C, 0.555, 0.315, 0.60365, 0.29, 0.57809, 0.3023},
-    {C, 0.5, 0.37, 0.53228, 0.32749, 0.51064, 0.34636},
+    {C, 0.5, 0.37, 0.58562, 0.29, 0.51853, 0.32883},
     {C, 0.47, 0.45, 0.48831, 0.39597, 0.47283, 0.42166},
     {C, 0.36, 0.4, 0.43398, 0.43199, 0.39454, 0.42072},
     {C, 0.27, 0.31, 0.32362, 0.37817, 0.29854, 0.34139},
@@ -154,13 +153,11 @@ constexpr auto kBird = std::to_array<OutlineRow>({
     {C, 0.3, 0.75, 0.24719, 0.72223, 0.27108, 0.74277},
     {C, 0.41, 0.76, 0.33664, 0.75366, 0.37318, 0.76},
     {C, 0.6, 0.72, 0.47472, 0.76, 0.53801, 0.7386},
-    {C, 0.73, 0.6, 0.65649, 0.70305, 0.70158, 0.65167},
-    {C, 0.77, 0.44, 0.75649, 0.55183, 0.76453, 0.4947},
+    {C, 0.77, 0.44, 0.71756, 0.68472, 0.75892, 0.55083},
     {C, 0.81, 0.34, 0.77357, 0.40428, 0.78941, 0.36941},
     {C, 0.775, 0.335, 0.79844, 0.34231, 0.78679, 0.335},
     {C, 0.8, 0.3, 0.78592, 0.32571, 0.78934, 0.30959},
-    {C, 0.71, 0.295, 0.77029, 0.30446, 0.74001, 0.2965},
-    {C, 0.63, 0.29, 0.68331, 0.29367, 0.65672, 0.29},
+    {C, 0.63, 0.29, 0.76942, 0.30459, 0.67467, 0.29},
     {Z},
 });
 

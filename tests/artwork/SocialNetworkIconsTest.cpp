@@ -104,6 +104,34 @@ TEST_F(SocialNetworkIconsTest, HolesAndNotchesShowWhatLiesBeneath) {
     EXPECT_TRUE(pixelNear(instagram.at(12 + 0.15 * 24, 24), kGround, 10)); // inside the band
 }
 
+// The bird is one outline of 21 curves inside x 0.22 ... 0.81 and y 0.29 ... 0.76 of the box,
+// run against the disc so that the non-zero rule leaves it open.
+TEST_F(SocialNetworkIconsTest, TheBirdIsAnOutlineOf21CurvesRunAgainstTheDisc) {
+    const auto painted = paintedShapes(*record(drawSettingsTwitterIcon, {0, 0, 48, 48}));
+    ASSERT_EQ(painted.size(), 2u);
+    const auto parts = subpaths(painted[1].path);
+    ASSERT_EQ(parts.size(), 2u);
+    auto turning = [](const gfx::Path& part) {
+        double area = 0;
+        gfx::Point last = part.elements().front().points[0];
+        for (const auto& e : part.elements()) {
+            if (e.type == gfx::PathElementType::closeSubpath) continue;
+            const gfx::Point p = e.endPoint();
+            area += last.x * p.y - p.x * last.y;
+            last = p;
+        }
+        return area;
+    };
+    int curves = 0;
+    for (const auto& e : parts[1].elements()) curves += e.type == gfx::PathElementType::curveTo;
+    EXPECT_EQ(curves, 21);
+    EXPECT_EQ(parts[1].elements().size(), 23u);  // the move, the curves and the close
+    EXPECT_LT(turning(parts[0]) * turning(parts[1]), 0);
+    // The box is (10, 10, 28, 28).
+    expectRectNear(parts[1].bounds(), {10 + 0.22 * 28, 10 + 0.29 * 28, 0.59 * 28, 0.47 * 28}, 0.02);
+    expectPointNear(parts[1].elements().front().points[0], {10 + 0.63 * 28, 10 + 0.29 * 28}, 1e-9);
+}
+
 TEST_F(SocialNetworkIconsTest, OrangeCornersPeekOutOnceTheBoxIsLargerThan36Points) {
     // The orange square keeps its 2-point corners while the dark outline's grow with the box.
     const Rendering small{renderIcon({48, 48}, 10, drawSettingsFacebookIcon, kGround), {0, 0}, 1};
