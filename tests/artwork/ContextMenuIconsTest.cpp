@@ -1,5 +1,6 @@
 #include "artwork/ContextMenuIcons.h"
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Screen.h"
@@ -163,6 +164,17 @@ TEST_F(ContextMenuIconsTest, ResetBiasLabelKeepsItsOwnRectangle) {
         // x 0 and height 36 whatever the frame's origin and height.
         expectRectNear(labels[0].rect, {0, (frame.height() - lineHeight) / 2, 48, 36});
         EXPECT_TRUE(labels[0].smoothFonts);
+        // A large semibold zero, centred in ink; the no-break space and "EV" smaller and heavy.
+        const gfx::AttributedString& label = labels[0].attributedText;
+        const gfx::TextAttributes zero = label.attributesAt(0);
+        EXPECT_EQ(zero.font, gfx::Font::systemFont(27, gfx::FontWeight::semibold));
+        EXPECT_EQ(zero.foregroundColor, kBlack);
+        EXPECT_EQ(zero.alignment, gfx::TextAlignment::center);
+        for (std::size_t i = 1; i < 4; ++i) {
+            const gfx::TextAttributes letter = label.attributesAt(i);
+            EXPECT_EQ(letter.font, gfx::Font::systemFont(19, gfx::FontWeight::heavy)) << i;
+            EXPECT_EQ(letter.foregroundColor, kBlack) << i;
+        }
     }
 }
 

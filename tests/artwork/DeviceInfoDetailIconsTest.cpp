@@ -1,6 +1,8 @@
 #include "artwork/DeviceInfoDetailIcons.h"
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Font.h"
 #include "tests/artwork/support/CatalogColoursTest.h"
 #include "tests/artwork/support/IconRecording.h"
 #include "tests/artwork/support/IconRendering.h"
@@ -97,6 +99,11 @@ TEST_F(DeviceInfoDetailIconsTest, PdfBadgeBoxFollowsTheFrameAndItsLabelStaysPut)
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0].text, "PDF");
         expectRectNear(labels[0].rect, {0, 10, 32, 20});
+        const gfx::TextAttributes letters = labels[0].attributedText.attributesAt(0);
+        EXPECT_EQ(letters.font, gfx::Font::systemFont(10, gfx::FontWeight::semibold));
+        EXPECT_EQ(letters.foregroundColor, kRed);
+        EXPECT_EQ(letters.alignment, gfx::TextAlignment::center);
+        EXPECT_EQ(labels[0].attributedText.runs().size(), 1u);
     }
     // Rendered as the share button's image: the letters in "Red" on the tinted box.
     const gfx::Bitmap image = renderIcon({32, 32}, 3, drawDeviceInfoPDFIcon);
