@@ -51,13 +51,23 @@ TEST_F(SiriScreenShortcutIconsTest, SiriBadgeDiscCellsAndRim) {
         {0.52, 0.73, 0.59, 0.65}, {0.25, 0.48, 0.53, 0.65}, {0.39, 0.79, 0.47, 0.61}, {0.19, 0.37, 0.64, 0.70},
         {0.16, 0.34, 0.49, 0.62}, {0.54, 0.71, 0.71, 0.75}, {0.78, 0.82, 0.62, 0.64}, {0.16, 0.84, 0.16, 0.59},
         {0.42, 0.74, 0.74, 0.84}, {0.24, 0.50, 0.69, 0.83}, {0.43, 0.80, 0.62, 0.73}};
+    // Each cell's curves and its few short straight pieces, six in all.
+    const int segments[11][2] = {{4, 0}, {8, 3}, {9, 1}, {5, 0}, {5, 1}, {4, 0},
+                                 {4, 0}, {8, 0}, {6, 0}, {10, 0}, {13, 1}};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         SCOPED_TRACE(i + 1);
         const Rect b = parts[i].bounds();
-        EXPECT_NEAR(b.minX() / 32, extents[i][0], 0.035);
-        EXPECT_NEAR(b.maxX() / 32, extents[i][1], 0.035);
-        EXPECT_NEAR(b.minY() / 32, extents[i][2], 0.035);
-        EXPECT_NEAR(b.maxY() / 32, extents[i][3], 0.035);
+        EXPECT_NEAR(b.minX() / 32, extents[i][0], 0.005);
+        EXPECT_NEAR(b.maxX() / 32, extents[i][1], 0.005);
+        EXPECT_NEAR(b.minY() / 32, extents[i][2], 0.005);
+        EXPECT_NEAR(b.maxY() / 32, extents[i][3], 0.005);
+        int curves = 0, lines = 0;
+        for (const auto& e : parts[i].elements()) {
+            curves += e.type == gfx::PathElementType::curveTo;
+            lines += e.type == gfx::PathElementType::lineTo;
+        }
+        EXPECT_EQ(curves, segments[i][0]);
+        EXPECT_EQ(lines, segments[i][1]);
     }
     // Their outer sides lie on the circle of radius 11 about (16, 16), the rim's outer edge.
     int onCircle = 0;
