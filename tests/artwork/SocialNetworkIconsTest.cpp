@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace {
 
 using namespace icon_test;
 using gfx::Color;
+using gfx::Point;
 using gfx::Rect;
 using Draw = std::function<void(const Rect&)>;
 
@@ -102,6 +105,37 @@ TEST_F(SocialNetworkIconsTest, HolesAndNotchesShowWhatLiesBeneath) {
     EXPECT_TRUE(pixelNear(instagram.at(29, 24), kTint, 10));               // the ring
     EXPECT_TRUE(pixelNear(instagram.at(12 + 0.045 * 24, 24), kTint, 10));  // the frame's band
     EXPECT_TRUE(pixelNear(instagram.at(12 + 0.15 * 24, 24), kGround, 10)); // inside the band
+}
+
+// The frame's outer square curves all the way round its corners: it passes 0.084 in from both
+// edges on the diagonal and has come to within 0.003 of the edge 0.29 from the corner.
+TEST_F(SocialNetworkIconsTest, TheFramesCornersBendAwayFromTheEdgesGradually) {
+    const auto painted = paintedShapes(*record(drawSettingsInstagramIcon, {0, 0, 100, 100}));
+    ASSERT_FALSE(painted.empty());
+    const auto outer = subpaths(painted[0].path).at(0);
+    // The box is (25, 25, 50, 50): points of the upper left quarter, in fractions of it.
+    std::vector<Point> along;
+    Point last = outer.elements().front().points[0];
+    for (const auto& e : outer.elements()) {
+        if (e.type == gfx::PathElementType::curveTo) {
+            const Point c1 = e.points[0], c2 = e.points[1], end = e.points[2];
+            for (int k = 0; k <= 400; ++k) {
+                const double t = k / 400.0, u = 1 - t;
+                const double x = u * u * u * last.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * end.x;
+                const double y = u * u * u * last.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * end.y;
+                if (x < 50 && y < 50) along.push_back({(x - 25) / 50, (y - 25) / 50});
+            }
+        }
+        if (e.type != gfx::PathElementType::closeSubpath) last = e.endPoint();
+    }
+    ASSERT_FALSE(along.empty());
+    auto nearest = [&](auto distance) {
+        return *std::min_element(along.begin(), along.end(), [&](Point a, Point b) { return distance(a) < distance(b); });
+    };
+    const Point diagonal = nearest([](Point p) { return std::fabs(p.x - p.y); });
+    EXPECT_NEAR(diagonal.x, 0.084, 0.001);
+    const Point top = nearest([](Point p) { return std::fabs(p.x - 0.29) + (p.y > 0.1 ? 1 : 0); });
+    EXPECT_NEAR(top.y, 0.003, 0.0006);
 }
 
 // The bird is one outline of 21 curves inside x 0.22 ... 0.81 and y 0.29 ... 0.76 of the box,
