@@ -62,9 +62,10 @@ constexpr auto kFacebook = std::to_array<OutlineRow>({
 
 // --- Instagram ----------------------------------------------------------------------------------
 
-// Two rounded squares whose corners curve all the way (superellipses), each clockwise from the
-// middle of its top edge in 24 curves: the outer one over the whole box, through 0.084 in from
-// both edges on the diagonals; the inner one from 0.09009 to 0.90991, through 0.148 in.
+// Two rounded squares whose corners curve all the way, each clockwise from the middle of its top
+// edge in 24 curves: the outer one over the whole box, through 0.084 in from both edges on the
+// diagonals and within 0.003 of its edges 0.29 from each corner; the inner one, bent the same
+// way, from 0.09009 to 0.90991, through 0.148 in.
 constexpr auto kInstagramFrame = std::to_array<OutlineRow>({
     {M, 0.5, 0},
     {C, 0.63373, 0.00066, 0.54458, 0, 0.58917, 0},
