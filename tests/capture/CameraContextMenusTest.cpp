@@ -20,6 +20,10 @@
 #include "platform/ui/Action.h"
 #include "platform/capture/MediaTime.h"
 #include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "artwork/ContextMenuIcons.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -109,6 +113,50 @@ TEST_F(CameraContextMenusTest, BiasResetAndMarkedExposure) {
     controller->activePreviewVC = ActivePreviewViewController::focusVC;
     onDevice([](capture::Device& d) { d.setExposureModeCustom(capture::MediaTime::fromSeconds(0.01), 400); });
     EXPECT_EQ(rows(controller->exposureContextMenu()), (std::vector<std::string>{"Auto Exposure", "Lock Exposure *"}));
+}
+
+// Each action shows its icon rendered on its own into a transparent square at the screen's scale:
+// 40 points, 48 for the bias reset; the automatic mode's picture is a template, the others are
+// shown as drawn.
+TEST_F(CameraContextMenusTest, EachActionShowsItsIconRenderedAtItsSize) {
+    start("phone-notched");
+    controller->activePreviewVC = ActivePreviewViewController::focusVC;
+    onDevice([](capture::Device& d) { d.setExposureTargetBias(0.7f); });
+    const double scale = ui::Screen::main()->scale();
+    auto expectIcon = [&](const std::shared_ptr<ui::Menu>& menu, const std::string& title,
+                          void (*routine)(const gfx::Rect&), double side, bool isTemplate) {
+        SCOPED_TRACE(title);
+        std::shared_ptr<ui::Image> image;
+        for (const auto& action : menu->displayedActions())
+            if (action->title() == title) image = action->image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), (gfx::Size{side, side}));
+        EXPECT_EQ(image->renderingMode(), isTemplate ? ui::ImageRenderingMode::alwaysTemplate : ui::ImageRenderingMode::automatic);
+        const gfx::Bitmap drawn = gfx::renderImage({side, side}, scale, false, [&] { routine({0, 0, side, side}); });
+        const gfx::Bitmap& shown = image->bitmap();
+        ASSERT_EQ(shown.pixelWidth(), drawn.pixelWidth());
+        ASSERT_EQ(shown.pixelHeight(), drawn.pixelHeight());
+        int differing = 0, inked = 0;
+        for (int y = 0; y < drawn.pixelHeight(); ++y)
+            for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                differing += !(shown.pixel(x, y) == drawn.pixel(x, y));
+                inked += drawn.pixel(x, y).a > 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(shown.pixel(0, 0).a, 0);  // not opaque
+    };
+    const auto exposure = controller->exposureContextMenu();
+    expectIcon(exposure, "Reset Bias", drawContextMenuResetBiasIcon, 48, false);
+    expectIcon(exposure, "Auto Exposure", drawContextMenuAutoIcon, 40, true);
+    expectIcon(exposure, "Lock Exposure", drawContextMenuLockIcon, 40, false);
+    const auto whiteBalance = controller->whiteBalanceContextMenu();
+    expectIcon(whiteBalance, "Shade", drawContextMenuShadeIcon, 40, false);
+    expectIcon(whiteBalance, "Cloudy", drawContextMenuCloudyIcon, 40, false);
+    expectIcon(whiteBalance, "Daylight", drawContextMenuDaylightIcon, 40, false);
+    expectIcon(whiteBalance, "Fluorescent", drawContextMenuFluorescentIcon, 40, false);
+    expectIcon(whiteBalance, "Tungsten", drawContextMenuTungstenIcon, 40, false);
+    expectIcon(whiteBalance, "Auto White Balance", drawContextMenuAutoIcon, 40, true);
 }
 
 TEST_F(CameraContextMenusTest, WhiteBalancePresetMarkedByTheDevicesTemperature) {
