@@ -4,6 +4,10 @@
 #include "settings/DeviceModelName.h"
 #include "common/Font+Features.h"
 
+#include "artwork/DeviceInfoDetailIcons.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Image.h"
+
 #include "platform/capture/Device.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
@@ -232,6 +236,29 @@ TEST_F(DeviceInfoTest, ThePageSharesItsWidthAmongTheCamerasAndItsHeightAmongTheR
     }
     // A line above every row, then at the top of the first and the bottom of the last.
     EXPECT_EQ(recording->operations(gfx::RecordingContext::Op::stroke).size(), rows + 2);
+}
+
+// The share button shows the "PDF" badge drawn alone into a transparent 32-point square at the
+// screen's scale, as the bar's right item.
+TEST_F(DeviceInfoTest, TheShareButtonShowsThePdfBadge) {
+    const auto specifications = std::make_shared<DeviceInfoVC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(specifications);
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    const auto button = specifications->sharePDFButton();
+    ASSERT_TRUE(button && button->image());
+    EXPECT_EQ(specifications->navigationItem()->rightBarButtonItem, button);
+    EXPECT_EQ(button->image()->size(), (gfx::Size{32, 32}));
+    const gfx::Bitmap drawn = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawDeviceInfoPDFIcon({0, 0, 32, 32}); });
+    const gfx::Bitmap& shown = button->image()->bitmap();
+    ASSERT_EQ(shown.pixelWidth(), drawn.pixelWidth());
+    int differing = 0;
+    for (int y = 0; y < drawn.pixelHeight(); ++y)
+        for (int x = 0; x < drawn.pixelWidth(); ++x) differing += !(shown.pixel(x, y) == drawn.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shown.pixel(0, 0).a, 0);
 }
 
 // The export: the button stays disabled from the tap until the share sheet is on screen, so a
