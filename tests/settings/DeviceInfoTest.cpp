@@ -238,6 +238,31 @@ TEST_F(DeviceInfoTest, ThePageSharesItsWidthAmongTheCamerasAndItsHeightAmongTheR
     EXPECT_EQ(recording->operations(gfx::RecordingContext::Op::stroke).size(), rows + 2);
 }
 
+// A camera's focus rows show the focus frame, its white-balance row the thermometer, its two
+// flash rows the bolt and its torch row the torch, each in the row's own cell.
+TEST_F(DeviceInfoTest, FocusWhiteBalanceFlashAndTorchRowsShowTheirIcons) {
+    using I = SettingsIconViewIconType;
+    const struct {
+        int row;
+        const char* key;
+        I icon;
+    } rows[] = {{1, "Tap to Focus", I::deviceInfoFocus}, {2, "Manual Focus", I::deviceInfoFocus},
+                {3, "Focus Range", I::deviceInfoFocus}, {8, "Custom White Balance", I::deviceInfoWhiteBalance},
+                {9, "Flash", I::deviceInfoFlash}, {10, "Flash Operational", I::deviceInfoFlash},
+                {11, "Torch", I::deviceInfoFlashTorch}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(page->keyArrays()[1][static_cast<std::size_t>(r.row)], r.key);
+        const auto cell = page->cellForRow(*page->tableView(), ui::IndexPath{2, r.row});
+        ASSERT_TRUE(cell);
+        std::shared_ptr<SettingsIconView> icon;
+        for (const auto& view : cell->contentView()->subviews())
+            if (const auto found = std::dynamic_pointer_cast<SettingsIconView>(view)) icon = found;
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->iconType, r.icon);
+    }
+}
+
 // The share button shows the "PDF" badge drawn alone into a transparent 32-point square at the
 // screen's scale, as the bar's right item.
 TEST_F(DeviceInfoTest, TheShareButtonShowsThePdfBadge) {
