@@ -408,6 +408,37 @@ TEST_F(VoiceShortcutsShownTest, ACancelOrAnEditClosesTheSheetAndTheRowKeepsItsSt
     }
 }
 
+// Each row's cell shows the icon of the row's key at its left and, at its right, the plus while
+// the row is not added and the checkmark once it is.
+TEST_F(VoiceShortcutsShownTest, EachCellShowsItsRowsIconAndWhetherItIsAdded) {
+    auto icons = [&](ui::IndexPath path) {
+        const auto cell = std::dynamic_pointer_cast<SiriShortcutCell>(page->tableView()->cellForRow(path));
+        EXPECT_TRUE(cell);
+        std::vector<std::shared_ptr<SettingsIconView>> found;
+        if (cell)
+            for (const auto& view : cell->contentView()->subviews())
+                if (const auto icon = std::dynamic_pointer_cast<SettingsIconView>(view)) found.push_back(icon);
+        EXPECT_EQ(found.size(), 2u);
+        return found;
+    };
+    int shown = 0;
+    const auto& sections = page->shortcutArray();
+    for (int section = 0; section < static_cast<int>(sections.size()); ++section)
+        for (int row = 0; row < static_cast<int>(sections[section].size()); ++row) {
+            if (!page->tableView()->cellForRow({section, row})) continue;
+            const auto found = icons({section, row});
+            if (found.size() != 2) continue;
+            SCOPED_TRACE(sections[section][row].title.value_or("?"));
+            EXPECT_EQ(static_cast<int>(found[0]->iconType), sections[section][row].iconKey.value_or(-1));
+            EXPECT_EQ(found[1]->iconType, SettingsIconViewIconType::siriAdd);
+            ++shown;
+        }
+    EXPECT_GE(shown, 5);
+    page->markAddedShortcuts({voiceShortcutFor("com.zulk.orvela.showLastPhoto")});
+    EXPECT_EQ(icons({2, 0}).at(1)->iconType, SettingsIconViewIconType::siriCheckmark);
+    EXPECT_EQ(icons({0, 0}).at(1)->iconType, SettingsIconViewIconType::siriAdd);
+}
+
 // A row marked added whose voice shortcut has not yet been found opens nothing; the tap is felt.
 TEST_F(VoiceShortcutsShownTest, AnAddedRowWithoutItsShortcutYetOpensNothing) {
     page->markAddedShortcuts({voiceShortcutFor("com.zulk.orvela.showLastPhoto")});
