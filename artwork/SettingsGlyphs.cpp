@@ -23,32 +23,36 @@ using artwork::OutlineRow;
 constexpr artwork::EllipseArcs kApertureDisc{0.5, 0.5, 0.40476, 0.40476, artwork::AxisPoint::bottom,
                                              true};
 
-// The opening: a hexagon whose top and bottom sides lie 0.28243 and its slanted sides 0.27 from
-// the centre. Going round clockwise, every side runs on past the corner where it ends as a slit
-// 0.05946 wide (between the side's own line and a parallel one nearer the centre) that ends 0.0742
-// beyond the corner in a round tip; the slit's inner edge then meets the next side. The bottom
-// slit runs left to 0.27709, the top one right to 0.72291; the figure is point-symmetric about the
-// centre and starts on the lower left side.
+// The opening: a hexagon with its top and bottom sides 0.28243 from the centre and its slanted
+// sides at 60°, whose left and right corners lie at (0.1921, 0.51513) and (0.8079, 0.48487).
+// Going round clockwise from the left corner, every side runs on past the corner where it ends as
+// a slit 0.05946 wide (between the side's own line and a parallel one nearer the centre) that ends
+// in a round tip; the slit's inner edge then meets the next side. The bottom slit runs left to
+// 0.27709, the top one right to 0.72291; the figure is point-symmetric about the centre. Sixteen
+// straight pieces: the slanted sides break at their corners, the top and bottom run on unbroken.
 constexpr auto kApertureOpening = std::to_array<OutlineRow>({
-    {M, 0.19697, 0.51513},
-    {L, 0.15113, 0.43574},  // lower left side, on up to the left
-    {C, 0.20262, 0.40601, 0.13131, 0.40141, 0.1828, 0.37168},
-    {L, 0.22256, 0.44054},
-    {L, 0.38839, 0.15331},  // upper left side, on up to the right
-    {C, 0.43989, 0.18304, 0.40821, 0.11898, 0.45971, 0.14871},
-    {L, 0.41995, 0.21757},
-    {L, 0.72291, 0.21757},  // top, on to the right
+    {M, 0.1921, 0.51513},
+    {L, 0.15, 0.44221},
+    {C, 0.20149, 0.41248, 0.13018, 0.40788, 0.18167, 0.37815},
+    {L, 0.22643, 0.45567},
+    {L, 0.3639, 0.21757},
+    {L, 0.3969, 0.16041},
+    {C, 0.44839, 0.19014, 0.41672, 0.12608, 0.46821, 0.15581},
+    {L, 0.43255, 0.21757},
+    {L, 0.72291, 0.21757},
     {C, 0.72291, 0.27703, 0.76255, 0.21757, 0.76255, 0.27703},
-    {L, 0.68304, 0.27703},
-    {L, 0.84887, 0.56426},  // upper right side, on down to the right
-    {C, 0.79738, 0.59399, 0.86869, 0.59859, 0.8172, 0.62832},
-    {L, 0.77744, 0.55946},
-    {L, 0.61161, 0.84669},  // lower right side, on down to the left
-    {C, 0.56011, 0.81696, 0.59179, 0.88102, 0.54029, 0.85129},
-    {L, 0.58005, 0.78243},
-    {L, 0.27709, 0.78243},  // bottom, on to the left
+    {L, 0.6879, 0.27703},
+    {L, 0.8079, 0.48487},
+    {L, 0.85, 0.55779},
+    {C, 0.79851, 0.58752, 0.86982, 0.59212, 0.81833, 0.62185},
+    {L, 0.77357, 0.54433},
+    {L, 0.6361, 0.78243},
+    {L, 0.6031, 0.83959},
+    {C, 0.55161, 0.80986, 0.58328, 0.87392, 0.53179, 0.84419},
+    {L, 0.56745, 0.78243},
+    {L, 0.27709, 0.78243},
     {C, 0.27709, 0.72297, 0.23745, 0.78243, 0.23745, 0.72297},
-    {L, 0.31696, 0.72297},
+    {L, 0.3121, 0.72297},
     {Z},
 });
 

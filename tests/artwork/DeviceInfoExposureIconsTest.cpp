@@ -57,7 +57,7 @@ TEST_F(DeviceInfoExposureIconsTest, ApertureRingAndDisc) {
 
 TEST_F(DeviceInfoExposureIconsTest, ApertureOpeningAndItsSlitsStayUnpainted) {
     // B is (5.5, 5.5, 21, 21): the bottom side of the opening lies at y 21.93 and its slit runs
-    // left past the corner (12.88, 21.93) to x 11.32, 1.25 points high.
+    // left past the corner (12.77, 21.93) to x 11.32, 1.25 points high.
     const Rendering image = render32(drawSettingsDeviceInfoExposureIcon);
     EXPECT_TRUE(pixelNear(image.at(16, 16), kGround, 10));     // the opening
     EXPECT_TRUE(pixelNear(image.at(12, 21.3), kGround, 10));   // the bottom slit

@@ -157,6 +157,39 @@ TEST_F(SiriScreenShortcutIconsTest, ScreenIconsInTheirBox) {
     expectPointNear(tube[2].endPoint(), {16, 26}, 1e-3);
 }
 
+// The aperture's opening starts at its left corner and is made of sixteen straight pieces and six
+// round tips, the same when turned half a turn about the centre.
+TEST_F(SiriScreenShortcutIconsTest, TheApertureOpeningStartsAtItsLeftCornerAndIsPointSymmetric) {
+    const Rect g{5.5, 5.5, 21, 21};
+    const auto painted = paintedShapes(*record(drawSettingsSiriExposureScreenIcon, {0, 0, 32, 32}));
+    ASSERT_EQ(painted.size(), 2u);
+    const auto parts = subpaths(painted[1].path);
+    ASSERT_EQ(parts.size(), 2u);
+    const auto& opening = parts[1].elements();
+    auto inG = [&](Point p) { return Point{(p.x - g.minX()) / 21, (p.y - g.minY()) / 21}; };
+    expectPointNear(inG(opening.front().points[0]), {0.1921, 0.51513}, 1e-9);
+    int lines = 0, curves = 0;
+    std::vector<Point> corners;
+    for (const auto& e : opening) {
+        lines += e.type == gfx::PathElementType::lineTo || e.type == gfx::PathElementType::closeSubpath;
+        curves += e.type == gfx::PathElementType::curveTo;
+        if (e.type != gfx::PathElementType::closeSubpath) corners.push_back(inG(e.endPoint()));
+    }
+    EXPECT_EQ(lines, 16);
+    EXPECT_EQ(curves, 6);
+    EXPECT_EQ(opening.back().type, gfx::PathElementType::closeSubpath);
+    for (const Point& p : corners) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        double nearest = 1;
+        for (const Point& q : corners) nearest = std::min(nearest, std::hypot(q.x - (1 - p.x), q.y - (1 - p.y)));
+        EXPECT_LT(nearest, 1e-4);
+        EXPECT_GE(p.x, 0.15 - 1e-4);
+        EXPECT_LE(p.x, 0.85 + 1e-4);
+        EXPECT_GE(p.y, 0.16 - 0.005);
+        EXPECT_LE(p.y, 0.84 + 0.005);
+    }
+}
+
 TEST_F(SiriScreenShortcutIconsTest, NothingIsDrawnWithoutItsColoursAContextOrRoom) {
     for (const char* colour : {"Tint", "Tint Dark"})
         EXPECT_TRUE(recordWithout(colour, [] { drawSettingsSiriIcon({0, 0, 32, 32}); })->operations().empty());
