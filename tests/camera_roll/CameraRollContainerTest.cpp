@@ -22,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace camera_roll_container_tests {
 
@@ -30,6 +33,19 @@ namespace {
 
 class CameraRollContainerTest : public test_support::PhotoLibraryTest {
 protected:
+    // Lets the library's queue and the main queue run until `condition` holds: the library answers
+    // a change on a thread of its own, however busy the machine is.
+    bool settleUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            library->performChangesAndWait([] {});
+            dispatch::RunLoop::main().runDue();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     void SetUp() override {
         PhotoLibraryTest::SetUp();
         ui::Application::resetShared();
@@ -193,10 +209,7 @@ TEST_F(CameraRollContainerTest, DeletingHoldsTheTurnUntilASecondAfterTheNextPhot
     EXPECT_TRUE(roll->shouldAutorotate());
     pager->deleteCurrentAsset();
     EXPECT_FALSE(roll->shouldAutorotate()) << "no turn while the photo is deleted";
-    for (int tries = 0; tries < 2000 && pager->firstPage() == deleted; ++tries) {
-        library->performChangesAndWait([] {});
-        dispatch::RunLoop::main().runDue();
-    }
+    settleUntil([&] { return pager->firstPage() != deleted; });
     ASSERT_NE(pager->firstPage(), deleted) << "the next photo shows";
     const auto scroll = deleted->photoScrollView();
     EXPECT_DOUBLE_EQ(scroll->transform().a, 0.4);
@@ -219,10 +232,7 @@ TEST_F(CameraRollContainerTest, ARefusedDeletionLeavesThePageAndLetsTheRollTurnA
     const auto shown = pager->firstPage();
     pager->deleteCurrentAsset();
     EXPECT_FALSE(roll->shouldAutorotate());
-    for (int tries = 0; tries < 2000 && !roll->shouldAutorotate(); ++tries) {
-        library->performChangesAndWait([] {});
-        dispatch::RunLoop::main().runDue();
-    }
+    settleUntil([&] { return roll->shouldAutorotate(); });
     photos::Library::setDeletionConfirmation(nullptr);
     EXPECT_TRUE(roll->shouldAutorotate()) << "the failure gives the turn back";
     EXPECT_EQ(pager->firstPage(), shown);
