@@ -842,7 +842,6 @@ void ExposureScreenVC::adjustBias(double crownDelta) {
     const double target = crownTarget(adjusterView_->center().y, crownDelta, RulerScale::top(h), RulerScale::bottom(h), pastEnd);
     const auto owner = delegate_.lock();
     if (owner) owner->exposureScreenLockDevice();
-    moveBiasAdjusterIn();
     listenToScroll_ = true;
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     ui::View::animate(0.2, 0,

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ public:
     std::shared_ptr<ControlStripView> manualControlStrip() override { return strip; }
     ShootingMode screensShootingModeNumber() override { return mode; }
     void resetBracketExposures() override { ++resets; }
+    void exposureScreenSetExposureMode(capture::ExposureMode asked) override { modes.push_back(asked); }
     void configureExposureScreenControls(ExposureScreenVC& screen) override {
         ++configured;
         // A camera that cannot lock its exposure: the lock button is put away.
@@ -57,6 +59,7 @@ public:
     bool canLock = true;
     int resets = 0;
     int configured = 0;
+    std::vector<capture::ExposureMode> modes;
 };
 
 class ExposureScreenTest : public ::testing::Test {
@@ -494,6 +497,110 @@ TEST_F(ExposureScreenTest, TheBiasTextsAreWhiteWithABlackStrokeAroundThemInTheir
     EXPECT_EQ(value.kern, -0.8);
     ASSERT_TRUE(value.font);
     EXPECT_EQ(*value.font, app::withMonospacedDigits(*gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 16)));
+}
+
+// Each exposure mode: the lock button's kind, the colours of the bias texts, the zero dot and
+// the ticks, the read-out's highlight and the top bar; and what a press on the lock asks the
+// camera for from that mode (continuous automatic while no mode is known yet).
+TEST_F(ExposureScreenTest, EachExposureModeSetsTheLockTheColoursTheReadOutAndWhatTheLockAsksFor) {
+    use("phone-classic");
+    make(false);
+    screen->loadViewIfNeeded();
+    screen->previewScreenButtonPressed(PreviewButtonType::exposureAutoButton);
+    EXPECT_EQ(camera->modes, std::vector<capture::ExposureMode>{capture::ExposureMode::continuousAutoExposure});
+    show();
+    Clock::advance(1);
+    using Mode = capture::ExposureMode;
+    const auto orange = gfx::Color::named("Orange").value();
+    const auto white = gfx::Color::named("White").value();
+    const auto subtitle = gfx::Color::named("Subtitle").value().resolved(gfx::InterfaceStyle::dark);
+    const struct {
+        Mode mode;
+        PreviewButtonType kind;
+        bool orangeTexts, custom;
+        Mode asked;
+    } cases[] = {
+        {Mode::custom, PreviewButtonType::expososureLockButton, true, true, Mode::continuousAutoExposure},
+        {Mode::continuousAutoExposure, PreviewButtonType::exposureAutoButton, false, false, Mode::locked},
+        {Mode::locked, PreviewButtonType::expososureLockButton, true, false, Mode::continuousAutoExposure},
+        {Mode::autoExpose, PreviewButtonType::exposureAutoButton, false, false, Mode::locked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        screen->updateControls(c.mode);
+        Clock::advance(1);
+        EXPECT_EQ(screen->lockUnlockButton()->buttonType, c.kind);
+        const auto value = c.orangeTexts ? orange : white;
+        const auto unit = c.orangeTexts ? orange.withAlphaComponent(0.6) : subtitle;
+        EXPECT_EQ(screen->mainLabelAttributes().foregroundColor, value);
+        for (const auto& layer : {screen->preLabel(), screen->mainLabel()}) {
+            ASSERT_TRUE(layer->attributedString());
+            EXPECT_EQ(layer->attributedString()->attributesAt(0).foregroundColor, value);
+        }
+        ASSERT_TRUE(screen->postLabel()->attributedString());
+        EXPECT_EQ(screen->postLabel()->attributedString()->attributesAt(0).foregroundColor, unit);
+        EXPECT_EQ(screen->adjusterView()->tintColor(), value);
+        const auto& readOut = *screen->isoDurationButton();
+        EXPECT_EQ(readOut.isHighlighted, c.custom);
+        ASSERT_TRUE(readOut.label1 && readOut.label1->attributedString());
+        EXPECT_EQ(readOut.label1->attributedString()->attributesAt(0).foregroundColor, value);
+        if (c.custom) {
+            EXPECT_FALSE(screen->adjusterBarContainerView2()->isHidden());
+            EXPECT_EQ(screen->adjusterBarContainerView2()->alpha(), 1);
+        }
+        camera->modes.clear();
+        screen->previewScreenButtonPressed(c.kind);
+        EXPECT_EQ(camera->modes, std::vector<Mode>{c.asked});
+    }
+}
+
+// The offset fill on the phone's 220-point top bar: 16 EV span the bar, the fill runs from 3
+// points beside the middle to the offset; the offset is held to ±8 and taken to a tenth.
+TEST_F(ExposureScreenTest, TheOffsetFillRunsFromBesideTheMiddleToTheOffsetOnItsSide) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    ASSERT_DOUBLE_EQ(screen->adjusterBarContainerView2()->bounds().width(), 220);
+    const struct {
+        float offset, shown;
+        double x, width;
+    } cases[] = {
+        {8, 8, 113, 107}, {0, 0, 110, 0}, {-8, -8, 0, 107}, {12, 8, 113, 107}, {-0.05f, -0.1f, 108.625, 0}, {4.04f, 4, 113, 52},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        screen->updateOffsetIndicator(c.offset, false);
+        Clock::advance(0.1);
+        EXPECT_FLOAT_EQ(screen->exposureOffset(), c.shown);
+        EXPECT_DOUBLE_EQ(screen->adjusterBar2Width(), 220);
+        const auto frame = screen->indicatorFill2Layer()->frame();
+        EXPECT_NEAR(frame.origin.x, c.x, 1e-9);
+        EXPECT_NEAR(frame.size.width, c.width, 1e-9);
+        EXPECT_DOUBLE_EQ(frame.origin.y, 0);
+        EXPECT_DOUBLE_EQ(frame.size.height, 2);
+    }
+}
+
+// A crown turn moves the ruler 140 points a step, up for a positive turn and no further than the
+// top end; the bias follows, and the column stays as it was: away at no bias.
+TEST_F(ExposureScreenTest, ACrownTurnMovesTheRulerAndLeavesTheColumnAsItWas) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    ASSERT_TRUE(screen->adjusterContainerView()->isHidden());
+    const double h = screen->columnHeight();
+    screen->adjustBias(0.1);
+    Clock::advance(1);
+    EXPECT_NEAR(screen->adjusterView()->center().y, h / 2 - 14, 1e-6);
+    EXPECT_FLOAT_EQ(screen->exposureBias(), std::round(-14 / (2 * h) * 16 * 10) / 10);
+    EXPECT_TRUE(screen->adjusterContainerView()->isHidden());
+    screen->adjustBias(100);
+    Clock::advance(1);
+    EXPECT_NEAR(screen->adjusterView()->center().y, -0.5 * h, 1e-6);
+    EXPECT_FLOAT_EQ(screen->exposureBias(), -8);
+    EXPECT_TRUE(screen->adjusterContainerView()->isHidden());
 }
 
 }  // namespace exposure_screen_tests
