@@ -12,7 +12,9 @@
 #include "platform/layers/ShapeLayer.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "capture/MainViewController.h"
+#include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +46,7 @@ using testing_support::loadProfile;
 class QuickGuideHostTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        defaults::UserDefaults::standard()->removeObject("HistogramVisible");
         capture::Authorization::reset();
         capture::Device::resetAll();
     }
@@ -209,6 +213,54 @@ TEST_F(QuickGuideHostTest, TheQuickTimerTipComesAtTheDrawersCloseOnlyWhenEveryCo
         dispatch::Clock::advance(1.0);
         EXPECT_EQ(camera->presentedViewController(), nullptr);
     }
+}
+
+// A manual screen's first showing opens its guide and forgets a histogram left open before; the
+// mark it leaves keeps the guide away when the screen is opened again. The exposure screen is
+// shown at start, the ISO and duration screen by the control centre's exposure button.
+TEST_F(QuickGuideHostTest, AManualScreensFirstVisitOpensItsGuideOnceAndForgetsTheHistogram) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject("exposureScreenVisited");
+    settings->set(foundation::Value(2), "HistogramVisible");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    const auto pressExposure = [&] {
+        camera->controlCenterButtonPressed(camera->exposureButton);
+        dispatch::Clock::advance(1.0);
+    };
+    dispatch::Clock::advance(1.0);
+    const auto expectGuideOnce = [&](int number, const char* visited, const std::function<bool()>& histogramShown) {
+        SCOPED_TRACE(visited);
+        const auto guide = MainViewControllerPeer::onboardingVC(*camera);
+        ASSERT_NE(guide, nullptr);
+        EXPECT_EQ(guide->screenNumber(), number);
+        EXPECT_FALSE(settings->object("HistogramVisible").has_value());
+        EXPECT_EQ(settings->boolValue(visited), std::optional<bool>(true));
+        EXPECT_FALSE(histogramShown());
+        camera->removeOnboarding();
+        dispatch::Clock::advance(1.0);
+    };
+    ASSERT_NE(camera->activeExposureScreen(), nullptr);
+    expectGuideOnce(2, "exposureScreenVisited", [&] { return camera->activeExposureScreen()->histogramVisible(); });
+
+    // Back to the exposure screen through the other one: a new screen, no guide.
+    const auto first = camera->activeExposureScreen();
+    pressExposure();
+    pressExposure();
+    ASSERT_NE(camera->activeExposureScreen(), nullptr);
+    EXPECT_NE(camera->activeExposureScreen(), first);
+    EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), nullptr);
+
+    settings->removeObject("isoScreenVisited");
+    settings->set(foundation::Value(1), "HistogramVisible");
+    pressExposure();
+    ASSERT_NE(camera->activeIsoDurationScreen(), nullptr);
+    expectGuideOnce(3, "isoScreenVisited", [&] { return camera->activeIsoDurationScreen()->histogramView() != nullptr; });
+    pressExposure();
+    pressExposure();
+    ASSERT_NE(camera->activeIsoDurationScreen(), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), nullptr);
 }
 
 }  // namespace
