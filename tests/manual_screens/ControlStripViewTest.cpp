@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -359,6 +361,45 @@ TEST(ControlStripViewTest, AScreenLightsAStripButtonByKindAndAReadOutKeepsItsBac
     // Nothing of the kind on this strip: nothing happens.
     manual_screens::highlightStripButton(exposure, Kind::focusNearButton, true);
     manual_screens::highlightStripButton(nullptr, Kind::focusNearButton, true);
+}
+
+// Before a manual screen closes its strip's buttons shrink to half and fade in 0.2 s; the
+// exposure-bias strip's read-out, which turns its values inside, shrinks to 0.7 alone, and the
+// white-balance strip's picker shrinks to 0.7.
+TEST(ControlStripViewTest, ButtonsGoOutAtHalfSizeTheReadOutAndThePickerAtSevenTenths) {
+    dispatch::Clock::useVirtualTime();
+    ui::Application::resetShared();
+    ui::Screen::reset();
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    using A = ActivePreviewViewController;
+    for (const auto& [kind, lastScale] : {std::pair{A::defaultVC, 0.7}, std::pair{A::focusVC, 0.5}, std::pair{A::exposureVC, 0.5},
+                                          std::pair{A::whiteBalanceVC, 0.7}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto view = ControlStripView::make(kind, true, {0, 569, 390, 56});
+        const auto window = ui::Window::make(ui::Screen::main()->bounds());
+        window->setRootViewController(view);
+        window->makeKeyAndVisible();
+        window->layoutIfNeededForDisplay();
+        dispatch::Clock::advance(2);
+        view->animateButtonsOut();
+        const auto views = view->view()->subviews();
+        ASSERT_GE(views.size(), 2u);
+        const auto going = views.front()->layer()->animationForKey("opacity");
+        ASSERT_NE(going, nullptr);
+        EXPECT_DOUBLE_EQ(going->duration, 0.2);
+        dispatch::Clock::advance(1);
+        for (std::size_t i = 0; i + 1 < views.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(std::hypot(views[i]->transform().a, views[i]->transform().b), 0.5, 1e-9);
+            EXPECT_EQ(views[i]->alpha(), 0);
+        }
+        const auto& last = views.back();
+        EXPECT_NEAR(std::hypot(last->transform().a, last->transform().b), lastScale, 1e-9);
+        EXPECT_EQ(last->alpha(), 0);
+    }
+    ui::Application::resetShared();
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
 }
 
 }  // namespace

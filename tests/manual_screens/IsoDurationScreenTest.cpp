@@ -493,5 +493,79 @@ TEST_F(IsoDurationScreenTest, TheDurationPanMirrorsTheIsoPan) {
     defaults::UserDefaults::standard()->removeObject("settingStandardPresets");
 }
 
+// The toggles walk the four states: each press asks the camera for the mode the state needs, or
+// redraws for custom exposure when the camera is already manual, and each reported mode shows its
+// toggles, value colours and ruler tints; the flags are kept in the settings.
+TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAndColours) {
+    using Mode = capture::ExposureMode;
+    using K = PreviewButtonType;
+    const auto settings = defaults::UserDefaults::standard();
+    const auto orange = gfx::Color::named("Orange").value();
+    const auto white = gfx::Color::named("White").value();
+    const auto report = [&](Mode mode) {
+        (void)camera->device->lockForConfiguration();
+        camera->device->setExposureMode(mode);
+        camera->device->unlockForConfiguration();
+        screen->updateControls(mode);
+    };
+    const auto expectState = [&](K iso, K duration, K centre, bool isoManual, bool durationManual) {
+        EXPECT_EQ(screen->isoAutoLockButton()->buttonType, iso);
+        EXPECT_EQ(screen->durationAutoLockButton()->buttonType, duration);
+        EXPECT_EQ(screen->allAutoButton()->buttonType, centre);
+        ASSERT_TRUE(screen->mainLabel1()->attributedString() && screen->mainLabel2()->attributedString());
+        EXPECT_EQ(screen->mainLabel1()->attributedString()->attributesAt(0).foregroundColor, isoManual ? orange : white);
+        EXPECT_EQ(screen->mainLabel2()->attributedString()->attributesAt(0).foregroundColor, durationManual ? orange : white);
+        EXPECT_EQ(screen->adjusterView1()->tintColor(), isoManual ? orange : white);
+        EXPECT_EQ(screen->adjusterView2()->tintColor(), durationManual ? orange : white);
+    };
+    const auto press = [&](K kind) {
+        camera->calls.clear();
+        screen->previewScreenButtonPressed(kind);
+    };
+    const std::vector<std::string> none;
+    report(Mode::continuousAutoExposure);
+    expectState(K::isoAutoButton, K::durationAutoButton, K::exposureAutoButton, false, false);
+
+    {
+        SCOPED_TRACE("full auto, ISO toggle: custom with a manual ISO");
+        press(K::isoAutoButton);
+        EXPECT_EQ(camera->calls, std::vector<std::string>{"mode 3"});
+        EXPECT_EQ(settings->boolValue("isISOAuto"), std::optional<bool>(false));
+        report(Mode::custom);
+        expectState(K::isoLockButton, K::durationAutoButton, K::expososureLockButton, true, false);
+    }
+    {
+        SCOPED_TRACE("duration toggle: both manual, no new mode");
+        press(K::durationAutoButton);
+        EXPECT_EQ(camera->calls, none);
+        EXPECT_EQ(settings->boolValue("isDurationAuto"), std::optional<bool>(false));
+        expectState(K::isoLockButton, K::durationLockButton, K::expososureLockButton, true, true);
+    }
+    {
+        SCOPED_TRACE("ISO toggle back: the camera stays custom for the duration");
+        press(K::isoLockButton);
+        EXPECT_EQ(camera->calls, none);
+        EXPECT_TRUE(screen->isISOAuto());
+        expectState(K::isoAutoButton, K::durationLockButton, K::expososureLockButton, false, true);
+    }
+    {
+        SCOPED_TRACE("all-auto toggle while manual: continuous automatic");
+        press(K::expososureLockButton);
+        EXPECT_EQ(camera->calls, std::vector<std::string>{"mode 2"});
+        EXPECT_TRUE(screen->isISOAuto() && screen->isDurationAuto());
+        report(Mode::continuousAutoExposure);
+        expectState(K::isoAutoButton, K::durationAutoButton, K::exposureAutoButton, false, false);
+    }
+    {
+        SCOPED_TRACE("all-auto toggle from full auto: locked, both manual");
+        press(K::exposureAutoButton);
+        EXPECT_EQ(camera->calls, std::vector<std::string>{"mode 0"});
+        EXPECT_FALSE(screen->isISOAuto() || screen->isDurationAuto());
+        EXPECT_EQ(settings->boolValue("isISOAuto"), std::optional<bool>(false));
+        report(Mode::locked);
+        expectState(K::isoLockButton, K::durationLockButton, K::expososureLockButton, true, true);
+    }
+}
+
 }  // namespace
 }  // namespace iso_duration_screen_tests
