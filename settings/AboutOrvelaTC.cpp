@@ -7,6 +7,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
@@ -33,7 +34,7 @@ void setPageFont(ui::Label& label, const char* name, double size, ui::TextStyle 
 }
 
 std::shared_ptr<ui::BlurEffect> blurEffect(bool dark) {
-    return ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
+    return dark ? app::darkBlurEffect() : app::lightBlurEffect();
 }
 
 }  // namespace about_orvela_tc

@@ -22,6 +22,7 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/FontMetrics.h"
@@ -159,7 +160,7 @@ void DeviceInfoVC::didEndDisplayingHeaderView(ui::TableView& table, ui::View&, i
 
 void DeviceInfoVC::applyAppearance() {
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
-    const auto blur = ui::BlurEffect::effectWithStyle(dark ? ui::BlurEffect::Style::dark : ui::BlurEffect::Style::light);
+    const auto blur = dark ? app::darkBlurEffect() : app::lightBlurEffect();
     blurEffectView_->setEffect(blur);
     const auto table = tableView();
     table->setBackgroundColor(dark ? gfx::Color::fromWhite(0, 0) : gfx::Color::fromWhite(1, 0.7));

@@ -14,6 +14,7 @@
 #include "platform/gfx/ImageContext.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
@@ -101,10 +102,10 @@ void SettingsTC::viewDidLoad() {
 void SettingsTC::applyBlur(bool dark, double lightWash) {
     std::shared_ptr<ui::BlurEffect> blur;
     if (dark) {
-        blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::dark);
+        blur = app::darkBlurEffect();
         view()->setBackgroundColor(gfx::Color::clear());
     } else {
-        blur = ui::BlurEffect::effectWithStyle(ui::BlurEffect::Style::light);
+        blur = app::lightBlurEffect();
         view()->setBackgroundColor(gfx::Color::fromWhite(1, lightWash));
     }
     blurEffectView_->setEffect(blur);

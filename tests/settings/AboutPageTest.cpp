@@ -2,6 +2,7 @@
 // the appearance changes while the page is open, and the long press that acts only on a team row.
 #include "settings/AboutOrvelaTC.h"
 
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/Screen.h"
 #include "platform/dispatch/Clock.h"
@@ -69,6 +70,7 @@ TEST_F(AboutPageTest, TheBackgroundFollowsTheAppearanceAndSwapsWhenItChanges) {
     const auto page = loadedPage(ui::UserInterfaceStyle::light);
     const auto table = page->tableView();
     EXPECT_EQ(blurStyle(*page), ui::BlurEffect::Style::light);
+    EXPECT_EQ(page->blurEffectView()->effect(), app::lightBlurEffect()) << "the application's shared blur";
     EXPECT_EQ(table->backgroundColor(), gfx::Color::fromWhite(1, 0.7));
     EXPECT_EQ(table->backgroundView(), page->blurEffectView());
 
@@ -76,6 +78,7 @@ TEST_F(AboutPageTest, TheBackgroundFollowsTheAppearanceAndSwapsWhenItChanges) {
     ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
     page->traitCollectionDidChange(before);
     EXPECT_EQ(blurStyle(*page), ui::BlurEffect::Style::dark);
+    EXPECT_EQ(page->blurEffectView()->effect(), app::darkBlurEffect());
     EXPECT_EQ(table->backgroundColor(), gfx::Color::fromWhite(0, 0));
 
     // A change of something else than the style leaves it.

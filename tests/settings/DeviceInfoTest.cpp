@@ -22,7 +22,10 @@
 #include "settings/CameraHeader.h"
 #include "settings/DeviceInfoCell.h"
 #include "settings/IntroCell.h"
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
@@ -101,6 +104,27 @@ TEST_F(DeviceInfoTest, ExposureIsoAndDurationRowsShowTheirIcons) {
         EXPECT_EQ(page->keyArrays()[1][static_cast<std::size_t>(r.row)], r.key);
         EXPECT_EQ(deviceInfoRowIcon(r.row), r.icon);
     }
+}
+
+// The page's table lies over the application's shared blur of the appearance, light or dark,
+// which its separators take too, and swaps it when the appearance changes.
+TEST_F(DeviceInfoTest, TheTableLiesOverTheSharedBlurOfTheAppearance) {
+    const auto table = page->tableView();
+    for (const auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark, ui::UserInterfaceStyle::light}) {
+        const bool dark = style == ui::UserInterfaceStyle::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto before = page->traitCollection();
+        ui::Screen::main()->setUserInterfaceStyle(style);
+        page->traitCollectionDidChange(before);
+        const auto shared = dark ? app::darkBlurEffect() : app::lightBlurEffect();
+        const auto blur = std::dynamic_pointer_cast<ui::VisualEffectView>(table->backgroundView());
+        ASSERT_TRUE(blur);
+        EXPECT_EQ(blur->effect(), shared);
+        const auto vibrancy = std::dynamic_pointer_cast<ui::VibrancyEffect>(table->separatorEffect());
+        ASSERT_TRUE(vibrancy);
+        EXPECT_EQ(vibrancy->blurEffect(), shared);
+    }
+    ui::Screen::reset();
 }
 
 // The focus range needs a system that reports the minimum focus distance: before it, every

@@ -18,8 +18,10 @@
 #include "platform/ui/FeedbackLog.h"
 #include <functional>
 #include <type_traits>
+#include "common/SharedBlurEffects.h"
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/VisualEffectView.h"
 
 #include "platform/defaults/UserDefaults.h"
@@ -309,11 +311,19 @@ TEST(SettingsTableTest, TheBlurAndWashFollowTheAppearance) {
         const auto blur = view ? std::dynamic_pointer_cast<ui::BlurEffect>(view->effect()) : nullptr;
         return blur ? blur->style() : ui::BlurEffect::Style::regular;
     };
+    // The sheet puts the application's shared blur of the appearance behind itself and its separators.
+    auto sharesBlur = [](SettingsTC& table, bool dark) {
+        const auto view = std::dynamic_pointer_cast<ui::VisualEffectView>(table.tableView()->backgroundView());
+        const auto shared = dark ? app::darkBlurEffect() : app::lightBlurEffect();
+        const auto vibrancy = std::dynamic_pointer_cast<ui::VibrancyEffect>(table.tableView()->separatorEffect());
+        return view && view->effect() == shared && vibrancy && vibrancy->blurEffect() == shared;
+    };
     auto sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
     auto table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
     sheet->loadViewIfNeeded();
     table->loadViewIfNeeded();
     EXPECT_EQ(blurStyle(*table), ui::BlurEffect::Style::light);
+    EXPECT_TRUE(sharesBlur(*table, false));
     EXPECT_EQ(table->view()->backgroundColor(), gfx::Color::fromWhite(1, 0.5));
     EXPECT_FALSE(table->view()->isOpaque());
 
@@ -327,6 +337,7 @@ TEST(SettingsTableTest, TheBlurAndWashFollowTheAppearance) {
     ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
     table->traitCollectionDidChange(previous);
     EXPECT_EQ(blurStyle(*table), ui::BlurEffect::Style::dark);
+    EXPECT_TRUE(sharesBlur(*table, true));
     EXPECT_EQ(table->view()->backgroundColor(), gfx::Color::fromWhite(0, 0));
 
     previous = table->traitCollection();
