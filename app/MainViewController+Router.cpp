@@ -66,8 +66,10 @@ void setCameraViewTakesTouches(MainViewController& camera, bool takes) {
 bool photoOutputOffersHEVC(const std::shared_ptr<capture::PhotoOutput>& output) {
     return output && photo_settings_formats::offersHEVC(*output);
 }
+// Any RAW file type counts, Bayer or processed: a kept RAW choice is honoured whenever the output
+// can write a RAW file at all.
 bool photoOutputOffersRAW(const std::shared_ptr<capture::PhotoOutput>& output) {
-    return output && photo_settings_formats::bayerRawPixelFormat(*output).has_value();
+    return output && !output->availableRawPhotoFileTypes().empty();
 }
 
 // Runs `work` on the session queue with the current video device locked for configuration. A

@@ -11,6 +11,9 @@
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/Session.h"
 #include "platform/capture/Error.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
@@ -142,6 +145,47 @@ TEST_F(RouterTest, AModeChangeSetsTheKeptFormatAndModeStoresItAndGivesTouchesBac
         settings()->removeObject("SettingsShootingModeNumber");
         settings()->removeObject("SettingsFrontShootingModeNumber");
         if (c.kept) settings()->removeObject(c.kept->first);
+    }
+}
+
+// Single shot takes a kept 3 whenever the photo output offers a RAW file type, whatever kind of
+// RAW it offers: a virtual camera with Apple ProRAW on offers DNG files of processed RAW only.
+TEST_F(RouterTest, SingleShotTakesAKeptThreeWhenTheOutputOffersAnyRAWFileType) {
+    struct Case {
+        const char* device;
+        bool proRAW;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"back-wide", false, "fileFormat 3"}, Case{"back-triple", true, "fileFormat 3"},
+                          Case{"back-triple", false, "fileFormat 0"}}) {
+        SCOPED_TRACE(testing::Message() << c.device << (c.proRAW ? " with ProRAW" : ""));
+        app_test::RequestHarness fresh;
+        const auto device = fresh.useDevice(c.device);
+        const auto session = std::make_shared<capture::Session>();
+        const auto output = std::make_shared<capture::PhotoOutput>();
+        output->setSimulatedPhotoCodecTypes(std::vector<std::string>{capture::codec_type::jpeg});
+        session->beginConfiguration();
+        ASSERT_TRUE(session->addInput(std::make_shared<capture::DeviceInput>(device)));
+        ASSERT_TRUE(session->addOutput(output));
+        session->commitConfiguration();
+        ASSERT_TRUE(output->setProRAWEnabled(c.proRAW));
+        ASSERT_EQ(output->availableRawPhotoFileTypes().empty(), std::string(c.expected) == "fileFormat 0");
+        MainViewControllerPeer::photoOutput(*fresh.camera) = output;
+        fresh.camera->shootingModeModel().set(ShootingMode::burst, false);
+        settings()->set(foundation::Value(3), "fileFormatShootingMode4");
+
+        fresh.route("orvela://singleShot");
+        std::vector<std::string> acted;
+        for (const auto& action : fresh.camera->actions)
+            if (action.rfind("route ", 0) != 0) acted.push_back(action);
+        // A virtual camera then leaves single shot for the wide camera: only the first two count.
+        ASSERT_GE(acted.size(), 2u);
+        EXPECT_EQ(acted[0], c.expected);
+        EXPECT_EQ(acted[1], "shootingMode 1");
+        MainViewControllerPeer::photoOutput(*fresh.camera) = nullptr;
+        fresh.advance(1);
+        settings()->removeObject("fileFormatShootingMode4");
+        settings()->removeObject("SettingsShootingModeNumber");
     }
 }
 
