@@ -327,12 +327,50 @@ TEST_P(AlertPressTest, PressTicksCallsTheClosureAndDismisses) {
     present(alert);
 
     std::vector<std::string> pressed;
+    // Whether the alert was still up, untouched, when its closure ran.
+    std::vector<bool> untouchedAtClosure;
+    const auto untouched = [this, shown = alert.get()] {
+        return presenter->presentedViewController().get() == shown && shown->topStack()->alpha() == 1 &&
+               shown->view()->window() != nullptr;
+    };
     if (c.withHandler) {
-        alert->setButtonHandlers([&pressed] { pressed.push_back("1"); }, [&pressed] { pressed.push_back("2"); });
+        alert->setButtonHandlers([&pressed, &untouchedAtClosure, untouched] {
+                                     pressed.push_back("1");
+                                     untouchedAtClosure.push_back(untouched());
+                                 },
+                                 [&pressed, &untouchedAtClosure, untouched] {
+                                     pressed.push_back("2");
+                                     untouchedAtClosure.push_back(untouched());
+                                 });
     }
     ui::FeedbackLog::shared().clear();
     const auto button = c.button == 1 ? alert->button1() : alert->button2();
     window->tap(inWindow(button).center());
+    if (c.withHandler) {
+        EXPECT_THAT(untouchedAtClosure, ElementsAre(true)) << "the closure runs before the alert goes";
+    }
+
+    // Going: the content fades and grows over 0.2 s while the background stays; the background
+    // then clears over 0.3 s.
+    const auto onScreen = [](const std::shared_ptr<ui::View>& view, const char* keyPath) {
+        return view->layer()->presentation()->valueForKeyPath(keyPath);
+    };
+    dispatch::Clock::advance(0.1);
+    const double fadingContent = onScreen(alert->topStack(), "opacity").doubleValue().value();
+    EXPECT_GT(fadingContent, 0.05);
+    EXPECT_LT(fadingContent, 0.95);
+    EXPECT_NEAR(onScreen(alert->view(), "backgroundColor").colorValue().value().alpha(), 0.94, 1e-6);
+    dispatch::Clock::advance(0.25);
+    for (const auto& part : {std::static_pointer_cast<ui::View>(alert->topStack()),
+                             std::static_pointer_cast<ui::View>(alert->bottomStack()),
+                             std::static_pointer_cast<ui::View>(alert->iconView())}) {
+        EXPECT_DOUBLE_EQ(onScreen(part, "opacity").doubleValue().value(), 0);
+        EXPECT_NEAR(onScreen(part, "transform.scale").doubleValue().value(), 1.1, 1e-9);
+    }
+    const double clearing = onScreen(alert->view(), "backgroundColor").colorValue().value().alpha();
+    EXPECT_GT(clearing, 0.05);
+    EXPECT_LT(clearing, 0.9);
+    EXPECT_NE(alert->iconView()->image(), nullptr) << "the icon goes only at the end";
 
     if (c.hapticSetting == false) {
         EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), IsEmpty());

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Orientations, AppearTurnTest,
                          ::testing::Values(AppearCase{Orientation::portrait, 0},
                                            AppearCase{Orientation::portraitUpsideDown, kPi},
                                            AppearCase{Orientation::landscapeRight, 3 * kPi / 2},
-                                           AppearCase{Orientation::landscapeLeft, kPi / 2}));
+                                           AppearCase{Orientation::landscapeLeft, kPi / 2},
+                                           AppearCase{Orientation::unknown, 0}));
 
 TEST_F(SuperViewControllerTest, PortraitKeepsTheRootTransform) {
     show();
@@ -137,6 +138,10 @@ TEST_P(CounterRotationTest, TurnsTheCameraTheOtherWayAndSquaresItAtTheEnd) {
     coordinator->setTargetTransform(gfx::AffineTransform::rotation(GetParam().interfaceTurn));
     root->viewWillTransition({844, 390}, coordinator);
     coordinator->perform([] {});
+    // The camera view's own turn is set at once: back by the interface's turn, plus the small
+    // offset that keeps a half turn from going the short way round.
+    const double model = cameraView()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value();
+    EXPECT_NEAR(model, -GetParam().interfaceTurn + 0.0001, 1e-9);
 
     // Half way the camera is on its way round, by the animation.
     dispatch::Clock::advance(0.15);

@@ -11,7 +11,12 @@
 #include "camera_screen/ControlCenterPopup.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "camera_screen/ShutterButton.h"
+#include "manual_screens/BiasRulerBar.h"
+#include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusRulerBar.h"
+#include "manual_screens/TemperatureRulerBar.h"
+#include "platform/layers/Layer.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
@@ -232,7 +237,35 @@ TEST_F(WatchLinkTest, ACrownTurnReachesTheOpenScreenOrComesBackAsAnEdge) {
         MainViewControllerPeer::whiteBalanceScreenVC(*h.camera).reset();
         h.camera->activePreviewVC = c.active;
         if (c.arrange) c.arrange(*h.camera);
+        h.camera->view()->layoutIfNeeded();
+        // The ruler the turn moves: the bias, lens-position, duration or temperature ruler.
+        const auto ruler = [&]() -> std::optional<double> {
+            switch (c.active) {
+                case Active::defaultVC:
+                    if (const auto s = MainViewControllerPeer::exposureScreenVC(*h.camera)) return s->adjusterView()->layer()->position().y;
+                    break;
+                case Active::focusVC:
+                    if (const auto s = h.camera->focusScreenVC) return s->adjusterView()->layer()->position().y;
+                    break;
+                case Active::exposureVC:
+                    if (const auto s = h.camera->isoDurationScreenVC) return s->adjusterView2()->layer()->position().y;
+                    break;
+                case Active::whiteBalanceVC:
+                    if (const auto s = MainViewControllerPeer::whiteBalanceScreenVC(*h.camera)) return s->adjusterView()->layer()->position().y;
+                    break;
+                default: break;
+            }
+            return std::nullopt;
+        };
+        const auto before = ruler();
         EXPECT_EQ(crownHitEdge(Value(0.25)), c.edge);
+        h.advance(0.5);
+        if (c.edge) {
+            EXPECT_EQ(ruler(), before) << "the screen is left alone";
+        } else {
+            ASSERT_TRUE(before);
+            EXPECT_NE(ruler(), before) << "the turn moved the screen's ruler";
+        }
     }
 }
 

@@ -69,6 +69,20 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_FALSE(magnifier.magnifierShouldShow);
     EXPECT_FALSE(magnifier.panBeganInsideMagnifier);
     EXPECT_FALSE(magnifier.pressBeganInsideMagnifier);
+    // Flags and counts that later parts set: all start off, empty or at 0.
+    EXPECT_FALSE(MainViewControllerPeer::isUltraResolutionCapable(*c));
+    EXPECT_FALSE(MainViewControllerPeer::isDualCameraDevice(*c));
+    EXPECT_FALSE(MainViewControllerPeer::isSessionRunning(*c));
+    EXPECT_FALSE(c->isSubjectTracking);
+    EXPECT_EQ(MainViewControllerPeer::levelNumber(*c), 0);
+    EXPECT_EQ(c->fileFormatNumber(), FileFormat::jpg);
+    EXPECT_FALSE(MainViewControllerPeer::volumeCapture(*c).isAdjustingInitialVolume);
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::volumeCapture(*c).initialVolume, 0);
+    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(*c).inProgressLivePhotoCapturesCount, 0);
+    EXPECT_TRUE(MainViewControllerPeer::inProgressPhotoCaptureDelegates(*c).empty());
+    EXPECT_FALSE(MainViewControllerPeer::maxPhotoResolution(*c));
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::cameraScreenLayout(*c).controlCenterMidOffsetIpad, 0);
+    EXPECT_FALSE(MainViewControllerPeer::cameraScreenLayout(*c).isSecondTelephotoAvailable);
 
     // The five buttons with their first kinds, the three serial queues by label.
     EXPECT_EQ(MainViewControllerPeer::focusButton(*c)->buttonType(), ControlCenterButtonType::focusButtonAuto);
