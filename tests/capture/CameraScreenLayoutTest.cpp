@@ -19,6 +19,9 @@
 #include "platform/ui/Window.h"
 #include "preview/PreviewView.h"
 
+#include "platform/foundation/CFormat.h"
+#include "platform/foundation/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,8 +202,17 @@ TEST(CameraScreenLayoutTest, SafeAreaEdges) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.inset);
+        std::vector<std::string> safeAreaLines;
+        const auto previous = foundation::setLogSink([&](foundation::LogLevel, const std::string& text) {
+            if (text.rfind("Safe Areas ", 0) == 0) safeAreaLines.push_back(text);
+        });
         CameraScreenHarness harness(notchedPhone(testCase.inset));
         harness.show();
+        foundation::setLogSink(previous);
+        // The console names the window's insets once per load.
+        ASSERT_EQ(safeAreaLines.size(), 1u);
+        EXPECT_NE(safeAreaLines[0].find(foundation::CFormat::format("%g", testCase.inset)), std::string::npos)
+            << safeAreaLines[0];
         const auto& c = *harness.controller();
         EXPECT_EQ(c.isNotchedPhone, testCase.notched);
         EXPECT_DOUBLE_EQ(MainViewControllerPeer::topSafeArea(c), testCase.inset);
