@@ -189,6 +189,32 @@ TEST_F(RouterTest, SingleShotTakesAKeptThreeWhenTheOutputOffersAnyRAWFileType) {
     }
 }
 
+// The 10-second self-timer and Live Photo store their mode before the file format is chosen; the
+// other modes store it after both pickers have changed.
+TEST_F(RouterTest, TheSelfTimerAndLivePhotoStoreTheirModeBeforeTheFileFormat) {
+    struct Case {
+        const char* request;
+        std::optional<std::int64_t> storedAtFileFormat;
+    };
+    for (const Case& c : {Case{"orvela://timer10", 3}, Case{"orvela://livePhoto", 6}, Case{"orvela://burst", std::nullopt},
+                          Case{"orvela://depth", std::nullopt}, Case{"com.zulk.orvela.dualPhotoMode", std::nullopt},
+                          Case{"orvela://singleShot", std::nullopt}}) {
+        SCOPED_TRACE(c.request);
+        app_test::RequestHarness fresh;
+        fresh.useDevice("back-wide");
+        fresh.camera->shootingModeModel().set(ShootingMode::timer5, false);
+        settings()->removeObject("SettingsShootingModeNumber");
+        settings()->set(foundation::Value(2), "fileFormatShootingMode4");
+
+        fresh.route(c.request);
+        ASSERT_EQ(fresh.camera->storedModeAtFileFormat.size(), 1u);
+        EXPECT_EQ(fresh.camera->storedModeAtFileFormat[0], c.storedAtFileFormat);
+        fresh.advance(1);
+        settings()->removeObject("SettingsShootingModeNumber");
+        settings()->removeObject("fileFormatShootingMode4");
+    }
+}
+
 TEST_F(RouterTest, TheModeAlreadySetGivesTouchesBackAtOnceWithAWarningSaveForSingleShot) {
     h.useDevice("back-wide");
     h.camera->shootingModeModel().set(ShootingMode::burst, false);

@@ -3,6 +3,7 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "platform/capture/Device.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/ui/View.h"
 #include "tests/support/MainViewControllerPeer.h"
@@ -18,6 +19,7 @@ void ActionRecordingCamera::performExternalRequest(const std::string& request) {
 
 void ActionRecordingCamera::picker2ValueChanged(FileFormat fileFormat) {
     actions.push_back("fileFormat " + std::to_string(file_format::rawValue(fileFormat)));
+    storedModeAtFileFormat.push_back(settings->intValue("SettingsShootingModeNumber"));
     MainViewController::picker2ValueChanged(fileFormat);
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace app_test {
@@ -21,6 +23,8 @@ public:
     std::vector<std::string> actions;
     // Whether the root view took touches when each request reached the router.
     std::vector<bool> rootTouchesAtRouting;
+    // The back camera's stored shooting mode when each file format was chosen.
+    std::vector<std::optional<std::int64_t>> storedModeAtFileFormat;
 
     void viewDidLoad() override {}
     void viewWillAppear(bool) override {}
