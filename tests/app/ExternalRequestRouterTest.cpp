@@ -401,6 +401,23 @@ TEST_F(RouterTest, ExposureAndWhiteBalanceResetsReturnToTheirAutomaticModes) {
     EXPECT_THAT(device->refusedWrites(), IsEmpty());
 }
 
+// The bias ruler goes back to the centre only when the exposure screen is on screen.
+TEST_F(RouterTest, AnExposureScreenOutOfTheWindowKeepsItsBiasRuler) {
+    h.useDevice("back-wide");
+    const auto screen = std::make_shared<ExposureScreenVC>(true, false);
+    MainViewControllerPeer::exposureScreenVC(*h.camera) = screen;
+    screen->loadViewIfNeeded();
+    screen->setExposureBias(1.5);
+    ASSERT_EQ(screen->viewIfLoaded()->window(), nullptr);
+
+    h.route("com.zulk.orvela.resetExposure");
+    MainViewControllerPeer::sessionQueue(*h.camera)->wait();
+    h.advance(1);
+    EXPECT_FLOAT_EQ(screen->exposureBias(), 1.5);
+    EXPECT_THAT(h.haptics(), ElementsAre("notification success"));
+    EXPECT_TRUE(h.rootTakesTouches());
+}
+
 TEST_F(RouterTest, ACameraThatCannotBeLockedIsLeftAsItWasAndTheFailureLogged) {
     const auto device = h.useDevice("back-wide");
     ASSERT_TRUE(device->lockForConfiguration());
