@@ -84,7 +84,9 @@ void CameraRollPhotoPC::handleExifPanGesture(ui::PanGestureRecognizer& recognize
         case ui::GestureRecognizer::State::began:
             isExifDragging_ = true;
             originalExifFrame_ = panel->frame();
+            // The cards keep still while the finger moves the panel.
             exifView_->collectionView()->stopScrolling();
+            exifView_->collectionView()->setScrollEnabled(false);
             if (!exifView_->shouldDisplayCells()) {
                 ui::View::animate(0.1, 0, ui::ViewAnimationOptions::beginFromCurrentState, [panelVC = exifView_] { panelVC->hideButtons(); });
                 exifView_->setShouldDisplayCells(true);
@@ -174,7 +176,9 @@ void CameraRollPhotoPC::collapseExifView(const gfx::Rect& target, double velocit
     settle->startAnimation();
     exifView_->setShouldDisplayCells(false);
     exifView_->collectionView()->reloadData();
+    // Collapsed, the strip does not scroll.
     exifView_->collectionView()->stopScrolling();
+    exifView_->collectionView()->setScrollEnabled(false);
     ui::View::animate(0.2, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
                       [panelVC = exifView_] { panelVC->showButtons(); });
 }

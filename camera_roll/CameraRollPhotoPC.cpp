@@ -322,7 +322,9 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
         gridView->layoutIfNeeded();
     }
     pagerView->setAlpha(1);
+    // No paging while the page flies back.
     pageScrollView_->stopScrolling();
+    pageScrollView_->setScrollEnabled(false);
     if (page) {
         if (!isTransitionInteractive_) {
             page->photoScrollView()->setZoomScale(1, false);
@@ -371,6 +373,7 @@ std::shared_ptr<ui::PropertyAnimator> CameraRollPhotoPC::makePopAnimator(
             if (bar) bar->setUserInteractionEnabled(true);
         }
         if (live && live->transitionWasCancelled()) {
+            self->pageScrollView_->setScrollEnabled(true);
             if (self->currentViewController_) self->currentViewController_->removeMaskView();
             self->view()->setBackgroundColor(camera_roll_photo_pc::background());
             if (g) {

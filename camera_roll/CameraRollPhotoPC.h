@@ -54,6 +54,14 @@ public:
 
     // ---- Read by the pages, the roll, its transitions and the camera --------------------------------
     bool isPeeking() const { return isPeeking_; }
+    // What its opener gave it: the asset it opens at, where it came from, the thumbnail it grows
+    // out of (and pops back into), and the album's count.
+    int assetNumber() const { return assetNumber_; }
+    bool isInitiatedFromCamera() const { return isInitiatedFromCamera_; }
+    const gfx::Rect& initialFrame() const { return initialFrame_; }
+    gfx::Point initialCenter() const { return initialCenter_; }
+    std::size_t assetCollectionCount() const { return assetCollectionCount_; }
+    const ui::EdgeInsets& safeAreaEdgeInsets() const { return safeAreaEdgeInsets_; }
     // The metadata panel: expanded, and being dragged.
     bool isExifExpanded() const { return isExifExpanded_; }
     bool isExifDragging() const { return isExifDragging_; }

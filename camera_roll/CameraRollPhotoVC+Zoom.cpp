@@ -141,7 +141,8 @@ void CameraRollPhotoVC::prepareMaskView(double cornerRadius) {
     if (maskView_) return;
     maskView_ = ui::View::make();
     maskView_->setFrame(imageFrame());
-    maskView_->setBackgroundColor(gfx::Color::black());
+    maskView_->setBackgroundColor(gfx::Color::white());
+    maskView_->layer()->setCornerCurve(layers::CornerCurve::continuous);
     maskView_->layer()->setCornerRadius(cornerRadius);
     view()->layer()->setMask(maskView_->layer());
 }

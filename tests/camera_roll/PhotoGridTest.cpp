@@ -8,6 +8,7 @@
 #include "artwork/FormatBadges.h"
 #include "artwork/MediaTypeBadges.h"
 #include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollStoryboard.h"
 #include "camera_roll/ExifButton.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
@@ -382,6 +383,114 @@ TEST_F(PhotoGridTest, ATapPushesThePagerAndOnlyRecentlyDeletedHidesItsTrash) {
         // The push, once done, shows the cell again.
         EXPECT_EQ(cell->alpha(), 1);
     }
+}
+
+// A pager opened from a cell, by a tap or by a segue, starts from that cell where the navigation
+// view shows it and pages through the grid's album; a segue from anything but a cell is left alone.
+// A touched cell dims to half and comes back, easing in.
+TEST_F(PhotoGridTest, APagerOpenedFromACellStartsFromItInTheGridsAlbum) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    enum class Way { tap, segueFromCell, segueFromElsewhere };
+    for (const auto way : {Way::tap, Way::segueFromCell, Way::segueFromElsewhere}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const auto grid = std::make_shared<CameraRollGC>();
+        const auto navigation = std::make_shared<ui::NavigationController>(grid);
+        auto window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        const auto view = grid->collectionView();
+        view->layoutIfNeeded();
+        view->setContentOffset({0, 0});
+        view->layoutIfNeeded();
+        const auto cell = view->cellForItem({0, 1});
+        ASSERT_TRUE(cell);
+        const auto frame = cell->superview()->convertRectTo(cell->frame(), navigation->view().get());
+        const auto centre = view->convertPointTo(cell->center(), navigation->view().get());
+        ui::FeedbackLog::shared().clear();
+
+        std::shared_ptr<CameraRollPhotoPC> pager;
+        if (way == Way::tap) {
+            grid->didSelectItem(*view, {0, 1});
+            pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->delegate());
+        } else {
+            pager = std::make_shared<CameraRollPhotoPC>(0, true, false);
+            const auto sender = way == Way::segueFromCell ? cell : ui::View::make();
+            grid->prepareForSegue({"showPhoto", grid, pager}, sender);
+        }
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "impact light"), felt.end());
+        ASSERT_TRUE(pager);
+        if (way == Way::segueFromElsewhere) {
+            EXPECT_EQ(grid->selectedIndex(), -1);
+            EXPECT_EQ(cell->alpha(), 1);
+            EXPECT_NE(navigation->delegate(), pager);
+            EXPECT_TRUE(pager->isInitiatedFromCamera());
+            continue;
+        }
+        EXPECT_EQ(pager->assetNumber(), 1);
+        EXPECT_FALSE(pager->isInitiatedFromCamera());
+        EXPECT_EQ(pager->initialFrame(), frame);
+        EXPECT_EQ(pager->initialCenter(), centre);
+        EXPECT_EQ(pager->safeAreaEdgeInsets(), grid->view()->safeAreaInsets());
+        const auto album = grid->assetCollection();
+        EXPECT_EQ(pager->assetCollectionCount(), album ? album->estimatedAssetCount().value_or(0) : 0);
+        EXPECT_EQ(navigation->delegate(), pager);
+        EXPECT_EQ(grid->selectedIndex(), 1);
+        EXPECT_EQ(cell->alpha(), 0);
+    }
+
+    // Highlight and unhighlight: half and whole alpha over 0.2 s, easing in from where it is.
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto cell = grid->collectionView()->cellForItem({0, 0});
+    ASSERT_TRUE(cell);
+    grid->didHighlightItem(*grid->collectionView(), {0, 0});
+    EXPECT_EQ(cell->alpha(), 0.5);
+    dispatch::Clock::advance(0.1);
+    // An ease-in has covered less than half the way at half the time.
+    const double halfway = cell->layer()->presentation()->opacity();
+    EXPECT_GT(halfway, 0.8);
+    EXPECT_LT(halfway, 0.95);
+    grid->didUnhighlightItem(*grid->collectionView(), {0, 0});
+    EXPECT_NEAR(cell->layer()->presentation()->opacity(), halfway, 0.02);
+    dispatch::Clock::advance(0.21);
+    EXPECT_EQ(cell->layer()->presentation()->opacity(), 1);
+    EXPECT_EQ(cell->alpha(), 1);
+}
+
+// While a drag pulls the page back towards the grid the pages do not scroll sideways; a drag that
+// springs back gives the pager its paging again.
+TEST_F(PhotoGridTest, ThePagesHoldStillWhileADragPullsThePageBack) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(grid);
+    auto window = ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    grid->collectionView()->layoutIfNeeded();
+    grid->didSelectItem(*grid->collectionView(), {0, 1});
+    dispatch::Clock::advance(2);
+    const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController());
+    ASSERT_TRUE(pager);
+    const auto pages = pager->pageScrollView();
+    ASSERT_TRUE(pages->isScrollEnabled());
+    // A short, slow drag down from the middle of the page.
+    const gfx::Point from = pager->view()->convertPointTo(pager->view()->bounds().center(), nullptr);
+    const auto touch = window->touchBegan(from);
+    for (int i = 1; i <= 10; ++i) {
+        dispatch::Clock::advance(1.0 / 60);
+        window->touchMoved({from.x, from.y + 4.0 * i}, touch);
+    }
+    // The pop has begun: the grid shows under the page.
+    ASSERT_TRUE(grid->view()->window());
+    EXPECT_FALSE(pages->isScrollEnabled());
+    dispatch::Clock::advance(0.5);
+    window->touchEnded({from.x, from.y + 40}, touch);
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(navigation->topViewController(), pager);
+    EXPECT_TRUE(pages->isScrollEnabled());
 }
 
 TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {

@@ -178,6 +178,23 @@ TEST_F(PhotoPageTest, AZoomedAndScrolledPageKeepsItsContentTheSizeOfThePage) {
     foundation::setLogSink(previous);
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 }
+// A page that leaves the screen drops its zoom, its transform and its picture; back on screen it
+// asks for the picture again.
+TEST_F(PhotoPageTest, APageThatLeavesForgetsItsZoomAndPictureAndLoadsItOnReturn) {
+    const auto page = showPage(save(test_support::greyJpeg(32)));
+    ASSERT_TRUE(runUntil([&] { return shownWidth(*page) > 0; }));
+    page->photoScrollView()->setZoomScale(3, false);
+    page->view()->setTransform(gfx::AffineTransform::scaling(0.5, 0.5));
+    page->viewWillDisappear(false);
+    page->viewDidDisappear(false);
+    EXPECT_DOUBLE_EQ(page->photoScrollView()->zoomScale(), 1);
+    EXPECT_EQ(page->view()->transform(), gfx::AffineTransform::identity());
+    EXPECT_FALSE(page->imageView()->image());
+    EXPECT_EQ(page->depthMapMode(), 0);
+    page->viewWillAppear(false);
+    EXPECT_TRUE(runUntil([&] { return shownWidth(*page) > 0; }));
+}
+
 // A large photo's page decodes the photo once: its histogram's picture and the metadata panel's
 // share that decode, or take the grid's kept picture, never the original again.
 TEST_F(PhotoPageTest, APageDecodesItsPhotoOnceForItselfItsHistogramAndThePanel) {
@@ -752,6 +769,9 @@ TEST_F(PhotoPageTest, APortraitPhotoSidewaysAndTurnedBack) {
     page->prepareMaskView(0);
     ASSERT_TRUE(page->maskView());
     EXPECT_DOUBLE_EQ(page->maskView()->layer()->cornerRadius(), 12);
+    // Rounded the smooth way, over just the picture.
+    EXPECT_EQ(page->maskView()->layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_EQ(page->maskView()->frame(), shown);
     const auto mask = page->maskView()->bounds();
     EXPECT_EQ(page->squareCropRect(), gfx::Rect(0, (mask.size.height - mask.size.width) / 2, mask.size.width, mask.size.width));
     EXPECT_DOUBLE_EQ(page->maskScale({0, 0, 80, 80}), 80 / mask.size.width);

@@ -17,7 +17,10 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
+#include "common/ExternalRequestTable.h"
 #include "platform/imaging/DepthData.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"
@@ -156,6 +159,132 @@ TEST_F(PhotoPagerTest, FromTheCameraItOpensOnTheNewestPhotoWhateverItWasGiven) {
     const auto pager = open(1, true);
     EXPECT_EQ(indexOf(pager->firstPage()), 2);
     EXPECT_EQ(indexOf(pager->viewControllers().front()), 2);
+}
+
+// Opened from the camera it pages the whole library as "All Photos", donates "Show Last Photo" and
+// cannot be dragged back; opened from a grid it can, by one finger only, and donates nothing.
+TEST_F(PhotoPagerTest, FromTheCameraItDonatesTheLastPhotoAndCannotBeDraggedBack) {
+    save(3);
+    for (const bool fromCamera : {true, false}) {
+        SCOPED_TRACE(fromCamera);
+        ui::UserActivity::resetDonations();
+        const auto pager = open(1, fromCamera);
+        EXPECT_EQ(indexOf(pager->firstPage()), fromCamera ? 2 : 1);
+        std::shared_ptr<ui::PanGestureRecognizer> drag;
+        for (const auto& recognizer : pager->view()->gestureRecognizers()) {
+            if (auto pan = std::dynamic_pointer_cast<ui::PanGestureRecognizer>(recognizer)) drag = pan;
+        }
+        ASSERT_TRUE(drag);
+        EXPECT_EQ(drag->isEnabled(), !fromCamera);
+        EXPECT_EQ(drag->minimumNumberOfTouches(), 1);
+        EXPECT_EQ(drag->maximumNumberOfTouches(), 1);
+        EXPECT_TRUE(drag->cancelsTouchesInView());
+        const auto activity = ui::UserActivity::current();
+        if (!fromCamera) {
+            EXPECT_FALSE(activity);
+            continue;
+        }
+        EXPECT_EQ(pager->assetCollectionCount(), 3u);
+        ASSERT_TRUE(activity);
+        EXPECT_EQ(activity->activityType, app::ExternalRequestTable::activityType(CameraRollPhotoPC::kShowLastPhotoActivityType));
+        EXPECT_EQ(activity->title, "Show Last Photo");
+        EXPECT_TRUE(activity->isEligibleForSearch);
+        EXPECT_TRUE(activity->isEligibleForPrediction);
+    }
+}
+
+// The metadata panel under the finger: a slow drag settles by the height it reached, a flick by
+// its direction; the first drag shows every card, a collapse shows only the first again; and a
+// drag that catches the panel while it still settles is not snapped away by the spring's end.
+TEST_F(PhotoPagerTest, ThePanelSettlesByHeightOrFlickAndADragCatchingItIsNotSnapped) {
+    save(1);
+    const auto pager = open(0);
+    const auto panel = pager->exifView()->view();
+    const auto collapsed = pager->computeExifCollapsedFrame();
+    const auto expanded = pager->computeExifExpandedFrame();
+    ASSERT_EQ(panel->frame(), collapsed);
+    ASSERT_FALSE(pager->exifView()->shouldDisplayCells());
+    // Moves the finger by dy over `steps` frames of 1/60 s; held for `hold` s before lifting.
+    const auto drag = [&](double dy, int steps, double hold, bool lift = true) {
+        const gfx::Point from = panel->convertPointTo({panel->bounds().midX() + 40, panel->bounds().midY()}, nullptr);
+        const auto touch = window->touchBegan(from);
+        for (int i = 1; i <= steps; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({from.x, from.y + dy * i / steps}, touch);
+        }
+        if (!lift) return touch;
+        Clock::advance(hold);
+        window->touchEnded({from.x, from.y + dy}, touch);
+        return touch;
+    };
+    struct Step {
+        const char* what;
+        double dy;
+        int steps;
+        double hold;
+        bool expandedAfter;
+    };
+    for (const auto& step : {Step{"slow, past half the expanded height", -(expanded.size.height - collapsed.size.height) * 0.9, 30, 0.5, true},
+                             Step{"slow, down past half", (expanded.size.height - collapsed.size.height) * 0.9, 30, 0.5, false},
+                             Step{"slow, short of half", -(expanded.size.height / 2 - collapsed.size.height) * 0.5, 30, 0.5, false},
+                             Step{"short flick up", -40, 2, 0, true},
+                             Step{"short flick down", 40, 2, 0, false}}) {
+        SCOPED_TRACE(step.what);
+        ui::FeedbackLog::shared().clear();
+        const auto cards = pager->exifView()->collectionView();
+        const auto touch = drag(step.dy, step.steps, 0, false);
+        // The cards do not scroll while the finger moves the panel.
+        EXPECT_TRUE(pager->isExifDragging());
+        EXPECT_FALSE(cards->isScrollEnabled());
+        Clock::advance(step.hold);
+        window->touchEnded(touch->locationInWindow(), touch);
+        EXPECT_TRUE(pager->isExifDragging());
+        Clock::advance(2);
+        EXPECT_FALSE(pager->isExifDragging());
+        EXPECT_EQ(pager->isExifExpanded(), step.expandedAfter);
+        EXPECT_EQ(panel->frame(), step.expandedAfter ? expanded : collapsed);
+        EXPECT_EQ(pager->exifView()->shouldDisplayCells(), step.expandedAfter);
+        // Expanded, the cards scroll; the collapsed strip does not.
+        EXPECT_EQ(cards->isScrollEnabled(), step.expandedAfter);
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "selection"), felt.end());
+    }
+
+    // A flick up, caught again 0.1 s later and held 20 pt lower while the spring would end.
+    drag(-40, 2, 0);
+    Clock::advance(0.1);
+    const auto touch = drag(20, 5, 0, false);
+    // While the finger moves the panel, the page takes no tap.
+    ASSERT_TRUE(pager->isExifDragging());
+    EXPECT_FALSE(pager->firstPage()->gestureRecognizerShouldBegin(*pager->exifView()->panGestureRecognizer()));
+    Clock::advance(2);
+    EXPECT_TRUE(pager->isExifExpanded());
+    EXPECT_NE(panel->frame(), expanded);
+    EXPECT_GT(panel->frame().origin.y, expanded.origin.y + 4);
+    EXPECT_LE(panel->frame().origin.y, expanded.origin.y + 0.8 * 20 + 0.5);
+    window->touchEnded(panel->frame().center(), touch);
+    Clock::advance(2);
+}
+
+// A tap on the page hides the chrome (the bar at once, the panel slid down to a sliver, a black
+// background) and the next one brings it back.
+TEST_F(PhotoPagerTest, ASingleTapHidesTheChromeAndTheNextBringsItBack) {
+    save(1);
+    const auto pager = open(0);
+    const auto page = pager->firstPage();
+    const auto panel = pager->exifView()->view();
+    ASSERT_TRUE(page->gestureRecognizerShouldBegin(*pager->exifView()->panGestureRecognizer()));
+    page->tapDetected();
+    Clock::advance(0.5);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(pager->prefersStatusBarHidden());
+    EXPECT_EQ(pager->view()->backgroundColor(), gfx::Color::fromWhite(0, 1));
+    EXPECT_EQ(panel->transform(), gfx::AffineTransform::translation(0, panel->bounds().size.height - 6));
+    page->tapDetected();
+    Clock::advance(0.5);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(pager->view()->backgroundColor(), *gfx::Color::named("Background"));
+    EXPECT_EQ(panel->transform(), gfx::AffineTransform::identity());
 }
 
 TEST_F(PhotoPagerTest, ThePendingPageBecomesCurrentAndAnAbandonedSwipeKeepsThePageShown) {

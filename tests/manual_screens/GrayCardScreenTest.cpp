@@ -92,6 +92,87 @@ TEST_F(GrayCardScreenTest, ThePortraitPhoneStacksTheButtonsUnderTheWindow) {
     EXPECT_DOUBLE_EQ(screen->manualWBSetButton->center().x, v.midX());
 }
 
+// A screen just loaded, its controls not yet in: what it shows and how it waits.
+TEST(GrayCardHiddenStartTest, TheControlsWaitSmallAndClearUntilTheyComeIn) {
+    ui::Application::resetShared();
+    ui::Screen::reset();
+    const auto card = std::make_shared<ManualWBScreenVC>(false);
+    const auto root = card->view();
+    EXPECT_FALSE(root->isUserInteractionEnabled());
+    EXPECT_TRUE(root->clipsToBounds());
+    EXPECT_EQ(root->accessibilityLabel(), "Gray Card White Balance Screen");
+    EXPECT_EQ(card->manualWBLabel->transform(), gfx::AffineTransform::translation(0, -10));
+    EXPECT_EQ(card->manualWBLabel->alpha(), 0);
+    for (const auto& button : {card->manualWBSetButton, card->manualWBCancelButton}) {
+        EXPECT_EQ(button->transform(), gfx::AffineTransform::scaling(0.5, 0.5));
+        EXPECT_EQ(button->alpha(), 0);
+        EXPECT_FALSE(button->isHighlighted);
+        EXPECT_EQ(button->superview(), root);
+    }
+    EXPECT_EQ(card->manualWBSetButton->buttonType, PreviewButtonType::manualWhiteBalanceSetButton);
+    EXPECT_EQ(card->manualWBCancelButton->buttonType, PreviewButtonType::manualWhiteBalanceCancelButton);
+    // The instruction: grey, centred, wrapping over any number of lines, shrinking to half.
+    const auto& label = *card->manualWBLabel;
+    EXPECT_EQ(label.font().name(), "SofiaSansSemiCondensed-Regular");
+    EXPECT_EQ(label.textColor(), *gfx::Color::named("Grey"));
+    EXPECT_EQ(label.textAlignment(), ui::TextAlignment::center);
+    EXPECT_EQ(label.numberOfLines(), 0);
+    EXPECT_EQ(label.lineBreakMode(), ui::LineBreakMode::byWordWrapping);
+    EXPECT_TRUE(label.adjustsFontSizeToFitWidth());
+    EXPECT_DOUBLE_EQ(label.minimumScaleFactor(), 0.5);
+}
+
+TEST_F(GrayCardScreenTest, ACloseTakesTheControlsOutFromWhereTheyAreWithAnEaseIn) {
+    // Controls on their way in, half through, when an outside closer arrives.
+    for (const auto& button : {screen->manualWBSetButton, screen->manualWBCancelButton}) {
+        button->setTransform(gfx::AffineTransform::scaling(0.5, 0.5));
+        button->setAlpha(0);
+    }
+    screen->manualWBLabel->setAlpha(0);
+    ui::View::animate(0.3, [this] { screen->animateControlsIn(); });
+    Clock::advance(0.15);
+    const double midway = screen->manualWBLabel->layer()->presentation()->opacity();
+    ASSERT_GT(midway, 0.05);
+    ASSERT_LT(midway, 0.95);
+    screen->close();
+    // It fades from there, not from fully shown.
+    EXPECT_NEAR(screen->manualWBLabel->layer()->presentation()->opacity(), midway, 0.02);
+    Clock::advance(0.1);
+    // Half the 0.2 s: an ease-in has taken off less than half of the way.
+    const double fadedSoFar = (midway - screen->manualWBLabel->layer()->presentation()->opacity()) / midway;
+    EXPECT_GT(fadedSoFar, 0.1);
+    EXPECT_LT(fadedSoFar, 0.45);
+    Clock::advance(0.11);
+    EXPECT_EQ(owner->willClose, 1);
+    // The buttons keep their size; only the label moves back up.
+    for (const auto& button : {screen->manualWBSetButton, screen->manualWBCancelButton}) {
+        EXPECT_EQ(button->alpha(), 0);
+        EXPECT_EQ(button->transform(), gfx::AffineTransform::identity());
+    }
+    EXPECT_EQ(screen->manualWBLabel->transform(), gfx::AffineTransform::translation(0, -10));
+}
+
+TEST_F(GrayCardScreenTest, WithoutADelegateOrAWindowACloseOnlyFades) {
+    // No delegate: Set does nothing, a close fades the controls and goes no further.
+    screen->delegate.reset();
+    screen->previewScreenButtonPressed(PreviewButtonType::manualWhiteBalanceSetButton);
+    screen->previewScreenButtonPressed(PreviewButtonType::manualWhiteBalanceCancelButton);
+    Clock::advance(1);
+    EXPECT_EQ(screen->manualWBLabel->alpha(), 0);
+    EXPECT_EQ(owner->sets + owner->willClose + owner->didCancel, 0);
+    // Out of the window: a close reaches neither the overlay nor the removal.
+    const auto other = std::make_shared<ManualWBScreenVC>(false);
+    other->delegate = owner;
+    other->loadViewIfNeeded();
+    other->close();
+    Clock::advance(1);
+    EXPECT_EQ(owner->willClose + owner->didCancel, 0);
+    // An in-animation that ends out of a window leaves the touches off.
+    other->animateControlsIn();
+    other->didAnimateControlsIn();
+    EXPECT_FALSE(other->view()->isUserInteractionEnabled());
+}
+
 }  // namespace
 
 namespace {
