@@ -17,6 +17,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/LivePhotoView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
@@ -285,6 +286,34 @@ TEST_F(PhotoPagerTest, ASingleTapHidesTheChromeAndTheNextBringsItBack) {
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     EXPECT_EQ(pager->view()->backgroundColor(), *gfx::Color::named("Background"));
     EXPECT_EQ(panel->transform(), gfx::AffineTransform::identity());
+}
+
+// A press that starts a Live Photo's full playback unmutes it and is not also a tap that hides the
+// chrome; the hint keeps it muted.
+TEST_F(PhotoPagerTest, APressThatPlaysTheLivePhotoIsNotAlsoATap) {
+    save(1);
+    struct Case {
+        const char* what;
+        std::optional<ui::LivePhotoViewPlaybackStyle> playback;
+        bool mutedAfter;
+        bool chromeHidden;
+    };
+    for (const auto& c : {Case{"a plain tap", std::nullopt, true, true},
+                          Case{"a press playing it in full", ui::LivePhotoViewPlaybackStyle::full, false, false},
+                          Case{"the hint", ui::LivePhotoViewPlaybackStyle::hint, true, false}}) {
+        SCOPED_TRACE(c.what);
+        const auto pager = open(0);
+        const auto page = pager->firstPage();
+        const auto live = ui::LivePhotoView::make();
+        live->setMuted(true);
+        const gfx::Point middle = page->view()->convertPointTo(page->view()->bounds().center(), nullptr);
+        const auto touch = window->touchBegan(middle);
+        if (c.playback) page->livePhotoViewWillBeginPlayback(*live, *c.playback);
+        window->touchEnded(middle, touch);
+        Clock::advance(1);
+        EXPECT_EQ(live->isMuted(), c.mutedAfter);
+        EXPECT_EQ(navigation->isNavigationBarHidden(), c.chromeHidden);
+    }
 }
 
 TEST_F(PhotoPagerTest, ThePendingPageBecomesCurrentAndAnAbandonedSwipeKeepsThePageShown) {
