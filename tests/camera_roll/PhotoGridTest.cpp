@@ -8,6 +8,7 @@
 #include "artwork/FormatBadges.h"
 #include "artwork/MediaTypeBadges.h"
 #include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollStoryboard.h"
 #include "camera_roll/ExifButton.h"
 #include "platform/device/DeviceStorage.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -477,6 +479,8 @@ TEST_F(PhotoGridTest, ThePagesHoldStillWhileADragPullsThePageBack) {
     const auto pages = pager->pageScrollView();
     ASSERT_TRUE(pages->isScrollEnabled());
     // A short, slow drag down from the middle of the page.
+    const auto page = pager->firstPage();
+    const auto start = page->view()->center();
     const gfx::Point from = pager->view()->convertPointTo(pager->view()->bounds().center(), nullptr);
     const auto touch = window->touchBegan(from);
     for (int i = 1; i <= 10; ++i) {
@@ -486,6 +490,9 @@ TEST_F(PhotoGridTest, ThePagesHoldStillWhileADragPullsThePageBack) {
     // The pop has begun: the grid shows under the page.
     ASSERT_TRUE(grid->view()->window());
     EXPECT_FALSE(pages->isScrollEnabled());
+    // The page lags the finger: 40 pt down moves it 40^0.92.
+    EXPECT_NEAR(page->view()->center().y - start.y, std::pow(40.0, 0.92), 0.5);
+    EXPECT_DOUBLE_EQ(page->view()->center().x, start.x);
     dispatch::Clock::advance(0.5);
     window->touchEnded({from.x, from.y + 40}, touch);
     dispatch::Clock::advance(2);
