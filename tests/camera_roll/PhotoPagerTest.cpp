@@ -4,6 +4,7 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/ExifViewVC.h"
+#include "camera_roll/RawSharePopup.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
@@ -477,6 +478,56 @@ TEST_F(PhotoPagerTest, DeletingShowsThePhotoThatTookItsPlaceOrGoesBack) {
         if (!following.empty()) {
             EXPECT_EQ(pager->firstPage()->asset().localIdentifier(), following);
         }
+    }
+}
+
+// What the share button hands on, by the photo's files: a photo's image data; the RAW choice for a
+// photo with its RAW beside it; image data for several files none of them RAW; a RAW alone as its
+// file while the page still calls it "raw-image", as image data once it has read its metadata. The
+// press closes the roll to touches at once, with a light tap felt.
+TEST_F(PhotoPagerTest, TheShareButtonHandsOnWhatThePhotosFilesCallFor) {
+    enum class Offer { data, file, rawChoice };
+    struct Case {
+        const char* what;
+        std::vector<Resource> resources;
+        std::optional<Offer> offer;  // none: a RAW alone, by the page's file type at the press
+    };
+    const std::vector<Case> cases = {
+        {"one JPEG", {{ResourceType::photo, ""}}, Offer::data},
+        {"a JPEG and its RAW", {{ResourceType::photo, ""}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}}, Offer::rawChoice},
+        {"two stills, neither RAW", {{ResourceType::photo, ""}, {ResourceType::alternatePhoto, "public.jpeg"}}, Offer::data},
+        {"a RAW alone", {{ResourceType::photo, "com.adobe.raw-image"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto asset = saveAsset(c.resources);
+        const auto fetch = all();
+        int index = -1;
+        for (std::size_t i = 0; i < fetch.count(); ++i) {
+            if (fetch.localIdentifierAt(i) == asset.localIdentifier()) index = static_cast<int>(i);
+        }
+        ASSERT_GE(index, 0);
+        const auto pager = open(index);
+        ASSERT_EQ(pager->firstPage()->asset().localIdentifier(), asset.localIdentifier());
+        const bool rawFileType = pager->firstPage()->assetFileType() == std::optional<std::string>("raw-image");
+        const Offer expected = c.offer ? *c.offer : (rawFileType ? Offer::file : Offer::data);
+        ui::FeedbackLog::shared().clear();
+        pager->shareButtonPressed();
+        EXPECT_FALSE(navigation->view()->isUserInteractionEnabled());
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "impact light"), felt.end());
+        ASSERT_TRUE(runUntil([&] { return pager->presentedViewController() != nullptr; }));
+        Clock::advance(1);
+        if (expected == Offer::rawChoice) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<RawSharePopup>(pager->presentedViewController()));
+            continue;
+        }
+        const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(pager->presentedViewController());
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->activityItems().size(), 1u);
+        EXPECT_EQ(sheet->activityItems().front().data.has_value(), expected == Offer::data);
+        EXPECT_EQ(sheet->activityItems().front().file.has_value(), expected == Offer::file);
+        EXPECT_TRUE(navigation->view()->isUserInteractionEnabled());
     }
 }
 
