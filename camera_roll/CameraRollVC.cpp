@@ -214,7 +214,9 @@ void CameraRollVC::dragBegan() {
     const auto page = topPage();
     if (pager && page) {
         page->prepareMaskView(cameraRollButtonRadius_);
+        // The pages hold still while the photo is pulled down; they scroll again if it springs back.
         pager->pageScrollView()->stopScrolling();
+        pager->pageScrollView()->setScrollEnabled(false);
         panGestureStartLocation_ = page->view()->center();
         if (const auto button = page->videoPlayButton()) {
             ui::View::animate(0.1, 0, ui::ViewAnimationOptions::curveEaseIn | ui::ViewAnimationOptions::beginFromCurrentState,

@@ -241,3 +241,35 @@ TEST_F(CameraRollContainerTest, ARefusedDeletionLeavesThePageAndLetsTheRollTurnA
 }
 
 }  // namespace camera_roll_container_tests
+
+namespace camera_roll_container_tests {
+
+// While a drag pulls the photo down towards the camera, the pages hold still; a drag let go short
+// springs the photo back and lets the pages scroll again.
+TEST_F(CameraRollContainerTest, ThePagesHoldStillWhileADragPullsThePhotoDownAndScrollAgainAfter) {
+    for (int i = 0; i < 2; ++i) savePhoto();
+    const auto roll = showRoll();
+    roll->setCameraRollButton({30, 740, 50, 50}, 12);
+    dispatch::Clock::advance(2);
+    const auto pager = roll->topPager();
+    ASSERT_TRUE(pager);
+    const auto pages = pager->pageScrollView();
+    ASSERT_TRUE(pages->isScrollEnabled());
+    const auto page = roll->topPage();
+    ASSERT_TRUE(page);
+    const double before = page->view()->center().y;
+    auto touch = window->touchBegan({195, 400});
+    for (int y = 410; y <= 440; y += 10) {
+        dispatch::Clock::advance(0.02);
+        window->touchMoved({195, static_cast<double>(y)}, touch);
+    }
+    ASSERT_GT(page->view()->center().y, before + 10) << "the photo follows the finger";
+    EXPECT_FALSE(pages->isScrollEnabled()) << "while the drag runs";
+    dispatch::Clock::advance(0.5);  // the finger rests: a slow release that came only a little way
+    window->touchEnded({195, 440}, touch);
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(roll->topPager(), pager) << "the roll stays open";
+    EXPECT_TRUE(pages->isScrollEnabled()) << "after the photo springs back";
+}
+
+}  // namespace camera_roll_container_tests
