@@ -183,7 +183,9 @@ void MainViewController::updateLivePhotoIndicator(int count) {
     group->timingFunction = layers::MediaTimingFunction::easeOut();
     group->fillMode = layers::FillMode::forwards;
     group->isRemovedOnCompletion = false;
-    group->setValue(foundation::Value("livePhotoIndicator"), "id");
+    // The controller hears of the group's end, as of every overlay animation; the mark itself
+    // stays until the last movie in flight is done.
+    setAnimationDelegate(*group, "livePhotoIndicator", indicator);
     indicator->add(group);
 
     shutterButton->showShotModeInfo(false);

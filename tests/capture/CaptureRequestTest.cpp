@@ -267,6 +267,9 @@ TEST(CaptureRequestTest, TheCountdownLabelsLookByKindAndDevice) {
         EXPECT_EQ(label->layer()->cornerRadius(), c.radius);
         EXPECT_EQ(label->font().name(), c.font);
         EXPECT_EQ(label->font().pointSize(), c.size);
+        // The timer modes' seconds keep one width as they count down; the long press's text does not.
+        const std::vector<gfx::FontFeature> tabular{{6, 0}};
+        EXPECT_EQ(label->font().features(), c.size == 72 ? tabular : std::vector<gfx::FontFeature>());
         EXPECT_TRUE(label->clipsToBounds());
         ASSERT_TRUE(label->backgroundColor());
         EXPECT_NEAR(label->backgroundColor()->alpha(), 0.95, 1e-9);
@@ -358,9 +361,21 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->frame().size.width, 128);
     const auto bounds = camera.previewView->bounds();
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->frame().origin.x, bounds.size.width / 2 - 64);
-    EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator->animationKeys().size(), 1u);
+    const auto& indicator = MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator;
+    ASSERT_EQ(indicator->animationKeys().size(), 1u);
+    // One group of 1.5 s, named for the controller, which it reports to as it stops.
+    const auto group = indicator->animationForKey(indicator->animationKeys().front());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->duration, 1.5);
+    EXPECT_EQ(group->value("id").stringValue(), "livePhotoIndicator");
+    EXPECT_EQ(group->delegate.lock(), camera.animationDelegate());
+    // The shooting-mode mark on the shutter steps aside while the indicator is up.
+    const auto mark = camera.shutterButton->shotModeInfoLayer();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->opacity(), 0);
     camera.updateLivePhotoIndicator(0);
     EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
+    EXPECT_EQ(mark->opacity(), 1);
 }
 
 // The controls come free at the did-capture step on 17 and later, at the processed photo before.
