@@ -35,6 +35,8 @@ TEST(FontFeatures, VariantsReplaceTheSettingsAndKeepTheSize) {
         EXPECT_EQ(c.made.pointSize(), 12);
         EXPECT_EQ(c.made.family(), plain.family());
         EXPECT_EQ(c.made.weight(), plain.weight());
+        // Callers centre text by the line height, which the features leave alone.
+        EXPECT_DOUBLE_EQ(c.made.lineHeight(), plain.lineHeight());
     }
     EXPECT_TRUE(plain.features().empty());
 }

@@ -20,6 +20,8 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,17 @@ using testing_support::loadProfile;
 using testing_support::startCamera;
 
 namespace {
+
+// The answer symbol a permission row shows: "circle" while open, "checkmark" or "xmark" once
+// answered.
+std::string answerSymbolOf(const PermissionsButton& row) {
+    for (const auto& view : row.subviews())
+        if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && image->image()) {
+            const auto& symbol = image->image()->symbolName();
+            if (symbol == "circle" || symbol == "checkmark" || symbol == "xmark") return symbol;
+        }
+    return "";
+}
 
 struct Answers {
     std::string name;
@@ -109,6 +122,12 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
     for (const auto& row : {screen->cameraPermissionButton(), screen->photoPermissionButton(), screen->locationPermissionButton()})
         EXPECT_FALSE(row->isUserInteractionEnabled());
     EXPECT_EQ(screen->cameraPermission(), answers.camera ? 3 : 2);
+    // The location answer reaches the screen only through the camera controller, the location
+    // manager's delegate: a question left open keeps its grey circle.
+    const char* locationSymbol = answers.location == location::AuthorizationStatus::notDetermined ? "circle"
+                                 : answers.location == location::AuthorizationStatus::denied      ? "xmark"
+                                                                                                   : "checkmark";
+    EXPECT_EQ(answerSymbolOf(*screen->locationPermissionButton()), locationSymbol);
 
     screen->nextButton()->sendActions(ui::ControlEvent::touchUpInside);
     settle();

@@ -1,5 +1,6 @@
 // The camera screen hosting a quick guide: which screen's buttons leave and come back for a page,
 // and when the quick-timer tip is offered as the quick-settings drawer closes.
+#include "common/SharedBlurEffects.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 #include "tests/support/MainViewControllerPeer.h"
@@ -99,6 +100,7 @@ TEST_F(QuickGuideHostTest, TheBlurLiesJustAboveWhatShowsThePreviewAndGoesWithThe
         dispatch::Clock::advance(0.3);
         const auto blur = MainViewControllerPeer::quickGuides(*camera).onboardingBlurView;
         ASSERT_NE(blur, nullptr);
+        EXPECT_EQ(blur->effect(), app::lightBlurEffect()) << "the application's shared light blur";
         const auto& views = camera->view()->subviews();
         const auto at = std::find(views.begin(), views.end(), blur);
         ASSERT_NE(at, views.end());

@@ -386,9 +386,15 @@ TEST_F(FocusScreenTest, ACrownStepMovesTheRulerUpAndStopsAtAnEndTellingTheWatch)
 }
 
 TEST_F(FocusScreenTest, ALongPressResetsOnceAndPulsesAtTheFingerAtTheFastFrameRate) {
+    ui::UserActivity::resetDonations();
     const auto touch = window->touchBegan({200, 300});
     Clock::advance(0.6);
     EXPECT_EQ(camera->count("reset"), 1);
+    // The reset is offered as a shortcut under the application's activity prefix.
+    const auto activity = ui::UserActivity::current();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->activityType, "com.zulk.orvela.resetFocus");
+    EXPECT_EQ(activity->title, "Reset Focus");
     // The pulse lies under everything else on the screen.
     const auto pulse = screen->view()->layer()->sublayers().front();
     ASSERT_TRUE(pulse);
