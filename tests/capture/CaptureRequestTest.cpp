@@ -391,17 +391,20 @@ TEST(CaptureRequestTest, TheControlsComeFreeAtTheStepOfTheSystem) {
         auto& camera = rig.camera();
         const auto lock = [&camera] {
             camera.shutterButton->setEnabled(false);
+            camera.shutterButton->setUserInteractionEnabled(false);
             camera.controlCenterContainerView->setUserInteractionEnabled(false);
         };
         lock();
         camera.captureDidCapturePhoto();
         rig.drain();
         EXPECT_EQ(camera.shutterButton->enabled(), c.freeAtCapture);
+        EXPECT_EQ(camera.shutterButton->isUserInteractionEnabled(), c.freeAtCapture);
         EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), c.freeAtCapture);
         lock();
         camera.captureDidFinishProcessing(nullptr, 0);
         rig.drain();
         EXPECT_EQ(camera.shutterButton->enabled(), !c.freeAtCapture);
+        EXPECT_EQ(camera.shutterButton->isUserInteractionEnabled(), !c.freeAtCapture);
         EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), !c.freeAtCapture);
     }
 }
