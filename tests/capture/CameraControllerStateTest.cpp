@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace camera_controller_state_tests {
@@ -138,7 +139,9 @@ TEST_F(CameraControllerStateTest, TelephotoPowerByFieldOfView) {
         std::optional<double> fieldOfView;  // none: no telephoto camera
         double power;
     };
-    const Case cases[] = {{std::nullopt, 1}, {15.9, 5}, {16, 3}, {24.9, 3}, {34.9, 2.5}, {35, 2}};
+    // A field of view that compares with nothing falls through every bound to the shortest step.
+    const Case cases[] = {{std::nullopt, 1}, {15.9, 5}, {16, 3},   {24.9, 3},
+                          {25, 2.5},         {34.9, 2.5}, {35, 2}, {std::numeric_limits<double>::quiet_NaN(), 2}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.fieldOfView.value_or(-1));
         ui::Screen::configure(loadProfile("phone-notched", [&](device::DeviceProfile& profile) {

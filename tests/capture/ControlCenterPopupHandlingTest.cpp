@@ -25,6 +25,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <memory>
@@ -244,6 +245,35 @@ TEST_F(ControlCenterPopupHandlingTest, ALongPressResetsWhatTheButtonControlsWith
     EXPECT_FALSE(camera->settings->object("FlashMode").has_value());
     EXPECT_EQ(pulses(), 1);
     EXPECT_FALSE(ui::UserActivity::current());
+}
+
+// The camera-profile sheet turns the lens picker to the camera of the page it shows; the camera
+// itself stays as it was until the user picks.
+TEST_F(ControlCenterPopupHandlingTest, TheProfileSheetTurnsTheLensPickerWithoutSwitchingTheCamera) {
+    const auto picker = camera->cameraPicker;
+    ASSERT_NE(picker, nullptr);
+    const auto device = camera->videoDevice;
+    const auto rows = picker->buttonTypeArray();
+    const auto selectedType = [&] { return rows.at(picker->cameraPicker()->selectedRowInComponent(0)); };
+    const struct {
+        const capture::DeviceType& type;
+        capture::DevicePosition position;
+        Type row;
+    } pages[] = {
+        {capture::DeviceType::builtInUltraWideCamera(), capture::DevicePosition::back, Type::cameraChangeButtonUltraWideSmall},
+        {capture::DeviceType::builtInTrueDepthCamera(), capture::DevicePosition::front, Type::cameraChangeButtonFront},
+        {capture::DeviceType::builtInTelephotoCamera(), capture::DevicePosition::back, Type::cameraChangeButtonTeleSmall},
+        {capture::DeviceType::builtInWideAngleCamera(), capture::DevicePosition::back, Type::cameraChangeButtonWideSmall},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.type.rawValue());
+        ASSERT_NE(std::find(rows.begin(), rows.end(), page.row), rows.end());
+        camera->selectCameraInPicker(page.type.rawValue(), page.position);
+        dispatch::Clock::advance(0.5);
+        EXPECT_EQ(picker->buttonTypeArray(), rows);
+        EXPECT_EQ(selectedType(), page.row);
+        EXPECT_EQ(camera->videoDevice, device);
+    }
 }
 
 TEST_F(ControlCenterPopupHandlingTest, ARefusedTorchLevelStillUnlocksTheCamera) {

@@ -8,7 +8,14 @@
 #include "support/CameraStartup.h"
 
 #include "camera_roll/CameraRollVC.h"
+#include "camera_screen/CameraPicker.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShutterButton.h"
+#include "onboarding/CameraPermissionsDeniedVC.h"
+#include "onboarding/FirstLaunchTimeStamp.h"
 #include "onboarding/PermissionsVC.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PreviewLayer.h"
@@ -563,6 +570,47 @@ TEST_F(FirstLaunchTest, RefusedAccessShowsTheDeniedScreenAndQueuesNoSessionWork)
     EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
     EXPECT_TRUE(defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp"));
+}
+
+TEST_F(FirstLaunchTest, TheScreenDissolvesAwayIsReleasedAndARefusalDimsEveryControl) {
+    const std::weak_ptr<PermissionsVC> screen = MainViewControllerPeer::permissionsVC(*camera);
+    ASSERT_EQ(std::dynamic_pointer_cast<PermissionsVC>(camera->presentedViewController()), screen.lock());
+    const auto before = foundation::Date::now();
+    camera->permissionsFinished(2);
+    EXPECT_EQ(screen.lock()->modalTransitionStyle(), ui::ModalTransitionStyle::crossDissolve);
+    drainCameraQueues(*camera);
+    dispatch::Clock::advance(1.0);
+
+    // Gone from the screen and from memory once it has faded.
+    EXPECT_EQ(camera->presentedViewController(), nullptr);
+    EXPECT_TRUE(screen.expired());
+
+    // The moment is stored in full, so that a later day can tell how long ago it was.
+    const auto stored = defaults::UserDefaults::standard()->stringValue("FistAppLaunchTimeStamp");
+    ASSERT_TRUE(stored);
+    const auto moment = FirstLaunchTimeStamp::parse(*stored);
+    ASSERT_TRUE(moment) << *stored;
+    EXPECT_LT(std::abs(moment->timeIntervalSince(before)), 2.0);
+
+    // The denied screen says why and offers the way to the settings; every capture control,
+    // the lens picker among them, is dimmed and deaf.
+    const auto denied = MainViewControllerPeer::cameraPermissionsDeniedVC(*camera);
+    ASSERT_NE(denied, nullptr);
+    EXPECT_EQ(denied->parent(), camera);
+    EXPECT_EQ(denied->titleLabel()->text(), "Camera Access Denied");
+    EXPECT_EQ(denied->messageLabel()->text(), "Orvela requires access to camera in order to take photos.");
+    EXPECT_EQ(denied->systemPermissionButton()->title(), "PRIVACY SETTINGS");
+    const std::shared_ptr<ui::View> dimmed[] = {
+        MainViewControllerPeer::flashModeButton(*camera), MainViewControllerPeer::focusButton(*camera),
+        camera->exposureButton,                          MainViewControllerPeer::whiteBalanceButton(*camera),
+        camera->shutterButton,                            camera->cameraPicker};
+    for (std::size_t i = 0; i < std::size(dimmed); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(dimmed[i], nullptr);
+        EXPECT_DOUBLE_EQ(dimmed[i]->alpha(), 0.1);
+        EXPECT_FALSE(dimmed[i]->isUserInteractionEnabled());
+    }
+    EXPECT_DOUBLE_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->alpha(), 0);
 }
 
 TEST_F(FirstLaunchTest, TheQuickGuideButtonsSetOrClearTheScreensVisited) {

@@ -538,6 +538,44 @@ TEST_F(SessionEventsTest, TheDualPhotoOverlayTurnsRedWhenTheLensComesCloserThanP
     }
 }
 
+// The focus screen's ruler follows the lens while the camera focuses by itself, and only while
+// the screen is shown and takes reports; a locked lens is the user's and is not reported.
+TEST_F(SessionEventsTest, TheFocusRulerFollowsTheLensOnlyOutsideLockedFocus) {
+    const auto focusScreen = showScreen(std::make_shared<FocusScreenVC>());
+    camera->focusScreenVC = focusScreen;
+    const struct {
+        const char* name;
+        bool takes;
+        bool locked;
+        bool follows;
+    } cases[] = {
+        {"automatic, taking", true, false, true},
+        {"automatic, refusing", false, false, false},
+        {"locked, taking", true, true, false},
+    };
+    float lens = 0.2f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lens += 0.2f;
+        // The lens goes to a new place unseen by the screen, then the camera reports it.
+        focusScreen->setCanTakeStatusUpdates(false);
+        configure([&](capture::Device& d) { d.setFocusModeLocked(lens); });
+        dispatch::Clock::advance(0.5);
+        ASSERT_FLOAT_EQ(camera->videoDevice->lensPosition(), lens);
+        const double before = focusScreen->manualFocusDistance();
+        ASSERT_NE(static_cast<float>(before), lens);
+        focusScreen->setCanTakeStatusUpdates(c.takes);
+        if (!c.locked) configure([](capture::Device& d) { d.setFocusMode(capture::FocusMode::autoFocus); });
+        camera->lensPositionChanged();
+        dispatch::Clock::advance(0.5);
+        // An automatic focus pass may move the lens on: the ruler stays with it.
+        if (c.follows)
+            EXPECT_FLOAT_EQ(static_cast<float>(focusScreen->manualFocusDistance()), camera->videoDevice->lensPosition());
+        else
+            EXPECT_EQ(focusScreen->manualFocusDistance(), before);
+    }
+}
+
 // ---- The subject tracker ----------------------------------------------------------------------
 
 TEST_F(SessionEventsTest, TheTrackedSubjectMovesTheMarkAndTheFocusPoint) {
