@@ -18,8 +18,10 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/ui/FeedbackLog.h"
 #include "preview/PreviewView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -302,9 +304,12 @@ TEST_F(FocusOperationsTest, ATapFocusesThereAndTracksBySetting) {
         else
             camera->settings->removeObject("settingFocusTracking");
         device->clearRefusedWrites();
+        ui::FeedbackLog::shared().clear();
 
         camera->focusScreenTapToFocus(tap);
         settle();
+        // The tap is felt: one light impact.
+        EXPECT_THAT(ui::FeedbackLog::shared().descriptions(), ::testing::Contains("impact light"));
         EXPECT_EQ(device->focusPointOfInterest(), expected);
         EXPECT_EQ(device->focusMode() == capture::FocusMode::locked ? capture::FocusMode::autoFocus : device->focusMode(),
                   c.mode);
