@@ -11,6 +11,8 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "camera_screen/ShootingModeModel.h"
+#include "manual_screens/ExposureScreenVC.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "onboarding/PermissionsVC.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/Window.h"
 #include "common/SettingsKey.h"
 #include "preview/PreviewView.h"
+#include "preview/TapToFocusLayer.h"
 #include "settings/SettingsNC.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +227,26 @@ TEST_F(LifecycleHooksTest, TheFullBrightnessGoesBackOnlyWhenTheUserLeftItAtFull)
         camera->applicationWillResignActive();
         EXPECT_DOUBLE_EQ(screen->brightness(), c.after);
     }
+}
+
+// Leaving the foreground takes the exposure screen's bracket points away at once; they are not
+// left to come back with the application.
+TEST_F(LifecycleHooksTest, ResigningActiveTakesTheBracketPointsAwayAtOnce) {
+    camera->shootingModeModel().set(ShootingMode::bracket, false);
+    const auto exposure = MainViewControllerPeer::exposureScreenVC(*camera);
+    ASSERT_NE(exposure, nullptr);
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
+    const gfx::Point at{195, 300};
+    const auto touch = window->touchBegan(at);
+    dispatch::Clock::advance(0.05);
+    window->touchEnded(at, touch);
+    dispatch::Clock::advance(0.5);
+    ASSERT_TRUE(exposure->tapToExposeLayers()) << "a bracket tap places the points";
+    const auto points = *exposure->tapToExposeLayers();
+
+    camera->applicationWillResignActive();
+    EXPECT_FALSE(exposure->tapToExposeLayers());
+    for (const auto& point : points) EXPECT_EQ(point->superlayer(), nullptr);
 }
 
 TEST_F(LifecycleHooksTest, BackInTheForegroundGeotaggingFollowsTheLocationPermissionAndTheTile) {
