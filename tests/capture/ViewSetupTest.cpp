@@ -9,7 +9,11 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/DurationText.h"
 #include "manual_screens/ExposureScreenVC.h"
+#include "platform/layers/TextLayer.h"
 #include "preview/PreviewView.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,6 +54,19 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
     ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(*camera), nullptr);
     EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), 1);
     EXPECT_NE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture, nullptr);
+
+    // The strip over the control centre belongs to the exposure screen and reads the camera's ISO
+    // and duration from the start.
+    const auto strip = camera->controlStripView;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->activePreviewView, ActivePreviewViewController::defaultVC);
+    const auto values = strip->buttons().back();
+    ASSERT_TRUE(values->label1 && values->label1->attributedString());
+    ASSERT_TRUE(values->label2 && values->label2->attributedString());
+    const auto device = camera->videoDevice;
+    EXPECT_EQ(values->label1->attributedString()->string(), std::to_string(std::lround(device->ISO())));
+    EXPECT_EQ(values->label2->attributedString()->string(),
+              ControlStripView::formattedDuration(device->exposureDuration().seconds(), DurationText::localeSeparator()));
 }
 
 TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
