@@ -299,6 +299,19 @@ TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationPanelKeepsThePopupUnt
     EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
 }
 
+// Going to the background takes the popup away at once, even with the camera-information panel
+// up, which otherwise keeps it until the panel closes itself.
+TEST_F(ControlCenterPopupHandlingTest, TheBackgroundRemovesThePopupEvenWithTheCameraInformationUp) {
+    openFlashPopup();
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    popup->showCameraInfo();
+    ASSERT_TRUE(popup->isCameraInfoVisible());
+    camera->applicationDidEnterBackground();
+    EXPECT_FALSE(popup->isCameraInfoVisible());
+    EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera));
+    EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
+}
+
 TEST_F(ControlCenterPopupHandlingTest, AManualButtonWithNoScreenUpLeavesTheControlCentreUsable) {
     for (const auto screen : {ActivePreviewViewController::none, ActivePreviewViewController::cameraPermissionsDenied}) {
         camera->activePreviewVC = screen;
