@@ -21,6 +21,7 @@
 #include "platform/layers/Animation.h"
 #include "platform/layers/Layer.h"
 #include "platform/dispatch/Queue.h"
+#include "preview/PreviewView.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -310,6 +311,24 @@ TEST_F(ControlCenterPopupHandlingTest, TheBackgroundRemovesThePopupEvenWithTheCa
     EXPECT_FALSE(popup->isCameraInfoVisible());
     EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera));
     EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
+}
+
+// The camera-information panel lifts the preview and its overlays by the top inset and two
+// points and hides them with the control centre; lowered, all comes back as it was.
+TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationLiftsThePreviewByTheTopInsetAndTwo) {
+    const double top = MainViewControllerPeer::topSafeArea(*camera);
+    ASSERT_GT(top, 0);
+    camera->setPreviewRaisedForCameraInformation(true);
+    const auto lifted = gfx::AffineTransform::translation(0, -(top + 2));
+    EXPECT_EQ(camera->previewView->transform(), lifted);
+    EXPECT_EQ(camera->previewContainerView->transform(), lifted);
+    EXPECT_DOUBLE_EQ(camera->previewContainerView->alpha(), 0);
+    EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 0);
+    camera->setPreviewRaisedForCameraInformation(false);
+    EXPECT_EQ(camera->previewView->transform(), gfx::AffineTransform::identity());
+    EXPECT_EQ(camera->previewContainerView->transform(), gfx::AffineTransform::identity());
+    EXPECT_DOUBLE_EQ(camera->previewContainerView->alpha(), 1);
+    EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 1);
 }
 
 TEST_F(ControlCenterPopupHandlingTest, AManualButtonWithNoScreenUpLeavesTheControlCentreUsable) {
