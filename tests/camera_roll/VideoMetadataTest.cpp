@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cmath>
 #include <filesystem>
 
@@ -69,4 +71,47 @@ TEST(VideoMetadata, AMovieThatCannotBeReadGivesAnEmptyDictionary) {
     const auto probe = media::MovieProbe::probe(foundation::URL::fileURL("/no/such/movie.mov"));
     EXPECT_FALSE(probe.ok());
     EXPECT_EQ(VideoMetadata::dictionary(probe, VideoMetadata::AssetFacts{}).size(), 0u);
+}
+
+// The video's date as the camera writes dates (four-digit year, colons, to the whole second) and
+// its place as a photo's GPS block holds it: unsigned degrees with their hemisphere letters, the
+// equator and the prime meridian counting as south and west.
+TEST(VideoMetadata, TheDateIsWrittenToTheSecondAndThePlaceWithItsHemispheres) {
+    const fs::path dir = fs::path(ORVELA_TEST_OUTPUT_DIR) / "camera_roll" / "VideoMetadataPlaces";
+    fs::create_directories(dir);
+    const fs::path movie = dir / "clip.mov";
+    fs::remove(movie);
+    media::LivePhotoMovieWriter::Settings settings;
+    settings.frameRate = 10;
+    settings.duration = 1;
+    settings.stillDisplayTime = 0;
+    const auto frame = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    ASSERT_TRUE(media::LivePhotoMovieWriter(settings)
+                    .write(foundation::URL::fileURL(movie), std::vector<media::LivePhotoMovieWriter::Frame>(10, frame))
+                    .ok());
+    const auto probe = media::MovieProbe::probe(foundation::URL::fileURL(movie));
+    ASSERT_TRUE(probe.ok()) << probe.message;
+
+    VideoMetadata::AssetFacts facts;
+    facts.creationDate = foundation::Date(1'700'000'027.75);  // 47.75 s past a whole minute
+    const auto dated = VideoMetadata::dictionary(probe, facts);
+    const auto date = dated.find("{Exif}")->ifDictionary()->find("DateTimeOriginal")->stringValue().value_or("");
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}:\d{2}:\d{2} \d{2}:\d{2}:47)"))) << date;
+    EXPECT_EQ(dated.find("{GPS}"), nullptr) << "no place, no block";
+
+    struct Case {
+        double latitude, longitude;
+        const char* latitudeRef;
+        const char* longitudeRef;
+    };
+    for (const auto& c : {Case{48.85, 2.35, "N", "E"}, Case{-33.86, -70.65, "S", "W"}, Case{0, 0, "S", "W"}}) {
+        facts.place = location::Coordinate2D{c.latitude, c.longitude};
+        const auto info = VideoMetadata::dictionary(probe, facts);
+        const auto* gps = info.find("{GPS}")->ifDictionary();
+        ASSERT_TRUE(gps);
+        EXPECT_DOUBLE_EQ(*gps->find("Latitude")->doubleValue(), std::abs(c.latitude));
+        EXPECT_DOUBLE_EQ(*gps->find("Longitude")->doubleValue(), std::abs(c.longitude));
+        EXPECT_EQ(*gps->find("LatitudeRef")->stringValue(), c.latitudeRef);
+        EXPECT_EQ(*gps->find("LongitudeRef")->stringValue(), c.longitudeRef);
+    }
 }
