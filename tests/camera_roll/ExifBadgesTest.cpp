@@ -10,11 +10,13 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "artwork/MetadataBadges.h"
 #include "artwork/MetadataGlyphs.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/RecordingContext.h"
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,5 +133,47 @@ TEST(PeekingEXIFSummary, FiveLabelsInACentredRowThatFollowTheTextSize) {
             EXPECT_EQ(labels[i]->layer()->shadowOpacity(), style == ui::UserInterfaceStyle::dark ? 1 : 0) << i;
         }
         ui::Screen::reset();
+    }
+}
+
+// The badge layer's drawing pass makes its context the current one for the routine of its number,
+// hands it its text, and gives the context back afterwards; a number without a routine paints
+// nothing.
+TEST(ExifAssetLayer, DrawsTheBadgeOfItsNumberIntoItsOwnContext) {
+    using Op = gfx::RecordingContext::Op;
+    const auto paints = [](const gfx::RecordingContext& recording) {
+        std::vector<std::tuple<Op, gfx::Rect, std::string>> out;
+        for (const auto& op : recording.operations())
+            if (op.op == Op::fill || op.op == Op::stroke || op.op == Op::text || op.op == Op::image)
+                out.emplace_back(op.op, op.devicePath.bounds(), op.text);
+        return out;
+    };
+    ASSERT_EQ(gfx::currentContext(), nullptr);
+    const std::pair<int, std::optional<std::string>> cases[] = {
+        {1, "DNG"}, {2, "MWB"}, {3, "P3"}, {4, std::nullopt}, {5, "DEPTH MAP"}, {6, "On"}, {7, "HDR"}, {8, std::nullopt},
+    };
+    for (const auto& [number, text] : cases) {
+        SCOPED_TRACE(number);
+        const auto layer = std::make_shared<ExifAssetLayer>();
+        layer->setIconNumber(number);
+        layer->setString(text);
+        const auto drawn = std::make_shared<gfx::RecordingContext>();
+        layer->drawInContext(*drawn);
+        EXPECT_EQ(gfx::currentContext(), nullptr) << "the layer gives its context back";
+        const auto direct = std::make_shared<gfx::RecordingContext>();
+        {
+            gfx::ContextScope scope(direct);
+            drawExifAssetLayerIcon(number, text);
+        }
+        EXPECT_FALSE(paints(*drawn).empty());
+        EXPECT_EQ(paints(*drawn), paints(*direct));
+    }
+    for (const int number : {0, 9, -1}) {
+        const auto layer = std::make_shared<ExifAssetLayer>();
+        layer->setIconNumber(number);
+        layer->setString("DNG");
+        const auto drawn = std::make_shared<gfx::RecordingContext>();
+        layer->drawInContext(*drawn);
+        EXPECT_TRUE(paints(*drawn).empty()) << number;
     }
 }
