@@ -88,6 +88,23 @@ TEST(ControlCenterModeIcons, SnappedGroupShiftsTheCentreAtOddSizes) {
     expectRectNear(moved.devicePath.bounds(), still.devicePath.bounds().offsetBy(8, 16), 1e-9);
 }
 
+TEST(ControlCenterModeIcons, GroupHeightFollowsTheWidthOnATallFrame) {
+    // 64 wide and 80 high: the group's top is floor(20 + 0.5) = 20 but its bottom edge comes from
+    // the width, floor(48 + 0.5) = 48, so it is 32 by 28, not 32 by 40. The scale mark, snapped
+    // in that group, is 2 by 8 units at (39, 23).
+    const auto ops = paints(*record(drawControlCenterWhiteBalanceAutoIcon, {0, 0, 64, 80}));
+    ASSERT_EQ(ops.size(), 3u);
+    expectRectNear(ops[2].path.bounds(), {39, 23, 2, 8}, 1e-9);
+    // The thermometer's outline reaches the group's top and bottom edges (its stroke's centre
+    // line): 20 to 48 down.
+    EXPECT_NEAR(ops[0].path.bounds().minY(), 20, 1e-9);
+    EXPECT_NEAR(ops[0].path.bounds().maxY(), 48, 1e-9);
+    // Its tube meets the bulb with round joins; the focus frame keeps the default joins.
+    EXPECT_EQ(ops[0].path.lineJoinStyle, gfx::LineJoin::round);
+    const auto focus = paints(*record(drawControlCenterFocusAutoIcon, kFrame));
+    EXPECT_EQ(focus[0].path.lineJoinStyle, gfx::Path().lineJoinStyle);
+}
+
 TEST(ControlCenterModeIcons, LockedFormsCoverTheSameAreaInOrange) {
     const Color orange = Color::named("Orange")->resolved();
     for (const Pair& pair : kPairs) {

@@ -169,6 +169,69 @@ TEST(SettingsPreferenceIcons, BellKnobClapperAndSwitchesInPixels) {
     EXPECT_TRUE(pixelNear(switches.pixelAtPoint({23, 22}), tintDark(), 2));  // its dark track
 }
 
+TEST(SettingsPreferenceIcons, FillRulesOpenBoxAndTheStateLeftBehind) {
+    const Rect frame{0, 0, 64, 64};
+    // The bell's knob and clapper and the speech bubble fill by the even-odd rule; the bodies,
+    // discs, tracks and knobs of the others by non-zero.
+    struct Rule {
+        const char* name;
+        void (*draw)(const Rect&);
+        std::vector<bool> evenOddFills;
+    };
+    const Rule rules[] = {
+        {"sun", drawSettingsMaxScreenBrightnessIcon, {false}},
+        {"bell", drawSettingsFocusSignalIcon, {false, true, true}},
+        {"bulb", drawSettingsViewTutorialIcon, {false, false}},
+        {"switches", drawSettingsPrivacySettingsIcon, {false, false, false, false}},
+        {"bubble", drawSettingsRateOrvelaIcon, {true, false, false, false}},
+    };
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        std::vector<bool> seen;
+        for (const auto& op : paints(*record(rule.draw, frame)))
+            if (op.op == Op::fill) seen.push_back(op.path.usesEvenOddFillRule);
+        EXPECT_EQ(seen, rule.evenOddFills);
+    }
+
+    // The share box is one open path (no close) with the default join and butt caps; the arrow
+    // is closed and round-joined.
+    const auto share = paints(*record(drawSettingsShareOrvelaIcon, frame));
+    ASSERT_EQ(share.size(), 2u);
+    const Path& box = share[0].path;
+    EXPECT_EQ(box.subpathCount(), 1u);
+    for (const auto& e : box.elements()) EXPECT_NE(e.type, gfx::PathElementType::closeSubpath);
+    EXPECT_EQ(box.lineJoinStyle, gfx::Path().lineJoinStyle);
+    EXPECT_EQ(box.lineCapStyle, gfx::LineCap::butt);
+    expectPointNear(box.elements().front().endPoint(), {16.5 + 31 * 0.74522, 8 + 46 * 0.34783}, 1e-9);
+    expectPointNear(box.elements().back().endPoint(), {16.5 + 31 * 0.25478, 8 + 46 * 0.34783}, 1e-9);
+    EXPECT_EQ(share[1].path.elements().back().type, gfx::PathElementType::closeSubpath);
+    EXPECT_EQ(share[1].path.lineJoinStyle, gfx::LineJoin::round);
+
+    // The sun's diagonal rays: upper right, lower left, upper left, lower right, miter limit 10.
+    const auto rays = paints(*record(drawSettingsMaxScreenBrightnessIcon, frame))[3].path;
+    EXPECT_EQ(rays.miterLimit, 10);
+    ASSERT_EQ(rays.subpathCount(), 4u);
+    const gfx::Point starts[] = {{0.85355, 0.14645}, {0.24287, 0.75713}, {0.14645, 0.14645}, {0.75713, 0.75713}};
+    for (std::size_t i = 0; i < 4; ++i)
+        expectPointNear(rays.elements()[4 * i].endPoint(), {10 + 44 * starts[i].x, 10 + 44 * starts[i].y}, 1e-9);
+
+    // No routine saves, restores, transforms or clips, and the colours it set stay set: the bulb
+    // ends on its "Tint" stroke with its "Tint Dark" fill still in force.
+    for (const Named& routine : kRoutines) {
+        SCOPED_TRACE(routine.name);
+        const auto rec = record(routine.draw, frame);
+        EXPECT_EQ(rec->gStateDepth(), 0);
+        EXPECT_TRUE(rec->ctm().isIdentity());
+        for (const auto& op : rec->operations()) {
+            EXPECT_NE(op.op, Op::clip);
+            EXPECT_NE(op.op, Op::clipRect);
+        }
+    }
+    const auto bulb = record(drawSettingsViewTutorialIcon, frame);
+    EXPECT_EQ(bulb->fillColor(), tintDark());
+    EXPECT_EQ(bulb->strokeColor(), tint());
+}
+
 TEST(SettingsPreferenceIcons, NothingIsDrawnWithoutContextRoomOrAColour) {
     const Rect frame{0, 0, 64, 64};
     for (const Named& routine : kRoutines) {
