@@ -113,6 +113,36 @@ TEST_F(QuickGuidePageTest, TheCaptionsComeOneAfterAnotherEachWithItsLine) {
     }
 }
 
+// After a turn the page lays its targets out for its new size and redraws every line it shows to
+// them; a hidden line keeps its old path, and the page comes back into sight.
+TEST_F(QuickGuidePageTest, RedrawingRoutesTheShownLinesToTheNewTargets) {
+    useSystem(18);
+    show(1);
+    page->entryAnimation2();
+    Clock::advance(6);
+    std::vector<std::shared_ptr<layers::ShapeLayer>> lines;
+    for (const auto& layer : page->view()->layer()->sublayers())
+        if (const auto line = std::dynamic_pointer_cast<layers::ShapeLayer>(layer)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    // On a notched phone every target of the focus page starts at the page's bottom edge, so each
+    // line ends 4 points above it.
+    for (const auto& line : lines) EXPECT_DOUBLE_EQ(line->path().bounds().maxY(), 520 - 4);
+
+    lines[0]->setHidden(true);
+    page->view()->setAlpha(0);
+    page->view()->setFrame({0, 49, 390, 400});
+    window->layoutIfNeeded();
+    page->redrawLines();
+    EXPECT_DOUBLE_EQ(lines[0]->path().bounds().maxY(), 520 - 4) << "a hidden line is left alone";
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_DOUBLE_EQ(lines[i]->path().bounds().maxY(), 400 - 4);
+    EXPECT_EQ(page->view()->alpha(), 1);
+    // The final line, not drawn yet, is not made by the redraw.
+    int shapes = 0;
+    for (const auto& layer : page->view()->layer()->sublayers())
+        shapes += std::dynamic_pointer_cast<layers::ShapeLayer>(layer) != nullptr;
+    EXPECT_EQ(shapes, 4);
+}
+
 // Step 3 draws the final line to the marked button on every page but the default one; the press
 // pictures pulse on both.
 TEST_F(QuickGuidePageTest, TheFinalLineIsDrawnOnEveryPageButTheDefaultOne) {
