@@ -670,6 +670,26 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardScreenClosesAfterTheGainsAndAl
     }
 }
 
+// Any external request closes an open gray card the way its Cancel does: the controls fade, the
+// overlay goes, and the card is removed.
+TEST_F(ManualExposureWhiteBalanceTest, AnExternalRequestClosesAnOpenGrayCard) {
+    const auto shown = showGrayCard();
+    const auto& screen = shown.screen;
+    const auto& grayCard = shown.grayCard;
+    grayCard->animateControlsIn();
+    grayCard->didAnimateControlsIn();
+    dispatch::Clock::advance(0.6);
+    ASSERT_TRUE(MainViewControllerPeer::mwbOverlayShapeLayer(*camera));
+    camera->handleExternalRequest("a request of no known kind");
+    EXPECT_TRUE(grayCard->isClosing());
+    EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(grayCard->manualWBLabel->alpha(), 0);
+    EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
+    EXPECT_EQ(screen->manualWBVC(), nullptr);
+    EXPECT_EQ(grayCard->view()->superview(), nullptr);
+}
+
 // After Set the window turns grey and the card's controls fade; only then does the overlay open
 // out, as the card's closing takes it away.
 TEST_F(ManualExposureWhiteBalanceTest, AfterSetTheGreyWindowStaysWhileTheGrayCardsControlsFade) {

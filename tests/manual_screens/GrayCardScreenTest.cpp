@@ -194,9 +194,12 @@ protected:
     }
 
     std::shared_ptr<ManualWBScreenVC> open(const std::string& profile) {
+        return open(*device::DeviceProfile::load(profile));
+    }
+    std::shared_ptr<ManualWBScreenVC> open(const device::DeviceProfile& profile) {
         ui::Application::resetShared();
         ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(profile));
         window = ui::Window::make();
         const auto root = std::make_shared<ui::ViewController>();
         window->setRootViewController(root);
@@ -260,6 +263,22 @@ TEST_F(GrayCardOnDeviceTest, TheInstructionFollowsTheTextSizeWithinItsLimits) {
     EXPECT_LT(small, standard);
     EXPECT_DOUBLE_EQ(sizeAt(ui::ContentSizeCategory::extraSmall), small);
     EXPECT_DOUBLE_EQ(sizeAt(ui::ContentSizeCategory::large), standard);
+}
+
+// Before version 15 the instruction follows the reader's text size the whole way.
+TEST_F(GrayCardOnDeviceTest, BeforeVersion15TheInstructionHasNoTextSizeLimits) {
+    auto profile = *device::DeviceProfile::load("phone-notched");
+    profile.systemVersion = device::SystemVersion(14);
+    const auto card = open(profile);
+    const auto sizeAt = [&](ui::ContentSizeCategory category) {
+        ui::Screen::main()->setPreferredContentSizeCategory(category);
+        window->updateTraits();
+        return card->manualWBLabel->font().pointSize();
+    };
+    const double extraExtraLarge = sizeAt(ui::ContentSizeCategory::extraExtraLarge);
+    EXPECT_GT(sizeAt(ui::ContentSizeCategory::accessibilityExtraExtraExtraLarge), extraExtraLarge);
+    const double small = sizeAt(ui::ContentSizeCategory::small);
+    EXPECT_LT(sizeAt(ui::ContentSizeCategory::extraSmall), small);
 }
 
 }  // namespace
