@@ -39,6 +39,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/watch/Session.h"
+#include "platform/widgets/WidgetCenter.h"
 #include "preview/PreviewView.h"
 #include "settings/SettingsNC.h"
 
@@ -51,6 +52,14 @@ void sendReady(const std::shared_ptr<watch::Session>& session, bool ready) {
         return;
     if (!session->updateApplicationContext({{"iPhoneAppReady", ready}}))
         foundation::logDebug("Something went wrong");
+}
+
+// The widgets that show the last photo's details and the day's light are told to ask again, the
+// photo one first, whenever the application leaves the screen or ends. The widget extension runs
+// in its own process, which builds its timelines anew each time it starts; the reload reaches the
+// widget hosts of this one.
+void reloadWidgetTimelines() {
+    for (const char* kind : {"Exif_Widget", "Golden_Hour_Widget"}) widgets::WidgetCenter::shared().reloadTimelines(kind);
 }
 
 }  // namespace main_view_controller_lifecycle
@@ -91,19 +100,21 @@ void MainViewController::applicationDidEnterBackground() {
     CapturesInFlightTask::start(*this);
     endFocusTracking(true);
 
+    // A lit torch goes out, the flash button shows the flash mode again and the next torch starts
+    // at full strength; an unlit one leaves the button and the level as they are.
+    if (flashModeButton && videoDevice && videoDevice->isTorchActive()) updateFlashModeButton();
+
     // Control centre: the popup goes at once (on a tablet the camera-information panel first
-    // gives back the control centre and the manual screen it hid), and the flash button shows the
-    // flash mode again with the torch out.
+    // gives back the control centre and the manual screen it hid).
     if (controlCenterPopup) {
         if (controlCenterPopup->isCameraInfoVisible() &&
-            ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
+            ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
             controlCenterView->setAlpha(1);
             if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
         }
         controlCenterPopup->markCameraInfoClosed();
         removeControlCenterPopup(false);
     }
-    if (flashModeButton) updateFlashModeButton();
 
     // What this camera offers, for the application group; neither flag is ever cleared.
     const bool livePhoto = photoOutput && photoOutput->isLivePhotoCaptureSupported();
@@ -129,6 +140,7 @@ void MainViewController::applicationDidEnterBackground() {
             if (const auto self = weak.lock()) self->resetZoomToNative();
         });
     }
+    main_view_controller_lifecycle::reloadWidgetTimelines();
 }
 
 void MainViewController::resetZoomToNative() {
@@ -162,17 +174,19 @@ void MainViewController::applicationWillEnterForeground() {
 void MainViewController::applicationWillTerminate() {
     foundation::logDebug("APP WILL TERMINATE");
     main_view_controller_lifecycle::sendReady(watchSession, false);
+    main_view_controller_lifecycle::reloadWidgetTimelines();
 }
 
 void MainViewController::prepareVolumeCapture() {
     if (!ui::Device::current()->isSystemVersionAtLeast(17, 2)) {
         if (!audioSession) return;
         volumeCapture_->initialVolume = audioSession->outputVolume();
-        // The volume never rests at either end, so that both buttons move it.
+        // The volume never rests at either end, so that both buttons move it; the application moves
+        // it only through the hidden volume slider.
         if (volumeCapture_->initialVolume > 0.99999f || volumeCapture_->initialVolume < 1e-5f) {
             volumeCapture_->initialVolume = volumeCapture_->initialVolume > 0.99999f ? 0.99999f : 1e-5f;
             volumeCapture_->isAdjustingInitialVolume = true;
-            audioSession->setSystemOutputVolume(volumeCapture_->initialVolume);
+            setVolumeSlider(volumeCapture_->initialVolume);
         }
     }
     volumeSnapPossible = true;

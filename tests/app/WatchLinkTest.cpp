@@ -120,6 +120,33 @@ TEST_F(WatchLinkTest, WithoutTheWatchAppActivationPublishesNothing) {
     EXPECT_FALSE(WatchPeer::receivedApplicationContext());
 }
 
+// The watch hears "not ready" when the camera goes to the background or ends and "ready" when it
+// comes back to the foreground; without the watch app it hears nothing.
+TEST_F(WatchLinkTest, TheApplicationsStatesReachTheWatchAsReadyOrNot) {
+    const struct {
+        const char* name;
+        void (MainViewController::*hook)();
+        bool ready;
+    } cases[] = {
+        {"background", &MainViewController::applicationDidEnterBackground, false},
+        {"foreground", &MainViewController::applicationWillEnterForeground, true},
+        {"terminate", &MainViewController::applicationWillTerminate, false},
+    };
+    for (const bool installed : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (installed ? " with the watch app" : " without the watch app"));
+            WatchPeer::reset();
+            WatchPeer::setWatchAppInstalled(installed);
+            ((*h.camera).*c.hook)();
+            settle();
+            if (installed)
+                EXPECT_EQ(WatchPeer::receivedApplicationContext(), (ValueDictionary{{"iPhoneAppReady", c.ready}}));
+            else
+                EXPECT_FALSE(WatchPeer::receivedApplicationContext());
+        }
+    }
+}
+
 TEST_F(WatchLinkTest, TheReadyQuestionIsAlwaysAnsweredYesAndTakesPrecedenceOverACapture) {
     MainViewControllerPeer::volumeSnapPossible(*h.camera) = true;
     EXPECT_THAT(ask({{"isiPhoneAppReady", false}}), ElementsAre(ValueDictionary{{"isiPhoneAppReady", true}}));

@@ -383,5 +383,28 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
     capture::Device::resetAll();
 }
 
+// Leaving for the background takes the popup away at once; on a tablet the camera-information
+// panel first gives back the control centre and the manual screen it hid.
+TEST(CameraInfoOnATablet, LeavingForTheBackgroundClosesThePanelAndGivesTheControlCentreBack) {
+    capture::Authorization::reset();
+    CameraScreenHarness harness(loadProfile("tablet"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(), camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});
+    dispatch::Clock::advance(1);
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    ASSERT_TRUE(popup && popup->isCameraInfoVisible());
+    const auto screen = camera->activePreviewScreenView();
+    ASSERT_TRUE(screen);
+    ASSERT_LT(camera->controlCenterView->alpha(), 0.01);
+
+    camera->applicationDidEnterBackground();
+    EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera)) << "removed without animation";
+    EXPECT_FALSE(popup->isCameraInfoVisible());
+    EXPECT_EQ(camera->controlCenterView->alpha(), 1);
+    EXPECT_EQ(screen->alpha(), 1);
+    capture::Device::resetAll();
+}
+
 }  // namespace
 }  // namespace control_center_popup_handling_tests

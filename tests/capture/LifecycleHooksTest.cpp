@@ -15,6 +15,10 @@
 #include "manual_screens/ExposureScreenVC.h"
 #include "onboarding/CameraPermissionsDeniedVC.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
+#include "common/AlertButton.h"
+#include "common/AlertVC.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "onboarding/PermissionsVC.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -33,6 +37,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/widgets/Views.h"
+#include "platform/widgets/WidgetHost.h"
+#include "common/ControlCenterButtonType.h"
+#include "camera_screen/ControlCenterButton.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "common/SettingsKey.h"
 #include "preview/PreviewView.h"
 #include "preview/TapToFocusLayer.h"
@@ -191,21 +200,122 @@ TEST_F(LifecycleHooksTest, LeavingForTheBackgroundPutsTheTorchOutAndRecordsWhatT
     group->removeObject(settings_key::isDepthAvailable);
     const auto device = camera->videoDevice;
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->lockForConfiguration());
-    ASSERT_TRUE(device->setTorchModeOn(0.5f));
-    device->unlockForConfiguration();
-    MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = 0.5f;
+    const auto button = MainViewControllerPeer::flashModeButton(*camera);
+    ASSERT_NE(button, nullptr);
+    using T = ControlCenterButtonType;
+    const struct {
+        const char* name;
+        bool lit;
+        float levelAfter;
+        T buttonAfter;
+    } cases[] = {
+        // A torch left burning would light the room while the camera is away; the next torch
+        // starts at full strength and the button shows the flash mode (off) again.
+        {"lit", true, 1.0f, T::flashModeButtonOff},
+        // A torch turned down to nothing is out already: the level and the button stay.
+        {"unlit", false, 0.3f, T::flashModeButtonTorch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainViewControllerPeer::flashMode(*camera) = capture::FlashMode::off;
+        ASSERT_TRUE(device->lockForConfiguration());
+        if (c.lit)
+            ASSERT_TRUE(device->setTorchModeOn(0.5f));
+        else
+            device->setTorchMode(capture::TorchMode::off);
+        device->unlockForConfiguration();
+        MainViewControllerPeer::controlCenterTorch(*camera).torchLevel = c.lit ? 0.5f : 0.3f;
+        button->setButtonType(T::flashModeButtonTorch);
 
-    camera->applicationDidEnterBackground();
-    drainCameraQueues(*camera);
+        camera->applicationDidEnterBackground();
+        drainCameraQueues(*camera);
 
-    // A torch left burning would light the room while the camera is away; the next torch starts
-    // at full strength.
-    EXPECT_FALSE(device->isTorchActive());
-    EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, 1.0f);
+        EXPECT_FALSE(device->isTorchActive());
+        EXPECT_FLOAT_EQ(MainViewControllerPeer::controlCenterTorch(*camera).torchLevel, c.levelAfter);
+        EXPECT_EQ(button->buttonType(), c.buttonAfter);
+    }
     // The notched phone takes Live Photos and has a second back lens.
     EXPECT_EQ(group->boolValue(settings_key::isLivePhotoAvailable), true);
     EXPECT_EQ(group->boolValue(settings_key::isDepthAvailable), true);
+}
+
+// The camera goes back to the zoom it was chosen at while the application is away, except in
+// depth mode, whose zoom the depth preview keeps.
+TEST_F(LifecycleHooksTest, LeavingForTheBackgroundReturnsTheZoomToTheCamerasOwnUnlessInDepthMode) {
+    const auto device = camera->videoDevice;
+    ASSERT_NE(device, nullptr);
+    const struct {
+        ShootingMode mode;
+        double native;
+        double after;
+    } cases[] = {{ShootingMode::singleShot, 1.0, 1.0}, {ShootingMode::singleShot, 2.0, 2.0}, {ShootingMode::depth, 1.0, 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(shooting_mode::rawValue(c.mode)) + " at " + std::to_string(c.native));
+        camera->shootingModeModel().set(c.mode, false);
+        MainViewControllerPeer::nativeZoomFactor(*camera) = c.native;
+        ASSERT_TRUE(device->lockForConfiguration());
+        device->setVideoZoomFactor(3.0);
+        device->unlockForConfiguration();
+
+        camera->applicationDidEnterBackground();
+        drainCameraQueues(*camera);
+        EXPECT_DOUBLE_EQ(device->videoZoomFactor(), c.after);
+    }
+    camera->shootingModeModel().set(ShootingMode::singleShot, false);
+}
+
+// The photo-details widget and then the golden-hour widget ask for new timelines when the camera
+// leaves the screen and when the application ends; the other widgets are left alone.
+TEST_F(LifecycleHooksTest, LeavingTheScreenOrEndingReloadsThePhotoAndGoldenHourWidgets) {
+    struct Entry {
+        foundation::Date date;
+        std::optional<widgets::TimelineEntryRelevance> relevance() const { return std::nullopt; }
+    };
+    std::vector<std::string> asked;
+    class Provider : public widgets::TimelineProvider<Entry> {
+    public:
+        Provider(std::string kind, std::vector<std::string>& asked) : kind_(std::move(kind)), asked_(asked) {}
+        Entry placeholder(const widgets::TimelineProviderContext&) override { return {foundation::Date::now()}; }
+        void getSnapshot(const widgets::TimelineProviderContext&, std::function<void(Entry)> done) override {
+            done({foundation::Date::now()});
+        }
+        void getTimeline(const widgets::TimelineProviderContext&, std::function<void(widgets::Timeline<Entry>)> done) override {
+            asked_.push_back(kind_);
+            done({{{foundation::Date::now()}}, widgets::TimelineReloadPolicy::never()});
+        }
+
+    private:
+        std::string kind_;
+        std::vector<std::string>& asked_;
+    };
+    const auto view = [](const Entry&) { return widgets::Text("entry"); };
+    std::vector<widgets::WidgetConfiguration> list;
+    // Listed in another order than the reloads come.
+    for (const char* kind : {"Golden_Hour_Widget", "Orvela_Widget", "Exif_Widget"})
+        list.push_back(widgets::StaticConfiguration(kind, std::make_shared<Provider>(kind, asked), view));
+    widgets::WidgetHost host(list, widgets::WidgetHost::Options{});
+    for (const char* kind : {"Golden_Hour_Widget", "Orvela_Widget", "Exif_Widget"})
+        ASSERT_TRUE(host.timeline(kind, widgets::WidgetFamily::systemSmall));
+
+    const struct {
+        const char* name;
+        void (MainViewController::*hook)();
+        std::vector<std::string> reloaded;
+    } cases[] = {
+        {"background", &MainViewController::applicationDidEnterBackground, {"Exif_Widget", "Golden_Hour_Widget"}},
+        {"terminate", &MainViewController::applicationWillTerminate, {"Exif_Widget", "Golden_Hour_Widget"}},
+        {"resign active", &MainViewController::applicationWillResignActive, {}},
+        {"foreground", &MainViewController::applicationWillEnterForeground, {}},
+        {"active", &MainViewController::applicationDidBecomeActive, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        ((*camera).*c.hook)();
+        drainCameraQueues(*camera);
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(asked, c.reloaded);
+    }
 }
 
 TEST_F(LifecycleHooksTest, TheFullBrightnessGoesBackOnlyWhenTheUserLeftItAtFull) {
@@ -634,6 +744,33 @@ TEST_F(FirstLaunchTest, TheScreenDissolvesAwayIsReleasedAndARefusalDimsEveryCont
         EXPECT_FALSE(dimmed[i]->isUserInteractionEnabled());
     }
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->alpha(), 0);
+}
+
+// Access granted: once the screen is set up the quick guides are offered, with their icon, texts
+// and two buttons, in the alert's own presentation; each button does its part.
+TEST_F(FirstLaunchTest, GrantedAccessOffersTheQuickGuides) {
+    capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
+    camera->permissionsFinished(3);
+    drainCameraQueues(*camera);
+    dispatch::Clock::advance(1.0);
+    const auto alert = std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleMain()->text(), "Would you like to see a few helpful tips?");
+    EXPECT_EQ(alert->body()->text(), "You can always see them later by going to Settings.");
+    EXPECT_EQ(alert->button1()->currentTitle(), "VIEW QUICK GUIDES");
+    ASSERT_TRUE(alert->button2());
+    EXPECT_EQ(alert->button2()->currentTitle(), "NOT NOW");
+    EXPECT_EQ(alert->iconWidth(), 40);
+    EXPECT_EQ(alert->iconTopMargin(), 8);
+    ASSERT_TRUE(alert->iconView()->image());
+    EXPECT_EQ(alert->iconView()->image()->size(), (gfx::Size{32, 32}));
+    EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
+
+    const auto settings = defaults::UserDefaults::standard();
+    alert->button2Pressed(*alert->button2());
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(settings->boolValue("defaultScreenVisited"), true);
+    EXPECT_EQ(settings->boolValue("wbScreenVisited"), true);
 }
 
 TEST_F(FirstLaunchTest, TheQuickGuideButtonsSetOrClearTheScreensVisited) {

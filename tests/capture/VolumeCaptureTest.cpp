@@ -129,6 +129,21 @@ TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillG
     EXPECT_EQ(camera->captures, 1);
 }
 
+// The application can move the system volume only through the hidden volume slider: without it
+// the level stays where the user left it, though the starting level is still kept off the top.
+TEST_F(VolumeCaptureTest, WithoutTheHiddenSliderTheLevelIsNotMoved) {
+    MainViewControllerPeer::volumeCapture(*camera).volumeView.reset();
+    capture::AudioSession::shared()->setSystemOutputVolume(1.0f);
+    dispatch::Clock::advance(0);
+    ASSERT_FLOAT_EQ(volume(), 1.0f);
+    camera->prepareVolumeCapture();
+    dispatch::Clock::advance(0);
+    EXPECT_FLOAT_EQ(volume(), 1.0f);
+    EXPECT_FLOAT_EQ(MainViewControllerPeer::volumeCapture(*camera).initialVolume, 0.99999f);
+    EXPECT_TRUE(MainViewControllerPeer::volumeCapture(*camera).isAdjustingInitialVolume);
+    EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
+}
+
 TEST_F(VolumeCaptureTest, AtFullVolumeTheLevelMovesJustBelowTheTop) {
     TearDown();
     start(1.0f);
