@@ -165,8 +165,10 @@ void MainViewController::configureSession() {
             photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
             photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
         }
-        if (format && !format->supportedDepthDataFormats().empty()) {
-            adoptDepthFrameDuration(*videoDevice, *format->supportedDepthDataFormats().front());
+        // The frame rate of the depth format the camera already has; a camera without one gets it
+        // with the depth output below.
+        if (photoOutput->isDepthDataDeliverySupported()) {
+            if (const auto depthFormat = videoDevice->activeDepthDataFormat()) adoptDepthFrameDuration(*videoDevice, *depthFormat);
         }
         // A failure there has already committed the configuration.
         if (!configureDepthDataOutput(false)) return;

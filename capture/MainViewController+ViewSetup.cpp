@@ -33,6 +33,8 @@
 #include "platform/watch/Session.h"
 #include "preview/PreviewView.h"
 
+#include <sstream>
+
 void MainViewController::setupViews() {
     foundation::logDebug("setupViews");
 
@@ -97,11 +99,14 @@ void MainViewController::setupViews() {
     const bool offersHEVC = photoOutput && photo_settings_formats::offersHEVC(*photoOutput);
     fileFormats_->set(format.value_or(offersHEVC ? FileFormat::heif : FileFormat::jpg), false);
 
+    // The flash button, and the flash mode the photo output watches scenes for, follow the mode.
     if (videoDevice && videoDevice->hasFlash()) {
         if (const auto stored = settings->integerValue<int>(settings_key::flashMode))
             if (const auto mode = capture::flash_mode::fromRaw(*stored)) flashMode = *mode;
+        updateFlashModeButton();
     } else {
         flashMode = capture::FlashMode::off;
+        updateFlashModeButton();
         flashModeButton->setAlpha(0);
         flashModeButton->setUserInteractionEnabled(false);
     }
@@ -134,5 +139,19 @@ void MainViewController::setupViews() {
         watchSession = watch::Session::defaultSession();
         watchSession->setDelegate(weakSelf().lock());
         watchSession->activate();
+    }
+
+    // What the chosen camera's format offers, for the console.
+    if (ui::Device::current()->isSystemVersionAtLeast(16) && videoDevice) {
+        if (const auto active = videoDevice->activeFormat()) {
+            std::ostringstream zooms;
+            std::ostringstream sizes;
+            for (const double factor : active->secondaryNativeResolutionZoomFactors())
+                zooms << (zooms.tellp() > 0 ? ", " : "") << factor;
+            for (const auto& size : active->supportedMaxPhotoDimensions())
+                sizes << (sizes.tellp() > 0 ? ", " : "") << size.width << "x" << size.height;
+            foundation::logDebug("Zoom ", "[", zooms.str(), "]");
+            foundation::logDebug("Res ", "[", sizes.str(), "]");
+        }
     }
 }

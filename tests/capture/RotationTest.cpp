@@ -178,6 +178,9 @@ TEST_F(RotationTest, AnAppearanceInLandscapeTurnsThePhonesControlsAndTheNextPhot
         EXPECT_NEAR(angleOf(camera->cameraPicker), 0, 1e-9);
         EXPECT_NEAR(angleOf(MainViewControllerPeer::quickSettingsButton(*camera)), 0, 1e-9);
         EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), c.still);
+        const auto indicator = MainViewControllerPeer::maxResIndicator(*camera);
+        ASSERT_TRUE(indicator);
+        EXPECT_NEAR(indicator->valueForKeyPath("transform.rotation.z").doubleValue().value_or(NAN), c.angle, 1e-9);
     }
 }
 
@@ -203,6 +206,68 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidXConstraint(*camera)->constant(), bounds.size.width * 0.5 - 86 - 12);
     EXPECT_NEAR(angleOf(camera->shutterButton), kPi / 2, 1e-9);
     EXPECT_NEAR(folded(angleOf(camera->activePreviewScreenView())), kPi / 2, 1e-9);
+}
+
+// At each appearance a tablet lays the control centre out for the orientation it comes back in,
+// without the rotation's offset, turns its controls a quarter turn and sets the next photo's
+// orientation (portrait leaves it). What a turn while away had set is spoilt first, so that only
+// the appearance can have laid it.
+TEST_F(RotationTest, ATabletLaysTheControlCentreOutAtAnAppearanceInEachOrientation) {
+    struct Case {
+        ui::InterfaceOrientation orientation;
+        std::function<double(double W, double H)> width, midX, midY;
+        double container;
+        capture::VideoOrientation still;
+    };
+    const auto zero = [](double, double) { return 0.0; };
+    const Case cases[] = {
+        {ui::InterfaceOrientation::portrait, [](double, double H) { return H; },
+         [](double W, double) { return W * 0.5 - 86; }, zero, -kPi / 2, capture::VideoOrientation::landscapeLeft},
+        {ui::InterfaceOrientation::portraitUpsideDown, [](double, double H) { return H; },
+         [](double W, double) { return W * -0.5 + 86; }, zero, kPi / 2, capture::VideoOrientation::portraitUpsideDown},
+        {ui::InterfaceOrientation::landscapeRight, [](double W, double) { return W; }, zero,
+         [](double, double H) { return H * 0.5 - 86; }, 0, capture::VideoOrientation::landscapeRight},
+        {ui::InterfaceOrientation::landscapeLeft, [](double W, double) { return W; }, zero,
+         [](double, double H) { return H * -0.5 + 86; }, kPi, capture::VideoOrientation::landscapeLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        CameraScreenHarness harness(loadProfile("tablet"));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        camera->beginAppearanceTransition(false, false);
+        camera->endAppearanceTransition();
+        window->setInterfaceOrientation(c.orientation, false);
+        dispatch::Clock::advance(0.5);
+        MainViewControllerPeer::cameraScreenLayout(*camera).controlCenterMidOffsetIpad = 12;
+        for (const auto& constraint : {MainViewControllerPeer::controlCenterWidthConstraint(*camera),
+                                       MainViewControllerPeer::controlCenterMidXConstraint(*camera),
+                                       MainViewControllerPeer::controlCenterMidYConstraint(*camera)})
+            constraint->setConstant(-1);
+        camera->controlCenterContainerView->setTransform(gfx::AffineTransform::rotation(1));
+        for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
+                 MainViewControllerPeer::flashModeButton(*camera), MainViewControllerPeer::quickSettingsButton(*camera),
+                 camera->shutterButton, camera->cameraRollButton, camera->cameraPicker})
+            control->setTransform({});
+        MainViewControllerPeer::stillImageOrientation(*camera) = capture::VideoOrientation::landscapeLeft;
+
+        camera->beginAppearanceTransition(true, false);
+        camera->endAppearanceTransition();
+
+        const auto size = camera->view()->bounds().size;
+        const double W = size.width, H = size.height;
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterWidthConstraint(*camera)->constant(), c.width(W, H));
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidXConstraint(*camera)->constant(), c.midX(W, H));
+        EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidYConstraint(*camera)->constant(), c.midY(W, H));
+        EXPECT_NEAR(folded(angleOf(camera->controlCenterContainerView) - c.container), 0, 1e-9);
+        for (const auto& control : std::vector<std::shared_ptr<ui::View>>{
+                 MainViewControllerPeer::flashModeButton(*camera), MainViewControllerPeer::quickSettingsButton(*camera),
+                 MainViewControllerPeer::focusButton(*camera), camera->exposureButton,
+                 MainViewControllerPeer::whiteBalanceButton(*camera), camera->shutterButton, camera->cameraRollButton,
+                 camera->cameraPicker})
+            EXPECT_NEAR(angleOf(control), kPi / 2, 1e-9);
+        EXPECT_EQ(MainViewControllerPeer::stillImageOrientation(*camera), c.still);
+    }
 }
 
 // Each change in turn, on the phone and the tablet: the grid, the level guide and the tablet's

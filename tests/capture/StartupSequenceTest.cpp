@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,91 @@ TEST_F(StartupSequenceTest, AStoredSecondTelephotoZoomIsTakenOnlyWhereThereIsMor
         EXPECT_EQ(camera->cameraPicker->currentDeviceType(), c.pickerType);
         defaults::UserDefaults::standard()->removeObject("NativeZoomFactor");
     }
+}
+
+// The photo output is prepared at start-up for the stored shooting mode and the stored choices:
+// each mode switches on only its own deliveries; the quality priority and the largest photo follow
+// their settings when they hold values of their types.
+TEST_F(StartupSequenceTest, TheStartUpPreparesThePhotoOutputForTheStoredModeAndChoices) {
+    using Q = capture::PhotoQualityPrioritization;
+    const struct {
+        const char* name;
+        std::optional<foundation::Value> mode, pem, priority, largest;
+        const char* cameraChoice;
+        bool livePhoto, depth, matte, constituents, proRAW;
+        Q quality;
+        bool largestPhoto;
+    } cases[] = {
+        {"no mode", {}, {}, {}, {}, nullptr, false, false, false, false, true, Q::quality, false},
+        {"burst", 0, {}, 2, {}, nullptr, false, false, false, false, false, Q::balanced, false},
+        {"single shot, quality as text", 1, {}, "2", true, nullptr, false, false, false, false, true, Q::quality, true},
+        {"Live Photo", 6, {}, {}, "yes", nullptr, true, false, false, false, false, Q::quality, false},
+        {"depth", 7, {}, 1, {}, "builtInDualCamera", false, true, true, false, false, Q::speed, false},
+        {"depth without mattes", 7, false, {}, {}, "builtInDualCamera", false, true, false, false, false, Q::quality, false},
+        {"dual photo", 8, {}, {}, {}, "builtInDualCamera", false, false, false, true, false, Q::quality, false},
+        {"a number beyond the modes", 12, {}, {}, {}, nullptr, false, false, false, false, true, Q::quality, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        const auto settings = defaults::UserDefaults::standard();
+        for (const char* key :
+             {"SettingsShootingModeNumber", "settingPEM", "PhotoQualityPriority", "maxResolutionEnabled", "CameraChoice"})
+            settings->removeObject(key);
+        if (c.mode) settings->set(*c.mode, "SettingsShootingModeNumber");
+        if (c.pem) settings->set(*c.pem, "settingPEM");
+        if (c.priority) settings->set(*c.priority, "PhotoQualityPriority");
+        if (c.largest) settings->set(*c.largest, "maxResolutionEnabled");
+        if (c.cameraChoice) settings->set(c.cameraChoice, "CameraChoice");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+        const auto output = MainViewControllerPeer::photoOutput(*camera);
+        EXPECT_EQ(output->isLivePhotoCaptureEnabled(), c.livePhoto);
+        EXPECT_EQ(output->isLivePhotoAutoTrimmingEnabled(), c.livePhoto);
+        EXPECT_EQ(output->isDepthDataDeliveryEnabled(), c.depth);
+        EXPECT_EQ(output->isPortraitEffectsMatteDeliveryEnabled(), c.matte);
+        EXPECT_EQ(output->enabledSemanticSegmentationMatteTypes().empty(), !c.matte);
+        EXPECT_EQ(output->isVirtualDeviceConstituentPhotoDeliveryEnabled(), c.constituents);
+        EXPECT_EQ(output->isProRAWEnabled(), c.proRAW && output->isProRAWSupported());
+        EXPECT_TRUE(output->isHighResolutionCaptureEnabled());
+        EXPECT_EQ(output->maxPhotoQualityPrioritization(), c.quality);
+        // The wide camera takes two sizes: the output is allowed the larger, the photos are the
+        // smaller unless the user asked for the largest.
+        const auto sizes = camera->videoDevice->activeFormat()->supportedMaxPhotoDimensions();
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(output->maxPhotoDimensions(), sizes.back());
+        ASSERT_TRUE(MainViewControllerPeer::maxPhotoResolution(*camera));
+        EXPECT_EQ(*MainViewControllerPeer::maxPhotoResolution(*camera), c.largestPhoto ? sizes.back() : sizes.front());
+    }
+}
+
+// Depth mode takes the frame rate of the camera's active depth format only when it has one: at
+// start-up it has none until the depth output is set up, so with the depth preview switched off
+// the camera keeps its own frame rate.
+TEST_F(StartupSequenceTest, DepthModeWithoutTheDepthPreviewKeepsTheCamerasFrameRate) {
+    // The dual camera's depth formats run at most 15 frames a second, the camera at 30.
+    CameraScreenHarness harness(loadProfile("phone-notched", [](device::DeviceProfile& profile) {
+        for (auto& camera : profile.cameras) {
+            if (camera.deviceType != "builtInDualCamera") continue;
+            for (auto& depth : camera.formats[camera.activeFormatIndex].supportedDepthDataFormats)
+                depth.videoSupportedFrameRateRanges = {{1, 15}};
+        }
+    }));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(7, "SettingsShootingModeNumber");
+    settings->set("builtInDualCamera", "CameraChoice");
+    settings->set(false, "settingShowDepthPreview");
+    const auto device = capture::Device::defaultDevice(capture::DeviceType("builtInDualCamera"), capture::MediaType::video,
+                                                       capture::DevicePosition::back);
+    ASSERT_TRUE(device);
+    const auto before = device->activeVideoMinFrameDuration();
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    ASSERT_EQ(camera->videoDevice, device);
+    EXPECT_FALSE(MainViewControllerPeer::depthDataOutput(*camera));
+    EXPECT_TRUE(MainViewControllerPeer::photoOutput(*camera)->isDepthDataDeliveryEnabled());
+    EXPECT_EQ(device->activeVideoMinFrameDuration(), before);
 }
 
 TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers) {

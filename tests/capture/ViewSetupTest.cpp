@@ -17,6 +17,9 @@
 #include "preview/PreviewView.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace view_setup_tests {
@@ -114,6 +118,32 @@ TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
     EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::on);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 1.0);
     EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), ControlCenterButtonType::flashModeButtonOn);
+}
+
+// The flash-scene report follows the flash mode the camera opens with: a stored "off" must not
+// leave the photo output watching for scenes that want the automatic flash.
+TEST_F(ViewSetupTest, TheFlashSceneIsWatchedForTheFlashModeTheCameraOpensWith) {
+    const struct {
+        std::optional<int> stored;
+        capture::FlashMode watched;
+        ControlCenterButtonType button;
+    } cases[] = {
+        {0, capture::FlashMode::off, ControlCenterButtonType::flashModeButtonOff},
+        {1, capture::FlashMode::on, ControlCenterButtonType::flashModeButtonOn},
+        {2, capture::FlashMode::automatic, ControlCenterButtonType::flashModeButtonAutoOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? *c.stored : -1);
+        CameraScreenHarness harness(loadProfile("phone-classic"));
+        if (c.stored) defaults::UserDefaults::standard()->set(*c.stored, "FlashMode");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        const auto monitoring = MainViewControllerPeer::photoOutput(*camera)->photoSettingsForSceneMonitoring();
+        ASSERT_TRUE(monitoring);
+        EXPECT_EQ(monitoring->flashMode(), c.watched);
+        EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), c.button);
+    }
 }
 
 TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
