@@ -31,6 +31,8 @@
 #include <gmock/gmock.h>
 #include "platform/ui/UserActivity.h"
 
+#include "preview/MetalObject.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -468,6 +470,82 @@ TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingP
         EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         expectNothingRefused();
     }
+}
+
+// In depth mode the settings sheet's steps keep the session running: a new matte choice is applied
+// with the quality, and switching the depth preview on or off sets up or takes down the depth
+// output (and the preview renderer) with the quality and the matte of the settings.
+TEST_F(OutputReconfigurationTest, InDepthModeTheSettingsSheetRebuildsTheMatteAndTheDepthPreviewWithoutStopping) {
+    using Q = capture::PhotoQualityPrioritization;
+    start("phone-notched", "builtInDualCamera");
+    camera->picker3ValueChanged(ShootingMode::depth);
+    settle();
+    ASSERT_TRUE(output().isDepthDataDeliveryEnabled());
+    ASSERT_TRUE(output().isPortraitEffectsMatteDeliveryEnabled());
+    ASSERT_NE(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
+    stops = 0;
+
+    // The matte switched off in the settings, with a new quality.
+    settings()->set(foundation::Value(false), "settingPEM");
+    settings()->set(foundation::Value(2), "PhotoQualityPriority");
+    camera->clearCalls();
+    camera->updatePortraitEffectsMatteDelivery();
+    settle();
+    EXPECT_THAT(camera->calls(), ElementsAre("applyPortraitEffectsMatteDelivery", "setCameraPaused"));
+    EXPECT_FALSE(output().isPortraitEffectsMatteDeliveryEnabled());
+    EXPECT_TRUE(output().enabledSemanticSegmentationMatteTypes().empty());
+    EXPECT_EQ(output().maxPhotoQualityPrioritization(), Q::balanced);
+
+    // The depth preview switched off: the depth output goes; the matte, back on, comes with it.
+    settings()->set(foundation::Value(true), "settingPEM");
+    settings()->set(foundation::Value(1), "PhotoQualityPriority");
+    camera->clearCalls();
+    MainViewControllerPeer::sessionQueue(*camera)->async([&] { camera->disableDepthPreviewOutputs(); });
+    settle();
+    EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
+    EXPECT_FALSE(MainViewControllerPeer::metalObject(*camera));
+    EXPECT_TRUE(output().isPortraitEffectsMatteDeliveryEnabled());
+    EXPECT_EQ(output().maxPhotoQualityPrioritization(), Q::speed);
+    EXPECT_THAT(camera->calls(), ElementsAre("setCameraPaused"));
+
+    // And on again: the depth output and the shown renderer come back.
+    camera->clearCalls();
+    // The depth preview is set up on the main queue while the session queue waits for it.
+    MainViewControllerPeer::sessionQueue(*camera)->async([&] { camera->enableDepthPreviewOutputs(); });
+    settle();
+    EXPECT_NE(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
+    ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+    EXPECT_THAT(camera->calls(), ElementsAre("setCameraPaused"));
+    EXPECT_EQ(stops.load(), 0) << "the settings sheet's steps never stop the session";
+    EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+    expectNothingRefused();
+}
+
+// Leaving depth mode with its preview renderer up takes the depth output down, gives ProRAW back
+// and fades the blur out over 0.2 s; depth delivery itself stays for the photos to choose.
+TEST_F(OutputReconfigurationTest, LeavingDepthWithItsPreviewUpTakesTheDepthOutputDown) {
+    start("phone-notched", "builtInDualCamera");
+    camera->picker3ValueChanged(ShootingMode::depth);
+    settle();
+    dispatch::Clock::advance(1);
+    ASSERT_NE(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
+    ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+    stops = 0;
+
+    camera->reconfigureForDepthMode();
+    EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+    settle();
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
+    EXPECT_FALSE(hasMicrophone(*MainViewControllerPeer::session(*camera)));
+    EXPECT_EQ(output().isProRAWEnabled(), output().isProRAWSupported());
+    EXPECT_TRUE(output().isDepthDataDeliveryEnabled());
+    EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+    dispatch::Clock::advance(0.1);
+    EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr) << "still fading";
+    dispatch::Clock::advance(0.2);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+    expectNothingRefused();
 }
 
 TEST_F(OutputReconfigurationTest, DualPhotoEndsAtZoomOneWheneverTheCameraCanBeLocked) {
