@@ -14,6 +14,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "artwork/LensIcons.h"
 #include "platform/foundation/Date.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Label.h"
@@ -25,6 +29,8 @@
 #include "settings/CameraProfileVC.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <algorithm>
 #include <atomic>
@@ -148,6 +154,45 @@ TEST_F(LensCapabilitiesAfterSwitchTest, TheDualCameraWarningComesAtMostOnceEvery
 // A sheet put up after the switch, before the warning is due: the warning comes over the sheet,
 // not asked of the camera screen beneath it (where it would be refused and, stamped, lost for
 // twelve hours).
+// The warning's icon shows the camera in use: the front camera and the ultra-wide one highlighted,
+// each camera made of several lenses its own, any other the plain camera-change icon.
+TEST_F(LensCapabilitiesAfterSwitchTest, TheWarningsIconShowsTheCameraInUse) {
+    start();
+    const gfx::Rect frame{0, 0, 64, 64};
+    const struct {
+        const char* camera;
+        std::function<void()> draw;
+    } cases[] = {
+        {"front-wide", [&] { drawControlCenterCameraChangeFrontIcon(frame, true); }},
+        {"back-ultra-wide", [&] { drawControlCenterCameraChangeUltraWideIcon(frame, true); }},
+        {"back-dual", [&] { drawControlCenterCameraChangeDualIcon(frame); }},
+        {"back-dual-wide", [&] { drawControlCenterCameraChangeDualWideIcon(frame); }},
+        {"back-triple", [&] { drawControlCenterCameraChangeTripleIcon(frame); }},
+        {"back-wide", [&] { drawControlCenterCameraChangeIcon(frame); }},
+    };
+    const double scale = ui::Screen::main()->scale();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        const auto device = capture::Device::deviceWithUniqueID(c.camera);
+        ASSERT_NE(device, nullptr);
+        controller->videoDevice = device;
+        controller->showDualCameraWarning();
+        dispatch::Clock::advance(1.0);
+        const auto alert = warning();
+        ASSERT_TRUE(alert);
+        ASSERT_TRUE(alert->iconView()->image());
+        const auto expected = gfx::renderImage({64, 64}, scale, false, c.draw);
+        const auto& shown = alert->iconView()->image()->bitmap();
+        ASSERT_EQ(shown.pixelWidth(), expected.pixelWidth());
+        ASSERT_EQ(shown.pixelHeight(), expected.pixelHeight());
+        int differing = 0;
+        for (int y = 0; y < expected.pixelHeight(); ++y)
+            for (int x = 0; x < expected.pixelWidth(); ++x) differing += shown.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        closeWarning();
+    }
+}
+
 TEST_F(LensCapabilitiesAfterSwitchTest, TheWarningComesOverASheetPutUpAfterTheSwitch) {
     start();
     switchTo("back-dual");
