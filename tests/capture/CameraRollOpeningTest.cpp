@@ -27,11 +27,15 @@
 #include "platform/ui/ReviewController.h"
 #include "platform/ui/Window.h"
 
+#include "platform/dispatch/Timer.h"
+#include "capture/HistogramFeeds.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace camera_roll_opening_tests {
 namespace {
@@ -190,6 +194,51 @@ TEST_F(CameraRollOpeningTest, TheRollPausesTheCameraAndEachCloseGivesItBack) {
         if (const auto screen = camera->activePreviewScreenView()) {
             EXPECT_FALSE(screen->isHidden());
         }
+        TearDown();
+        test_support::PhotoLibraryTest::SetUp();
+        savePhoto();
+    }
+}
+
+// The exposure screen's histogram stops behind the roll and starts again when it closes, by the
+// close button or by a drag; the closure given to the close runs once the roll is gone and the
+// volume buttons take photos again.
+TEST_F(CameraRollOpeningTest, ClosingStartsTheOpenScreensHistogramAgainBeforeItRunsTheClosure) {
+    savePhoto();
+    for (const bool byDrag : {false, true}) {
+        SCOPED_TRACE(byDrag ? "drag" : "close button");
+        start();
+        ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC);
+        camera->setExposureHistogramVisible(true);
+        const auto& feeds = MainViewControllerPeer::histogramFeeds(*camera);
+        ASSERT_TRUE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid());
+        camera->openCameraRoll(true, true);
+        settle();
+        ASSERT_TRUE(camera->cameraRollVC);
+        ASSERT_FALSE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid()) << "stopped behind the roll";
+
+        if (byDrag) {
+            camera->cameraRollVC->dismiss(false);
+            camera->cameraRollDidCloseByDrag();
+        } else {
+            std::vector<std::string> seen;
+            camera->cameraRollVC->dismiss(true, [weak = std::weak_ptr<MainViewController>(camera), &seen] {
+                const auto self = weak.lock();
+                if (!self) return;
+                self->closeCameraRoll([&seen, self] {
+                    seen.push_back(self->cameraRollVC ? "roll held" : "roll gone");
+                    const auto& timer = MainViewControllerPeer::histogramFeeds(*self).histogramUpdateTimer;
+                    seen.push_back(timer && timer->isValid() ? "histogram runs" : "histogram stopped");
+                    seen.push_back(MainViewControllerPeer::volumeSnapPossible(*self) ? "volume capture" : "no volume capture");
+                });
+            });
+            settle();
+            EXPECT_EQ(seen, (std::vector<std::string>{"roll gone", "histogram runs", "volume capture"}));
+        }
+        settle();
+        EXPECT_FALSE(camera->cameraRollVC);
+        EXPECT_TRUE(feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid());
+        camera->setExposureHistogramVisible(false);
         TearDown();
         test_support::PhotoLibraryTest::SetUp();
         savePhoto();

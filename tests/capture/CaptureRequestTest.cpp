@@ -29,6 +29,7 @@
 #include "platform/photos/AssetResource.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/VisualEffectView.h"
+#include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,22 @@ TEST(CaptureRequestTest, EachShootingModeQueuesItsRequest) {
             EXPECT_EQ(resources[1].type(), photos::ResourceType::pairedVideo);
         }
     }
+}
+
+TEST(CaptureRequestTest, TheFilteredPreviewBlacksOutAtTheShutterAndComesBackWithThePreview) {
+    CaptureRig rig;
+    auto& camera = rig.camera();
+    camera.setFocusPeakingPreview(true);
+    const auto renderer = MainViewControllerPeer::metalObject(camera);
+    ASSERT_TRUE(renderer && renderer->metalView);
+    ASSERT_EQ(renderer->metalView->layer()->opacity(), 1);
+
+    camera.capturePhoto();
+    EXPECT_EQ(renderer->metalView->layer()->opacity(), 0) << "blacked out with the preview";
+    ASSERT_TRUE(rig.settleUntilIdle());
+    EXPECT_EQ(previewOpacity(camera), 1);
+    EXPECT_EQ(renderer->metalView->layer()->opacity(), 1) << "back with the preview";
+    camera.setFocusPeakingPreview(false);
 }
 
 TEST(CaptureRequestTest, AShootingModeWithoutARequestLeavesThePreviewAlone) {

@@ -343,6 +343,26 @@ TEST_F(ManualScreenAidsTest, APausedCameraStopsTheRendererAndTheResumeRestartsIt
     camera->setExposureHighlightShadowPreview(false);
 }
 
+// While the focus magnifier is up it draws from the plain preview: the end of a blur shows the
+// renderer again but leaves the plain preview running.
+TEST_F(ManualScreenAidsTest, TheBlursEndLeavesThePlainPreviewRunningUnderTheMagnifier) {
+    camera->removeDepthPreview();
+    camera->setUpDepthPreview(true);
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
+    ASSERT_NE(renderer, nullptr);
+    MainViewControllerPeer::previewBlurLayer(*camera) = std::make_shared<layers::Layer>();
+    camera->previewView->layer()->addSublayer(MainViewControllerPeer::previewBlurLayer(*camera));
+    camera->previewView->videoPreviewLayer()->connection()->setEnabled(true);
+    MainViewControllerPeer::isMagnifierUp(*camera) = true;
+    camera->removePreviewBlur(0.3);
+    dispatch::Clock::advance(0.5);
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+    EXPECT_FALSE(renderer->metalView->isHidden());
+    EXPECT_TRUE(plainPreviewRuns());
+    MainViewControllerPeer::isMagnifierUp(*camera) = false;
+    camera->removeDepthPreview();
+}
+
 TEST_F(ManualScreenAidsTest, AHiddenDepthPreviewShowsOnceThePreviewBlurHasGoneOrAtOnceWithoutOne) {
     struct Case {
         const char* name;

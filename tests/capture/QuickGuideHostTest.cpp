@@ -13,6 +13,8 @@
 #include "platform/layers/ShapeLayer.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "capture/MainViewController.h"
+#include "manual_screens/ControlStripButton.h"
+#include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
@@ -83,6 +85,30 @@ TEST_F(QuickGuideHostTest, OnlyANamedScreensButtonsLeaveForAPage) {
     EXPECT_DOUBLE_EQ(button->alpha(), 1);
 }
 
+// On a notched phone the screens' buttons live in the control strip: whatever the page's number,
+// the strip's buttons leave for it and come back.
+TEST_F(QuickGuideHostTest, OnANotchedPhoneTheStripsButtonsLeaveForAnyPage) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    ASSERT_TRUE(camera->isNotchedPhone);
+    dispatch::Clock::advance(2);
+    const auto strip = camera->controlStripView;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_FALSE(strip->buttons().empty());
+    const auto button = strip->buttons().front();
+    ASSERT_DOUBLE_EQ(button->alpha(), 1);
+    for (const int number : {0, 2, 3}) {
+        SCOPED_TRACE(number);
+        camera->hideScreenButtonsForOnboarding(number);
+        dispatch::Clock::advance(1.0);
+        EXPECT_DOUBLE_EQ(button->alpha(), 0);
+        camera->showScreenButtonsForOnboarding(number, number == 3);
+        dispatch::Clock::advance(1.0);
+        EXPECT_DOUBLE_EQ(button->alpha(), 1);
+    }
+}
+
 // The blur goes directly above the preview renderer's view while one draws (the depth preview),
 // else directly above the preview; the guide's end takes it away and gives the touches back. The
 // focus guide is asked for on the back camera only.
@@ -128,6 +154,46 @@ TEST_F(QuickGuideHostTest, TheBlurLiesJustAboveWhatShowsThePreviewAndGoesWithThe
     camera->videoDevice = front;
     EXPECT_FALSE(camera->canShowQuickGuide(1));
     EXPECT_TRUE(camera->canShowQuickGuide(4));
+}
+
+// On a phone the guide is given the capture screen's buttons where they stand in the camera's
+// view: its mark lies over the screen's own button, and its previous, close and next buttons over
+// the camera-roll button, the shutter and the lens picker, all three at the shutter's height.
+TEST_F(QuickGuideHostTest, OnAPhoneTheGuidesButtonsStandOverTheCaptureScreensButtons) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    const auto root = camera->view();
+    const auto inRoot = [&](const std::shared_ptr<ui::View>& v) {
+        return v->superview()->convertRectTo(v->frame(), root.get());
+    };
+    const auto centreInRoot = [&](const std::shared_ptr<ui::View>& v) {
+        return v->superview()->convertPointTo(v->center(), root.get());
+    };
+    const struct {
+        int screen;
+        std::shared_ptr<ui::View> marked;
+    } cases[] = {{1, MainViewControllerPeer::focusButton(*camera)},
+                 {3, camera->exposureButton},
+                 {4, MainViewControllerPeer::whiteBalanceButton(*camera)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        camera->showQuickGuide(c.screen);
+        const auto overlay = MainViewControllerPeer::onboardingVC(*camera);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->screenNumber(), c.screen);
+        EXPECT_EQ(overlay->view()->frame(), root->bounds());
+        dispatch::Clock::advance(0.6);
+        const auto& views = overlay->view()->subviews();
+        ASSERT_GE(views.size(), 5u);
+        EXPECT_EQ(views[1]->frame(), inRoot(c.marked)) << "the mark";
+        const double shutterY = centreInRoot(camera->shutterButton).y;
+        EXPECT_EQ(views[2]->center(), (gfx::Point{centreInRoot(camera->cameraRollButton).x, shutterY}));
+        EXPECT_EQ(views[3]->center(), (gfx::Point{centreInRoot(camera->shutterButton).x, shutterY}));
+        EXPECT_EQ(views[4]->center(), (gfx::Point{centreInRoot(camera->cameraPicker).x, shutterY}));
+        camera->removeOnboarding();
+        dispatch::Clock::advance(0.3);
+    }
 }
 
 // Dimming for a guide: the control centre to a tenth, the roll, the lens picker and the shutter

@@ -5,6 +5,7 @@
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 #include "tests/support/MainViewControllerPeer.h"
+#include "tests/support/ShootingModeModelPeer.h"
 
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/PreviewScreenButton.h"
@@ -18,6 +19,7 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
+#include "platform/capture/DeviceFormat.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
@@ -31,10 +33,14 @@
 #include "platform/ui/VisualEffectView.h"
 #include "capture/CameraScreenLayout.h"
 #include "capture/HistogramFeeds.h"
+#include "preview/MetalObject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quick_settings_drawer_tests {
 namespace {
@@ -450,6 +456,88 @@ TEST_F(QuickSettingsDrawerTest, TheSettingsSheetFadesTheDrawerAsItComesInAndTake
     EXPECT_EQ(screen->alpha(), 1);
     EXPECT_TRUE(screen->isUserInteractionEnabled());
     EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
+}
+
+// The steps that return from the sheet, recorded rather than run.
+class SheetReturnCamera : public MainViewController {
+public:
+    std::vector<std::string> calls;
+    void updatePhotoQualityPrioritization() override { calls.push_back("quality"); }
+    void updatePortraitEffectsMatteDelivery() override { calls.push_back("matte"); }
+    void enableDepthPreviewOutputs() override { calls.push_back("depth preview on"); }
+    void disableDepthPreviewOutputs() override { calls.push_back("depth preview off"); }
+};
+
+// As the sheet is about to close, the camera screen comes back at alpha 0 and the settings that
+// may have changed are applied: the quality priority outside the depth mode; in it the depth
+// preview follows its switch where the two differ, and otherwise the portrait matte its own.
+// A swipe let go early puts the overlays out and the screen away again.
+TEST_F(QuickSettingsDrawerTest, ReturningFromTheSheetAppliesWhatItMayHaveChanged) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<SheetReturnCamera>();
+    const auto window = startCamera(camera);
+    struct Case {
+        const char* name;
+        ShootingMode mode;
+        std::optional<foundation::Value> showDepthPreview;
+        bool previewUp;
+        std::vector<std::string> calls;
+    };
+    using V = foundation::Value;
+    const Case cases[] = {
+        {"single shot", ShootingMode::singleShot, V(true), false, {"quality"}},
+        {"depth, no switch stored", ShootingMode::depth, std::nullopt, false, {"matte"}},
+        {"depth, a switch that is no Boolean", ShootingMode::depth, V("on"), false, {"matte"}},
+        {"depth, on while none shows", ShootingMode::depth, V(true), false, {"depth preview on"}},
+        {"depth, on while one shows", ShootingMode::depth, V(true), true, {"matte"}},
+        {"depth, off while one shows", ShootingMode::depth, V(false), true, {"depth preview off"}},
+        {"depth, off while none shows", ShootingMode::depth, V(false), false, {"matte"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShootingModeModelPeer::forceShootingModeNumber(camera->shootingModeModel(), c.mode);
+        if (c.showDepthPreview) camera->settings->set(*c.showDepthPreview, "settingShowDepthPreview");
+        else camera->settings->removeObject("settingShowDepthPreview");
+        MainViewControllerPeer::metalObject(*camera) =
+            c.previewUp ? std::make_shared<MetalObject>(nullptr, MetalObject::depthBlurFilter, false, false, gfx::Rect{0, 0, 8, 8})
+                        : nullptr;
+        const auto screen = camera->activePreviewScreenView();
+        ASSERT_TRUE(screen);
+        screen->setHidden(true);
+        camera->controlCenterContainerView->setHidden(true);
+        camera->calls.clear();
+
+        camera->fullSettingsWillDismiss();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        dispatch::Clock::advance(0);
+        EXPECT_EQ(camera->calls, c.calls);
+        EXPECT_FALSE(screen->isHidden());
+        EXPECT_EQ(screen->alpha(), 0);
+        EXPECT_FALSE(camera->controlCenterContainerView->isHidden());
+
+        camera->fullSettingsDismissalAnimationTasks();
+        EXPECT_EQ(screen->alpha(), 1);
+        EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 1);
+        camera->fullSettingsDismissalCancelled();
+        EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 0);
+        EXPECT_TRUE(screen->isHidden());
+    }
+    MainViewControllerPeer::metalObject(*camera) = nullptr;
+
+    // Gone, the sheet leaves the 48 MP switch applied to the next photo: the largest size the
+    // active format offers, or its first.
+    const auto format = camera->videoDevice->activeFormat();
+    ASSERT_TRUE(format);
+    const auto sizes = format->supportedMaxPhotoDimensions();
+    ASSERT_FALSE(sizes.empty());
+    for (const bool largest : {true, false}) {
+        SCOPED_TRACE(largest ? "48 MP on" : "48 MP off");
+        camera->settings->set(foundation::Value(largest), "maxResolutionEnabled");
+        camera->fullSettingsDidDismiss();
+        const auto chosen = MainViewControllerPeer::maxPhotoResolution(*camera);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(*chosen, largest ? sizes.back() : sizes.front());
+    }
 }
 
 }  // namespace
