@@ -286,6 +286,13 @@ void HistogramDisplay::animateCurve(layers::ShapeLayer& mask, layers::ShapeLayer
                                     bool luminance) {
     const bool running = luminance ? isLuminanceAnimating : isRGBAnimating;
     const auto add = [&](layers::ShapeLayer& layer, const char* name, bool isMask) {
+        // A period of 0 (the metadata card's updates) replaces the curve at once: an animation of
+        // no duration would take the layers' default one instead.
+        if (histogramTimerDuration <= 0) {
+            layer.removeAnimation("path");
+            histogram_display::setPathAtOnce(layer, path);
+            return;
+        }
         gfx::Path from = layer.path();
         // A mask already on its way moves on from where it is shown.
         if (isMask && running) {

@@ -81,7 +81,8 @@ public:
     Type type = Type::rgb;
     // Bins averaged into one curve point; values below 1 count as 1.
     int histogramFactor = 16;
-    // Seconds: the duration of every curve animation; the owners also refresh at this period.
+    // Seconds: the duration of every curve animation (0: the curves change at once); the owners
+    // also refresh at this period.
     double histogramTimerDuration;
     bool isLuminanceAnimating = false;
     bool isRGBAnimating = false;

@@ -285,6 +285,34 @@ TEST_F(HistogramDisplayTest, ARefreshDuringACurvesAnimationMovesTheMaskOnFromWhe
     EXPECT_FALSE(display->isRGBAnimating);
 }
 
+TEST_F(HistogramDisplayTest, ARefreshPeriodOfZeroPutsTheNewCurvesUpAtOnce) {
+    // The metadata card sets 0 before each update: its curves do not move, they are replaced.
+    display->histogramTimerDuration = 0;
+    display->setImageRef(gradientPicture());
+    settle();
+    for (const auto& layer : {display->redMaskLayer, display->redStrokeLayer, display->greenMaskLayer,
+                              display->greenStrokeLayer, display->blueMaskLayer, display->blueStrokeLayer}) {
+        ASSERT_FALSE(layer->path().isEmpty());
+        EXPECT_FALSE(layer->animationForKey("path"));
+        const auto shown = std::dynamic_pointer_cast<layers::ShapeLayer>(layer->presentation());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->path(), layer->path());
+    }
+    EXPECT_FALSE(display->isRGBAnimating);
+
+    // The same for the luminance curve, and a later picture replaces the curves as at once.
+    display->type = HistogramDisplay::Type::luminance;
+    display->setImageRef(picture(160, 120, [](int x, int) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x / 4), 10, 10};
+    }));
+    settle();
+    for (const auto& layer : {display->luminanceMaskLayer, display->luminanceStrokeLayer}) {
+        ASSERT_FALSE(layer->path().isEmpty());
+        EXPECT_FALSE(layer->animationForKey("path"));
+    }
+    EXPECT_FALSE(display->isLuminanceAnimating);
+}
+
 TEST_F(HistogramDisplayTest, APictureThatCannotBeCountedLeavesTheCurvesAsTheyAre) {
     display->setImageRef(gradientPicture());
     settle();
