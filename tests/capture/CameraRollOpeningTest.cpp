@@ -245,6 +245,32 @@ TEST_F(CameraRollOpeningTest, ClosingStartsTheOpenScreensHistogramAgainBeforeItR
     }
 }
 
+// A committed preview of the last photo opens the roll as the button does, but with the status
+// bar shown, and pauses the camera behind it; a second commit while it is up opens nothing more.
+TEST_F(CameraRollOpeningTest, ACommittedPreviewOpensTheRollWithTheStatusBarShown) {
+    savePhoto();
+    start();
+    camera->commitCameraRollPreview();
+    settle();
+    const auto roll = camera->cameraRollVC;
+    ASSERT_TRUE(roll);
+    EXPECT_EQ(camera->presentedViewController(), roll);
+    EXPECT_FALSE(roll->isNavigationBarHidden());
+    EXPECT_FALSE(roll->prefersStatusBarHidden());
+    EXPECT_FALSE(MainViewControllerPeer::volumeSnapPossible(*camera));
+    EXPECT_FALSE(sessionRuns());
+    camera->commitCameraRollPreview();
+    settle();
+    EXPECT_EQ(camera->cameraRollVC, roll);
+
+    roll->dismiss(true, [weak = std::weak_ptr<MainViewController>(camera)] {
+        if (const auto self = weak.lock()) self->closeCameraRoll([] {});
+    });
+    settle();
+    EXPECT_FALSE(camera->cameraRollVC);
+    EXPECT_TRUE(sessionRuns());
+}
+
 // Closed from the grid, the roll shows the camera-roll button again at once, slides the grid down
 // by its height and the close button by 100 points, on a spring that starts against its way.
 TEST_F(CameraRollOpeningTest, FromTheGridTheRollSlidesDownOnASpringThatStartsAgainstItsWay) {

@@ -8,6 +8,11 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
+#include "manual_screens/ControlStripView.h"
+#include "manual_screens/ExposureScreenVC.h"
+#include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
@@ -353,6 +358,57 @@ TEST_F(ControlCenterPopupHandlingTest, TheManualButtonsSwapTheScreenAfterAFifthO
     dispatch::Clock::advance(0.25);
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::defaultVC) << "its own button goes back";
     EXPECT_FALSE(camera->exposureButton->isSelected());
+}
+
+// Each manual-control button opens its screen, and pressed again goes back to the exposure-bias
+// screen: the old screen stays while it animates out and is taken away 0.2 s after the press,
+// the new one fills the preview's container with the controller as its delegate, the notched
+// phone's strip serves it, and only the open screen's button is marked.
+TEST_F(ControlCenterPopupHandlingTest, EachManualButtonOpensItsScreenAndAgainGoesBackToTheExposureBiasScreen) {
+    using Screen = ActivePreviewViewController;
+    const auto focus = MainViewControllerPeer::focusButton(*camera);
+    const auto whiteBalance = MainViewControllerPeer::whiteBalanceButton(*camera);
+    const auto exposure = camera->exposureButton;
+    const struct {
+        const char* name;
+        std::shared_ptr<ControlCenterButton> pressed;
+        Screen opens;
+    } steps[] = {
+        {"focus", focus, Screen::focusVC},
+        {"focus again", focus, Screen::defaultVC},
+        {"white balance", whiteBalance, Screen::whiteBalanceVC},
+        {"exposure over white balance", exposure, Screen::exposureVC},
+        {"exposure again", exposure, Screen::defaultVC},
+        {"white balance", whiteBalance, Screen::whiteBalanceVC},
+        {"white balance again", whiteBalance, Screen::defaultVC},
+    };
+    ASSERT_EQ(camera->activePreviewVC, Screen::defaultVC);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto old = camera->activePreviewScreenView();
+        ASSERT_TRUE(old);
+        camera->controlCenterButtonPressed(step.pressed);
+        dispatch::Clock::advance(0.1);
+        EXPECT_EQ(old->superview(), camera->previewContainerView) << "still there while it animates out";
+        dispatch::Clock::advance(0.15);
+        EXPECT_EQ(old->superview(), nullptr);
+        EXPECT_EQ(camera->activePreviewVC, step.opens);
+        const auto shown = camera->activePreviewScreenView();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->superview(), camera->previewContainerView);
+        EXPECT_EQ(shown->frame(), camera->previewContainerView->bounds());
+        EXPECT_EQ(static_cast<bool>(camera->focusScreenVC), step.opens == Screen::focusVC);
+        EXPECT_EQ(static_cast<bool>(camera->isoDurationScreenVC), step.opens == Screen::exposureVC);
+        EXPECT_EQ(static_cast<bool>(MainViewControllerPeer::whiteBalanceScreenVC(*camera)), step.opens == Screen::whiteBalanceVC);
+        EXPECT_EQ(static_cast<bool>(MainViewControllerPeer::exposureScreenVC(*camera)), step.opens == Screen::defaultVC);
+        ASSERT_TRUE(camera->controlStripView);
+        EXPECT_EQ(camera->controlStripView->activePreviewView, step.opens);
+        EXPECT_EQ(focus->isSelected(), step.opens == Screen::focusVC);
+        EXPECT_EQ(exposure->isSelected(), step.opens == Screen::exposureVC);
+        EXPECT_EQ(whiteBalance->isSelected(), step.opens == Screen::whiteBalanceVC);
+        EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+        dispatch::Clock::advance(1.0);
+    }
 }
 
 }  // namespace
