@@ -20,6 +20,8 @@
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/ui/PickerView.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
@@ -261,6 +263,36 @@ TEST_F(QuickSettingsDrawerTest, OpeningPausesTheHistogramRecordsTheDeviceAndOnly
             dispatch::Clock::advance(1.0);
         }
     }
+}
+
+// The panel learns before it loads what the camera offers; it comes in faded and its wheels
+// shrunk, and once the drawer stands open it records that ProRAW was seen here.
+TEST_F(QuickSettingsDrawerTest, ThePanelLearnsWhatTheCameraOffersAndTheOpenDrawerRecordsProRAW) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    const auto output = MainViewControllerPeer::photoOutput(*camera);
+    ASSERT_TRUE(output && output->isProRAWSupported());
+    camera->settings->removeObject("isProRAWavailable");
+    camera->openQuickSettings();
+    const auto panel = MainViewControllerPeer::shootingModeVC(*camera);
+    ASSERT_TRUE(panel);
+    const auto offered = panel->capabilities();
+    EXPECT_EQ(offered.isDualCameraDevice, MainViewControllerPeer::isDualCameraDevice(*camera));
+    EXPECT_EQ(offered.isLivePhotoSupported, output->isLivePhotoCaptureSupported());
+    EXPECT_TRUE(offered.isRawSupported);
+    EXPECT_TRUE(offered.isProRawSupported);
+    // The panel itself offers depth on a phone's back camera with more than one lens.
+    EXPECT_EQ(offered.isDepthSupported,
+              output->isDepthDataDeliverySupported() || MainViewControllerPeer::isDualCameraDevice(*camera));
+    EXPECT_EQ(offered.isDualPhotoSupported, output->isDualCameraDualPhotoDeliverySupported());
+    EXPECT_TRUE(offered.isBackCamera);
+    EXPECT_FALSE(camera->settings->boolValue("isProRAWavailable")) << "not before the drawer stands open";
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(camera->settings->boolValue("isProRAWavailable"), true);
+    EXPECT_FALSE(panel->picker1()->motionEffects().empty()) << "the wheels drift with the device once open";
+    camera->closeQuickSettings();
+    dispatch::Clock::advance(1.0);
 }
 
 // A pan whose states the test sets, handed to the controller as its own recogniser would be.
