@@ -403,6 +403,17 @@ TEST_F(ControlCenterPopupHandlingTest, EachManualButtonOpensItsScreenAndAgainGoe
         EXPECT_EQ(static_cast<bool>(MainViewControllerPeer::exposureScreenVC(*camera)), step.opens == Screen::defaultVC);
         ASSERT_TRUE(camera->controlStripView);
         EXPECT_EQ(camera->controlStripView->activePreviewView, step.opens);
+        // A full-width strip 56 points high, just above the control centre and just under it in
+        // the view tree.
+        const auto stripView = camera->controlStripView->view();
+        const auto container = camera->controlCenterContainerView;
+        EXPECT_EQ(stripView->frame(),
+                  (gfx::Rect{0, container->frame().minY() - 56, camera->view()->bounds().width(), 56}));
+        const auto& views = camera->view()->subviews();
+        const auto at = std::find(views.begin(), views.end(), stripView);
+        ASSERT_NE(at, views.end());
+        ASSERT_NE(at + 1, views.end());
+        EXPECT_EQ(*(at + 1), container);
         EXPECT_EQ(focus->isSelected(), step.opens == Screen::focusVC);
         EXPECT_EQ(exposure->isSelected(), step.opens == Screen::exposureVC);
         EXPECT_EQ(whiteBalance->isSelected(), step.opens == Screen::whiteBalanceVC);
