@@ -81,6 +81,8 @@ void MainViewController::controlCenterButtonPressed(const std::shared_ptr<Contro
 
     if (button == flashModeButton) {
         controlCenterContainerView->setUserInteractionEnabled(true);
+        // Without a camera there is no flash or torch to choose.
+        if (!videoDevice) return;
         std::vector<main_view_controller_control_center::Type> rows{main_view_controller_control_center::Type::flashModeButtonOff, main_view_controller_control_center::Type::flashModeButtonAutoOff, main_view_controller_control_center::Type::flashModeButtonOn};
         const bool hasTorch = videoDevice && videoDevice->hasTorch();
         if (hasTorch) rows.push_back(main_view_controller_control_center::Type::flashModeButtonTorch);

@@ -35,6 +35,7 @@
 #include <functional>
 
 #include <memory>
+#include <utility>
 
 namespace control_center_popup_handling_tests {
 namespace {
@@ -153,6 +154,15 @@ TEST_F(ControlCenterPopupHandlingTest, TheFlashPopupOpensOnTheRowOfTheFlashOrThe
     EXPECT_EQ(MainViewControllerPeer::controlCenterPopup(*camera)->buttonTypeArray(),
               std::vector<Type>(rows.begin(), rows.begin() + 3));
     camera->removeControlCenterPopup(false);
+
+    // Without a camera there is no flash to choose: the button opens nothing and the control
+    // centre stays usable.
+    const auto device = std::exchange(camera->videoDevice, nullptr);
+    camera->controlCenterButtonPressed(MainViewControllerPeer::flashModeButton(*camera));
+    EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera));
+    EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+    EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
+    camera->videoDevice = device;
 }
 
 // What the popup asks of the camera: Bayer RAW only off the second telephoto's zoom, and the
