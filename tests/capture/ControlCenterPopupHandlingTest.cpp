@@ -8,6 +8,7 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
+#include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/UserActivity.h"
 #include "platform/layers/Animation.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/TextLayer.h"
 #include "platform/dispatch/Queue.h"
 #include "preview/PreviewView.h"
 
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <memory>
@@ -424,6 +427,13 @@ TEST_F(ControlCenterPopupHandlingTest, EachManualButtonOpensItsScreenAndAgainGoe
         ASSERT_NE(at, views.end());
         ASSERT_NE(at + 1, views.end());
         EXPECT_EQ(*(at + 1), container);
+        // Over the exposure-bias screen the strip reads the camera's ISO from the start.
+        if (step.opens == Screen::defaultVC) {
+            const auto values = camera->controlStripView->buttons().back();
+            ASSERT_TRUE(values->label1 && values->label1->attributedString());
+            EXPECT_EQ(values->label1->attributedString()->string(),
+                      std::to_string(static_cast<int>(std::lround(camera->videoDevice->ISO()))));
+        }
         EXPECT_EQ(focus->isSelected(), step.opens == Screen::focusVC);
         EXPECT_EQ(exposure->isSelected(), step.opens == Screen::exposureVC);
         EXPECT_EQ(whiteBalance->isSelected(), step.opens == Screen::whiteBalanceVC);
