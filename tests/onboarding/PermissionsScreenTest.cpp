@@ -33,6 +33,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace permissions_screen_tests {
 namespace {
@@ -146,6 +147,44 @@ TEST_F(PermissionsScreenTest, EachRowShowsItsAnswerAndThePhotoRowStartsFromTheLi
     EXPECT_FALSE(screen->locationPermissionButton()->isUserInteractionEnabled()) << "answered without a press";
     screen->locationPermissionStatus(4);
     EXPECT_EQ(answerOf(*screen->locationPermissionButton()), std::make_pair(std::string("checkmark"), colour("Green")));
+
+    // A status still to be decided leaves an open row open.
+    show();
+    screen->locationPermissionStatus(0);
+    EXPECT_EQ(answerOf(*screen->locationPermissionButton()), std::make_pair(std::string("circle"), colour("Grey")));
+    EXPECT_TRUE(screen->locationPermissionButton()->isUserInteractionEnabled());
+}
+
+// CONTINUE ticks and hands the camera answer given here to the delegate, each press once; without a
+// delegate only the tick is felt.
+TEST_F(PermissionsScreenTest, ContinueTicksAndHandsTheCameraAnswerOn) {
+    struct Listener : PermissionsVCDelegate {
+        std::vector<int> answers;
+        void permissionsFinished(int cameraAuthorizationStatus) override { answers.push_back(cameraAuthorizationStatus); }
+    };
+    useProfile("phone-notched");
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted);
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::notDetermined);
+        show();
+        const auto listener = std::make_shared<Listener>();
+        screen->setDelegate(listener);
+        capture::Authorization::setRequestAccessAnswer(capture::MediaType::video, granted);
+        screen->cameraPermissionPressed();
+        settle();
+        ui::FeedbackLog::shared().clear();
+        screen->nextPressed();
+        EXPECT_EQ(listener->answers, std::vector<int>{granted ? 3 : 2});
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_NE(std::find(felt.begin(), felt.end(), "notification success"), felt.end());
+        screen->nextPressed();
+        EXPECT_EQ(listener->answers.size(), 2u);
+    }
+    screen->setDelegate({});
+    ui::FeedbackLog::shared().clear();
+    screen->nextPressed();
+    const auto felt = ui::FeedbackLog::shared().descriptions();
+    EXPECT_NE(std::find(felt.begin(), felt.end(), "notification success"), felt.end());
 }
 
 // Upright: the icon above the middle, the rows below it, CONTINUE on the bottom margin, each
@@ -362,7 +401,14 @@ TEST_F(PermissionsScreenTest, TheTearDownLeavesOnlyTheEmptiedStack) {
     const auto stack = screen->cameraPermissionButton()->superview();
     const auto marks = std::make_tuple(indicatorOf(*screen->cameraPermissionButton()), indicatorOf(*screen->photoPermissionButton()),
                                        indicatorOf(*screen->locationPermissionButton()));
+    std::shared_ptr<IconView> icon;
+    for (const auto& view : screen->view()->subviews())
+        if (const auto found = std::dynamic_pointer_cast<IconView>(view)) icon = found;
+    ASSERT_TRUE(icon);
+    dispatch::Clock::advance(1.2);
     screen->tearDown();
+    EXPECT_FALSE(icon->layer()->hasAnimations()) << "the icon's animations stop";
+    EXPECT_TRUE(icon->layer()->sublayers().empty()) << "the icon draws nothing more";
     EXPECT_FALSE(screen->locationManager());
     ASSERT_EQ(screen->view()->subviews().size(), 1u);
     EXPECT_EQ(screen->view()->subviews().front(), stack);

@@ -14,6 +14,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Locale.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/Transition.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -391,13 +392,25 @@ namespace {
 
 TEST(CameraProfileBadges, ABadgeWhoseFlagTurnsFalseFadesOut) {
     CameraProfileVC sheet(nullptr, 0, gfx::Rect{0, 0, 390, 360});
+    const auto fades = [](const layers::Layer& badge) {
+        const auto fade = std::dynamic_pointer_cast<const layers::Transition>(badge.animationForKey("transition"));
+        return fade && fade->type == layers::TransitionType::fade;
+    };
     sheet.setRAWAvailability(true, false);
+    EXPECT_TRUE(sheet.isRAWAvailable());
+    EXPECT_FALSE(sheet.isProRAWAvailable());
     EXPECT_EQ(sheet.rawImage()->opacity(), 1);
+    EXPECT_TRUE(fades(*sheet.rawImage())) << "the badge fades in";
     EXPECT_EQ(sheet.proRawImage()->opacity(), 0);
     // The camera changed: ProRAW only. The RAW badge does not stay behind.
+    dispatch::Clock::advance(1.0);
     sheet.setRAWAvailability(false, true);
+    EXPECT_FALSE(sheet.isRAWAvailable());
+    EXPECT_TRUE(sheet.isProRAWAvailable());
     EXPECT_EQ(sheet.rawImage()->opacity(), 0);
+    EXPECT_TRUE(fades(*sheet.rawImage())) << "the badge fades out";
     EXPECT_EQ(sheet.proRawImage()->opacity(), 1);
+    EXPECT_TRUE(fades(*sheet.proRawImage()));
     EXPECT_TRUE(sheet.proRawImage()->contents());
 }
 
