@@ -311,6 +311,20 @@ TEST_F(ExposureTapPointsTest, TheHistogramTipComesOnceTwoDaysAfterTheFirstLaunch
     screen->showHistogram();
     Clock::advance(1);
     EXPECT_FALSE(screen->presentedViewController());
+
+    // A system without tips shows none, however long ago the first launch was.
+    auto older = *device::DeviceProfile::load("phone-notched");
+    older.systemVersion = device::SystemVersion(16, 4, 0);
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(older));
+    settings->removeObject("TipShownHistogram");
+    settings->set(foundation::Value(FirstLaunchTimeStamp::text(foundation::Date::now().addingTimeInterval(-3 * 86400))),
+                  "FistAppLaunchTimeStamp");
+    screen->hideHistogram();
+    Clock::advance(1);
+    screen->showHistogram();
+    Clock::advance(1);
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_FALSE(settings->object("TipShownHistogram").has_value()) << "the tip is kept for a system that has tips";
     settings->removeObject("FistAppLaunchTimeStamp");
     settings->removeObject("HistogramVisible");
 }
