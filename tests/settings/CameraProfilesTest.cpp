@@ -65,6 +65,11 @@ TEST_F(CameraProfilesTest, ThePagesReadFrontThenTheBackCamerasWideToTele) {
     EXPECT_EQ(kinds(*pager), (std::vector<T>{T::cameraChangeButtonFront, T::cameraChangeButtonUltraWide,
                                              T::cameraChangeButtonWide, T::cameraChangeButtonTele}));
     EXPECT_EQ(pager->currentPage()->deviceIndex(), 2);
+    // It pages itself: its own data source and delegate; the page shown is the one asked for.
+    EXPECT_EQ(pager->dataSource().get(), static_cast<ui::PageViewControllerDataSource*>(pager.get()));
+    EXPECT_EQ(pager->delegate().get(), static_cast<ui::PageViewControllerDelegate*>(pager.get()));
+    ASSERT_EQ(pager->viewControllers().size(), 1u);
+    EXPECT_EQ(pager->viewControllers().front(), pager->currentPage());
     ASSERT_EQ(pager->pageIndicatorArray().size(), 4u);
     EXPECT_EQ(pager->pageController()->bounds(), (gfx::Rect{0, 0, 80, 12}));
     EXPECT_EQ(pager->pageIndicatorArray()[3]->position(), (gfx::Point{70, 6}));
