@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,114 @@ TEST_F(ManualControlIconsTest, EveryCaseDrawsTheRoutinesOfTheIndexInBothOwners) 
                           *stripExpected);
         expectSameDrawing(*record([&] { drawPreviewScreenButtonIcon(c.type, bounds, drawRect); }),
                           *previewExpected);
+    }
+}
+
+// The colours each button routine paints in: the asset colours it names (looked up by name, so the
+// fixture's own colours must come out) and white. Where a routine paints only in the colours named,
+// nothing else may appear; where it also has fixed colours of its own, the named ones must appear.
+class ManualControlIconColoursTest : public ManualControlIconsTest {};
+
+TEST_F(ManualControlIconColoursTest, EachButtonRoutinePaintsInTheColoursItNames) {
+    const gfx::Color grey(0.5, 0.55, 0.6, 1), orange(1, 0.6, 0, 1), green(0.1, 0.9, 0.2, 1), blue(0.1, 0.3, 1, 1),
+        cyan(0.2, 0.8, 0.9, 1), red(1, 0.2, 0.1, 1), white(1, 1, 1, 1);
+    struct Case {
+        const char* name;
+        FrameRoutine draw;
+        std::vector<gfx::Color> named;
+        bool onlyThese;
+    };
+    auto lw = [](void (*draw)(const gfx::Rect&, double)) {
+        return FrameRoutine([=](const gfx::Rect& f) { draw(f, 2); });
+    };
+    const std::vector<Case> cases = {
+        {"strip focus near", drawControlStripFocusNearIcon, {grey}, true},
+        {"strip focus far", drawControlStripFocusFarIcon, {grey}, true},
+        {"strip magnifier", [](const gfx::Rect& f) { drawControlStripFocusMagnifierIcon(f, 2, 1); }, {grey}, true},
+        {"strip duration lock open", drawControlStripDurationLockOpenIcon, {white}, true},
+        // The histogram's peak is red besides.
+        {"strip histogram", drawControlStripHistogramIcon, {blue, green, grey, red}, true},
+        {"strip lock", drawControlStripLockIcon, {orange}, true},
+        {"strip auto", drawControlStripAutoIcon, {grey}, true},
+        {"strip gray card", drawControlStripWhiteBalanceManualIcon, {grey}, true},
+        {"strip tungsten", drawControlStripWhiteBalanceTungstenIcon, {orange}, true},
+        {"strip fluorescent", drawControlStripWhiteBalanceFlourescentIcon, {orange}, true},
+        {"strip daylight", drawControlStripWhiteBalanceDaylightIcon, {orange}, true},
+        {"strip cloudy", drawControlStripWhiteBalanceCloudyIcon, {orange}, true},
+        {"strip shade", drawControlStripWhiteBalanceShadeIcon, {orange}, true},
+        {"strip presets", drawControlStripWhiteBalancePresetsIcon, {grey}, true},
+        {"strip presets 2", drawControlStripWhiteBalancePresets2Icon, {grey}, true},
+        {"strip gray-card set", lw(drawControlStripManualWhiteBalanceSetIcon), {white}, true},
+        {"strip gray-card cancel", lw(drawControlStripManualWhiteBalanceCancelIcon), {white}, true},
+        {"strip settings", lw(drawControlStripSettingsIcon), {white}, true},
+        {"strip close", lw(drawControlStripCloseIcon), {white}, true},
+        {"strip question mark", lw(drawControlStripQuestionMarkIcon), {white}, true},
+        {"strip focus peaking", drawControlStripFocusPeakingIcon, {white, cyan}, false},
+        {"strip highlight shadow", drawControlStripHighlightShadowIcon, {blue}, false},
+        {"strip ISO auto", lw(drawControlStripIsoAutoIcon), {white, grey}, true},
+        {"strip ISO lock", lw(drawControlStripIsoLockIcon), {grey, orange}, true},
+        {"strip duration auto", lw(drawControlStripDurationAutoIcon), {white, grey}, true},
+        {"strip duration lock", lw(drawControlStripDurationLockIcon), {grey, orange}, true},
+        {"strip ISO caption", lw(drawControlStripIsoIcon), {grey}, true},
+        {"strip duration caption", lw(drawControlStripDurationIcon), {grey}, true},
+        {"strip unlock", drawControlStripUnlockIcon, {grey}, true},
+        {"preview focus near", drawPreviewButtonFocusNearIcon, {white}, true},
+        {"preview auto", drawPreviewButtonAutoIcon, {white}, true},
+        {"preview focus far", drawPreviewButtonFocusFarIcon, {white}, true},
+        {"preview lock", drawPreviewButtonLockIcon, {orange}, true},
+        {"preview magnifier", [](const gfx::Rect& f) { drawPreviewButtonFocusMagnifierIcon(f, 2, 1); }, {white}, true},
+        {"preview histogram", drawPreviewButtonHistogramIcon, {white, blue, green, red}, true},
+        {"preview ISO auto", lw(drawPreviewButtonIsoAutoIcon), {white}, false},
+        {"preview ISO lock", lw(drawPreviewButtonIsoLockIcon), {orange}, false},
+        {"preview duration auto", lw(drawPreviewButtonDurationAutoIcon), {white}, false},
+        {"preview duration lock", lw(drawPreviewButtonDurationLockIcon), {orange}, false},
+        {"preview duration lock open", drawPreviewButtonDurationLockOpenIcon, {white}, true},
+        {"preview presets", drawPreviewButtonWhiteBalancePresetsIcon, {white}, true},
+        {"preview presets 2", drawPreviewButtonWhiteBalancePresets2Icon, {white}, true},
+        {"preview ISO", lw(drawPreviewButtonIsoIcon), {}, false},
+        {"preview duration", lw(drawPreviewButtonDurationIcon), {}, false},
+        {"preview unlock", drawPreviewButtonUnlockIcon, {white}, true},
+        {"preview tungsten", drawPreviewButtonWhiteBalanceTungstenIcon, {orange}, true},
+        {"preview fluorescent", drawPreviewButtonWhiteBalanceFlourescentIcon, {orange}, true},
+        {"preview daylight", drawPreviewButtonWhiteBalanceDaylightIcon, {orange}, true},
+        {"preview cloudy", drawPreviewButtonWhiteBalanceCloudyIcon, {orange}, true},
+        {"preview shade", drawPreviewButtonWhiteBalanceShadeIcon, {orange}, true},
+        {"preview gray card", drawPreviewButtonWhiteBalanceManualIcon, {white}, true},
+        {"preview gray-card set", lw(drawPreviewButtonManualWhiteBalanceSetIcon), {white}, true},
+        {"preview gray-card cancel", lw(drawPreviewButtonManualWhiteBalanceCancelIcon), {white}, true},
+        {"preview settings", lw(drawPreviewButtonSettingsIcon), {white}, true},
+        {"preview close", lw(drawPreviewButtonCloseIcon), {white}, true},
+        {"preview question mark", lw(drawPreviewButtonQuestionMarkIcon), {white}, true},
+    };
+    const auto sameHue = [](const gfx::Color& a, const gfx::Color& b) {
+        return std::abs(a.red() - b.red()) < 1e-3 && std::abs(a.green() - b.green()) < 1e-3 &&
+               std::abs(a.blue() - b.blue()) < 1e-3;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rec = record(c.draw, {0, 0, 40, 40});
+        std::vector<gfx::Color> painted;
+        for (const auto& op : rec->operations()) {
+            using Op = gfx::RecordingContext::Op;
+            if (op.op == Op::fill || op.op == Op::fillRect) painted.push_back(op.fillColor);
+            if (op.op == Op::stroke) painted.push_back(op.strokeColor);
+            if (op.op == Op::linearGradient || op.op == Op::radialGradient)
+                for (const auto& stop : op.gradient.stops()) painted.push_back(stop.color);
+            if (op.op == Op::text)
+                for (const auto& run : op.attributedText.runs())
+                    if (run.attributes.foregroundColor) painted.push_back(*run.attributes.foregroundColor);
+        }
+        ASSERT_FALSE(painted.empty());
+        for (const auto& colour : c.named) {
+            EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [&](const gfx::Color& p) { return sameHue(p, colour); }))
+                << "missing " << colour.red() << " " << colour.green() << " " << colour.blue();
+        }
+        if (!c.onlyThese) continue;
+        for (const auto& p : painted) {
+            if (p.alpha() == 0) continue;
+            EXPECT_TRUE(std::any_of(c.named.begin(), c.named.end(), [&](const gfx::Color& n) { return sameHue(p, n); }))
+                << "also paints " << p.red() << " " << p.green() << " " << p.blue() << " " << p.alpha();
+        }
     }
 }
 
