@@ -3,6 +3,7 @@
 // kept covers the button.
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/CameraRollButtonDelegate.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
@@ -14,7 +15,10 @@
 #include "platform/photos/Library.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/MediaTimingFunction.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -242,6 +246,78 @@ TEST_F(CameraRollButtonTest, OnlyAFingerLiftedOnTheButtonOpensTheCameraRoll) {
     window->touchMoved({50, 300}, touch);
     window->touchEnded({50, 300}, touch);
     EXPECT_EQ(owner->opened.size(), 1u);
+}
+
+// A capture's picture fades and grows in; the badge is dark orange behind an orange number; the
+// pulse of a capture under way empties the picture and breathes without end until switched off;
+// a press shrinks the button to 0.95 keeping the turn its owner gave it.
+TEST_F(CameraRollButtonTest, TheSwapThePulseTheBadgeColourAndThePress) {
+    const auto window = ui::Window::make(ui::Screen::main()->bounds());
+    const auto button = CameraRollButton::make();
+    button->setFrame({20, 20, 66, 66});
+    window->addSubview(button);
+    window->layoutIfNeeded();
+    const auto image = button->layer()->sublayers().front();
+    const auto only = [&]() -> std::shared_ptr<const layers::AnimationGroup> {
+        const auto keys = image->animationKeys();
+        EXPECT_EQ(keys.size(), 1u);
+        return keys.empty() ? nullptr : std::dynamic_pointer_cast<const layers::AnimationGroup>(image->animationForKey(keys.front()));
+    };
+    const auto basic = [](const layers::AnimationGroup& group, std::size_t i) {
+        return std::dynamic_pointer_cast<const layers::BasicAnimation>(group.animations.at(i));
+    };
+
+    const auto picture = std::make_shared<gfx::Bitmap>(40, 30);
+    button->setThumbnail(picture, 3);
+    const auto swap = only();
+    ASSERT_TRUE(swap);
+    EXPECT_DOUBLE_EQ(swap->duration, 0.2);
+    ASSERT_EQ(swap->animations.size(), 2u);
+    EXPECT_EQ(basic(*swap, 0)->keyPath, "opacity");
+    EXPECT_EQ(basic(*swap, 0)->fromValue.doubleValue(), 0.0);
+    EXPECT_EQ(basic(*swap, 0)->toValue.doubleValue(), 1.0);
+    EXPECT_EQ(basic(*swap, 1)->keyPath, "transform.scale");
+    EXPECT_EQ(basic(*swap, 1)->fromValue.doubleValue(), 0.1);
+    EXPECT_EQ(basic(*swap, 1)->toValue.doubleValue(), 1.0);
+    EXPECT_EQ(image->contents(), picture);
+
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(orange);
+    const auto badge = button->layer()->sublayers().back();
+    EXPECT_EQ(badge->backgroundColor(), gfx::Color(orange->red() * 0.2, orange->green() * 0.2, orange->blue() * 0.2,
+                                                   orange->alpha() * 0.2 + 0.8));
+    EXPECT_DOUBLE_EQ(badge->borderWidth(), 0);
+
+    button->setWaitingAnimation(true);
+    EXPECT_EQ(image->contents(), nullptr) << "the pulse empties the picture";
+    const auto pulse = only();
+    ASSERT_TRUE(pulse);
+    EXPECT_DOUBLE_EQ(pulse->duration, 0.5);
+    EXPECT_TRUE(pulse->autoreverses);
+    EXPECT_TRUE(std::isinf(pulse->repeatCount));
+    EXPECT_EQ(pulse->timingFunction, layers::MediaTimingFunction(0.75, 0, 0.25, 1));
+    ASSERT_EQ(pulse->animations.size(), 2u);
+    EXPECT_EQ(basic(*pulse, 0)->keyPath, "transform.scale");
+    EXPECT_EQ(basic(*pulse, 0)->fromValue.doubleValue(), 1.0);
+    EXPECT_EQ(basic(*pulse, 0)->toValue.doubleValue(), 0.95);
+    EXPECT_EQ(basic(*pulse, 1)->keyPath, "backgroundColor");
+    EXPECT_EQ(basic(*pulse, 1)->fromValue.colorValue(), image->backgroundColor());
+    EXPECT_EQ(basic(*pulse, 1)->toValue.colorValue(), gfx::Color::fromWhite(1, 0.5));
+    button->setWaitingAnimation(false);
+    EXPECT_TRUE(image->animationKeys().empty());
+    EXPECT_EQ(image->contents(), nullptr) << "empty until the next picture";
+
+    button->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    const auto touch = window->touchBegan({53, 53});
+    dispatch::Clock::advance(0.3);
+    const auto pressed = button->transform();
+    EXPECT_NEAR(std::hypot(pressed.a, pressed.b), 0.95, 1e-9);
+    EXPECT_NEAR(std::atan2(pressed.b, pressed.a), std::numbers::pi / 2, 1e-9);
+    window->touchCancelled(touch);
+    dispatch::Clock::advance(0.3);
+    const auto restored = button->transform();
+    EXPECT_NEAR(std::hypot(restored.a, restored.b), 1, 1e-9);
+    EXPECT_NEAR(std::atan2(restored.b, restored.a), std::numbers::pi / 2, 1e-9);
 }
 
 // Without access to the library the button shows the grey background, whatever the reason.
