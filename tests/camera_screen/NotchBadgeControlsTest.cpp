@@ -2,6 +2,7 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/Color.h"
 #include "platform/layers/Animation.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Touch.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace notch_badge_controls_tests {
 namespace {
@@ -44,6 +47,32 @@ TEST(NotchBadgeControlsTest, OnlyATouchEndedOnTheBadgeRunsItsAction) {
     const auto touch = window->touchBegan({120, 25});
     window->touchEnded({120, 25}, touch);
     EXPECT_EQ(pressed, 2);
+}
+
+// A new badge is see-through and takes one finger at a time; a cancelled touch springs back
+// without the action, and the press keeps the quarter turn the camera screen gave the badge.
+TEST(NotchBadgeControlsTest, ACancelledTouchRunsNothingAndThePressKeepsTheTurn) {
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto badge = NotchButton::make();
+    EXPECT_EQ(badge->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_TRUE(badge->isExclusiveTouch());
+    EXPECT_FALSE(badge->isMultipleTouchEnabled());
+    badge->setFrame({100, 10, 40, 40});
+    window->addSubview(badge);
+    int pressed = 0;
+    badge->setDidPressButton([&] { ++pressed; });
+    badge->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
+    const auto touch = window->touchBegan({120, 30});
+    dispatch::Clock::advance(0.2);
+    const auto held = badge->transform();
+    EXPECT_NEAR(std::hypot(held.a, held.b), 0.8, 1e-9);
+    EXPECT_NEAR(std::atan2(held.b, held.a), -std::numbers::pi / 2, 1e-9);
+    window->touchCancelled(touch);
+    dispatch::Clock::advance(0.4);
+    const auto back = badge->transform();
+    EXPECT_NEAR(std::hypot(back.a, back.b), 1, 1e-9);
+    EXPECT_NEAR(std::atan2(back.b, back.a), -std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(pressed, 0);
 }
 
 // Not animated, the opacity is in force at once with no fade; animated, it fades over half a
