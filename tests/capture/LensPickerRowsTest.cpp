@@ -209,6 +209,20 @@ TEST_F(LensPickerRowsTest, ARebuiltListBringsThePickerBackAsItStood) {
     ui::Screen::configure(loadProfile("phone-notched"));
 }
 
+// While the window reports none of the four sides, a new row keeps the plain transform: no turn
+// and no scale either; and settling on a row without a delegate switches nothing.
+TEST_F(LensPickerRowsTest, ANewRowStaysPlainWhileTheWindowKnowsNoSide) {
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(ui::InterfaceOrientation::unknown, false);
+    const auto picker = CameraPicker::make(false);
+    picker->setFrame({0, 0, 100, 100});
+    const auto row = picker->viewForRow(*picker->cameraPicker(), 0, 0, nullptr);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->transform().isIdentity());
+    picker->didSelectRow(*picker->cameraPicker(), 0, 0);
+    for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+}
+
 TEST_F(LensPickerRowsTest, EachDeviceTypeMapsToItsLensRow) {
     const auto back = capture::DevicePosition::back;
     const auto front = capture::DevicePosition::front;
