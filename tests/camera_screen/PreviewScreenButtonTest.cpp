@@ -7,7 +7,11 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -77,6 +81,53 @@ TEST_F(PreviewScreenButtonTest, ACancelledTouchReportsNothingAndKeepsTheQuarterT
     EXPECT_NEAR(angle(), std::numbers::pi / 2, 1e-9);
     const auto t = button->transform();
     EXPECT_NEAR(std::hypot(t.a, t.b), 1, 1e-9) << "back to full size";
+}
+
+// The set-up look (clear, clipped, continuous corners of 10, one finger) and the press halo: a
+// copy of the button in its superview in the pressed colour at 0.3, shrinking from the halo scale
+// and fading over 0.3 s, invisible once done; the divider follows the fill.
+TEST_F(PreviewScreenButtonTest, TheLookTheHaloAndTheDividerFollowingTheFill) {
+    EXPECT_EQ(button->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_TRUE(button->clipsToBounds());
+    EXPECT_TRUE(button->isExclusiveTouch());
+    EXPECT_EQ(button->layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 10);
+    EXPECT_FALSE(button->tapGesture->cancelsTouchesInView());
+    EXPECT_FALSE(button->tapGesture->delaysTouchesBegan());
+    EXPECT_FALSE(button->tapGesture->delaysTouchesEnded());
+
+    const auto pressed = gfx::Color::named("PSBHighlight").value_or(gfx::Color(1, 0.58, 0));
+    for (const bool twoValues : {false, true}) {
+        SCOPED_TRACE(twoValues);
+        if (twoValues) button->setUpValueLabels(140, 40);
+        const auto touch = window->touchBegan({128, 128});
+        const auto halo = holder->layer()->sublayers().back();
+        EXPECT_EQ(halo->frame(), (gfx::Rect{100, 100, 56, 56}));
+        EXPECT_DOUBLE_EQ(halo->cornerRadius(), 10);
+        EXPECT_EQ(halo->backgroundColor(), pressed.withAlphaComponent(0.3));
+        EXPECT_DOUBLE_EQ(halo->opacity(), 0);
+        const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(halo->animationForKey("PreviewTouch"));
+        ASSERT_TRUE(group);
+        EXPECT_DOUBLE_EQ(group->duration, 0.3);
+        EXPECT_EQ(group->timingFunction, layers::MediaTimingFunction::easeIn());
+        ASSERT_EQ(group->animations.size(), 2u);
+        const auto grow = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[0]);
+        const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[1]);
+        ASSERT_TRUE(grow && fade);
+        EXPECT_EQ(grow->keyPath, "transform.scale");
+        EXPECT_EQ(grow->fromValue.doubleValue(), twoValues ? 1.1 : 1.5);
+        EXPECT_EQ(grow->toValue.doubleValue(), 1.0);
+        EXPECT_EQ(fade->keyPath, "opacity");
+        EXPECT_EQ(fade->fromValue.doubleValue(), 1.0);
+        EXPECT_EQ(fade->toValue.doubleValue(), 0.0);
+        window->touchCancelled(touch);
+        Clock::advance(0.5);
+    }
+    button->setHighlightedBackground();
+    EXPECT_EQ(button->layer()->backgroundColor(), pressed);
+    EXPECT_EQ(button->divider->backgroundColor(), gfx::Color::fromWhite(1, 0.5));
+    button->setNormalBackground();
+    EXPECT_EQ(button->divider->backgroundColor(), gfx::Color(1, 1, 1, 0.2));
 }
 
 TEST_F(PreviewScreenButtonTest, TheValueLayoutPlacesFourLabelsAndTheDivider) {
@@ -162,6 +213,59 @@ TEST(PreviewButtonType, RawValuesNameTheirKindsAndTheGapsNameNone) {
         raws.insert(preview_button_type::rawValue(type));
     }
     EXPECT_EQ(raws.size(), preview_button_type::allCases.size()) << "unique raw values";
+}
+
+// Stored and strip numbers name the kinds: every case keeps its raw value, in declaration order.
+TEST(PreviewButtonType, EveryCaseHasItsFixedRawValueInOrder) {
+    using T = PreviewButtonType;
+    const std::pair<T, int> table[] = {
+        {T::none, 0},
+        {T::autoLockHorizontal, 100},
+        {T::autoLockVertical, 101},
+        {T::focusNearButton, 1},
+        {T::focusNormalButton, 2},
+        {T::focusFarButton, 3},
+        {T::focusAutoButton, 4},
+        {T::focusLockButton, 5},
+        {T::focusMagnifierButton, 6},
+        {T::expososureDurationButton, 8},
+        {T::expososureIsoButton, 9},
+        {T::exposureAutoButton, 10},
+        {T::expososureLockButton, 11},
+        {T::expososureHistogramButton, 12},
+        {T::isoDurationButton, 161},
+        {T::isoAutoButton, 13},
+        {T::isoLockButton, 14},
+        {T::durationAutoButton, 15},
+        {T::durationLockButton, 16},
+        {T::durationLockOpenButton, 160},
+        {T::isoButton, 162},
+        {T::durationButton, 163},
+        {T::unlockButton, 164},
+        {T::whiteBalancePresetsButton, 170},
+        {T::whiteBalancePresetsButton2, 171},
+        {T::whiteBalanceTungstenButton, 17},
+        {T::whiteBalanceFlourescentButton, 18},
+        {T::whiteBalanceDaylightButton, 19},
+        {T::whiteBalanceCloudyButton, 20},
+        {T::whiteBalanceShadeButton, 21},
+        {T::whiteBalanceAutoButton, 22},
+        {T::whiteBalanceLockButton, 23},
+        {T::whiteBalanceManualButton, 24},
+        {T::whiteBalanceHistogramButton, 25},
+        {T::manualWhiteBalanceSetButton, 26},
+        {T::manualWhiteBalanceCancelButton, 27},
+        {T::focusPeakingButton, 38},
+        {T::highlightShadowButton, 39},
+        {T::settingsButton, 40},
+        {T::closeButton, 41},
+        {T::questionMarkButton, 42},
+    };
+    ASSERT_EQ(std::size(table), preview_button_type::allCases.size());
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        EXPECT_EQ(preview_button_type::allCases[i], table[i].first) << i;
+        EXPECT_EQ(preview_button_type::rawValue(table[i].first), table[i].second) << i;
+    }
 }
 
 }  // namespace
