@@ -37,6 +37,58 @@ TEST(QuickSettingsTileViewType, RawValuesConvertBothWays) {
     EXPECT_STREQ(quick_settings_tile_view_type::name(T::gridIconGoldenSimple), "gridIconGoldenSimple");
 }
 
+// The numbers do not follow the case order: every case keeps its own, in declaration order.
+TEST(QuickSettingsTileViewType, EveryCaseHasItsFixedRawValueInOrder) {
+    const std::pair<T, int> table[] = {
+        {T::none, 0},
+        {T::fileFormatJPG, 1},
+        {T::fileFormatRAW, 2},
+        {T::fileFormatRAWPLUS, 3},
+        {T::fileFormatTIFF, 4},
+        {T::fileFormatHEIF, 44},
+        {T::fileFormatPNG, 45},
+        {T::fileFormatJPGHI, 48},
+        {T::fileFormatHEIFHI, 49},
+        {T::fileFormatPRORAW, 50},
+        {T::shotCropIconSixteenByNine, 5},
+        {T::shotCropIconFourByThree, 6},
+        {T::shotCropIconOneByOne, 7},
+        {T::geoLocationOn, 70},
+        {T::geoLocationOff, 71},
+        {T::shotModeIconBurst, 8},
+        {T::shotModeIconSingle, 9},
+        {T::shotModeLivePhoto, 90},
+        {T::shotModeTimerIconThreeSeconds, 10},
+        {T::shotModeTimerIconFiveSeconds, 11},
+        {T::shotModeTimerIconTenSeconds, 12},
+        {T::shotModeTimerIconThirtySeconds, 120},
+        {T::shotModeBracket, 121},
+        {T::gridIconOff, 13},
+        {T::gridIconThirds, 14},
+        {T::gridIconGoldenSimple, 15},
+        {T::gridIconQuadrant, 155},
+        {T::gridIconSquare, 156},
+        {T::levelIconOff, 16},
+        {T::levelIconStandard, 17},
+        {T::levelIconPitch, 18},
+        {T::flashModeIconOff, 19},
+        {T::flashModeIconOn, 20},
+        {T::flashModeIconAuto, 21},
+        {T::flashModeIconTorch, 22},
+        {T::cameraChoiceTele, 23},
+        {T::cameraChoiceWide, 24},
+        {T::cameraChoiceFront, 25},
+        {T::cameraChoiceDual, 26},
+        {T::shotModeDualPhoto, 27},
+        {T::shotModeDepth, 28},
+    };
+    ASSERT_EQ(std::size(table), quick_settings_tile_view_type::allCases.size());
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        EXPECT_EQ(quick_settings_tile_view_type::allCases[i], table[i].first) << i;
+        EXPECT_EQ(quick_settings_tile_view_type::rawValue(table[i].first), table[i].second) << i;
+    }
+}
+
 TEST_F(QuickSettingsTileIcons, EachKindDrawsItsRoutineWithTheTilesArguments) {
     using Routine = void (*)(bool, const gfx::Rect&, double);
     const std::pair<T, Routine> cases[] = {
