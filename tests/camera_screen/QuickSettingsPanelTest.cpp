@@ -124,6 +124,11 @@ TEST_F(QuickSettingsPanelTest, TheBandAndTheDividersStandBehindTheFiveColumns) {
         EXPECT_NEAR(line.size.width, 1 / s, 1e-9);
         EXPECT_NEAR(line.size.height, 300 - 48, 1e-9);
         EXPECT_EQ(lines[k]->isHidden(), k == 4) << "only the right edge's divider is hidden";
+        EXPECT_EQ(tiles[k]->backgroundColor(), gfx::Color::fromWhite(1, 0.1));
+        EXPECT_EQ(tiles[k]->borderColor(), gfx::Color::fromWhite(1, 0.1));
+        EXPECT_EQ(lines[k]->colors(), (std::vector<gfx::Color>{gfx::Color::fromWhite(0.5, 0), gfx::Color::fromWhite(0.5, 0.4),
+                                                                gfx::Color::fromWhite(0.5, 0.4), gfx::Color::fromWhite(0.5, 0)}))
+            << "fading in and out at the ends";
     }
     // One band with curved ends: the outer tiles round their outer corners only.
     EXPECT_EQ(tiles[0]->cornerRadius(), 8);
@@ -149,6 +154,15 @@ TEST_F(QuickSettingsPanelTest, AFirstVisitShowsCaptionsUntilTheyAreToggledOffFor
     panel->toggleLabels();
     EXPECT_EQ(owner->calls, std::vector<std::string>{"labels off"});
     EXPECT_FALSE(panel->view()->isUserInteractionEnabled()) << "no touches while the wheels change";
+    // The wheels shrink (the three narrow ones more in height) and fade before they come back.
+    for (const auto& picker : {panel->picker1(), panel->picker2()}) {
+        EXPECT_EQ(picker->transform(), gfx::AffineTransform::scaling(0.9, 0.9));
+        EXPECT_EQ(picker->alpha(), 0);
+    }
+    for (const auto& picker : {panel->picker3(), panel->picker4(), panel->picker5()}) {
+        EXPECT_EQ(picker->transform(), gfx::AffineTransform::scaling(0.9, 0.8));
+        EXPECT_EQ(picker->alpha(), 0);
+    }
     EXPECT_EQ(defaults::UserDefaults::standard()->boolValue("quickSettingsVisited"), true);
     Clock::advance(1);
     EXPECT_TRUE(panel->view()->isUserInteractionEnabled());
