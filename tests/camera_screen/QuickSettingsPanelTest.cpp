@@ -13,6 +13,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/location/AuthorizationStatus.h"
 #include "platform/location/SimulatedLocationSource.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -338,6 +339,27 @@ bool blank(const gfx::Bitmap& picture) {
         for (int x = 0; x < picture.pixelWidth(); ++x)
             if (picture.pixel(x, y).a != 0) return false;
     return true;
+}
+
+// Back from the background, the open panel shows the mode and the location state stored
+// meanwhile (by a shortcut or another screen); once it is gone it listens no more.
+TEST_F(QuickSettingsPanelTest, ComingBackActiveShowsTheModeStoredMeanwhile) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+    defaults::UserDefaults::standard()->set(foundation::Value(1), "SettingsShootingModeNumber");
+    show();
+    EXPECT_EQ(panel->picker3()->selectedRowInComponent(0), 4) << "single shot";
+    defaults::UserDefaults::standard()->set(foundation::Value(5), "SettingsShootingModeNumber");
+    foundation::NotificationCenter::defaultCenter()->post(ui::Application::didBecomeActiveNotification);
+    Clock::advance(1);
+    EXPECT_EQ(panel->picker3()->selectedRowInComponent(0), 0) << "the bracket's row";
+    EXPECT_EQ(panel->picker3SelectedRow(), 0);
+
+    panel->beginAppearanceTransition(false, false);
+    panel->endAppearanceTransition();
+    defaults::UserDefaults::standard()->set(foundation::Value(0), "SettingsShootingModeNumber");
+    foundation::NotificationCenter::defaultCenter()->post(ui::Application::didBecomeActiveNotification);
+    Clock::advance(1);
+    EXPECT_EQ(panel->picker3()->selectedRowInComponent(0), 0) << "a panel put away no longer follows";
 }
 
 TEST_F(QuickSettingsPanelTest, ATileIsCaptionedOnlyWhenToldAndRawPlusLooksAsRaw) {
