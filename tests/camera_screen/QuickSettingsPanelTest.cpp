@@ -9,6 +9,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/location/AuthorizationStatus.h"
@@ -288,6 +290,12 @@ TEST_F(QuickSettingsPanelTest, AGeotaggingChoiceWithoutPermissionShowsTheDenialA
     const auto alert = std::dynamic_pointer_cast<app::AlertVC>(panel->presentedViewController());
     ASSERT_TRUE(alert) << "the denial alert";
     EXPECT_EQ(alert->titleMain()->text(), "Location Access Denied");
+    EXPECT_EQ(alert->body()->text(),
+              "To allow Orvela to tag photos with the location where they are taken, go to Privacy in System Settings.");
+    EXPECT_EQ(alert->button1()->currentTitle(), "Settings");
+    EXPECT_EQ(alert->button2()->currentTitle(), "OK");
+    EXPECT_EQ(alert->iconWidth(), 64);
+    EXPECT_EQ(alert->iconTopMargin(), 12);
     EXPECT_EQ(panel->picker1()->selectedRowInComponent(0), 0) << "off";
     EXPECT_EQ(panel->picker1SelectedRow(), 0);
     EXPECT_TRUE(owner->calls.empty());
@@ -304,6 +312,49 @@ TEST_F(QuickSettingsPanelTest, AGeotaggingChoiceWithoutPermissionShowsTheDenialA
     EXPECT_FALSE(panel->presentedViewController());
     EXPECT_EQ(owner->calls, std::vector<std::string>{"geo 1"});
     EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), 1);
+}
+
+// Without depth the seventh mode row is dual photo: it stores mode 8 and keeps its format in slot
+// 8, the same slot as where it stands eighth; the chosen tile pulses.
+TEST_F(QuickSettingsPanelTest, DualPhotoInTheSeventhRowUsesTheDualPhotoSlotAndTheTilePulses) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(foundation::Value(true), "quickSettingsVisited");
+    settings->set(foundation::Value(1), "fileFormatShootingMode8");
+    auto caps = back();
+    caps.isLivePhotoSupported = false;
+    caps.isDualPhotoSupported = true;
+    show(caps);
+    ASSERT_EQ(panel->shootingModeRowList().size(), 7u);
+    ASSERT_EQ(panel->shootingModeRowList()[6], Tile::shotModeDualPhoto);
+    panel->picker3()->selectRow(6, 0, false);
+    panel->didSelectRow(*panel->picker3(), 6, 0);
+    const auto chosen = panel->picker3()->viewForRow(6, 0);
+    ASSERT_TRUE(chosen);
+    const auto pulse = std::dynamic_pointer_cast<const layers::AnimationGroup>(chosen->layer()->animationForKey("pulse"));
+    ASSERT_TRUE(pulse) << "the chosen tile pulses";
+    EXPECT_DOUBLE_EQ(pulse->duration, 0.45);
+    ASSERT_EQ(pulse->animations.size(), 2u);
+    const auto shrink = std::dynamic_pointer_cast<const layers::BasicAnimation>(pulse->animations[0]);
+    const auto grow = std::dynamic_pointer_cast<const layers::BasicAnimation>(pulse->animations[1]);
+    ASSERT_TRUE(shrink && grow);
+    EXPECT_EQ(shrink->toValue.doubleValue(), 0.95);
+    EXPECT_DOUBLE_EQ(shrink->duration, 0.1);
+    EXPECT_DOUBLE_EQ(grow->beginTime, 0.1);
+    EXPECT_DOUBLE_EQ(grow->duration, 0.35);
+    Clock::advance(1);
+    EXPECT_EQ(settings->intValue("SettingsShootingModeNumber"), 8);
+    const auto& formats = panel->fileFormatRowList();
+    EXPECT_EQ(formats.at(static_cast<std::size_t>(panel->picker2()->selectedRowInComponent(0))), Tile::fileFormatJPGHI)
+        << "restored from slot 8";
+
+    // A format chosen there is kept in slot 8.
+    const auto heif = std::find(formats.begin(), formats.end(), Tile::fileFormatHEIF);
+    ASSERT_NE(heif, formats.end());
+    const int row = static_cast<int>(heif - formats.begin());
+    panel->picker2()->selectRow(row, 0, false);
+    panel->didSelectRow(*panel->picker2(), row, 0);
+    EXPECT_EQ(settings->intValue("fileFormatShootingMode8"), 6);
+    EXPECT_FALSE(settings->object("fileFormatShootingMode7"));
 }
 
 TEST_F(QuickSettingsPanelTest, BracketWithNothingKeptTakesHEIFOnItsThirdRow) {

@@ -146,6 +146,22 @@ TEST(ShootingModeRestore, TheFormatOfAModeComesBackFromItsSlot) {
              Case{"depth JPG", 7, 0, full, F::jpg},
              Case{"dual photo HEIF HI", 8, 7, full, F::heifHigh},
              Case{"dual photo HEIF HI without HEIF", 8, 7, bare, F::jpg},
+             Case{"HEIF in single falls to the default", 4, 6, full, F::heif},
+             Case{"HEIF in a timer without HEIF", 1, 6, bare, F::jpg},
+             Case{"PNG in a timer", 3, 3, full, F::png},
+             Case{"PNG in bracket", 0, 3, full, std::nullopt},
+             Case{"HEIF HI in bracket", 0, 7, full, F::heifHigh},
+             Case{"RAW in bracket without RAW, HEIF default", 0, 5, Caps{false, false, false, false, false, false, true, false}, F::heif},
+             Case{"burst HEIF", 5, 6, full, F::heif},
+             Case{"burst HEIF HI", 5, 7, full, std::nullopt},
+             Case{"Live Photo JPG HI", 6, 1, full, std::nullopt},
+             Case{"Live Photo RAW", 6, 4, full, std::nullopt},
+             Case{"depth HEIF", 7, 6, full, F::heif},
+             Case{"depth JPG HI", 7, 1, full, std::nullopt},
+             Case{"dual photo JPG HI", 8, 1, full, F::jpgHigh},
+             Case{"dual photo HEIF", 8, 6, full, F::heif},
+             Case{"dual photo TIFF", 8, 2, full, std::nullopt},
+             Case{"dual photo ProRAW", 8, 9, full, std::nullopt},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ShootingModeVC::restoredFileFormat(c.slot, c.stored, c.caps, true), c.restored);
