@@ -11,6 +11,9 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/GestureRecognizer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -201,6 +204,36 @@ TEST_F(FlashPopupTest, OnlyATapOutsideThePanelClosesIt) {
     EXPECT_EQ(popup->pickerBlurView()->center(), (gfx::Point{300, 700}));
     EXPECT_NEAR(popup->pickerBlurView()->transform().a, 0.3, 1e-9);
     EXPECT_EQ(popup->view()->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha(), 0);
+}
+
+// The flash panel is a rounded pane of thin dark blur with a faint hairline, its band a faint
+// rounded fill, and the tap outside lets every touch through; a lens popup builds neither the
+// panel nor the tap outside.
+TEST_F(FlashPopupTest, ThePanesLookAndTheLensPopupsLackOfATapOutside) {
+    show(false, 0);
+    const auto panel = popup->pickerBlurView();
+    EXPECT_TRUE(panel->clipsToBounds());
+    EXPECT_EQ(panel->layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_DOUBLE_EQ(panel->layer()->cornerRadius(), 16);
+    EXPECT_DOUBLE_EQ(panel->layer()->borderWidth(), 0.5);
+    EXPECT_EQ(panel->layer()->borderColor(), gfx::Color::fromWhite(1, 0.1));
+    const auto blur = std::dynamic_pointer_cast<ui::BlurEffect>(panel->effect());
+    ASSERT_TRUE(blur);
+    EXPECT_EQ(blur->style(), ui::BlurEffect::Style::systemThinMaterialDark);
+    EXPECT_EQ(band()->backgroundColor(), gfx::Color::fromWhite(1, 0.1));
+    EXPECT_EQ(band()->borderColor(), gfx::Color::fromWhite(1, 0.1));
+    EXPECT_DOUBLE_EQ(band()->borderWidth(), 0.5);
+    EXPECT_DOUBLE_EQ(band()->cornerRadius(), 10);
+    const auto& recognizers = popup->view()->gestureRecognizers();
+    ASSERT_EQ(recognizers.size(), 1u);
+    EXPECT_FALSE(recognizers.front()->cancelsTouchesInView());
+    EXPECT_FALSE(recognizers.front()->delaysTouchesBegan());
+    EXPECT_FALSE(recognizers.front()->delaysTouchesEnded());
+
+    show(false, 0, 6);
+    EXPECT_FALSE(popup->pickerBlurView()->superview()) << "no flash panel";
+    EXPECT_FALSE(popup->mainPicker()->superview());
+    EXPECT_TRUE(popup->view()->gestureRecognizers().empty()) << "no tap outside";
 }
 
 TEST_F(FlashPopupTest, AModeRowIsReportedAndTheDisappearanceEmptiesTheRows) {
