@@ -236,6 +236,24 @@ TEST_F(FlashPopupTest, ThePanesLookAndTheLensPopupsLackOfATapOutside) {
     EXPECT_TRUE(popup->view()->gestureRecognizers().empty()) << "no tap outside";
 }
 
+// On a tablet the panel grows from beside the side strip wherever the flash button is: it rests
+// 58 points left of (width − 57, mid-height − 146) over a darker screen, with smaller corners, and
+// collapses to half its size.
+TEST_F(FlashPopupTest, OnATabletThePanelRestsBesideTheSideStrip) {
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("tablet")));
+    show(false, 0);
+    const auto bounds = popup->view()->bounds();
+    const gfx::Point origin{bounds.size.width - 57, bounds.midY() - 146};
+    EXPECT_EQ(popup->originLocation(), origin);
+    EXPECT_NEAR(popup->pickerBlurView()->center().x, origin.x - 58, 1e-9);
+    EXPECT_NEAR(popup->pickerBlurView()->center().y, origin.y, 1e-9);
+    EXPECT_DOUBLE_EQ(popup->pickerBlurView()->layer()->cornerRadius(), 13);
+    EXPECT_NEAR(popup->view()->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha(), 0.9, 1e-9);
+    popup->collapseToOrigin();
+    EXPECT_NEAR(popup->pickerBlurView()->transform().a, 0.5, 1e-9);
+    EXPECT_EQ(popup->pickerBlurView()->center(), origin);
+}
+
 TEST_F(FlashPopupTest, AModeRowIsReportedAndTheDisappearanceEmptiesTheRows) {
     show(true, 0);
     popup->didSelectRow(*popup->mainPicker(), 2, 0);
