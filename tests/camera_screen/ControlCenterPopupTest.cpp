@@ -14,6 +14,8 @@
 #include "platform/ui/BlurEffect.h"
 #include "platform/ui/GestureRecognizer.h"
 
+#include "platform/gfx/ImageContext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +43,8 @@ TEST(TorchLevels, TheBarsGrowFromRowToRow) {
         double offset;
         double width;
     };
-    for (const auto& c : {Case{1, -2, 4}, Case{5, -6, 12}, Case{9, -10, 20}, Case{10, -12, 22}}) {
+    for (const auto& c : {Case{1, -2, 4}, Case{2, -3, 6}, Case{3, -4, 8}, Case{4, -5, 10}, Case{5, -6, 12}, Case{6, -7, 14},
+                          Case{7, -8, 16}, Case{8, -9, 18}, Case{9, -10, 20}, Case{10, -12, 22}}) {
         SCOPED_TRACE(c.brightness);
         const auto bar = FlashPickerView::barRect(c.brightness, row);
         ASSERT_TRUE(bar);
@@ -52,6 +55,34 @@ TEST(TorchLevels, TheBarsGrowFromRowToRow) {
     }
     EXPECT_FALSE(FlashPickerView::barRect(0, row));
     EXPECT_FALSE(FlashPickerView::barRect(11, row));
+}
+
+// The row view paints its bar white and nothing else; a level outside 1 to 10 paints nothing.
+TEST(TorchLevels, ARowPaintsOnlyItsWhiteBar) {
+    const gfx::Rect frame{0, 0, 36, 60};
+    for (const int brightness : {1, 10, 0}) {
+        SCOPED_TRACE(brightness);
+        const auto row = std::make_shared<FlashPickerView>(frame, brightness);
+        const auto picture = gfx::renderImage(frame.size, 1, false, [&] { row->draw(row->bounds()); });
+        const auto bar = FlashPickerView::barRect(brightness, frame);
+        int painted = 0;
+        for (int y = 0; y < picture.pixelHeight(); ++y)
+            for (int x = 0; x < picture.pixelWidth(); ++x) {
+                const auto px = picture.pixel(x, y);
+                if (px.a == 0) continue;
+                ++painted;
+                ASSERT_TRUE(bar && bar->insetBy(-1, -1).contains({x + 0.5, y + 0.5})) << x << "," << y;
+            }
+        if (bar) {
+            const auto middle = picture.pixel(static_cast<int>(bar->midX()), static_cast<int>(bar->midY()));
+            EXPECT_EQ(middle.a, 255);
+            EXPECT_EQ(middle.r, 255);
+            EXPECT_EQ(middle.g, 255);
+            EXPECT_EQ(middle.b, 255);
+        } else {
+            EXPECT_EQ(painted, 0);
+        }
+    }
 }
 
 TEST(CameraInfoPanel, ThePanelsPlaceAndTheSpringsVelocity) {
@@ -183,6 +214,16 @@ TEST_F(FlashPopupTest, TheTorchRowOpensTheLevelsOnceThenSendsNothing) {
     popup->didSelectRow(*torch, 0, 0);
     popup->didSelectRow(*torch, 9, 0);
     EXPECT_EQ(owner->calls, (std::vector<std::string>{"level 5", "level 100"}));
+
+    // Its rows are narrower than the modes', neither turned nor counted among the mode rows.
+    EXPECT_DOUBLE_EQ(popup->widthForComponent(*torch, 0), 36);
+    EXPECT_DOUBLE_EQ(popup->rowHeightForComponent(*torch, 0), 60);
+    const auto rows = popup->buttonArray().size();
+    const auto level = popup->viewForRow(*torch, 2, 0, nullptr);
+    ASSERT_TRUE(std::dynamic_pointer_cast<FlashPickerView>(level));
+    EXPECT_EQ(level->frame(), (gfx::Rect{0, 0, 36, 60}));
+    EXPECT_TRUE(level->transform().isIdentity());
+    EXPECT_EQ(popup->buttonArray().size(), rows);
 }
 
 TEST_F(FlashPopupTest, OnlyATapOutsideThePanelClosesIt) {
