@@ -3,6 +3,8 @@
 #include "camera_screen/NotchButton.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/layers/Animation.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Touch.h"
@@ -99,6 +101,33 @@ TEST(NotchBadgeControlsTest, TheResolutionBadgeShowsAtOnceOrFadesAndRedrawsOnLay
     EXPECT_FALSE(indicator->needsDisplay());
     indicator->layoutSublayers();
     EXPECT_TRUE(indicator->needsDisplay());
+}
+
+// The resolution badge draws "48" in orange, centred across the layer less its last point and
+// about its middle height.
+TEST(NotchBadgeControlsTest, TheResolutionBadgeDrawsFortyEightInOrangeCentred) {
+    const auto indicator = MaxResIndicator::make();
+    indicator->setFrame({0, 0, 24, 24});
+    const auto picture = gfx::renderImage({24, 24}, 4, false, [&] { indicator->drawInContext(*gfx::currentContext()); });
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(orange);
+    int painted = 0;
+    double sumX = 0, sumY = 0;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const auto px = picture.pixel(x, y);
+            if (px.a < 200) continue;
+            ++painted;
+            sumX += x + 0.5;
+            sumY += y + 0.5;
+            // Opaque text pixels carry the orange (premultiplying aside).
+            EXPECT_NEAR(px.r / 255.0, orange->red(), 0.05);
+            EXPECT_NEAR(px.g / 255.0, orange->green(), 0.05);
+            EXPECT_NEAR(px.b / 255.0, orange->blue(), 0.05);
+        }
+    ASSERT_GT(painted, 40) << "two digits drawn";
+    EXPECT_NEAR(sumX / painted / 4, 11.5, 1.5) << "centred in the 23 points across";
+    EXPECT_NEAR(sumY / painted / 4, 12, 2) << "about the middle";
 }
 
 }  // namespace
