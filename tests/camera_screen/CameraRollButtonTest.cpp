@@ -15,6 +15,8 @@
 #include "platform/photos/Library.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
@@ -332,6 +334,32 @@ TEST_F(CameraRollButtonTest, WithoutLibraryAccessTheButtonIsGrey) {
     }
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     EXPECT_EQ(CameraRollButton::make()->backgroundColor().value_or(gfx::Color::black()).alpha(), 0);
+}
+
+// The badge's number is orange, centred in the 18 points from x = 1, about the middle height.
+TEST(CameraRollBadge, TheNumberIsDrawnInOrangeCentred) {
+    const auto badge = std::make_shared<NumberLabelLayer>();
+    badge->setFrame({0, 0, 20, 20});
+    badge->setNumber(3);
+    const auto picture = gfx::renderImage({20, 20}, 4, false, [&] { badge->drawInContext(*gfx::currentContext()); });
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(orange);
+    int painted = 0;
+    double sumX = 0, sumY = 0;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const auto px = picture.pixel(x, y);
+            if (px.a < 200) continue;
+            ++painted;
+            sumX += x + 0.5;
+            sumY += y + 0.5;
+            EXPECT_NEAR(px.r / 255.0, orange->red(), 0.05);
+            EXPECT_NEAR(px.g / 255.0, orange->green(), 0.05);
+            EXPECT_NEAR(px.b / 255.0, orange->blue(), 0.05);
+        }
+    ASSERT_GT(painted, 20) << "the digit is drawn";
+    EXPECT_NEAR(sumX / painted / 4, 10, 1.5);
+    EXPECT_NEAR(sumY / painted / 4, 10, 2);
 }
 
 }  // namespace
