@@ -304,6 +304,12 @@ Command parseWords(std::string_view line) {
         command.kind = verb == "reduce-transparency" ? Command::Kind::reduceTransparency : Command::Kind::increaseContrast;
         if (arguments[0] != "on" && arguments[0] != "off") throw Problem{"expected on or off, got " + inQuotes(arguments[0])};
         command.enabled = arguments[0] == "on";
+    } else if (verb == "text-size") {
+        expectCount(arguments, 1, Command::kTextSizeNames);
+        command.kind = Command::Kind::textSize;
+        const auto size = Command::textSizeNamed(arguments[0]);
+        if (!size) throw Problem{"unknown text size " + inQuotes(arguments[0]) + " (" + Command::kTextSizeNames + ")"};
+        command.textSize = *size;
     } else if (verb == "wait") {
         expectCount(arguments, 1, "SECONDS");
         const auto values = numbers(arguments, "wait SECONDS");
@@ -387,7 +393,7 @@ Command parseWords(std::string_view line) {
     } else {
         throw Problem{"unknown command " + inQuotes(verb) +
                       " (open, activity, quick-action, key, tap, press, release, hold, drag, pinch, button, watch, state, orient, "
-                      "appearance, reduce-transparency, increase-contrast, wait, wait-until, snapshot, dump, quit, type)"};
+                      "appearance, reduce-transparency, increase-contrast, text-size, wait, wait-until, snapshot, dump, quit, type)"};
     }
     return command;
 }
@@ -437,6 +443,7 @@ const char* Command::name(Kind kind) {
     case Kind::appearance: return "appearance";
     case Kind::reduceTransparency: return "reduce-transparency";
     case Kind::increaseContrast: return "increase-contrast";
+    case Kind::textSize: return "text-size";
     }
     return "?";
 }
@@ -446,6 +453,29 @@ const char* Command::name(Appearance appearance) {
     case Appearance::light: return "light";
     case Appearance::dark: return "dark";
     }
+    return "?";
+}
+
+namespace {
+
+constexpr std::pair<const char*, ui::ContentSizeCategory> kTextSizes[] = {
+    {"large", ui::ContentSizeCategory::large},
+    {"extraLarge", ui::ContentSizeCategory::extraLarge},
+    {"extraExtraLarge", ui::ContentSizeCategory::extraExtraLarge},
+    {"extraExtraExtraLarge", ui::ContentSizeCategory::extraExtraExtraLarge},
+    {"accessibilityLarge", ui::ContentSizeCategory::accessibilityLarge}};
+
+}  // namespace
+
+std::optional<ui::ContentSizeCategory> Command::textSizeNamed(std::string_view word) {
+    for (const auto& [name, size] : kTextSizes)
+        if (word == name) return size;
+    return std::nullopt;
+}
+
+const char* Command::name(ui::ContentSizeCategory textSize) {
+    for (const auto& [name, size] : kTextSizes)
+        if (textSize == size) return name;
     return "?";
 }
 
@@ -525,6 +555,7 @@ std::string Command::description() const {
     case Kind::appearance: out << ' ' << name(appearance); break;
     case Kind::reduceTransparency:
     case Kind::increaseContrast: out << ' ' << (enabled ? "on" : "off"); break;
+    case Kind::textSize: out << ' ' << name(textSize); break;
     case Kind::monkey: out << ' ' << seed << ' ' << count; break;
     case Kind::wait: out << ' ' << seconds; break;
     case Kind::waitUntil:

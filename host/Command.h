@@ -5,6 +5,7 @@
 #include "platform/device/HardwareButtons.h"
 #include "platform/foundation/Result.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/TraitCollection.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,9 +37,9 @@ public:
                       // keys, buttons and trips to the background over whatever screen shows.
                       monkey,
                       // The system settings changed while the application runs: the light or dark
-                      // appearance, and the accessibility settings Reduce Transparency and
-                      // Increase Contrast.
-                      appearance, reduceTransparency, increaseContrast };
+                      // appearance, the accessibility settings Reduce Transparency and Increase
+                      // Contrast, and the preferred text size.
+                      appearance, reduceTransparency, increaseContrast, textSize };
     using HardwareButton = device::HardwareButton;
     enum class ApplicationState { active, inactive, background };
     // The orientations `orient` names, as the interface orientations' raw values.
@@ -96,6 +97,8 @@ public:
     Appearance appearance = Appearance::light;
     // reduce-transparency, increase-contrast: on (true) or off.
     bool enabled = false;
+    // text-size: the preferred content size category.
+    ui::ContentSizeCategory textSize = ui::ContentSizeCategory::large;
 
     // Limits on what a line may ask: the longest drag, and how deep a watch message may nest.
     static constexpr double kMaxDragSeconds = 600;
@@ -119,6 +122,8 @@ public:
     //   state active|inactive|background
     //   orient portrait|upside-down|landscape-left|landscape-right
     //   appearance light|dark       reduce-transparency on|off     increase-contrast on|off
+    //   text-size SIZE              (large, extraLarge, extraExtraLarge, extraExtraExtraLarge,
+    //                               accessibilityLarge)
     //   wait SECONDS                snapshot FILE.png          dump FILE      quit
     //   wait-until camera-ready SECONDS       wait-until idle SECONDS
     //   wait-until library-count OP N SECONDS (OP: >=, <=, ==, >, <)
@@ -141,6 +146,11 @@ public:
     static const char* name(Appearance appearance);
     static const char* name(Condition condition);
     static const char* name(Comparison comparison);
+    // The text sizes a script or the --text-size option names, and their names (the same words
+    // in both): nothing for a word that names none of them.
+    static std::optional<ui::ContentSizeCategory> textSizeNamed(std::string_view word);
+    static const char* name(ui::ContentSizeCategory textSize);
+    static constexpr const char* kTextSizeNames = "large, extraLarge, extraExtraLarge, extraExtraExtraLarge or accessibilityLarge";
 
     friend bool operator==(const Command&, const Command&) = default;
 };

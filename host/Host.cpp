@@ -843,6 +843,7 @@ foundation::Result<void> Host::execute(const Command& command) {
         break;
     case Command::Kind::reduceTransparency: ui::Screen::main()->setReduceTransparencyEnabled(command.enabled); break;
     case Command::Kind::increaseContrast: ui::Screen::main()->setIncreaseContrastEnabled(command.enabled); break;
+    case Command::Kind::textSize: ui::Screen::main()->setPreferredContentSizeCategory(command.textSize); break;
     case Command::Kind::wait: runFor(command.seconds); return {};
     case Command::Kind::waitUntil: return waitUntil(command);
     case Command::Kind::snapshot: {

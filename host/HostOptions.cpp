@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include "host/Command.h"
+
 #include "platform/foundation/URL.h"
 
 #include <cmath>
@@ -117,6 +119,7 @@ const char* HostOptions::usage() {
            "  watch {JSON} | state active|inactive|background | wait SECONDS\n"
            "  orient portrait|upside-down|landscape-left|landscape-right (the device turned)\n"
            "  appearance light|dark | reduce-transparency on|off | increase-contrast on|off\n"
+           "  text-size large|extraLarge|extraExtraLarge|extraExtraExtraLarge|accessibilityLarge\n"
            "                        (the system settings changed)\n"
            "  monkey SEED STEPS (a seeded random user over whatever screens show; --verbose logs its steps)\n"
            "  wait-until camera-ready|idle SECONDS | wait-until library-count OP N SECONDS\n"
@@ -228,18 +231,10 @@ foundation::Result<HostOptions> HostOptions::parse(const std::vector<std::string
                     return fail("option --appearance needs light or dark, got \"" + *text + "\"");
                 options.darkAppearance = *text == "dark";
             } else if (argument == "--text-size") {
-                // ---- The preferred text size ----
-                const std::pair<const char*, ui::ContentSizeCategory> sizes[] = {
-                    {"large", ui::ContentSizeCategory::large},
-                    {"extraLarge", ui::ContentSizeCategory::extraLarge},
-                    {"extraExtraLarge", ui::ContentSizeCategory::extraExtraLarge},
-                    {"extraExtraExtraLarge", ui::ContentSizeCategory::extraExtraExtraLarge},
-                    {"accessibilityLarge", ui::ContentSizeCategory::accessibilityLarge}};
-                for (const auto& [name, size] : sizes)
-                    if (*text == name) options.textSize = size;
+                // ---- The preferred text size, named as the script's text-size names it ----
+                options.textSize = Command::textSizeNamed(*text);
                 if (!options.textSize)
-                    return fail("option --text-size needs large, extraLarge, extraExtraLarge, extraExtraExtraLarge or accessibilityLarge, got \"" +
-                                *text + "\"");
+                    return fail(std::string("option --text-size needs ") + Command::kTextSizeNames + ", got \"" + *text + "\"");
             } else if (argument == "--import") {
                 auto import = PhotoImport::parse(*text);
                 if (!import) return fail("option --import needs FILE or FILE:album=NAME, got \"" + *text + "\"");

@@ -116,6 +116,18 @@ TEST(Command, ReadsEveryKindOfLine) {
              return c;
          }()},
         {"increase-contrast off", make(Command::Kind::increaseContrast)},
+        // The text sizes by the names --text-size takes, the largest one of the accessibility sizes.
+        {"text-size extraExtraLarge", [] {
+             Command c = make(Command::Kind::textSize);
+             c.textSize = ui::ContentSizeCategory::extraExtraLarge;
+             return c;
+         }()},
+        {"text-size accessibilityLarge", [] {
+             Command c = make(Command::Kind::textSize);
+             c.textSize = ui::ContentSizeCategory::accessibilityLarge;
+             return c;
+         }()},
+        {"text-size large", make(Command::Kind::textSize)},
         {"wait 1.5", wait},
         {"wait-until camera-ready 20", until(Command::Condition::cameraReady, 20)},
         {"wait-until idle 2.5", until(Command::Condition::idle, 2.5)},
@@ -207,6 +219,14 @@ TEST(Command, BadLinesSayWhichLineAndWhatIsWrong) {
         {"appearance", "line 12: appearance: expected light or dark, got 0 arguments"},
         {"reduce-transparency yes", "line 12: reduce-transparency: expected on or off, got \"yes\""},
         {"increase-contrast", "line 12: increase-contrast: expected on or off, got 0 arguments"},
+        // Only the names --text-size takes, spelt as it spells them.
+        {"text-size huge", "line 12: text-size: unknown text size \"huge\" (large, extraLarge, extraExtraLarge, "
+                           "extraExtraExtraLarge or accessibilityLarge)"},
+        {"text-size ExtraLarge", "line 12: text-size: unknown text size \"ExtraLarge\""},
+        {"text-size medium", "line 12: text-size: unknown text size \"medium\""},
+        {"text-size", "line 12: text-size: expected large, extraLarge, extraExtraLarge, extraExtraExtraLarge or "
+                      "accessibilityLarge, got 0 arguments"},
+        {"text-size large extraLarge", "line 12: text-size: expected large, extraLarge"},
         {"open", "line 12: open: expected a URL"},
         {"open not a url", "line 12: open: expected an absolute URL"},
         {"open capturePhoto", "line 12: open: expected an absolute URL"},
