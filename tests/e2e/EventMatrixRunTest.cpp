@@ -1,10 +1,11 @@
 // A state reached through an event must look the same as that state reached directly. Each chain
 // launches with aids or overlays shown (grid, level guide, histogram, clipping preview, focus
 // peaking, focus magnifier, depth preview, dual-photo frame, the quick-settings drawer, the flash
-// popup, the gray-card overlay, a quick guide; the camera roll's grid and the settings sheet), then
-// sends one event after another (a turn to each orientation and back, a change of appearance or of
-// Increase Contrast and back, a trip to the background, an outside request, the drawer or the
-// gray-card overlay opened and closed, a camera switch and back), taking a dump and a snapshot
+// popup, the gray-card overlay, a quick guide, the exposure screen's bias ruler and the ISO screen's
+// read-outs; the camera roll's grid and the settings sheet), then sends one event after another (a
+// turn to each orientation and back, a change of appearance, of Increase Contrast or of the text
+// size and back, a trip to the background, an outside request, the drawer or the gray-card overlay
+// opened and closed, a camera switch and back), taking a dump and a snapshot
 // after each. Each of these is compared with a launch straight into the state the event should
 // leave, shared by the cells that expect it (the chain's own first shot for the events that should
 // leave the screen as it was): the camera screen's view tree from the dumps (frames, visibility,
@@ -14,7 +15,7 @@
 // peaking's cyan) by their amount. Where an event is meant to change an aid (a camera switch
 // clears the clipping preview and focus peaking and puts the magnifier away, an outside request
 // closes the drawer and fades the gray-card overlay, going to the background closes the popup),
-// the direct launch is of the changed state. The text size is set at launch only: no event.
+// the direct launch is of the changed state.
 //
 // CI runs the notched phone; ORVELA_FULL_MATRIX=1 in the environment adds the classic phone and
 // the tablet (where the interface also turns upside down). A cell that shows a fault being mended
@@ -157,6 +158,14 @@ void addTurns(const Device& d, Chain& chain, const std::string& knownFault = "",
 
 std::string guidesSeen() { return std::string(e2e::kGuidesSeen) + " "; }
 
+// The text size made larger while the chain's state shows, against a launch straight at that size
+// into the same state, and back to the default size (the chain's first shot).
+void addTextSize(Chain& chain, const std::string& knownFault = "") {
+    chain.events.push_back({"text size extraExtraLarge", "text-size extraExtraLarge\n" + std::string(kStill), "larger text", knownFault});
+    chain.events.push_back({"text size large", "text-size large\n" + std::string(kStill), "", knownFault});
+    chain.directs.push_back({"larger text", "portrait", {chain.launch.options + " --text-size extraExtraLarge", chain.launch.setUp}});
+}
+
 // Three small photos of their own colours, imported at launch: "{photos}" in a launch's options
 // stands for them, "{older photos}" for the two older ones.
 std::string withPhotos(std::string options, const fs::path& folder) {
@@ -198,6 +207,7 @@ std::vector<Chain> screenChains(const Device& d) {
     roll.events.push_back({"turn landscape-left", turnTo("landscape-left"), "landscape-left", ""});
     roll.directs.push_back({"landscape-left", "landscape-left", roll.launch});
     roll.events.push_back({"turn portrait", turnTo("portrait"), "", ""});
+    addTextSize(roll);
     // Deleting the newest photo in the pager shows the next: as the roll opened on it.
     roll.events.push_back({"delete in the pager",
                            newestCell + "tap-shown Delete Photo\nwait-until presented AlertController 120\n" + kStill +
@@ -221,6 +231,7 @@ std::vector<Chain> screenChains(const Device& d) {
     settings.events.push_back({"turn landscape-left", turnTo("landscape-left"), "landscape-left", ""});
     settings.directs.push_back({"landscape-left", "landscape-left", settings.launch});
     settings.events.push_back({"turn portrait", turnTo("portrait"), "", ""});
+    addTextSize(settings);
     chains.push_back(std::move(settings));
     return chains;
 }
@@ -253,6 +264,7 @@ std::vector<Chain> cameraChains(const Device& d) {
                                  {guidesSeen() + "--setting HistogramVisible=1", [grayCard](const std::string&) { return grayCard; }}});
         }
         c.events.push_back({"camera switch and back", kSwitchAndBack, "", ""});
+        addTextSize(c);
         // Last, as the level guide keeps its grid colour from here on.
         c.events.push_back({"Increase Contrast on", "increase-contrast on\n" + std::string(kStill), "contrast", "", true});
         c.events.push_back({"Increase Contrast off", "increase-contrast off\n" + std::string(kStill), "", "", true});
@@ -309,6 +321,7 @@ std::vector<Chain> cameraChains(const Device& d) {
         q.events.push_back({"appearance dark", "appearance dark\n" + std::string(kStill), "dark", ""});
         q.events.push_back({"appearance light", "appearance light\n" + std::string(kStill), "", ""});
         addTurns(d, q);
+        addTextSize(q);
         q.events.push_back({"outside request", kOutsideRequest, "closed", ""});
         q.directs.push_back({"dark", "portrait", {guidesSeen() + "--appearance dark", drawer}});
         q.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
@@ -321,6 +334,7 @@ std::vector<Chain> cameraChains(const Device& d) {
         Chain p{"flash popup", {guidesSeen(), popup}, {}, {}};
         addTurns(d, p);
         p.events.push_back({"outside request", kOutsideRequest, "", ""});
+        addTextSize(p);
         p.events.push_back({"background and back", kBackground, "closed", ""});
         p.directs.push_back({"closed", "portrait", {guidesSeen(), none}});
         chains.push_back(std::move(p));
@@ -377,6 +391,25 @@ std::vector<Chain> cameraChains(const Device& d) {
         addTurns(d, c);
         c.overPreviewLimit = 150;
         c.events.push_back({"background and back", kBackground, "", ""});
+        addTextSize(c);
+        chains.push_back(std::move(c));
+    }
+    // The exposure screen's bias ruler with its value and unit read-outs, which take larger fonts
+    // and another height above extra large: turned, switched to the front camera and back, and its
+    // text size changed.
+    {
+        const auto exposureScreen = [](const std::string&) { return std::string("key cmd+e\n") + kStill; };
+        Chain c{"exposure-bias ruler", {guidesSeen(), exposureScreen}, {}, {}};
+        addTurns(d, c);
+        c.events.push_back({"camera switch and back", kSwitchAndBack, "", ""});
+        addTextSize(c);
+        chains.push_back(std::move(c));
+    }
+    // The ISO screen's ISO and duration read-outs: their text size changed.
+    {
+        const auto isoScreen = [](const std::string&) { return std::string("key cmd+i\nwait-until shown ISO Ruler 120\n") + kStill; };
+        Chain c{"ISO screen", {guidesSeen(), isoScreen}, {}, {}};
+        addTextSize(c);
         chains.push_back(std::move(c));
     }
     if (d.name == "phone-notched") {
