@@ -122,6 +122,15 @@ void StackView::willRemoveSubview(const std::shared_ptr<View>& subview) {
     removeArrangedSubview(subview);
 }
 
+void StackView::subviewIntrinsicContentSizeDidChange(View& subview) {
+    View::subviewIntrinsicContentSizeDidChange(subview);
+    for (const auto& view : arranged_)
+        if (view.get() == &subview) {
+            invalidateIntrinsicContentSize();
+            return;
+        }
+}
+
 void StackView::layoutSubviews() {
     // A new arrangement may change the stack's own size, which its superview decides.
     if (refreshArrangement()) {

@@ -78,6 +78,9 @@ public:
 
     void layoutSubviews() override;
     void willRemoveSubview(const std::shared_ptr<View>& subview) override;
+    // The stack's size follows its arranged views': when one's natural size changes, the stack's
+    // does, and whatever lays the stack out lays it out again.
+    void subviewIntrinsicContentSizeDidChange(View& subview) override;
 
 private:
     friend class LayoutEngine;

@@ -785,7 +785,10 @@ void View::setPreservesSuperviewLayoutMargins(bool value) {
 
 void View::invalidateIntrinsicContentSize() {
     setNeedsLayout();
-    if (auto s = superview()) s->setNeedsLayout();
+    if (auto s = superview()) {
+        s->setNeedsLayout();
+        s->subviewIntrinsicContentSizeDidChange(*this);
+    }
 }
 
 LayoutPriority View::contentHuggingPriority(LayoutConstraintAxis axis) const {

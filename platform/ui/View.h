@@ -168,6 +168,8 @@ public:
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(const std::shared_ptr<View>& subview) {}
     virtual void willRemoveSubview(const std::shared_ptr<View>& subview) {}
+    // A subview's intrinsic content size changed (it has been laid out anew already).
+    virtual void subviewIntrinsicContentSizeDidChange(View& subview) {}
 
     // The view controller whose root view this is (set by the controller; the responder chain
     // passes through it).

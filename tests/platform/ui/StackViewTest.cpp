@@ -25,6 +25,11 @@ class SizedView : public View {
 public:
     explicit SizedView(gfx::Size natural) : natural_(natural) {}
     gfx::Size intrinsicContentSize() const override { return natural_; }
+    // As a label whose font grows: the natural size changes and says so.
+    void setNatural(gfx::Size natural) {
+        natural_ = natural;
+        invalidateIntrinsicContentSize();
+    }
 
 private:
     gfx::Size natural_;
@@ -242,6 +247,38 @@ TEST(StackView, InAWindowHidingAViewShrinksTheStack) {
     dispatch::Clock::advance(0);
     EXPECT_EQ(stack->frame(), gfx::Rect(10, 100, 40, 20));
     EXPECT_EQ(a->frame(), gfx::Rect(0, 0, 40, 20));
+}
+
+// A view of the stack that grows (a label taking a larger text size) grows the stack that takes its
+// size from its contents, and its neighbours move along, as a view added would; a stack in a stack
+// passes the change on.
+TEST(StackView, InAWindowAViewThatGrowsGrowsTheStack) {
+    ui::Application::resetShared();
+    auto window = ui::Window::make();
+    window->makeKeyAndVisible();
+    auto a = std::make_shared<SizedView>(gfx::Size{40, 20});
+    auto b = std::make_shared<SizedView>(gfx::Size{60, 30});
+    auto inner = StackView::make({a, b});
+    inner->setAxis(ui::LayoutConstraintAxis::vertical);
+    inner->setSpacing(4);
+    auto below = std::make_shared<SizedView>(gfx::Size{50, 10});
+    auto outer = StackView::make({inner, below});
+    outer->setAxis(ui::LayoutConstraintAxis::vertical);
+    outer->setTranslatesAutoresizingMaskIntoConstraints(false);
+    window->addSubview(outer);
+    LayoutConstraint::activate({outer->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 10),
+                                outer->topAnchor().constraintEqualTo(window->topAnchor(), 100)});
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(outer->frame(), gfx::Rect(10, 100, 60, 64));
+    EXPECT_EQ(inner->frame(), gfx::Rect(0, 0, 60, 54));
+    a->setNatural({44, 22});
+    b->setNatural({66, 36});
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(a->frame(), gfx::Rect(0, 0, 66, 22));
+    EXPECT_EQ(b->frame(), gfx::Rect(0, 26, 66, 36));
+    EXPECT_EQ(inner->frame(), gfx::Rect(0, 0, 66, 62));
+    EXPECT_EQ(below->frame(), gfx::Rect(0, 62, 66, 10));
+    EXPECT_EQ(outer->frame(), gfx::Rect(10, 100, 66, 72));
 }
 
 }  // namespace
