@@ -544,6 +544,8 @@ void View::notifyTraitsChanged(const TraitCollection& previous) {
         if (auto vc = viewController()) vc->traitCollectionDidChange(before);
         TraitCollection::setCurrent(saved);
         if (before.hasDifferentColorAppearance(now)) setNeedsDisplay();
+        // Texts take other sizes: whatever places them by their sizes places them again.
+        if (before.preferredContentSizeCategory != now.preferredContentSizeCategory) setNeedsLayout();
     }
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyTraitsChanged(previous);
 }

@@ -72,6 +72,37 @@ TEST_F(TextSizeAndInsetsTest, ALabelThatAdjustsScalesItsStyledFontWithinTheLimit
     EXPECT_DOUBLE_EQ(label->font().pointSize(), 16);
 }
 
+// A screen that places its texts by hand, by their sizes, places them again when the text size
+// changes while it shows: a label that adjusts its font is placed at its new size.
+TEST_F(TextSizeAndInsetsTest, AChangedTextSizeLaysTheScreenOutAgain) {
+    class Placing : public ui::ViewController {
+    public:
+        std::shared_ptr<ui::Label> label = ui::Label::make();
+        void viewDidLoad() override {
+            ui::ViewController::viewDidLoad();
+            label->setText("Text size");
+            label->setFont(gfx::Font::systemFont(16), ui::TextStyle::body);
+            label->setAdjustsFontForContentSizeCategory(true);
+            auto holder = ui::View::make({0, 0, 300, 100});
+            holder->addSubview(label);
+            view()->addSubview(holder);
+        }
+        void viewDidLayoutSubviews() override {
+            ui::ViewController::viewDidLayoutSubviews();
+            label->setFrame({10, 10, 280, label->sizeThatFits({280, 1000}).height});
+        }
+    };
+    auto screen = std::make_shared<Placing>();
+    window->setRootViewController(screen);
+    Clock::advance(0);
+    const double before = screen->label->frame().height();
+    ASSERT_GT(before, 0);
+    ui::Screen::main()->setPreferredContentSizeCategory(ContentSizeCategory::extraExtraLarge);
+    Clock::advance(0);
+    EXPECT_GT(screen->label->frame().height(), before);
+    EXPECT_EQ(screen->label->frame().height(), screen->label->sizeThatFits({280, 1000}).height);
+}
+
 TEST_F(TextSizeAndInsetsTest, TitleAndImageInsetsMoveTheContentUnderItsAlignment) {
     struct Case {
         ui::Button::ContentHorizontalAlignment alignment;
