@@ -3,11 +3,13 @@
 // panel and holding its scrolling still; when its drag may begin; its corners, buttons and
 // background by device and appearance; and what it does with the depth editor's requests.
 #include "camera_roll/ExifViewVC.h"
+#include "artwork/ButtonGlyphs.h"
 #include "camera_roll/BasicInfoCell.h"
 #include "camera_roll/FullExifCell.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -318,10 +321,11 @@ TEST_F(ExifViewVCTest, TheButtonsActOnThePagerAndTheEditorsShowsOnlyWhenInstalle
         std::shared_ptr<ExifButton> button;
         double side;
         ui::EdgeInsets insets;
+        void (*glyph)(const gfx::Rect&);
     } looks[] = {
-        {panel.closeButton(), 32, {}},
-        {panel.deleteButton(), 32, {5, 4, 5.5, 4}},
-        {panel.darkrooomButton(), 40, {5, 4, 3, 4}},
+        {panel.closeButton(), 32, {}, drawCloseButtonIcon},
+        {panel.deleteButton(), 32, {5, 4, 5.5, 4}, drawDeleteButtonIcon},
+        {panel.darkrooomButton(), 40, {5, 4, 3, 4}, drawRederezoIcon},
     };
     for (const auto& look : looks) {
         ASSERT_TRUE(look.button->image());
@@ -329,6 +333,13 @@ TEST_F(ExifViewVCTest, TheButtonsActOnThePagerAndTheEditorsShowsOnlyWhenInstalle
         EXPECT_EQ(look.button->image()->size(), (gfx::Size{look.side, look.side}));
         EXPECT_EQ(look.button->imageEdgeInsets(), look.insets);
         EXPECT_EQ(look.button->tintColor(), gfx::Color::secondaryLabel());
+        // Each button's own glyph, drawn filling the whole image.
+        const double scale = ui::Screen::main()->scale();
+        const gfx::Bitmap want = gfx::renderImage({look.side, look.side}, scale, false, [&] { look.glyph({0, 0, look.side, look.side}); });
+        const gfx::Bitmap& got = look.button->image()->bitmap();
+        ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+        ASSERT_EQ(got.pixelHeight(), want.pixelHeight());
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0) << look.side;
     }
 
     ui::FeedbackLog::shared().clear();

@@ -1,6 +1,10 @@
 // The photo page over a real library: the best picture at hand shows before the full one has
 // been decoded, and a stored file that no longer decodes is said to be so.
 #include "camera_roll/CameraRollPhotoVC.h"
+#include "artwork/MetadataGlyphs.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "camera_roll/CameraRollVC.h"
 #include "camera_roll/ExifAssetLayer.h"
 #include "camera_roll/ExifViewVC.h"
@@ -814,6 +818,14 @@ TEST_F(PhotoPageTest, AVideoPlaysFromItsButtonOrInsideThePeek) {
         EXPECT_FALSE(page->photoScrollView()->isUserInteractionEnabled()) << "a video does not zoom";
         EXPECT_EQ(button->bounds().size, gfx::Size(72, 72));
         EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 36);
+        // Its picture: the play glyph drawn a point beyond each edge of a 72-point image.
+        const auto play = std::dynamic_pointer_cast<ui::Button>(button);
+        ASSERT_TRUE(play && play->image());
+        const gfx::Bitmap& got = play->image()->bitmap();
+        const gfx::Bitmap want = gfx::renderImage({72, 72}, got.scale(), false, [] { drawVideoPlayButton({-1, -1, 74, 74}); });
+        ASSERT_EQ(got.size(), (gfx::Size{72, 72}));
+        ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
         EXPECT_EQ(button->center(), gfx::Point(page->view()->bounds().midX(), page->view()->bounds().midY()));
         EXPECT_EQ(button->superview(), page->view());
         EXPECT_EQ(button->isHidden(), peeking);
