@@ -1,6 +1,10 @@
 // The camera screen hosting a quick guide: which screen's buttons leave and come back for a page,
 // and when the quick-timer tip is offered as the quick-settings drawer closes.
 #include "common/SharedBlurEffects.h"
+#include "artwork/QuickSettingsShootingModeTiles.h"
+#include "onboarding/CustomTip.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Screen.h"
 #include "support/CameraScreenHarness.h"
 #include "support/CameraStartup.h"
 #include "tests/support/MainViewControllerPeer.h"
@@ -34,6 +38,8 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -272,6 +278,19 @@ TEST_F(QuickGuideHostTest, TheQuickTimerTipComesAtTheDrawersCloseOnlyWhenEveryCo
         if (!tip) continue;
         EXPECT_EQ(tip->tip()->title(), "Quick Timer");
         EXPECT_EQ(tip->tip()->message(), "Press and hold for a quick 2 second timer.");
+        {
+            // Its picture: the three-second timer tile without its caption, 56 x 56, label size 8.
+            const auto drawn = ui::Image::withBitmap(gfx::renderImage({56, 56}, ui::Screen::main()->scale(), false, [] {
+                drawQuickSettingsShotModeTimerThreeSecondsIcon(false, {0, 0, 56, 56}, 8);
+            }));
+            const CustomTip expected("", "", drawn);
+            ASSERT_TRUE(tip->tip()->image());
+            const gfx::Bitmap& got = tip->tip()->image()->bitmap();
+            const gfx::Bitmap& want = expected.image()->bitmap();
+            EXPECT_EQ(got.size(), (gfx::Size{56, 56}));
+            ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+            EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+        }
         tip->dismiss(false);
         dispatch::Clock::advance(0.5);
         // Once: the next close offers nothing.

@@ -2,11 +2,13 @@
 // line, the chain ending with the last caption a page has; the final line of step 3 on every page
 // but the default one; the swipe loops of step 1 by page; the page hidden from the return to the
 // foreground until the application is active; and the text-size range by system version.
+#include "artwork/QuickGuideIllustrations.h"
 #include "onboarding/OnboardingPageContentVC.h"
 #include "onboarding/OnboardingStoryboard.h"
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
@@ -16,11 +18,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -161,6 +165,17 @@ TEST_F(QuickGuidePageTest, TheFinalLineIsDrawnOnEveryPageButTheDefaultOne) {
                     animation->value("id").stringValue().value_or("").rfind("tapGesture", 0) == 0)
                     ++pulsing;
         EXPECT_GE(pulsing, 1);
+        // Each press picture is the press gesture drawn at 160 x 160 with lines 2 wide.
+        const gfx::Bitmap press = gfx::renderImage({160, 160}, ui::Screen::main()->scale(), false,
+                                                   [] { drawOnboardingPressGestureIllustration({0, 0, 160, 160}, 2); });
+        int pressPictures = 0;
+        for (const auto& picture : pictures()) {
+            const auto image = picture->image();
+            if (!image || image->bitmap().pixelWidth() != press.pixelWidth()) continue;
+            if (std::memcmp(image->bitmap().data(), press.data(), std::size_t(press.stride()) * press.pixelHeight()) == 0)
+                ++pressPictures;
+        }
+        EXPECT_GE(pressPictures, 1);
         page.reset();
         window.reset();
     }
