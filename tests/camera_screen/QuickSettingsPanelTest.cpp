@@ -1,6 +1,7 @@
 // The quick-settings panel on its own, on a notched phone's screen: the band and dividers it lays
 // behind the five wheels, the captions of a first visit and their toggle, the band lit under a
 // touch, the depth row of a dual back camera, and what a choice stores and reports.
+#include "artwork/QuickSettingsGeoGridLevelTiles.h"
 #include "camera_screen/QuickSettingsTileView.h"
 #include "camera_screen/ShootingModeVC.h"
 #include "common/AlertVC.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +298,16 @@ TEST_F(QuickSettingsPanelTest, AGeotaggingChoiceWithoutPermissionShowsTheDenialA
     EXPECT_EQ(alert->button2()->currentTitle(), "OK");
     EXPECT_EQ(alert->iconWidth(), 64);
     EXPECT_EQ(alert->iconTopMargin(), 12);
+    {
+        // Its picture: the geotagging-off tile without its caption, 56 points square.
+        ASSERT_TRUE(alert->iconView()->image());
+        const gfx::Bitmap& got = alert->iconView()->image()->bitmap();
+        const gfx::Bitmap want = gfx::renderImage({56, 56}, got.scale(), false,
+                                                  [] { drawQuickSettingsGeoLocationOffIcon(false, {0, 0, 56, 56}, 8); });
+        EXPECT_EQ(got.size(), (gfx::Size{56, 56}));
+        ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+    }
     EXPECT_EQ(panel->picker1()->selectedRowInComponent(0), 0) << "off";
     EXPECT_EQ(panel->picker1SelectedRow(), 0);
     EXPECT_TRUE(owner->calls.empty());
