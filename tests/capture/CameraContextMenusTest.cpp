@@ -157,6 +157,12 @@ TEST_F(CameraContextMenusTest, EachActionShowsItsIconRenderedAtItsSize) {
     expectIcon(whiteBalance, "Fluorescent", drawContextMenuFluorescentIcon, 40, false);
     expectIcon(whiteBalance, "Tungsten", drawContextMenuTungstenIcon, 40, false);
     expectIcon(whiteBalance, "Auto White Balance", drawContextMenuAutoIcon, 40, true);
+    expectIcon(whiteBalance, "Lock White Balance", drawContextMenuLockIcon, 40, false);
+    const auto focus = controller->focusContextMenu();
+    expectIcon(focus, "Scene", drawContextMenuSceneIcon, 40, false);
+    expectIcon(focus, "Macro", drawContextMenuMacroIcon, 40, false);
+    expectIcon(focus, "Autofocus", drawContextMenuAutoIcon, 40, true);
+    expectIcon(focus, "Lock Focus", drawContextMenuLockIcon, 40, false);
 }
 
 TEST_F(CameraContextMenusTest, WhiteBalancePresetMarkedByTheDevicesTemperature) {
