@@ -5,6 +5,8 @@
 #include "common/DiscoverySession+ContainsDevice.h"
 #include "common/SharedBlurEffects.h"
 #include "settings/SiriShortcutCell.h"
+#include "artwork/SiriShortcutModeIcons.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -334,6 +337,16 @@ TEST_F(VoiceShortcutsShownTest, ThePrivacyButtonOpensTheApplicationsSettingsPage
     const auto item = page->navigationItem()->rightBarButtonItem;
     ASSERT_TRUE(item && item->image());
     EXPECT_EQ(item->image()->size(), (gfx::Size{32, 32}));
+    {
+        // The voice-shortcuts privacy glyph drawn filling 32 points, filled in "Grey".
+        const double scale = ui::Screen::main()->scale();
+        const auto drawn = ui::Image::withBitmap(gfx::renderImage({32, 32}, scale, false, [] { drawSettingsSiriPrivacySettingsIcon({0, 0, 32, 32}); }));
+        const gfx::Bitmap want = drawn->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate)->rendered(*gfx::Color::named("Grey"), scale);
+        const gfx::Bitmap& got = item->image()->bitmap();
+        ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+        ASSERT_EQ(got.pixelHeight(), want.pixelHeight());
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+    }
     EXPECT_EQ(page->navigationItem()->largeTitleDisplayMode, ui::NavigationItem::LargeTitleDisplayMode::never);
     EXPECT_EQ(page->tableView()->contentInset(), (ui::EdgeInsets{0, 0, 48, 0}));
     ui::Application::resetShared();
