@@ -2,6 +2,8 @@
 // kept per row across cell reuse, the switches' effects with the RAW notice, and the copyright
 // text stored on return.
 #include "settings/SettingsNC.h"
+#include "artwork/ButtonGlyphs.h"
+#include "platform/gfx/ImageContext.h"
 #include "settings/SettingsStoryboard.h"
 #include "settings/SettingsSwitchCell.h"
 #include "settings/SettingsTC.h"
@@ -16,6 +18,7 @@
 #include "common/AlertVC.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include "common/SharedBlurEffects.h"
@@ -541,6 +544,20 @@ TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
         dispatch::Clock::advance(1);
         const auto table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
         ASSERT_TRUE(table);
+        {
+            // Its picture: the close glyph drawn filling 32 points in the sheet's own appearance.
+            const auto item = table->navigationItem()->rightBarButtonItem;
+            ASSERT_TRUE(item && item->image());
+            const auto drawnStyle = gfx::Color::currentStyle();
+            gfx::Color::setCurrentStyle(table->traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark
+                                            ? gfx::InterfaceStyle::dark : gfx::InterfaceStyle::light);
+            const gfx::Bitmap want = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawCloseButtonIcon({0, 0, 32, 32}); });
+            gfx::Color::setCurrentStyle(drawnStyle);
+            const gfx::Bitmap& got = item->image()->bitmap();
+            EXPECT_EQ(got.size(), (gfx::Size{32, 32}));
+            ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+            EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+        }
         table->closeSettings();
         const std::vector<std::string> before = withDelegate ? std::vector<std::string>{"will", "tasks"} : std::vector<std::string>{};
         EXPECT_EQ(camera->told, before);
