@@ -1,6 +1,14 @@
 // The location card: its altitude and place texts, a late geocoder answer dropped once the card
 // has moved on, a reused card cleared, and a position that is no place hiding the map.
 #include "camera_roll/GpsMapCell.h"
+#include "artwork/ButtonGlyphs.h"
+#include "common/AlertVC.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/gfx/RecordingContext.h"
 #include "platform/ui/Screen.h"
@@ -8,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -188,5 +197,39 @@ TEST(GpsMapCell, NoCardWithoutAFinitePosition) {
     EXPECT_DOUBLE_EQ(south->longitude, -70.6);
 }
 
+
+// A tap that ends asks, over what the window's root shows, whether to open the place in Maps;
+// the question carries the map-location glyph drawn filling a 48-point picture.
+TEST(GpsMapCell, ATapAsksToOpenMapsWithTheMapGlyph) {
+    ui::Application::resetShared();
+    const auto root = std::make_shared<ui::ViewController>();
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    const auto presenter = std::make_shared<ui::ViewController>();
+    root->present(presenter, false);
+    dispatch::Clock::advance(1);
+    const auto cell = GpsMapCell::make();
+    auto gps = paris();
+    cell->updateLocation(&gps);
+    // The cell answers while the gesture is in its final state, as a recogniser's action does.
+    struct Gesture : ui::LongPressGestureRecognizer {
+        using ui::GestureRecognizer::setState;
+    } tap;
+    tap.addTarget([&](ui::GestureRecognizer& recognizer) { cell->handleTapGesture(recognizer); });
+    tap.setState(ui::GestureRecognizer::State::began);
+    EXPECT_FALSE(presenter->presentedViewController()) << "not before the end";
+    tap.setState(ui::GestureRecognizer::State::ended);
+    dispatch::Clock::advance(1);
+    const auto alert = std::dynamic_pointer_cast<app::AlertVC>(presenter->presentedViewController());
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->iconView()->image());
+    const gfx::Bitmap& got = alert->iconView()->image()->bitmap();
+    const gfx::Bitmap want = gfx::renderImage({48, 48}, ui::Screen::main()->scale(), false, [] { drawMapLocationIcon({0, 0, 48, 48}); });
+    EXPECT_EQ(got.size(), (gfx::Size{48, 48}));
+    ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+    ui::Application::resetShared();
+}
 
 }  // namespace gps_map_cell_tests
