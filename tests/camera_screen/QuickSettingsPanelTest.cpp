@@ -436,5 +436,30 @@ TEST_F(QuickSettingsPanelTest, ATileIsCaptionedOnlyWhenToldAndRawPlusLooksAsRaw)
         EXPECT_TRUE(blank(tilePicture(kind, true))) << quick_settings_tile_view_type::name(kind);
 }
 
+// The tile hands the routine the rectangle it is asked to draw (not its bounds) and 8-point
+// captions (the size the captions take on systems before 16).
+TEST_F(QuickSettingsPanelTest, ATileDrawsInTheRectangleAskedForWithEightPointCaptions) {
+    auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
+    profile->systemVersion = {15, 0};
+    ui::Screen::configure(profile);
+    const gfx::Rect rect{0, 12, 56, 40};
+    auto routine = [&](bool caption, double size) {
+        return gfx::renderImage({56, 56}, 2, false, [&] { drawQuickSettingsLevelPitchIcon(caption, rect, size); });
+    };
+    for (bool caption : {false, true}) {
+        SCOPED_TRACE(caption ? "captioned" : "bare");
+        const auto tile = QuickSettingsTileView::make();
+        tile->setViewType(Tile::levelIconPitch);
+        tile->setShowLabel(caption);
+        const auto got = gfx::renderImage({56, 56}, 2, false, [&] { tile->draw(rect); });
+        EXPECT_FALSE(blank(got));
+        EXPECT_TRUE(samePixels(got, routine(caption, 8)));
+        if (caption) {
+            EXPECT_FALSE(samePixels(got, tilePicture(Tile::levelIconPitch, true))) << "the caption sits in the rectangle, not the bounds";
+            EXPECT_FALSE(samePixels(got, routine(true, 11))) << "captions at 8 points";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quick_settings_panel_tests
