@@ -461,5 +461,20 @@ TEST_F(QuickSettingsPanelTest, ATileDrawsInTheRectangleAskedForWithEightPointCap
     }
 }
 
+// Each row the panel hands a picker is a fresh 56-point tile of that row's kind, captioned as the
+// panel is.
+TEST_F(QuickSettingsPanelTest, ThePanelMakesEachRowAFiftySixPointTileOfItsKind) {
+    show();
+    const Tile kinds[] = {Tile::levelIconOff, Tile::levelIconStandard, Tile::levelIconPitch};
+    for (int row = 0; row < 3; ++row) {
+        const auto tile = std::dynamic_pointer_cast<QuickSettingsTileView>(
+            panel->viewForRow(*panel->picker5(), row, 0, nullptr));
+        ASSERT_TRUE(tile) << row;
+        EXPECT_EQ(tile->bounds(), (gfx::Rect{0, 0, 56, 56}));
+        EXPECT_EQ(tile->viewType(), kinds[row]);
+        EXPECT_EQ(tile->showLabel(), panel->showLabels());
+    }
+}
+
 }  // namespace
 }  // namespace quick_settings_panel_tests
