@@ -2,10 +2,14 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/MediaTimingFunction.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -128,6 +132,71 @@ TEST(NotchBadgeControlsTest, TheResolutionBadgeDrawsFortyEightInOrangeCentred) {
     ASSERT_GT(painted, 40) << "two digits drawn";
     EXPECT_NEAR(sumX / painted / 4, 11.5, 1.5) << "centred in the 23 points across";
     EXPECT_NEAR(sumY / painted / 4, 12, 2) << "about the middle";
+}
+
+// The press shrinks over a tenth of a second and the release or cancel springs back over three
+// tenths, each easing out.
+TEST(NotchBadgeControlsTest, ThePressAndTheReleaseEaseOutOverTheirOwnDurations) {
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto badge = NotchButton::make();
+    badge->setFrame({100, 10, 40, 40});
+    window->addSubview(badge);
+    auto only = [&]() -> std::shared_ptr<const layers::Animation> {
+        const auto keys = badge->layer()->animationKeys();
+        if (keys.size() != 1) return nullptr;
+        return badge->layer()->animationForKey(keys.front());
+    };
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "ended");
+        const auto touch = window->touchBegan({120, 30});
+        auto press = only();
+        ASSERT_TRUE(press);
+        EXPECT_DOUBLE_EQ(press->duration, 0.1);
+        EXPECT_EQ(press->timingFunction, layers::MediaTimingFunction::easeOut());
+        dispatch::Clock::advance(0.2);
+        if (cancel)
+            window->touchCancelled(touch);
+        else
+            window->touchEnded({120, 30}, touch);
+        auto release = only();
+        ASSERT_TRUE(release);
+        EXPECT_DOUBLE_EQ(release->duration, 0.3);
+        EXPECT_EQ(release->timingFunction, layers::MediaTimingFunction::easeOut());
+        dispatch::Clock::advance(0.4);
+    }
+}
+
+// The text is "48" in the badge's own font at 14 points, orange, kerned by -0.1, centred in the
+// layer's width less one point, its 16-point box starting half the leftover height down; a new
+// size draws it again at the new place.
+TEST(NotchBadgeControlsTest, TheResolutionBadgeDrawsItsTextInItsFontKernAndBox) {
+    const auto font = gfx::Font::named("SofiaSansSemiCondensed-Regular", 14);
+    ASSERT_TRUE(font) << "the badge's font ships with the application";
+    const auto orange = gfx::Color::named("Orange");
+    ASSERT_TRUE(orange);
+    for (const gfx::Size size : {gfx::Size{24, 24}, gfx::Size{40, 30}}) {
+        const auto indicator = MaxResIndicator::make();
+        indicator->setFrame({{0, 0}, size});
+        const auto drawn = gfx::renderImage(size, 3, false, [&] { indicator->drawInContext(*gfx::currentContext()); });
+        const auto expected = gfx::renderImage(size, 3, false, [&] {
+            gfx::TextAttributes attributes;
+            attributes.font = *font;
+            attributes.foregroundColor = *orange;
+            attributes.kern = -0.1;
+            attributes.alignment = gfx::TextAlignment::center;
+            gfx::AttributedString("48", attributes)
+                .drawInRect({{0, (size.height - font->lineHeight()) / 2}, {size.width - 1, 16}});
+        });
+        bool same = drawn.pixelWidth() == expected.pixelWidth() && drawn.pixelHeight() == expected.pixelHeight();
+        bool painted = false;
+        for (int y = 0; same && y < drawn.pixelHeight(); ++y)
+            for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                if (!(drawn.pixel(x, y) == expected.pixel(x, y))) same = false;
+                if (drawn.pixel(x, y).a != 0) painted = true;
+            }
+        EXPECT_TRUE(painted) << size.width;
+        EXPECT_TRUE(same) << size.width;
+    }
 }
 
 }  // namespace
