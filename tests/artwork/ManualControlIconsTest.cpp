@@ -234,6 +234,8 @@ TEST_F(ManualControlIconColoursTest, EachButtonRoutinePaintsInTheColoursItNames)
         {"preview settings", lw(drawPreviewButtonSettingsIcon), {white}, true},
         {"preview close", lw(drawPreviewButtonCloseIcon), {white}, true},
         {"preview question mark", lw(drawPreviewButtonQuestionMarkIcon), {white}, true},
+        {"preview focus peaking", drawPreviewButtonFocusPeakingIcon, {white, cyan}, false},
+        {"preview highlight shadow", drawPreviewButtonHighlightShadowIcon, {blue}, false},
     };
     const auto sameHue = [](const gfx::Color& a, const gfx::Color& b) {
         return std::abs(a.red() - b.red()) < 1e-3 && std::abs(a.green() - b.green()) < 1e-3 &&
