@@ -357,6 +357,45 @@ TEST_F(FocusScreenTest, FarRightTheDragSlowsAndPastAnEndTheRulerHoldsAtTheSquare
     }
 }
 
+// A lens position from the camera is kept and places the ruler at twice (column × lens − column / 4),
+// at once or gliding there over 0.2 s, and the read-out shows it once the ruler is there; the
+// camera is never told its own position back.
+TEST_F(FocusScreenTest, AReportedLensPositionIsKeptAndPlacesTheRulerAtOnceOrOverAFifthOfASecond) {
+    const double h = screen->adjusterContainerView()->bounds().size.height;
+    ASSERT_GT(h, 0);
+    struct Case {
+        float lens;
+        bool animated;
+        const char* shown;
+    } cases[] = {{0.3f, false, "0.30"}, {0.8f, true, "0.80"}, {0.55f, true, "0.55"}, {0.1f, false, "0.10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lens);
+        camera->calls.clear();
+        const double from = screen->adjusterView()->center().y;
+        screen->updateLensPositionIndicator(c.lens, c.animated);
+        EXPECT_FLOAT_EQ(static_cast<float>(screen->manualFocusDistance()), c.lens);
+        const double target = 2 * (h * c.lens - h / 4);
+        EXPECT_NEAR(screen->adjusterView()->center().y, target, 1e-6);
+        if (c.animated) {
+            Clock::advance(0.1);
+            const auto presentation = screen->adjusterView()->layer()->presentation();
+            ASSERT_TRUE(presentation);
+            const double midway = presentation->position().y;
+            EXPECT_GT(std::abs(midway - from), 1);
+            EXPECT_GT(std::abs(midway - target), 1);
+            Clock::advance(0.15);
+            if (const auto settled = screen->adjusterView()->layer()->presentation()) {
+                EXPECT_NEAR(settled->position().y, target, 1e-6);
+            }
+        } else {
+            EXPECT_EQ(mainLabel()->attributedString()->string(), c.shown);
+        }
+        Clock::advance(0.5);
+        EXPECT_EQ(mainLabel()->attributedString()->string(), c.shown);
+        EXPECT_EQ(camera->count("lens"), 0);
+    }
+}
+
 TEST_F(FocusScreenTest, ACrownStepMovesTheRulerUpAndStopsAtAnEndTellingTheWatch) {
     const double h = screen->adjusterContainerView()->bounds().size.height;
     struct Case {

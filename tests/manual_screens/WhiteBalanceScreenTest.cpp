@@ -343,6 +343,49 @@ TEST_F(WhiteBalanceScreenTest, ThePresetPlateWidensWithoutOvershootOpensOnTheNea
     EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber));
 }
 
+// A temperature and tint from the camera place both rulers, at once or over 0.2 s; only a move asked
+// to show its value writes the kelvin into the read-out, and only once the move is over, with a
+// selection tick.
+TEST_F(WhiteBalanceScreenTest, PlacingTheRulersStoresThePairAndOnlyAShownMoveWritesTheKelvinWithATick) {
+    const double h = screen->adjusterContainerView()->bounds().size.height;
+    const double w = screen->adjusterContainerView2()->bounds().size.width;
+    ASSERT_GT(h, 0);
+    ASSERT_GT(w, 0);
+    struct Case {
+        bool animated, showingLabel;
+        float temperature, tint;
+        bool writes;
+    } cases[] = {{false, false, 3000, 30, false},
+                 {false, true, 9000, -120, false},
+                 {true, false, 6500, 75, false},
+                 {true, true, 4321.6f, -40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.animated << c.showingLabel);
+        screen->setAdjusterPositions(false, false, 5000, 0);
+        Clock::advance(1);
+        ui::FeedbackLog::shared().clear();
+        screen->setAdjusterPositions(c.animated, c.showingLabel, c.temperature, c.tint);
+        // The rulers read whole kelvin, so a fraction comes back as the nearest whole one.
+        EXPECT_EQ(screen->wb(), std::round(c.temperature));
+        EXPECT_EQ(screen->tint(), c.tint);
+        const double y = 2 * ((c.temperature - 2000.0) / 8000.0 * h - h / 4);
+        const double x = 2 * ((150.0 - c.tint) / 300.0 * w - w / 4);
+        EXPECT_NEAR(screen->adjusterView()->center().y, y, 1e-3);
+        EXPECT_NEAR(tintRuler()->center().x, x, 1e-3);
+        if (c.animated) {
+            // Still on its way: nothing written, nothing felt.
+            Clock::advance(0.1);
+            EXPECT_EQ(ui::FeedbackLog::shared().count(), 0u);
+        }
+        Clock::advance(0.5);
+        const auto ticks = ui::FeedbackLog::shared().descriptions();
+        EXPECT_EQ(std::count(ticks.begin(), ticks.end(), "selection"), c.writes ? 1 : 0);
+        if (c.writes) {
+            EXPECT_EQ(mainLabel()->attributedString()->string(), "4322");
+        }
+    }
+}
+
 TEST_F(WhiteBalanceScreenTest, TheModeColoursTheRulersReadOutsAndDotAndSetsTheLockButton) {
     const auto colour = [](const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); };
     struct Case {
