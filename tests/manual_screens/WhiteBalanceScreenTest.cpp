@@ -65,7 +65,7 @@ public:
     void whiteBalanceScreenZoomBegan() override { calls.push_back("zoom began"); }
     void whiteBalanceScreenSetZoomFactor(double) override {}
     void whiteBalanceScreenZoomEnded() override {}
-    void whiteBalanceScreenCrownDidHitEdge() override {}
+    void whiteBalanceScreenCrownDidHitEdge() override { calls.push_back("edge"); }
     void showCustomWhiteBalanceUnsupportedAlert(const std::string&) override {}
     void configureWhiteBalanceScreenControls(WhiteBalanceScreenVC&) override {}
     void setWhiteBalanceHistogramVisible(bool visible, double interval) override {
@@ -383,6 +383,36 @@ TEST_F(WhiteBalanceScreenTest, PlacingTheRulersStoresThePairAndOnlyAShownMoveWri
         if (c.writes) {
             EXPECT_EQ(mainLabel()->attributedString()->string(), "4322");
         }
+    }
+}
+
+// The crown moves the temperature ruler as a drag would, through a locked device; a step past
+// either end stops the ruler there and tells the watch.
+TEST_F(WhiteBalanceScreenTest, ACrownStepMovesTheTemperatureRulerAndStopsAtAnEndTellingTheWatch) {
+    const double h = screen->adjusterContainerView()->bounds().size.height;
+    struct Case {
+        float temperature;
+        double delta, centre;
+        bool edge;
+    } cases[] = {{6000, 1.0, WhiteBalanceScreenVC::temperatureCentre(6000, h) - 140, false},
+                 {6000, -0.5, WhiteBalanceScreenVC::temperatureCentre(6000, h) + 70, false},
+                 {2200, 1.0, -0.5 * h, true},
+                 {9800, -1.0, 1.5 * h, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delta);
+        screen->setAdjusterPositions(false, false, c.temperature, 0);
+        camera->calls.clear();
+        screen->adjustTemperature(c.delta);
+        Clock::advance(0.5);
+        EXPECT_NEAR(screen->adjusterView()->center().y, c.centre, 1e-6);
+        EXPECT_EQ(camera->count("edge"), c.edge ? 1 : 0);
+        ASSERT_FALSE(camera->calls.empty());
+        const auto lock = std::find(camera->calls.begin(), camera->calls.end(), "lock");
+        ASSERT_NE(lock, camera->calls.end());
+        EXPECT_EQ(camera->count("set"), 1);
+        EXPECT_EQ(camera->calls.back(), "unlock");
+        EXPECT_EQ(camera->last.first, WhiteBalanceScreenVC::temperature(c.centre, h));
+        EXPECT_FALSE(screen->listenToScroll());
     }
 }
 
