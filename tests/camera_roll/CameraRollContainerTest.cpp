@@ -4,6 +4,8 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"
+#include "camera_roll/CameraRollVCDelegate.h"
+#include "camera_roll/CamerRollCloseButton.h"
 #include "camera_roll/ExifButton.h"
 #include "camera_roll/ExifViewVC.h"
 #include "platform/device/DeviceProfile.h"
@@ -13,6 +15,7 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -24,6 +27,8 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 #include <thread>
 
@@ -179,6 +184,80 @@ TEST_F(CameraRollContainerTest, AFlickCarriesItsSpeedIntoTheFlightToTheButton) {
     const double flicked = flightAfterRelease(true);
     EXPECT_GT(rested, 0) << "the photo sets off towards the button, below";
     EXPECT_GT(flicked, rested + 10);
+}
+
+// The camera controller behind the roll, writing down what the roll asks of it.
+class RecordingOwner : public CameraRollVCDelegate {
+public:
+    std::shared_ptr<CameraRollVC> currentCameraRoll() const override { return roll; }
+    void closeCameraRoll(std::function<void()> completion) override {
+        calls.push_back(std::string("close") + (roll && roll->presentingViewController() ? " while shown" : ""));
+        if (completion) completion();
+    }
+    void shrinkCameraView() override { calls.push_back("shrink"); }
+    void restoreCameraView() override {}
+    void setCameraPaused(bool pause, bool keepsPreview, bool keepsSession) override {
+        calls.push_back("paused " + std::to_string(pause) + std::to_string(keepsPreview) + std::to_string(keepsSession));
+    }
+    void showCameraRollButton() override { calls.push_back("button"); }
+    void finishInteractiveCameraRollClose() override {
+        calls.push_back(std::string("finish") + (roll && roll->presentingViewController() ? " while shown" : ""));
+    }
+    std::shared_ptr<CameraRollVC> roll;
+    std::vector<std::string> calls;
+};
+
+// What the roll asks of the camera that opened it: a drag carried through shrinks the camera view
+// as it begins, resumes the camera keeping the preview, shows the camera-roll button again and,
+// once the roll is gone without animation, lets the camera finish; the close button plays a light
+// tap and hands the camera the close only after the animated dismissal.
+TEST_F(CameraRollContainerTest, TheRollTellsTheCameraOfADragCarriedThroughAndOfItsCloseButton) {
+    savePhoto();
+    for (const bool byDrag : {true, false}) {
+        SCOPED_TRACE(byDrag ? "drag" : "close button");
+        const auto host = std::make_shared<ui::ViewController>();
+        window = ui::Window::make();
+        window->setRootViewController(host);
+        window->makeKeyAndVisible();
+        const auto owner = std::make_shared<RecordingOwner>();
+        owner->roll = std::make_shared<CameraRollVC>();
+        owner->roll->setDelegate2(owner);
+        owner->roll->setCameraRollButton({30, 740, 50, 50}, 12);
+        host->present(owner->roll, false);
+        ASSERT_TRUE(settleUntil([&] { return owner->roll->topPage() != nullptr; }));
+        dispatch::Clock::advance(2);
+        ASSERT_EQ(host->presentedViewController(), owner->roll);
+        ui::FeedbackLog::shared().clear();
+        if (byDrag) {
+            auto touch = window->touchBegan({195, 400});
+            for (int y = 420; y <= 640; y += 20) {
+                dispatch::Clock::advance(0.02);
+                window->touchMoved({195, static_cast<double>(y)}, touch);
+            }
+            EXPECT_EQ(owner->calls, std::vector<std::string>{"shrink"});
+            window->touchEnded({195, 640}, touch);
+            dispatch::Clock::advance(3);
+            EXPECT_EQ(owner->calls, (std::vector<std::string>{"shrink", "paused 010", "button", "finish"}));
+        } else {
+            // Back on the grid the close button shows again (the pager's own pop brings it back).
+            owner->roll->popViewController(false);
+            dispatch::Clock::advance(1);
+            const auto& button = owner->roll->closeButton();
+            button->setHidden(false);
+            button->setAlpha(1);
+            owner->roll->view()->layoutIfNeeded();
+            const auto centre = button->convertPointTo(button->bounds().center(), window.get());
+            const auto touch = window->touchBegan(centre);
+            window->touchEnded(centre, touch);
+            EXPECT_TRUE(owner->calls.empty()) << "nothing before the roll has gone";
+            dispatch::Clock::advance(2);
+            EXPECT_EQ(owner->calls, std::vector<std::string>{"close"});
+            const auto felt = ui::FeedbackLog::shared().descriptions();
+            EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact light"), 1);
+        }
+        EXPECT_EQ(host->presentedViewController(), nullptr);
+        window.reset();
+    }
 }
 
 // The editor installed while the application was away: coming back brings its button up on the
