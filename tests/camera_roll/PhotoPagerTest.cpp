@@ -268,6 +268,40 @@ TEST_F(PhotoPagerTest, ThePanelSettlesByHeightOrFlickAndADragCatchingItIsNotSnap
     Clock::advance(2);
 }
 
+// The camera's zoom transition takes the metadata panel out of view before it presents the roll and
+// brings it back after; an expanded panel stays put unless the caller asks for it too (a close from
+// the photo), and then leaves the window as well.
+TEST_F(PhotoPagerTest, ThePanelLeavesTheWindowForATransitionAndAnExpandedOneOnlyWhenAskedToo) {
+    save(1);
+    const auto pager = open(0);
+    const auto panel = pager->exifView()->view();
+    const double bottom = window->bounds().maxY();
+    const auto top = [&] { return panel->convertRectTo(panel->bounds(), nullptr).minY(); };
+    const double collapsedTop = top();
+    ASSERT_LT(collapsedTop, bottom);
+    pager->setExifViewOffscreen(true, false);
+    EXPECT_GE(top(), bottom - 1e-6) << "collapsed, out of view";
+    pager->setExifViewOffscreen(false, false);
+    EXPECT_DOUBLE_EQ(top(), collapsedTop);
+    EXPECT_TRUE(panel->transform().isIdentity());
+
+    // Expanded by a flick up.
+    const gfx::Point from = panel->convertPointTo({panel->bounds().midX() + 40, panel->bounds().midY()}, nullptr);
+    const auto touch = window->touchBegan(from);
+    for (int i = 1; i <= 2; ++i) {
+        Clock::advance(1.0 / 60);
+        window->touchMoved({from.x, from.y - 20.0 * i}, touch);
+    }
+    window->touchEnded({from.x, from.y - 40}, touch);
+    Clock::advance(2);
+    ASSERT_TRUE(pager->isExifExpanded());
+    const double expandedTop = top();
+    pager->setExifViewOffscreen(true, false);
+    EXPECT_DOUBLE_EQ(top(), expandedTop) << "an expanded panel stays for a plain transition";
+    pager->setExifViewOffscreen(true, true);
+    EXPECT_GE(top(), bottom - 1e-6) << "closing from the photo takes it away as well";
+}
+
 // A tap on the page hides the chrome (the bar at once, the panel slid down to a sliver, a black
 // background) and the next one brings it back.
 TEST_F(PhotoPagerTest, ASingleTapHidesTheChromeAndTheNextBringsItBack) {
