@@ -1,6 +1,8 @@
 // The camera roll's container: when a drag let go closes the roll, how the photo follows the
 // finger, where the closing flight lands for each way the interface is turned, and the pager's
 // outside-editor button brought up to date when the application comes back.
+#include "camera_roll/CameraRollAlbumListCG.h"
+#include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollVC.h"
@@ -184,6 +186,29 @@ TEST_F(CameraRollContainerTest, AFlickCarriesItsSpeedIntoTheFlightToTheButton) {
     const double flicked = flightAfterRelease(true);
     EXPECT_GT(rested, 0) << "the photo sets off towards the button, below";
     EXPECT_GT(flicked, rested + 10);
+}
+
+// Opened from the camera, the roll stacks the album list, the photo grid and, on top, a pager that
+// knows it came from the camera and is no peek, with the camera's safe-area insets.
+TEST_F(CameraRollContainerTest, ItOpensOnAPagerFromTheCameraOverTheGridAndTheAlbumList) {
+    savePhoto();
+    const auto roll = std::make_shared<CameraRollVC>();
+    const ui::EdgeInsets insets{47, 0, 34, 0};
+    roll->setSafeAreaEdgeInsets(insets);
+    window = ui::Window::make();
+    window->setRootViewController(roll);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    const auto stack = roll->viewControllers();
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CameraRollAlbumListCG>(stack[0]));
+    EXPECT_TRUE(std::dynamic_pointer_cast<CameraRollGC>(stack[1]));
+    const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(stack[2]);
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->assetNumber(), 0);
+    EXPECT_TRUE(pager->isInitiatedFromCamera());
+    EXPECT_FALSE(pager->isPeeking());
+    EXPECT_EQ(pager->safeAreaEdgeInsets(), insets);
 }
 
 // The camera controller behind the roll, writing down what the roll asks of it.
