@@ -302,6 +302,29 @@ TEST_F(PhotoPagerTest, ThePanelLeavesTheWindowForATransitionAndAnExpandedOneOnly
     EXPECT_GE(top(), bottom - 1e-6) << "closing from the photo takes it away as well";
 }
 
+// A depth edit's save ends on the main queue: a failure gives the pager its touches back at once; a
+// success fetches the photos again and pages forward to the photo after the edited one, giving the
+// touches back once it is there.
+TEST_F(PhotoPagerTest, ADepthSaveThatFailsGivesTheTouchesBackAndOneThatWorksPagesOnToTheCopy) {
+    save(3);
+    const auto pager = open(0);
+    ASSERT_EQ(indexOf(pager->viewControllers().front()), 0);
+    pager->view()->setUserInteractionEnabled(false);
+    pager->depthEditSaveFinished(false, "");
+    EXPECT_FALSE(pager->view()->isUserInteractionEnabled()) << "not before the main queue turns";
+    ASSERT_TRUE(runUntil([&] { return pager->view()->isUserInteractionEnabled(); }));
+    EXPECT_EQ(indexOf(pager->viewControllers().front()), 0);
+
+    pager->view()->setUserInteractionEnabled(false);
+    pager->depthEditSaveFinished(true, "");
+    ASSERT_TRUE(runUntil([&] {
+        Clock::advance(0.05);
+        return pager->view()->isUserInteractionEnabled();
+    }));
+    EXPECT_EQ(indexOf(pager->viewControllers().front()), 1);
+    EXPECT_EQ(pager->currentViewController(), pager->viewControllers().front());
+}
+
 // A tap on the page hides the chrome (the bar at once, the panel slid down to a sliver, a black
 // background) and the next one brings it back.
 TEST_F(PhotoPagerTest, ASingleTapHidesTheChromeAndTheNextBringsItBack) {
