@@ -40,6 +40,15 @@ TEST(VideoMetadata, AMovieTheCameraWritesShowsItsCodecRatesLengthSoundAndCamera)
     EXPECT_EQ(*info.find("DeviceMake")->stringValue(), "Orvela");
     EXPECT_EQ(*info.find("DeviceModel")->stringValue(), "Orvela Phone 2");
     EXPECT_EQ(*info.find("Sound")->stringValue(), "MONO");
+    // The rates, the length and the codec the movie was written with.
+    ASSERT_NE(info.find("FrameRate"), nullptr);
+    EXPECT_NEAR(*info.find("FrameRate")->doubleValue(), 30, 0.01);
+    ASSERT_NE(info.find("Duration"), nullptr);
+    EXPECT_NEAR(*info.find("Duration")->doubleValue(), 2, 0.05);
+    ASSERT_NE(info.find("DataRate"), nullptr);
+    EXPECT_GT(*info.find("DataRate")->doubleValue(), 0);
+    ASSERT_NE(info.find("Codec"), nullptr);
+    EXPECT_FALSE(info.find("Codec")->stringValue()->empty());
     EXPECT_EQ(info.find("HDR"), nullptr) << "present only for HDR video";
     EXPECT_EQ(*info.find("{GPS}")->ifDictionary()->find("LatitudeRef")->stringValue(), "S");
     EXPECT_NEAR(*info.find("{Exif}")->ifDictionary()->find("ExposureTime")->doubleValue(), 2.0, 0.05);
