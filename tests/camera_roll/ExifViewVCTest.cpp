@@ -14,6 +14,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Image.h"
+#include "camera_roll/HistogramCell.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "preview/HistogramDisplay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LogCapture.h"
@@ -311,6 +315,28 @@ TEST_F(ExifViewVCTest, DepthRequestsAreTracedAndHandedToThePager) {
 // inset; the close button knocks lightly and closes the camera roll, the delete button deletes,
 // the editor button opens the photo there; the editor button shows only once the editor is
 // installed; the pager hides and shows the row by its alpha.
+// A refresh hands the histogram card the picture of the page on screen, and only while the cards
+// are shown.
+TEST_F(ExifViewVCTest, ARefreshGivesTheHistogramCardThePictureOfThePageOnScreenOnlyWhileShown) {
+    auto page = photo(false);
+    page.exifImage = imaging::Image::make(imaging::PixelBuffer::make(48, 32, imaging::PixelFormat::bgra8));
+    Shown shown(page);
+    shown.expand();
+    const auto card = std::dynamic_pointer_cast<HistogramCell>(shown.cards().cellForItem({0, 2}));
+    ASSERT_TRUE(card);
+    card->histogramView()->setImageRef(nullptr);
+    shown.panel->setShouldDisplayCells(false);
+    shown.panel->refreshHistogramAndFullExifCells();
+    EXPECT_EQ(card->histogramView()->imageRef(), nullptr) << "collapsed: nothing is refreshed";
+    shown.panel->setShouldDisplayCells(true);
+    shown.panel->refreshHistogramAndFullExifCells();
+    EXPECT_EQ(card->histogramView()->imageRef(), shown.pager->page->exifImage);
+    // The next page has no picture: the card lets the old one go.
+    shown.pager->page->exifImage = nullptr;
+    shown.panel->refreshHistogramAndFullExifCells();
+    EXPECT_EQ(card->histogramView()->imageRef(), nullptr);
+}
+
 TEST_F(ExifViewVCTest, TheButtonsActOnThePagerAndTheEditorsShowsOnlyWhenInstalled) {
     ui::Application::resetShared();
     Shown shown;
