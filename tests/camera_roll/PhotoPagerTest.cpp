@@ -432,13 +432,21 @@ TEST_F(PhotoPagerTest, APeekingPagerHasNoPanelAndStaysClear) {
 TEST_F(PhotoPagerTest, APoppedPagerIsLetGo) {
     save(2);
     std::weak_ptr<CameraRollPhotoPC> weak;
+    std::weak_ptr<ExifViewVC> panel;
+    std::vector<std::weak_ptr<ui::View>> buttons;
     {
         const auto pager = open(1);
         weak = pager;
+        panel = pager->exifView();
+        for (const auto& button : {pager->exifView()->closeButton(), pager->exifView()->deleteButton(), pager->exifView()->darkrooomButton()})
+            buttons.push_back(button);
     }
     navigation->popViewController(false);
     Clock::advance(2);
     EXPECT_TRUE(weak.expired());
+    // The panel and its three buttons go with it.
+    EXPECT_TRUE(panel.expired());
+    for (const auto& button : buttons) EXPECT_TRUE(button.expired());
 }
 
 TEST_F(PhotoPagerTest, TheBadgesNameTheFormatsOfThePhotoOnScreen) {
