@@ -1,6 +1,9 @@
 // The settings table: its sections and rows for the capabilities the store records, open rows
 // kept per row across cell reuse, the switches' effects with the RAW notice, and the copyright
 // text stored on return.
+#include "platform/ui/Image.h"
+#include "platform/gfx/ImageContext.h"
+#include "artwork/SettingsPreferenceIcons.h"
 #include "settings/SettingsNC.h"
 #include "artwork/ButtonGlyphs.h"
 #include "platform/gfx/ImageContext.h"
@@ -420,6 +423,24 @@ TEST(SettingsRowActionsTest, TheQuickGuidesPromptReArmsTheGuidesOnlyWhenAskedTo)
     EXPECT_EQ(alert->button2()->title(ui::ControlState::normal), "CANCEL");
     EXPECT_EQ(alert->iconWidth(), 40);
     EXPECT_EQ(alert->iconTopMargin(), 8);
+    // Its icon is the quick-guide picture drawn into 32 points at the screen's scale.
+    {
+        const auto shown = alert->iconView()->image();
+        ASSERT_TRUE(shown);
+        const gfx::Bitmap expected = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false,
+                                                      [] { drawSettingsViewTutorialIcon({0, 0, 32, 32}); });
+        const gfx::Bitmap& icon = shown->bitmap();
+        ASSERT_EQ(icon.pixelWidth(), expected.pixelWidth());
+        ASSERT_EQ(icon.pixelHeight(), expected.pixelHeight());
+        int differing = 0, painted = 0;
+        for (int y = 0; y < icon.pixelHeight(); ++y)
+            for (int x = 0; x < icon.pixelWidth(); ++x) {
+                differing += icon.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+                painted += expected.pixel(x, y).a > 0 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(painted, 0);
+    }
     EXPECT_TRUE(alert->titleMain()->text().empty());
     EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
     alert->button2Pressed(*alert->button2());
