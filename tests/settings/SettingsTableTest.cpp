@@ -1,9 +1,6 @@
 // The settings table: its sections and rows for the capabilities the store records, open rows
 // kept per row across cell reuse, the switches' effects with the RAW notice, and the copyright
 // text stored on return.
-#include "platform/ui/Image.h"
-#include "platform/gfx/ImageContext.h"
-#include "artwork/SettingsPreferenceIcons.h"
 #include "settings/SettingsNC.h"
 #include "artwork/ButtonGlyphs.h"
 #include "platform/gfx/ImageContext.h"
@@ -12,6 +9,10 @@
 #include "settings/SettingsTC.h"
 #include "settings/SettingsTextFieldCell.h"
 #include "settings/SocialFooter.h"
+
+#include "artwork/SettingsPreferenceIcons.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Image.h"
 #include "settings/SettingsNCDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "settings/AboutOrvelaTC.h"
