@@ -899,6 +899,10 @@ std::vector<std::shared_ptr<ui::View>> FocusScreenVC::onboardingButtons() const 
     return {focusNearButton_, focusFarButton_, focusPeakingButton_, magnifierButton_, lockUnlockButton_};
 }
 
+std::vector<std::shared_ptr<ui::View>> FocusScreenVC::onboardingHiddenViews() const {
+    return {centerStackView_, lockUnlockButton_, magnifierButton_, focusPeakingButton_};
+}
+
 void FocusScreenVC::controlsBackAfterGuide() {
     if (const auto camera = delegate_.lock()) camera->configureFocusScreenControls(*this);
 }

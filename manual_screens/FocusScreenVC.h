@@ -123,6 +123,8 @@ protected:
     void adoptDelegate(const std::shared_ptr<ui::ViewController>& parent) override;
     void prepareForLeaving() override { prepareForRemoval(); }
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
+    // The near and far pair goes as one: its stack is hidden, keeping the pair's layout.
+    std::vector<std::shared_ptr<ui::View>> onboardingHiddenViews() const override;
     std::shared_ptr<ControlStripView> controlStrip() const override;
     void crownDidHitEdge() override;
     void lockDeviceForRuler(bool locked) override;

@@ -63,11 +63,11 @@ void ManualScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent)
 
 void ManualScreenVC::hideButtonsForOnboarding() {
     if (isNotchPhone_) return;
-    OnboardingButtonsAnimation::hide(onboardingButtons(), onboardingFadedViews());
+    OnboardingButtonsAnimation::hide(onboardingButtons(), onboardingFadedViews(), onboardingHiddenViews());
 }
 
 void ManualScreenVC::showButtonsForOnboarding(bool isFinal) {
-    if (!isNotchPhone_) OnboardingButtonsAnimation::show(onboardingButtons(), onboardingFadedViews());
+    if (!isNotchPhone_) OnboardingButtonsAnimation::show(onboardingButtons(), onboardingFadedViews(), onboardingHiddenViews());
     if (!isFinal || !settlesControlsAfterGuide()) return;
     const std::weak_ptr<ManualScreenVC> weakSelf = selfAs<ManualScreenVC>();
     dispatch::Queue::main()->after(0.7, [weakSelf] {

@@ -154,6 +154,9 @@ protected:
     virtual std::vector<std::shared_ptr<ui::View>> onboardingButtons() const = 0;
     // Views that only fade with those buttons (and come back with them), keeping their shape.
     virtual std::vector<std::shared_ptr<ui::View>> onboardingFadedViews() const { return {}; }
+    // What is hidden once the guide's buttons have shrunk away: the buttons themselves unless a
+    // screen hides a container of some of them instead.
+    virtual std::vector<std::shared_ptr<ui::View>> onboardingHiddenViews() const { return onboardingButtons(); }
     // After the guide's last step, once the buttons are back (0.7 s later, in a 0.2 s animation),
     // when settlesControlsAfterGuide says so.
     virtual bool settlesControlsAfterGuide() const { return false; }

@@ -8,6 +8,12 @@
 
 void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons,
                                       const std::vector<std::shared_ptr<ui::View>>& faded) {
+    hide(buttons, faded, buttons);
+}
+
+void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons,
+                                      const std::vector<std::shared_ptr<ui::View>>& faded,
+                                      const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd) {
     ui::View::animate(
         0.2, 0.3, 1.0, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
         [buttons, faded] {
@@ -19,14 +25,22 @@ void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View
             for (const auto& view : faded)
                 if (view) view->setAlpha(0);
         },
-        [buttons](bool) {
-            for (const auto& button : buttons)
-                if (button && button->window()) button->setHidden(true);
+        [hiddenAtEnd](bool) {
+            for (const auto& view : hiddenAtEnd)
+                if (view && view->window()) view->setHidden(true);
         });
 }
 
 void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View>>& buttons,
                                       const std::vector<std::shared_ptr<ui::View>>& faded) {
+    show(buttons, faded, buttons);
+}
+
+void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View>>& buttons,
+                                      const std::vector<std::shared_ptr<ui::View>>& faded,
+                                      const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd) {
+    for (const auto& view : hiddenAtEnd)
+        if (view) view->setHidden(false);
     for (const auto& button : buttons)
         if (button) button->setHidden(false);
     ui::View::animate(0.5, 0.2, 0.7, 0.5,

@@ -24,6 +24,12 @@ public:
                      const std::vector<std::shared_ptr<ui::View>>& faded = {});
     static void show(const std::vector<std::shared_ptr<ui::View>>& buttons,
                      const std::vector<std::shared_ptr<ui::View>>& faded = {});
+    // As above, but at the end of the hiding it is `hiddenAtEnd` that is hidden (a container in
+    // place of the buttons it holds, say), and showing unhides those as well.
+    static void hide(const std::vector<std::shared_ptr<ui::View>>& buttons, const std::vector<std::shared_ptr<ui::View>>& faded,
+                     const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd);
+    static void show(const std::vector<std::shared_ptr<ui::View>>& buttons, const std::vector<std::shared_ptr<ui::View>>& faded,
+                     const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd);
     // The screen's first visit: when the settings hold nothing under the key and the host can show
     // the screen's guide, the guide opens and the key is stored.
     // The host is the screen's parent controller.

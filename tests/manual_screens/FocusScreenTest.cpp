@@ -539,7 +539,15 @@ TEST_F(FocusScreenTest, TheGuideTakesTheButtonsAwayAndItsLastStepLetsTheCameraSe
         EXPECT_EQ(button->alpha(), 0);
         EXPECT_EQ(button->transform(), gfx::AffineTransform::scaling(0.01, 0.01));
     }
-    for (const auto& button : buttons) EXPECT_TRUE(button->isHidden());
+    // At the end the lock, magnifier and peaking buttons are hidden, and the near and far pair as
+    // one: its stack goes, the pair keeping its places inside it.
+    for (const auto& button : {screen->lockUnlockButton(), screen->magnifierButton(), screen->focusPeakingButton()})
+        EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(screen->centerStackView()->isHidden());
+    for (const auto& button : {screen->focusNearButton(), screen->focusFarButton()}) EXPECT_FALSE(button->isHidden());
+    screen->view()->layoutIfNeeded();
+    EXPECT_EQ(screen->focusNearButton()->bounds().size, (gfx::Size{50, 40}));
+    EXPECT_EQ(screen->focusFarButton()->center().x - screen->focusNearButton()->center().x, 51);
 
     camera->calls.clear();
     screen->showButtonsForOnboarding(false);
@@ -549,6 +557,7 @@ TEST_F(FocusScreenTest, TheGuideTakesTheButtonsAwayAndItsLastStepLetsTheCameraSe
         EXPECT_TRUE(button->transform().isIdentity());
     }
     for (const auto& button : buttons) EXPECT_FALSE(button->isHidden());
+    EXPECT_FALSE(screen->centerStackView()->isHidden());
     EXPECT_EQ(camera->count("configure"), 0);
     screen->showButtonsForOnboarding(true);
     Clock::advance(1.5);
