@@ -265,7 +265,11 @@ TEST(PreviewButtonType, EveryCaseHasItsFixedRawValueInOrder) {
     for (std::size_t i = 0; i < std::size(table); ++i) {
         EXPECT_EQ(preview_button_type::allCases[i], table[i].first) << i;
         EXPECT_EQ(preview_button_type::rawValue(table[i].first), table[i].second) << i;
+        // The buttons keep a kind as this position in one byte and pick its picture by it.
+        EXPECT_EQ(preview_button_type::caseIndex(table[i].first), i) << i;
+        EXPECT_EQ(preview_button_type::fromCaseIndex(static_cast<int>(i)), table[i].first) << i;
     }
+    for (const int outside : {-1, 41, 255}) EXPECT_EQ(preview_button_type::fromCaseIndex(outside), std::nullopt) << outside;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/SharedBlurEffects.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -178,7 +179,15 @@ TEST(CameraScreenLayoutTest, Tablet) {
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::focusButton(c)->layer()->cornerRadius(), 14);
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
     EXPECT_DOUBLE_EQ(c.cameraPicker->layer()->cornerRadius(), 10);
-    EXPECT_NE(c.shutterButton->containerForiPad(), nullptr);
+    ASSERT_NE(c.shutterButton->containerForiPad(), nullptr);
+    {
+        // The tablet's shutter sits on a dark plate: the button's bottom layer, at the screen's scale.
+        const auto& plate = c.shutterButton->containerForiPad();
+        EXPECT_EQ(plate->backgroundColor(), gfx::Color::fromWhite(0, 0.4));
+        EXPECT_DOUBLE_EQ(plate->contentsScale(), ui::Screen::main()->scale());
+        ASSERT_FALSE(c.shutterButton->layer()->sublayers().empty());
+        EXPECT_EQ(c.shutterButton->layer()->sublayers().front(), plate);
+    }
     ASSERT_NE(MainViewControllerPeer::controlCenterMidYConstraint(c), nullptr);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidYConstraint(c)->constant(), 600);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterWidthConstraint(c)->constant(), 720);

@@ -83,11 +83,37 @@ TEST_F(LensPickerRowsTest, TheStepBackWrapsToTheLastRowBeforeTheFrontCamera) {
     const struct {
         int from, to;
     } cases[] = {{0, 2}, {1, 0}, {3, 2}};
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    picker->setFrame({0, 0, 100, 100});
+    window->addSubview(picker);
+    const auto owner = std::make_shared<Owner>();
+    picker->setDelegate(owner);
     for (const auto& c : cases) {
+        picker->cameraPicker()->selectRow(c.from, 0, false);
         picker->didSelectRow(*picker->cameraPicker(), c.from, 0);
+        owner->switched.clear();
         picker->selectPreviousCamera();
         EXPECT_EQ(picker->selectedButtonIndex(), c.to) << c.from;
+        EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), c.to) << c.from;
+        EXPECT_EQ(owner->switched, std::vector<T>{picker->buttonTypeArray()[static_cast<std::size_t>(c.to)]})
+            << "the camera of the row stepped to";
     }
+
+    // Two rows: the step goes to the other row either way. One row: nothing happens.
+    picker->updateCameraList("builtInDualCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 2u);
+    for (const int to : {1, 0}) {
+        owner->switched.clear();
+        picker->selectPreviousCamera();
+        EXPECT_EQ(picker->selectedButtonIndex(), to);
+        EXPECT_EQ(owner->switched, std::vector<T>{picker->buttonTypeArray()[static_cast<std::size_t>(to)]});
+    }
+    picker->updateCameraList("builtInTripleCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 1u);
+    owner->switched.clear();
+    picker->selectPreviousCamera();
+    EXPECT_EQ(picker->selectedButtonIndex(), 0);
+    EXPECT_TRUE(owner->switched.empty());
 }
 
 // The camera in use brings the wheel in line: a lens that has its row is selected and nothing else

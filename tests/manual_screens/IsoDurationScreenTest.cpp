@@ -567,5 +567,27 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
     }
 }
 
+// Without a notch the screen carries its own ISO and duration toggles, 72 by 40 points on a phone
+// and on a tablet alike (their pictures are drawn into that whole rectangle), and the all-auto button
+// between them is square; a notched phone's screen has none of them.
+TEST_F(IsoDurationScreenTest, ItsOwnTogglesAreSeventyTwoByFortyOffANotchedPhone) {
+    for (const char* profile : {"phone-classic", "tablet", "phone-notched"}) {
+        SCOPED_TRACE(profile);
+        reshow(profile);
+        if (std::string(profile) == "phone-notched") {
+            EXPECT_FALSE(screen->isoAutoLockButton() || screen->durationAutoLockButton() || screen->allAutoButton());
+            continue;
+        }
+        ASSERT_TRUE(screen->isoAutoLockButton() && screen->durationAutoLockButton() && screen->allAutoButton());
+        for (const auto& toggle : {screen->isoAutoLockButton(), screen->durationAutoLockButton()}) {
+            EXPECT_EQ(toggle->bounds().size, (gfx::Size{72, 40}));
+            EXPECT_TRUE(toggle->isDescendantOf(screen->view().get()));
+        }
+        EXPECT_EQ(screen->allAutoButton()->bounds().size, (gfx::Size{40, 40}));
+        EXPECT_EQ(screen->isoAutoLockButton()->buttonType, PreviewButtonType::isoAutoButton);
+        EXPECT_EQ(screen->durationAutoLockButton()->buttonType, PreviewButtonType::durationAutoButton);
+    }
+}
+
 }  // namespace
 }  // namespace iso_duration_screen_tests
