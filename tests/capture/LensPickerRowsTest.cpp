@@ -35,7 +35,17 @@ class Owner : public CameraPickerDelegate {
 public:
     std::vector<T> switched;
     void switchCamera(T to) override { switched.push_back(to); }
-    void showControlCenterPopup(std::vector<T>, int, bool, int, gfx::Point) override {}
+    void showControlCenterPopup(std::vector<T> rows, int selected, bool torch, int buttonID, gfx::Point origin) override {
+        popups.push_back({std::move(rows), selected, torch, buttonID, origin});
+    }
+    struct Popup {
+        std::vector<T> rows;
+        int selected;
+        bool torch;
+        int buttonID;
+        gfx::Point origin;
+    };
+    std::vector<Popup> popups;
 };
 
 // The turn of a view's transform, and its scale along its own axis.
@@ -247,6 +257,42 @@ TEST_F(LensPickerRowsTest, ANewRowStaysPlainWhileTheWindowKnowsNoSide) {
     EXPECT_TRUE(row->transform().isIdentity());
     picker->didSelectRow(*picker->cameraPicker(), 0, 0);
     for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+}
+
+// A long press on the standard rows asks for the lens popup with those rows, the row shown, no
+// torch, the picker's identifier 6 and the origin; on a virtual device's rows it goes back to the
+// back wide-angle camera instead.
+TEST_F(LensPickerRowsTest, ALongPressOpensTheLensPopupOrLeavesAVirtualDevice) {
+    useCamerasWithout({});
+    dispatch::Clock::useVirtualTime();
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto picker = CameraPicker::make(false);
+    picker->setFrame({0, 0, 100, 100});
+    window->addSubview(picker);
+    window->layoutIfNeeded();
+    const auto owner = std::make_shared<Owner>();
+    picker->setDelegate(owner);
+    picker->updateCameraList("builtInUltraWideCamera", capture::DevicePosition::back, false);
+    const auto press = [&] {
+        const auto touch = window->touchBegan({50, 50});
+        dispatch::Clock::advance(0.6);
+        window->touchEnded({50, 50}, touch);
+        dispatch::Clock::advance(1);
+    };
+    press();
+    ASSERT_EQ(owner->popups.size(), 1u);
+    EXPECT_EQ(owner->popups[0].rows, picker->buttonTypeArray());
+    EXPECT_EQ(owner->popups[0].selected, 2);
+    EXPECT_FALSE(owner->popups[0].torch);
+    EXPECT_EQ(owner->popups[0].buttonID, 6);
+    EXPECT_EQ(owner->popups[0].origin, (gfx::Point{0, 0}));
+    EXPECT_TRUE(owner->switched.empty());
+
+    picker->updateCameraList("builtInDualWideCamera", capture::DevicePosition::back, false);
+    press();
+    EXPECT_EQ(owner->popups.size(), 1u) << "no popup for a virtual device's rows";
+    EXPECT_EQ(owner->switched, std::vector<T>{T::cameraChangeButtonWide});
+    EXPECT_EQ(picker->buttonTypeArray().size(), 4u) << "the standard rows again";
 }
 
 TEST_F(LensPickerRowsTest, EachDeviceTypeMapsToItsLensRow) {
