@@ -264,6 +264,16 @@ TEST_F(QuickSettingsPanelTest, AChoiceIsStoredAndReportedAndTheSameRowAgainChang
     EXPECT_FALSE(settings->object("QuickSettingsGridNumber"));
     EXPECT_TRUE(press->isEnabled());
 
+    // A picker that takes no touches is put back on its row: nothing stored or reported.
+    panel->picker4()->setUserInteractionEnabled(false);
+    panel->picker4()->selectRow(0, 0, false);
+    panel->didSelectRow(*panel->picker4(), 0, 0);
+    Clock::advance(0.5);
+    EXPECT_TRUE(owner->calls.empty());
+    EXPECT_FALSE(settings->object("QuickSettingsGridNumber"));
+    EXPECT_EQ(panel->picker4()->selectedRowInComponent(0), 2);
+    panel->picker4()->setUserInteractionEnabled(true);
+
     // The ten-second timer stores 3 and brings back the format kept in slot 2.
     settings->set(foundation::Value(1), "fileFormatShootingMode2");
     const int timerRow = 2;

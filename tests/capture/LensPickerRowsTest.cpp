@@ -100,7 +100,10 @@ TEST_F(LensPickerRowsTest, TheStepBackWrapsToTheLastRowBeforeTheFrontCamera) {
     picker->setDelegate(owner);
     for (const auto& c : cases) {
         picker->cameraPicker()->selectRow(c.from, 0, false);
+        owner->switched.clear();
         picker->didSelectRow(*picker->cameraPicker(), c.from, 0);
+        EXPECT_EQ(owner->switched, std::vector<T>{picker->buttonTypeArray()[static_cast<std::size_t>(c.from)]})
+            << "a row chosen on the wheel switches to its camera";
         owner->switched.clear();
         picker->selectPreviousCamera();
         EXPECT_EQ(picker->selectedButtonIndex(), c.to) << c.from;
