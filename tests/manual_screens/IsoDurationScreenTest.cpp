@@ -567,6 +567,28 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
     }
 }
 
+// The offset fill below the top bar runs from 3 points beside the middle to the offset, on the
+// offset's side; at the middle it is empty, and it never takes a negative width.
+TEST_F(IsoDurationScreenTest, TheOffsetFillRunsFromBesideTheMiddleToTheOffset) {
+    screen->setOffsetFillFrame(170, 100);
+    std::shared_ptr<layers::Layer> fill;
+    for (const auto& layer : screen->horizontalBarContainerView()->layer()->sublayers())
+        if (layer->frame() == gfx::Rect{103, 0, 67, 2}) fill = layer;
+    ASSERT_TRUE(fill) << "the fill is a layer of the offset bar";
+    const struct {
+        double f, c;
+        gfx::Rect frame;
+    } cases[] = {
+        {150, 100, {103, 0, 47, 2}}, {50, 100, {50, 0, 47, 2}}, {100, 100, {100, 0, 0, 2}},
+        {101, 100, {103, 0, 0, 2}},  {99, 100, {99, 0, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.f);
+        screen->setOffsetFillFrame(c.f, c.c);
+        EXPECT_EQ(fill->frame(), c.frame);
+    }
+}
+
 // Without a notch the screen carries its own ISO and duration toggles, 72 by 40 points on a phone
 // and on a tablet alike (their pictures are drawn into that whole rectangle), and the all-auto button
 // between them is square; a notched phone's screen has none of them.
