@@ -47,6 +47,9 @@ public:
     ShootingMode screensShootingModeNumber() override { return mode; }
     void resetBracketExposures() override { ++resets; }
     void exposureScreenSetExposureMode(capture::ExposureMode asked) override { modes.push_back(asked); }
+    void exposureScreenLockDevice() override { deviceCalls.push_back("lock"); }
+    void setExposureTargetBiasWhileLocked(float bias) override { deviceCalls.push_back("bias " + std::to_string(bias)); }
+    void exposureScreenUnlockDevice() override { deviceCalls.push_back("unlock"); }
     void configureExposureScreenControls(ExposureScreenVC& screen) override {
         ++configured;
         // A camera that cannot lock its exposure: the lock button is put away.
@@ -60,6 +63,7 @@ public:
     int resets = 0;
     int configured = 0;
     std::vector<capture::ExposureMode> modes;
+    std::vector<std::string> deviceCalls;
 };
 
 class ExposureScreenTest : public ::testing::Test {
@@ -591,7 +595,13 @@ TEST_F(ExposureScreenTest, ACrownTurnMovesTheRulerAndLeavesTheColumnAsItWas) {
     Clock::advance(1);
     ASSERT_TRUE(screen->adjusterContainerView()->isHidden());
     const double h = screen->columnHeight();
+    camera->deviceCalls.clear();
     screen->adjustBias(0.1);
+    // The device is locked around the move, and the ruler's new place writes the bias meanwhile.
+    ASSERT_GE(camera->deviceCalls.size(), 3u);
+    EXPECT_EQ(camera->deviceCalls.front(), "lock");
+    EXPECT_EQ(camera->deviceCalls.back(), "unlock");
+    EXPECT_EQ(camera->deviceCalls[1].rfind("bias ", 0), 0u) << camera->deviceCalls[1];
     Clock::advance(1);
     EXPECT_NEAR(screen->adjusterView()->center().y, h / 2 - 14, 1e-6);
     EXPECT_FLOAT_EQ(screen->exposureBias(), std::round(-14 / (2 * h) * 16 * 10) / 10);
