@@ -567,6 +567,42 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
     }
 }
 
+// The camera's reports move a ruler's centre up or down only; a finished ISO move writes the whole
+// ISO into its read-out and ticks when asked, and does nothing once the screen is off screen.
+TEST_F(IsoDurationScreenTest, ReportsMoveOnlyARulersHeightAndAFinishedMoveShowsTheWholeIso) {
+    for (const bool isoSide : {true, false}) {
+        SCOPED_TRACE(isoSide);
+        const auto ruler = isoSide ? std::static_pointer_cast<ui::View>(screen->adjusterView1())
+                                   : std::static_pointer_cast<ui::View>(screen->adjusterView2());
+        const double x = ruler->layer()->position().x;
+        const double y = h / 3;
+        isoSide ? screen->moveIsoRuler(y) : screen->moveDurationRuler(y);
+        EXPECT_DOUBLE_EQ(ruler->layer()->position().y, y);
+        EXPECT_DOUBLE_EQ(ruler->layer()->position().x, x);
+    }
+
+    const auto readOut = [&] {
+        const auto text = screen->mainLabel1()->attributedString();
+        return text ? text->string() : std::string();
+    };
+    const auto selections = [] {
+        const auto entries = ui::FeedbackLog::shared().descriptions();
+        return std::count(entries.begin(), entries.end(), "selection");
+    };
+    const auto ticks = selections();
+    screen->isoRulerMoveFinished(true, false, 401.6f);
+    EXPECT_EQ(readOut(), "402");
+    EXPECT_EQ(selections(), ticks);
+    screen->isoRulerMoveFinished(false, true, 800);
+    EXPECT_EQ(readOut(), "402") << "the value is written only when asked";
+    EXPECT_EQ(selections(), ticks + 1);
+
+    screen->view()->removeFromSuperview();
+    screen->isoRulerMoveFinished(true, true, 1600);
+    EXPECT_EQ(readOut(), "402");
+    EXPECT_EQ(selections(), ticks + 1);
+}
+
 // The offset fill below the top bar runs from 3 points beside the middle to the offset, on the
 // offset's side; at the middle it is empty, and it never takes a negative width.
 TEST_F(IsoDurationScreenTest, TheOffsetFillRunsFromBesideTheMiddleToTheOffset) {
