@@ -142,6 +142,22 @@ TEST_F(ExposureTapPointsTest, ABracketTapPlacesThreePointsSpreadInwardsNearTheEd
     }
 }
 
+// Taking the points away removes all three from the screen and forgets them: the next tap places
+// three anew.
+TEST_F(ExposureTapPointsTest, RemovedPointsLeaveTheScreenAndTheNextTapPlacesThreeAgain) {
+    show();
+    tap({200, 300});
+    ASSERT_TRUE(screen->tapToExposeLayers());
+    const auto placed = *screen->tapToExposeLayers();
+    ASSERT_EQ(placed.size(), 3u);
+    screen->removeTapToExposeLayers();
+    EXPECT_FALSE(screen->tapToExposeLayers());
+    for (const auto& point : placed) EXPECT_FALSE(point->superlayer());
+    EXPECT_TRUE(points().empty());
+    tap({200, 300});
+    EXPECT_EQ(points().size(), 3u);
+}
+
 TEST_F(ExposureTapPointsTest, OutsideTheBracketATapMetersThereAndPlacesNoPoint) {
     camera->mode = ShootingMode::singleShot;
     show();
