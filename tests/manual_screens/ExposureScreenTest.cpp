@@ -586,6 +586,29 @@ TEST_F(ExposureScreenTest, TheOffsetFillRunsFromBesideTheMiddleToTheOffsetOnItsS
     }
 }
 
+// Off a notched phone the screen's own ISO-and-duration button reads out the camera: the whole ISO
+// in its first label, the duration in its second.
+TEST_F(ExposureScreenTest, TheIsoAndDurationButtonReadsOutTheWholeIsoAndTheDuration) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    const auto button = screen->isoDurationButton();
+    ASSERT_TRUE(button && button->label1 && button->label2);
+    const auto text = [](const std::shared_ptr<layers::TextLayer>& label) {
+        const auto string = label->attributedString();
+        return string ? string->string() : std::string();
+    };
+    screen->updateISOLabel(399.6f);
+    EXPECT_EQ(text(button->label1), "400");
+    screen->updateISOLabel(32);
+    EXPECT_EQ(text(button->label1), "32");
+    screen->updateDurationLabel(1.0 / 60);
+    EXPECT_EQ(text(button->label2), ExposureScreenVC::formattedDuration(1.0 / 60));
+    EXPECT_FALSE(text(button->label2).empty());
+    EXPECT_EQ(text(button->label1), "32") << "the duration leaves the ISO alone";
+}
+
 // A crown turn moves the ruler 140 points a step, up for a positive turn and no further than the
 // top end; the bias follows, and the column stays as it was: away at no bias.
 TEST_F(ExposureScreenTest, ACrownTurnMovesTheRulerAndLeavesTheColumnAsItWas) {
