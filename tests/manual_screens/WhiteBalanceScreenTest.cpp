@@ -28,6 +28,8 @@
 #include "platform/ui/Window.h"
 #include "preview/HistogramDisplay.h"
 
+#include "manual_screens/ControlStripView.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,12 +76,14 @@ public:
     }
     void startWhiteBalanceHistogramTimer() override {}
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
-    std::shared_ptr<ControlStripView> screensControlStrip() override { return nullptr; }
+    std::shared_ptr<ControlStripView> screensControlStrip() override { return strip; }
     FileFormat screensFileFormatNumber() override { return format; }
     ShootingMode screensShootingModeNumber() override { return shootingMode; }
 
     int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
     std::shared_ptr<capture::Device> device;
+    // The control strip of a notched phone, when a test gives the screen one.
+    std::shared_ptr<ControlStripView> strip;
     std::vector<std::string> calls;
     float temperature = 5000;
     float tint = 0;
@@ -796,6 +800,26 @@ TEST_F(WhiteBalanceScreenTest, APinchZoomsExceptInRawOrDepthAndDualPhoto) {
         screen->pinchGestureDetected(pinch);
         Clock::advance(0.5);
     }
+}
+
+// On a notched phone the preset picker is the control strip's: the screen closes it there when the
+// white balance turns automatic, by a report or by its own long press.
+TEST_F(WhiteBalanceScreenTest, OnANotchedPhoneAutomaticWhiteBalanceClosesTheStripsPresetPicker) {
+    start("phone-notched");
+    const auto open = [&] {
+        defaults::UserDefaults::standard()->set(foundation::Value(2), settings_key::whiteBalancePresetNumber);
+        camera->strip = ControlStripView::make(ActivePreviewViewController::whiteBalanceVC, false, {0, 444, 375, 56});
+        window->addSubview(camera->strip->view());
+        Clock::advance(1);
+        ASSERT_TRUE(camera->strip->isHorizontalPickerVisible);
+    };
+    open();
+    screen->updateControls(capture::WhiteBalanceMode::locked);
+    EXPECT_TRUE(camera->strip->isHorizontalPickerVisible) << "a locked white balance keeps it";
+    screen->updateControls(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
+    EXPECT_FALSE(camera->strip->isHorizontalPickerVisible);
+    camera->strip->view()->removeFromSuperview();
+    camera->strip.reset();
 }
 
 }  // namespace
