@@ -5,6 +5,7 @@
 #include "camera_screen/ShutterButton.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -315,6 +316,44 @@ TEST_F(ShutterButtonTest, TriggersFollowTheModeAndAreDroppedWhileDisabled) {
     button->triggerShutter();
     Clock::advance(6);
     EXPECT_EQ(controller->calls, (Calls{"start 5", "fade", "end"}));
+}
+
+// A trigger flashes the centre's fill orange and back over 0.2 s. A single shot then hides the mode
+// mark and dims the centre while the button takes no touches, until the capture is ready for the
+// next; the depth mode keeps its mark shown.
+TEST_F(ShutterButtonTest, ATriggerFlashesTheCentreAndDimsItUntilTheCaptureIsReady) {
+    const auto flashed = [&]() -> std::shared_ptr<layers::Layer> {
+        for (const auto& layer : button->layer()->sublayers())
+            for (const auto& key : layer->animationKeys())
+                if (const auto flash = std::dynamic_pointer_cast<const layers::BasicAnimation>(layer->animationForKey(key));
+                    flash && flash->keyPath == "fillColor") {
+                    EXPECT_EQ(flash->toValue.colorValue(), gfx::Color::named("Orange"));
+                    EXPECT_DOUBLE_EQ(flash->duration, 0.2);
+                    EXPECT_TRUE(flash->autoreverses);
+                    return layer;
+                }
+        return nullptr;
+    };
+    mode(1);
+    button->triggerShutter();
+    const auto centre = flashed();
+    ASSERT_TRUE(centre);
+    EXPECT_FLOAT_EQ(centre->opacity(), 0.6f);
+    EXPECT_FLOAT_EQ(button->shotModeInfoLayer()->opacity(), 0);
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    EXPECT_FALSE(button->enabled());
+    button->readyForNextCapture();
+    EXPECT_FLOAT_EQ(centre->opacity(), 1);
+    EXPECT_TRUE(button->enabled());
+
+    SetUp();
+    mode(7);
+    button->triggerShutter();
+    const auto depthCentre = flashed();
+    ASSERT_TRUE(depthCentre);
+    EXPECT_FLOAT_EQ(depthCentre->opacity(), 0.6f);
+    EXPECT_FLOAT_EQ(button->shotModeInfoLayer()->opacity(), 1);
+    EXPECT_EQ(controller->calls, Calls{"capture"});
 }
 
 TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
