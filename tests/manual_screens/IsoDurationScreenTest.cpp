@@ -57,9 +57,11 @@ public:
         // A camera without custom exposure: the toggles are put away.
         if (!custom) screen.setLockButtonsAvailable(false);
     }
+    void removeTapFocusShape() override { ++marksRemoved; }
     void pauseIsoDurationHistogramTimer() override { calls.push_back("pause"); }
     void startIsoDurationHistogramTimer() override { calls.push_back("resume"); }
     bool custom = true;
+    int marksRemoved = 0;
     struct Write {
         float iso;
         double duration;
@@ -601,6 +603,17 @@ TEST_F(IsoDurationScreenTest, ReportsMoveOnlyARulersHeightAndAFinishedMoveShowsT
     screen->isoRulerMoveFinished(true, true, 1600);
     EXPECT_EQ(readOut(), "402");
     EXPECT_EQ(selections(), ticks + 1);
+}
+
+// Taking hold of a ruler makes its value manual and takes the tap mark over the preview away.
+TEST_F(IsoDurationScreenTest, TakingHoldOfARulerTakesTheTapMarkAway) {
+    EXPECT_EQ(camera->marksRemoved, 0);
+    const auto touch = grab({100, 368}, {{0, 12}, {0, 2}});
+    ASSERT_TRUE(grabbed);
+    EXPECT_EQ(camera->marksRemoved, 1);
+    EXPECT_FALSE(screen->isISOAuto());
+    window->touchEnded(finger, touch);
+    dispatch::Clock::advance(1);
 }
 
 // The offset fill below the top bar runs from 3 points beside the middle to the offset, on the
