@@ -321,6 +321,37 @@ TEST_F(IsoDurationScreenTest, TheHeldColumnSwellsByTheSystemsSpring) {
     }
 }
 
+// While a quick guide explains the screen its three toggles wait 0.3 s, then shrink and fade over
+// 0.2 s and are hidden; coming back they are shown at once and spring back after 0.2 s.
+TEST_F(IsoDurationScreenTest, TheTogglesLeaveAndComeBackForTheGuideOnTheirTimes) {
+    const std::vector<std::shared_ptr<PreviewScreenButton>> toggles{screen->isoAutoLockButton(), screen->durationAutoLockButton(),
+                                                                    screen->allAutoButton()};
+    const auto shownAlpha = [](const std::shared_ptr<PreviewScreenButton>& toggle) {
+        return toggle->layer()->presentation()->opacity();
+    };
+    screen->hideButtonsForOnboarding();
+    dispatch::Clock::advance(0.25);
+    for (const auto& toggle : toggles) {
+        EXPECT_FLOAT_EQ(shownAlpha(toggle), 1) << "still waiting";
+        EXPECT_FALSE(toggle->isHidden());
+    }
+    dispatch::Clock::advance(0.35);
+    for (const auto& toggle : toggles) {
+        EXPECT_TRUE(toggle->isHidden());
+        EXPECT_EQ(toggle->alpha(), 0);
+    }
+
+    screen->showButtonsForOnboarding(false);
+    for (const auto& toggle : toggles) EXPECT_FALSE(toggle->isHidden()) << "shown at once";
+    dispatch::Clock::advance(0.15);
+    for (const auto& toggle : toggles) EXPECT_FLOAT_EQ(shownAlpha(toggle), 0) << "the spring waits 0.2 s";
+    dispatch::Clock::advance(1);
+    for (const auto& toggle : toggles) {
+        EXPECT_EQ(toggle->alpha(), 1);
+        EXPECT_TRUE(toggle->transform().isIdentity());
+    }
+}
+
 TEST_F(IsoDurationScreenTest, AfterTheQuickGuideTheCameraPutsAwayTheTogglesItCannotUse) {
     camera->custom = false;
     reshow("phone-classic");
