@@ -377,6 +377,28 @@ TEST_F(ControlCenterPopupHandlingTest, TheManualButtonsSwapTheScreenAfterAFifthO
 // screen: the old screen stays while it animates out and is taken away 0.2 s after the press,
 // the new one fills the preview's container with the controller as its delegate, the notched
 // phone's strip serves it, and only the open screen's button is marked.
+// On a notched phone the strip carries the focus screen's mode button: the camera's focus mode,
+// locked or automatic, re-types it while the focus screen is open.
+TEST_F(ControlCenterPopupHandlingTest, OnANotchedPhoneTheCamerasFocusModeRetypesTheStripsModeButton) {
+    camera->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*camera));
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(camera->focusScreenVC);
+    ASSERT_TRUE(camera->controlStripView);
+    ASSERT_EQ(camera->controlStripView->activePreviewView, ActivePreviewViewController::focusVC);
+    const auto setFocus = [&](capture::FocusMode mode) {
+        const auto device = camera->videoDevice;
+        ASSERT_TRUE(device->lockForConfiguration());
+        device->setFocusMode(mode);
+        device->unlockForConfiguration();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        dispatch::Clock::advance(0.5);
+    };
+    setFocus(capture::FocusMode::locked);
+    EXPECT_EQ(camera->controlStripView->buttons().front()->buttonType, PreviewButtonType::expososureLockButton);
+    setFocus(capture::FocusMode::continuousAutoFocus);
+    EXPECT_EQ(camera->controlStripView->buttons().front()->buttonType, PreviewButtonType::exposureAutoButton);
+}
+
 TEST_F(ControlCenterPopupHandlingTest, EachManualButtonOpensItsScreenAndAgainGoesBackToTheExposureBiasScreen) {
     using Screen = ActivePreviewViewController;
     const auto focus = MainViewControllerPeer::focusButton(*camera);
