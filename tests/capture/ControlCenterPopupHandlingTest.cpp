@@ -506,10 +506,17 @@ TEST(CameraInfoOnATablet, LeavingForTheBackgroundClosesThePanelAndGivesTheContro
     const auto screen = camera->activePreviewScreenView();
     ASSERT_TRUE(screen);
     ASSERT_LT(camera->controlCenterView->alpha(), 0.01);
+    const auto pager = popup->cameraInfoPC();
+    const auto blur = popup->cameraInfoBlurView();
+    ASSERT_TRUE(pager && blur && blur->superview());
 
     camera->applicationDidEnterBackground();
     EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera)) << "removed without animation";
     EXPECT_FALSE(popup->isCameraInfoVisible());
+    // The information pager and its blur are detached from the popup.
+    EXPECT_FALSE(popup->cameraInfoPC());
+    EXPECT_FALSE(pager->parent());
+    EXPECT_FALSE(blur->superview());
     EXPECT_EQ(camera->controlCenterView->alpha(), 1);
     EXPECT_EQ(screen->alpha(), 1);
     capture::Device::resetAll();
