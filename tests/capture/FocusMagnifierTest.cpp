@@ -24,6 +24,10 @@
 #include "platform/layers/LayerRenderer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/SpringAnimation.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/Animation.h"
+#include "platform/gfx/Path.h"
+#include "platform/ui/Screen.h"
 #include "platform/capture/Authorization.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/Label.h"
@@ -260,6 +264,47 @@ TEST_F(FocusMagnifierTest, FullScreenPeakingReplacesThePreviewAndRestoresTheFram
     EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
 }
 
+// The magnifier's look: a dark rounded square with continuous corners and a hairline border, over
+// a soft shadow with corners of its own that fades in just after the magnifier starts to grow.
+TEST_F(FocusMagnifierTest, IsADarkRoundedSquareOverASoftShadow) {
+    camera->showMagnifier();
+    const auto magnifier = MainViewControllerPeer::magnifier(*camera).magnifierView;
+    const auto shadow = MainViewControllerPeer::magnifier(*camera).magnifierShadow;
+    ASSERT_TRUE(magnifier);
+    ASSERT_TRUE(shadow);
+    const double side = magnifier->bounds().size.width;
+    const auto& m = *magnifier->layer();
+    EXPECT_EQ(m.cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_DOUBLE_EQ(m.cornerRadius(), 40);
+    EXPECT_EQ(magnifier->backgroundColor(), std::optional<gfx::Color>(gfx::Color::fromWhite(0, 0.8)));
+    EXPECT_TRUE(magnifier->clipsToBounds());
+    EXPECT_EQ(m.borderColor(), std::optional<gfx::Color>(gfx::Color::fromWhite(1, 0.2)));
+    EXPECT_DOUBLE_EQ(m.borderWidth(), 1.0 / ui::Screen::main()->scale());
+
+    EXPECT_EQ(shadow->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_DOUBLE_EQ(shadow->cornerRadius(), 44);
+    EXPECT_EQ(shadow->backgroundColor(), std::nullopt);
+    EXPECT_EQ(shadow->shadowPath(), std::optional<gfx::Path>(gfx::Path::roundedRect({-2, -2, side + 4, side + 4}, 42)));
+    EXPECT_EQ(shadow->shadowColor(), std::optional<gfx::Color>(gfx::Color::fromWhite(0, 1)));
+    EXPECT_DOUBLE_EQ(shadow->shadowRadius(), 2);
+    EXPECT_EQ(shadow->shadowOffset(), (gfx::Size{0, 0}));
+    EXPECT_DOUBLE_EQ(shadow->shadowOpacity(), 0.2);
+    EXPECT_DOUBLE_EQ(shadow->opacity(), 0);
+    // Just below the magnifier in the container.
+    const auto& layers = camera->previewContainerView->layer()->sublayers();
+    const auto at = std::find(layers.begin(), layers.end(), shadow);
+    ASSERT_NE(at, layers.end());
+    ASSERT_NE(at + 1, layers.end());
+    EXPECT_EQ(*(at + 1), magnifier->layer());
+    const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(shadow->animationForKey("opacity"));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->fromValue.doubleValue(), std::optional<double>(0));
+    EXPECT_EQ(fade->toValue.doubleValue(), std::optional<double>(1));
+    EXPECT_DOUBLE_EQ(fade->duration, 0.2);
+    EXPECT_NEAR(fade->beginTime - layers::currentMediaTime(), 0.18, 1e-6);
+    EXPECT_FALSE(fade->isRemovedOnCompletion);
+}
+
 // The magnifier under a finger, on a camera shown in its window.
 class MagnifierGestureTest : public ::testing::Test {
 protected:
@@ -352,6 +397,41 @@ TEST_F(MagnifierGestureTest, TapsInsideSwitchPeakingAndOutsideDoNothing) {
         EXPECT_EQ(renderer->showFilter(), step.peakingAfter);
     }
     EXPECT_EQ(softHaptics(), 2);
+}
+
+// A tap inside flashes the border, white as peaking goes off and cyan as it comes back on, and it
+// rests at a faint white; a press inside lifts the shadow and releasing lays it down again.
+TEST_F(MagnifierGestureTest, TapsFlashTheBorderAndAPressLiftsTheShadow) {
+    const auto& m = MainViewControllerPeer::magnifier(*camera);
+    const auto centre = centreInWindow();
+    for (const gfx::Color& from : {gfx::Color(1, 1, 1, 1), gfx::Color(0, 1, 1, 1)}) {
+        window->touchBegan(centre);
+        dispatch::Clock::advance(0.05);
+        window->touchEnded(centre);
+        const auto flash = std::dynamic_pointer_cast<const layers::BasicAnimation>(
+            m.magnifierView->layer()->animationForKey("borderColor"));
+        ASSERT_TRUE(flash);
+        EXPECT_EQ(flash->fromValue.colorValue(), std::optional<gfx::Color>(from));
+        EXPECT_EQ(flash->toValue.colorValue(), std::optional<gfx::Color>(gfx::Color::fromWhite(1, 0.1)));
+        EXPECT_DOUBLE_EQ(flash->duration, 0.5);
+        EXPECT_FALSE(flash->isRemovedOnCompletion);
+        dispatch::Clock::advance(0.6);
+    }
+
+    const auto touch = window->touchBegan(centre);
+    dispatch::Clock::advance(0.05);
+    auto lift = std::dynamic_pointer_cast<const layers::BasicAnimation>(m.magnifierShadow->animationForKey("shadowRadius"));
+    ASSERT_TRUE(lift);
+    EXPECT_EQ(lift->fromValue.doubleValue(), std::optional<double>(2));
+    EXPECT_EQ(lift->toValue.doubleValue(), std::optional<double>(8));
+    EXPECT_DOUBLE_EQ(lift->duration, 0.2);
+    window->touchEnded(centre, touch);
+    dispatch::Clock::advance(0.05);
+    lift = std::dynamic_pointer_cast<const layers::BasicAnimation>(m.magnifierShadow->animationForKey("shadowRadius"));
+    ASSERT_TRUE(lift);
+    EXPECT_EQ(lift->fromValue.doubleValue(), std::optional<double>(8));
+    EXPECT_EQ(lift->toValue.doubleValue(), std::optional<double>(2));
+    dispatch::Clock::advance(1);
 }
 
 // A grey frame with a step from `left` to `right` grey at its middle column.

@@ -317,7 +317,17 @@ TEST_F(FocusOperationsTest, ATapFocusesThereAndTracksBySetting) {
         EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera) != nullptr, c.tracks);
         EXPECT_EQ(MainViewControllerPeer::tapFocusExposeShapeLayer(*camera)->position(), tap);
         EXPECT_EQ(MainViewControllerPeer::magnifier(*camera).magnifierCenterLocation, tap);
+        // The tapped point is kept: the camera does not refocus when the scene changes.
+        EXPECT_FALSE(device->isSubjectAreaChangeMonitoringEnabled());
         EXPECT_TRUE(device->refusedWrites().empty()) << device->refusedWrites().front();
+
+        // A long press then ends the tracking at once and fades the mark away.
+        camera->resetFocus();
+        EXPECT_FALSE(camera->isSubjectTracking);
+        EXPECT_EQ(MainViewControllerPeer::subjectTracker(*camera), nullptr);
+        settle(1);
+        const auto mark = MainViewControllerPeer::tapFocusExposeShapeLayer(*camera);
+        EXPECT_TRUE(mark->isHidden() || mark->presentation()->opacity() < 0.01);
     }
 }
 
