@@ -272,7 +272,7 @@ TEST_F(PointOfInterestTest, ATrackedSubjectThatStaysStaysUnderTheMark) {
 
 // The frame queue reads the tracker and its flag for every frame: the screen's own ways of ending
 // tracking (the application leaving, the camera paused for the camera roll, the focus reset from
-// the control centre) end it as the points of interest do, so a frame arriving meanwhile sees
+// the control centre, a camera switch) end it as the points of interest do, so a frame arriving meanwhile sees
 // tracking either on or off, never half ended.
 TEST_F(PointOfInterestTest, TrackingEndedByTheScreenWhileFramesArriveStopsTheFrames) {
     const struct {
@@ -286,6 +286,11 @@ TEST_F(PointOfInterestTest, TrackingEndedByTheScreenWhileFramesArriveStopsTheFra
          [](MainViewController& c) {
              c.activePreviewVC = ActivePreviewViewController::focusVC;
              c.controlCenterButtonLongPressed(MainViewControllerPeer::focusButton(c));
+         }},
+        // A switch to another camera: the tracked subject belonged to the old one's picture.
+        {"camera switch",
+         [](MainViewController& c) {
+             c.changeCamera(capture::Device::deviceWithUniqueID("front-wide"), capture::DevicePosition::front, 1.0);
          }},
     };
     for (const auto& c : cases) {
