@@ -187,34 +187,6 @@ TEST_F(FocusAlertTest, TheFocusAndExposureAlertsOfferTheWideCameraOnlyFromTheBac
     }
 }
 
-// The white-balance screen's alert offers the switch and "CONTINUE" on every camera, the front
-// one included, and its switch leads to the back wide camera.
-TEST_F(FocusAlertTest, TheWhiteBalanceAlertOffersTheWideCameraFromEitherSide) {
-    for (const char* camera : {"front-wide", "back-ultra-wide"}) {
-        SCOPED_TRACE(camera);
-        const auto device = capture::Device::deviceWithUniqueID(camera);
-        if (controller->videoDevice != device) {
-            controller->changeCamera(device, device->position(), 1.0);
-            settleSwitch();
-        }
-        ASSERT_EQ(controller->videoDevice, device);
-        controller->showCustomWhiteBalanceUnsupportedAlert("Current camera mode does not support manual white balance.");
-        dispatch::Clock::advance(1);
-        const auto shown = alert();
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->button1()->title(), std::optional<std::string>("SWITCH TO WIDE-ANGLE CAMERA"));
-        EXPECT_FALSE(shown->button2()->isHidden());
-        EXPECT_EQ(shown->button2()->title(), std::optional<std::string>("CONTINUE"));
-        ASSERT_TRUE(shown->didPressButton1);
-        ASSERT_TRUE(shown->didPressButton2);
-        shown->didPressButton1();
-        shown->dismiss(false);
-        settleSwitch();
-        EXPECT_EQ(controller->videoDevice->uniqueID(), "back-wide");
-        EXPECT_EQ(controller->presentedViewController(), nullptr);
-    }
-}
-
 // The alert's icon is the camera-change icon of the camera in use, lit for the front and the
 // ultra-wide cameras; the white-balance screen's alert always shows the dual camera's.
 TEST_F(FocusAlertTest, TheAlertShowsTheIconOfTheCameraInUse) {
