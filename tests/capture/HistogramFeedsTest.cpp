@@ -15,6 +15,8 @@
 #include "platform/capture/Connection.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceFormat.h"
+#include "platform/capture/Error.h"
+#include "platform/foundation/Log.h"
 #include "platform/capture/MediaType.h"
 #include "platform/capture/PreviewLayer.h"
 #include "platform/dispatch/Clock.h"
@@ -397,6 +399,44 @@ TEST_F(ClippingPreviewTest, AFormatWithoutFrameRatesKeepsItsFrameRate) {
     MainViewControllerPeer::sessionQueue(*camera)->wait();
     EXPECT_EQ(device->activeVideoMinFrameDuration(), before);
     EXPECT_TRUE(device->configurationCalls().empty());
+}
+
+// When the camera cannot be locked to put the frame rate back, the console says so with a full
+// stop and the frame rate stays as it was; the plain preview comes back all the same.
+TEST_F(ClippingPreviewTest, AFailedLockWhileRestoringTheFrameRateIsToldAndChangesNothing) {
+    start();
+    const auto device = camera->videoDevice;
+    const capture::Error error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess);
+    const struct {
+        const char* name;
+        std::function<void(MainViewController&, bool)> set;
+    } cases[] = {
+        {"exposure clipping", [](MainViewController& c, bool on) { c.setExposureHighlightShadowPreview(on); }},
+        {"ISO clipping", [](MainViewController& c, bool on) { c.setIsoDurationHighlightShadowPreview(on); }},
+        {"full-screen peaking", [](MainViewController& c, bool on) { c.setFocusPeakingPreview(on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*camera, true);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setActiveVideoMinFrameDuration(capture::MediaTime(1, 15)));
+        device->unlockForConfiguration();
+        std::vector<std::string> errors;
+        // Printed lines and logged ones alike.
+        const auto previous = foundation::setLogSink([&errors](foundation::LogLevel, const std::string& text) {
+            if (text.starts_with("Could not lock")) errors.push_back(text);
+        });
+        device->setLockFailure(error);
+        c.set(*camera, false);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        device->setLockFailure(std::nullopt);
+        foundation::setLogSink(previous);
+        EXPECT_EQ(errors, std::vector<std::string>{"Could not lock device for configuration: " + error.description() + "."});
+        EXPECT_EQ(device->activeVideoMinFrameDuration(), capture::MediaTime(1, 15));
+        EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), nullptr);
+        EXPECT_TRUE(connection()->isEnabled());
+    }
 }
 
 using UnsupportedCameraAlertTest = ClippingPreviewTest;
