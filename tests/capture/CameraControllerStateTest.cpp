@@ -10,6 +10,9 @@
 #include "camera_screen/ShutterButton.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
+#include "manual_screens/IsoDurationScreenVC.h"
+#include "manual_screens/WhiteBalanceScreenVC.h"
+#include "onboarding/CameraPermissionsDeniedVC.h"
 #include "platform/capture/Device.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Queue.h"
@@ -118,6 +121,26 @@ TEST_F(CameraControllerStateTest, ActivePreviewScreenViewFollowsTheActiveScreen)
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
     c->activePreviewVC = ActivePreviewViewController::none;
     EXPECT_EQ(c->activePreviewScreenView(), nullptr);
+
+    // Every screen once it exists, and none for no screen even when all exist.
+    c->isoDurationScreenVC = std::make_shared<IsoDurationScreenVC>(false);
+    MainViewControllerPeer::whiteBalanceScreenVC(*c) = std::make_shared<WhiteBalanceScreenVC>(false);
+    MainViewControllerPeer::cameraPermissionsDeniedVC(*c) = std::make_shared<CameraPermissionsDeniedVC>();
+    const struct {
+        ActivePreviewViewController active;
+        std::shared_ptr<ui::View> expected;
+    } cases[] = {
+        {ActivePreviewViewController::defaultVC, MainViewControllerPeer::exposureScreenVC(*c)->view()},
+        {ActivePreviewViewController::focusVC, c->focusScreenVC->view()},
+        {ActivePreviewViewController::exposureVC, c->isoDurationScreenVC->view()},
+        {ActivePreviewViewController::whiteBalanceVC, MainViewControllerPeer::whiteBalanceScreenVC(*c)->view()},
+        {ActivePreviewViewController::cameraPermissionsDenied, MainViewControllerPeer::cameraPermissionsDeniedVC(*c)->view()},
+        {ActivePreviewViewController::none, nullptr},
+    };
+    for (const auto& testCase : cases) {
+        c->activePreviewVC = testCase.active;
+        EXPECT_EQ(c->activePreviewScreenView(), testCase.expected) << static_cast<int>(testCase.active);
+    }
 }
 
 // The second-telephoto choice has a device type of its own, one object for the whole process,
