@@ -215,16 +215,30 @@ TEST(PostLabelLayerTest, DrawsTheNearTextOrTheInfinitySignAndNothingElse) {
     layer.labelText = PostLabelLayer::centimetresText(120);
     EXPECT_EQ(layer.labelText, "12\u00a0cm");
     EXPECT_TRUE(texts().empty());  // imageType 0
+    // The near text wears the screen's attributes exactly, whatever the highlight colour.
+    gfx::TextAttributes screenAttributes;
+    screenAttributes.font = gfx::Font::systemFont(11, gfx::FontWeight::semibold);
+    screenAttributes.foregroundColor = gfx::Color(0.5, 0.5, 0.5, 1);
+    screenAttributes.kern = 0.3;
+    layer.postLabelAttributes = screenAttributes;
+    layer.highlightColor = gfx::Color(0, 0, 1, 1);
     layer.imageType = 1;
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(texts()[0].text, "12\u00a0cm");
     EXPECT_EQ(texts()[0].rect, (gfx::Rect{0, 0, 60, 14}));
+    EXPECT_EQ(texts()[0].attributedText.attributesAt(0), screenAttributes);
+    // The infinity sign: left-aligned, 16-point medium system font, the highlight colour; the
+    // text and its attributes play no part.
     layer.imageType = 2;
     layer.highlightColor = gfx::Color(1, 0.58, 0, 1);
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(texts()[0].text, "\u221e");
     EXPECT_EQ(texts()[0].rect, (gfx::Rect{1, -4, 59, 14}));
-    EXPECT_EQ(texts()[0].attributedText.attributesAt(0).foregroundColor, gfx::Color(1, 0.58, 0, 1));
+    gfx::TextAttributes infinity;
+    infinity.alignment = gfx::TextAlignment::left;
+    infinity.font = gfx::Font::systemFont(16, gfx::FontWeight::medium);
+    infinity.foregroundColor = gfx::Color(1, 0.58, 0, 1);
+    EXPECT_EQ(texts()[0].attributedText.attributesAt(0), infinity);
     layer.imageType = 7;
     EXPECT_TRUE(texts().empty());
     layer.imageType = 1;
@@ -235,6 +249,8 @@ TEST(PostLabelLayerTest, DrawsTheNearTextOrTheInfinitySignAndNothingElse) {
     const auto copy = std::static_pointer_cast<PostLabelLayer>(layer.clone());
     EXPECT_EQ(copy->imageType, 0);
     EXPECT_FALSE(copy->highlightColor);
+    EXPECT_TRUE(copy->labelText.empty());
+    EXPECT_EQ(copy->postLabelAttributes, gfx::TextAttributes{});
 }
 
 }  // namespace
