@@ -259,6 +259,8 @@ TEST_F(FocusScreenTest, TextSizesAboveExtraLargeTakeLargerFontsAndRaiseTheLabels
 TEST_F(FocusScreenTest, ThePostLabelTurnsOnlyWhenCrossingAnEnd) {
     // The classic phone's wide camera focuses no nearer than 100 mm.
     ASSERT_EQ(camera->device->minimumFocusDistance(), 100);
+    // Drawn at the screen's own sharpness.
+    EXPECT_DOUBLE_EQ(postLabel()->contentsScale(), ui::Screen::main()->scale());
     screen->updateLensPositionIndicator(0.5f, false);
     for (const auto& key : postLabel()->animationKeys()) postLabel()->removeAnimation(key);
     struct Step {
