@@ -399,6 +399,25 @@ TEST_F(MagnifierGestureTest, TapsInsideSwitchPeakingAndOutsideDoNothing) {
     EXPECT_EQ(softHaptics(), 2);
 }
 
+// A camera switch while the magnifier is up takes it away for good: reopening the focus screen
+// does not bring it back.
+TEST_F(MagnifierGestureTest, ACameraSwitchClosesItForGood) {
+    camera->focusScreenVC = std::make_shared<FocusScreenVC>();
+    camera->focusScreenVC->setIsMagnifierPresent(true);
+    camera->activePreviewVC = ActivePreviewViewController::focusVC;
+    camera->changeCamera(capture::Device::deviceWithUniqueID("front-wide"), capture::DevicePosition::front, 1.0);
+    for (int round = 0; round < 3; ++round) {
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        dispatch::Clock::advance(0.5);
+    }
+    ASSERT_EQ(camera->videoDevice->uniqueID(), "front-wide");
+    const auto& m = MainViewControllerPeer::magnifier(*camera);
+    EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
+    EXPECT_FALSE(m.magnifierShouldShow);
+    EXPECT_EQ(m.magnifierView, nullptr);
+    EXPECT_FALSE(camera->focusScreenVC->isMagnifierPresent());
+}
+
 // A tap inside flashes the border, white as peaking goes off and cyan as it comes back on, and it
 // rests at a faint white; a press inside lifts the shadow and releasing lays it down again.
 TEST_F(MagnifierGestureTest, TapsFlashTheBorderAndAPressLiftsTheShadow) {
