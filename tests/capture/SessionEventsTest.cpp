@@ -15,6 +15,7 @@
 #include "camera_screen/ControlCenterButton.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
+#include "platform/layers/Animation.h"
 #include "platform/layers/TextLayer.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/FocusScreenVC.h"
@@ -599,6 +600,10 @@ TEST_F(SessionEventsTest, TheTrackedSubjectMovesTheMarkAndTheFocusPoint) {
     camera->subjectTrackerDidUpdate(box);
     drainCameraQueues(*camera);
     EXPECT_EQ(mark->position(), centre);
+    // The mark glides there in a tenth of a second.
+    const auto glide = mark->animationForKey("position");
+    ASSERT_TRUE(glide);
+    EXPECT_DOUBLE_EQ(glide->duration, 0.1);
     const auto focus = device.focusPointOfInterest();
     const auto expected = previewLayer->captureDevicePointOfInterestForPoint(centre);
     EXPECT_NEAR(focus.x, expected.x, 1e-9);
