@@ -25,6 +25,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/gfx/Color.h"
+#include "platform/layers/Animation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/photos/AssetResource.h"
 #include "platform/ui/Label.h"
@@ -393,6 +394,100 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     camera.updateLivePhotoIndicator(0);
     EXPECT_EQ(MainViewControllerPeer::livePhotoCaptures(camera).livePhotoIndicator, nullptr);
     EXPECT_EQ(mark->opacity(), 1);
+}
+
+// Every request turns the photo connection to the still orientation of the moment, and the
+// preview fades back in at the will-capture step over the request's own time: quickest for a
+// burst, slowest for a bracket. The three timer modes are single shots once their countdown is over.
+TEST(CaptureRequestTest, EachRequestOrientsThePhotoAndFadesThePreviewBackInItsOwnTime) {
+    struct Case {
+        int mode;
+        double fade;
+    };
+    for (const auto& c : {Case{0, 0.1}, Case{1, 0.3}, Case{2, 0.3}, Case{3, 0.3}, Case{4, 0.3}, Case{5, 0.5},
+                          Case{6, 0.3}, Case{7, 0.3}, Case{8, 0.3}}) {
+        SCOPED_TRACE(testing::Message() << "shooting mode " << c.mode);
+        CaptureRig rig(smallStillProfile(), storeMode(c.mode));
+        auto& camera = rig.camera();
+        camera.fileFormatModel().set(FileFormat::jpg);
+        MainViewControllerPeer::stillImageOrientation(camera) = capture::VideoOrientation::landscapeRight;
+        const auto connection = MainViewControllerPeer::photoOutput(camera)->connection(capture::MediaType::video);
+        ASSERT_TRUE(connection);
+        connection->setVideoOrientation(capture::VideoOrientation::portrait);
+
+        camera.capturePhoto();
+        EXPECT_EQ(camera.controlCenterContainerView->isUserInteractionEnabled(), c.mode == 0);
+        MainViewControllerPeer::sessionQueue(camera)->wait();
+        EXPECT_EQ(connection->videoOrientation(), capture::VideoOrientation::landscapeRight);
+        ASSERT_EQ(rig.inFlight(), 1u);
+
+        std::shared_ptr<const layers::Animation> fade;
+        for (int step = 0; step < 400 && !fade; ++step) {
+            dispatch::Clock::advance(0.005);
+            MainViewControllerPeer::photoOutput(camera)->callbackQueue()->wait();
+            dispatch::Clock::advance(0);
+            const auto layer = camera.previewView->layer();
+            for (const auto& key : layer->animationKeys()) {
+                if (layer->animationForKey(key)) fade = layer->animationForKey(key);
+            }
+        }
+        ASSERT_TRUE(fade) << "the preview fades back in";
+        EXPECT_DOUBLE_EQ(fade->duration, c.fade);
+        ASSERT_TRUE(rig.settleUntilIdle());
+        EXPECT_EQ(previewOpacity(camera), 1);
+    }
+}
+
+// Single shots ask for the largest photo size only where the system lets a request ask for one.
+TEST(CaptureRequestTest, ASingleShotAsksForItsSizeFromSystem16) {
+    struct Case {
+        device::SystemVersion system;
+        bool sized;
+    };
+    for (const auto& c : {Case{{15, 7}, false}, Case{{16, 0}, true}}) {
+        SCOPED_TRACE(c.system.major);
+        const auto system = c.system;
+        CaptureRig rig(smallStillProfile([system](device::DeviceProfile& p) { p.systemVersion = system; }), storeMode(1));
+        auto& camera = rig.camera();
+        camera.fileFormatModel().set(FileFormat::jpg);
+        camera.capturePhoto();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
+        const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+        ASSERT_TRUE(photo);
+        const auto dimensions = photo->requestedPhotoSettings->maxPhotoDimensions();
+        EXPECT_EQ(dimensions.width != 0, c.sized);
+        ASSERT_TRUE(rig.settleUntilIdle());
+    }
+}
+
+// The capture-event interaction exists from 17.2; before it the volume buttons are read through
+// the hidden volume view.
+TEST(CaptureRequestTest, TheCaptureButtonsAreTakenFromSystem17Point2) {
+    struct Case {
+        device::SystemVersion system;
+        bool interaction;
+    };
+    for (const auto& c : {Case{{17, 1}, false}, Case{{17, 2}, true}}) {
+        SCOPED_TRACE(c.system.minor);
+        const auto system = c.system;
+        CaptureRig rig(smallStillProfile([system](device::DeviceProfile& p) { p.systemVersion = system; }));
+        const auto& volume = MainViewControllerPeer::volumeCapture(rig.camera());
+        EXPECT_EQ(volume.captureButtonsHandlerID != 0, c.interaction);
+        EXPECT_EQ(volume.volumeView != nullptr, !c.interaction);
+        if (volume.captureButtonsHandlerID != 0) device::HardwareButtons::removeHandler(volume.captureButtonsHandlerID);
+    }
+}
+
+// The waiting mark on the thumbnail follows the photo-processing step.
+TEST(CaptureRequestTest, TheProcessingStepStartsAndStopsTheThumbnailsWaiting) {
+    CaptureRig rig;
+    auto& camera = rig.camera();
+    camera.captureProcessingChanged(true);
+    rig.drain();
+    EXPECT_TRUE(camera.cameraRollButton->isWaiting());
+    camera.captureProcessingChanged(false);
+    rig.drain();
+    EXPECT_FALSE(camera.cameraRollButton->isWaiting());
 }
 
 // The controls come free at the did-capture step on 17 and later, at the processed photo before.
