@@ -128,6 +128,8 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
         {1, kCustom, bracket("jpeg", Raw::none, "JPEG HI FILE SETTING", 1.0)},
         {3, kCustom, bracket("", Raw::none, "TIFF FILE SETTING")},
         {7, kCustom, bracket("hvc1", Raw::none, "HEIF HI", 1.0)},
+        {2, kCustom, bracket("", Raw::none, "TIFF FILE SETTING")},
+        {6, kCustom, bracket("hvc1", Raw::none, "HEIF")},
         {6, kFlashOn, plain("hvc1", Raw::none, FlashMode::on, "HEIF")},
         // Bayer RAW: a one-shot bracket unless the flash will fire.
         {4, kAuto, bracket(std::nullopt, Raw::bayer, "RAW FILE SETTING")},
@@ -138,6 +140,8 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
         {5, kAuto, bracket("hvc1", Raw::bayer, "RAW PLUS FILE SETTING")},
         {5, kNoHEVC, bracket("jpeg", Raw::bayer, "RAW PLUS FILE SETTING")},
         {5, kFlashScene, plain("hvc1", Raw::bayer, automatic, "RAW PLUS FILE SETTING")},
+        {5, kCustom, bracket("hvc1", Raw::bayer, "RAW PLUS FILE SETTING")},
+        {5, kFlashOn, plain("hvc1", Raw::bayer, FlashMode::on, "RAW PLUS FILE SETTING")},
         {4, kOldSystem, bracket(std::nullopt, Raw::bayer, "RAW FILE SETTING")},
         // ProRAW: plain with the flash as set, a one-shot bracket in custom exposure.
         {8, kAuto, plain(std::nullopt, Raw::proRaw, automatic, "ProRAW only")},
@@ -224,13 +228,17 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
             // The preview: square, at the camera-roll button's size in pixels.
             ASSERT_TRUE(settings->previewPhotoFormat().has_value());
             const auto& preview = *settings->previewPhotoFormat();
-            EXPECT_TRUE(preview.contains(key::pixelFormatTypeKey));
+            ASSERT_TRUE(preview.contains(key::pixelFormatTypeKey));
+            EXPECT_EQ(preview.find(key::pixelFormatTypeKey)->intValue(),
+                      static_cast<std::int64_t>(settings->availablePreviewPhotoPixelFormatTypes().front()));
             EXPECT_EQ(preview.find(key::widthKey)->doubleValue(), MainViewControllerPeer::previewThumbnailSize(camera).width);
             EXPECT_EQ(preview.find(key::heightKey)->doubleValue(), MainViewControllerPeer::previewThumbnailSize(camera).height);
             // The RAW thumbnail: as large as the full-resolution still.
             EXPECT_EQ(settings->rawEmbeddedThumbnailPhotoFormat().has_value(), raw != Raw::none);
             if (raw != Raw::none) {
                 const auto& thumbnail = *settings->rawEmbeddedThumbnailPhotoFormat();
+                EXPECT_EQ(thumbnail.find(key::codecKey)->stringValue(),
+                          settings->availableRawEmbeddedThumbnailPhotoCodecTypes().front());
                 EXPECT_EQ(thumbnail.find(key::widthKey)->intValue(), 128);
                 EXPECT_EQ(thumbnail.find(key::heightKey)->intValue(), 96);
             }
