@@ -26,6 +26,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/photos/AssetResource.h"
 #include "platform/ui/Label.h"
@@ -367,6 +370,94 @@ TEST(CaptureRequestTest, OverlappingLivePhotosKeepOneIndicatorUntilTheLastMovieI
     EXPECT_EQ(rig.shotCount(), 2);
 }
 
+// What the Live Photo, depth and dual-photo requests ask of the output, by file format: Live
+// Photo builds its own JPEG or HEVC settings at the output's best quality even for RAW formats,
+// with a movie in the temporary folder; depth and dual photo leave a RAW format's quality alone.
+TEST(CaptureRequestTest, TheSpecialRequestsAskForTheirOwnSettings) {
+    using Q = capture::PhotoQualityPrioritization;
+    struct Case {
+        int mode;
+        int format;
+        const char* codec;
+        bool bestQuality;
+    };
+    const Case cases[] = {
+        {6, 6, "hvc1", true}, {6, 7, "jpeg", true}, {6, 0, "jpeg", true}, {6, 4, "jpeg", true}, {6, 9, "jpeg", true},
+        {7, 0, "jpeg", true}, {7, 4, nullptr, false}, {8, 6, "hvc1", true}, {8, 5, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shooting mode " << c.mode << ", file format " << c.format);
+        CaptureRig rig(smallStillProfile(), storeMode(c.mode));
+        auto& camera = rig.camera();
+        camera.fileFormatModel().set(file_format::fromNumber(c.format));
+        MainViewControllerPeer::flashMode(camera) = capture::FlashMode::on;
+        const auto output = MainViewControllerPeer::photoOutput(camera);
+        camera.capturePhoto();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
+        const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+        ASSERT_TRUE(photo);
+        const auto& settings = *photo->requestedPhotoSettings;
+        if (c.codec) { EXPECT_EQ(settings.processedCodec(), c.codec); }
+        EXPECT_EQ(settings.photoQualityPrioritization(), c.bestQuality ? output->maxPhotoQualityPrioritization() : Q::balanced);
+        if (c.mode != 7) { EXPECT_TRUE(settings.isHighResolutionPhotoEnabled()); }
+        if (c.mode == 6) {
+            EXPECT_EQ(settings.flashMode(), capture::FlashMode::on);
+            ASSERT_TRUE(settings.previewPhotoFormat());
+            EXPECT_EQ(settings.previewPhotoFormat()->size(), 1u) << "the preview's pixel format alone, no size";
+            ASSERT_TRUE(settings.livePhotoMovieFileURL());
+            const auto& movie = *settings.livePhotoMovieFileURL();
+            EXPECT_TRUE(movie.isFileURL());
+            EXPECT_EQ(movie.pathExtension(), "mov");
+            EXPECT_EQ(foundation::FileSystem::Path(movie.path()).parent_path().lexically_normal(),
+                      (foundation::FileSystem::temporaryDirectory() / "").parent_path().lexically_normal());
+        }
+        if (c.mode == 7) {
+            EXPECT_TRUE(settings.isDepthDataDeliveryEnabled());
+            EXPECT_TRUE(settings.embedsDepthDataInPhoto());
+            EXPECT_TRUE(settings.isDepthDataFiltered());
+        }
+        if (c.mode == 8) {
+            EXPECT_FALSE(settings.isDepthDataDeliveryEnabled());
+            EXPECT_EQ(settings.virtualDeviceConstituentPhotoDeliveryEnabledDevices(), camera.videoDevice->constituentDevices());
+            EXPECT_EQ(photo->photoCount, static_cast<int>(camera.videoDevice->constituentDevices().size()));
+        }
+        ASSERT_TRUE(rig.settleUntilIdle());
+    }
+}
+
+// Depth asks for the mattes only when the output has been set to deliver them, and then embeds
+// the portrait matte and every enabled segmentation matte (the embedding flags are on by default).
+TEST(CaptureRequestTest, ADepthPhotoAsksForTheMattesTheOutputDelivers) {
+    for (const bool matte : {false, true}) {
+        SCOPED_TRACE(matte);
+        CaptureRig rig(smallStillProfile(), storeMode(7));
+        auto& camera = rig.camera();
+        camera.fileFormatModel().set(FileFormat::jpg);
+        const auto output = MainViewControllerPeer::photoOutput(camera);
+        MainViewControllerPeer::sessionQueue(camera)->sync([&] {
+            output->setPortraitEffectsMatteDeliveryEnabled(matte && output->isPortraitEffectsMatteDeliverySupported());
+            output->setEnabledSemanticSegmentationMatteTypes(matte ? output->availableSemanticSegmentationMatteTypes()
+                                                                   : std::vector<std::string>{});
+        });
+        ASSERT_EQ(output->isPortraitEffectsMatteDeliveryEnabled(), matte);
+        camera.capturePhoto();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
+        const auto photo = std::dynamic_pointer_cast<PhotoCaptureDelegate>(rig.onlyInFlight());
+        ASSERT_TRUE(photo);
+        const auto& settings = *photo->requestedPhotoSettings;
+        EXPECT_TRUE(settings.isDepthDataDeliveryEnabled());
+        EXPECT_EQ(settings.isPortraitEffectsMatteDeliveryEnabled(), matte);
+        if (matte) {
+            EXPECT_TRUE(settings.embedsPortraitEffectsMatteInPhoto());
+            EXPECT_TRUE(settings.embedsSemanticSegmentationMattesInPhoto());
+        }
+        EXPECT_EQ(settings.enabledSemanticSegmentationMatteTypes(),
+                  matte ? output->availableSemanticSegmentationMatteTypes() : std::vector<std::string>{});
+        if (matte) { EXPECT_FALSE(settings.enabledSemanticSegmentationMatteTypes().empty()); }
+        ASSERT_TRUE(rig.settleUntilIdle());
+    }
+}
+
 TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     CaptureRig rig;
     auto& camera = rig.camera();
@@ -387,6 +478,19 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     EXPECT_EQ(group->duration, 1.5);
     EXPECT_EQ(group->value("id").stringValue(), "livePhotoIndicator");
     EXPECT_EQ(group->delegate.lock(), camera.animationDelegate());
+    const auto asGroup = std::dynamic_pointer_cast<const layers::AnimationGroup>(group);
+    ASSERT_TRUE(asGroup);
+    EXPECT_EQ(asGroup->fillMode, layers::FillMode::forwards);
+    EXPECT_FALSE(asGroup->isRemovedOnCompletion);
+    ASSERT_EQ(asGroup->animations.size(), 2u);
+    const auto morph = std::dynamic_pointer_cast<const layers::BasicAnimation>(asGroup->animations[0]);
+    const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(asGroup->animations[1]);
+    ASSERT_TRUE(morph && fade);
+    EXPECT_EQ(morph->keyPath, "path");
+    EXPECT_EQ(fade->keyPath, "opacity");
+    EXPECT_DOUBLE_EQ(fade->beginTime, 1.3);
+    EXPECT_DOUBLE_EQ(fade->duration, 0.2);
+    EXPECT_EQ(indicator->fillColor(), gfx::Color::named("Orange"));
     // The shooting-mode mark on the shutter steps aside while the indicator is up.
     const auto mark = camera.shutterButton->shotModeInfoLayer();
     ASSERT_TRUE(mark);
