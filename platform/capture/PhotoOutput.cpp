@@ -367,6 +367,7 @@ struct PhotoOutput::State {
     std::vector<std::pair<PhotoCaptureStep, Error>> injected;
     std::vector<std::string> refused;
     std::optional<std::vector<std::string>> codecs;
+    std::optional<int> maxBracket;
     std::set<std::int64_t> usedIDs;
     std::int64_t captures = 0;
     foundation::ObserverToken sceneToken;
@@ -916,7 +917,11 @@ bool PhotoOutput::setResponsiveCaptureEnabled(bool enabled) {
 
 // ---- Brackets ----------------------------------------------------------------------------------
 
-int PhotoOutput::maxBracketedCapturePhotoCount() const { return device() ? 3 : 0; }
+int PhotoOutput::maxBracketedCapturePhotoCount() const {
+    if (!device()) return 0;
+    std::lock_guard lock(state_->mutex);
+    return state_->maxBracket.value_or(3);
+}
 
 bool PhotoOutput::isLensStabilizationDuringBracketedCaptureSupported() const {
     const auto camera = device();
@@ -1684,6 +1689,11 @@ void PhotoOutput::clearRefusedWrites() {
 void PhotoOutput::setSimulatedPhotoCodecTypes(std::optional<std::vector<std::string>> codecs) {
     std::lock_guard lock(state_->mutex);
     state_->codecs = std::move(codecs);
+}
+
+void PhotoOutput::setSimulatedMaxBracketedCapturePhotoCount(std::optional<int> count) {
+    std::lock_guard lock(state_->mutex);
+    state_->maxBracket = count;
 }
 
 void PhotoOutput::connectionsDidChange() {

@@ -185,6 +185,9 @@ public:
     void clearRefusedWrites();
     // Replaces the codecs the camera offers (e.g. a device without HEVC); nullopt gives back its own.
     void setSimulatedPhotoCodecTypes(std::optional<std::vector<std::string>> codecs);
+    // Replaces how many shots one bracket may hold (a camera that takes fewer than three); nullopt
+    // gives back its own.
+    void setSimulatedMaxBracketedCapturePhotoCount(std::optional<int> count);
 
     // For the session: its connections changed (a new camera, or none).
     void connectionsDidChange();

@@ -63,9 +63,17 @@ struct Shot {
     std::optional<float> bias;
     double seconds = 0;
     double iso = 0;
+    // The platform's constants that keep the current duration and ISO.
+    bool current = false;
 };
 Shot biasShot(float bias) { return {bias}; }
 Shot manualShot(double seconds, double iso) { return {std::nullopt, seconds, iso}; }
+Shot currentShot() { return {std::nullopt, 0, 0, true}; }
+
+// A camera that takes at most two shots in one bracket.
+void twoShotBrackets(MainViewController& camera) {
+    MainViewControllerPeer::photoOutput(camera)->setSimulatedMaxBracketedCapturePhotoCount(2);
+}
 
 std::shared_ptr<capture::PhotoBracketSettings> buildBracket(MainViewController& camera) {
     std::shared_ptr<capture::PhotoSettings> settings;
@@ -115,6 +123,15 @@ TEST(BracketRequestTest, TheExposuresOfEachSource) {
         // Values picked on another camera, outside this one's ranges, are brought into them.
         {"picked values outside the ranges", isoRange(32, 3072), picked({5.0f, 10, 1e-6f, 20000, 0, 0}),
          {manualShot(1.0, 32), manualShot(2.22e-05, 3072)}},
+        // A camera of fewer than three shots a bracket takes one, whatever the source.
+        {"two-shot camera, auto exposure", smallStillProfile(),
+         [](auto& c) { twoShotBrackets(c); setBias(c, -1); }, {biasShot(-1)}},
+        {"two-shot camera, custom ISO 200 at 1/100 s", isoRange(32, 3072),
+         [](auto& c) { twoShotBrackets(c); setCustomExposure(c, 0.01, 200); }, {manualShot(0.01, 200)}},
+        {"two-shot camera, custom exposure at the ISO limit", isoRange(32, 3072),
+         [](auto& c) { twoShotBrackets(c); setCustomExposure(c, 0.5, 3072); }, {manualShot(0.5, 3072)}},
+        {"two-shot camera, picked values", smallStillProfile(),
+         [picked](auto& c) { twoShotBrackets(c); picked({0.01f, 100, 0.02f, 200, 0.04f, 400})(c); }, {currentShot()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +146,10 @@ TEST(BracketRequestTest, TheExposuresOfEachSource) {
             SCOPED_TRACE(testing::Message() << "shot " << i);
             const auto& e = c.expected[i];
             EXPECT_EQ(shots[i].isManualExposure(), !e.bias.has_value());
-            if (e.bias) {
+            if (e.current) {
+                EXPECT_FALSE(shots[i].exposureDuration().isValid());
+                EXPECT_EQ(shots[i].ISO(), capture::Device::isoCurrent);
+            } else if (e.bias) {
                 EXPECT_FLOAT_EQ(shots[i].exposureTargetBias(), *e.bias);
             } else {
                 EXPECT_NEAR(shots[i].exposureDuration().seconds(), e.seconds, e.seconds * 1e-4);
@@ -248,6 +268,52 @@ TEST(BracketRequestTest, TheSettingsOfEachFileFormat) {
     testsupport::LogCapture::end();
     ASSERT_TRUE(rawPlus);
     EXPECT_EQ(rawPlus->processedCodec(), "jpeg");
+}
+
+// Before processed RAW formats the ProRAW kinds take the Bayer RAW format with a JPEG companion.
+TEST(BracketRequestTest, BeforeProcessedRawTheProRawFormatsTakeBayerRawAndJpeg) {
+    CaptureRig rig(smallStillProfile([](device::DeviceProfile& p) { p.systemVersion = {14, 2}; }));
+    auto& camera = rig.camera();
+    for (const auto& [format, trace] : {std::pair{FileFormat::proRaw, "ProRAW FILE SETTING\n"},
+                                        std::pair{FileFormat::proRawPlus, "ProRAW PLUS FILE SETTING\n"}}) {
+        SCOPED_TRACE(trace);
+        camera.fileFormatModel().set(format);
+        testsupport::LogCapture::begin();
+        const auto settings = buildBracket(camera);
+        EXPECT_EQ(testsupport::LogCapture::end(), trace);
+        ASSERT_TRUE(settings);
+        EXPECT_TRUE(capture::PhotoOutput::isBayerRAWPixelFormat(settings->rawPhotoPixelFormatType()));
+        EXPECT_EQ(settings->processedCodec(), "jpeg");
+        EXPECT_TRUE(settings->rawEmbeddedThumbnailPhotoFormat().has_value());
+    }
+}
+
+// The request asks for the output's best quality except for the Bayer RAW formats, and for the
+// largest photo size; the preview comes at the camera-roll button's size.
+TEST(BracketRequestTest, TheRequestAsksForQualityExceptForBayerRaw) {
+    CaptureRig rig(smallStillProfile(), [] { defaults::UserDefaults::standard()->set(5, "SettingsShootingModeNumber"); });
+    auto& camera = rig.camera();
+    const auto output = MainViewControllerPeer::photoOutput(camera);
+    for (const auto& [format, best] : {std::pair{FileFormat::jpg, true}, std::pair{FileFormat::raw, false},
+                                       std::pair{FileFormat::rawPlus, false}, std::pair{FileFormat::proRaw, true},
+                                       std::pair{FileFormat::proRawPlus, true}}) {
+        SCOPED_TRACE(file_format::rawValue(format));
+        camera.fileFormatModel().set(format);
+        camera.capturePhoto();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
+        const auto delegate = std::dynamic_pointer_cast<BracketCaptureDelegate>(rig.onlyInFlight());
+        ASSERT_TRUE(delegate);
+        const auto& settings = *delegate->requestedPhotoSettings;
+        EXPECT_EQ(settings.photoQualityPrioritization(),
+                  best ? output->maxPhotoQualityPrioritization() : capture::PhotoQualityPrioritization::balanced);
+        EXPECT_EQ(settings.maxPhotoDimensions(), *MainViewControllerPeer::maxPhotoResolution(camera));
+        ASSERT_TRUE(settings.previewPhotoFormat());
+        EXPECT_EQ(settings.previewPhotoFormat()->find(key::widthKey)->doubleValue(),
+                  MainViewControllerPeer::previewThumbnailSize(camera).width);
+        EXPECT_EQ(settings.previewPhotoFormat()->find(key::heightKey)->doubleValue(),
+                  MainViewControllerPeer::previewThumbnailSize(camera).height);
+        ASSERT_TRUE(rig.settleUntilIdle());
+    }
 }
 
 // A whole bracket: three shots saved as three assets, the thumbnail with badge 3, one shot
