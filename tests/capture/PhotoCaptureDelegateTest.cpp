@@ -10,6 +10,7 @@
 #include "capture/PhotoEncodingPipeline.h"
 #include "capture/PhotoLibrarySaving.h"
 
+#include "platform/ui/Device.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
 #include "platform/capture/Photo.h"
@@ -305,6 +306,35 @@ TEST_F(PhotoCaptureDelegateTest, CallbacksReachTheClosuresInOrder) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(play(row.script).events, row.events);
     }
+}
+
+// A capture whose settings resolved to a deferred proxy of some size saves its RAW-only still as a
+// proxy; a proxy without a width or a height is no proxy. A processed photo is always a photo.
+TEST_F(PhotoCaptureDelegateTest, TheStillIsSavedAsAProxyOnlyWhenTheProxyHasASize) {
+    ASSERT_TRUE(ui::Device::current()->isSystemVersionAtLeast(17));
+    struct Row {
+        int fileFormat;
+        const char* fileType;
+        capture::VideoDimensions proxy;
+        photos::ResourceType type;
+    };
+    for (const auto& row : {Row{4, kDNG, {4032, 3024}, photos::ResourceType::photoProxy},
+                            Row{4, kDNG, {4032, 0}, photos::ResourceType::photo},
+                            Row{4, kDNG, {0, 0}, photos::ResourceType::photo},
+                            Row{0, kJPEG, {4032, 3024}, photos::ResourceType::photo}}) {
+        SCOPED_TRACE(testing::Message() << row.fileType << " " << row.proxy.width << "x" << row.proxy.height);
+        capture::ResolvedPhotoSettings resolved;
+        resolved.deferredPhotoProxyDimensions = row.proxy;
+        const Outcome outcome = play({.fileFormat = row.fileFormat, .photos = {{row.fileType}}, .resolved = resolved});
+        ASSERT_EQ(outcome.resourcesPerAsset, std::vector<std::size_t>{1});
+        EXPECT_EQ(library->fetchAssets().at(0).resources().at(0).type(), row.type);
+    }
+}
+
+// A movie of no height is no Live Photo: the handler hears nothing.
+TEST_F(PhotoCaptureDelegateTest, AMovieWithoutASizeStartsNoLivePhoto) {
+    const auto outcome = play({.photos = {{kJPEG}}, .resolved = resolvedWith({1920, 0}, 0.2)});
+    EXPECT_EQ(outcome.events, (std::vector<std::string>{"animation", "did capture", "processing off", "thumbnail", "completed"}));
 }
 
 // Every capture completes exactly once, saves what it can, reports what failed and leaves no
