@@ -7,6 +7,7 @@
 #include "capture/BracketCaptureDelegate.h"
 
 #include "capture/PhotoLibrarySaving.h"
+#include "platform/capture/MediaTime.h"
 #include "platform/capture/Photo.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Queue.h"
@@ -280,6 +281,54 @@ TEST_F(BracketCaptureDelegateTest, UndeterminedAccessIsAskedForThenTheShotsSave)
         play({.fileFormat = 0, .photos = {{kJPEG}, {kJPEG}}, .status = AuthorizationStatus::notDetermined});
     EXPECT_EQ(outcome.completions, std::vector<int>{2});
     EXPECT_EQ(outcome.assets.size(), 2u);
+}
+
+// The bracket's closures follow the output's callbacks as a single photo's do (the processing
+// mark only when the processing runs past half a second), and every shot carries the TIFF tags and
+// the GPS block, with no EXIF rewrite.
+TEST_F(BracketCaptureDelegateTest, TheClosuresAndTheShotsMetadata) {
+    for (const auto& [processingEnd, slow] : {std::pair{0.5, false}, std::pair{0.8, true}}) {
+        SCOPED_TRACE(processingEnd);
+        std::vector<std::string> events;
+        CaptureRequest request;
+        request.settings = capture::PhotoSettings::make();
+        request.steps.willCapture = [&] { events.push_back("animation"); };
+        request.steps.didCapture = [&] { events.push_back("did capture"); };
+        request.steps.processing = [&](bool on) { events.push_back(on ? "processing on" : "processing off"); };
+        const auto delegate = std::make_shared<BracketCaptureDelegate>(request);
+        capture::ResolvedPhotoSettings resolved;
+        resolved.photoProcessingTimeRange.start = capture::MediaTime::fromSeconds(0.1);
+        resolved.photoProcessingTimeRange.duration = capture::MediaTime::fromSeconds(processingEnd - 0.1);
+        delegate->willBeginCapture(nullptr, resolved);
+        delegate->willCapturePhoto(nullptr, resolved);
+        delegate->didCapturePhoto(nullptr, resolved);
+        std::vector<std::string> expected = {"animation"};
+        if (slow) expected.push_back("processing on");
+        expected.push_back("did capture");
+        EXPECT_EQ(events, expected);
+    }
+
+    CaptureRequest request;
+    request.settings = capture::PhotoSettings::make();
+    const auto delegate = std::make_shared<BracketCaptureDelegate>(request);
+    delegate->softwareKeyForTiff = "Orvela 1.2.3";
+    delegate->copyrightKeyForTiff = "Jane Doe";
+    delegate->gpsDictionary = ValueDictionary{{imaging::property::gps::latitude, 33.5}};
+    capture::Photo::Contents contents;
+    contents.metadata = ValueDictionary{{imaging::property::exif::dictionary, ValueDictionary{{imaging::property::exif::customRendered, 1}}}};
+    const capture::Photo photo(std::move(contents));
+    const auto metadata = delegate->replacementMetadata(photo);
+    ASSERT_TRUE(metadata);
+    const auto* tiff = metadata->find(imaging::property::tiff::dictionary);
+    ASSERT_TRUE(tiff && tiff->ifDictionary());
+    EXPECT_EQ(tiff->ifDictionary()->find(imaging::property::tiff::software)->stringValue(), "Orvela 1.2.3");
+    EXPECT_EQ(tiff->ifDictionary()->find(imaging::property::tiff::copyright)->stringValue(), "Jane Doe");
+    const auto* gps = metadata->find(imaging::property::gps::dictionary);
+    ASSERT_TRUE(gps && gps->ifDictionary());
+    EXPECT_EQ(gps->ifDictionary()->find(imaging::property::gps::latitude)->doubleValue(), 33.5);
+    const auto* exif = metadata->find(imaging::property::exif::dictionary);
+    ASSERT_TRUE(exif && exif->ifDictionary());
+    EXPECT_EQ(exif->ifDictionary()->find(imaging::property::exif::customRendered)->intValue(), 1) << "no EXIF step";
 }
 
 // However the saves' answers interleave, each removes the DNG of the shot it saved, never another
