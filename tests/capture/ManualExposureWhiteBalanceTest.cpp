@@ -15,6 +15,8 @@
 #include "manual_screens/ExposureScreenVC.h"
 #include "manual_screens/IsoDurationScreenVC.h"
 #include "manual_screens/WhiteBalanceScreenVC.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/layers/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/capture/Authorization.h"
@@ -683,6 +685,17 @@ TEST_F(ManualExposureWhiteBalanceTest, AnExternalRequestClosesAnOpenGrayCard) {
     camera->handleExternalRequest("a request of no known kind");
     EXPECT_TRUE(grayCard->isClosing());
     EXPECT_FALSE(grayCard->view()->isUserInteractionEnabled());
+    // The controls fade over a fifth of a second, easing in, from wherever they are.
+    {
+        const auto label = grayCard->manualWBLabel->layer();
+        std::shared_ptr<const layers::Animation> fade;
+        for (const auto& key : label->animationKeys())
+            if (const auto animation = label->animationForKey(key)) fade = animation;
+        ASSERT_TRUE(fade);
+        EXPECT_DOUBLE_EQ(fade->duration, 0.2);
+        ASSERT_TRUE(fade->timingFunction);
+        EXPECT_EQ(*fade->timingFunction, layers::MediaTimingFunction::easeIn());
+    }
     dispatch::Clock::advance(1);
     EXPECT_EQ(grayCard->manualWBLabel->alpha(), 0);
     EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), nullptr);
