@@ -23,6 +23,12 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/watch/Session.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/QuickSettingsDrawer.h"
+#include "capture/VolumeCapture.h"
+#include "platform/capture/VolumeView.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +111,63 @@ TEST_F(ViewSetupTest, TheUltraWideCamerasOwnFileFormatWins) {
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     EXPECT_EQ(camera->fileFormatNumber(), FileFormat::rawPlus);
+    ASSERT_NE(MainViewControllerPeer::leftNotchedIcon(*camera), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber(), 805);
+}
+
+// What the start adds beside the controls: the file-format badge for an unset format, the
+// dual-photo frame and the level guide a stored mode asks for, the maximum-resolution badge beside
+// the file-format badge, the thumbnail size, the quick-settings drag and the watch link.
+TEST_F(ViewSetupTest, TheStartAddsTheOverlaysBadgesAndLinksTheSettingsAndCameraAskFor) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(8, "SettingsShootingModeNumber");
+    settings->set(1, "QuickSettingsLevelNumber");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+
+    // No stored format: HEIF where the output writes HEVC, on the left badge.
+    EXPECT_EQ(camera->fileFormatNumber(), FileFormat::heif);
+    const auto left = MainViewControllerPeer::leftNotchedIcon(*camera);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->iconNumber(), 806);
+
+    EXPECT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::dualPhoto);
+    EXPECT_NE(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::levelNumber(*camera), 1);
+    EXPECT_NE(MainViewControllerPeer::levelOverlay(*camera), nullptr);
+
+    // The badge sits right of the file-format badge's centre, half-way down the top safe area,
+    // drawn at the screen's scale and just below the file-format badge.
+    const auto indicator = MainViewControllerPeer::maxResIndicator(*camera);
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_DOUBLE_EQ(indicator->contentsScale(), 3.0);
+    const double top = MainViewControllerPeer::topSafeArea(*camera);
+    EXPECT_EQ(indicator->frame(), (gfx::Rect{left->center().x + 20, top * 0.5 - 12, 24, 24}));
+    const auto& layers = camera->view()->layer()->sublayers();
+    const auto at = std::find(layers.begin(), layers.end(), indicator);
+    ASSERT_NE(at, layers.end());
+    ASSERT_NE(at + 1, layers.end());
+    EXPECT_EQ(*(at + 1), left->layer());
+
+    const double side = camera->cameraRollButton->bounds().size.width * 3.0;
+    EXPECT_EQ(MainViewControllerPeer::previewThumbnailSize(*camera), (gfx::Size{side, side}));
+
+    const auto pan = MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture;
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(pan->view(), MainViewControllerPeer::quickSettingsButton(*camera));
+    EXPECT_EQ(pan->maximumNumberOfTouches(), 1);
+    EXPECT_FALSE(pan->cancelsTouchesInView());
+    EXPECT_FALSE(pan->delaysTouchesBegan());
+    EXPECT_FALSE(pan->delaysTouchesEnded());
+
+    const auto session = MainViewControllerPeer::watchSession(*camera);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->delegate(), std::dynamic_pointer_cast<watch::SessionDelegate>(camera));
+
+    // A system with the capture-event interaction takes the buttons through it: no volume view.
+    EXPECT_EQ(MainViewControllerPeer::volumeCapture(*camera).volumeView, nullptr);
+    EXPECT_NE(MainViewControllerPeer::volumeCapture(*camera).captureButtonsHandlerID, 0);
 }
 
 TEST_F(ViewSetupTest, TheStoredShootingModeAndFlashModeAreTaken) {
