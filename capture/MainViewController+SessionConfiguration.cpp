@@ -184,6 +184,17 @@ void MainViewController::configureSession() {
 
     session->commitConfiguration();
 
+    // The outputs' connections are made at the commit: the frames and depth maps come upright
+    // from the first one on.
+    if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
+        connection->setVideoOrientation(capture::VideoOrientation::portrait);
+    if (depthDataOutput) {
+        if (const auto connection = depthDataOutput->connection(capture::MediaType::depthData)) {
+            connection->setVideoOrientation(capture::VideoOrientation::portrait);
+            connection->setEnabled(true);
+        }
+    }
+
     // The audio session was made on the main queue before this configuration was queued.
     if (audioSession &&
         audioSession->setCategory(capture::audio_session_category::ambient, capture::audio_session_mode::defaultMode, 0))

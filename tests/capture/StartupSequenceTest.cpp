@@ -15,6 +15,16 @@
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/PreviewLayer.h"
 #include "platform/capture/Session.h"
+#include "platform/capture/AudioSession.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/DepthDataOutput.h"
+#include "platform/capture/DeviceFormat.h"
+#include "platform/capture/FrameRateRange.h"
+#include "platform/capture/MediaTime.h"
+#include "platform/capture/VideoDataOutput.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/PixelFormat.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
@@ -27,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -310,6 +322,111 @@ TEST_F(StartupSequenceTest, DepthModeWithoutTheDepthPreviewKeepsTheCamerasFrameR
     EXPECT_FALSE(MainViewControllerPeer::depthDataOutput(*camera));
     EXPECT_TRUE(MainViewControllerPeer::photoOutput(*camera)->isDepthDataDeliveryEnabled());
     EXPECT_EQ(device->activeVideoMinFrameDuration(), before);
+}
+
+// The graph for photos: the photo preset with wide colour, video frames in BGRA delivered upright
+// to the controller's frame queue, late frames dropped; in depth mode the depth output filtered and
+// upright, on the widest half-float disparity format (the first of two as wide) at 20 frames a
+// second at most.
+TEST_F(StartupSequenceTest, TheGraphCarriesUprightVideoFramesAndTheWidestHalfFloatDisparity) {
+    // Two half-float disparity formats as wide as each other, told apart by their frame rates, and
+    // a wider one of another kind that must not be taken.
+    CameraScreenHarness harness(loadProfile("phone-notched", [](device::DeviceProfile& profile) {
+        for (auto& camera : profile.cameras) {
+            if (camera.deviceType != "builtInDualCamera") continue;
+            camera.formats[camera.activeFormatIndex].supportedDepthDataFormats = {
+                {"hdis", {320, 180}, {{2, 30}}},
+                {"hdis", {640, 360}, {{2, 24}}},
+                {"fdis", {1280, 720}, {{2, 30}}},
+                {"hdis", {640, 360}, {{2, 12}}},
+            };
+        }
+    }));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(7, "SettingsShootingModeNumber");
+    settings->set("builtInDualCamera", "CameraChoice");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+
+    const auto session = MainViewControllerPeer::session(*camera);
+    EXPECT_EQ(session->sessionPreset(), capture::session_preset::photo);
+    EXPECT_TRUE(session->automaticallyConfiguresCaptureDeviceForWideColor());
+    const auto outputs = session->outputs();
+    const auto attached = [&](const auto& output) {
+        return std::find(outputs.begin(), outputs.end(), std::static_pointer_cast<capture::Output>(output)) != outputs.end();
+    };
+
+    const auto video = MainViewControllerPeer::videoDataOutput(*camera);
+    ASSERT_TRUE(video && attached(video));
+    EXPECT_TRUE(video->alwaysDiscardsLateVideoFrames());
+    EXPECT_EQ(video->sampleBufferCallbackQueue(), MainViewControllerPeer::bufferFrameQueue(*camera));
+    EXPECT_EQ(video->sampleBufferDelegate(), std::dynamic_pointer_cast<capture::VideoDataOutputSampleBufferDelegate>(camera));
+    const auto videoSettings = video->videoSettings();
+    const auto pixelFormat = videoSettings.find(capture::VideoDataOutput::pixelFormatTypeKey);
+    ASSERT_TRUE(pixelFormat);
+    EXPECT_EQ(pixelFormat->intValue(), static_cast<std::int64_t>(imaging::PixelFormat::bgra8));
+    ASSERT_TRUE(video->connection(capture::MediaType::video));
+    EXPECT_EQ(video->connection(capture::MediaType::video)->videoOrientation(), capture::VideoOrientation::portrait);
+
+    const auto depth = MainViewControllerPeer::depthDataOutput(*camera);
+    ASSERT_TRUE(depth && attached(depth));
+    EXPECT_TRUE(depth->isFilteringEnabled());
+    EXPECT_TRUE(depth->alwaysDiscardsLateDepthData());
+    EXPECT_EQ(depth->delegateCallbackQueue(), MainViewControllerPeer::depthDataQueue(*camera));
+    const auto depthConnection = depth->connection(capture::MediaType::depthData);
+    ASSERT_TRUE(depthConnection);
+    EXPECT_TRUE(depthConnection->isEnabled());
+    EXPECT_EQ(depthConnection->videoOrientation(), capture::VideoOrientation::portrait);
+
+    const auto chosen = camera->videoDevice->activeDepthDataFormat();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->mediaSubType(), "hdis");
+    EXPECT_EQ(chosen->dimensions().width, 640);
+    ASSERT_FALSE(chosen->videoSupportedFrameRateRanges().empty());
+    EXPECT_DOUBLE_EQ(chosen->videoSupportedFrameRateRanges().front().maxFrameRate(), 24.0);
+    EXPECT_EQ(camera->videoDevice->activeVideoMinFrameDuration(), capture::MediaTime(1, 20));
+
+    // The photo output watches scenes for the automatic flash the configuration leaves it.
+    ASSERT_TRUE(MainViewControllerPeer::photoOutput(*camera)->photoSettingsForSceneMonitoring());
+
+    // The very first frame is already upright.
+    ASSERT_FALSE(camera->latestCameraBufferImage());
+    std::shared_ptr<imaging::Image> first;
+    for (int step = 0; step < 100 && !first; ++step) {
+        dispatch::Clock::advance(0.002);
+        MainViewControllerPeer::bufferFrameQueue(*camera)->wait();
+        first = camera->latestCameraBufferImage();
+    }
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->height(), first->width());
+}
+
+// Depth on the wide-angle camera has no depth output; the audio session is set up for the volume
+// buttons only below the system with the capture-event interaction.
+TEST_F(StartupSequenceTest, TheWideCameraTakesNoDepthOutputAndOnlyOlderSystemsTakeTheAudioSession) {
+    const struct {
+        const char* profile;
+        bool audio;
+    } cases[] = {{"phone-notched", false}, {"phone-classic", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        CameraScreenHarness harness(loadProfile(c.profile));
+        defaults::UserDefaults::standard()->set(7, "SettingsShootingModeNumber");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+        EXPECT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInWideAngleCamera());
+        EXPECT_FALSE(MainViewControllerPeer::depthDataOutput(*camera));
+        const auto audio = MainViewControllerPeer::audioSession(*camera);
+        EXPECT_EQ(audio != nullptr, c.audio);
+        if (audio) {
+            EXPECT_EQ(audio->category(), capture::audio_session_category::ambient);
+            EXPECT_TRUE(audio->isActive());
+        }
+    }
 }
 
 TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers) {
