@@ -19,6 +19,7 @@
 #include "platform/capture/Connection.h"
 #include "platform/capture/DepthDataOutput.h"
 #include "platform/capture/DeviceFormat.h"
+#include "platform/capture/DeviceInput.h"
 #include "platform/capture/FrameRateRange.h"
 #include "platform/capture/MediaTime.h"
 #include "platform/capture/VideoDataOutput.h"
@@ -427,6 +428,58 @@ TEST_F(StartupSequenceTest, TheWideCameraTakesNoDepthOutputAndOnlyOlderSystemsTa
             EXPECT_TRUE(audio->isActive());
         }
     }
+}
+
+// Live Photo at start-up takes the microphone unless it is refused; refused, the warning follows
+// one second later and the session runs without it.
+TEST_F(StartupSequenceTest, LivePhotoAtStartUpTakesTheMicrophoneOrWarnsASecondLater) {
+    class WarnedCamera : public MainViewController {
+    public:
+        void showMicrophoneWarning() override { ++warnings; }
+        int warnings = 0;
+    };
+    using S = capture::AuthorizationStatus;
+    const struct {
+        S microphone;
+        bool input;
+    } cases[] = {{S::authorized, true}, {S::denied, false}, {S::restricted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.microphone));
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        defaults::UserDefaults::standard()->set(6, "SettingsShootingModeNumber");
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, c.microphone);
+        const auto camera = std::make_shared<WarnedCamera>();
+        const auto window = startCamera(camera);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+        const auto inputs = MainViewControllerPeer::session(*camera)->inputs();
+        const bool microphone = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+            const auto device = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+            return device && device->device()->deviceType() == capture::DeviceType::builtInMicrophone();
+        });
+        EXPECT_EQ(microphone, c.input);
+        EXPECT_EQ(camera->warnings, 0);
+        dispatch::Clock::advance(1.05);
+        EXPECT_EQ(camera->warnings, c.input ? 0 : 1);
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+        capture::Device::resetAll();
+    }
+}
+
+// Below the system that sets a photo output's largest photo, nothing of it is set.
+TEST_F(StartupSequenceTest, OlderSystemsLeaveTheLargestPhotoUnset) {
+    // The back camera takes two sizes; the output left alone allows the smaller.
+    CameraScreenHarness harness(loadProfile("phone-classic", [](device::DeviceProfile& profile) {
+        for (auto& camera : profile.cameras)
+            if (camera.position == device::CameraPosition::back)
+                camera.formats[camera.activeFormatIndex].supportedMaxPhotoDimensions = {{1920, 1080}, {4032, 3024}};
+    }));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+    EXPECT_FALSE(MainViewControllerPeer::maxPhotoResolution(*camera));
+    EXPECT_EQ(MainViewControllerPeer::photoOutput(*camera)->maxPhotoDimensions(), (capture::VideoDimensions{1920, 1080}));
 }
 
 TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers) {
