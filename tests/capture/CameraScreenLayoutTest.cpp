@@ -12,6 +12,7 @@
 #include "platform/layers/Layer.h"
 #include "common/SharedBlurEffects.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
@@ -194,6 +195,60 @@ TEST(CameraScreenLayoutTest, Tablet) {
 
     harness.show();
     harness.writeSnapshot("tablet");
+}
+
+// What the tree is made of on a phone: a black root, a clipped opaque preview fitted by aspect, a
+// clear clipped overlay host, a clipped panel without margins, and the two rows of controls in
+// their order: flash, focus, quick settings, exposure, white balance; camera roll, shutter, lens
+// picker.
+TEST(CameraScreenLayoutTest, ThePhoneTreeIsMadeOfItsViewsInOrder) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    harness.buildWithoutAppearing();
+    const auto& c = *harness.controller();
+
+    EXPECT_EQ(c.viewIfLoaded()->backgroundColor(), gfx::Color::fromWhite(0, 1));
+    EXPECT_TRUE(c.previewView->clipsToBounds());
+    EXPECT_TRUE(c.previewView->isOpaque());
+    EXPECT_EQ(c.previewView->contentMode(), ui::ContentMode::scaleAspectFit);
+    EXPECT_EQ(c.previewContainerView->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_TRUE(c.previewContainerView->clipsToBounds());
+    EXPECT_FALSE(c.previewContainerView->insetsLayoutMarginsFromSafeArea());
+    // The overlay host lies over the preview.
+    const auto& subviews = c.viewIfLoaded()->subviews();
+    const auto indexOf = [&](const std::shared_ptr<ui::View>& view) {
+        return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
+    };
+    EXPECT_LT(indexOf(c.previewView), indexOf(c.previewContainerView));
+
+    const auto& panel = c.controlCenterContainerView;
+    EXPECT_TRUE(panel->clipsToBounds());
+    for (const std::shared_ptr<ui::View>& view : {std::shared_ptr<ui::View>(panel), panel->contentView()}) {
+        EXPECT_FALSE(view->insetsLayoutMarginsFromSafeArea());
+        EXPECT_FALSE(view->preservesSuperviewLayoutMargins());
+        const auto margins = view->directionalLayoutMargins();
+        EXPECT_EQ(margins.top + margins.leading + margins.bottom + margins.trailing, 0);
+    }
+    EXPECT_EQ(c.controlCenterView->superview(), panel->contentView());
+
+    const auto& middle = MainViewControllerPeer::controlCenterMiddleStackView(c);
+    EXPECT_EQ(middle->axis(), ui::LayoutConstraintAxis::horizontal);
+    EXPECT_EQ(middle->alignment(), ui::StackView::Alignment::fill);
+    EXPECT_EQ(middle->distribution(), ui::StackView::Distribution::equalSpacing);
+    EXPECT_DOUBLE_EQ(middle->spacing(), 8);
+    EXPECT_EQ(middle->superview(), c.controlCenterView);
+    EXPECT_EQ(middle->arrangedSubviews(),
+              (std::vector<std::shared_ptr<ui::View>>{MainViewControllerPeer::flashModeButton(c), MainViewControllerPeer::focusButton(c),
+                                                      MainViewControllerPeer::quickSettingsButton(c), c.exposureButton,
+                                                      MainViewControllerPeer::whiteBalanceButton(c)}));
+
+    const auto& bottom = MainViewControllerPeer::controlCenterBottomStackView(c);
+    EXPECT_EQ(bottom->axis(), ui::LayoutConstraintAxis::horizontal);
+    EXPECT_EQ(bottom->alignment(), ui::StackView::Alignment::center);
+    EXPECT_EQ(bottom->distribution(), ui::StackView::Distribution::equalCentering);
+    EXPECT_EQ(bottom->superview(), c.controlCenterView);
+    EXPECT_TRUE(c.cameraRollButton->clipsToBounds());
+    EXPECT_EQ(bottom->arrangedSubviews(),
+              (std::vector<std::shared_ptr<ui::View>>{c.cameraRollButton, c.shutterButton, c.cameraPicker}));
 }
 
 // The notch is told by the largest inset (at least 38); the preview's top follows the inset.
