@@ -538,15 +538,10 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
             break;
     }
 
-    const auto portraitVideo = [this] {
-        if (!videoDataOutput) return;
-        if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
-            connection->setVideoOrientation(capture::VideoOrientation::portrait);
-    };
-    portraitVideo();
+    turnDataConnectionsUpright();
     session->commitConfiguration();
     // The new camera's connections are made at the commit.
-    portraitVideo();
+    turnDataConnectionsUpright();
     addObservers();
     session->startRunning();
 

@@ -91,6 +91,7 @@ void stopFrame(MainViewController& camera) {
 
 void startFrame(MainViewController& camera) {
     camera.captureSession()->commitConfiguration();
+    camera.turnDataConnectionsUpright();
     camera.addObservers();
     camera.captureSession()->startRunning();
 }
@@ -313,6 +314,7 @@ void MainViewController::enableDepthPreviewOutputs() {
     main_view_controller_output_reconfiguration::matteStepSettingsForm(*this);
     // A failed set-up has committed the configuration itself.
     if (configureDepthDataOutput(false)) session->commitConfiguration();
+    turnDataConnectionsUpright();
     main_view_controller_output_reconfiguration::resume(*this);
 }
 

@@ -186,14 +186,9 @@ void MainViewController::configureSession() {
 
     // The outputs' connections are made at the commit: the frames and depth maps come upright
     // from the first one on.
-    if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
-        connection->setVideoOrientation(capture::VideoOrientation::portrait);
-    if (depthDataOutput) {
-        if (const auto connection = depthDataOutput->connection(capture::MediaType::depthData)) {
-            connection->setVideoOrientation(capture::VideoOrientation::portrait);
-            connection->setEnabled(true);
-        }
-    }
+    turnDataConnectionsUpright();
+    if (depthDataOutput)
+        if (const auto connection = depthDataOutput->connection(capture::MediaType::depthData)) connection->setEnabled(true);
 
     // The audio session was made on the main queue before this configuration was queued.
     if (audioSession &&
@@ -281,6 +276,15 @@ bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
         videoDevice->setActiveVideoMinFrameDuration(capture::MediaTime(1, 20));
     }
     return true;
+}
+
+void MainViewController::turnDataConnectionsUpright() {
+    if (videoDataOutput)
+        if (const auto connection = videoDataOutput->connection(capture::MediaType::video))
+            connection->setVideoOrientation(capture::VideoOrientation::portrait);
+    if (depthDataOutput)
+        if (const auto connection = depthDataOutput->connection(capture::MediaType::depthData))
+            connection->setVideoOrientation(capture::VideoOrientation::portrait);
 }
 
 void MainViewController::removeDepthDataOutput() {

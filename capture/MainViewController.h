@@ -330,6 +330,9 @@ public:
     virtual void selectConfiguredCamera();
     // Inside an open configuration; false when it failed and has committed the configuration itself.
     virtual bool configureDepthDataOutput(bool hidesDepthPreview);
+    // Turns the video-data and depth-data connections upright; they are made at a configuration's
+    // commit, so this follows each commit that may have made new ones.
+    void turnDataConnectionsUpright();
     virtual void removeDepthDataOutput();
     virtual void showConfigurationFailedAlert();
     void removeNotificationObservers();

@@ -19,6 +19,9 @@
 #include "platform/capture/Error.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/Session.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/DepthDataOutput.h"
+#include "platform/capture/VideoDataOutput.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
@@ -470,6 +473,23 @@ TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingP
         EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         expectNothingRefused();
     }
+}
+
+// Depth mode reached by a mode change makes its depth output at the commit: its maps, like the
+// video frames, come upright from the first one.
+TEST_F(OutputReconfigurationTest, TheDepthOutputOfAModeChangeDeliversUprightFromTheStart) {
+    start("phone-notched", "builtInDualCamera");
+    ASSERT_EQ(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
+    camera->reconfigureForShootingModeChange();
+    settle();
+    const auto depth = MainViewControllerPeer::depthDataOutput(*camera);
+    ASSERT_NE(depth, nullptr);
+    const auto connection = depth->connection(capture::MediaType::depthData);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->videoOrientation(), capture::VideoOrientation::portrait);
+    const auto video = MainViewControllerPeer::videoDataOutput(*camera)->connection(capture::MediaType::video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->videoOrientation(), capture::VideoOrientation::portrait);
 }
 
 // In depth mode the settings sheet's steps keep the session running: a new matte choice is applied
