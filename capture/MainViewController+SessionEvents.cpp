@@ -276,7 +276,10 @@ void MainViewController::isoChanged() {
                 main_view_controller_session_events::rulerPosition(screen->rulerColumnHeight(), iso, screen->isoMin(), screen->isoMax());
             main_view_controller_session_events::animateRuler([screen,
                 y] { screen->moveIsoRuler(y); },
-                         [screen, iso](bool) { screen->isoRulerMoveFinished(true, false, iso); });
+                         // A move overtaken by a newer value (a later report, the screen reading
+                         // the camera after a switch, the user's drag) does not put its older
+                         // value back on the label.
+                         [screen, iso](bool) { screen->isoRulerMoveFinished(screen->iso() == iso, false, iso); });
         } else if (main_view_controller_session_events::takesUpdates(self.exposureScreenVC)) {
             if (self.isNotchedPhone) {
                 if (self.controlStripView) self.controlStripView->updateISOLabel(iso);
