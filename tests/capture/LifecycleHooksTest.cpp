@@ -9,6 +9,7 @@
 
 #include "camera_roll/CameraRollVC.h"
 #include "camera_screen/CameraPicker.h"
+#include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ShutterButton.h"
 #include "camera_screen/ShootingModeModel.h"
@@ -32,6 +33,7 @@
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
 #include "platform/location/AuthorizationStatus.h"
+#include "platform/photos/Library.h"
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -741,6 +743,33 @@ TEST_F(FirstLaunchTest, TheScreenDissolvesAwayIsReleasedAndARefusalDimsEveryCont
         EXPECT_FALSE(dimmed[i]->isUserInteractionEnabled());
     }
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->alpha(), 0);
+}
+
+// The answers given on the permissions screen may have opened the photo library: whatever the
+// camera answer, the camera-roll button looks at the library again, so a granted library shows at
+// once rather than staying grey until the next return to the camera.
+TEST_F(FirstLaunchTest, TheCameraRollButtonLooksAtTheLibraryAgainWhateverTheCameraAnswer) {
+    const auto library = photos::Library::shared();
+    const auto status = library->authorizationStatus();
+    const auto grey = gfx::Color::named("Grey");
+    ASSERT_TRUE(grey);
+    for (const int answer : {3, 2}) {
+        SCOPED_TRACE(answer);
+        TearDown();
+        SetUp();
+        library->setAuthorizationStatus(photos::AuthorizationStatus::notDetermined);
+        camera->cameraRollButton->loadLastPhotoThumbnail();
+        ASSERT_EQ(camera->cameraRollButton->backgroundColor(), grey);
+        library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+        if (answer == 3)
+            capture::Authorization::setAuthorizationStatus(capture::MediaType::video,
+                                                           capture::AuthorizationStatus::authorized);
+        camera->permissionsFinished(answer);
+        EXPECT_EQ(camera->cameraRollButton->backgroundColor().value_or(gfx::Color::black()).alpha(), 0);
+        drainCameraQueues(*camera);
+        dispatch::Clock::advance(1.0);
+    }
+    library->setAuthorizationStatus(status);
 }
 
 // Access granted: once the screen is set up the quick guides are offered, with their icon, texts

@@ -231,6 +231,39 @@ TEST_F(QuickGuideHostTest, TheGuideDimsTheControlsThenTheOverlaysAndGivesThemAll
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::focusButton(*camera)->alpha(), 1);
 }
 
+// NOT NOW on the first launch's prompt marks every screen visited and takes a running guide away:
+// its page at once, the controls back over three tenths of a second, and the overlay at the end.
+TEST_F(QuickGuideHostTest, DecliningTheGuidesMarksEveryScreenAndTakesARunningGuideAway) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = testing_support::startCamera(camera);
+    const auto settings = defaults::UserDefaults::standard();
+    const std::vector<std::string> keys = {"defaultScreenVisited", "focusScreenVisited", "exposureScreenVisited",
+                                           "isoScreenVisited", "wbScreenVisited"};
+    for (const auto& key : keys) settings->removeObject(key);
+    camera->showQuickGuide(1);
+    camera->dimControlsForOnboarding();
+    dispatch::Clock::advance(2);
+    const auto overlay = MainViewControllerPeer::onboardingVC(*camera);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_FALSE(overlay->children().empty()) << "the guide shows its page";
+    ASSERT_DOUBLE_EQ(camera->shutterButton->alpha(), 0);
+
+    camera->markScreensVisited();
+    for (const auto& key : keys) EXPECT_EQ(settings->boolValue(key), true) << key;
+    EXPECT_TRUE(overlay->children().empty()) << "the page goes at once";
+    dispatch::Clock::advance(0.25);
+    EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), overlay) << "the overlay waits for the controls";
+    dispatch::Clock::advance(0.1);
+    EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), nullptr);
+    EXPECT_EQ(overlay->parent(), nullptr);
+    EXPECT_DOUBLE_EQ(camera->shutterButton->alpha(), 1);
+    EXPECT_DOUBLE_EQ(camera->cameraPicker->alpha(), 1);
+    EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 1);
+    EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
+    for (const auto& key : keys) settings->removeObject(key);
+}
+
 // The tip comes as the drawer closes: on a system that has tips, more than two days after the first
 // launch, in single shot, Live Photo, depth or dual photo, and once.
 TEST_F(QuickGuideHostTest, TheQuickTimerTipComesAtTheDrawersCloseOnlyWhenEveryConditionHolds) {
