@@ -28,6 +28,13 @@
 #include "platform/ui/Window.h"
 
 #include "platform/dispatch/Timer.h"
+#include "platform/location/Heading.h"
+#include "platform/location/Location.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/LocationManagerDelegate.h"
+#include "platform/location/SimulatedLocationSource.h"
+#include "platform/motion/MotionManager.h"
+#include "preview/LevelGuide.h"
 #include "capture/HistogramFeeds.h"
 
 #include <gmock/gmock.h>
@@ -198,6 +205,56 @@ TEST_F(CameraRollOpeningTest, TheRollPausesTheCameraAndEachCloseGivesItBack) {
         test_support::PhotoLibraryTest::SetUp();
         savePhoto();
     }
+}
+
+// Behind the roll the camera stops following where it is, where it points and how it is held;
+// the roll's own resume gives all three back, the level guide's motion among them.
+TEST_F(CameraRollOpeningTest, TheRollsResumeGivesBackThePlaceTheHeadingAndTheLevel) {
+    struct Counting : location::LocationManagerDelegate {
+        int fixes = 0, headings = 0;
+        void locationManagerDidUpdateLocations(location::LocationManager&, const std::vector<location::Location>&) override {
+            ++fixes;
+        }
+        void locationManagerDidUpdateHeading(location::LocationManager&, const location::Heading&) override { ++headings; }
+    };
+    savePhoto();
+    start();
+    MainViewControllerPeer::levelNumber(*camera) = 1;
+    camera->addLevelGuide(false);
+    const auto motion = MainViewControllerPeer::levelGuide(*camera).motionManager;
+    ASSERT_TRUE(motion && motion->isDeviceMotionActive());
+    const auto manager = MainViewControllerPeer::gpsLocationManager(*camera);
+    ASSERT_TRUE(manager);
+    const auto counting = std::make_shared<Counting>();
+    manager->setDelegate(counting);
+    auto& source = location::SimulatedLocationSource::shared();
+    const auto moveAndTurn = [&](double latitude) {
+        source.setLocation(location::Location({latitude, 13.4}, 30, 5.0, 3.0, 90.0, 1, foundation::Date::now()));
+        location::Heading heading;
+        heading.magneticHeading = heading.trueHeading = latitude;
+        source.setHeading(heading);
+        settle();
+    };
+
+    camera->openCameraRoll(true, true);
+    settle();
+    ASSERT_TRUE(camera->cameraRollVC);
+    EXPECT_FALSE(motion->isDeviceMotionActive());
+    counting->fixes = counting->headings = 0;
+    moveAndTurn(52.5);
+    EXPECT_EQ(counting->fixes, 0);
+    EXPECT_EQ(counting->headings, 0);
+
+    camera->setCameraPaused(false, true, false);
+    settle();
+    EXPECT_TRUE(sessionRuns());
+    const auto resumedMotion = MainViewControllerPeer::levelGuide(*camera).motionManager;
+    ASSERT_TRUE(resumedMotion);
+    EXPECT_TRUE(resumedMotion->isDeviceMotionActive());
+    moveAndTurn(52.6);
+    EXPECT_GT(counting->fixes, 0);
+    EXPECT_GT(counting->headings, 0);
+    manager->setDelegate(camera->gpsLocationManagerDelegate());
 }
 
 // The exposure screen's histogram stops behind the roll and starts again when it closes, by the
