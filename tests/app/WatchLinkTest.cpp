@@ -242,6 +242,12 @@ TEST_F(WatchLinkTest, ACrownTurnReachesTheOpenScreenOrComesBackAsAnEdge) {
              c.focusScreenVC = screen<FocusScreenVC>(true);
          },
          true},
+        {"focus screen on a virtual camera", Active::focusVC,
+         [this](MainViewController& c) {
+             h.useDevice("back-triple");
+             c.focusScreenVC = screen<FocusScreenVC>(false);
+         },
+         true},
         {"white balance on a virtual camera", Active::whiteBalanceVC,
          [this](MainViewController& c) {
              h.useDevice("back-dual-wide");
