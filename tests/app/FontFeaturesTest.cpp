@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace font_features_tests {
@@ -39,6 +40,22 @@ TEST(FontFeatures, VariantsReplaceTheSettingsAndKeepTheSize) {
         EXPECT_DOUBLE_EQ(c.made.lineHeight(), plain.lineHeight());
     }
     EXPECT_TRUE(plain.features().empty());
+}
+
+// The badges hand the rounded alternates system fonts of their own size and weight and draw with
+// what comes back: size and weight stay, and the text measures as before.
+TEST(FontFeatures, RoundedAlternatesKeepASystemFontsSizeAndWeight) {
+    for (const auto& [size, weight] : {std::pair{12.0, gfx::FontWeight::regular}, std::pair{9.0, gfx::FontWeight::bold}}) {
+        SCOPED_TRACE(size);
+        const gfx::Font system = gfx::Font::systemFont(size, weight);
+        const gfx::Font rounded = app::withRoundedAlternates(system);
+        EXPECT_EQ(rounded.pointSize(), size);
+        EXPECT_EQ(rounded.weight(), static_cast<int>(weight));
+        EXPECT_EQ(rounded.family(), system.family());
+        EXPECT_EQ(rounded.design(), gfx::FontDesign::rounded);
+        EXPECT_EQ(rounded.features(), (Features{{35, 12}, {35, 6}}));
+        EXPECT_DOUBLE_EQ(rounded.lineHeight(), system.lineHeight());
+    }
 }
 
 }  // namespace
