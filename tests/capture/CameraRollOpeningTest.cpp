@@ -228,6 +228,17 @@ TEST_F(CameraRollOpeningTest, TheRollsResumeGivesBackThePlaceTheHeadingAndTheLev
     const auto counting = std::make_shared<Counting>();
     manager->setDelegate(counting);
     auto& source = location::SimulatedLocationSource::shared();
+    // The fix and the reading given here go with the test: later cameras start without them.
+    struct ForgetTheFix {
+        location::SimulatedLocationSource& source;
+        location::AuthorizationStatus status = source.authorizationStatus();
+        location::AuthorizationStatus answer = source.requestAnswer();
+        ~ForgetTheFix() {
+            source.reset();
+            source.setRequestAnswer(answer);
+            source.setAuthorizationStatus(status);
+        }
+    } forget{source};
     const auto moveAndTurn = [&](double latitude) {
         source.setLocation(location::Location({latitude, 13.4}, 30, 5.0, 3.0, 90.0, 1, foundation::Date::now()));
         location::Heading heading;
