@@ -2,6 +2,7 @@
 // own: until every cell shown has them, the screen counts as not at rest (a script's `wait-until
 // still` waits for them). Every cell gets its name and count whether or not a poster comes: an
 // empty album, an album of a small photo, an album whose photo cannot be decoded.
+#include "tests/support/RunMainUntil.h"
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
@@ -69,14 +70,7 @@ protected:
 
     // Turns the main queue one item at a time, the other queues working meanwhile, until
     // `condition` holds (false after 20 s of the machine's time).
-    static bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!dispatch::RunLoop::main().runUntil(condition, 0)) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    static bool runUntil(const std::function<bool()>& condition) { return test_support::runMainUntil(condition); }
 };
 
 }  // namespace

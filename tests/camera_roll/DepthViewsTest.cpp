@@ -1,6 +1,7 @@
 // The photo page's depth views over a real library: the caption badge and how it comes in, the
 // auxiliary picture turned as the photo is, the page's state on appearing and disappearing, and a
 // depth effect preview leaving the page on the photo's state.
+#include "tests/support/RunMainUntil.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/ExifAssetLayer.h"
 #include "platform/device/DeviceProfile.h"
@@ -104,14 +105,7 @@ protected:
         return page;
     }
 
-    static bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!dispatch::RunLoop::main().runUntil(condition, 0)) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    static bool runUntil(const std::function<bool()>& condition) { return test_support::runMainUntil(condition); }
 
     // The caption layer on the page's layer; none while the photo shows.
     static std::shared_ptr<ExifAssetLayer> caption(CameraRollPhotoVC& page) {

@@ -1,5 +1,6 @@
 // The photo page over a real library: the best picture at hand shows before the full one has
 // been decoded, and a stored file that no longer decodes is said to be so.
+#include "tests/support/RunMainUntil.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "artwork/MetadataGlyphs.h"
 #include "platform/gfx/ImageContext.h"
@@ -95,14 +96,7 @@ protected:
     }
 
     // Turns the main queue one item at a time until `condition` holds.
-    static bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!dispatch::RunLoop::main().runUntil(condition, 0)) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    static bool runUntil(const std::function<bool()>& condition) { return test_support::runMainUntil(condition); }
 
     static int shownWidth(const CameraRollPhotoVC& page) {
         const auto image = page.imageView()->image();

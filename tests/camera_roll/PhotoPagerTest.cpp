@@ -1,6 +1,7 @@
 // The photo pager over a real library: where paging ends, the page it opens on from the camera,
 // the swipe bookkeeping, a library changed elsewhere, its bars, a peeking pager, and the pager let
 // go once it has been popped.
+#include "tests/support/RunMainUntil.h"
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/ExifViewVC.h"
@@ -113,14 +114,7 @@ protected:
         return pager;
     }
     // Turns the main queue, the other queues working meanwhile, until `condition` holds.
-    static bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!dispatch::RunLoop::main().runUntil(condition, 0)) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    static bool runUntil(const std::function<bool()>& condition) { return test_support::runMainUntil(condition); }
     static int indexOf(const std::shared_ptr<ui::ViewController>& page) {
         const auto photo = std::dynamic_pointer_cast<CameraRollPhotoVC>(page);
         return photo ? photo->assetIndexNumber() : -1;
