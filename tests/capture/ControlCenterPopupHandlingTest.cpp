@@ -2,6 +2,8 @@
 // offers, what a chosen row stores, the torch and its level, the closing rules, and the control
 // centre left usable when there is nothing to swap.
 #include "support/CameraScreenHarness.h"
+#include "platform/capture/DeviceInput.h"
+#include "platform/capture/Session.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
 
@@ -347,6 +349,49 @@ TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationLiftsThePreviewByTheT
     EXPECT_EQ(camera->previewContainerView->transform(), gfx::AffineTransform::identity());
     EXPECT_DOUBLE_EQ(camera->previewContainerView->alpha(), 1);
     EXPECT_DOUBLE_EQ(camera->controlCenterView->alpha(), 1);
+}
+
+// A long press on the quick-settings button leaves a multi-lens camera for the back wide-angle one
+// at no zoom; on a single camera it takes a microphone still in the session out under a blur.
+TEST_F(ControlCenterPopupHandlingTest, TheQuickSettingsResetLeavesAMultiLensCameraAndDropsALeftMicrophone) {
+    const auto settle = [&] {
+        for (int i = 0; i < 4; ++i) {
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
+            dispatch::Clock::advance(0.5);
+        }
+    };
+    camera->changeCamera(capture::Device::deviceWithUniqueID("back-triple"), capture::DevicePosition::back, 2.0);
+    settle();
+    ASSERT_TRUE(camera->videoDevice->isVirtualDevice());
+    camera->controlCenterButtonLongPressed(MainViewControllerPeer::quickSettingsButton(*camera));
+    settle();
+    EXPECT_EQ(camera->videoDevice->uniqueID(), "back-wide");
+    EXPECT_DOUBLE_EQ(camera->videoDevice->videoZoomFactor(), 1.0);
+    EXPECT_TRUE(camera->view()->isUserInteractionEnabled());
+
+    const auto session = MainViewControllerPeer::session(*camera);
+    const auto hasMicrophone = [&] {
+        for (const auto& input : session->inputs()) {
+            const auto device = std::dynamic_pointer_cast<capture::DeviceInput>(input);
+            if (device && device->device()->deviceType() == capture::DeviceType::builtInMicrophone()) return true;
+        }
+        return false;
+    };
+    const auto microphone = capture::DeviceInput::make(capture::Device::defaultDevice(capture::MediaType::audio));
+    ASSERT_TRUE(microphone);
+    session->beginConfiguration();
+    ASSERT_TRUE(session->addInput(microphone));
+    session->commitConfiguration();
+    ASSERT_TRUE(hasMicrophone());
+    camera->controlCenterButtonLongPressed(MainViewControllerPeer::quickSettingsButton(*camera));
+    MainViewControllerPeer::sessionQueue(*camera)->wait();
+    dispatch::Clock::advance(0);
+    EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr) << "the reconfiguration happens under a blur";
+    settle();
+    EXPECT_FALSE(hasMicrophone());
+    EXPECT_TRUE(session->isRunning());
+    EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+    EXPECT_EQ(camera->videoDevice->uniqueID(), "back-wide");
 }
 
 TEST_F(ControlCenterPopupHandlingTest, AManualButtonWithNoScreenUpLeavesTheControlCentreUsable) {
