@@ -428,7 +428,29 @@ TEST_F(OutputReconfigurationTest, TheHighQualityNoticeShowsOnceUntilItsKeyGoes) 
     EXPECT_EQ(presentedAlert(), nullptr);
     settings()->removeObject("JpegHiWarning");
     camera->picker2ValueChanged(FileFormat::jpgHigh);
-    EXPECT_NE(presentedAlert(), nullptr);
+    const auto again = presentedAlert();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->body()->text(), "Save JPEG photos with minimized compression levels for highest quality. Image file "
+                                     "sizes may increase significantly.");
+    EXPECT_EQ(again->button1()->titleLabel()->text(), "CONTINUE");
+    EXPECT_TRUE(!again->button2() || again->button2()->isHidden()) << "one button only";
+    again->button1Pressed(*again->button1());
+    dispatch::Clock::advance(1);
+    ASSERT_EQ(presentedAlert(), nullptr);
+
+    // HEIF HI has a notice of its own, once as well; other formats have none.
+    camera->picker2ValueChanged(FileFormat::tiff);
+    EXPECT_EQ(presentedAlert(), nullptr);
+    camera->picker2ValueChanged(FileFormat::heifHigh);
+    const auto heif = presentedAlert();
+    ASSERT_NE(heif, nullptr);
+    EXPECT_EQ(heif->body()->text(), "Save HEIF photos with minimized compression levels for highest quality. Image file "
+                                    "sizes may increase significantly.");
+    EXPECT_TRUE(settings()->boolValue("HeifHiWarning").value_or(false));
+    heif->button1Pressed(*heif->button1());
+    dispatch::Clock::advance(1);
+    camera->picker2ValueChanged(FileFormat::heifHigh);
+    EXPECT_EQ(presentedAlert(), nullptr);
 }
 
 TEST_F(OutputReconfigurationTest, DepthModeSetsUpDepthAndTheMatteFollowsSettingPEM) {
