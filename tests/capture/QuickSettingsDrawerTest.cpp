@@ -504,6 +504,58 @@ public:
 // may have changed are applied: the quality priority outside the depth mode; in it the depth
 // preview follows its switch where the two differ, and otherwise the portrait matte its own.
 // A swipe let go early puts the overlays out and the screen away again.
+// Back from the sheet, the RAW preview switch turns each RAW format into its twin, kept for the
+// camera in use; a switch that is no Boolean, or another format, changes nothing.
+TEST_F(QuickSettingsDrawerTest, ReturningFromTheSheetGivesEachRAWFormatThePreviewSwitchedInTheSheet) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    using V = foundation::Value;
+    struct Case {
+        FileFormat before;
+        std::optional<V> withPreview;
+        FileFormat after;
+    };
+    const Case cases[] = {
+        {FileFormat::rawPlus, V(false), FileFormat::raw},
+        {FileFormat::raw, V(true), FileFormat::rawPlus},
+        {FileFormat::proRawPlus, V(false), FileFormat::proRaw},
+        {FileFormat::proRaw, V(true), FileFormat::proRawPlus},
+        {FileFormat::raw, V(false), FileFormat::raw},
+        {FileFormat::proRawPlus, V(true), FileFormat::proRawPlus},
+        {FileFormat::rawPlus, std::nullopt, FileFormat::rawPlus},
+        {FileFormat::rawPlus, V("off"), FileFormat::rawPlus},
+        {FileFormat::heif, V(false), FileFormat::heif},
+    };
+    for (const bool front : {false, true}) {
+        if (front) {
+            camera->changeCamera(capture::Device::deviceWithUniqueID("front-true-depth"), capture::DevicePosition::front, 1.0);
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
+            dispatch::Clock::advance(1);
+            ASSERT_EQ(camera->videoDevice->position(), capture::DevicePosition::front);
+        }
+        const char* key = front ? "FileFormatNumberFrontCamera" : "FileFormatNumberBackCamera";
+        const char* other = front ? "FileFormatNumberBackCamera" : "FileFormatNumberFrontCamera";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(key) + " " + std::to_string(file_format::rawValue(c.before)));
+            camera->fileFormatModel().set(c.before);
+            camera->settings->removeObject(key);
+            camera->settings->set(V(42), other);
+            if (c.withPreview)
+                camera->settings->set(*c.withPreview, "settingRawJPEG");
+            else
+                camera->settings->removeObject("settingRawJPEG");
+            camera->fullSettingsDidDismiss();
+            EXPECT_EQ(camera->fileFormatNumber(), c.after);
+            if (c.after != c.before)
+                EXPECT_EQ(camera->settings->intValue(key), file_format::rawValue(c.after));
+            else
+                EXPECT_FALSE(camera->settings->object(key).has_value()) << "nothing changed, nothing stored";
+            EXPECT_EQ(camera->settings->intValue(other), 42) << "the other camera's format stays";
+        }
+    }
+}
+
 TEST_F(QuickSettingsDrawerTest, ReturningFromTheSheetAppliesWhatItMayHaveChanged) {
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<SheetReturnCamera>();
