@@ -101,6 +101,34 @@ TEST_F(CameraContextMenusTest, EachManualButtonHasItsMenuUnlessItsScreenIsOpen) 
     EXPECT_FALSE(configurationFor(MainViewControllerPeer::flashModeButton(*controller)));
 }
 
+// Each menu carries its title; its extra choices, where offered, stand first as an untitled group
+// shown inline, before the automatic and the lock actions.
+TEST_F(CameraContextMenusTest, EachMenuIsTitledAndItsExtraChoicesAreAnInlineGroup) {
+    start("phone-notched");
+    controller->activePreviewVC = ActivePreviewViewController::focusVC;
+    onDevice([](capture::Device& d) { d.setExposureTargetBias(0.7f); });
+    const struct {
+        std::shared_ptr<ui::Menu> menu;
+        const char* title;
+        std::size_t extras;
+    } menus[] = {
+        {controller->focusContextMenu(), "FOCUS", 2},
+        {controller->exposureContextMenu(), "EXPOSURE", 1},
+        {controller->whiteBalanceContextMenu(), "WHITE BALANCE", 5},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.title);
+        ASSERT_TRUE(m.menu);
+        EXPECT_EQ(m.menu->title(), m.title);
+        ASSERT_EQ(m.menu->children().size(), 3u);
+        const auto group = std::dynamic_pointer_cast<ui::Menu>(m.menu->children().front());
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->title(), "");
+        EXPECT_TRUE(group->options().displayInline);
+        EXPECT_EQ(group->children().size(), m.extras);
+    }
+}
+
 TEST_F(CameraContextMenusTest, BiasResetAndMarkedExposure) {
     start("phone-notched");
     controller->activePreviewVC = ActivePreviewViewController::focusVC;
