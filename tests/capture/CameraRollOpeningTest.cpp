@@ -21,6 +21,8 @@
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "platform/photos/AssetCreationRequest.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Label.h"
@@ -373,6 +375,47 @@ TEST_F(CameraRollOpeningTest, FromTheGridTheRollSlidesDownOnASpringThatStartsAga
 }
 
 // The camera view shrinks behind the roll on a phone only.
+// The lifted preview of the newest photo takes the photo's proportions across the camera's width
+// when upright, and its height from that width when the interface is turned.
+TEST_F(CameraRollOpeningTest, TheLiftedPhotoPreviewTakesThePhotosProportionsByTheInterfaceOrientation) {
+    start();
+    auto buffer = imaging::PixelBuffer::make(40, 30, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 30; ++y) std::fill(buffer->row(y), buffer->row(y) + 4 * 40, std::uint8_t{128});
+    auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+    ASSERT_TRUE(destination->finalize());
+    const auto jpeg = destination->data();
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        photos::AssetCreationRequest::creationRequestForAsset()->addResource(photos::ResourceType::photo, jpeg);
+    }));
+    const auto newest = library->fetchAssets().lastObject();
+    ASSERT_TRUE(newest);
+    ASSERT_EQ(newest->pixelWidth(), 40);
+    ASSERT_EQ(newest->pixelHeight(), 30);
+    // W is the width of the camera's view as it stands then; upright h/w = 3/4, turned w/h = 4/3.
+    const struct {
+        ui::InterfaceOrientation orientation;
+        bool turned;
+    } rows[] = {
+        {ui::InterfaceOrientation::portrait, false},
+        {ui::InterfaceOrientation::portraitUpsideDown, false},
+        {ui::InterfaceOrientation::landscapeLeft, true},
+        {ui::InterfaceOrientation::landscapeRight, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.orientation));
+        for (const auto& each : ui::Application::shared()->windows()) each->setInterfaceOrientation(row.orientation, false);
+        const double W = camera->view()->bounds().size.width;
+        const gfx::Size expected = row.turned ? gfx::Size{W * 40 / 30, W} : gfx::Size{W, W * 30 / 40};
+        const auto preview = camera->cameraRollPreviewController(*newest);
+        ASSERT_TRUE(std::dynamic_pointer_cast<CameraRollPhotoPC>(preview));
+        EXPECT_NEAR(preview->preferredContentSize().width, expected.width, 1e-9);
+        EXPECT_NEAR(preview->preferredContentSize().height, expected.height, 1e-9);
+    }
+    for (const auto& each : ui::Application::shared()->windows())
+        each->setInterfaceOrientation(ui::InterfaceOrientation::portrait, false);
+}
+
 TEST_F(CameraRollOpeningTest, OnlyAPhonesCameraViewShrinks) {
     for (const auto* profile : {"phone-notched", "tablet"}) {
         SCOPED_TRACE(profile);
