@@ -1,5 +1,7 @@
 // The two badges beside the notch: the file format on the left, the shooting mode on the right, the
 // pulse that shows a change and the redraw at its middle.
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/AnimationGroup.h"
 #include "camera_screen/FileFormatModel.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "support/CameraScreenHarness.h"
@@ -59,6 +61,39 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
 
 // Closing the settings sheet applies the RAW preview switch to a RAW format: what shows the format
 // shows the one the next photo takes.
+// The pulse of a badge change: half a second, ease in and out, shrinking to 0.7 and fading to 0.2
+// by its middle, then back.
+TEST_F(NotchBadgesTest, ThePulseShrinksAndFadesTheBadgeToItsMiddleAndBack) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    const auto badge = MainViewControllerPeer::leftNotchedIcon(*camera);
+    ASSERT_NE(badge, nullptr);
+    camera->setLeftNotchIcon(badge->iconNumber() == 803 ? 802 : 803, true);
+    const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(badge->layer()->animationForKey("PulseAnimation"));
+    ASSERT_TRUE(group);
+    EXPECT_DOUBLE_EQ(group->duration, 0.5);
+    struct Row {
+        const char* keyPath;
+        double from, to, begin, duration;
+    };
+    const Row rows[] = {{"transform.scale", 1, 0.7, 0, 0.25},
+                        {"transform.scale", 0.7, 1, 0.25, 0.25},
+                        {"opacity", 1, 0.2, 0.05, 0.2},
+                        {"opacity", 0.2, 1, 0.25, 0.2}};
+    ASSERT_EQ(group->animations.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const auto step = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[i]);
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->keyPath, rows[i].keyPath);
+        EXPECT_DOUBLE_EQ(step->fromValue.doubleValue().value_or(-1), rows[i].from);
+        EXPECT_DOUBLE_EQ(step->toValue.doubleValue().value_or(-1), rows[i].to);
+        EXPECT_DOUBLE_EQ(step->beginTime, rows[i].begin);
+        EXPECT_DOUBLE_EQ(step->duration, rows[i].duration);
+    }
+}
+
 TEST_F(NotchBadgesTest, TheRAWPreviewSwitchReachesWhatShowsTheFormat) {
     for (const char* profile : {"phone-notched", "phone-classic"}) {
         SCOPED_TRACE(profile);
