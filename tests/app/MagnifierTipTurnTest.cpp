@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TipPopoverViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/app/support/LaunchedCameraShell.h"
 #include "tests/support/MainViewControllerPeer.h"
 
 #include <gtest/gtest.h>
@@ -47,25 +48,11 @@ protected:
     // The camera on the notched phone held in `orientation`, the magnifier opened for the first
     // time: its tip up.
     void openWithTip(Orientation orientation) {
-        capture::Authorization::reset();
-        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
         defaults::UserDefaults::standard()->removeObject("TipShownMagnifier");
-        ui::Application::resetShared();
-        ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
-        capture::Device::resetAll();
-        ui::Application::shared()->setInterfaceOrientation(orientation, false);
-        camera = std::make_shared<MainViewController>();
-        root = std::make_shared<app::SuperViewController>(camera);
-        window = ui::Window::make(ui::Screen::main()->bounds());
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        window->layoutIfNeededForDisplay();
-        ui::Application::shared()->launch();
-        for (int round = 0; round < 2; ++round) {
-            MainViewControllerPeer::sessionQueue(*camera)->wait();
-            dispatch::Clock::advance(0);
-        }
+        auto shell = test_support::LaunchedCameraShell::launch("phone-notched", orientation);
+        camera = shell.camera;
+        root = shell.root;
+        window = shell.window;
         dispatch::Clock::advance(0.6);
         camera->showMagnifier();
         dispatch::Clock::advance(1);

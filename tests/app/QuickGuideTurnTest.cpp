@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/app/support/LaunchedCameraShell.h"
 #include "tests/support/MainViewControllerPeer.h"
 
 #include <gtest/gtest.h>
@@ -99,26 +100,12 @@ protected:
     // The camera on the tablet held in `orientation`, with only this guide unseen; the guide opened
     // and moved to step 2 with every caption and line in.
     void openAtStepTwo(const Guide& guide, Orientation orientation) {
-        capture::Authorization::reset();
-        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
         for (const auto& each : kGuides) defaults::UserDefaults::standard()->set(foundation::Value(true), each.visitedKey);
         defaults::UserDefaults::standard()->removeObject(guide.visitedKey);
-        ui::Application::resetShared();
-        ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("tablet")));
-        capture::Device::resetAll();
-        ui::Application::shared()->setInterfaceOrientation(orientation, false);
-        camera = std::make_shared<MainViewController>();
-        root = std::make_shared<app::SuperViewController>(camera);
-        window = ui::Window::make(ui::Screen::main()->bounds());
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        window->layoutIfNeededForDisplay();
-        ui::Application::shared()->launch();
-        for (int round = 0; round < 2; ++round) {
-            MainViewControllerPeer::sessionQueue(*camera)->wait();
-            dispatch::Clock::advance(0);
-        }
+        auto shell = test_support::LaunchedCameraShell::launch("tablet", orientation);
+        camera = shell.camera;
+        root = shell.root;
+        window = shell.window;
         dispatch::Clock::advance(0.6);
         if (guide.button) {
             camera->controlCenterButtonPressed(camera.get()->*guide.button);
