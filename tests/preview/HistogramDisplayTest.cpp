@@ -17,6 +17,8 @@
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -385,4 +387,45 @@ TEST_F(HistogramDisplayTest, AViewReleasedWithACountOnItsWayIsLeftAlone) {
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(reports->calls, (std::vector<std::string>{"pause"}));
 }
+}  // namespace histogram_display_tests
+
+namespace histogram_display_tests {
+
+// The refresh period by the device: a phone by its largest safe-area inset (38 points or more is
+// fast), a tablet by its inset (24 or more) or else by its screen's shorter side (834 points).
+TEST(HistogramPeriodTest, TheRefreshPeriodFollowsTheDevicesInsetsAndScreen) {
+    struct Case {
+        const char* name;
+        const char* profile;
+        double largestInset;
+        gfx::Size screen;
+        double period;
+    };
+    const Case cases[] = {
+        {"phone, 47-point inset", "phone-notched", 47, {390, 844}, 0.3},
+        {"phone, 38-point inset", "phone-notched", 38, {390, 844}, 0.3},
+        {"phone, 37-point inset", "phone-notched", 37, {390, 844}, 0.5},
+        {"phone, 20-point inset", "phone-classic", 20, {414, 736}, 0.5},
+        {"tablet, 24-point inset", "tablet", 24, {1024, 1366}, 0.3},
+        {"tablet, 834 wide", "tablet", 20, {834, 1194}, 0.3},
+        {"tablet, 834 wide on its side", "tablet", 20, {1194, 834}, 0.3},
+        {"tablet, 820 wide", "tablet", 20, {820, 1180}, 0.5},
+        {"tablet, 1024 wide", "tablet", 20, {1024, 1366}, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto profile = *device::DeviceProfile::load(c.profile);
+        profile.screenSize = c.screen;
+        for (auto& insets : profile.safeAreaInsetsByOrientation) insets = {0, 0, c.largestInset / 2, 0};
+        profile.safeAreaInsetsByOrientation[0] = {c.largestInset / 2, 0, c.largestInset, 0};
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(profile));
+        const auto window = ui::Window::make(gfx::Rect{0, 0, c.screen.width, c.screen.height});
+        window->makeKeyAndVisible();
+        EXPECT_DOUBLE_EQ(defaultHistogramTimerDuration(), c.period);
+        EXPECT_DOUBLE_EQ(HistogramDisplay(gfx::Rect{0, 0, 100, 40}).histogramTimerDuration, c.period);
+        window->setHidden(true);
+    }
+    ui::Screen::configure(nullptr);
+}
+
 }  // namespace histogram_display_tests
