@@ -387,5 +387,50 @@ TEST_F(OverlaysTest, ALevelGuideScalingOutLeavesTheGuideChosenAgainMeanwhileRunn
     EXPECT_EQ(MainViewControllerPeer::levelGuide(*camera).motionManager, motion) << "the old guide's end leaves the new guide's motion alone";
 }
 
+// Once open, the gray-card window breathes out to a square half the preview's width plus 8 points,
+// centred on the picture grown by 2 points a side (the container on a phone, the whole view on a
+// tablet), its edge turning pale white, for 1.5 s each way without end.
+TEST_F(OverlaysTest, TheGrayCardWindowBreathesToASquareCentredOnTheGrownPicture) {
+    for (const char* profile : {"phone-notched", "tablet"}) {
+        SCOPED_TRACE(profile);
+        build(profile);
+        camera->presentManualWhiteBalanceOverlay();
+        const auto overlay = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
+        ASSERT_NE(overlay, nullptr);
+        dispatch::Clock::advance(0.7);
+        std::shared_ptr<const layers::AnimationGroup> breath;
+        for (const auto& key : overlay->animationKeys())
+            if (const auto g = std::dynamic_pointer_cast<const layers::AnimationGroup>(overlay->animationForKey(key));
+                g && std::isinf(g->repeatCount))
+                breath = g;
+        ASSERT_TRUE(breath);
+        EXPECT_DOUBLE_EQ(breath->duration, 1.5);
+        EXPECT_TRUE(breath->autoreverses);
+        EXPECT_EQ(breath->timingFunction, layers::MediaTimingFunction(1, 0, 1, 1));
+        EXPECT_TRUE(breath->delegate.expired());
+        ASSERT_EQ(breath->animations.size(), 2u);
+        const auto edge = std::dynamic_pointer_cast<const layers::BasicAnimation>(breath->animations[0]);
+        const auto shape = std::dynamic_pointer_cast<const layers::BasicAnimation>(breath->animations[1]);
+        ASSERT_TRUE(edge && shape);
+        EXPECT_EQ(edge->keyPath, "strokeColor");
+        EXPECT_EQ(edge->toValue, layers::AnimationValue(gfx::Color::fromWhite(1, 0.5)));
+        EXPECT_EQ(shape->keyPath, "path");
+
+        const bool phone = std::string(profile) == "phone-notched";
+        const gfx::Rect b = phone ? camera->previewContainerView->bounds() : camera->view()->bounds();
+        const gfx::Rect grown{b.origin.x - 2, b.origin.y - 2, b.size.width + 4, b.size.height + 4};
+        const double w = camera->previewView->bounds().size.width;
+        const double side = w / 2 + 8;
+        gfx::Path target = gfx::Path::roundedRect({grown.midX() - (w / 4 + 4), grown.midY() - (w / 4 + 4), side, side},
+                                                  side / 5 + 4);
+        target.append(gfx::Path::rect({-1, -1, grown.size.width + 2, grown.size.height + 2}));
+        target.usesEvenOddFillRule = true;
+        EXPECT_EQ(shape->toValue, layers::AnimationValue(target));
+        camera.reset();
+        harness.reset();
+        capture::Device::resetAll();
+    }
+}
+
 }  // namespace
 }  // namespace overlays_tests
