@@ -129,6 +129,34 @@ TEST_F(LensPickerRowsTest, TheStepBackWrapsToTheLastRowBeforeTheFrontCamera) {
     EXPECT_TRUE(owner->switched.empty());
 }
 
+// With two rows the step back toggles between them and tells the owner each time; with one it
+// does nothing at all.
+TEST_F(LensPickerRowsTest, TheStepBackTogglesTwoRowsAndLeavesOneAlone) {
+    useCamerasWithout({});
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    const auto picker = CameraPicker::make(false);
+    picker->setFrame({0, 0, 100, 100});
+    window->addSubview(picker);
+    const auto owner = std::make_shared<Owner>();
+    picker->setDelegate(owner);
+
+    picker->updateCameraList("builtInDualCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 2u);
+    ASSERT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 0);
+    picker->selectPreviousCamera();
+    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 1);
+    picker->selectPreviousCamera();
+    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 0);
+    EXPECT_EQ(owner->switched, (std::vector<T>{T::cameraChangeButtonDualWideSmall, T::cameraChangeButtonDualSmall}));
+
+    owner->switched.clear();
+    picker->updateCameraList("builtInTripleCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 1u);
+    picker->selectPreviousCamera();
+    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 0);
+    EXPECT_TRUE(owner->switched.empty());
+}
+
 // The camera in use brings the wheel in line: a lens that has its row is selected and nothing else
 // changes; a virtual device's camera gets its own rows; a lens again the standard list.
 TEST_F(LensPickerRowsTest, TheCameraInUseSelectsItsRowOrBuildsItsList) {
