@@ -320,6 +320,24 @@ TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationPanelKeepsThePopupUnt
     EXPECT_TRUE(camera->controlCenterView->isUserInteractionEnabled());
 }
 
+// Once the camera-information panel has arrived, showing the camera profiles is offered as a
+// voice shortcut, found by its title and by its keywords.
+TEST_F(ControlCenterPopupHandlingTest, TheArrivedCameraInformationPanelOffersTheCameraProfilesShortcut) {
+    ui::UserActivity::resetDonations();
+    openFlashPopup();
+    MainViewControllerPeer::controlCenterPopup(*camera)->showCameraInfo();
+    EXPECT_FALSE(ui::UserActivity::current()) << "nothing before the panel has arrived";
+    dispatch::Clock::advance(1.0);
+    const auto donated = ui::UserActivity::current();
+    ASSERT_TRUE(donated);
+    EXPECT_EQ(donated->activityType, "com.zulk.orvela.showCameraProfiles");
+    EXPECT_EQ(donated->title, "Camera Profiles");
+    EXPECT_EQ(donated->keywords,
+              (std::vector<std::string>{"cameras", "camera profiles", "aperture", "focal", "macro"}));
+    EXPECT_TRUE(donated->isEligibleForSearch);
+    EXPECT_TRUE(donated->isEligibleForPrediction);
+}
+
 // Going to the background takes the popup away at once, even with the camera-information panel
 // up, which otherwise keeps it until the panel closes itself.
 TEST_F(ControlCenterPopupHandlingTest, TheBackgroundRemovesThePopupEvenWithTheCameraInformationUp) {
