@@ -66,6 +66,36 @@ TEST_F(CameraPermissionsDeniedVCTest, IconTextsAndButtonStandInAColumn) {
     EXPECT_EQ(screen->view()->maximumContentSizeCategory(), ui::ContentSizeCategory::extraExtraExtraLarge);
 }
 
+// Long texts: the title keeps to one line within 304 points by shrinking, to no less than half its
+// size; the message wraps within 304; the button never grows past 300. Text sizes are held between
+// small and extra-extra-extra-large.
+TEST_F(CameraPermissionsDeniedVCTest, LongTextsKeepToTheirWidthsAndTheTitleToOneLine) {
+    const auto plain = std::make_shared<CameraPermissionsDeniedVC>("Camera Access Denied", "Short.", "PRIVACY SETTINGS");
+    show(plain);
+    const double oneLine = plain->titleLabel()->frame().height();
+
+    const std::string longTitle = "Camera Access Denied For This Application On This Device Until Changed";
+    const std::string longMessage =
+        "Orvela requires access to camera in order to take photos, and it cannot show the preview, take photos or "
+        "record anything until the access is given again in the settings of the device.";
+    const auto screen = std::make_shared<CameraPermissionsDeniedVC>(
+        longTitle, longMessage, "PRIVACY SETTINGS FOR THE CAMERA OF THIS DEVICE AND ITS PHOTOS");
+    show(screen);
+    const auto title = screen->titleLabel()->frame(), message = screen->messageLabel()->frame(),
+               button = screen->systemPermissionButton()->frame();
+    EXPECT_LE(title.width(), 304);
+    EXPECT_DOUBLE_EQ(title.height(), oneLine) << "the title stays on one line";
+    EXPECT_EQ(screen->titleLabel()->numberOfLines(), 1);
+    EXPECT_TRUE(screen->titleLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_DOUBLE_EQ(screen->titleLabel()->minimumScaleFactor(), 0.5);
+    EXPECT_LE(message.width(), 304);
+    EXPECT_GT(message.height(), 3 * oneLine) << "the message takes the lines it needs";
+    EXPECT_LE(button.width(), 300);
+    EXPECT_DOUBLE_EQ(screen->view()->frame().width() / 2, button.midX());
+    EXPECT_EQ(screen->view()->minimumContentSizeCategory(), ui::ContentSizeCategory::small);
+    EXPECT_EQ(screen->view()->maximumContentSizeCategory(), ui::ContentSizeCategory::extraExtraExtraLarge);
+}
+
 TEST_F(CameraPermissionsDeniedVCTest, WithoutTextsTheLabelsStillHoldTheLayout) {
     const auto screen = std::make_shared<CameraPermissionsDeniedVC>();
     show(screen);
