@@ -356,6 +356,31 @@ TEST_F(ShutterButtonTest, ATriggerFlashesTheCentreAndDimsItUntilTheCaptureIsRead
     EXPECT_EQ(controller->calls, Calls{"capture"});
 }
 
+// A single shot let go outside the button asks for nothing and gives back what the press took:
+// the mark shows again, the centre springs back from 0.9 and the ring is the resting ring.
+TEST_F(ShutterButtonTest, ASingleShotLetGoOutsideRestoresTheMarkAndTheRing) {
+    mode(1);
+    press();
+    Clock::advance(0.2);
+    EXPECT_FLOAT_EQ(button->shotModeInfoLayer()->opacity(), 0) << "the press hides the mark";
+    release(kOutside);
+    const auto ring = std::dynamic_pointer_cast<layers::ShapeLayer>(button->layer()->sublayers().at(0));
+    const auto centre = button->layer()->sublayers().at(1);
+    ASSERT_TRUE(ring && centre);
+    const auto spring = std::dynamic_pointer_cast<const layers::BasicAnimation>(centre->animationForKey("transform.scale"));
+    ASSERT_TRUE(spring) << "the centre springs back";
+    EXPECT_EQ(spring->fromValue, layers::AnimationValue(0.9));
+    EXPECT_EQ(spring->toValue, layers::AnimationValue(1.0));
+    EXPECT_DOUBLE_EQ(spring->duration, 0.1);
+    Clock::advance(0.5);
+    EXPECT_TRUE(controller->calls.empty());
+    EXPECT_FLOAT_EQ(button->shotModeInfoLayer()->opacity(), 1);
+    EXPECT_EQ(ring->transform(), layers::Transform3D::identity());
+    EXPECT_EQ(ring->strokeColor(), gfx::Color::fromHSB(0.583, 0.1, 0.627, 1));
+    EXPECT_EQ(ring->lineWidth(), 2);
+    EXPECT_TRUE(button->enabled()) << "a trigger is taken again";
+}
+
 TEST_F(ShutterButtonTest, OnANotchedPhoneTheModeGoesToTheRightBadge) {
     controller->notched = true;
     button->shootingModeModel()->set(ShootingMode::livePhoto, true);
