@@ -224,6 +224,8 @@ void CameraRollVC::dragBegan() {
                               [button](bool) { button->setAlpha(0); });
         }
         page->view()->setUserInteractionEnabled(false);
+        // The metadata panel holds still too: one drag moves one thing.
+        pager->exifView()->panGestureRecognizer()->setEnabled(false);
     }
     std::weak_ptr<CameraRollVC> weak = std::static_pointer_cast<CameraRollVC>(sharedThis());
     std::weak_ptr<CameraRollPhotoPC> weakPager = pager;
@@ -344,7 +346,7 @@ void CameraRollVC::closeByDrag(double p, gfx::Point v) {
             }
             page->view()->setCenter(target);
         });
-            flight->setInterruptible(false);
+        flight->setInterruptible(false);
         flight->startAnimation();
     }
     dismissAnimator_->startAnimation();
@@ -366,6 +368,7 @@ void CameraRollVC::dismissAnimatorEnded(ui::ViewAnimatingPosition position) {
                                   [button] { button->setTransform(gfx::AffineTransform::identity()); });
             }
             page->view()->setUserInteractionEnabled(true);
+            pager->exifView()->panGestureRecognizer()->setEnabled(true);
         }
         if (pager) pager->view()->setBackgroundColor(gfx::Color::named("Background"));
         setHideStatusBar(false);

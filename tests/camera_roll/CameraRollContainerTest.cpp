@@ -20,6 +20,7 @@
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include "tests/support/GreyJpeg.h"
@@ -344,6 +345,50 @@ TEST_F(CameraRollContainerTest, ARefusedDeletionLeavesThePageAndLetsTheRollTurnA
     EXPECT_DOUBLE_EQ(shown->photoScrollView()->alpha(), 1);
 }
 
+// The close button acts only when the finger lifts over it; the status bar hides whenever the
+// navigation bar does; and a roll that has gone lets go of its controllers and its button.
+TEST_F(CameraRollContainerTest, TheCloseButtonActsOnlyWhenLetGoOverItAndTheClosedRollLetsGoOfItsStack) {
+    savePhoto();
+    const auto host = std::make_shared<ui::ViewController>();
+    window = ui::Window::make();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    const auto roll = std::make_shared<CameraRollVC>();
+    host->present(roll, false);
+    dispatch::Clock::advance(2);
+    ASSERT_EQ(roll->viewControllers().size(), 3u);
+    const auto button = roll->closeButton();
+    button->setHidden(false);
+    int presses = 0;
+    button->setDidPressCloseButton([&presses] { ++presses; });
+    const gfx::Point centre{18 + 28, 844 - 18 - 28};
+
+    auto touch = window->touchBegan(centre);
+    dispatch::Clock::advance(0.3);
+    EXPECT_DOUBLE_EQ(button->transform().a, 0.9) << "pressed, the button gives a little";
+    window->touchMoved({centre.x + 150, centre.y - 200}, touch);
+    window->touchEnded({centre.x + 150, centre.y - 200}, touch);
+    dispatch::Clock::advance(0.3);
+    EXPECT_EQ(presses, 0) << "slid off before lifting";
+    EXPECT_DOUBLE_EQ(button->transform().a, 1);
+    touch = window->touchBegan(centre);
+    window->touchEnded(centre, touch);
+    dispatch::Clock::advance(0.3);
+    EXPECT_EQ(presses, 1);
+
+    roll->setHideStatusBar(false);
+    EXPECT_FALSE(roll->prefersStatusBarHidden());
+    roll->setNavigationBarHidden(true, false);
+    EXPECT_TRUE(roll->prefersStatusBarHidden()) << "no status bar without the navigation bar";
+    roll->setNavigationBarHidden(false, false);
+
+    roll->dismiss(false);
+    dispatch::Clock::advance(1);
+    EXPECT_TRUE(roll->viewControllers().empty());
+    EXPECT_FALSE(button->superview());
+}
+
 }  // namespace camera_roll_container_tests
 
 namespace camera_roll_container_tests {
@@ -359,6 +404,8 @@ TEST_F(CameraRollContainerTest, ThePagesHoldStillWhileADragPullsThePhotoDownAndS
     ASSERT_TRUE(pager);
     const auto pages = pager->pageScrollView();
     ASSERT_TRUE(pages->isScrollEnabled());
+    const auto panelPan = pager->exifView()->panGestureRecognizer();
+    const bool panelPanBefore = panelPan->isEnabled();
     const auto page = roll->topPage();
     ASSERT_TRUE(page);
     const double before = page->view()->center().y;
@@ -369,11 +416,14 @@ TEST_F(CameraRollContainerTest, ThePagesHoldStillWhileADragPullsThePhotoDownAndS
     }
     ASSERT_GT(page->view()->center().y, before + 10) << "the photo follows the finger";
     EXPECT_FALSE(pages->isScrollEnabled()) << "while the drag runs";
+    EXPECT_FALSE(panelPan->isEnabled()) << "the metadata panel cannot be pulled while the photo is";
     dispatch::Clock::advance(0.5);  // the finger rests: a slow release that came only a little way
     window->touchEnded({195, 440}, touch);
     dispatch::Clock::advance(2);
     EXPECT_EQ(roll->topPager(), pager) << "the roll stays open";
     EXPECT_TRUE(pages->isScrollEnabled()) << "after the photo springs back";
+    EXPECT_TRUE(panelPan->isEnabled()) << "the metadata panel can be pulled again";
+    EXPECT_TRUE(panelPanBefore);
 }
 
 }  // namespace camera_roll_container_tests
