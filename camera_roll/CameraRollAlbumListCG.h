@@ -60,6 +60,7 @@ public:
     void showFolder(const std::string& title);
     void setPosterAlpha(double alpha);
     std::string albumName() const { return albumNameLabel_->text(); }
+    std::string albumItemCount() const { return albumItemCountLabel_->text(); }
 
     void prepareForReuse() override;
     void layoutSubviews() override;

@@ -4,6 +4,9 @@
 // empty album, an album of a small photo, an album whose photo cannot be decoded.
 #include "tests/support/RunMainUntil.h"
 #include "camera_roll/CameraRollAlbumListCG.h"
+#include "camera_roll/CameraRollGC.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
@@ -121,6 +124,66 @@ TEST_F(AlbumListLoadingTest, EveryAlbumShowsItsNameAndCountAndAPosterOnlyWhenItH
         EXPECT_EQ(cell->albumItemCount(), c.count);
         EXPECT_EQ(cell->hasPoster(), c.poster);
     }
+}
+
+
+// A folder shows its name over a count of one blank; choosing it opens a list of just its albums
+// and folders, titled with its name, and choosing an album there opens a grid of that album.
+TEST_F(AlbumListLoadingTest, AFolderOpensAListOfItsOwnAndAnAlbumInItAGridOfItsPhotos) {
+    const auto error = library->performChangesAndWait([] {
+        const auto folder = photos::AssetCollectionChangeRequest::creationRequestForCollectionList("Holidays");
+        const auto beach = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Beach", folder);
+        photos::AssetCollectionChangeRequest::creationRequestForCollectionList("Older", folder);
+        auto request = photos::AssetCreationRequest::creationRequestForAsset();
+        request->addResource(photos::ResourceType::photo, test_support::greyJpeg(24));
+        photos::AssetCollectionChangeRequest::addAssets(beach, {request->placeholderLocalIdentifier()});
+    });
+    ASSERT_FALSE(error) << error->what();
+    const auto navigation = std::make_shared<ui::NavigationController>(list);
+    window = ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    const auto view = list->collectionView();
+    view->setContentOffset({0, std::max(0.0, view->contentSize().height - view->bounds().size.height)});
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([] { return ui::ScreenStep::pendingCount() == 0; }));
+
+    const auto folderIn = [](CameraRollAlbumListCG& in, const std::string& name) -> std::optional<ui::IndexPath> {
+        for (const auto& cell : in.collectionView()->visibleCells()) {
+            const auto folder = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell);
+            if (folder && folder->albumName() == name) return in.collectionView()->indexPathForCell(*folder);
+        }
+        return std::nullopt;
+    };
+    const auto holidays = folderIn(*list, "Holidays");
+    ASSERT_TRUE(holidays);
+    const auto folderCell = std::dynamic_pointer_cast<CameraRollFolderCCell>(view->cellForItem(*holidays));
+    EXPECT_EQ(folderCell->albumItemCount(), " ");
+    list->didSelectItem(*view, *holidays);
+    dispatch::Clock::advance(1);
+    window->layoutIfNeeded();
+    const auto inner = std::dynamic_pointer_cast<CameraRollAlbumListCG>(navigation->topViewController());
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->title(), "Holidays");
+    EXPECT_EQ(inner->collectionView()->numberOfItems(0), 2) << "only the folder's album and folder";
+    ASSERT_TRUE(runUntil([] { return ui::ScreenStep::pendingCount() == 0; }));
+    EXPECT_TRUE(folderIn(*inner, "Older"));
+
+    std::shared_ptr<CameraRollAlbumListCCell> beach;
+    for (const auto& cell : inner->collectionView()->visibleCells())
+        if (auto album = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(cell); album && album->albumName() == "Beach") beach = album;
+    ASSERT_TRUE(beach);
+    EXPECT_EQ(beach->albumItemCount(), "1");
+    inner->didSelectItem(*inner->collectionView(), *inner->collectionView()->indexPathForCell(*beach));
+    dispatch::Clock::advance(1);
+    const auto grid = std::dynamic_pointer_cast<CameraRollGC>(navigation->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->title(), "Beach");
+    ASSERT_TRUE(grid->assetsFetchResults());
+    EXPECT_EQ(grid->assetsFetchResults()->count(), 1u);
+    ASSERT_TRUE(grid->assetCollection());
+    EXPECT_EQ(grid->assetCollection()->localizedTitle(), "Beach");
 }
 
 }  // namespace album_list_loading_tests
