@@ -11,6 +11,7 @@
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollStoryboard.h"
 #include "camera_roll/ExifButton.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -22,12 +23,14 @@
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/photos/AssetChangeRequest.h"
+#include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
@@ -622,6 +625,83 @@ TEST_F(PhotoGridTest, AChangeArrivingBeforeAPendingReloadIsLaidOutAddsUp) {
     EXPECT_EQ(grid->assetsFetchResults()->count(), 4u);
     EXPECT_EQ(view->numberOfItems(0), 4);
     EXPECT_EQ(view->visibleCells().size(), 4u);
+}
+
+// Items are square, three a row on a phone held upright, five on its side and on a tablet held
+// upright, seven on a tablet on its side; the bottom inset is the safe area's, never under 36 pt;
+// an empty album cannot be scrolled and its footer fills the view but for two bar heights.
+TEST_F(PhotoGridTest, ItemsPerRowFollowTheDeviceAndItsTurnAndAnEmptyAlbumHoldsStill) {
+    save({{ResourceType::photo, ""}});
+    struct Case {
+        const char* profile;
+        ui::InterfaceOrientation orientation;
+        int columns;
+    };
+    const Case cases[] = {
+        {"phone-notched", ui::InterfaceOrientation::portrait, 3},
+        {"phone-notched", ui::InterfaceOrientation::landscapeLeft, 5},
+        {"phone-classic", ui::InterfaceOrientation::portrait, 3},
+        {"tablet", ui::InterfaceOrientation::portrait, 5},
+        {"tablet", ui::InterfaceOrientation::landscapeLeft, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + std::to_string(static_cast<int>(c.orientation)));
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
+        ui::Screen::reset();
+        ui::Application::shared()->setInterfaceOrientation(c.orientation, false);
+        const auto grid = std::make_shared<CameraRollGC>();
+        const auto window = show(grid);
+        const auto view = grid->collectionView();
+        const double W = grid->view()->frame().size.width;
+        const auto size = grid->sizeForItem(*view, *grid->collectionViewLayout(), {0, 0});
+        ASSERT_TRUE(size);
+        // The phone upright loses a whole point per item, the others their share of the gaps.
+        const double expected = c.columns == 3 ? W / 3 - 1 : W / c.columns - (c.columns - 1.0) / c.columns;
+        EXPECT_NEAR(size->width, expected, 1e-9) << "W " << W;
+        EXPECT_EQ(size->width, size->height);
+        if (std::string(c.profile) == "phone-notched" && c.orientation == ui::InterfaceOrientation::portrait) {
+            EXPECT_EQ(size->width, 129);
+        }
+        const auto insets = grid->insetForSection(*view, *grid->collectionViewLayout(), 0);
+        ASSERT_TRUE(insets);
+        EXPECT_EQ(insets->top, 1);
+        EXPECT_EQ(insets->left, 0);
+        EXPECT_EQ(insets->bottom, std::max(36.0, grid->view()->safeAreaInsets().bottom));
+        EXPECT_GE(insets->bottom, 36);
+    }
+    ui::Application::resetShared();
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    ui::Screen::reset();
+
+    // An album with nothing in it, inside a navigation controller.
+    std::string albumId;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        albumId = AssetCollectionChangeRequest::creationRequestForAssetCollection("Empty");
+    }));
+    std::shared_ptr<const AssetCollection> empty;
+    const auto albums = library->fetchTopLevelUserCollections();
+    for (std::size_t i = 0; i < albums.count(); ++i)
+        if (auto a = std::dynamic_pointer_cast<const AssetCollection>(albums.at(i)); a && a->localizedTitle() == "Empty") empty = a;
+    ASSERT_TRUE(empty);
+    const auto grid = std::make_shared<CameraRollGC>();
+    grid->showAlbum(empty, library->fetchAssets(*empty));
+    const auto navigation = std::make_shared<ui::NavigationController>(grid);
+    auto window = ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(1);
+    const auto view = grid->collectionView();
+    view->layoutIfNeeded();
+    const auto footer = grid->referenceSizeForFooter(*view, *grid->collectionViewLayout(), 0);
+    ASSERT_TRUE(footer);
+    EXPECT_FALSE(view->isScrollEnabled()) << "nothing to scroll to";
+    EXPECT_EQ(footer->width, view->bounds().size.width);
+    EXPECT_EQ(footer->height, view->bounds().size.height - 2 * navigation->navigationBarHeight());
+    window.reset();
+    ui::Application::resetShared();
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
 }
 
 }  // namespace photo_grid_tests
