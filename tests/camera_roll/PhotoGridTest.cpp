@@ -110,6 +110,8 @@ TEST_F(PhotoGridTest, EachAssetGetsTheFirstBadgeItsTestMeets) {
         {"HEIC", {{ResourceType::photo, "public.heic"}}, CameraRollGBadge::heic},
         {"PNG", {{ResourceType::photo, "public.png"}}, CameraRollGBadge::png},
         {"TIFF", {{ResourceType::photo, "public.tiff"}}, CameraRollGBadge::tiff},
+        {"GIF", {{ResourceType::photo, "com.compuserve.gif"}}, CameraRollGBadge::gif},
+        {"camera RAW alone", {{ResourceType::photo, "public.camera-raw-image"}}, CameraRollGBadge::raw},
         {"DNG alone", {{ResourceType::photo, "com.adobe.raw-image"}}, CameraRollGBadge::raw},
         {"RAW+ (HEIC with a RAW beside it)",
          {{ResourceType::photo, "public.heic"}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}},
