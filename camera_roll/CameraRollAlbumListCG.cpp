@@ -22,8 +22,7 @@
 namespace camera_roll_album_list_cg {
 
 gfx::Font labelFont() {
-    const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
-    return ui::FontMetrics(ui::TextStyle::subheadline).scaledFont(base);
+    return gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
 }
 
 std::shared_ptr<ui::ImageView> posterView(bool bordered) {
@@ -42,7 +41,9 @@ std::shared_ptr<ui::ImageView> posterView(bool bordered) {
 
 std::shared_ptr<ui::Label> cellLabel(bool secondary) {
     const auto label = ui::Label::make();
-    label->setFont(labelFont());
+    // Scaled for the text size in force, and again whenever it changes.
+    label->setFont(labelFont(), ui::TextStyle::subheadline);
+    label->setAdjustsFontForContentSizeCategory(true);
     label->setTextColor(secondary ? gfx::Color::secondaryLabel() : gfx::Color::label());
     return label;
 }

@@ -58,11 +58,12 @@ void CameraRollGCell::prepareForReuse() {
 
 CameraRollGFooter::CameraRollGFooter() : line_(layers::Layer::make()), label_(ui::Label::make()) {
     const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 16).value_or(gfx::Font::systemFont(16));
-    label_->setFont(ui::FontMetrics(ui::TextStyle::footnote).scaledFont(base));
+    label_->setFont(base, ui::TextStyle::footnote);
+    label_->setAdjustsFontForContentSizeCategory(true);
     label_->setTextAlignment(gfx::TextAlignment::center);
     label_->setTextColor(gfx::Color::secondaryLabel());
     addSubview(label_);
-    line_->setBackgroundColor(gfx::Color::label().withAlphaComponent(0.3));
+    line_->setBackgroundColor(gfx::Color::tertiaryLabel());
     line_->setContentsScale(app::screenScale());
     layer()->addSublayer(line_);
 }
@@ -76,4 +77,10 @@ void CameraRollGFooter::layoutSubviews() {
     ui::CollectionReusableView::layoutSubviews();
     label_->setFrame(bounds());
     line_->setFrame({0, 0, bounds().size.width, 0.5});
+}
+
+void CameraRollGFooter::traitCollectionDidChange(const ui::TraitCollection& previous) {
+    ui::CollectionReusableView::traitCollectionDidChange(previous);
+    // The hairline's colour is set again so that it resolves for the new appearance.
+    if (previous.userInterfaceStyle != traitCollection().userInterfaceStyle) line_->setBackgroundColor(gfx::Color::tertiaryLabel());
 }

@@ -53,6 +53,7 @@ public:
     const std::shared_ptr<layers::Layer>& line() const { return line_; }
     void prepareForReuse() override;
     void layoutSubviews() override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
 private:
     const std::shared_ptr<layers::Layer> line_;

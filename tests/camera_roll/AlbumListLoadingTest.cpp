@@ -6,7 +6,10 @@
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "camera_roll/CameraRollGC.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
@@ -184,6 +187,28 @@ TEST_F(AlbumListLoadingTest, AFolderOpensAListOfItsOwnAndAnAlbumInItAGridOfItsPh
     EXPECT_EQ(grid->assetsFetchResults()->count(), 1u);
     ASSERT_TRUE(grid->assetCollection());
     EXPECT_EQ(grid->assetCollection()->localizedTitle(), "Beach");
+}
+
+// The album names and counts are drawn at the text size in force, and follow it when it changes
+// while the list is open.
+TEST_F(AlbumListLoadingTest, NamesAndCountsFollowTheTextSize) {
+    show();
+    ASSERT_TRUE(runUntil([] { return ui::ScreenStep::pendingCount() == 0; }));
+    const auto cells = albumCells();
+    ASSERT_FALSE(cells.empty());
+    const auto cell = cells.front();
+    std::vector<std::shared_ptr<ui::Label>> labels;
+    for (const auto& v : cell->contentView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(v)) labels.push_back(std::move(label));
+    ASSERT_EQ(labels.size(), 2u);
+    const double before = labels.front()->font().pointSize();
+    ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    window->updateTraits();
+    const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
+    for (const auto& label : labels) {
+        EXPECT_EQ(label->font(), ui::FontMetrics(ui::TextStyle::subheadline).scaledFont(base, cell->traitCollection()));
+        EXPECT_GT(label->font().pointSize(), before);
+    }
 }
 
 }  // namespace album_list_loading_tests

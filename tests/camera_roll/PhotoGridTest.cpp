@@ -29,6 +29,8 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TargetedPreview.h"
@@ -702,6 +704,37 @@ TEST_F(PhotoGridTest, ItemsPerRowFollowTheDeviceAndItsTurnAndAnEmptyAlbumHoldsSt
     EXPECT_EQ(footer->height, view->bounds().size.height - 2 * navigation->navigationBarHeight());
     window.reset();
     ui::Application::resetShared();
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
+}
+
+// The footer's counts are drawn at the text size in force and follow it when it changes; its
+// hairline is coloured again when the appearance turns.
+TEST_F(PhotoGridTest, TheFooterFollowsTheTextSizeAndTheAppearance) {
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    ui::Screen::reset();
+    const auto host = std::make_shared<ui::ViewController>();
+    auto window = ui::Window::make();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    const auto footer = std::make_shared<CameraRollGFooter>();
+    host->view()->addSubview(footer);
+    window->updateTraits();
+    const double before = footer->label()->font().pointSize();
+    ui::Screen::main()->setPreferredContentSizeCategory(ui::ContentSizeCategory::extraExtraLarge);
+    window->updateTraits();
+    const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 16).value_or(gfx::Font::systemFont(16));
+    EXPECT_EQ(footer->label()->font(), ui::FontMetrics(ui::TextStyle::footnote).scaledFont(base, footer->traitCollection()));
+    EXPECT_GT(footer->label()->font().pointSize(), before);
+    EXPECT_EQ(footer->line()->backgroundColor(), gfx::Color::tertiaryLabel());
+
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    window->updateTraits();
+    footer->line()->setBackgroundColor(gfx::Color::clear());
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    window->updateTraits();
+    EXPECT_EQ(footer->line()->backgroundColor(), gfx::Color::tertiaryLabel()) << "set again for the dark appearance";
+    window.reset();
     ui::Screen::configure(nullptr);
     ui::Screen::reset();
 }
