@@ -385,8 +385,20 @@ TEST_F(PhotoGridTest, ATapPushesThePagerAndOnlyRecentlyDeletedHidesItsTrash) {
         const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->delegate());
         ASSERT_TRUE(pager);
         EXPECT_FALSE(pager->isPeeking());
+        // The first page sets out from the cell, at the cell's height, over a clear pager.
+        dispatch::Clock::advance(0);
+        const auto page = pager->firstPage();
+        ASSERT_TRUE(page);
+        const auto start = page->view()->layer()->presentation();
+        const double s = cell->frame().size.height / grid->view()->bounds().size.height;
+        const auto centre = grid->collectionView()->convertPointTo(cell->center(), navigation->view().get());
+        EXPECT_NEAR(start->position().x, centre.x, 1);
+        EXPECT_NEAR(start->position().y, centre.y, 1);
+        EXPECT_NEAR(start->affineTransform().a, s, 0.01);
         dispatch::Clock::advance(2);
         EXPECT_EQ(navigation->topViewController(), pager);
+        EXPECT_EQ(page->view()->transform(), gfx::AffineTransform::identity());
+        EXPECT_EQ(pager->view()->backgroundColor(), gfx::Color::named("Background"));
         ASSERT_TRUE(pager->exifView()->isViewLoaded());
         EXPECT_EQ(pager->exifView()->deleteButton()->isHidden(), trashHidden);
         // The push, once done, shows the cell again.
