@@ -11,6 +11,7 @@
 #include "camera_roll/CameraRollPhotoVC.h"
 #include "camera_roll/CameraRollStoryboard.h"
 #include "camera_roll/ExifButton.h"
+#include "camera_roll/ExifViewVC.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/DeviceStorage.h"
 #include "platform/dispatch/Clock.h"
@@ -27,7 +28,9 @@
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Label.h"
@@ -87,6 +90,16 @@ protected:
         });
         EXPECT_FALSE(error) << (error ? error->what() : "");
         return *library->fetchAsset(id);
+    }
+    // Lets the library and the main queue work until the asset is a favourite (false after 20 s).
+    bool settleUntilFavourite(const std::string& id) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!library->fetchAsset(id)->isFavorite()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            library->performChangesAndWait([] {});
+            dispatch::RunLoop::main().runDue();
+        }
+        return true;
     }
     // The grid on screen, laid out.
     static std::shared_ptr<ui::Window> show(const std::shared_ptr<CameraRollGC>& grid) {
@@ -747,6 +760,43 @@ TEST_F(PhotoGridTest, TheFooterFollowsTheTextSizeAndTheAppearance) {
     window->updateTraits();
     EXPECT_EQ(footer->line()->backgroundColor(), gfx::Color::tertiaryLabel()) << "set again for the dark appearance";
     window.reset();
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
+}
+
+// The menu of a photo: Share, the outside editor only when it is there, Favorite or Unfavorite by
+// the photo's state, and Delete last, marked destructive; choosing Favorite turns the next menu's
+// item into Unfavorite.
+TEST_F(PhotoGridTest, TheMenuOffersTheEditorOnlyWhenThereAndFavoriteByThePhotosState) {
+    const auto asset = save({{ResourceType::photo, ""}});
+    ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched")));
+    ui::Screen::reset();
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto items = [&](const Asset& a) {
+        std::vector<std::pair<std::string, std::string>> out;
+        const auto built = grid->contextMenu(a, {0, 0});
+        for (const auto& child : built->children())
+            out.emplace_back(child->title(), child->image() ? child->image()->symbolName() : "");
+        return out;
+    };
+    using Items = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(items(asset), (Items{{"Share", "square.and.arrow.up"}, {"Favorite", "heart"}, {"Delete", "trash"}}));
+    const auto menu = grid->contextMenu(asset, {0, 0});
+    const auto remove = std::dynamic_pointer_cast<ui::Action>(menu->children().back());
+    ASSERT_TRUE(remove);
+    EXPECT_TRUE(remove->attributes().destructive);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::Action>(menu->children().front())->attributes().destructive);
+
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    const auto withEditor = items(asset);
+    ASSERT_EQ(withEditor.size(), 4u);
+    EXPECT_EQ(withEditor[1].first, "Open in Rederezo") << "second, after Share";
+
+    std::dynamic_pointer_cast<ui::Action>(menu->children()[1])->perform();
+    ASSERT_TRUE(settleUntilFavourite(asset.localIdentifier()));
+    const auto favourite = *library->fetchAsset(asset.localIdentifier());
+    EXPECT_EQ(items(favourite)[2], (std::pair<std::string, std::string>{"Unfavorite", "heart.slash"}));
     ui::Screen::configure(nullptr);
     ui::Screen::reset();
 }
