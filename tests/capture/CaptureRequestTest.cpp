@@ -314,6 +314,20 @@ TEST(CaptureRequestTest, ACancelledCountdownCapturesNothing) {
     EXPECT_TRUE(rig.assets().empty());
 }
 
+// Leaving the application during a countdown calls it off: no photo is taken behind the user's back.
+TEST(CaptureRequestTest, ResigningActiveCallsTheCountdownOff) {
+    CaptureRig rig(smallStillProfile(), storeMode(2));
+    auto& camera = rig.camera();
+    camera.shutterButton->triggerShutter();
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(camera.isSelfTimerLabelShown());
+    camera.applicationWillResignActive();
+    EXPECT_FALSE(camera.isSelfTimerLabelShown());
+    rig.settle(6);
+    EXPECT_EQ(rig.inFlight(), 0u);
+    EXPECT_TRUE(rig.assets().empty());
+}
+
 // A countdown started while the label of a cancelled one still fades: the fade's end removes only
 // its own label, and the new countdown keeps its label and its one clock.
 TEST(CaptureRequestTest, ACountdownStartedDuringACancelFadeKeepsItsLabel) {
