@@ -385,6 +385,24 @@ TEST_F(LifecycleHooksTest, BackInTheForegroundGeotaggingFollowsTheLocationPermis
     location::SimulatedLocationSource::shared().reset();
 }
 
+// Photo access granted in the system's settings while away: back in the foreground the camera-roll
+// button looks at the library again instead of keeping its empty grey face.
+TEST_F(LifecycleHooksTest, BackInTheForegroundTheCameraRollButtonLooksAtTheLibraryAgain) {
+    const auto library = photos::Library::shared();
+    const auto status = library->authorizationStatus();
+    const auto grey = gfx::Color::named("Grey");
+    ASSERT_TRUE(grey);
+    library->setAuthorizationStatus(photos::AuthorizationStatus::notDetermined);
+    camera->cameraRollButton->loadLastPhotoThumbnail();
+    ASSERT_EQ(camera->cameraRollButton->backgroundColor(), grey);
+    library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    camera->applicationWillEnterForeground();
+    EXPECT_EQ(camera->cameraRollButton->backgroundColor().value_or(gfx::Color::black()).alpha(), 0);
+    drainCameraQueues(*camera);
+    dispatch::Clock::advance(1.0);
+    library->setAuthorizationStatus(status);
+}
+
 TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     const auto settings = defaults::UserDefaults::standard();
     settings->set("orvela://burst", settings_key::externalRequestWhenActive);
