@@ -9,6 +9,8 @@
 #include "manual_screens/ISORulerBar.h"
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "camera_screen/ShootingModeModel.h"
 #include "support/CameraStartup.h"
 
 #include "common/AlertVC.h"
@@ -364,6 +366,40 @@ TEST_F(SessionEventsTest, TheFlashButtonFollowsTheFlashSceneOnlyInAutomaticFlash
         dispatch::Clock::advance(0);
         EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), c.expected);
     }
+}
+
+// The largest-photo badge dims while a custom exposure or a flash keeps the camera from its largest
+// photos: an exposure-mode report and a flash-scene report (in every flash mode) look again.
+TEST_F(SessionEventsTest, ExposureModeAndFlashSceneReportsRefreshTheLargestPhotoBadge) {
+    using Type = ControlCenterButtonType;
+    const auto indicator = MainViewControllerPeer::maxResIndicator(*camera);
+    ASSERT_TRUE(indicator);
+    MainViewControllerPeer::isUltraResolutionCapable(*camera) = true;
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
+    camera->shootingModeModel().set(ShootingMode::singleShot, false);
+    MainViewControllerPeer::flashModeButton(*camera)->setButtonType(Type::flashModeButtonOff);
+    camera->updateMaxResIndicator(false);
+    ASSERT_FLOAT_EQ(indicator->opacity(), 1.0f) << "the badge must be lit for this test";
+
+    // A custom exposure dims it, a return to automatic exposure lights it again.
+    configure([](capture::Device& d) {
+        d.setExposureModeCustom(capture::Device::exposureDurationCurrent(), capture::Device::isoCurrent);
+    });
+    dispatch::Clock::advance(1);
+    EXPECT_FLOAT_EQ(indicator->opacity(), 0.3f);
+    configure([](capture::Device& d) { d.setExposureMode(capture::ExposureMode::continuousAutoExposure); });
+    dispatch::Clock::advance(1);
+    EXPECT_FLOAT_EQ(indicator->opacity(), 1.0f);
+
+    // With the flash on (the button not retyped by the scene) the report still looks again.
+    MainViewControllerPeer::flashMode(*camera) = capture::FlashMode::on;
+    MainViewControllerPeer::flashModeButton(*camera)->setButtonType(Type::flashModeButtonOn);
+    capture::KeyValueChange change{"isFlashScene", std::nullopt, std::nullopt};
+    change.newValue = foundation::Value(false);
+    camera->flashSceneChanged(change);
+    dispatch::Clock::advance(1);
+    EXPECT_FLOAT_EQ(indicator->opacity(), 0.3f);
+    defaults::UserDefaults::standard()->removeObject("maxResolutionEnabled");
 }
 
 // ---- Exposure values ----------------------------------------------------------------------------
