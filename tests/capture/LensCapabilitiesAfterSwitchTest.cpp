@@ -6,6 +6,7 @@
 
 #include "common/AlertVC.h"
 #include "camera_screen/ControlCenterPopup.h"
+#include "camera_screen/MaxResIndicator.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/PhotoOutput.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include "tests/support/MainViewControllerPeer.h"
@@ -259,6 +261,34 @@ TEST_F(LensCapabilitiesAfterSwitchTest, AnOpenCameraInformationPageTakesTheRAWBa
         // No RAW at the second telephoto, whatever the camera offers.
         EXPECT_EQ(page->isRAWAvailable(), step.zoom != 2.0 && bayerOffered());
         EXPECT_EQ(page->isProRAWAvailable(), MainViewControllerPeer::photoOutput(*controller)->isProRAWSupported());
+    }
+}
+
+// The largest-photo badge follows the camera a switch lands on, fading over half a second.
+TEST_F(LensCapabilitiesAfterSwitchTest, TheLargestPhotoBadgeFollowsTheSwitchWithAFade) {
+    defaults::UserDefaults::standard()->set(foundation::Value(true), "maxResolutionEnabled");
+    start();
+    MainViewControllerPeer::isUltraResolutionCapable(*controller) = true;
+    auto& badge = MainViewControllerPeer::maxResIndicator(*controller);
+    if (!badge) badge = std::make_shared<MaxResIndicator>();
+    // Shown once before the switches (a layer made in this turn takes no fades).
+    dispatch::Clock::advance(0.1);
+    struct Step {
+        const char* camera;
+        double opacity;
+    };
+    for (const auto& step : {Step{"back-wide", 1.0}, Step{"back-ultra-wide", 0.0}, Step{"back-wide", 1.0}}) {
+        SCOPED_TRACE(step.camera);
+        // Whatever stood before, the switch sets it.
+        badge->setOpacity(0.5, false);
+        dispatch::Clock::advance(0.1);
+        switchTo(step.camera);
+        EXPECT_DOUBLE_EQ(badge->opacity(), step.opacity);
+        // Not at once: the half-second fade is still under way.
+        const double shown = badge->presentation()->opacity();
+        EXPECT_GT(std::abs(shown - step.opacity), 0.05);
+        dispatch::Clock::advance(1.0);
+        EXPECT_NEAR(badge->presentation()->opacity(), step.opacity, 0.01);
     }
 }
 
