@@ -9,6 +9,7 @@
 #include "support/CameraStartup.h"
 
 #include "camera_roll/CameraRollVC.h"
+#include "common/SettingsKey.h"
 #include "manual_screens/ExposureScreenVC.h"
 #include "platform/capture/Authorization.h"
 #include "platform/capture/Device.h"
@@ -190,6 +191,39 @@ TEST_F(CameraResetTest, OnlyAZoomAboveOneRamps) {
     reset();
     EXPECT_FALSE(device.isRampingVideoZoom());
     EXPECT_EQ(device.videoZoomFactor(), 1.0);
+}
+
+// The zoom comes back to 1 even on the second telephoto, whose factor the controller keeps: the
+// reset does not make it another camera.
+TEST_F(CameraResetTest, TheSecondTelephotoZoomsBackToOneAndStaysChosen) {
+    const auto wide = capture::Device::deviceWithUniqueID("back-wide");
+    ASSERT_NE(wide, nullptr);
+    controller->changeCamera(wide, wide->position(), 2.0);
+    for (int round = 0; round < 3; ++round) {
+        MainViewControllerPeer::sessionQueue(*controller)->wait();
+        dispatch::Clock::advance(0);
+    }
+    ASSERT_EQ(controller->videoDevice, wide);
+    ASSERT_EQ(MainViewControllerPeer::nativeZoomFactor(*controller), 2.0);
+    const auto stored = controller->settings->object(settings_key::nativeZoomFactor);
+
+    reset();
+    dispatch::Clock::advance(1.0);
+    EXPECT_EQ(wide->videoZoomFactor(), 1.0);
+    EXPECT_EQ(MainViewControllerPeer::nativeZoomFactor(*controller), 2.0);
+    EXPECT_EQ(controller->settings->object(settings_key::nativeZoomFactor), stored);
+}
+
+// Without a camera the reset touches nothing and leaves the screens alone.
+TEST_F(CameraResetTest, WithoutACameraNothingHappens) {
+    const auto device = controller->videoDevice;
+    manual(*device, [](capture::Device& d) { d.setVideoZoomFactor(3.0); });
+    controller->videoDevice.reset();
+    reset();
+    dispatch::Clock::advance(1.0);
+    EXPECT_FALSE(device->isRampingVideoZoom());
+    EXPECT_EQ(device->videoZoomFactor(), 3.0);
+    controller->videoDevice = device;
 }
 
 TEST_F(CameraResetTest, TheExposureScreenShowsNoBiasWithItsRulerInTheMiddle) {
