@@ -583,6 +583,16 @@ TEST_F(OutputReconfigurationTest, LeavingDepthWithItsPreviewUpTakesTheDepthOutpu
     EXPECT_EQ(output().isProRAWEnabled(), output().isProRAWSupported());
     EXPECT_TRUE(output().isDepthDataDeliveryEnabled());
     EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+    // The camera runs at the depth format's fastest rate again, not the depth preview's 20 fps.
+    {
+        const auto device = camera->videoDevice;
+        const auto depthFormat = device->activeDepthDataFormat();
+        ASSERT_TRUE(depthFormat);
+        ASSERT_FALSE(depthFormat->videoSupportedFrameRateRanges().empty());
+        const auto fastest = depthFormat->videoSupportedFrameRateRanges().front().minFrameDuration();
+        EXPECT_NE(fastest, capture::MediaTime(1, 20));
+        EXPECT_EQ(device->activeVideoMinFrameDuration(), fastest);
+    }
     dispatch::Clock::advance(0.1);
     EXPECT_NE(MainViewControllerPeer::previewBlurLayer(*camera), nullptr) << "still fading";
     dispatch::Clock::advance(0.2);
