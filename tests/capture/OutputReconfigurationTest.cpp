@@ -35,6 +35,9 @@
 #include "platform/ui/UserActivity.h"
 
 #include "preview/MetalObject.h"
+#include "platform/ui/View.h"
+#include "platform/capture/PreviewLayer.h"
+#include "preview/PreviewView.h"
 
 #include <gtest/gtest.h>
 
@@ -557,6 +560,17 @@ TEST_F(OutputReconfigurationTest, InDepthModeTheSettingsSheetRebuildsTheMatteAnd
     settle();
     EXPECT_NE(MainViewControllerPeer::depthDataOutput(*camera), nullptr);
     ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+    // Shown at once, the plain preview stopped under it; the depth maps flow, upright.
+    EXPECT_FALSE(MainViewControllerPeer::metalObject(*camera)->metalView->isHidden());
+    ASSERT_NE(camera->previewView->videoPreviewLayer()->connection(), nullptr);
+    EXPECT_FALSE(camera->previewView->videoPreviewLayer()->connection()->isEnabled());
+    {
+        const auto depthConnection =
+            MainViewControllerPeer::depthDataOutput(*camera)->connection(capture::MediaType::depthData);
+        ASSERT_NE(depthConnection, nullptr);
+        EXPECT_TRUE(depthConnection->isEnabled());
+        EXPECT_EQ(depthConnection->videoOrientation(), capture::VideoOrientation::portrait);
+    }
     EXPECT_THAT(camera->calls(), ElementsAre("setCameraPaused"));
     EXPECT_EQ(stops.load(), 0) << "the settings sheet's steps never stop the session";
     EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
