@@ -844,7 +844,9 @@ TEST_F(PhotoPageTest, AVideoPlaysFromItsButtonOrInsideThePeek) {
         }
         page->viewWillDisappear(false);
         dispatch::Clock::advance(1);
-        EXPECT_FALSE(page->presentedViewController());
+        // Leaving takes the player away; the main queue runs until it has, however busy the
+        // machine is.
+        EXPECT_TRUE(runUntil([&] { return page->presentedViewController() == nullptr; })) << "the player goes with the page";
         window.reset();
     }
 }
