@@ -85,16 +85,7 @@ protected:
         PhotoLibraryTest::TearDown();
     }
 
-    Asset save(const foundation::Bytes& still) {
-        std::string id;
-        const auto error = library->performChangesAndWait([&] {
-            auto request = AssetCreationRequest::creationRequestForAsset();
-            request->addResource(ResourceType::photo, still);
-            id = request->placeholderLocalIdentifier();
-        });
-        EXPECT_FALSE(error) << (error ? error->what() : "");
-        return *library->fetchAsset(id);
-    }
+    Asset save(const foundation::Bytes& still) { return saveStill(still); }
 
     static std::shared_ptr<CameraRollPhotoVC> showPage(const Asset& asset) {
         auto page = std::make_shared<CameraRollPhotoVC>(asset, 0, true);

@@ -75,16 +75,7 @@ namespace {
 
 class PhotoPageTest : public test_support::PhotoLibraryTest {
 protected:
-    Asset save(const foundation::Bytes& still) {
-        std::string id;
-        const auto error = library->performChangesAndWait([&] {
-            auto request = AssetCreationRequest::creationRequestForAsset();
-            request->addResource(ResourceType::photo, still);
-            id = request->placeholderLocalIdentifier();
-        });
-        EXPECT_FALSE(error) << (error ? error->what() : "");
-        return *library->fetchAsset(id);
-    }
+    Asset save(const foundation::Bytes& still) { return saveStill(still); }
 
     // A page laid out at phone size, its picture asked for as it appears.
     static std::shared_ptr<CameraRollPhotoVC> showPage(const Asset& asset) {

@@ -6,6 +6,7 @@
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UUID.h"
+#include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,18 @@ protected:
         device::DeviceStorage::setDataFolder({});
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
+    }
+
+    // A photo of one still saved to the library, as it reads back.
+    photos::Asset saveStill(const foundation::Bytes& still) {
+        std::string id;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = photos::AssetCreationRequest::creationRequestForAsset();
+            request->addResource(photos::ResourceType::photo, still);
+            id = request->placeholderLocalIdentifier();
+        });
+        EXPECT_FALSE(error) << (error ? error->what() : "");
+        return *library->fetchAsset(id);
     }
 
     std::filesystem::path root;
