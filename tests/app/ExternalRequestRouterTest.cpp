@@ -149,7 +149,7 @@ TEST_F(RouterTest, AModeChangeSetsTheKeptFormatAndModeStoresItAndGivesTouchesBac
 }
 
 // Single shot takes a kept 3 whenever the photo output offers a RAW file type, whatever kind of
-// RAW it offers: a virtual camera with Apple ProRAW on offers DNG files of processed RAW only.
+// RAW it offers: a virtual camera with ProRAW on offers DNG files of processed RAW only.
 TEST_F(RouterTest, SingleShotTakesAKeptThreeWhenTheOutputOffersAnyRAWFileType) {
     struct Case {
         const char* device;
@@ -182,7 +182,8 @@ TEST_F(RouterTest, SingleShotTakesAKeptThreeWhenTheOutputOffersAnyRAWFileType) {
         ASSERT_GE(acted.size(), 2u);
         EXPECT_EQ(acted[0], c.expected);
         EXPECT_EQ(acted[1], "shootingMode 1");
-        MainViewControllerPeer::photoOutput(*fresh.camera) = nullptr;
+        // The camera keeps the output it was given until it goes: work the request left on the
+        // session queue reads it there.
         fresh.advance(1);
         settings()->removeObject("fileFormatShootingMode4");
         settings()->removeObject("SettingsShootingModeNumber");
