@@ -1,6 +1,7 @@
 // The camera-roll button's picture of the newest photo: from what the library and the file keep
 // beside the photo, without decoding the photo itself, and made from the photo only when nothing
 // kept covers the button.
+#include "tests/support/OpaqueInk.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/CameraRollButtonDelegate.h"
 #include "platform/dispatch/Clock.h"
@@ -344,22 +345,11 @@ TEST(CameraRollBadge, TheNumberIsDrawnInOrangeCentred) {
     const auto picture = gfx::renderImage({20, 20}, 4, false, [&] { badge->drawInContext(*gfx::currentContext()); });
     const auto orange = gfx::Color::named("Orange");
     ASSERT_TRUE(orange);
-    int painted = 0;
-    double sumX = 0, sumY = 0;
-    for (int y = 0; y < picture.pixelHeight(); ++y)
-        for (int x = 0; x < picture.pixelWidth(); ++x) {
-            const auto px = picture.pixel(x, y);
-            if (px.a < 200) continue;
-            ++painted;
-            sumX += x + 0.5;
-            sumY += y + 0.5;
-            EXPECT_NEAR(px.r / 255.0, orange->red(), 0.05);
-            EXPECT_NEAR(px.g / 255.0, orange->green(), 0.05);
-            EXPECT_NEAR(px.b / 255.0, orange->blue(), 0.05);
-        }
-    ASSERT_GT(painted, 20) << "the digit is drawn";
-    EXPECT_NEAR(sumX / painted / 4, 10, 1.5);
-    EXPECT_NEAR(sumY / painted / 4, 10, 2);
+    const auto ink = test_support::OpaqueInk::of(picture, 4, *orange);
+    EXPECT_EQ(ink.offColour, 0);
+    ASSERT_GT(ink.painted, 20) << "the digit is drawn";
+    EXPECT_NEAR(ink.centreX, 10, 1.5);
+    EXPECT_NEAR(ink.centreY, 10, 2);
 }
 
 }  // namespace

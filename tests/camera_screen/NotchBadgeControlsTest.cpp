@@ -1,4 +1,5 @@
 // The notch badges' press and action, and the maximum-resolution badge's opacity and redraw.
+#include "tests/support/OpaqueInk.h"
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "platform/dispatch/Clock.h"
@@ -115,23 +116,12 @@ TEST(NotchBadgeControlsTest, TheResolutionBadgeDrawsFortyEightInOrangeCentred) {
     const auto picture = gfx::renderImage({24, 24}, 4, false, [&] { indicator->drawInContext(*gfx::currentContext()); });
     const auto orange = gfx::Color::named("Orange");
     ASSERT_TRUE(orange);
-    int painted = 0;
-    double sumX = 0, sumY = 0;
-    for (int y = 0; y < picture.pixelHeight(); ++y)
-        for (int x = 0; x < picture.pixelWidth(); ++x) {
-            const auto px = picture.pixel(x, y);
-            if (px.a < 200) continue;
-            ++painted;
-            sumX += x + 0.5;
-            sumY += y + 0.5;
-            // Opaque text pixels carry the orange (premultiplying aside).
-            EXPECT_NEAR(px.r / 255.0, orange->red(), 0.05);
-            EXPECT_NEAR(px.g / 255.0, orange->green(), 0.05);
-            EXPECT_NEAR(px.b / 255.0, orange->blue(), 0.05);
-        }
-    ASSERT_GT(painted, 40) << "two digits drawn";
-    EXPECT_NEAR(sumX / painted / 4, 11.5, 1.5) << "centred in the 23 points across";
-    EXPECT_NEAR(sumY / painted / 4, 12, 2) << "about the middle";
+    // Opaque text pixels carry the orange (premultiplying aside).
+    const auto ink = test_support::OpaqueInk::of(picture, 4, *orange);
+    EXPECT_EQ(ink.offColour, 0);
+    ASSERT_GT(ink.painted, 40) << "two digits drawn";
+    EXPECT_NEAR(ink.centreX, 11.5, 1.5) << "centred in the 23 points across";
+    EXPECT_NEAR(ink.centreY, 12, 2) << "about the middle";
 }
 
 // The press shrinks over a tenth of a second and the release or cancel springs back over three
