@@ -9,6 +9,7 @@
 #include "camera_screen/PreviewScreenButton.h"
 #include "common/OrientationMapping.h"
 #include "common/SettingsKey.h"
+#include "manual_screens/ScreenPulse.h"
 #include "onboarding/CustomTip.h"
 #include "onboarding/FirstLaunchTimeStamp.h"
 #include "platform/capture/Device.h"
@@ -219,6 +220,7 @@ void ExposureScreenVC::animationDidStart(const layers::Animation&) {}
 
 void ExposureScreenVC::animationDidStop(const layers::Animation& animation, bool) {
     if (!isInWindow()) return;
+    manual_screens::removePulseLayer(animation);
     const auto id = animation.value(exposure_screen_vc_tap_points::kAnimationIdKey).stringValue();
     if (id && *id == exposure_screen_vc_tap_points::kPointsRemovalId) removeTapToExposeLayers();
 }

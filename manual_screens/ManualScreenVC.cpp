@@ -269,27 +269,7 @@ void ManualScreenVC::showPulse(gfx::Point point) {
 }
 
 void ManualScreenVC::showFadingPulse(ui::View& host, gfx::Point point) {
-    auto pulse = std::make_shared<layers::Layer>();
-    pulse->setFrame({point.x - 10, point.y - 10, 20, 20});
-    pulse->setBackgroundColor(gfx::Color::named("White").value_or(gfx::Color::white()));
-    pulse->setCornerRadius(10);
-    host.layer()->insertSublayer(pulse, 0);
-    auto grow = layers::BasicAnimation::make("transform.scale");
-    grow->fromValue = 1.0;
-    grow->toValue = 50.0;
-    auto fade = layers::BasicAnimation::make("opacity");
-    fade->fromValue = 0.6;
-    fade->toValue = 0.0;
-    auto group = layers::AnimationGroup::make();
-    group->animations = {grow, fade};
-    group->duration = 0.5;
-    group->timingFunction = layers::MediaTimingFunction::easeIn();
-    pulse->add(group, "PulseAnimation");
-    pulse->setOpacity(0);
-    const std::weak_ptr<layers::Layer> weakPulse = pulse;
-    dispatch::Queue::main()->after(0.5, [weakPulse] {
-        if (const auto shown = weakPulse.lock()) shown->removeFromSuperlayer();
-    });
+    manual_screens::showPulse(host, point, std::static_pointer_cast<layers::AnimationDelegate>(selfAs<ManualScreenVC>()));
 }
 
 void ManualScreenVC::animationDidStop(const layers::Animation& animation, bool) {

@@ -195,8 +195,9 @@ protected:
     static std::shared_ptr<layers::GradientLayer> fadeMask(gfx::Rect frame, bool vertical);
     // The white pulse where a long press reset the screen's values.
     void showPulse(gfx::Point point);
-    // The same pulse at the lowest layer of `host`, taken away after its half second.
-    static void showFadingPulse(ui::View& host, gfx::Point point);
+    // The same pulse at the lowest layer of `host`, taken away when its animation tells this screen
+    // it stopped.
+    void showFadingPulse(ui::View& host, gfx::Point point);
 
     // ---- Ruler physics ----
     // A ruler dragged to `position` past an end of [low, high] stays at the end plus the square

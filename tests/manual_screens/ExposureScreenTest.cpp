@@ -24,7 +24,14 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "manual_screens/QuickGuideHost.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/layers/SpringAnimation.h"
+#include "platform/layers/Transition.h"
+#include "platform/ui/UserActivity.h"
 #include "preview/HistogramDisplay.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -634,6 +641,271 @@ TEST_F(ExposureScreenTest, ACrownTurnMovesTheRulerAndLeavesTheColumnAsItWas) {
     EXPECT_NEAR(screen->adjusterView()->center().y, -0.5 * h, 1e-6);
     EXPECT_FLOAT_EQ(screen->exposureBias(), -8);
     EXPECT_TRUE(screen->adjusterContainerView()->isHidden());
+}
+
+}  // namespace exposure_screen_tests
+
+namespace exposure_screen_tests {
+namespace {
+
+using Curve = layers::MediaTimingFunction;
+
+// The animation a view animation left on `layer` under `key`: its length, its curve (none for a
+// spring) and a spring's damping ratio.
+struct Timing {
+    double duration = -1;
+    std::optional<Curve> curve;
+    std::optional<double> dampingRatio;
+    double initialVelocity = 0;
+};
+
+Timing timingOf(const std::shared_ptr<layers::Layer>& layer, const std::string& key) {
+    const auto animation = layer->animationForKey(key);
+    if (!animation) return {};
+    Timing t;
+    t.duration = animation->duration;
+    if (const auto spring = std::dynamic_pointer_cast<const layers::SpringAnimation>(animation)) {
+        t.dampingRatio = spring->damping / (2 * std::sqrt(spring->stiffness * spring->mass));
+        t.initialVelocity = spring->initialVelocity;
+    } else {
+        t.curve = animation->timingFunction;
+    }
+    return t;
+}
+
+void expectTiming(const std::shared_ptr<layers::Layer>& layer, const std::string& key, double duration, const Curve& curve) {
+    const auto t = timingOf(layer, key);
+    EXPECT_NEAR(t.duration, duration, 1e-9) << key;
+    EXPECT_EQ(t.curve, std::optional<Curve>(curve)) << key;
+}
+
+int countOf(const std::string& feedback) {
+    const auto all = ui::FeedbackLog::shared().descriptions();
+    return static_cast<int>(std::count(all.begin(), all.end(), feedback));
+}
+
+// The cube turn the sign takes while a finger is on the ruler, or none.
+std::shared_ptr<const layers::Transition> signTurn(const std::shared_ptr<layers::TextLayer>& sign) {
+    for (const auto& key : sign->animationKeys())
+        if (const auto turn = std::dynamic_pointer_cast<const layers::Transition>(sign->animationForKey(key))) return turn;
+    return nullptr;
+}
+
+std::string textIn(const std::shared_ptr<layers::TextLayer>& layer) {
+    return layer->attributedString() ? layer->attributedString()->string() : std::string();
+}
+
+}  // namespace
+
+// Two drags, one after the other: the device locked for each and unlocked at its end, the buttons
+// shrunk away in 0.2 s and back 0.75 s after the last release (a drag begun meanwhile keeps them
+// away), the ruler following the finger from where the pan began with its ticks drawn again at
+// each move, the sign turning over as a cube while the finger is on it, and the column's timings.
+TEST_F(ExposureScreenTest, TwoDragsLockMoveAndLetGoOnTheirTimings) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    ui::FeedbackLog::shared().clear();
+    camera->deviceCalls.clear();
+    const double middle = screen->columnHeight() / 2;
+    const auto ruler = screen->adjusterView();
+    const auto rulerLayer = std::static_pointer_cast<layers::ShapeLayer>(ruler->layer());
+    const auto column = screen->adjusterContainerView();
+    const auto lock = screen->lockUnlockButton();
+    testsupport::LogCapture::begin();
+    gfx::Point at{100, 300};
+    auto touch = window->touchBegan(at);
+    Clock::advance(1.0 / 60);
+    at.y += 12;
+    window->touchMoved(at, touch);
+    // Began: listening, locked, the column coming in, the buttons going, the ticks spread.
+    ASSERT_TRUE(screen->listenToScroll());
+    EXPECT_EQ(camera->deviceCalls, std::vector<std::string>{"lock"});
+    EXPECT_TRUE(ruler->doExpand);
+    EXPECT_FALSE(column->isHidden());
+    expectTiming(column->layer(), "opacity", 0.3, Curve::easeOut());
+    expectTiming(lock->layer(), "transform", 0.2, Curve::easeIn());
+    expectTiming(rulerLayer, "path", 0.2, Curve::easeInEaseOut());
+    EXPECT_DOUBLE_EQ(ruler->layer()->position().y, middle) << "the pan's beginning does not move the ruler";
+    const auto firstTicks = rulerLayer->path();
+    for (int i = 0; i < 3; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y += 10;
+        window->touchMoved(at, touch);
+    }
+    EXPECT_DOUBLE_EQ(ruler->layer()->position().y, middle + 30) << "from the translation the pan began with";
+    EXPECT_FALSE(rulerLayer->path() == firstTicks) << "the ticks follow the ruler";
+    EXPECT_EQ(textIn(screen->preLabel()), "+");
+    auto turn = signTurn(screen->preLabel());
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->type, layers::TransitionType::cube);
+    EXPECT_EQ(turn->subtype, layers::TransitionSubtype::fromBottom);
+    EXPECT_DOUBLE_EQ(turn->duration, 0.2);
+    EXPECT_EQ(camera->deviceCalls.size(), 4u) << "each move tells the device";
+    Clock::advance(0.35);
+    EXPECT_TRUE(lock->isHidden());
+    EXPECT_EQ(countOf("selection"), 1) << "the column is in";
+    Clock::advance(0.5);
+    window->touchEnded(at, touch);
+    // Ended slowly: the ticks settle over 0.5 s and the device is let go.
+    EXPECT_FALSE(ruler->doExpand);
+    EXPECT_FALSE(screen->listenToScroll());
+    EXPECT_EQ(camera->deviceCalls.back(), "unlock");
+    expectTiming(rulerLayer, "path", 0.5, Curve::easeOut());
+
+    // A second drag 0.3 s later, upwards past zero: the first drag's timer no longer runs.
+    Clock::advance(0.3);
+    camera->deviceCalls.clear();
+    touch = window->touchBegan(at);
+    Clock::advance(1.0 / 60);
+    at.y -= 12;
+    window->touchMoved(at, touch);
+    for (int i = 0; i < 2; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y -= 20;
+        window->touchMoved(at, touch);
+    }
+    EXPECT_DOUBLE_EQ(ruler->layer()->position().y, middle - 10);
+    EXPECT_EQ(textIn(screen->preLabel()), "-");
+    turn = signTurn(screen->preLabel());
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->subtype, layers::TransitionSubtype::fromTop);
+    Clock::advance(1);
+    EXPECT_TRUE(lock->isHidden()) << "the buttons stay away while the finger is down";
+    window->touchEnded(at, touch);
+    EXPECT_EQ(camera->deviceCalls.front(), "lock");
+    EXPECT_EQ(camera->deviceCalls.back(), "unlock");
+    Clock::advance(0.7);
+    EXPECT_TRUE(lock->isHidden());
+    Clock::advance(0.1);
+    EXPECT_FALSE(lock->isHidden()) << "0.75 s after the release";
+    expectTiming(lock->layer(), "transform", 0.2, Curve::easeOut());
+    Clock::advance(1);
+    EXPECT_FALSE(column->isHidden()) << "a bias is left";
+    const auto lines = testsupport::LogCapture::end();
+    EXPECT_NE(lines.find("moveBiasAdjusterIn\n"), std::string::npos);
+}
+
+// A slow release beyond an end slides the ruler back to that end in 0.2 s, eased out at the top
+// and in at the bottom; the bias stays at the limit and the device is let go.
+TEST_F(ExposureScreenTest, ARulerLetGoBeyondAnEndSlidesBackToIt) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    const double h = screen->columnHeight();
+    const struct {
+        double from, dy, end;
+        float bias;
+        Curve curve;
+    } cases[] = {
+        {650, -400, -0.5 * h, -8, Curve::easeOut()},
+        {100, 400, 1.5 * h, 8, Curve::easeIn()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dy);
+        screen->resetBias(false);
+        Clock::advance(1);
+        camera->deviceCalls.clear();
+        drag({100, c.from}, c.dy);
+        ASSERT_TRUE(c.dy < 0 ? screen->adjusterView()->layer()->position().y < c.end
+                             : screen->adjusterView()->layer()->position().y > c.end);
+        Clock::advance(0.5);
+        window->touchEnded({100, c.from + c.dy}, held);
+        expectTiming(screen->adjusterView()->layer(), "position", 0.2, c.curve);
+        EXPECT_EQ(camera->deviceCalls.back(), "unlock");
+        Clock::advance(0.3);
+        EXPECT_DOUBLE_EQ(screen->adjusterView()->layer()->position().y, c.end);
+        EXPECT_FLOAT_EQ(screen->exposureBias(), c.bias);
+        Clock::advance(2);
+    }
+}
+
+// The column moving in and out by itself: its trace lines, its timings, the knock at each end, no
+// second move-in while it is shown, and "DOUBLE CHECK 2" for a move-out of a column already away.
+TEST_F(ExposureScreenTest, TheColumnMovesInAndOutWithItsTracesTimingsAndKnocks) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    const auto column = screen->adjusterContainerView();
+    ASSERT_TRUE(column->isHidden());
+    ui::FeedbackLog::shared().clear();
+    testsupport::LogCapture::begin();
+    screen->moveBiasAdjusterOut();
+    EXPECT_EQ(testsupport::LogCapture::end(), "moveBiasAdjusterOut\nDOUBLE CHECK 2\n");
+    EXPECT_FALSE(column->layer()->animationForKey("opacity"));
+
+    testsupport::LogCapture::begin();
+    screen->moveBiasAdjusterIn();
+    EXPECT_EQ(testsupport::LogCapture::end(), "moveBiasAdjusterIn\n");
+    EXPECT_FALSE(column->isHidden());
+    expectTiming(column->layer(), "opacity", 0.3, Curve::easeOut());
+    Clock::advance(0.4);
+    EXPECT_EQ(column->alpha(), 1);
+    EXPECT_TRUE(column->transform().isIdentity());
+    EXPECT_EQ(countOf("selection"), 1);
+    screen->moveBiasAdjusterIn();
+    EXPECT_FALSE(column->layer()->animationForKey("opacity")) << "already in";
+
+    testsupport::LogCapture::begin();
+    screen->moveBiasAdjusterOut();
+    EXPECT_EQ(testsupport::LogCapture::end(), "moveBiasAdjusterOut\n");
+    expectTiming(column->layer(), "opacity", 0.3, Curve::easeIn());
+    EXPECT_FALSE(column->isHidden()) << "hidden only once it has faded";
+    Clock::advance(0.4);
+    EXPECT_TRUE(column->isHidden());
+    EXPECT_EQ(column->alpha(), 0);
+    EXPECT_NEAR(column->transform().a, 0.8, 1e-9);
+    EXPECT_EQ(countOf("selection"), 2);
+}
+
+// A long press away from any point: the bias back to zero, a success knock, the camera's reset,
+// the reset offered as a shortcut, and the white pulse under everything, drawn at the fast rate
+// and gone when its animation tells the screen it stopped.
+TEST_F(ExposureScreenTest, ALongPressResetsTheBiasWithAPulseThatGoesWhenItsAnimationStops) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    screen->adjustBias(0.5);
+    Clock::advance(1);
+    ASSERT_NE(screen->exposureBias(), 0);
+    ui::FeedbackLog::shared().clear();
+    const auto touch = window->touchBegan({200, 300});
+    Clock::advance(0.6);
+    EXPECT_EQ(screen->exposureBias(), 0);
+    EXPECT_EQ(countOf("notification success"), 1);
+    const auto activity = screen->view()->userActivity();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->activityType, "com.zulk.orvela.resetExposure");
+    EXPECT_EQ(activity->title, "Reset Exposure");
+    const auto pulse = screen->view()->layer()->sublayers().front();
+    expectRect(pulse->frame(), {190, 290, 20, 20});
+    EXPECT_DOUBLE_EQ(pulse->cornerRadius(), 10);
+    EXPECT_EQ(pulse->backgroundColor(), gfx::Color::named("White").value());
+    EXPECT_EQ(pulse->opacity(), 0);
+    const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(pulse->animationForKey("PulseAnimation"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->duration, 0.5);
+    EXPECT_EQ(group->timingFunction, std::optional<Curve>(Curve::easeIn()));
+    EXPECT_EQ(group->value("id").stringValue(), std::optional<std::string>("PulseAnimation"));
+    EXPECT_EQ(group->object<layers::Layer>("animationLayer"), pulse);
+    const layers::FrameRateRange fast{80, 120, 120};
+    EXPECT_EQ(group->preferredFrameRateRange, fast);
+    ASSERT_EQ(group->animations.size(), 2u);
+    EXPECT_EQ(group->animations[0]->preferredFrameRateRange, fast);
+    const auto grow = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[0]);
+    const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[1]);
+    ASSERT_TRUE(grow && fade);
+    EXPECT_EQ(grow->keyPath, "transform.scale");
+    EXPECT_EQ(fade->keyPath, "opacity");
+    EXPECT_EQ(grow->toValue, layers::AnimationValue(50.0));
+    EXPECT_EQ(fade->fromValue, layers::AnimationValue(0.6));
+    Clock::advance(0.6);
+    EXPECT_FALSE(pulse->superlayer()) << "gone when the group stops";
+    window->touchEnded({200, 300}, touch);
 }
 
 }  // namespace exposure_screen_tests
