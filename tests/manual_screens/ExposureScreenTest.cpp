@@ -555,6 +555,14 @@ TEST_F(ExposureScreenTest, EachExposureModeSetsTheLockTheColoursTheReadOutAndWha
         EXPECT_EQ(readOut.isHighlighted, c.custom);
         ASSERT_TRUE(readOut.label1 && readOut.label1->attributedString());
         EXPECT_EQ(readOut.label1->attributedString()->attributesAt(0).foregroundColor, value);
+        // The pointer is red whatever the mode; the zero dot takes the value's colour and the
+        // read-out's units the unit's.
+        EXPECT_EQ(screen->mainLabel()->superlayer()->sublayers().front()->backgroundColor(), gfx::Color::named("Red").value());
+        EXPECT_EQ(screen->adjusterView()->layer()->sublayers().back()->backgroundColor(), value);
+        for (const auto& label : {readOut.unitLabel1, readOut.unitLabel2}) {
+            ASSERT_TRUE(label && label->attributedString());
+            EXPECT_EQ(label->attributedString()->attributesAt(0).foregroundColor, unit);
+        }
         if (c.custom) {
             EXPECT_FALSE(screen->adjusterBarContainerView2()->isHidden());
             EXPECT_EQ(screen->adjusterBarContainerView2()->alpha(), 1);
@@ -906,6 +914,153 @@ TEST_F(ExposureScreenTest, ALongPressResetsTheBiasWithAPulseThatGoesWhenItsAnima
     Clock::advance(0.6);
     EXPECT_FALSE(pulse->superlayer()) << "gone when the group stops";
     window->touchEnded({200, 300}, touch);
+}
+
+}  // namespace exposure_screen_tests
+
+namespace exposure_screen_tests {
+namespace {
+
+// A camera screen that can always show a guide, noting which.
+class GuideHost : public ui::ViewController, public QuickGuideHost {
+public:
+    bool canShowQuickGuide(int) override { return true; }
+    void showQuickGuide(int screenNumber) override { shown.push_back(screenNumber); }
+    std::vector<int> shown;
+};
+
+}  // namespace
+
+// The screen as loaded: a clipping view whose margins ignore the safe area, a clear gesture
+// surface over all of it, a clear column, left-aligned texts, a white zero dot at the screen's
+// scale, and its three icon buttons unlit on their normal background with the screen as their
+// delegate.
+TEST_F(ExposureScreenTest, AsLoadedItsSurfacesAreClearAndItsButtonsUnlitAndItsOwn) {
+    use("phone-classic");
+    make(false);
+    show();
+    const auto root = screen->view();
+    EXPECT_TRUE(root->clipsToBounds());
+    EXPECT_FALSE(root->insetsLayoutMarginsFromSafeArea());
+    const auto surface = root->subviews().front();
+    EXPECT_EQ(surface->frame(), root->bounds());
+    EXPECT_EQ(surface->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_EQ(surface->gestureRecognizers().size(), 4u);
+    EXPECT_EQ(screen->adjusterContainerView()->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    for (const auto& text : {screen->preLabel(), screen->mainLabel(), screen->postLabel()})
+        EXPECT_EQ(text->alignmentMode(), layers::TextLayerAlignment::left);
+    const auto dot = screen->adjusterView()->layer()->sublayers().back();
+    EXPECT_EQ(dot->backgroundColor(), gfx::Color::named("White").value());
+    EXPECT_DOUBLE_EQ(dot->contentsScale(), ui::Screen::main()->scale());
+    const auto normal = PreviewScreenButton::make();
+    normal->setNormalBackground();
+    for (const auto& button : {screen->lockUnlockButton(), screen->highlightAlertButton(), screen->histogramButton()}) {
+        EXPECT_FALSE(button->isHighlighted);
+        EXPECT_EQ(button->layer()->backgroundColor(), normal->layer()->backgroundColor());
+    }
+    EXPECT_EQ(screen->isoDurationButton()->superview()->superview(), root) << "in its stack";
+    for (const auto& button : {screen->isoDurationButton(), screen->lockUnlockButton(), screen->highlightAlertButton(), screen->histogramButton()})
+        EXPECT_EQ(button->delegate.lock().get(), static_cast<PreviewScreenButtonDelegate*>(screen.get()));
+}
+
+// The first visit opens the exposure screen's guide once, forgets the histogram and remembers the
+// visit; a later visit opens nothing.
+TEST_F(ExposureScreenTest, TheFirstVisitOpensTheGuideOnceAndForgetsTheHistogram) {
+    use("phone-classic");
+    settings()->removeObject("exposureScreenVisited");
+    settings()->set(foundation::Value(1), "HistogramVisible");
+    const auto host = std::make_shared<GuideHost>();
+    for (int visit = 0; visit < 2; ++visit) {
+        make(false);
+        host->addChild(screen);
+        screen->loadViewIfNeeded();
+        screen->removeFromParent();
+    }
+    EXPECT_EQ(host->shown, std::vector<int>{2});
+    EXPECT_FALSE(settings()->object("HistogramVisible"));
+    EXPECT_EQ(settings()->boolValue("exposureScreenVisited"), std::optional<bool>(true));
+}
+
+// From the camera: the bias placed at once, or in 0.2 s with a knock at its end; the camera's mode
+// shown; and a press on a kind the screen has no action for does nothing.
+TEST_F(ExposureScreenTest, TheCamerasStateComesInAtOnceOrOverAFifthOfASecond) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    ASSERT_TRUE(camera->device->lockForConfiguration());
+    camera->device->setExposureTargetBias(2);
+    camera->device->setExposureMode(capture::ExposureMode::locked);
+    camera->device->unlockForConfiguration();
+    Clock::advance(1);
+    const auto rulerLayer = screen->adjusterView()->layer();
+    screen->updateFromDevice(false);
+    EXPECT_FALSE(rulerLayer->animationForKey("position"));
+    EXPECT_DOUBLE_EQ(rulerLayer->position().y, screen->positionForBias(2));
+    EXPECT_EQ(screen->exposureMode(), std::optional<capture::ExposureMode>(capture::ExposureMode::locked));
+    EXPECT_EQ(screen->lockUnlockButton()->buttonType, PreviewButtonType::expososureLockButton);
+    screen->resetBias(false);
+    Clock::advance(1);
+    ui::FeedbackLog::shared().clear();
+    screen->updateFromDevice(true);
+    const auto t = timingOf(rulerLayer, "position");
+    EXPECT_DOUBLE_EQ(t.duration, 0.2);
+    Clock::advance(0.25);
+    EXPECT_EQ(countOf("selection"), 1);
+    Clock::advance(1);
+
+    // The top bar springs in for custom exposure: half a second, damping 0.7, velocity 1.
+    screen->adjusterBarContainerView2()->setAlpha(0);
+    screen->updateControls(capture::ExposureMode::custom);
+    const auto bar = timingOf(screen->adjusterBarContainerView2()->layer(), "opacity");
+    EXPECT_DOUBLE_EQ(bar.duration, 0.5);
+    ASSERT_TRUE(bar.dampingRatio);
+    EXPECT_NEAR(*bar.dampingRatio, 0.7, 1e-9);
+    EXPECT_DOUBLE_EQ(bar.initialVelocity, 1.0);
+    Clock::advance(1);
+
+    camera->modes.clear();
+    camera->deviceCalls.clear();
+    const int resets = camera->resets;
+    for (const auto kind : {PreviewButtonType::focusAutoButton, PreviewButtonType::whiteBalanceAutoButton}) screen->previewScreenButtonPressed(kind);
+    Clock::advance(1);
+    EXPECT_TRUE(camera->modes.empty());
+    EXPECT_TRUE(camera->deviceCalls.empty());
+    EXPECT_EQ(camera->resets, resets);
+    EXPECT_FALSE(screen->histogramVisible());
+    EXPECT_TRUE(screen->view()->window());
+}
+
+// The histogram button opens the histogram from a vertical line in 0.2 s, eased in, at its place
+// on each device; its curves first ease out, then follow linearly once it is open, and the button
+// takes no touch meanwhile.
+TEST_F(ExposureScreenTest, TheHistogramOpensFromALineWhereEachDevicePutsIt) {
+    for (const char* profile : {"phone-classic", "tablet"}) {
+        SCOPED_TRACE(profile);
+        use(profile);
+        make(false);
+        show();
+        Clock::advance(1);
+        const auto b = screen->view()->bounds();
+        const bool phone = std::string(profile) != "tablet";
+        screen->previewScreenButtonPressed(PreviewButtonType::expososureHistogramButton);
+        const auto display = screen->histogramView();
+        ASSERT_TRUE(display);
+        expectRect(display->frame(), phone ? gfx::Rect{b.midX() - 110, 20, 220, 48} : gfx::Rect{b.midX() - 160, 40, 320, 72});
+        EXPECT_EQ(display->animationCurve, Curve::easeOut());
+        expectTiming(display->layer(), "transform", 0.2, Curve::easeIn());
+        const auto opening = std::dynamic_pointer_cast<const layers::BasicAnimation>(display->layer()->animationForKey("transform"));
+        ASSERT_TRUE(opening);
+        EXPECT_FALSE(screen->histogramButton()->isUserInteractionEnabled());
+        Clock::advance(0.3);
+        EXPECT_EQ(display->animationCurve, Curve::linear());
+        EXPECT_EQ(display->curvePush, 1);
+        EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
+        EXPECT_TRUE(display->transform().isIdentity());
+        window.reset();
+        screen.reset();
+        settings()->removeObject("HistogramVisible");
+    }
 }
 
 }  // namespace exposure_screen_tests
