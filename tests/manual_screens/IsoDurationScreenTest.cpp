@@ -377,14 +377,23 @@ TEST_F(IsoDurationScreenTest, ALongPressPulseStaysInsideItsHalf) {
     dispatch::Clock::advance(0.6);
     // The white pulse grows from the finger; the half it lies in cuts it off at the middle.
     std::shared_ptr<ui::View> holder;
+    std::shared_ptr<layers::Layer> pulse;
     for (const auto& half : root->subviews())
         for (const auto& layer : half->layer()->sublayers())
-            if (layer->cornerRadius() == 10 && layer->bounds().width() == 20) holder = half;
+            if (layer->cornerRadius() == 10 && layer->bounds().width() == 20) holder = half, pulse = layer;
     ASSERT_NE(holder, nullptr);
     EXPECT_TRUE(holder->clipsToBounds());
     EXPECT_LE(holder->frame().maxX(), root->bounds().midX());
+    EXPECT_EQ(holder->layer()->sublayers().front(), pulse) << "at the bottom of its half";
+    // The screen's pulse: named, drawn at the fast rate, taken away when its animation stops.
+    const auto group = pulse->animationForKey("PulseAnimation");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->value("id").stringValue(), std::optional<std::string>("PulseAnimation"));
+    EXPECT_EQ(group->preferredFrameRateRange, (layers::FrameRateRange{80, 120, 120}));
+    EXPECT_EQ(group->delegate.lock().get(), static_cast<layers::AnimationDelegate*>(screen.get()));
     window->touchEnded(root->convertPointTo(at, nullptr), touch);
     dispatch::Clock::advance(1);
+    EXPECT_FALSE(pulse->superlayer());
 }
 
 // A slow drag and release with the standard presets on: the lock is taken once, the device
