@@ -83,7 +83,11 @@ TEST(ControlStripViewTest, FourLayouts) {
         EXPECT_EQ(kinds(*view), c.buttons);
         EXPECT_EQ(view->buttons().back()->frame(), c.last);
         EXPECT_EQ(view->view()->frame(), (gfx::Rect{0, 569, 390, 56}));
+        EXPECT_TRUE(view->view()->clipsToBounds());
+        EXPECT_EQ(view->activePreviewView, c.kind);
     }
+    // A strip for no screen, or for a camera the user refused, is empty.
+    for (const auto kind : {A::none, A::cameraPermissionsDenied}) EXPECT_TRUE(strip(kind)->view()->subviews().empty());
     // The captions of the ISO-and-duration strip take no touches.
     const auto iso = strip(A::exposureVC);
     EXPECT_FALSE(iso->buttons()[1]->isUserInteractionEnabled());
@@ -254,6 +258,10 @@ TEST(ControlStripViewTest, ThePickerOpensChoosesAndClosesOnce) {
     view->view()->removeFromSuperview();
     dispatch::Clock::advance(0.5);
     EXPECT_FALSE(picker->isUserInteractionEnabled());
+    // Gone from the screen, the strip lets go of its rows.
+    ASSERT_FALSE(view->pickerSubviewArray.empty());
+    view->viewDidDisappear(false);
+    EXPECT_TRUE(view->pickerSubviewArray.empty());
     settings->removeObject(settings_key::whiteBalancePresetNumber);
 }
 
