@@ -10,6 +10,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +144,19 @@ TEST_F(ExposureRulersTest, TheTopBarsHalvesStandEitherSideOfASixPointGap) {
     const AdjuterBar plain;
     EXPECT_EQ(plain.orientation, 1);
     EXPECT_TRUE(plain.hasCutout);
+    // Drawn: the halves solid dark grey (white 0.2, no stroke), the gap left clear.
+    auto bar = std::make_shared<AdjuterBar>(1, true);
+    bar->setFrame({0, 0, 100, 10});
+    EXPECT_FALSE(bar->isOpaque());
+    const gfx::Bitmap drawn = gfx::renderImage({100, 10}, 1, false, [&] { bar->draw(bar->bounds()); });
+    for (const gfx::Point at : {gfx::Point{20.5, 5.5}, gfx::Point{1.5, 1.5}, gfx::Point{80.5, 8.5}}) {
+        const auto p = drawn.pixelAtPoint(at);
+        EXPECT_EQ(p.a, 255) << at.x;
+        EXPECT_NEAR(p.r, 51, 1) << at.x;
+        EXPECT_EQ(p.r, p.g);
+        EXPECT_EQ(p.g, p.b);
+    }
+    EXPECT_EQ(drawn.pixelAtPoint({50.5, 5.5}).a, 0) << "the gap";
 }
 
 }  // namespace
