@@ -14,6 +14,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,11 @@ TEST_F(IconViewTest, RemovingTheLayersLeavesAnEmptyView) {
     icon->removeIconLayers();
     EXPECT_TRUE(icon->layer()->sublayers().empty());
     EXPECT_FALSE(icon->iconCShape()->hasAnimations());
+    // Let go of, it says so.
+    testsupport::LogCapture::begin();
+    icon->removeFromSuperview();
+    icon.reset();
+    EXPECT_EQ(testsupport::LogCapture::end(), "Icon Deinit\n");
 }
 
 // Before the intro: the ring and the C as one grey circle of no width, the ring turned half round
