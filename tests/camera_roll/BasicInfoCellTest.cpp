@@ -10,6 +10,8 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "camera_roll/DepthEditorView.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,56 @@ TEST_F(BasicInfoCellTest, TheGrabHandleAndHairlineFollowTheAppearance) {
     shown.window->updateTraits();
     ASSERT_NE(before.userInterfaceStyle, shown.cell->traitCollection().userInterfaceStyle);
     EXPECT_EQ(shown.cell->grabber()->backgroundColor(), gfx::Color::tertiaryLabel());
+}
+
+// How the card is built: it clips and takes no margins from the safe area; the grab handle, the
+// hairline and the two badges are layers at the screen's scale under the views; the buttons are
+// in the secondary label colour; the hairline is the label colour at 40 % in the light style and
+// 20 % in the dark one.
+TEST_F(BasicInfoCellTest, HowTheCardIsBuilt) {
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    Shown shown;
+    const auto& c = *shown.cell;
+    EXPECT_TRUE(c.clipsToBounds());
+    EXPECT_FALSE(c.insetsLayoutMarginsFromSafeArea());
+    const auto content = shown.cell->contentView();
+    EXPECT_EQ(content->subviews(), (std::vector<std::shared_ptr<ui::View>>{c.dateLabel(), c.depthMapsButton(), c.depthButton()}));
+    for (const auto& b : {c.depthMapsButton(), c.depthButton()}) EXPECT_EQ(b->tintColor(), gfx::Color::secondaryLabel());
+    const auto& layers = content->layer()->sublayers();
+    ASSERT_EQ(layers.size(), 7u);
+    EXPECT_EQ(layers[0], c.grabber());
+    const auto hairline = layers[1];
+    EXPECT_EQ(std::vector(layers.begin() + 5, layers.end()), (std::vector<std::shared_ptr<layers::Layer>>{c.fileTypeBadge1(), c.fileTypeBadge2()}));
+    for (const auto& layer : {c.grabber(), hairline, layers[5], layers[6]}) EXPECT_EQ(layer->contentsScale(), ui::Screen::main()->scale());
+    for (const auto& badge : {c.fileTypeBadge1(), c.fileTypeBadge2()}) EXPECT_EQ(badge->bounds().size, (gfx::Size{40, 20}));
+    EXPECT_EQ(hairline->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::light).withAlphaComponent(0.4));
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    shown.window->updateTraits();
+    EXPECT_EQ(hairline->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::dark).withAlphaComponent(0.2));
+}
+
+// The panel refreshing the depth buttons leaves an open editor open; a card let go with its
+// editor open writes its last line and takes the editor down.
+TEST_F(BasicInfoCellTest, ARefreshKeepsTheEditorAndTheLastLineTakesItDown) {
+    std::shared_ptr<DepthEditorView> editor;
+    {
+        Shown shown;
+        shown.cell->updateDepthButtons(true, true);
+        shown.cell->showDepthEditor();
+        shown.settle(0.5);
+        editor = shown.cell->depthEditorView();
+        ASSERT_TRUE(editor);
+        shown.cell->updateDepthButtons(true, false);
+        shown.cell->updateDepthButtons(true, true);
+        shown.settle(0.5);
+        EXPECT_EQ(shown.cell->depthEditorView(), editor);
+        EXPECT_TRUE(editor->superview());
+        EXPECT_EQ(shown.panel->kinds, (std::vector<std::pair<int, float>>{{3, 2.8f}})) << "nothing closed";
+        shown.cell->removeFromSuperview();
+        testsupport::LogCapture::begin();
+    }
+    EXPECT_NE(testsupport::LogCapture::end().find("EXIF DEINIT\n"), std::string::npos);
+    EXPECT_FALSE(editor->superview());
 }
 
 }  // namespace basic_info_cell_tests

@@ -8,6 +8,9 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/foundation/Locale.h"
+#include "platform/layers/Layer.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +151,39 @@ TEST_F(ExifSummaryCellTest, AReusedCardIsEmptyUntilConfiguredAndAVideosUnitsAreB
     EXPECT_EQ(size->string(), "2\u00A0KB");
     EXPECT_EQ(size->attributesAt(1).font, bold);
     EXPECT_EQ(size->attributesAt(0).font, shown.cell->fileSizeLabel()->font());
+}
+
+// How the card is put together: no margins from the safe area; the hairline, the shot box and its
+// divider drawn at the screen's scale under the views; the strip's four labels side by side in
+// the stack; the views and badges added in their order; numbers in the current locale.
+TEST_F(ExifSummaryCellTest, HowTheCardIsPutTogether) {
+    foundation::Locale::setCurrent(foundation::Locale("de_DE"));
+    Shown shown;
+    foundation::Locale::setCurrent(std::nullopt);
+    const auto& c = *shown.cell;
+    EXPECT_FALSE(c.insetsLayoutMarginsFromSafeArea());
+    const auto content = shown.cell->contentView();
+    const auto stack = std::dynamic_pointer_cast<ui::StackView>(c.focalLegthLabel()->superview());
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<ui::View>>{c.focalLegthLabel(), c.apertureLabel(), c.isoLabel(), c.durationLabel()}));
+    EXPECT_EQ(stack->axis(), ui::LayoutConstraintAxis::horizontal);
+    EXPECT_EQ(stack->alignment(), ui::StackView::Alignment::center);
+    EXPECT_EQ(stack->distribution(), ui::StackView::Distribution::equalSpacing);
+    EXPECT_EQ(stack->spacing(), 4);
+    EXPECT_EQ(content->subviews(), (std::vector<std::shared_ptr<ui::View>>{stack, c.deviceLabel(), c.lensLabel(), c.resolutionLabel(), c.fileSizeLabel()}));
+    const auto& layers = content->layer()->sublayers();
+    ASSERT_EQ(layers.size(), 11u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(layers[i]->contentsScale(), ui::Screen::main()->scale()) << i;
+    EXPECT_EQ(layers[1]->cornerRadius(), 8);
+    EXPECT_EQ(layers[1]->borderWidth(), 1);
+    const std::vector<std::shared_ptr<layers::Layer>> rest(layers.begin() + 3, layers.end());
+    EXPECT_EQ(rest, (std::vector<std::shared_ptr<layers::Layer>>{stack->layer(), c.deviceLabel()->layer(), c.lensLabel()->layer(),
+                                                                 c.whiteBalanceBadge(), c.flashFiredBadge(), c.colorSpaceLabelBadge(),
+                                                                 c.resolutionLabel()->layer(), c.fileSizeLabel()->layer()}));
+    // The formatter took the locale current when the card was made.
+    const auto photo = aPhoto();
+    shown.cell->configure(&photo, 1'500'000, false, true);
+    EXPECT_EQ(c.apertureLabel()->text(), "f/1,8");
 }
 
 }  // namespace exif_summary_cell_tests

@@ -6,11 +6,14 @@
 #include "artwork/ButtonGlyphs.h"
 #include "camera_roll/BasicInfoCell.h"
 #include "camera_roll/FullExifCell.h"
+#include "camera_roll/GpsMapCell.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/SpringAnimation.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Image.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -47,7 +51,8 @@ public:
     int deletions = 0, dismissals = 0, editorOpenings = 0;
 
     std::optional<ExifPageInfo> exifCurrentPage() override { return hasPage ? page : std::nullopt; }
-    std::optional<FileTypes> fileTypeBadges() override { return FileTypes{"heic", std::nullopt}; }
+    std::optional<FileTypes> badges = FileTypes{"heic", std::nullopt};
+    std::optional<FileTypes> fileTypeBadges() override { return badges; }
     void deleteCurrentAsset() override { ++deletions; }
     void openInRederezo() override { ++editorOpenings; }
     void dismissCameraRoll() override { ++dismissals; }
@@ -459,6 +464,107 @@ TEST_F(ExifViewVCTest, ADragDoesNotBeginOnTheFirstCardsDepthButtons) {
     // (A finger lifted over a depth button presses it; the depth button's editor comes last.)
     EXPECT_FALSE(began(centreOf(cell->depthMapsButton()))) << "on the depth-maps button";
     EXPECT_FALSE(began(centreOf(cell->depthButton()))) << "on the depth button";
+}
+
+// A new panel: its own pan and three buttons, a flow layout as a new one comes, a pan that goes
+// along with any other recogniser, and a line when it is let go.
+TEST_F(ExifViewVCTest, ANewPanelsPartsAndItsLastLine) {
+    testsupport::LogCapture::begin();
+    {
+        const auto panel = ExifViewVC::make();
+        const auto other = ExifViewVC::make();
+        ASSERT_TRUE(panel->panGestureRecognizer());
+        EXPECT_NE(panel->panGestureRecognizer(), other->panGestureRecognizer());
+        const std::vector<std::shared_ptr<ExifButton>> buttons{panel->closeButton(), panel->deleteButton(), panel->darkrooomButton()};
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            ASSERT_TRUE(buttons[i]) << i;
+            for (std::size_t j = 0; j < i; ++j) EXPECT_NE(buttons[i], buttons[j]) << i << " " << j;
+        }
+        const ui::CollectionViewFlowLayout fresh;
+        const auto& layout = *panel->collectionViewLayout();
+        EXPECT_EQ(layout.itemSize, fresh.itemSize);
+        EXPECT_EQ(layout.minimumLineSpacing, fresh.minimumLineSpacing);
+        EXPECT_EQ(layout.minimumInteritemSpacing, fresh.minimumInteritemSpacing);
+        EXPECT_EQ(layout.sectionInset, fresh.sectionInset);
+        EXPECT_EQ(layout.headerReferenceSize, fresh.headerReferenceSize);
+        EXPECT_EQ(layout.footerReferenceSize, fresh.footerReferenceSize);
+
+        auto& pan = *panel->panGestureRecognizer();
+        ui::TapGestureRecognizer tap;
+        for (ui::GestureRecognizer* with : std::vector<ui::GestureRecognizer*>{&tap, other->panGestureRecognizer().get(), &pan})
+            EXPECT_TRUE(panel->shouldRecognizeSimultaneouslyWith(pan, *with));
+        EXPECT_EQ(testsupport::LogCapture::end().find("EXIF DEINIT"), std::string::npos) << "still held";
+        testsupport::LogCapture::begin();
+    }
+    const auto lines = testsupport::LogCapture::end();
+    std::size_t count = 0;
+    for (auto at = lines.find("EXIF DEINIT\n"); at != std::string::npos; at = lines.find("EXIF DEINIT\n", at + 1)) ++count;
+    EXPECT_EQ(count, 2u) << lines;
+}
+
+// Opening and closing the full table scrolls its card to the top, then to the bottom, in one
+// half-second spring of damping 0.8 that starts at rest, not in the scroller's own eased steps.
+TEST_F(ExifViewVCTest, TheFullTableScrollsToItsCardOnOneSpring) {
+    Shown shown;  // with a place: the table's card lies below the panel's height
+    shown.expand();
+    const auto table = shown.cards().layoutAttributesForItem({0, 4});
+    ASSERT_TRUE(table);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "close");
+        const auto before = shown.cards().contentOffset();
+        shown.panel->fullExifCellToggled(open);
+        const auto spring = std::dynamic_pointer_cast<const layers::SpringAnimation>(shown.cards().layer()->animationForKey("bounds"));
+        ASSERT_TRUE(spring) << "no spring on the cards' scroll";
+        EXPECT_DOUBLE_EQ(spring->duration, 0.5);
+        EXPECT_NEAR(spring->damping / (2 * std::sqrt(spring->stiffness * spring->mass)), 0.8, 1e-9);
+        EXPECT_EQ(spring->initialVelocity, 0);
+        EXPECT_LE(spring->beginTime, layers::currentMediaTime()) << "no delay";
+        EXPECT_NE(spring->fillMode, layers::FillMode::backwards);
+        const double h = shown.cards().bounds().size.height;
+        const double top = shown.cards().layoutAttributesForItem({0, 4})->frame.origin.y;
+        // Already where the block put it: the offset moved in one go, the spring shows the way.
+        EXPECT_NE(shown.cards().contentOffset(), before);
+        EXPECT_DOUBLE_EQ(shown.cards().contentOffset().y, open ? top : top + 92 - h + 60);
+        dispatch::Clock::advance(0.6);
+        EXPECT_DOUBLE_EQ(shown.cards().contentOffset().y, open ? top : top + 92 - h + 60);
+    }
+}
+
+// A change of style puts the location card's place again: the page may hold another by now.
+TEST_F(ExifViewVCTest, AStyleChangeSetsTheLocationCardAgain) {
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    Shown shown;
+    shown.expand();
+    const auto card = std::dynamic_pointer_cast<GpsMapCell>(shown.cards().cellForItem({0, 3}));
+    ASSERT_TRUE(card);
+    ASSERT_NEAR(card->latitude(), 48.85, 1e-9);
+    shown.pager->page->exifDictionary->set("{GPS}", ValueDictionary{{"Latitude", 35.68}, {"LatitudeRef", "N"}, {"Longitude", 139.69}, {"LongitudeRef", "E"}});
+    shown.window->updateTraits();
+    EXPECT_NEAR(card->latitude(), 48.85, 1e-9) << "the same style: the card is left alone";
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+    shown.window->updateTraits();
+    EXPECT_NEAR(card->latitude(), 35.68, 1e-9);
+    EXPECT_NEAR(card->longitude(), 139.69, 1e-9);
+}
+
+// The first card handed out takes the pager's badges and the page's depth flags, its buttons
+// placed beside the badges, and the panel as its delegate.
+TEST_F(ExifViewVCTest, TheFirstCardHandedOutTakesThePagersBadgesFlagsAndThePanel) {
+    auto page = photo(false);
+    page.hasDepthMaps = true;
+    Shown shown(page);
+    shown.pager->badges = ExifViewVCDelegate::FileTypes{"heic", "LP"};
+    const auto card = std::dynamic_pointer_cast<BasicInfoCell>(shown.panel->cellForItem(shown.cards(), {0, 0}));
+    ASSERT_TRUE(card);
+    card->layoutIfNeeded();
+    const double w = card->bounds().size.width;
+    EXPECT_EQ(card->fileTypeBadge1()->string(), "HEIC");
+    EXPECT_EQ(card->fileTypeBadge2()->iconNumber(), 8);
+    EXPECT_TRUE(card->depthButton()->isEnabled());
+    EXPECT_EQ(card->depthButton()->frame(), (gfx::Rect{w - 188, 20, 36, 28})) << "placed for the second badge";
+    EXPECT_EQ(card->depthMapsButton()->frame(), (gfx::Rect{w - 150, 20, 40, 28}));
+    card->depthMapsButtonPressed();
+    EXPECT_EQ(shown.pager->depthRequests, (std::vector<std::pair<int, float>>{{1, 0.0f}}));
 }
 
 }  // namespace exif_view_vc_tests
