@@ -7,6 +7,8 @@
 #include "platform/layers/Layer.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Image.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -124,6 +126,38 @@ TEST_F(DepthEditorViewTest, SaveAndTheRowsFollowTheTextSize) {
     const auto row = std::dynamic_pointer_cast<ui::Label>(shown.editor->picker()->viewForRow(6, 0));
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(row->font().pointSize(), 16.0 * 21 / 17);
+}
+
+// How the editor is built: no margins from the safe area; the picker turned a quarter to the
+// left, the editor its delegate and data source, tinted "White"; the close symbol in the
+// secondary label colour; the picker's own selection band hidden; the card held weakly.
+TEST_F(DepthEditorViewTest, HowTheEditorIsBuilt) {
+    Shown shown;
+    const auto& editor = shown.editor;
+    EXPECT_FALSE(editor->insetsLayoutMarginsFromSafeArea());
+    const auto& picker = editor->picker();
+    EXPECT_EQ(picker->superview().get(), editor.get());
+    const auto turn = picker->transform();
+    EXPECT_NEAR(turn.a, 0, 1e-12);
+    EXPECT_NEAR(turn.b, -1, 1e-12);
+    EXPECT_NEAR(turn.c, 1, 1e-12);
+    EXPECT_NEAR(turn.d, 0, 1e-12);
+    EXPECT_EQ(picker->delegate(), editor);
+    EXPECT_EQ(picker->dataSource(), editor);
+    EXPECT_EQ(picker->tintColor(), *gfx::Color::named("White"));
+    EXPECT_EQ(picker->selectionBand()->opacity(), 0);
+
+    const auto close = editor->closeButton()->image();
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->symbolName(), "xmark.circle.fill");
+    EXPECT_EQ(close->symbolConfiguration(), (ui::Image::SymbolConfiguration{16, gfx::FontWeight::regular, ui::Image::SymbolScale::large}));
+    EXPECT_EQ(editor->closeButton()->tintColor(), gfx::Color::secondaryLabel());
+    EXPECT_EQ(editor->closeButton()->superview().get(), editor.get());
+
+    // The card is not kept alive by its editor.
+    std::weak_ptr<StandInCard> card = shown.card;
+    shown.card.reset();
+    EXPECT_TRUE(card.expired());
 }
 
 }  // namespace depth_editor_view_tests
