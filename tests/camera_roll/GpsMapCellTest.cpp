@@ -13,6 +13,14 @@
 #include "platform/gfx/RecordingContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/ContextMenuInteraction.h"
+#include "platform/ui/ContextMenuConfiguration.h"
+#include "platform/ui/TargetedPreview.h"
+#include "platform/layers/Layer.h"
+#include "platform/maps/MapSnapshotter.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/maps/MapSnapshot.h"
+#include "platform/maps/GeographyData.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +238,85 @@ TEST(GpsMapCell, ATapAsksToOpenMapsWithTheMapGlyph) {
     ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
     EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
     ui::Application::resetShared();
+}
+
+namespace {
+
+bool sameBitmap(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() && a.stride() == b.stride() &&
+           std::memcmp(a.data(), b.data(), std::size_t(a.stride()) * a.pixelHeight()) == 0;
+}
+
+// The standard map 1,600 m each way around the place, at the screen's scale.
+gfx::Bitmap expectedMap(location::Coordinate2D place, gfx::Size size) {
+    maps::MapSnapshotOptions options;
+    options.region = maps::CoordinateRegion::withDistances(place, 1600, 1600);
+    options.size = size;
+    options.scale = ui::Screen::main()->scale();
+    options.mapType = maps::MapType::standard;
+    options.appearance = maps::MapAppearance::light;
+    const auto snapshot = maps::MapSnapshotter::render(options, *maps::GeographyData::shared());
+    return snapshot ? snapshot->image() : gfx::Bitmap{};
+}
+
+}  // namespace
+
+// The map is the standard one, 1,600 m across around the place at the image view's size and the
+// screen's scale, or 320 by 160 points before the card has a width; the hairline at the screen's
+// scale takes the style's colour again when the style changes; the lifted map keeps the default
+// look and sits in the content view at the map's centre.
+TEST(GpsMapCell, TheMapTheHairlineAndTheLiftedMap) {
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    {
+        Shown shown;
+        const auto gps = paris();
+        shown.cell->updateLocation(&gps);
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
+        dispatch::Clock::advance(0);
+        dispatch::Clock::advance(1);
+        const auto map = shown.cell->mapImageView()->image();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->size(), (gfx::Size{358, 160}));
+        EXPECT_TRUE(sameBitmap(map->bitmap(), expectedMap({48.8584, 2.2945}, {358, 160})));
+
+        const auto hairline = shown.cell->contentView()->layer()->sublayers().front();
+        EXPECT_EQ(hairline->contentsScale(), ui::Screen::main()->scale());
+        EXPECT_EQ(hairline->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::light).withAlphaComponent(0.4));
+        ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+        shown.window->updateTraits();
+        EXPECT_EQ(hairline->backgroundColor(), gfx::Color::label().resolved(gfx::InterfaceStyle::dark).withAlphaComponent(0.2));
+
+        const auto interaction = ui::ContextMenuInteraction::make(shown.cell);
+        interaction->addTo(shown.cell->mapImageView());
+        const auto configuration = ui::ContextMenuConfiguration::make(std::nullopt, nullptr, nullptr);
+        for (const bool opening : {true, false}) {
+            const auto lifted = opening ? shown.cell->previewForHighlightingMenu(*interaction, *configuration)
+                                        : shown.cell->previewForDismissingMenu(*interaction, *configuration);
+            ASSERT_TRUE(lifted) << opening;
+            EXPECT_EQ(lifted->view, shown.cell->mapImageView());
+            EXPECT_FALSE(lifted->parameters.backgroundColor || lifted->parameters.visiblePath || lifted->parameters.shadowPath);
+            ASSERT_TRUE(lifted->target);
+            EXPECT_EQ(lifted->target->container.lock(), shown.cell->contentView());
+            EXPECT_EQ(lifted->target->center, (gfx::Point{16 + 358 / 2.0, 28 + 80}));
+        }
+        EXPECT_FALSE(shown.cell->previewForHighlightingMenu(*ui::ContextMenuInteraction::make(shown.cell), *configuration));
+    }
+    ui::Screen::main()->setUserInterfaceStyle(ui::UserInterfaceStyle::light);
+    {
+        const auto window = ui::Window::make({0, 0, 390, 844});
+        const auto cell = GpsMapCell::make();
+        window->addSubview(cell);
+        const auto gps = paris();
+        cell->updateLocation(&gps);
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->wait();
+        dispatch::Clock::advance(0);
+        dispatch::Clock::advance(1);
+        const auto map = cell->mapImageView()->image();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->size(), (gfx::Size{320, 160}));
+        EXPECT_TRUE(sameBitmap(map->bitmap(), expectedMap({48.8584, 2.2945}, {320, 160})));
+    }
+    ui::Screen::reset();
 }
 
 }  // namespace gps_map_cell_tests
