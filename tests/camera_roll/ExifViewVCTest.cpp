@@ -567,4 +567,28 @@ TEST_F(ExifViewVCTest, TheFirstCardHandedOutTakesThePagersBadgesFlagsAndThePanel
     EXPECT_EQ(shown.pager->depthRequests, (std::vector<std::pair<int, float>>{{1, 0.0f}}));
 }
 
+// Each time the panel hands out the table's card it gives it the page's properties of the moment
+// and itself to tell.
+TEST_F(ExifViewVCTest, TheTablesCardTakesThePagesPropertiesEachTimeItIsHandedOut) {
+    Shown shown(photo(false));
+    shown.expand();
+    for (const char* profile : {"Display P3", "sRGB IEC61966-2.1"}) {
+        SCOPED_TRACE(profile);
+        shown.pager->page->exifDictionary->set("ProfileName", profile);
+        shown.cards().reloadData();
+        shown.panel->view()->layoutIfNeeded();
+        const auto card = std::dynamic_pointer_cast<FullExifCell>(shown.cards().cellForItem({0, 4}));
+        ASSERT_TRUE(card);
+        card->fullExifButtonPressed();
+        const auto& keys = card->model().keyArrayForGeneral;
+        const auto at = std::find(keys.begin(), keys.end(), "ProfileName") - keys.begin();
+        ASSERT_LT(std::size_t(at), keys.size());
+        EXPECT_EQ(card->model().valueArrayForGeneral[at], profile);
+        EXPECT_EQ(shown.sizes()[4].height, shown.cards().bounds().size.height) << "the panel heard it open";
+        card->closeFullExifIfOpen();
+        EXPECT_EQ(shown.sizes()[4].height, 92);
+        dispatch::Clock::advance(0.6);
+    }
+}
+
 }  // namespace exif_view_vc_tests

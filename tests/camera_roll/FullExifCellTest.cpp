@@ -11,9 +11,17 @@
 #include "platform/ui/VibrancyEffect.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/FeedbackLog.h"
+#include "platform/defaults/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace full_exif_cell_tests {
@@ -182,6 +190,105 @@ TEST(FullExifCell, TheTablesTextFollowsTheTextSize) {
     ASSERT_GE(sizes.size(), 3u) << "a header, a key and a value at least";
     for (const double size : sizes) EXPECT_DOUBLE_EQ(size, 21);
     ui::Screen::reset();
+}
+
+// Opened: a plain, clear table over the whole card taking its data from the card, rows measured
+// one by one and never highlighted or selected, 120 points of room below its last row whatever
+// the safe area; over it the clear close button with the symbol in the secondary label colour at
+// the card's top right; the list button hidden.
+TEST(FullExifCell, TheOpenTableAndItsCloseButton) {
+    Shown shown;
+    shown.cell->setExifDictionary(ValueDictionary{{"ProfileName", "sRGB built-in"},
+                                                  {"Description", std::string(400, 'x')}});
+    shown.open();
+    const auto table = std::dynamic_pointer_cast<ui::TableView>(shown.cell->tableView());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->style(), ui::TableView::Style::plain);
+    EXPECT_EQ(table->backgroundColor(), gfx::Color::clear());
+    EXPECT_EQ(table->frame(), shown.cell->contentView()->bounds());
+    EXPECT_EQ(table->adjustedContentInset(), (ui::EdgeInsets{0, 0, 120, 0}));
+    EXPECT_EQ(table->rowHeight(), ui::TableView::automaticDimension);
+    // Sorted: "Description" first; its long value wraps to a taller row than the profile's.
+    const auto longRow = table->rectForRow({0, 0}), shortRow = table->rectForRow({0, 1});
+    EXPECT_GT(longRow.size.height, shortRow.size.height + 20);
+    const auto first = table->cellForRow({0, 0});
+    ASSERT_TRUE(first);
+    const auto row = table->convertPointTo(longRow.center(), shown.window.get());
+    const auto touch = shown.window->touchBegan(row);
+    EXPECT_FALSE(first->isHighlighted());
+    shown.window->touchEnded(row, touch);
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "rows are not selected";
+
+    const auto close = shown.cell->tableViewCloseButton();
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(close->image());
+    EXPECT_EQ(close->image()->symbolName(), "xmark.circle.fill");
+    EXPECT_EQ(close->tintColor(), gfx::Color::secondaryLabel());
+    EXPECT_EQ(close->backgroundColor(), gfx::Color::clear());
+    EXPECT_EQ(close->frame(), (gfx::Rect{390 - 4 - 40, 2, 40, 40}));
+    const auto& views = shown.cell->contentView()->subviews();
+    const auto at = [&](const std::shared_ptr<ui::View>& v) { return std::find(views.begin(), views.end(), v) - views.begin(); };
+    EXPECT_GT(at(close), at(table)) << "the close button lies over the table";
+    EXPECT_TRUE(shown.cell->fullExifButton()->isHidden());
+    close->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_FALSE(shown.cell->tableView());
+}
+
+// The panel hears each opening before the table is built and each closing before it goes, once
+// each, whichever way the table closes; a closed card's close does nothing; a reused card closes
+// its table, then stops telling the panel anything.
+TEST(FullExifCell, EveryOpeningAndClosingIsToldAroundTheTable) {
+    struct Watching : FullExifCellDelegate {
+        std::weak_ptr<FullExifCell> cell;
+        std::vector<std::pair<bool, bool>> heard;  // (open, table there when told)
+        void fullExifCellToggled(bool open) override { heard.emplace_back(open, cell.lock() && cell.lock()->tableView()); }
+    };
+    Shown shown;
+    const auto watching = std::make_shared<Watching>();
+    watching->cell = shown.cell;
+    shown.cell->setDelegate(watching);
+    shown.cell->closeFullExifIfOpen();
+    EXPECT_TRUE(watching->heard.empty()) << "nothing to close";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+        {"close button", [&] { shown.cell->tableViewCloseButtonPressed(); }},
+        {"pull", [&] { shown.cell->tableViewDidScroll(-61); }},
+        {"after a turn", [&] { shown.cell->closeFullExifIfOpen(); }},
+        {"reuse", [&] { shown.cell->prepareForReuse(); }},
+    };
+    for (const auto& [name, close] : closings) {
+        watching->heard.clear();
+        shown.open();
+        shown.cell->fullExifButtonPressed();  // a second press while open tells nothing
+        close();
+        EXPECT_EQ(watching->heard, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}})) << name;
+        EXPECT_FALSE(shown.cell->tableView()) << name;
+    }
+    watching->heard.clear();
+    shown.open();
+    EXPECT_TRUE(shown.cell->tableView());
+    EXPECT_TRUE(watching->heard.empty()) << "a reused card tells nothing until handed out again";
+    dispatch::Clock::advance(1);
+}
+
+// The card's haptics go through the shared routines: the setting silences them.
+TEST(FullExifCell, TheHapticsFollowTheSetting) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        defaults::UserDefaults::standard()->set(foundation::Value(on), "settingHapticFeedback");
+        Shown shown;
+        ui::FeedbackLog::shared().clear();
+        shown.open();
+        shown.cell->tableViewCloseButtonPressed();
+        shown.open();
+        shown.cell->tableViewDidScroll(-61);
+        const auto played = ui::FeedbackLog::shared().descriptions();
+        // The shared routines prepare the generator again after each one.
+        EXPECT_EQ(played, on ? (std::vector<std::string>{"impact soft", "prepare impact", "impact soft", "prepare impact", "impact soft",
+                                                         "prepare impact", "selection", "prepare selection"})
+                             : std::vector<std::string>{});
+    }
+    defaults::UserDefaults::standard()->removeObject("settingHapticFeedback");
 }
 
 }  // namespace full_exif_cell_tests
