@@ -1,6 +1,9 @@
 // The metadata viewer's small classes: the icon types by raw value, the badge layer's copy, the
 // button's closure.
 #include "camera_roll/CameraRollIconView.h"
+#include "camera_roll/BasicInfoCell.h"
+#include "camera_roll/ExifSummaryCell.h"
+#include "platform/layers/Layer.h"
 #include "camera_roll/ExifAssetLayer.h"
 #include "camera_roll/ExifButton.h"
 #include "camera_roll/ExifCardStyle.h"
@@ -107,6 +110,7 @@ TEST(PeekingEXIFSummary, FiveLabelsInACentredRowThatFollowTheTextSize) {
         window->addSubview(strip);
         strip->setLabels("26 mm", "f/1.8", "iso 100", "1/250 sec", "HEIC");
         strip->layoutIfNeeded();
+        EXPECT_TRUE(strip->layer()->masksToBounds()) << "the strip clips";
         ASSERT_EQ(strip->contentView()->subviews().size(), 1u);
         const auto row = std::dynamic_pointer_cast<ui::StackView>(strip->contentView()->subviews().front());
         ASSERT_TRUE(row);
@@ -176,4 +180,33 @@ TEST(ExifAssetLayer, DrawsTheBadgeOfItsNumberIntoItsOwnContext) {
         layer->drawInContext(*drawn);
         EXPECT_TRUE(paints(*drawn).empty()) << number;
     }
+}
+
+// Setting a badge's number or text does not redraw it: its owners ask for that, the summary card
+// and the first card of the panel each time they give their badges something new.
+TEST(ExifAssetLayer, SettingItsFieldsWaitsForTheOwnersRedraw) {
+    const auto badge = std::make_shared<ExifAssetLayer>();
+    badge->setBounds({0, 0, 40, 20});
+    badge->displayIfNeeded();
+    ASSERT_FALSE(badge->needsDisplay());
+    badge->setIconNumber(1);
+    badge->setString("HEIC");
+    EXPECT_FALSE(badge->needsDisplay());
+
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    const auto summary = ExifSummaryCell::make();
+    const auto first = BasicInfoCell::make();
+    for (const auto& cell : std::vector<std::shared_ptr<ui::View>>{summary, first}) {
+        cell->setFrame({0, 0, 390, 206});
+        window->addSubview(cell);
+        cell->layoutIfNeeded();
+    }
+    const std::vector<std::shared_ptr<ExifAssetLayer>> badges{summary->whiteBalanceBadge(), summary->flashFiredBadge(),
+                                                              summary->colorSpaceLabelBadge(), first->fileTypeBadge1(),
+                                                              first->fileTypeBadge2()};
+    for (const auto& b : badges) b->displayIfNeeded();
+    const foundation::ValueDictionary photo{{"ProfileName", "Display P3"}, {"{Exif}", foundation::ValueDictionary{{"WhiteBalance", 1}, {"Flash", 16}}}};
+    summary->configure(&photo, 1000, false, true);
+    first->updateDateAndBadges(std::nullopt, BasicInfoCell::FileTypes{"heic", "LP"});
+    for (std::size_t i = 0; i < badges.size(); ++i) EXPECT_TRUE(badges[i]->needsDisplay()) << i;
 }
