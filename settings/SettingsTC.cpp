@@ -310,6 +310,10 @@ void SettingsTC::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
             if (rowActionDuring_.lock() == running) return;
             rowActionDuring_ = running;
         }
+        if (const auto navigation = navigationController(); navigation && navigation->isInNavigationTransition()) {
+            const auto page = rowActionPage_.lock();
+            if (page && navigation->topViewController() == page) return;
+        }
         performRowAction(*row.action);
         return;
     }
@@ -373,7 +377,10 @@ void SettingsTC::performRowAction(const std::string& action) {
     };
     auto push = [this](const char* identifier) {
         const auto page = settings_storyboard::instantiateViewController(identifier);
-        if (const auto navigation = navigationController(); page && navigation) navigation->pushViewController(page, true);
+        if (const auto navigation = navigationController(); page && navigation) {
+            rowActionPage_ = page;
+            navigation->pushViewController(page, true);
+        }
     };
     if (action == "AboutOrvela") {
         push("About Orvela TC");

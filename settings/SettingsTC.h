@@ -89,4 +89,7 @@ private:
     // The transition under way when a row last ran its action. A screen asked for during a
     // transition comes once it has ended; a second tap on a row meanwhile asks for nothing more.
     std::weak_ptr<ui::TransitionCoordinator> rowActionDuring_;
+    // The page a row last pushed. A push slides without a transition coordinator: while that page
+    // is still sliding in, a second tap pushes nothing more.
+    std::weak_ptr<ui::ViewController> rowActionPage_;
 };

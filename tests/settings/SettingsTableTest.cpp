@@ -9,6 +9,10 @@
 #include "settings/SettingsTC.h"
 #include "settings/SettingsTextFieldCell.h"
 #include "settings/SocialFooter.h"
+#include "settings/SettingsArrowView.h"
+#include "settings/SettingsFooterButton.h"
+#include "platform/layers/ShapeLayer.h"
+#include "platform/ui/NavigationItem.h"
 
 #include "artwork/SettingsPreferenceIcons.h"
 #include "platform/gfx/ImageContext.h"
@@ -1029,4 +1033,142 @@ TEST(SettingsMailTest, TheComposerIsAFormSheetOffThePhone) {
 }
 
 }  // namespace
+// A new table: titled "Settings", sliding the status bar, no rows before it loads. Loaded: a large
+// title always, no automatic indicator insets, 24 points below the last row, a normal row's arrow
+// pointing right and a closed switch row's down; the rows are built once per load, whatever the
+// store records afterwards; a device whose feedback level is not 2 has no haptic row.
+TEST(SettingsTableTest, HowTheTableLoadsAndBuildsItsRowsOnce) {
+    const auto fresh = std::make_shared<SettingsTC>();
+    EXPECT_EQ(fresh->title(), "Settings");
+    EXPECT_EQ(fresh->preferredStatusBarUpdateAnimation(), ui::StatusBarAnimation::slide);
+    EXPECT_TRUE(fresh->cellDescriptors().empty());
+
+    {
+        Sheet sheet;
+        EXPECT_EQ(sheet.table->navigationItem()->largeTitleDisplayMode, ui::NavigationItem::LargeTitleDisplayMode::always);
+        const auto table = sheet.table->tableView();
+        EXPECT_FALSE(table->automaticallyAdjustsScrollIndicatorInsets());
+        EXPECT_EQ(table->contentInset(), (ui::EdgeInsets{0, 0, 24, 0}));
+        const auto arrow = [](unsigned direction) {
+            SettingsArrowView view;
+            view.setFrame({0, 0, 32, 32});
+            view.setArrowShape(direction);
+            return view.arrowShape()->path();
+        };
+        const auto normal = sheet.cell<SettingsNormalCell>("Quick Guides");
+        ASSERT_TRUE(normal);
+        EXPECT_EQ(normal->arrowView()->arrowShape()->path(), arrow(SettingsArrowView::kRight));
+        const auto toggle = sheet.cell<SettingsSwitchCell>("Focus Signal");
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->arrowView()->arrowShape()->path(), arrow(SettingsArrowView::kDown));
+
+        const auto before = sheet.titles();
+        store()->set(foundation::Value(true), "isRAWavailable");
+        store()->set(foundation::Value(true), "UltraResolutionCapable");
+        table->reloadData();
+        table->layoutIfNeeded();
+        EXPECT_EQ(sheet.titles(), before) << "keys written while the sheet shows add no rows";
+    }
+    {
+        Sheet again;  // a new load reads them
+        EXPECT_NE(again.find("RAW with JPEG Preview").section, 0);
+    }
+    store()->removeObject("isRAWavailable");
+    store()->removeObject("UltraResolutionCapable");
+
+    device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load("phone-classic")));
+    {
+        Sheet classic;
+        EXPECT_EQ(classic.titles()[1], std::vector<std::string>{"Max Display Brightness"});
+    }
+    device::DeviceProfile::resetCurrent();
+}
+
+// A highlight, unhighlight or tap on a row whose cell is out of view does nothing.
+TEST(SettingsTableTest, ARowOutOfViewIgnoresHighlightsAndTaps) {
+    Sheet sheet;
+    auto& table = *sheet.table->tableView();
+    const auto path = sheet.find("About Orvela");
+    ASSERT_FALSE(table.cellForRow(path)) << "the row should lie below the short window";
+    auto& log = ui::FeedbackLog::shared();
+    log.clear();
+    ui::Application::shared()->clearOpenedURLs();
+    sheet.table->didHighlightRow(table, path);
+    sheet.table->didUnhighlightRow(table, path);
+    sheet.table->didSelectRow(table, path);
+    sheet.table->didSelectRow(table, sheet.find("Website"));
+    dispatch::Clock::advance(1);
+    EXPECT_TRUE(felt(log).empty());
+    EXPECT_EQ(sheet.sheet->topViewController(), sheet.table);
+    EXPECT_TRUE(ui::Application::shared()->openedURLs().empty());
+}
+
+// A tap on a normal row takes its highlighted look away in a 0.2 s animation; an action the
+// table does not know does nothing; a second tap while a page is being pushed pushes nothing more.
+TEST(SettingsRowActionsTest, TheTappedRowsHighlightGoesAndUnknownOrRepeatedActionsDoNothing) {
+    Sheet sheet;
+    auto& table = *sheet.table->tableView();
+    const auto normal = sheet.cell<SettingsNormalCell>("Quick Guides");
+    ASSERT_TRUE(normal);
+    const auto resting = normal->backgroundColor();
+    sheet.table->didHighlightRow(table, sheet.find("Quick Guides"));
+    dispatch::Clock::advance(0.25);
+    ASSERT_NE(normal->backgroundColor(), resting);
+    const auto camera = sheet.cell<SettingsNormalCell>("Camera Specifications");
+    ASSERT_TRUE(camera);
+    sheet.table->didHighlightRow(table, sheet.find("Camera Specifications"));
+    dispatch::Clock::advance(0.25);
+    sheet.table->didSelectRow(table, sheet.find("Camera Specifications"));
+    const auto fade = camera->layer()->animationForKey("backgroundColor");
+    ASSERT_TRUE(fade);
+    EXPECT_DOUBLE_EQ(fade->duration, 0.2);
+    // More taps while the page slides in: at once, and a few frames later.
+    sheet.table->didSelectRow(table, sheet.find("Camera Specifications"));
+    dispatch::Clock::advance(0.1);
+    ASSERT_TRUE(sheet.sheet->isInNavigationTransition());
+    sheet.table->didSelectRow(table, sheet.find("Camera Specifications"));
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(camera->backgroundColor(), resting);
+    EXPECT_EQ(sheet.sheet->viewControllers().size(), 2u) << "one page pushed";
+    sheet.sheet->popViewController(false);
+    dispatch::Clock::advance(1);
+
+    const auto app = ui::Application::shared();
+    app->clearOpenedURLs();
+    sheet.table->performRowAction("Nonsense");
+    sheet.table->performRowAction("website");
+    dispatch::Clock::advance(1);
+    EXPECT_TRUE(app->openedURLs().empty());
+    EXPECT_EQ(sheet.sheet->topViewController(), sheet.table);
+    EXPECT_FALSE(sheet.table->presentedViewController());
+    EXPECT_FALSE(sheet.sheet->presentedViewController());
+}
+
+// The footer: registered as "socialFooter"; its buttons numbered 1 to 4 and tinted Orange, Tint,
+// Orange, Orange, added Instagram, Twitter, Facebook, YouTube, then the hashtag, each open to a
+// pointer; a reused footer keeps all of it.
+TEST(SettingsRowActionsTest, TheSocialFootersButtonsInTheirOrder) {
+    EXPECT_STREQ(SocialFooter::kReuseIdentifier, "socialFooter");
+    const auto footer = SocialFooter::make();
+    const auto named = [](const char* name) { return gfx::Color::named(name).value(); };
+    const struct {
+        std::shared_ptr<SettingsFooterButton> button;
+        int number;
+        gfx::Color tint;
+    } buttons[] = {{footer->facebookButton(), 1, named("Orange")},
+                   {footer->instagramButton(), 2, named("Tint")},
+                   {footer->twitterButton(), 3, named("Orange")},
+                   {footer->youtubeButton(), 4, named("Orange")}};
+    footer->prepareForReuse();
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->buttonNumber(), b.number);
+        EXPECT_EQ(b.button->tintColor(), b.tint) << b.number;
+        EXPECT_TRUE(b.button->isPointerInteractionEnabled()) << b.number;
+    }
+    EXPECT_EQ(footer->contentView()->subviews(),
+              (std::vector<std::shared_ptr<ui::View>>{footer->instagramButton(), footer->twitterButton(), footer->facebookButton(),
+                                                      footer->youtubeButton(), footer->hashTagLabel()}));
+    EXPECT_EQ(footer->hashTagLabel()->text(), "#Orvela");
+}
+
 }  // namespace settings_table_tests
