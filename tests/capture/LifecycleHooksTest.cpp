@@ -368,6 +368,7 @@ TEST_F(LifecycleHooksTest, BackInTheForegroundGeotaggingFollowsTheLocationPermis
     } cases[] = {
         {S::authorizedWhenInUse, std::nullopt, true},         {S::authorizedWhenInUse, foundation::Value(1), true},
         {S::authorizedWhenInUse, foundation::Value(0), false}, {S::authorizedWhenInUse, foundation::Value("1"), true},
+        {S::authorizedWhenInUse, foundation::Value(2), false},  // on exactly when 1
         {S::authorizedAlways, foundation::Value(1), false},   {S::denied, std::nullopt, false},
     };
     for (const auto& c : cases) {

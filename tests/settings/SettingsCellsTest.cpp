@@ -3,6 +3,12 @@
 #include "settings/SettingsArrowView.h"
 #include "settings/SettingsStoryboard.h"
 #include "settings/SettingsTextFieldCell.h"
+#include "settings/SettingsSwitchCell.h"
+#include "common/SettingsKey.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/Screen.h"
+#include <fstream>
+#include <iterator>
 #include "settings/SettingsSwitchButton.h"
 #include "settings/SettingsSwitchButtonDelegate.h"
 #include "platform/ui/FeedbackLog.h"
@@ -288,4 +294,68 @@ TEST(SettingsSwitchButtonTest, ATouchTogglesItWithOrWithoutADelegate) {
 }
 
 }  // namespace
+namespace {
+std::string storedFile() {
+    const auto path = defaults::UserDefaults::standard()->filePath();
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// A cell has no settings key until the table shows a row in it: a switch flipped or a text
+// returned before then writes nothing to the store; once shown, the row's key is written.
+TEST(SettingsCellsTest, ACellWritesNothingUntilItShowsARow) {
+    const auto store = defaults::UserDefaults::standard();
+    store->set(foundation::Value(1), "unrelated");  // the store's file exists
+    const auto before = storedFile();
+    const auto toggle = SettingsSwitchCell::make();
+    toggle->toggleSwitch()->setOn(false, false);
+    toggle->switchValueChanged();
+    const auto field = SettingsTextFieldCell::make();
+    field->textfield()->setText("© Someone");
+    field->textFieldShouldReturn(*field->textfield());
+    EXPECT_EQ(storedFile(), before);
+
+    toggle->showRow(SettingsIconViewIconType::focusSignalIcon, "Focus Signal", "", settings_key::tapToFocus);
+    toggle->switchValueChanged();
+    EXPECT_EQ(store->boolValue("settingTapToFocus"), false);
+    field->showRow(SettingsIconViewIconType::copyrightIcon, "Copyright", "", settings_key::copyright);
+    field->textFieldShouldReturn(*field->textfield());
+    EXPECT_EQ(store->stringValue("settingCopyright"), "© Someone");
+    EXPECT_NE(storedFile(), before) << "the file follows the store's writes";
+    store->removeObject("unrelated");
+}
+
+// The switch's handler matches its row's key whole: a key that only begins like one with an
+// effect is just stored. Without a controller above the cell the RAW switch still moves the
+// formats, and shows no notice.
+TEST(SettingsCellsTest, TheSwitchMatchesItsKeyWholeAndMovesFormatsWithoutAPresenter) {
+    const auto store = defaults::UserDefaults::standard();
+    const auto screen = ui::Screen::main();
+    screen->setBrightness(0.4);
+    store->set(foundation::Value(5), "FileFormatNumberBackCamera");
+    const auto cell = SettingsSwitchCell::make();  // in no window: no controller above it
+    const auto flipOff = [&](const SettingsKey& key) {
+        cell->showRow(SettingsIconViewIconType::rawJPEG, "Row", "", key);
+        cell->toggleSwitch()->setOn(false, false);
+        cell->switchValueChanged();
+    };
+    flipOff(SettingsKey{"settingRawJPEGx", SettingsValueType::boolean, "true", ""});
+    flipOff(SettingsKey{"settingMaxScreenBrightness ", SettingsValueType::boolean, "false", ""});
+    flipOff(SettingsKey{"settingMaxImageProcessingOff", SettingsValueType::boolean, "true", ""});
+    EXPECT_EQ(store->boolValue("settingRawJPEGx"), false);
+    EXPECT_EQ(store->boolValue("settingMaxScreenBrightness "), false);
+    EXPECT_EQ(store->intValue("FileFormatNumberBackCamera"), 5) << "no format moved";
+    EXPECT_FALSE(store->object("PhotoQualityPriority").has_value());
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.4);
+
+    flipOff(settings_key::rawJPEG);
+    EXPECT_EQ(store->intValue("FileFormatNumberBackCamera"), 4);
+    dispatch::Clock::advance(1);
+    for (const char* key : {"settingRawJPEGx", "settingMaxScreenBrightness ", "settingMaxImageProcessingOff", "settingRawJPEG",
+                            "FileFormatNumberBackCamera"})
+        store->removeObject(key);
+    ui::Screen::reset();
+}
+
 }  // namespace settings_cells_tests
