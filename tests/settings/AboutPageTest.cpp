@@ -15,6 +15,14 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/VibrancyEffect.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/gfx/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +216,80 @@ TEST_F(AboutPageTest, ATextSizeChosenWhileShownReachesEveryText) {
 }
 
 }  // namespace
+// How the page is built: its icon, version and blur view made with it (the blur without an effect
+// until the page loads); no large title; the icon clear, 128 points square, 64 below the top and
+// centred, on the table; no automatic indicator insets; a one-finger long press on the table that
+// neither cancels nor delays touches; separators over the dark blur's vibrancy as loaded, whatever
+// the appearance; the two kinds of cell with their backgrounds, fonts and the team's texts as they
+// stand; the headers' font; the settings pages' insets; a memory warning changing nothing.
+TEST_F(AboutPageTest, HowThePageIsBuilt) {
+    const auto fresh = std::make_shared<AboutOrvelaTC>();
+    ASSERT_TRUE(fresh->iconView());
+    ASSERT_TRUE(fresh->versionLabel());
+    ASSERT_TRUE(fresh->blurEffectView());
+    EXPECT_FALSE(fresh->blurEffectView()->effect());
+
+    const auto page = loadedPage(ui::UserInterfaceStyle::light);
+    const auto table = page->tableView();
+    EXPECT_EQ(page->navigationItem()->largeTitleDisplayMode, ui::NavigationItem::LargeTitleDisplayMode::never);
+    EXPECT_FALSE(table->automaticallyAdjustsScrollIndicatorInsets());
+    const auto vibrancy = std::dynamic_pointer_cast<ui::VibrancyEffect>(table->separatorEffect());
+    ASSERT_TRUE(vibrancy);
+    EXPECT_EQ(vibrancy->blurEffect(), app::darkBlurEffect()) << "the dark blur's vibrancy in the light appearance too";
+    std::shared_ptr<ui::LongPressGestureRecognizer> press;
+    for (const auto& recognizer : table->gestureRecognizers())
+        if (const auto found = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer)) press = found;
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->numberOfTouchesRequired(), 1);
+    EXPECT_FALSE(press->cancelsTouchesInView());
+    EXPECT_FALSE(press->delaysTouchesBegan());
+    EXPECT_FALSE(press->delaysTouchesEnded());
+
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1.5);
+    const auto icon = page->iconView();
+    EXPECT_EQ(icon->superview(), table);
+    EXPECT_EQ(icon->backgroundColor(), gfx::Color::clear());
+    EXPECT_EQ(icon->frame(), (gfx::Rect{131, 64 - table->contentOffset().y, 128, 128}));
+
+    const auto named = [](const char* name, double size, ui::TextStyle style, const ui::TraitCollection& traits) {
+        return ui::FontMetrics(style).scaledFont(*gfx::Font::named(name, size), traits);
+    };
+    const auto background = gfx::Color::named("Background").value().withAlphaComponent(0.4);
+    const auto about = std::dynamic_pointer_cast<SettingsAboutCell>(table->cellForRow({0, 0}));
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->reuseIdentifier(), "aboutTextCell");
+    EXPECT_EQ(about->backgroundColor(), background);
+    EXPECT_EQ(about->textView()->font(), named("SofiaSansSemiCondensed-Regular", 18, ui::TextStyle::body, about->traitCollection()));
+    table->setContentOffset({0, table->rectForRow({1, 0}).origin.y - 200});
+    table->layoutIfNeeded();
+    for (int row = 0; row < 2; ++row) {
+        const auto team = std::dynamic_pointer_cast<SettingsTeamCell>(table->cellForRow({1, row}));
+        ASSERT_TRUE(team) << row;
+        EXPECT_EQ(team->reuseIdentifier(), "teamTextCell");
+        EXPECT_EQ(team->backgroundColor(), background);
+        EXPECT_EQ(team->title()->text(), AboutOrvelaTC::kTeam[row].name);
+        EXPECT_EQ(team->subtitle()->text(), row == 0 ? "UI/UX" : "Code/UX");
+        for (const auto& label : {team->title(), team->subtitle()})
+            EXPECT_EQ(label->font(), named("SofiaSansSemiCondensed-Regular_Medium", 18, ui::TextStyle::body, team->traitCollection()));
+    }
+    const auto header = std::dynamic_pointer_cast<ui::TableViewHeaderFooterView>(table->headerView(1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->textLabel()->font(),
+              named("SofiaSansSemiCondensed-Regular_Medium", 16, ui::TextStyle::footnote, header->traitCollection()));
+
+    window->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft, false);
+    window->layoutIfNeededForDisplay();
+    page->viewSafeAreaInsetsDidChange();
+    EXPECT_DOUBLE_EQ(page->additionalSafeAreaInsets().left, 0.12 * page->view()->bounds().size.width);
+    EXPECT_DOUBLE_EQ(table->verticalScrollIndicatorInsets().right, 36);
+
+    page->didReceiveMemoryWarning();
+    EXPECT_EQ(icon->superview(), table);
+    EXPECT_EQ(page->numberOfRows(*table, 1), 2);
+}
+
 }  // namespace about_page_tests
