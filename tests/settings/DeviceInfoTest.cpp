@@ -29,6 +29,11 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "artwork/SettingsIconView.h"
 
 #include <gtest/gtest.h>
 
@@ -530,4 +535,76 @@ TEST_F(DeviceInfoTest, AFailedWriteOffersNoSheet) {
 }
 
 }  // namespace
+// A new page: titled "Camera Specifications", no cameras, nothing counted, the list taken as
+// moving up, no button yet. Loaded: no large title, the page its table's source and delegate,
+// 16 points above and 36 below the rows, no automatic indicator insets; the intro cell and the
+// camera headers made in code under their identifiers, the rows in the prototype's cells with
+// their background and fonts; headers and rows measured, footers of 40; a row beyond the twelve
+// without an icon; a reused row and header emptied; a trait change in the same style redoing
+// nothing.
+TEST_F(DeviceInfoTest, HowThePageIsBuiltAndItsCellsAndHeaders) {
+    const auto fresh = std::make_shared<DeviceInfoVC>();
+    EXPECT_EQ(fresh->title(), "Camera Specifications");
+    EXPECT_TRUE(fresh->sectionHeaderTitleArray().empty());
+    EXPECT_TRUE(fresh->keyArrays().empty());
+    EXPECT_EQ(fresh->scrollDirection(), DeviceInfoVC::ScrollDirection::up);
+    EXPECT_EQ(fresh->camerasText(), "0 Back Camera\n");
+    EXPECT_FALSE(fresh->sharePDFButton());
+
+    auto& table = *page->tableView();
+    EXPECT_EQ(page->navigationItem()->largeTitleDisplayMode, ui::NavigationItem::LargeTitleDisplayMode::never);
+    // The table shows the page's cells.
+    page->view()->setFrame({0, 0, 390, 844});
+    table.layoutIfNeeded();
+    EXPECT_TRUE(std::dynamic_pointer_cast<IntroCell>(table.cellForRow({0, 0})));
+    EXPECT_EQ(table.contentInset(), (ui::EdgeInsets{16, 0, 36, 0}));
+    EXPECT_FALSE(table.automaticallyAdjustsScrollIndicatorInsets());
+    EXPECT_EQ(table.rowHeight(), ui::TableView::automaticDimension);
+    for (int section = 0; section < page->numberOfSections(table); ++section) {
+        EXPECT_EQ(page->heightForFooter(table, section), 40) << section;
+        EXPECT_EQ(page->heightForHeader(table, section), ui::TableView::automaticDimension) << section;
+    }
+    EXPECT_EQ(deviceInfoRowIcon(12), SettingsIconViewIconType::none);
+    EXPECT_EQ(deviceInfoRowIcon(-1), SettingsIconViewIconType::none);
+
+    const auto intro = page->cellForRow(table, {0, 0});
+    ASSERT_TRUE(std::dynamic_pointer_cast<IntroCell>(intro));
+    EXPECT_EQ(intro->reuseIdentifier(), "introCell");
+    const auto header = std::dynamic_pointer_cast<CameraHeader>(page->viewForHeader(table, 1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->reuseIdentifier(), "cameraHeader");
+    EXPECT_EQ(header->cameraLabel()->text(), "BACK TELEPHOTO CAMERA");
+    EXPECT_FALSE(page->viewForHeader(table, 0));
+    header->prepareForReuse();
+    EXPECT_EQ(header->cameraLabel()->text(), "");
+
+    const auto row = std::dynamic_pointer_cast<DeviceInfoCell>(page->cellForRow(table, {1, 6}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->reuseIdentifier(), "Device Info Cell");
+    EXPECT_EQ(row->backgroundColor(), gfx::Color::named("Background").value().withAlphaComponent(0.4));
+    EXPECT_EQ(row->leftLabel()->font(), ui::FontMetrics(ui::TextStyle::body)
+                                            .scaledFont(*gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 18), row->traitCollection()));
+    const auto icon = [&] {
+        for (const auto& view : row->contentView()->subviews())
+            if (const auto found = std::dynamic_pointer_cast<SettingsIconView>(view)) return found;
+        return std::shared_ptr<SettingsIconView>{};
+    }();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->iconType, SettingsIconViewIconType::deviceInfoISO);
+    EXPECT_EQ(row->leftLabel()->text(), "ISO");
+    row->prepareForReuse();
+    EXPECT_EQ(icon->iconType, SettingsIconViewIconType::none);
+    EXPECT_EQ(row->leftLabel()->text(), "");
+    EXPECT_EQ(row->rightLabel()->text(), "");
+
+    // The same style again: the look is left as it is.
+    const auto blur = std::dynamic_pointer_cast<ui::VisualEffectView>(table.backgroundView());
+    ASSERT_TRUE(blur);
+    blur->setEffect(nullptr);
+    page->traitCollectionDidChange(page->traitCollection());
+    EXPECT_FALSE(blur->effect());
+    page->traitCollectionDidChange(std::nullopt);
+    EXPECT_TRUE(blur->effect()) << "no previous traits: the look is set";
+}
+
 }  // namespace device_info_tests
