@@ -10,6 +10,9 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
+#include "settings/CameraProfilePC.h"
+#include "settings/CameraProfileVC.h"
+#include "platform/ui/Button.h"
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/ExposureScreenVC.h"
@@ -586,4 +589,29 @@ TEST(CameraInfoOnATablet, LeavingForTheBackgroundClosesThePanelAndGivesTheContro
 }
 
 }  // namespace
+// Opening the camera information makes the profile pager: a child of the popup, its view the
+// panel's size at the panel's origin, its first page sized to the panel and told the camera's
+// RAW badges; the pager's close button closes the camera information.
+TEST_F(ControlCenterPopupHandlingTest, TheCameraInformationMakesItsPagerWithTheFirstPagesBadges) {
+    openFlashPopup();
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    popup->showCameraInfo();
+    const auto pager = std::dynamic_pointer_cast<CameraProfilePC>(popup->cameraInfoPC());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->parent(), popup);
+    const auto frame = ControlCenterPopup::cameraInfoFrame(popup->view()->bounds(), true);
+    EXPECT_EQ(pager->view()->frame(), (gfx::Rect{0, 0, frame.size.width, frame.size.height}));
+    const auto page = pager->currentPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->selfBounds());
+    EXPECT_EQ(page->selfBounds()->size, frame.size) << "fitted to the pager as it appears";
+    const auto [raw, proRAW] = camera->rawCapabilities();
+    EXPECT_EQ(page->isRAWAvailable(), raw);
+    EXPECT_EQ(page->isProRAWAvailable(), proRAW);
+    dispatch::Clock::advance(1);
+    pager->closeButton()->sendActions(ui::ControlEvent::touchUpInside);
+    dispatch::Clock::advance(1);
+    EXPECT_FALSE(popup->isCameraInfoVisible());
+}
+
 }  // namespace control_center_popup_handling_tests

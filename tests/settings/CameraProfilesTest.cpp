@@ -23,6 +23,7 @@
 #include "common/OrientationMapping.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/gfx/AffineTransform.h"
 #include "settings/CameraProfilePCDelegate.h"
@@ -705,5 +706,31 @@ TEST_F(CameraProfileSheetTest, TheLensPickerTurnsToTheSheetsCamera) {
 }
 
 }  // namespace
+
+// The pager is its own source and delegate; its close button shows the light "xmark.circle" of
+// 20 points in white at 40 %, 48 points square, 8 points in from the top right corner, and closes
+// on a touch lifted inside it.
+TEST_F(CameraProfilesTest, ThePagersSourceAndItsCloseButton) {
+    const auto pager = CameraProfilePC::make(true, 0, {0, 0, 390, 360});
+    EXPECT_EQ(pager->dataSource(), pager);
+    EXPECT_EQ(pager->delegate(), pager);
+    const auto close = pager->closeButton();
+    ASSERT_TRUE(close->image());
+    EXPECT_EQ(close->image()->symbolName(), "xmark.circle");
+    EXPECT_EQ(close->image()->symbolConfiguration(), (ui::Image::SymbolConfiguration{20, gfx::FontWeight::light, ui::Image::SymbolScale::large}));
+    EXPECT_EQ(close->tintColor(), gfx::Color::fromWhite(1, 0.4));
+    const auto window = ui::Window::make({0, 0, 390, 844});
+    pager->view()->setFrame({0, 0, 390, 360});
+    window->addSubview(pager->view());
+    pager->view()->layoutIfNeeded();
+    EXPECT_EQ(close->superview(), pager->view());
+    EXPECT_EQ(close->frame(), (gfx::Rect{390 - 8 - 48, 8, 48, 48}));
+    int closed = 0;
+    pager->setDidPressCloseButton([&closed] { ++closed; });
+    close->sendActions(ui::ControlEvent::touchDown);
+    EXPECT_EQ(closed, 0);
+    close->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(closed, 1);
+}
 
 }  // namespace camera_profiles_tests

@@ -607,4 +607,31 @@ TEST_F(DeviceInfoTest, HowThePageIsBuiltAndItsCellsAndHeaders) {
     EXPECT_TRUE(blur->effect()) << "no previous traits: the look is set";
 }
 
+// The shared file gone before the sheet finishes: the failed deletion is let be, with no line
+// and nothing shown.
+TEST_F(DeviceInfoTest, AFileAlreadyGoneWhenTheSheetFinishesIsLetBe) {
+    const auto specifications = std::make_shared<DeviceInfoVC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(specifications);
+    const auto window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeededForDisplay();
+    dispatch::Clock::advance(1);
+    specifications->sharePDFButton()->perform();
+    dispatch::Clock::advance(1);
+    const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(sheet);
+    fs::remove(DeviceInfoVC::exportPath(ui::Device::current()->name()));
+    std::vector<std::string> lines;
+    const auto previous = foundation::setLogSink([&lines](foundation::LogLevel level, const std::string& text) {
+        if (level >= foundation::LogLevel::Warning) lines.push_back(text);
+    });
+    sheet->cancel();
+    dispatch::Clock::advance(1);
+    foundation::setLogSink(previous);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_TRUE(specifications->sharePDFButton()->isEnabled());
+}
+
 }  // namespace device_info_tests

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -143,4 +146,14 @@ TEST(DeviceModelNameTest, EveryListedIdentifierGivesItsName) {
 }
 
 }  // namespace
+// The name is worked out from the profile and a table alone: any thread gets the main thread's.
+TEST(DeviceModelNameTest, AnyThreadGetsTheSameName) {
+    const std::string here = deviceModelName();
+    std::string there;
+    std::thread([&there] { there = deviceModelName(); }).join();
+    EXPECT_EQ(there, here);
+    EXPECT_FALSE(here.empty());
+}
+
 }  // namespace device_model_name_tests
+
