@@ -10,6 +10,8 @@
 #include "settings/SettingsTextFieldCell.h"
 #include "settings/SocialFooter.h"
 #include "settings/SettingsArrowView.h"
+#include "artwork/SettingsIconView.h"
+#include "settings/SettingsCell.h"
 #include "settings/SettingsFooterButton.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/NavigationItem.h"
@@ -1169,6 +1171,36 @@ TEST(SettingsRowActionsTest, TheSocialFootersButtonsInTheirOrder) {
               (std::vector<std::shared_ptr<ui::View>>{footer->instagramButton(), footer->twitterButton(), footer->facebookButton(),
                                                       footer->youtubeButton(), footer->hashTagLabel()}));
     EXPECT_EQ(footer->hashTagLabel()->text(), "#Orvela");
+}
+
+// Each row's icon is the kind its row names by number, and a row shown anew marks its icon for
+// drawing (setting the kind alone does not).
+TEST(SettingsTableTest, EachRowsIconIsItsKindAndIsMarkedForDrawing) {
+    Sheet sheet;
+    const auto iconOf = [](const std::shared_ptr<SettingsCell>& cell) {
+        for (const auto& view : cell->contentView()->subviews())
+            if (const auto icon = std::dynamic_pointer_cast<SettingsIconView>(view)) return icon;
+        return std::shared_ptr<SettingsIconView>{};
+    };
+    for (const char* title : {"Quick Guides", "Focus Signal", "Copyright"}) {
+        SCOPED_TRACE(title);
+        const auto cell = sheet.cell<SettingsCell>(title);
+        ASSERT_TRUE(cell);
+        const auto icon = iconOf(cell);
+        ASSERT_TRUE(icon);
+        const auto path = sheet.find(title);
+        const auto& row = sheet.table->cellDescriptors()[path.section][path.row()];
+        EXPECT_EQ(icon->iconType, settings_icon_view_icon_type::fromRaw(*row.iconKey).value());
+        icon->layer()->displayIfNeeded();
+        icon->iconType = SettingsIconViewIconType::siri;
+        EXPECT_FALSE(icon->layer()->needsDisplay());
+        sheet.table->tableView()->reloadData();
+        sheet.table->tableView()->layoutIfNeeded();
+        const auto again = sheet.cell<SettingsCell>(title);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(iconOf(again)->iconType, settings_icon_view_icon_type::fromRaw(*row.iconKey).value());
+        EXPECT_TRUE(iconOf(again)->layer()->needsDisplay());
+    }
 }
 
 }  // namespace settings_table_tests
