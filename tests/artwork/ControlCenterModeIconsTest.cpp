@@ -99,10 +99,16 @@ TEST(ControlCenterModeIcons, GroupHeightFollowsTheWidthOnATallFrame) {
     // line): 20 to 48 down.
     EXPECT_NEAR(ops[0].path.bounds().minY(), 20, 1e-9);
     EXPECT_NEAR(ops[0].path.bounds().maxY(), 48, 1e-9);
-    // Its tube meets the bulb with round joins; the focus frame keeps the default joins.
+    // Its tube meets the bulb with round joins; the focus frame keeps the default joins and caps.
+    // Both outlines are stroked 1.5 wide in the inset space.
     EXPECT_EQ(ops[0].path.lineJoinStyle, gfx::LineJoin::round);
+    EXPECT_EQ(ops[0].op, Op::stroke);
+    EXPECT_DOUBLE_EQ(ops[0].lineWidth, 1.5);
     const auto focus = paints(*record(drawControlCenterFocusAutoIcon, kFrame));
     EXPECT_EQ(focus[0].path.lineJoinStyle, gfx::Path().lineJoinStyle);
+    EXPECT_EQ(focus[0].path.lineCapStyle, gfx::Path().lineCapStyle);
+    EXPECT_EQ(focus[0].op, Op::stroke);
+    EXPECT_DOUBLE_EQ(focus[0].lineWidth, 1.5);
 }
 
 TEST(ControlCenterModeIcons, LockedFormsCoverTheSameAreaInOrange) {
@@ -156,6 +162,17 @@ TEST(ControlCenterModeIcons, FocusFrameCornersAndApertureIris) {
     }
     EXPECT_EQ(lines, 12);
     EXPECT_EQ(curves, 6);
+    // Each cap is one cubic whose control points stand out from its ends by 4/3 of its radius.
+    gfx::Point from = iris.elements().front().endPoint();
+    for (const auto& e : iris.elements()) {
+        if (e.type == gfx::PathElementType::curveTo) {
+            const gfx::Point to = e.points[2];
+            const double radius = std::hypot(to.x - from.x, to.y - from.y) / 2;
+            EXPECT_NEAR(std::hypot(e.points[0].x - from.x, e.points[0].y - from.y), 4.0 / 3 * radius, 1e-3);
+            EXPECT_NEAR(std::hypot(e.points[1].x - to.x, e.points[1].y - to.y), 4.0 / 3 * radius, 1e-3);
+        }
+        if (e.type != gfx::PathElementType::closeSubpath) from = e.endPoint();
+    }
     // The top edge's cap spans (0.73406, 0.26588 to 0.20344); the figure is unchanged by a half
     // turn.
     bool topCap = false;

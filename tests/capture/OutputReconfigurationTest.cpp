@@ -39,6 +39,12 @@
 #include "platform/capture/PreviewLayer.h"
 #include "preview/PreviewView.h"
 
+#include "artwork/QuickSettingsBadgeIcons.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -650,4 +656,33 @@ TEST_F(OutputReconfigurationTest, TheLocationTileTurnsGeotaggingOnOnlyForOne) {
 }
 
 }  // namespace
+// The high-quality notices show the format's own badge, drawn into a clear 64-point square.
+TEST_F(OutputReconfigurationTest, TheHighQualityNoticesShowTheirFormatsBadge) {
+    start();
+    const struct {
+        FileFormat format;
+        const char* key;
+        void (*badge)(const gfx::Rect&);
+    } cases[] = {{FileFormat::jpgHigh, "JpegHiWarning", drawControlCenterQuickSettingsJPEGHIIcon},
+                 {FileFormat::heifHigh, "HeifHiWarning", drawControlCenterQuickSettingsHEIFHIIcon}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        settings()->removeObject(c.key);
+        camera->picker2ValueChanged(c.format);
+        const auto alert = std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController());
+        ASSERT_NE(alert, nullptr);
+        const auto icon = alert->iconView()->image();
+        ASSERT_TRUE(icon);
+        const gfx::Bitmap want = gfx::renderImage({64, 64}, ui::Screen::main()->scale(), false, [&] { c.badge({0, 0, 64, 64}); });
+        const gfx::Bitmap& got = icon->bitmap();
+        ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+        ASSERT_EQ(got.pixelHeight(), want.pixelHeight());
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+        dispatch::Clock::advance(1);
+        alert->button1Pressed(*alert->button1());
+        dispatch::Clock::advance(1);
+        settings()->removeObject(c.key);
+    }
+}
+
 }  // namespace output_reconfiguration_tests

@@ -10,6 +10,8 @@
 #include "settings/SettingsTextFieldCell.h"
 #include "settings/SocialFooter.h"
 #include "settings/SettingsArrowView.h"
+#include "artwork/QuickSettingsBadgeIcons.h"
+#include "platform/ui/ImageView.h"
 #include "artwork/SettingsIconView.h"
 #include "settings/SettingsCell.h"
 #include "settings/SettingsFooterButton.h"
@@ -756,6 +758,15 @@ TEST(SettingsSwitchEffectsTest, TheRawPreviewSwitchMovesTheFormatsAndWarnsWhenTu
             EXPECT_EQ(alert->iconWidth(), 72);
             EXPECT_EQ(alert->iconTopMargin(), 0);
             EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
+            // Its icon: the quick-settings RAW badge drawn into a clear 64-point square.
+            const auto icon = alert->iconView()->image();
+            ASSERT_TRUE(icon);
+            const gfx::Bitmap want = gfx::renderImage({64, 64}, ui::Screen::main()->scale(), false,
+                                                      [] { drawControlCenterQuickSettingsRAWIcon({0, 0, 64, 64}); });
+            const gfx::Bitmap& got = icon->bitmap();
+            ASSERT_EQ(got.pixelWidth(), want.pixelWidth());
+            ASSERT_EQ(got.pixelHeight(), want.pixelHeight());
+            EXPECT_EQ(std::memcmp(got.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
         }
         dispatch::Clock::advance(1);
         if (sheet.sheet->presentedViewController()) sheet.sheet->dismiss(false);
