@@ -162,8 +162,7 @@ void MainViewController::applicationWillEnterForeground() {
             self->geoLocationOn = false;
             return;
         }
-        const auto stored = self->settings->intValue(settings_key::geoLocationOn);
-        self->geoLocationOn = !stored || *stored == 1;
+        self->readStoredGeoLocationOn();
     });
     main_view_controller_lifecycle::sendReady(watchSession, true);
     cameraRollButton->loadLastPhotoThumbnail();

@@ -466,6 +466,11 @@ void MainViewController::rampZoomBackToOne() {
 
 void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileValue == 1; }
 
+void MainViewController::readStoredGeoLocationOn() {
+    const auto stored = settings->intValue(settings_key::geoLocationOn);
+    geoLocationOn = !stored || *stored == 1;
+}
+
 // ---- The quick-settings pickers --------------------------------------------------------------
 
 void MainViewController::picker2ValueChanged(FileFormat fileFormat) {

@@ -65,6 +65,10 @@ void redraw(const std::shared_ptr<ViewType>& view) {
 
 void MainViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    // The stored geotagging switch holds from the first photo of the process, not only from the
+    // first return to the foreground: a photographer who switched it off gets no position in any
+    // photo.
+    readStoredGeoLocationOn();
 
     const auto previewLayer = previewView->videoPreviewLayer();
     previewLayer->setSession(session);

@@ -614,6 +614,9 @@ public:
     virtual void restoreOutputsWithoutPreviewRenderer();
     virtual void rampZoomBackToOne();
     void setGeoLocationOn(int tileValue);
+    // Geotagging as the stored switch has it: on when nothing is stored, or 1; off for any other
+    // number. Main queue.
+    void readStoredGeoLocationOn();
     void setCameraPaused(bool pause, bool keepsPreview, bool keepsSession) override;
 
     virtual void focus(capture::FocusMode focusMode, gfx::Point point, bool monitorSubjectAreaChange);
