@@ -321,6 +321,9 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
     previewContainerView->setUserInteractionEnabled(false);
     view()->setUserInteractionEnabled(false);
     volumeSnapPossible = false;
+    // A burst in progress ends here: its next shot would come from the new camera before its
+    // exposure, focus and white balance have settled. A new press starts a new burst.
+    burstIdentifier_.clear();
 
     endFocusTracking(true);
 

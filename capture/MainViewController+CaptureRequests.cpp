@@ -121,9 +121,10 @@ void MainViewController::captureBurst(const std::string& burstIdentifier) {
     steps.willCapture = [weak] {
         if (const auto self = weak.lock()) self->endShutterBlackout(0.1);
     };
-    steps.didFinishProcessing = [weak](main_view_controller_capture_requests::Thumbnail thumbnail) {
-        main_view_controller_capture_requests::onMain(weak,
-                                                      [thumbnail](MainViewController& camera) { camera.continueBurst(thumbnail); });
+    steps.didFinishProcessing = [weak, burstIdentifier](main_view_controller_capture_requests::Thumbnail thumbnail) {
+        main_view_controller_capture_requests::onMain(weak, [thumbnail, burstIdentifier](MainViewController& camera) {
+            camera.continueBurst(thumbnail, burstIdentifier);
+        });
     };
     steps.completed = [weak](CaptureDelegateBase& delegate) {
         if (const auto self = weak.lock()) {
@@ -179,7 +180,14 @@ void MainViewController::captureDidFinishProcessing(std::shared_ptr<const imagin
     });
 }
 
-void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thumbnail) {
+void MainViewController::continueBurst(std::shared_ptr<const imaging::Image> thumbnail, const std::string& burstIdentifier) {
+    // A shot goes on only with the burst it belongs to: one that a camera switch ended (or a new
+    // press replaced) takes no more photos, so that no frame comes from a camera that has not
+    // settled, nor in the mode the new camera keeps.
+    if (burstIdentifier != burstIdentifier_) {
+        cameraRollButton->setThumbnail(main_view_controller_capture_requests::bitmapOf(thumbnail), 0);
+        return;
+    }
     if (shutterButton->isShutterButtonPressed()) {
         burstGoesOn_ = true;
         capturePhoto();

@@ -544,7 +544,7 @@ public:
     void endShutterBlackout(double duration);
     void captureDidCapturePhoto();
     void captureDidFinishProcessing(std::shared_ptr<const imaging::Image> thumbnail, int badgeNumber);
-    void continueBurst(std::shared_ptr<const imaging::Image> thumbnail);
+    void continueBurst(std::shared_ptr<const imaging::Image> thumbnail, const std::string& burstIdentifier);
     // Drops the delegate from the in-flight table on the calling thread, then runs `then` on main.
     void captureCompleted(const capture::PhotoCaptureDelegate& delegate, std::function<void()> then);
     void bracketCaptureCompleted(const capture::PhotoCaptureDelegate& delegate);
