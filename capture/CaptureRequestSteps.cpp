@@ -11,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DebugLog.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/ui/Device.h"
 
 
 namespace capture_request {
@@ -21,10 +22,25 @@ using Weak = std::weak_ptr<MainViewController>;
 
 }  // namespace capture_request_steps
 
+capture::VideoOrientation photoOrientation(MainViewController& camera) {
+    // A device turned with its top to the left has its home side on the right: the photo's
+    // landscape right.
+    switch (ui::Device::current()->orientation()) {
+        case ui::DeviceOrientation::portrait: return capture::VideoOrientation::portrait;
+        case ui::DeviceOrientation::portraitUpsideDown: return capture::VideoOrientation::portraitUpsideDown;
+        case ui::DeviceOrientation::landscapeLeft: return capture::VideoOrientation::landscapeRight;
+        case ui::DeviceOrientation::landscapeRight: return capture::VideoOrientation::landscapeLeft;
+        case ui::DeviceOrientation::unknown:
+        case ui::DeviceOrientation::faceUp:
+        case ui::DeviceOrientation::faceDown: break;
+    }
+    return camera.currentStillImageOrientation();
+}
+
 void orientPhotoConnection(MainViewController& camera) {
     if (!camera.currentPhotoOutput()) return;
     if (const auto connection = camera.currentPhotoOutput()->connection(capture::MediaType::video))
-        connection->setVideoOrientation(camera.currentStillImageOrientation());
+        connection->setVideoOrientation(photoOrientation(camera));
 }
 
 Steps singleShotSteps(MainViewController& camera) {

@@ -5,6 +5,7 @@
 
 #include "capture/CaptureRequest.h"
 #include "capture/PhotoCaptureDelegate.h"
+#include "platform/capture/VideoOrientation.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +22,13 @@ namespace capture_request {
 
 using Steps = CaptureRequest::Steps;
 
-// The photo connection takes the still-image orientation; nothing without a connection.
+// The orientation a photo is given: the way the device is held as the request runs, so that
+// every photo stands as the world does however the device is held, upside down on a phone whose
+// screen does not turn that way or in the middle of a turn the screen has not finished. A device
+// lying flat (or without motion sensors) says nothing of it: the screen's orientation stands.
+capture::VideoOrientation photoOrientation(MainViewController& camera);
+
+// The photo connection takes the photo orientation; nothing without a connection.
 void orientPhotoConnection(MainViewController& camera);
 
 // The single shot's steps, which the self-timer, depth and dual-photo requests share: the

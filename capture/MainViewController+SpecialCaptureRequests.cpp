@@ -212,7 +212,7 @@ void MainViewController::showLivePhotoThumbnail(std::shared_ptr<const imaging::I
 void MainViewController::captureDepthPhoto() {
     capture_request::orientPhotoConnection(*this);
     if (const auto depthConnection = photoOutput->connection(capture::MediaType::depthData))
-        depthConnection->setVideoOrientation(stillImageOrientation);
+        depthConnection->setVideoOrientation(capture_request::photoOrientation(*this));
 
     // Plain settings: a bracket carries no depth. Each delivery is asked for only where the
     // output has been prepared to give it.

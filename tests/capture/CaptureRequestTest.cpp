@@ -30,6 +30,7 @@
 #include "platform/layers/BasicAnimation.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/motion/SimulatedMotionSource.h"
 #include "platform/photos/AssetResource.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/VisualEffectView.h"
@@ -514,10 +515,12 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
     EXPECT_EQ(mark->opacity(), 1);
 }
 
-// Every request turns the photo connection to the still orientation of the moment, and the
-// preview fades back in at the will-capture step over the request's own time: quickest for a
-// burst, slowest for a bracket. The three timer modes are single shots once their countdown is over.
+// Every request turns the photo connection to the way the device is held at the moment (here in
+// landscape with its top to the left, while the screen still shows portrait), and the preview
+// fades back in at the will-capture step over the request's own time: quickest for a burst,
+// slowest for a bracket. The three timer modes are single shots once their countdown is over.
 TEST(CaptureRequestTest, EachRequestOrientsThePhotoAndFadesThePreviewBackInItsOwnTime) {
+    motion::SimulatedMotionSource::shared().setGravity({-1, 0, 0});
     struct Case {
         int mode;
         double fade;
@@ -528,7 +531,7 @@ TEST(CaptureRequestTest, EachRequestOrientsThePhotoAndFadesThePreviewBackInItsOw
         CaptureRig rig(smallStillProfile(), storeMode(c.mode));
         auto& camera = rig.camera();
         camera.fileFormatModel().set(FileFormat::jpg);
-        MainViewControllerPeer::stillImageOrientation(camera) = capture::VideoOrientation::landscapeRight;
+        MainViewControllerPeer::stillImageOrientation(camera) = capture::VideoOrientation::portrait;
         const auto connection = MainViewControllerPeer::photoOutput(camera)->connection(capture::MediaType::video);
         ASSERT_TRUE(connection);
         connection->setVideoOrientation(capture::VideoOrientation::portrait);
@@ -554,6 +557,47 @@ TEST(CaptureRequestTest, EachRequestOrientsThePhotoAndFadesThePreviewBackInItsOw
         ASSERT_TRUE(rig.settleUntilIdle());
         EXPECT_EQ(previewOpacity(camera), 1);
     }
+    motion::SimulatedMotionSource::shared().reset();
+}
+
+// The photo's orientation is the device's, however the screen stands: each way of holding it,
+// upside down included; a device lying flat, or without motion sensors, tells nothing of it and
+// the screen's orientation holds.
+TEST(CaptureRequestTest, ThePhotoTakesTheOrientationTheDeviceIsHeldIn) {
+    using V = capture::VideoOrientation;
+    const struct {
+        const char* name;
+        motion::Acceleration gravity;
+        bool sensors;
+        V expected;  // with the screen in landscape right
+    } cases[] = {
+        {"portrait", {0, -1, 0}, true, V::portrait},
+        {"upside down", {0, 1, 0}, true, V::portraitUpsideDown},
+        {"top to the left", {-1, 0, 0}, true, V::landscapeRight},
+        {"top to the right", {1, 0, 0}, true, V::landscapeLeft},
+        {"tilted back in portrait", {0.1, -0.6, -0.8}, true, V::portrait},
+        {"face up", {0.05, -0.2, -0.97}, true, V::landscapeRight},
+        {"face down", {0, 0.1, 0.99}, true, V::landscapeRight},
+        {"without motion sensors", {0, 1, 0}, false, V::landscapeRight},
+    };
+    CaptureRig rig(smallStillProfile(), storeMode(1));
+    auto& camera = rig.camera();
+    camera.fileFormatModel().set(FileFormat::jpg);
+    MainViewControllerPeer::stillImageOrientation(camera) = V::landscapeRight;
+    const auto connection = MainViewControllerPeer::photoOutput(camera)->connection(capture::MediaType::video);
+    ASSERT_TRUE(connection);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& sensors = motion::SimulatedMotionSource::shared();
+        sensors.setGravity(c.gravity);
+        sensors.setDeviceMotionAvailable(c.sensors);
+        connection->setVideoOrientation(c.expected == V::portrait ? V::landscapeLeft : V::portrait);
+        camera.capturePhoto();
+        MainViewControllerPeer::sessionQueue(camera)->wait();
+        EXPECT_EQ(connection->videoOrientation(), c.expected);
+        ASSERT_TRUE(rig.settleUntilIdle());
+    }
+    motion::SimulatedMotionSource::shared().reset();
 }
 
 // Single shots ask for the largest photo size only where the system lets a request ask for one.

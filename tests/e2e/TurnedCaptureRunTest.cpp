@@ -331,11 +331,10 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         const std::string name = nameOf(shot);
         SCOPED_TRACE(name);
         ASSERT_EQ(outcomes[i].process.status, 0) << outcomes[i].process.errors;
-        // The photo is oriented as the interface is (once it has turned): where the screen shown
-        // does not turn (the phone held upside down), the room shows upside down in the portrait
-        // photo.
-        const bool followed = outcomes[i].interfaceOrientation == shot.orientation;
-        const double sign = followed ? 1 : -1;
+        // The photo is oriented as the device is held, whether or not the screen shown turned
+        // with it (the notched phone's screen stays in portrait when it is held upside down): the
+        // room stands upright in every photo.
+        SCOPED_TRACE("the screen shown in " + outcomes[i].interfaceOrientation);
         const fs::path folder = scratch.path / name;
 
         const SavedAsset& asset = saved[i];
@@ -389,7 +388,7 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                         // The floor near the camera below: nearer (larger disparity, in the
                         // subject's matte) at the bottom.
                         if (kind == "depth") {
-                            EXPECT_LT(sign * picture.topOverBottom(), 0);
+                            EXPECT_LT(picture.topOverBottom(), 0);
                         }
                     }
                 }
@@ -409,14 +408,10 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                 continue;  // the RAW of RAW+: its turn is the processed picture's, checked with it
             }
             ASSERT_TRUE(shown);
-            EXPECT_GT(sign * shown->topOverBottom(), 5) << "the wall above is lighter than the floor below";
+            EXPECT_GT(shown->topOverBottom(), 5) << "the wall above is lighter than the floor below";
             const double highlights = shown->highlightsDown();
             EXPECT_GE(highlights, 0) << "the lamp shows";
-            if (followed) {
-                EXPECT_LT(highlights, 0.35) << "the lamp and the window high up";
-            } else {
-                EXPECT_GT(highlights, 0.65) << "the lamp and the window low down";
-            }
+            EXPECT_LT(highlights, 0.35) << "the lamp and the window high up";
             if (resource.kind == photos::ResourceType::photo) primary = shown;
         }
         ASSERT_TRUE(primary);
@@ -424,4 +419,52 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
         EXPECT_EQ(asset.pixelHeight, primary->fullHeight);
     }
 }
+
+TEST_F(TurnedCaptureRun, EveryPhotoOfABurstHeldThroughTurnsShowsTheRoomUpright) {
+    // The shutter held in burst mode on the notched phone while the device turns to landscape and
+    // back: the photos taken while the screen is still turning, as well as those before and after,
+    // show the room upright, each decoded and turned by the orientation exiftool reads. The fixed
+    // waits are the device held in each way while the burst goes on (nothing else can be waited
+    // for while it does), and the shot in flight at the release coming off the camera.
+    if (std::system("command -v exiftool >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
+    const fs::path folder = scratch.path / "burst";
+    fs::create_directories(folder);
+    std::ofstream(folder / "script.txt") << "wait-until settled 120\ndump " << (folder / "before.txt").string()
+                                         << "\npress 195 761\nwait-until library-count >= 2 300\norient landscape-left\n"
+                                            "wait 2\norient portrait\nwait 2\nrelease 195 761\nwait 4\nwait-until idle 300\nquit\n";
+    const auto process = e2e::runProgram(
+        ORVELA_EXECUTABLE,
+        std::string(e2e::kGuidesSeen) + " --headless --device phone-notched --home " + (folder / "home").string() +
+            " --camera-access granted --photos-access authorized --setting FileFormatNumberBackCamera=0"
+            " --setting fileFormatShootingMode5=0 --setting SettingsShootingModeNumber=0 --script " +
+            (folder / "script.txt").string(),
+        folder);
+    ASSERT_EQ(process.status, 0) << process.errors;
+    ASSERT_NE(e2e::readFile(folder / "before.txt").find("ShutterButton (151, 716.625, 88, 88)"), std::string::npos)
+        << "the shutter is not where the script presses";
+    std::vector<fs::path> photos;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "home" / "data"))
+        if (entry.path().extension() == ".jpg") photos.push_back(entry.path());
+    std::sort(photos.begin(), photos.end());
+    // Photos before, through and after each turn.
+    ASSERT_GE(photos.size(), 6u);
+    const auto orientations = e2e::exiftoolTags(photos, "-Orientation");
+    int landscape = 0;
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        SCOPED_TRACE(photos[i].filename().string());
+        const std::string bytesRead = e2e::readFile(photos[i]);
+        const int tag = orientationTag(orientations, photos[i]);
+        const auto shown = decodedAndTurned(std::vector<std::uint8_t>(bytesRead.begin(), bytesRead.end()), tag);
+        ASSERT_TRUE(shown);
+        keepLumaForLooking(*shown, folder / ("shown-" + std::to_string(i) + ".png"), "turned-burst-" + std::to_string(i) + ".png");
+        landscape += shown->fullWidth > shown->fullHeight;
+        EXPECT_GT(shown->topOverBottom(), 5) << "the wall above is lighter than the floor below (orientation " << tag << ")";
+        const double highlights = shown->highlightsDown();
+        EXPECT_GE(highlights, 0) << "the lamp shows";
+        EXPECT_LT(highlights, 0.35) << "the lamp and the window high up (orientation " << tag << ")";
+    }
+    EXPECT_GT(landscape, 0) << "a photo taken while the device was held in landscape";
+    EXPECT_LT(landscape, int(photos.size())) << "photos taken in portrait";
+}
+
 }  // namespace turned_capture_run_tests
