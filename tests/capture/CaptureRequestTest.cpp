@@ -50,6 +50,14 @@ namespace {
 using testing_support::CaptureRig;
 using testing_support::smallStillProfile;
 
+// Holds the device upright again as a test that turned it ends, however it ends.
+struct UprightAgainAfter {
+    UprightAgainAfter() = default;
+    UprightAgainAfter(const UprightAgainAfter&) = delete;
+    UprightAgainAfter& operator=(const UprightAgainAfter&) = delete;
+    ~UprightAgainAfter() { motion::SimulatedMotionSource::shared().reset(); }
+};
+
 // Stores the shooting mode (and, for depth and dual photo, a camera that has them) before start.
 std::function<void()> storeMode(int mode) {
     return [mode] {
@@ -201,6 +209,37 @@ TEST(CaptureRequestTest, ABurstGoesOnWhileTheShutterIsHeld) {
     // Released: no more captures.
     rig.settle(2);
     EXPECT_EQ(rig.assets().size(), shots);
+}
+
+// A switch of camera ends the burst under way, though the finger stays: the next shot would come
+// from the new camera before its exposure, focus and white balance have settled. A new press
+// starts a new burst on the new camera.
+TEST(CaptureRequestTest, ACameraSwitchEndsTheBurstUnderWay) {
+    CaptureRig rig(smallStillProfile(), storeMode(0));
+    auto& camera = rig.camera();
+    camera.fileFormatModel().set(FileFormat::jpg);
+    camera.shutterButton->setShutterButtonPressed(true);
+    camera.shutterButton->triggerShutter();
+    rig.settle(1);
+    const auto ultraWide = capture::Device::deviceWithUniqueID("back-ultra-wide");
+    ASSERT_TRUE(ultraWide);
+    const auto beforeSwitch = rig.assets().size() + camera.capturesInFlightCount();
+    ASSERT_GE(beforeSwitch, 2u) << "the burst was under way";
+    camera.changeCamera(ultraWide, capture::DevicePosition::back, 1.0);
+    rig.settle(2);
+    EXPECT_EQ(camera.videoDevice, ultraWide);
+    EXPECT_EQ(rig.assets().size() + camera.capturesInFlightCount(), beforeSwitch)
+        << "no shot after the switch while the finger stayed";
+    camera.shutterButton->setShutterButtonPressed(false);
+    ASSERT_TRUE(rig.settleUntilIdle());
+    const auto ended = rig.assets().size();
+
+    camera.shutterButton->setShutterButtonPressed(true);
+    camera.shutterButton->triggerShutter();
+    rig.settle(1);
+    camera.shutterButton->setShutterButtonPressed(false);
+    ASSERT_TRUE(rig.settleUntilIdle());
+    EXPECT_GE(rig.assets().size(), ended + 2) << "a new press, a new burst";
 }
 
 TEST(CaptureRequestTest, ABurstOfRawKeepsTheDefaultQualityAndTheOthersAskForSpeed) {
@@ -520,6 +559,7 @@ TEST(CaptureRequestTest, TheLivePhotoCounterNeverShowsAMarkBelowZero) {
 // fades back in at the will-capture step over the request's own time: quickest for a burst,
 // slowest for a bracket. The three timer modes are single shots once their countdown is over.
 TEST(CaptureRequestTest, EachRequestOrientsThePhotoAndFadesThePreviewBackInItsOwnTime) {
+    const UprightAgainAfter upright;
     motion::SimulatedMotionSource::shared().setGravity({-1, 0, 0});
     struct Case {
         int mode;
@@ -557,7 +597,6 @@ TEST(CaptureRequestTest, EachRequestOrientsThePhotoAndFadesThePreviewBackInItsOw
         ASSERT_TRUE(rig.settleUntilIdle());
         EXPECT_EQ(previewOpacity(camera), 1);
     }
-    motion::SimulatedMotionSource::shared().reset();
 }
 
 // The photo's orientation is the device's, however the screen stands: each way of holding it,
@@ -580,6 +619,7 @@ TEST(CaptureRequestTest, ThePhotoTakesTheOrientationTheDeviceIsHeldIn) {
         {"face down", {0, 0.1, 0.99}, true, V::landscapeRight},
         {"without motion sensors", {0, 1, 0}, false, V::landscapeRight},
     };
+    const UprightAgainAfter upright;
     CaptureRig rig(smallStillProfile(), storeMode(1));
     auto& camera = rig.camera();
     camera.fileFormatModel().set(FileFormat::jpg);
@@ -597,7 +637,6 @@ TEST(CaptureRequestTest, ThePhotoTakesTheOrientationTheDeviceIsHeldIn) {
         EXPECT_EQ(connection->videoOrientation(), c.expected);
         ASSERT_TRUE(rig.settleUntilIdle());
     }
-    motion::SimulatedMotionSource::shared().reset();
 }
 
 // Single shots ask for the largest photo size only where the system lets a request ask for one.
