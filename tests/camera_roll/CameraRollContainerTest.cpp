@@ -19,16 +19,22 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/AnimationFacts.h"
 #include "tests/support/GreyJpeg.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -424,6 +430,364 @@ TEST_F(CameraRollContainerTest, ThePagesHoldStillWhileADragPullsThePhotoDownAndS
     EXPECT_TRUE(pages->isScrollEnabled()) << "after the photo springs back";
     EXPECT_TRUE(panelPan->isEnabled()) << "the metadata panel can be pulled again";
     EXPECT_TRUE(panelPanBefore);
+}
+
+}  // namespace camera_roll_container_tests
+
+namespace camera_roll_container_tests {
+
+// The roll's own answers: it is its own navigation delegate, its bar's buttons are in the label
+// colour and its bars hide on a swipe, the system's back swipe has no delegate, the status bar
+// slides in the standard style, the drag runs beside any other gesture, and it asks for the
+// status bar to be read again after building its stack, each time it comes on screen and
+// whenever it hides or shows the bar.
+TEST_F(CameraRollContainerTest, ItsOwnAnswersAndWhenItAsksForTheStatusBarAgain) {
+    savePhoto();
+    const auto roll = std::make_shared<CameraRollVC>();
+    roll->loadViewIfNeeded();
+    EXPECT_EQ(roll->statusBarAppearanceUpdateCount(), 1) << "after building its stack";
+    EXPECT_EQ(std::dynamic_pointer_cast<CameraRollVC>(roll->delegate()), roll) << "until the pager takes the role";
+    window = ui::Window::make();
+    window->setRootViewController(roll);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(roll->statusBarAppearanceUpdateCount(), 2) << "on coming on screen";
+    roll->setHideStatusBar(false);
+    EXPECT_EQ(roll->statusBarAppearanceUpdateCount(), 3) << "on hiding or showing the bar";
+
+    EXPECT_EQ(roll->navigationBar()->tintColor(), gfx::Color::label());
+    EXPECT_TRUE(roll->hidesBarsOnSwipe);
+    EXPECT_EQ(roll->preferredStatusBarUpdateAnimation(), ui::StatusBarAnimation::slide);
+    EXPECT_EQ(roll->preferredStatusBarStyle(), ui::StatusBarStyle::standard);
+    ui::PanGestureRecognizer pan;
+    ui::TapGestureRecognizer tap;
+    EXPECT_TRUE(roll->shouldRecognizeSimultaneouslyWith(pan, tap));
+    EXPECT_TRUE(roll->shouldRecognizeSimultaneouslyWith(*roll->interactivePopGestureRecognizer(), pan));
+}
+
+// The close button's glyph layer: 32 pt square at the screen's scale, filled aspect-wise, clipped,
+// half see-through, in the button's content view. A touch taken away from the button (the system
+// cancels it) gives the press back without closing; a button with nothing to run does nothing.
+TEST_F(CameraRollContainerTest, TheCloseButtonsGlyphLayerAndATouchTakenAway) {
+    const auto button = std::make_shared<CamerRollCloseButton>();
+    std::shared_ptr<layers::Layer> glyph;
+    for (const auto& sublayer : button->contentView()->layer()->sublayers()) {
+        if (sublayer->bounds().size == gfx::Size{32, 32}) glyph = sublayer;
+    }
+    ASSERT_TRUE(glyph);
+    EXPECT_DOUBLE_EQ(glyph->opacity(), 0.5);
+    EXPECT_TRUE(glyph->masksToBounds());
+    EXPECT_EQ(glyph->contentsGravity(), layers::ContentsGravity::resizeAspectFill);
+    EXPECT_DOUBLE_EQ(glyph->contentsScale(), ui::Screen::main()->scale());
+    EXPECT_EQ(glyph->backgroundColor(), gfx::Color::clear());
+    EXPECT_TRUE(glyph->contents());
+    EXPECT_TRUE(button->clipsToBounds());
+
+    const auto host = std::make_shared<ui::ViewController>();
+    window = ui::Window::make();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    host->view()->addSubview(button);
+    button->setFrame({100, 100, 56, 56});
+    dispatch::Clock::advance(0);
+    auto touch = window->touchBegan({128, 128});
+    window->touchEnded({128, 128}, touch);
+    dispatch::Clock::advance(0.3);
+    EXPECT_DOUBLE_EQ(button->transform().a, 1) << "a press with nothing to run only gives way and back";
+
+    int presses = 0;
+    button->setDidPressCloseButton([&presses] { ++presses; });
+    touch = window->touchBegan({128, 128});
+    dispatch::Clock::advance(0.3);
+    ASSERT_DOUBLE_EQ(button->transform().a, 0.9);
+    ASSERT_NE(button->contentView()->backgroundColor(), gfx::Color::clear());
+    window->touchCancelled(touch);
+    dispatch::Clock::advance(0.3);
+    EXPECT_DOUBLE_EQ(button->transform().a, 1);
+    EXPECT_EQ(button->contentView()->backgroundColor().value_or(gfx::Color::clear()), gfx::Color::clear());
+    EXPECT_EQ(presses, 0);
+}
+
+// A roll whose owner has gone: its close button plays its tap and closes nothing; on going away
+// the roll says so on the console.
+TEST_F(CameraRollContainerTest, WithoutItsOwnerTheCloseButtonOnlyTapsAndTheRollSaysWhenItGoes) {
+    savePhoto();
+    const auto host = std::make_shared<ui::ViewController>();
+    window = ui::Window::make();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    auto roll = std::make_shared<CameraRollVC>();
+    {
+        auto gone = std::make_shared<RecordingOwner>();
+        roll->setDelegate2(gone);
+    }
+    host->present(roll, false);
+    dispatch::Clock::advance(1);
+    roll->popViewController(false);
+    dispatch::Clock::advance(1);
+    const auto& button = roll->closeButton();
+    button->setHidden(false);
+    button->setAlpha(1);
+    roll->view()->layoutIfNeeded();
+    ui::FeedbackLog::shared().clear();
+    const auto centre = button->convertPointTo(button->bounds().center(), window.get());
+    const auto touch = window->touchBegan(centre);
+    window->touchEnded(centre, touch);
+    dispatch::Clock::advance(2);
+    const auto felt = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact light"), 1);
+    EXPECT_EQ(host->presentedViewController(), roll) << "nobody to close it";
+    roll->dismissCameraRoll();
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(host->presentedViewController(), roll);
+
+    host->dismiss(false);
+    dispatch::Clock::advance(1);
+    testsupport::LogCapture::begin();
+    roll.reset();
+    const auto lines = testsupport::LogCapture::end();
+    EXPECT_NE(lines.find("Camera Roll VC DEINIT\n"), std::string::npos) << lines;
+}
+
+}  // namespace camera_roll_container_tests
+
+namespace camera_roll_container_tests {
+
+namespace {
+
+// A gesture put into a state by hand, as a recogniser's action would see it.
+struct HandPan : ui::PanGestureRecognizer {
+    using ui::GestureRecognizer::setState;
+};
+
+std::shared_ptr<device::DeviceProfile> phoneOnSystem(int major) {
+    auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
+    profile->systemVersion = device::SystemVersion(major, 0);
+    return profile;
+}
+
+}  // namespace
+
+// A drag down the photo, step by step: as it begins the photo is masked with the camera-roll
+// button's corner radius and stops taking touches, the pager's background is set to fade over the
+// drag's 0.5 s ease-out animator, the status bar hides, and in 0.2 s the navigation bar moves up by
+// twice its height and the collapsed metadata panel leaves; each move writes its progress and
+// moves and shrinks the photo by it. Let go short, the roll takes no touches until the photo has
+// sprung back (its spring by the system version), then everything comes back.
+TEST_F(CameraRollContainerTest, ADragsStepsAndTimingsAndTheSpringBackOnEachSystem) {
+    savePhoto();
+    struct Case {
+        int system;
+        double springRatio;
+        std::optional<double> springPeriod;  // a spring given by duration and bounce
+        double duration;                     // a spring given by duration and damping
+    };
+    const Case cases[] = {{17, 0.8, 0.3, 0}, {16, 0.7, std::nullopt, 0.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        ui::Screen::configure(phoneOnSystem(c.system));
+        ui::Screen::reset();
+        const auto roll = showRoll();
+        roll->setCameraRollButton({30, 740, 50, 50}, 12);
+        dispatch::Clock::advance(2);
+        roll->setHideStatusBar(false);
+        const auto pager = roll->topPager();
+        const auto page = roll->topPage();
+        ASSERT_TRUE(pager && page);
+        const auto bar = roll->navigationBar();
+        const auto panel = pager->exifView()->view();
+        const gfx::Point start = page->view()->center();
+        const double H = roll->view()->bounds().size.height;
+
+        testsupport::LogCapture::begin();
+        auto touch = window->touchBegan({195, 400});
+        dispatch::Clock::advance(0.02);
+        window->touchMoved({195, 410}, touch);
+        EXPECT_TRUE(roll->prefersStatusBarHidden());
+        ASSERT_TRUE(page->maskView());
+        EXPECT_DOUBLE_EQ(page->maskView()->layer()->cornerRadius(), 12);
+        EXPECT_FALSE(page->view()->isUserInteractionEnabled());
+        const auto fade = test_support::AnimationFacts::of(pager->view()->layer(), "backgroundColor");
+        EXPECT_TRUE(fade.present && fade.duration == 0.5 && fade.curve == "easeOut") << fade.duration << " " << fade.curve;
+        const auto barMove = test_support::AnimationFacts::of(bar->layer(), "transform");
+        EXPECT_DOUBLE_EQ(barMove.duration, 0.2);
+        EXPECT_DOUBLE_EQ(bar->transform().ty, -2 * bar->bounds().size.height);
+        EXPECT_DOUBLE_EQ(test_support::AnimationFacts::of(panel->layer(), "transform").duration, 0.2);
+        EXPECT_GT(panel->transform().ty, 0) << "the collapsed panel leaves downward";
+        for (int y = 420; y <= 460; y += 10) {
+            dispatch::Clock::advance(0.02);
+            window->touchMoved({195, static_cast<double>(y)}, touch);
+        }
+        const auto lines = testsupport::LogCapture::end();
+        const auto last = lines.rfind("progress ");
+        ASSERT_NE(last, std::string::npos) << lines;
+        const double p = std::stod(lines.substr(last + 9));
+        EXPECT_GT(p, 0.04);
+        EXPECT_NEAR(page->view()->transform().a, 1 - 0.25 * p, 1e-4);
+        EXPECT_NEAR(page->view()->center().y - start.y, std::pow(p * H, 0.92), 0.05);
+
+        testsupport::LogCapture::begin();
+        dispatch::Clock::advance(0.5);  // the finger rests
+        window->touchEnded({195, 460}, touch);
+        EXPECT_FALSE(roll->view()->isUserInteractionEnabled()) << "while the release runs";
+        const auto back = test_support::AnimationFacts::of(page->view()->layer(), "position");
+        EXPECT_EQ(back.curve, "spring");
+        EXPECT_NEAR(back.dampingRatio.value_or(0), c.springRatio, 1e-6);
+        if (c.springPeriod) {
+            EXPECT_NEAR(back.springPeriod.value_or(0), *c.springPeriod, 1e-6);
+        } else {
+            EXPECT_DOUBLE_EQ(back.duration, c.duration);
+        }
+        dispatch::Clock::advance(2);
+        const auto after = testsupport::LogCapture::end();
+        EXPECT_NE(after.find("Animation ended at start\n"), std::string::npos) << after;
+        EXPECT_FALSE(roll->prefersStatusBarHidden());
+        EXPECT_TRUE(bar->transform().isIdentity());
+        EXPECT_TRUE(panel->transform().isIdentity());
+        EXPECT_FALSE(page->maskView()) << "the mask goes";
+        EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+        EXPECT_TRUE(roll->view()->isUserInteractionEnabled());
+        window.reset();
+    }
+}
+
+// Let go far enough, the photo flies to the button on a spring of mass 2, stiffness 1000 and
+// damping 72 (a damping ratio of 72 / (2 sqrt(2000))) over what was left of the drag.
+TEST_F(CameraRollContainerTest, TheFlightToTheButtonRunsOnItsSpringForWhatIsLeft) {
+    savePhoto();
+    const auto roll = showRoll();
+    roll->setCameraRollButton({30, 740, 50, 50}, 12);
+    dispatch::Clock::advance(2);
+    const auto page = roll->topPage();
+    ASSERT_TRUE(page);
+    testsupport::LogCapture::begin();
+    auto touch = window->touchBegan({195, 300});
+    for (int y = 320; y <= 600; y += 20) {
+        dispatch::Clock::advance(0.02);
+        window->touchMoved({195, static_cast<double>(y)}, touch);
+    }
+    const auto lines = testsupport::LogCapture::end();
+    const double p = std::stod(lines.substr(lines.rfind("progress ") + 9));
+    dispatch::Clock::advance(0.5);
+    window->touchEnded({195, 600}, touch);
+    const auto flight = test_support::AnimationFacts::of(page->view()->layer(), "position");
+    EXPECT_EQ(flight.curve, "spring");
+    EXPECT_NEAR(flight.dampingRatio.value_or(0), 72 / (2 * std::sqrt(2000.0)), 1e-3);
+    EXPECT_NEAR(flight.duration, 1 - p, 1e-6);
+    dispatch::Clock::advance(3);
+}
+
+// Whether a drag may start, case by case: only a drag down the photo of a pager over something,
+// unzoomed, with the panel collapsed, starting below the top 50 pt and off the panel, starts one
+// (the camera view behind then shrinks).
+TEST_F(CameraRollContainerTest, WhenADragDownMayStart) {
+    savePhoto();
+    using Setup = std::function<void(CameraRollVC&)>;
+    using From = std::function<gfx::Point(CameraRollVC&)>;
+    const From photo = [](CameraRollVC&) { return gfx::Point{195, 400}; };
+    struct Case {
+        const char* name;
+        Setup setup;
+        From from;
+        gfx::Point by;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"down the photo", {}, photo, {0, 120}, true},
+        {"more sideways than down", {}, photo, {100, 60}, false},
+        {"upward", {}, photo, {0, -120}, false},
+        {"from within 50 pt of the top", {}, [](CameraRollVC&) { return gfx::Point{195, 45}; }, {0, 120}, false},
+        {"from the metadata panel",
+         {},
+         [](CameraRollVC& roll) {
+             const auto panel = roll.topPager()->exifView()->view();
+             return panel->convertPointTo({panel->bounds().center().x, 10}, panel->window().get());
+         },
+         {0, 60},
+         false},
+        {"on a zoomed photo", [](CameraRollVC& roll) { roll.topPage()->setZoomScale(2); }, photo, {0, 120}, false},
+        {"with the panel expanded",
+         [](CameraRollVC& roll) {
+             const auto pager = roll.topPager();
+             pager->expandExifView(pager->computeExifExpandedFrame(), 0);
+             dispatch::Clock::advance(2);
+             ASSERT_TRUE(pager->isExifExpanded());
+         },
+         [](CameraRollVC&) { return gfx::Point{195, 150}; },
+         {0, 120},
+         false},
+        {"with the pager alone on the stack",
+         [](CameraRollVC& roll) {
+             roll.setViewControllers({roll.topPager()}, false);
+             dispatch::Clock::advance(1);
+         },
+         photo,
+         {0, 120},
+         false},
+        {"with the grid on top",
+         [](CameraRollVC& roll) {
+             roll.popViewController(false);
+             dispatch::Clock::advance(1);
+         },
+         photo,
+         {0, 120},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto host = std::make_shared<ui::ViewController>();
+        window = ui::Window::make();
+        window->setRootViewController(host);
+        window->makeKeyAndVisible();
+        const auto owner = std::make_shared<RecordingOwner>();
+        owner->roll = std::make_shared<CameraRollVC>();
+        owner->roll->setDelegate2(owner);
+        host->present(owner->roll, false);
+        ASSERT_TRUE(settleUntil([&] { return owner->roll->topPage() != nullptr; }));
+        dispatch::Clock::advance(2);
+        if (c.setup) c.setup(*owner->roll);
+        const auto from = c.from(*owner->roll);
+        auto touch = window->touchBegan(from);
+        for (int step = 1; step <= 6; ++step) {
+            dispatch::Clock::advance(0.02);
+            window->touchMoved({from.x + c.by.x * step / 6, from.y + c.by.y * step / 6}, touch);
+        }
+        const bool started = std::find(owner->calls.begin(), owner->calls.end(), "shrink") != owner->calls.end();
+        EXPECT_EQ(started, c.starts);
+        dispatch::Clock::advance(0.5);
+        window->touchEnded({from.x + c.by.x, from.y + c.by.y}, touch);
+        dispatch::Clock::advance(3);
+        owner->roll.reset();
+        window.reset();
+    }
+    // Asked about a gesture of another, the roll never lets it start.
+    const auto roll = showRoll();
+    ui::PanGestureRecognizer other;
+    EXPECT_FALSE(roll->gestureRecognizerShouldBegin(other));
+}
+
+// A move or a release that reaches the roll with no drag begun does nothing.
+TEST_F(CameraRollContainerTest, AMoveOrReleaseWithoutADragBegunDoesNothing) {
+    savePhoto();
+    const auto roll = showRoll();
+    dispatch::Clock::advance(2);
+    const auto page = roll->topPage();
+    ASSERT_TRUE(page);
+    const auto centre = page->view()->center();
+    const auto hand = std::make_shared<HandPan>();
+    auto& pan = *hand;
+    roll->view()->addGestureRecognizer(hand);
+    pan.setTranslation({0, 200}, roll->view().get());
+    testsupport::LogCapture::begin();
+    for (const auto state : {ui::GestureRecognizer::State::changed, ui::GestureRecognizer::State::ended}) {
+        pan.setState(state);
+        roll->handlePanGesture(pan);
+    }
+    const auto lines = testsupport::LogCapture::end();
+    EXPECT_EQ(lines.find("progress"), std::string::npos) << lines;
+    EXPECT_EQ(page->view()->center(), centre);
+    EXPECT_TRUE(roll->view()->isUserInteractionEnabled());
+    roll->view()->removeGestureRecognizer(hand);
 }
 
 }  // namespace camera_roll_container_tests
