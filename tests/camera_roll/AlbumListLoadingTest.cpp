@@ -6,7 +6,10 @@
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "camera_roll/CameraRollGC.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/layers/Layer.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -209,6 +212,103 @@ TEST_F(AlbumListLoadingTest, NamesAndCountsFollowTheTextSize) {
         EXPECT_EQ(label->font(), ui::FontMetrics(ui::TextStyle::subheadline).scaledFont(base, cell->traitCollection()));
         EXPECT_GT(label->font().pointSize(), before);
     }
+}
+
+}  // namespace album_list_loading_tests
+
+namespace album_list_loading_tests {
+
+namespace {
+
+std::vector<std::shared_ptr<ui::ImageView>> imageViewsOf(ui::CollectionViewCell& cell) {
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (const auto& v : cell.contentView()->subviews())
+        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v)) views.push_back(std::move(image));
+    return views;
+}
+
+}  // namespace
+
+// The list's cells and what it does to them: it prefetches for its own view; a folder cell has
+// its four posters and the quad behind them rounded 12 pt without a border, in the names' font;
+// pressing an album dims its poster to half and a folder its four posters, letting go brings them
+// back; a reused cell forgets its name, count and poster; every segue plays a light tap, also one
+// the list does not know.
+TEST_F(AlbumListLoadingTest, ItsCellsLookHighlightAndReuseAndEverySegueTaps) {
+    const auto error = library->performChangesAndWait([] {
+        const auto folder = photos::AssetCollectionChangeRequest::creationRequestForCollectionList("Holidays");
+        const auto album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Beach");
+        auto request = photos::AssetCreationRequest::creationRequestForAsset();
+        request->addResource(photos::ResourceType::photo, test_support::greyJpeg(24));
+        photos::AssetCollectionChangeRequest::addAssets(album, {request->placeholderLocalIdentifier()});
+        (void)folder;
+    });
+    ASSERT_FALSE(error) << error->what();
+    const auto navigation = std::make_shared<ui::NavigationController>(list);
+    window = ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    const auto view = list->collectionView();
+    EXPECT_EQ(std::dynamic_pointer_cast<CameraRollAlbumListCG>(view->prefetchDataSource()), list);
+    EXPECT_TRUE(view->isPrefetchingEnabled);
+    view->setContentOffset({0, std::max(0.0, view->contentSize().height - view->bounds().size.height)});
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([] { return ui::ScreenStep::pendingCount() == 0; }));
+
+    std::shared_ptr<CameraRollFolderCCell> folder;
+    std::shared_ptr<CameraRollAlbumListCCell> album;
+    for (const auto& cell : view->visibleCells()) {
+        if (auto f = std::dynamic_pointer_cast<CameraRollFolderCCell>(cell); f && f->albumName() == "Holidays") folder = f;
+        if (auto a = std::dynamic_pointer_cast<CameraRollAlbumListCCell>(cell); a && a->albumName() == "Beach") album = a;
+    }
+    ASSERT_TRUE(folder && album);
+    ASSERT_TRUE(album->hasPoster());
+
+    const auto folderViews = imageViewsOf(*folder);
+    ASSERT_EQ(folderViews.size(), 5u) << "the quad and four posters";
+    for (const auto& v : folderViews) {
+        EXPECT_DOUBLE_EQ(v->layer()->cornerRadius(), 12);
+        EXPECT_EQ(v->layer()->cornerCurve(), layers::CornerCurve::continuous);
+        EXPECT_DOUBLE_EQ(v->layer()->borderWidth(), 0);
+    }
+    const auto base = gfx::Font::named("SofiaSansSemiCondensed-Regular_Medium", 17).value_or(gfx::Font::systemFont(17));
+    for (const auto& v : folder->contentView()->subviews()) {
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(v)) {
+            EXPECT_EQ(label->font(), ui::FontMetrics(ui::TextStyle::subheadline).scaledFont(base, folder->traitCollection()));
+            EXPECT_TRUE(label->adjustsFontForContentSizeCategory());
+        }
+    }
+
+    const auto albumPath = *view->indexPathForCell(*album);
+    const auto folderPath = *view->indexPathForCell(*folder);
+    const auto albumPoster = imageViewsOf(*album).front();
+    for (const bool down : {true, false}) {
+        const double alpha = down ? 0.5 : 1;
+        if (down) {
+            list->didHighlightItem(*view, albumPath);
+            list->didHighlightItem(*view, folderPath);
+        } else {
+            list->didUnhighlightItem(*view, albumPath);
+            list->didUnhighlightItem(*view, folderPath);
+        }
+        EXPECT_DOUBLE_EQ(albumPoster->alpha(), alpha);
+        for (std::size_t i = 1; i < folderViews.size(); ++i) EXPECT_DOUBLE_EQ(folderViews[i]->alpha(), alpha) << i;
+        EXPECT_DOUBLE_EQ(folderViews[0]->alpha(), 1) << "the quad stays";
+    }
+
+    ui::FeedbackLog::shared().clear();
+    list->prepareForSegue({"someOtherSegue", list, std::make_shared<ui::ViewController>()}, nullptr);
+    const auto felt = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact light"), 1);
+
+    album->prepareForReuse();
+    folder->prepareForReuse();
+    EXPECT_EQ(album->albumName(), "");
+    EXPECT_EQ(album->albumItemCount(), "");
+    EXPECT_FALSE(album->hasPoster());
+    EXPECT_EQ(folder->albumName(), "");
+    EXPECT_EQ(folder->albumItemCount(), "");
 }
 
 }  // namespace album_list_loading_tests

@@ -6,6 +6,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include "tests/camera_roll/AlbumListWindowTest.h"
@@ -81,4 +82,49 @@ TEST_F(AlbumListTurnTest, TheAlbumInTheMiddleStaysInViewAcrossATurn) {
         EXPECT_LE(item->center().y, shown.origin.y + shown.size.height) << static_cast<int>(orientation);
     }
 }
+}  // namespace album_list_turn_tests
+
+namespace album_list_turn_tests {
+
+// The poster square for each device and side: a phone (W - 60) / 2 upright and (H - 60) / 2
+// sideways, a tablet (W - 208) / 3 upright and (W - 260) / 4 sideways, always 64 pt taller for
+// the labels; upright the posters asked for follow the square at the screen's scale.
+TEST_F(AlbumListTurnTest, ThePosterSquareForEachDeviceAndSide) {
+    struct Case {
+        const char* profile;
+        ui::InterfaceOrientation orientation;
+        double (*side)(double W, double H);
+        bool upright;
+    };
+    const Case cases[] = {
+        {"phone-notched", ui::InterfaceOrientation::portrait, [](double W, double) { return (W - 60) * 0.5; }, true},
+        {"phone-notched", ui::InterfaceOrientation::landscapeLeft, [](double, double H) { return (H - 60) * 0.5; }, false},
+        {"tablet", ui::InterfaceOrientation::portrait, [](double W, double) { return (W - 208) / 3; }, true},
+        {"tablet", ui::InterfaceOrientation::landscapeLeft, [](double W, double) { return (W - 260) * 0.25; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + (c.upright ? " upright" : " sideways"));
+        window.reset();
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
+        ui::Screen::reset();
+        list = std::make_shared<CameraRollAlbumListCG>();
+        ui::Application::shared()->setInterfaceOrientation(c.orientation, false);
+        show();
+        const auto b = list->view()->bounds();
+        ASSERT_EQ(b.size.width < b.size.height, c.upright);
+        const double s = c.side(b.size.width, b.size.height);
+        const auto layout = list->collectionViewLayout();
+        const auto size = list->sizeForItem(*list->collectionView(), *layout, {0, 0});
+        ASSERT_TRUE(size);
+        EXPECT_DOUBLE_EQ(size->width, s);
+        EXPECT_DOUBLE_EQ(size->height, s + 64);
+        if (c.upright) {
+            const double scale = ui::Screen::main()->scale();
+            EXPECT_DOUBLE_EQ(list->thumbnailSize()->width, s * scale);
+            EXPECT_DOUBLE_EQ(list->thumbnailSize()->height, s * scale);
+        }
+    }
+}
+
 }  // namespace album_list_turn_tests
