@@ -41,7 +41,9 @@
 #include "platform/ui/ContextMenuInteraction.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/AnimationFacts.h"
 #include "tests/support/GreyJpeg.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +367,27 @@ TEST_F(PhotoGridTest, TheMenuPreviewsThePhotoInItsProportionsAndLiftsItsCell) {
             EXPECT_EQ(preview->parameters.backgroundColor, gfx::Color::clear());
         }
     }
+
+    // In the camera roll's navigation the peeking pager sets out from the cell where the
+    // navigation view shows it, over the grid's album and its count.
+    const auto inNavigation = std::make_shared<CameraRollGC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(inNavigation);
+    window->setRootViewController(navigation);
+    dispatch::Clock::advance(0);
+    inNavigation->collectionView()->layoutIfNeeded();
+    const auto held = std::dynamic_pointer_cast<CameraRollGCell>(inNavigation->collectionView()->cellForItem({0, 1}));
+    ASSERT_TRUE(held);
+    const auto heldInteraction = ui::ContextMenuInteraction::make(inNavigation);
+    heldInteraction->addTo(held);
+    held->setThumbnail(gfx::Bitmap(30, 20));
+    const auto peeking = std::dynamic_pointer_cast<CameraRollPhotoPC>(
+        inNavigation->contextMenuConfiguration(*heldInteraction, {10, 10})->previewProvider()());
+    ASSERT_TRUE(peeking);
+    EXPECT_EQ(peeking->initialFrame(), held->superview()->convertRectTo(held->frame(), navigation->view().get()));
+    EXPECT_EQ(peeking->initialCenter(), inNavigation->collectionView()->convertPointTo(held->center(), navigation->view().get()));
+    ASSERT_TRUE(inNavigation->assetCollection());
+    EXPECT_EQ(peeking->assetCollectionCount(), inNavigation->assetCollection()->estimatedAssetCount().value_or(0));
+    EXPECT_EQ(peeking->assetCollectionCount(), 2u);
 }
 
 // A tap: a light haptic, the cell hidden for the zoom, the pager pushed as the navigation's
@@ -481,6 +504,8 @@ TEST_F(PhotoGridTest, APagerOpenedFromACellStartsFromItInTheGridsAlbum) {
     ASSERT_TRUE(cell);
     grid->didHighlightItem(*grid->collectionView(), {0, 0});
     EXPECT_EQ(cell->alpha(), 0.5);
+    const auto dim = test_support::AnimationFacts::of(cell->layer(), "opacity");
+    EXPECT_TRUE(dim.present && dim.duration == 0.2 && dim.delay == 0 && dim.curve == "easeIn") << dim.duration << " " << dim.curve;
     dispatch::Clock::advance(0.1);
     // An ease-in has covered less than half the way at half the time.
     const double halfway = cell->layer()->presentation()->opacity();
@@ -799,6 +824,32 @@ TEST_F(PhotoGridTest, TheMenuOffersTheEditorOnlyWhenThereAndFavoriteByThePhotosS
     EXPECT_EQ(items(favourite)[2], (std::pair<std::string, std::string>{"Unfavorite", "heart.slash"}));
     ui::Screen::configure(nullptr);
     ui::Screen::reset();
+}
+
+// A change too large to be told item by item reloads the grid whole and counts again.
+TEST_F(PhotoGridTest, AChangeTooLargeForItemsReloadsTheGridAndCountsAgain) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto view = grid->collectionView();
+    ASSERT_FALSE(view->visibleCells().empty());
+    const auto held = *grid->assetsFetchResults();
+    ASSERT_FALSE(library->performChangesAndWait([] {
+        for (int i = 0; i < 20; ++i) {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            request->addResource(ResourceType::photo, test_support::greyJpeg(16));
+            request->setCreationDate(foundation::Date(2000 + i));
+        }
+    }));
+    const auto details = FetchResultChangeDetails::between(held, *held.refetched());
+    ASSERT_FALSE(details.hasIncrementalChanges());
+    testsupport::LogCapture::begin();
+    grid->applyLibraryChanges(details);
+    const auto lines = testsupport::LogCapture::end();
+    EXPECT_NE(lines.find("grid: a library change reloads the grid (not incremental)"), std::string::npos) << lines;
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->numberOfItems(0), 23);
+    EXPECT_EQ(grid->photoCount(), 23);
 }
 
 }  // namespace photo_grid_tests
