@@ -2,6 +2,7 @@
 // a reused cell that starts empty, and library changes applied to the grid (incrementally while
 // cells show, whole when none does, and whole when the details were worked out against an older
 // fetch than the grid holds).
+#include "camera_roll/AlbumToPhotoPushTransition.h"
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
+#include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/Window.h"
 
 #include "tests/support/AnimationFacts.h"
@@ -850,6 +852,89 @@ TEST_F(PhotoGridTest, AChangeTooLargeForItemsReloadsTheGridAndCountsAgain) {
     view->layoutIfNeeded();
     EXPECT_EQ(view->numberOfItems(0), 23);
     EXPECT_EQ(grid->photoCount(), 23);
+}
+
+// The push from a tapped cell: it reports half a second; the page starts over a clear pager with
+// the collapsed panel below the screen, and springs into place (from system 17 on a 0.4 s spring
+// of bounce 0.2, before it 0.5 s at damping 0.7 with a start speed of 0.5). A push called off takes
+// the pager's view away again and tells the context it did not complete.
+TEST_F(PhotoGridTest, ThePushFromACellSpringsBySystemAndOneCalledOffTakesThePagerAway) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    EXPECT_DOUBLE_EQ(AlbumToPhotoPushTransition().transitionDuration(nullptr), 0.5);
+    struct Case {
+        int system;
+        double ratio;
+        std::optional<double> period;  // a spring given by duration and bounce
+        double duration;               // a spring given by duration and damping
+        double velocity;
+    };
+    for (const auto& c : {Case{17, 0.8, 0.4, 0, 0}, Case{16, 0.7, std::nullopt, 0.5, 0.5}}) {
+        SCOPED_TRACE(c.system);
+        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
+        profile->systemVersion = device::SystemVersion(c.system, 0);
+        ui::Screen::configure(profile);
+        ui::Screen::reset();
+        const auto grid = std::make_shared<CameraRollGC>();
+        const auto navigation = std::make_shared<ui::NavigationController>(grid);
+        auto window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        grid->collectionView()->layoutIfNeeded();
+        grid->didSelectItem(*grid->collectionView(), {0, 1});
+        const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->delegate());
+        ASSERT_TRUE(pager);
+        dispatch::Clock::advance(0);
+        const auto page = pager->firstPage();
+        ASSERT_TRUE(page);
+        const auto zoom = test_support::AnimationFacts::of(page->view()->layer(), "position");
+        EXPECT_EQ(zoom.curve, "spring");
+        EXPECT_NEAR(zoom.dampingRatio.value_or(0), c.ratio, 1e-6);
+        if (c.period) {
+            EXPECT_NEAR(zoom.springPeriod.value_or(0), *c.period, 1e-6);
+        } else {
+            EXPECT_DOUBLE_EQ(zoom.duration, c.duration);
+        }
+        EXPECT_DOUBLE_EQ(zoom.springInitialVelocity, c.velocity);
+        const auto shownBackground = pager->view()->layer()->presentation()->backgroundColor();
+        EXPECT_LT(shownBackground.value_or(gfx::Color::clear()).alpha(), 0.05) << "the pager starts clear";
+        ASSERT_TRUE(pager->exifView()->isViewLoaded());
+        EXPECT_GT(pager->exifView()->view()->layer()->presentation()->affineTransform().ty, 0) << "the panel starts below";
+        dispatch::Clock::advance(2);
+        EXPECT_TRUE(pager->exifView()->view()->transform().isIdentity());
+    }
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
+
+    // Called off: the pager's view leaves the container; the grid's view stays.
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(grid);
+    auto window = ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    grid->collectionView()->layoutIfNeeded();
+    const auto pager = std::make_shared<CameraRollPhotoPC>(1, false, false);
+    pager->setAssets(grid->assetCollection(), grid->assetsFetchResults());
+    pager->loadViewIfNeeded();
+    ASSERT_TRUE(pager->firstPage());
+    const auto container = ui::View::make();
+    container->setFrame(navigation->view()->bounds());
+    container->addSubview(grid->view());
+    std::optional<bool> completed;
+    const auto context = std::make_shared<ui::ContextTransitioning>(
+        container, grid, pager, grid->view(), pager->view(), true, ui::ModalPresentationStyle::fullScreen,
+        [&completed](bool didComplete) { completed = didComplete; });
+    context->setInteractive(true);
+    context->cancelInteractiveTransition();
+    AlbumToPhotoPushTransition push;
+    push.startFrom({130, 1, 129, 129}, {194.5, 65.5});
+    push.animateTransition(context);
+    EXPECT_EQ(pager->view()->superview(), container);
+    dispatch::Clock::advance(2);
+    EXPECT_FALSE(pager->view()->superview());
+    EXPECT_EQ(grid->view()->superview(), container);
+    EXPECT_EQ(completed, std::optional<bool>(false));
 }
 
 }  // namespace photo_grid_tests
