@@ -810,6 +810,11 @@ TEST_F(PhotoGridTest, TheMenuOffersTheEditorOnlyWhenThereAndFavoriteByThePhotosS
     using Items = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(items(asset), (Items{{"Share", "square.and.arrow.up"}, {"Favorite", "heart"}, {"Delete", "trash"}}));
     const auto menu = grid->contextMenu(asset, {0, 0});
+    // The menu itself is bare: no title, image or options (the platform's menus carry no identifier).
+    EXPECT_EQ(menu->title(), "");
+    EXPECT_FALSE(menu->image());
+    EXPECT_FALSE(menu->options().displayInline);
+    EXPECT_FALSE(menu->options().destructive);
     const auto remove = std::dynamic_pointer_cast<ui::Action>(menu->children().back());
     ASSERT_TRUE(remove);
     EXPECT_TRUE(remove->attributes().destructive);

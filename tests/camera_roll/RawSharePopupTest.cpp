@@ -4,9 +4,13 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "tests/support/AnimationFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,84 @@ TEST_F(RawSharePopupTest, OnlyAPressReleasedOnItsOwnButtonOrATouchOutsideEndsThe
     window->touchEnded({b1.x - 200, b1.y + 400}, touch);
     dispatch::Clock::advance(1);
     EXPECT_EQ(ends, "x");
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+// What the popup is made of and how it comes and goes. Each title fills its button, centred, in
+// the bold face at 16 pt in white; the view takes one finger and each button takes its touches
+// alone. Presented (half a second reported), the screen dims to black at 0.8 and the buttons drop
+// from 40 pt up at 90 % on a 0.5 s spring of damping 0.7, the second a tenth of the way later,
+// their titles fading in and their blur coming. Dismissed, in 0.2 s easing in, the dim lifts, the
+// second button rises 18 pt shrinking to 90 % without its blur and its title fades, the first a
+// fifth of the way later.
+TEST_F(RawSharePopupTest, ItsTitlesAndTouchesAndHowItComesAndGoes) {
+    auto popup = std::make_shared<RawSharePopup>("JPEG", "DNG");
+    EXPECT_DOUBLE_EQ(popup->transitionDuration(nullptr), 0.5);
+    popup->setTransitioningDelegate(popup);
+    popup->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    host->present(popup, true);
+    dispatch::Clock::advance(0);
+    const auto view = popup->viewIfLoaded();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->subviews().size(), 2u);
+    EXPECT_FALSE(view->isMultipleTouchEnabled());
+    std::shared_ptr<ui::VisualEffectView> buttons[2];
+    std::shared_ptr<ui::Label> labels[2];
+    const char* titles[2] = {"JPEG", "DNG"};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = std::dynamic_pointer_cast<ui::VisualEffectView>(view->subviews()[static_cast<std::size_t>(i)]);
+        ASSERT_TRUE(buttons[i]);
+        EXPECT_TRUE(buttons[i]->isExclusiveTouch());
+        ASSERT_EQ(buttons[i]->contentView()->subviews().size(), 1u);
+        labels[i] = std::dynamic_pointer_cast<ui::Label>(buttons[i]->contentView()->subviews().front());
+        ASSERT_TRUE(labels[i]);
+        EXPECT_EQ(labels[i]->text(), titles[i]);
+        EXPECT_EQ(labels[i]->frame(), (gfx::Rect{0, 0, 96, 48}));
+        EXPECT_EQ(labels[i]->textAlignment(), ui::TextAlignment::center);
+        EXPECT_EQ(labels[i]->font().name(), "SofiaSansSemiCondensed-Regular_Bold");
+        EXPECT_DOUBLE_EQ(labels[i]->font().pointSize(), 16);
+        EXPECT_EQ(labels[i]->textColor(), gfx::Color::fromWhite(1, 1));
+    }
+
+    // Coming: from where it starts, to where it ends.
+    const auto lifted = [](double dy) { return gfx::AffineTransform::translation(0, dy).concatenating(gfx::AffineTransform::scaling(0.9, 0.9)); };
+    EXPECT_NEAR(lifted(-40).ty, -36, 1e-9) << "36 pt above its place";
+    EXPECT_LT(view->layer()->presentation()->backgroundColor().value_or(gfx::Color::clear()).alpha(), 0.05);
+    EXPECT_EQ(view->backgroundColor(), gfx::Color::fromWhite(0, 0.8));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttons[i]->layer()->presentation()->affineTransform(), lifted(-40));
+        EXPECT_TRUE(buttons[i]->transform().isIdentity());
+        EXPECT_DOUBLE_EQ(labels[i]->layer()->presentation()->opacity(), 0);
+        EXPECT_DOUBLE_EQ(labels[i]->alpha(), 1);
+        EXPECT_TRUE(buttons[i]->effect()) << "the blur comes with the button";
+        const auto drop = test_support::AnimationFacts::of(buttons[i]->layer(), "transform");
+        EXPECT_EQ(drop.curve, "spring");
+        EXPECT_NEAR(drop.dampingRatio.value_or(0), 0.7, 1e-6);
+        EXPECT_NEAR(drop.duration + drop.delay, 0.5, 1e-6);
+        EXPECT_NEAR(drop.delay, i == 0 ? 0 : 0.05, 1e-6);
+    }
+    dispatch::Clock::advance(1);
+
+    // Going.
+    const auto b1 = buttons[0]->convertPointTo(buttons[0]->bounds().center(), nullptr);
+    const auto touch = window->touchBegan({b1.x - 200, b1.y + 400});
+    dispatch::Clock::advance(0);
+    const auto lift = test_support::AnimationFacts::of(view->layer(), "backgroundColor");
+    EXPECT_TRUE(lift.present && lift.duration == 0.2 && lift.curve == "easeIn") << lift.duration << " " << lift.curve;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttons[i]->transform(), lifted(-20));
+        EXPECT_NEAR(buttons[i]->transform().ty, -18, 1e-9);
+        EXPECT_FALSE(buttons[i]->effect());
+        EXPECT_DOUBLE_EQ(labels[i]->alpha(), 0);
+        const auto rise = test_support::AnimationFacts::of(buttons[i]->layer(), "transform");
+        EXPECT_EQ(rise.curve, "easeIn");
+        EXPECT_NEAR(rise.delay, i == 0 ? 0.04 : 0, 1e-6) << "the second leaves first";
+    }
+    window->touchEnded({b1.x - 200, b1.y + 400}, touch);
+    dispatch::Clock::advance(1);
+    EXPECT_FALSE(view->superview());
     EXPECT_FALSE(host->presentedViewController());
 }
 
