@@ -30,6 +30,7 @@
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/ui/Action.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/FeedbackLog.h"
@@ -45,6 +46,7 @@
 
 #include "tests/support/AnimationFacts.h"
 #include "tests/support/GreyJpeg.h"
+#include "tests/support/RunMainUntil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PhotoLibraryTest.h"
 
@@ -940,6 +942,24 @@ TEST_F(PhotoGridTest, ThePushFromACellSpringsBySystemAndOneCalledOffTakesThePage
     EXPECT_FALSE(pager->view()->superview());
     EXPECT_EQ(grid->view()->superview(), container);
     EXPECT_EQ(completed, std::optional<bool>(false));
+}
+
+// Shared from its menu, a photo's sheet stands at its cell (a popover on a tablet), and the grid
+// takes touches again once the sheet is up.
+TEST_F(PhotoGridTest, ASharedPhotosSheetStandsAtItsCell) {
+    const auto asset = save({{ResourceType::photo, ""}});
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto cell = grid->collectionView()->cellForItem({0, 0});
+    ASSERT_TRUE(cell);
+    grid->shareAsset(asset, {0, 0});
+    EXPECT_FALSE(grid->view()->isUserInteractionEnabled());
+    ASSERT_TRUE(test_support::runMainUntil(
+        [&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController()) != nullptr; }));
+    dispatch::Clock::advance(1);
+    const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController());
+    EXPECT_EQ(sheet->popoverSourceView.lock(), cell);
+    EXPECT_TRUE(grid->view()->isUserInteractionEnabled());
 }
 
 }  // namespace photo_grid_tests
