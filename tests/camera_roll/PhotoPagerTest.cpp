@@ -639,4 +639,53 @@ TEST_F(PhotoPagerTest, TheDepthViewOnScreenIsSharedAsAPngPicture) {
     EXPECT_EQ(shared->type(), "public.png");
 }
 
+// A pager before it loads holds nothing of the grid's (no start frame or centre, no insets, an
+// album count of 0, its panel collapsed) and pages 40 pt apart. Loaded and on screen: its title
+// is emptied, its panel sits in the collapsed frame, the page scroller decelerates fast with the
+// pager as its delegate, its own drag takes exactly one finger and cancels touches in its view,
+// as does the panel's drag, which delays no touches and answers to the panel; the trash shows.
+TEST_F(PhotoPagerTest, WhatAPagerHoldsBeforeItLoadsAndSetsUpAsItAppears) {
+    save(2);
+    const CameraRollPhotoPC fresh(1, false, false);
+    EXPECT_EQ(fresh.initialFrame(), gfx::Rect{});
+    EXPECT_EQ(fresh.initialCenter(), gfx::Point{});
+    EXPECT_EQ(fresh.safeAreaEdgeInsets(), ui::EdgeInsets{});
+    EXPECT_EQ(fresh.assetCollectionCount(), 0u);
+    EXPECT_FALSE(fresh.isExifExpanded());
+    EXPECT_FALSE(fresh.isExifDragging());
+    EXPECT_DOUBLE_EQ(fresh.interPageSpacing, 40);
+
+    const auto pager = open(1);
+    EXPECT_GE(pager->statusBarAppearanceUpdateCount(), 1);
+    pager->setTitle("Photo");
+    pager->viewWillAppear(false);
+    EXPECT_EQ(pager->title(), "");
+    ASSERT_TRUE(pager->exifView()->isViewLoaded());
+    EXPECT_EQ(pager->exifView()->view()->frame(), pager->computeExifCollapsedFrame());
+    EXPECT_FALSE(pager->exifView()->deleteButton()->isHidden());
+    const auto scroller = pager->pageScrollView();
+    ASSERT_TRUE(scroller);
+    EXPECT_DOUBLE_EQ(scroller->decelerationRate, 0.99);
+    EXPECT_EQ(std::dynamic_pointer_cast<CameraRollPhotoPC>(scroller->scrollDelegate()), pager);
+
+    std::shared_ptr<ui::PanGestureRecognizer> own;
+    for (const auto& recognizer : pager->view()->gestureRecognizers()) {
+        const auto pan = std::dynamic_pointer_cast<ui::PanGestureRecognizer>(recognizer);
+        if (pan && std::dynamic_pointer_cast<CameraRollPhotoPC>(pan->delegate()) == pager) own = pan;
+    }
+    ASSERT_TRUE(own) << "the drag back to the grid";
+    EXPECT_EQ(own->minimumNumberOfTouches(), 1);
+    EXPECT_EQ(own->maximumNumberOfTouches(), 1);
+    EXPECT_TRUE(own->cancelsTouchesInView());
+    const auto& panel = pager->exifView()->panGestureRecognizer();
+    EXPECT_EQ(panel->minimumNumberOfTouches(), 1);
+    EXPECT_EQ(panel->maximumNumberOfTouches(), 1);
+    EXPECT_TRUE(panel->cancelsTouchesInView());
+    EXPECT_FALSE(panel->delaysTouchesBegan());
+    EXPECT_FALSE(panel->delaysTouchesEnded());
+    EXPECT_EQ(std::dynamic_pointer_cast<ExifViewVC>(panel->delegate()), pager->exifView());
+    const auto panelRecognizers = pager->exifView()->view()->gestureRecognizers();
+    EXPECT_NE(std::find(panelRecognizers.begin(), panelRecognizers.end(), panel), panelRecognizers.end());
+}
+
 }  // namespace photo_pager_tests
