@@ -30,6 +30,7 @@
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelBuffer.h"
 
+#include "tests/support/AnimationFacts.h"
 #include "tests/support/GreyJpeg.h"
 #include "tests/support/PhotoLibraryTest.h"
 
@@ -686,6 +687,88 @@ TEST_F(PhotoPagerTest, WhatAPagerHoldsBeforeItLoadsAndSetsUpAsItAppears) {
     EXPECT_EQ(std::dynamic_pointer_cast<ExifViewVC>(panel->delegate()), pager->exifView());
     const auto panelRecognizers = pager->exifView()->view()->gestureRecognizers();
     EXPECT_NE(std::find(panelRecognizers.begin(), panelRecognizers.end(), panel), panelRecognizers.end());
+}
+
+// The panel's frames come from what is on screen: on a phone held sideways the expanded sheet
+// starts under the navigation bar (N + 8) at the pager view's left inset (or 8), 375 wide; on a
+// tablet both frames stand above the first window's bottom inset (or 20) at its left inset (or 20),
+// 392 wide. Settling open runs 0.5 s on a spring of damping 0.75.
+TEST_F(PhotoPagerTest, ThePanelsFramesComeFromTheScreenAndItOpensOnItsSpring) {
+    save(1);
+    struct Case {
+        const char* profile;
+        ui::InterfaceOrientation orientation;
+    };
+    for (const auto& c : {Case{"phone-notched", ui::InterfaceOrientation::landscapeLeft}, Case{"tablet", ui::InterfaceOrientation::portrait}}) {
+        SCOPED_TRACE(c.profile);
+        ui::Application::resetShared();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.profile)));
+        ui::Screen::reset();
+        ui::Application::shared()->setInterfaceOrientation(c.orientation, false);
+        const auto pager = open(0);
+        window->layoutIfNeeded();
+        const auto size = pager->view()->bounds().size;
+        const double W = size.width, H = size.height;
+        const double N = navigation->navigationBar()->bounds().size.height;
+        ASSERT_GT(N, 0);
+        const auto expanded = pager->computeExifExpandedFrame();
+        const auto collapsed = pager->computeExifCollapsedFrame();
+        if (std::string(c.profile) == "tablet") {
+            const double L = std::max(window->safeAreaInsets().left, 20.0);
+            const double B = std::max(window->safeAreaInsets().bottom, 20.0);
+            const double h = std::min(H - (B + N + 40), 800.0);
+            EXPECT_EQ(expanded, (gfx::Rect{L, H - (B + h), 392, h}));
+            EXPECT_DOUBLE_EQ(collapsed.origin.x, L);
+            EXPECT_DOUBLE_EQ(collapsed.size.width, 392);
+            EXPECT_DOUBLE_EQ(collapsed.origin.y + collapsed.size.height, H - B);
+        } else {
+            ASSERT_GT(W, H);
+            const double Lv = std::max(pager->view()->safeAreaInsets().left, 8.0);
+            EXPECT_EQ(expanded, (gfx::Rect{Lv, N + 8, 375, H - (N + 8) + 20}));
+            EXPECT_DOUBLE_EQ(collapsed.origin.x, Lv);
+        }
+
+        pager->expandExifView(expanded, 0);
+        const auto settle = test_support::AnimationFacts::of(pager->exifView()->view()->layer(), "bounds");
+        EXPECT_EQ(settle.curve, "spring");
+        EXPECT_NEAR(settle.dampingRatio.value_or(0), 0.75, 1e-6);
+        EXPECT_DOUBLE_EQ(settle.duration, 0.5);
+        Clock::advance(1);
+        EXPECT_TRUE(pager->isExifExpanded());
+        window.reset();
+        navigation.reset();
+    }
+}
+
+// What the panel asks of the pager: the page on screen with its asset, the outside editor opened
+// on that asset (only when the editor is there, with a light tap), and nothing for a depth request
+// of a kind it does not know.
+TEST_F(PhotoPagerTest, ThePanelsQuestionsAreAnsweredFromThePageOnScreen) {
+    const auto saved = save(2);
+    const auto pager = open(1);
+    const auto page = pager->currentViewController();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page, pager->firstPage());
+    EXPECT_EQ(page->asset().localIdentifier(), saved[1].localIdentifier());
+    const auto info = pager->exifCurrentPage();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->isPhoto, std::optional<bool>(true));
+
+    ui::Application::shared()->clearOpenedURLs();
+    ui::FeedbackLog::shared().clear();
+    pager->openInRederezo();
+    EXPECT_TRUE(ui::Application::shared()->openedURLs().empty()) << "no editor on the device";
+    EXPECT_TRUE(ui::FeedbackLog::shared().descriptions().empty());
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    pager->openInRederezo();
+    ASSERT_EQ(ui::Application::shared()->openedURLs().size(), 1u);
+    EXPECT_EQ(ui::Application::shared()->openedURLs().front(), ExifViewVC::editorURL(saved[1].localIdentifier())->string());
+    EXPECT_NE(ExifViewVC::editorURL(saved[1].localIdentifier())->string(), ExifViewVC::editorURL(saved[0].localIdentifier())->string());
+    const auto felt = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact light"), 1);
+
+    pager->depthRequest(99, 0);
+    EXPECT_TRUE(pager->view()->isUserInteractionEnabled());
 }
 
 }  // namespace photo_pager_tests
