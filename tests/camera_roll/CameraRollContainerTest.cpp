@@ -13,6 +13,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Log.h"
 #include "platform/layers/Layer.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/Library.h"
@@ -323,6 +324,10 @@ TEST_F(CameraRollContainerTest, DeletingHoldsTheTurnUntilASecondAfterTheNextPhot
     settleUntil([&] { return pager->firstPage() != deleted; });
     ASSERT_NE(pager->firstPage(), deleted) << "the next photo shows";
     const auto scroll = deleted->photoScrollView();
+    const auto shrink = test_support::AnimationFacts::of(scroll->layer(), "transform");
+    EXPECT_TRUE(shrink.present && shrink.duration == 0.15) << shrink.duration;
+    EXPECT_DOUBLE_EQ(test_support::AnimationFacts::of(scroll->layer(), "opacity").duration, 0.15);
+    EXPECT_EQ(pager->assetCollectionCount(), 2u) << "one fewer";
     EXPECT_DOUBLE_EQ(scroll->transform().a, 0.4);
     EXPECT_DOUBLE_EQ(scroll->transform().d, 0.4);
     EXPECT_DOUBLE_EQ(scroll->alpha(), 0);
@@ -341,9 +346,13 @@ TEST_F(CameraRollContainerTest, ARefusedDeletionLeavesThePageAndLetsTheRollTurnA
     const auto pager = roll->topPager();
     ASSERT_TRUE(pager);
     const auto shown = pager->firstPage();
+    std::string lines;
+    const auto previous = foundation::setLogSink([&lines](foundation::LogLevel, const std::string& text) { lines += text + "\n"; });
     pager->deleteCurrentAsset();
     EXPECT_FALSE(roll->shouldAutorotate());
     settleUntil([&] { return roll->shouldAutorotate(); });
+    foundation::setLogSink(previous);
+    EXPECT_NE(lines.find("can't remove asset: "), std::string::npos) << lines;
     photos::Library::setDeletionConfirmation(nullptr);
     EXPECT_TRUE(roll->shouldAutorotate()) << "the failure gives the turn back";
     EXPECT_EQ(pager->firstPage(), shown);

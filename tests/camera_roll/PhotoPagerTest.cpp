@@ -771,4 +771,20 @@ TEST_F(PhotoPagerTest, ThePanelsQuestionsAreAnsweredFromThePageOnScreen) {
     EXPECT_TRUE(pager->view()->isUserInteractionEnabled());
 }
 
+// The two ends of a share that give the navigation its touches back, with or without a sheet.
+TEST_F(PhotoPagerTest, AShareEndingWithOrWithoutASheetGivesTheTouchesBack) {
+    save(1);
+    const auto pager = open(0);
+    for (const bool withSheet : {true, false}) {
+        SCOPED_TRACE(withSheet);
+        navigation->view()->setUserInteractionEnabled(false);
+        if (withSheet) {
+            pager->enableNavigationTouches();
+        } else {
+            pager->endShareWithoutSheet();
+        }
+        EXPECT_TRUE(navigation->view()->isUserInteractionEnabled());
+    }
+}
+
 }  // namespace photo_pager_tests
