@@ -504,7 +504,12 @@ void CameraRollPhotoPC::finishInteractivePop(double progress, gfx::Point velocit
         }
         const auto page = currentViewController_;
         const auto target = initialCenter_;
-        auto spring = ui::PropertyAnimator::makeSpring(std::max(0.05, progress), 4, 5000, 300, [page, target] {
+        // A spring of mass 4, stiffness 5000 and damping 300 that carries the finger's speed on.
+        ui::SpringTimingParameters timing;
+        timing.dampingRatio = 300 / (2 * std::sqrt(4.0 * 5000));
+        timing.initialVelocityX = initial.x;
+        timing.initialVelocityY = initial.y;
+        auto spring = std::make_shared<ui::PropertyAnimator>(std::max(0.05, progress), timing, [page, target] {
             page->view()->setCenter(target);
             if (page->maskView()) page->maskView()->setBounds(page->squareCropRect());
         });

@@ -962,4 +962,91 @@ TEST_F(PhotoGridTest, ASharedPhotosSheetStandsAtItsCell) {
     EXPECT_TRUE(grid->view()->isUserInteractionEnabled());
 }
 
+// The drag from a page back to its grid cell. The pager reports 0.4 s, answers beside any other
+// gesture, and hands out its interaction controller only while a drag runs. While the finger
+// moves, the page follows with resistance (0.8 sideways, 0.92 down) and the pop animator, a 0.4 s
+// spring of damping 0.9 that takes touches and is hit-tested by hand, is scrubbed. Let go short,
+// the page springs back (system 17 on: 0.3 s of bounce 0.2; before: 0.3 s at damping 0.8 with a
+// start speed of 30); let go with a flick, it flies to the cell on a spring of mass 4, stiffness
+// 5000 and damping 300 that carries the flick's speed, over the progress's time, and the grid and
+// the bar take touches again.
+TEST_F(PhotoGridTest, TheDragBackToTheGridItsFollowAndItsSprings) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    struct Case {
+        const char* name;
+        int system;
+        bool flick;
+    };
+    for (const auto& c : {Case{"short, system 17", 17, false}, Case{"short, system 16", 16, false}, Case{"flick", 17, true}}) {
+        SCOPED_TRACE(c.name);
+        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
+        profile->systemVersion = device::SystemVersion(c.system, 0);
+        ui::Screen::configure(profile);
+        ui::Screen::reset();
+        const auto grid = std::make_shared<CameraRollGC>();
+        const auto navigation = std::make_shared<ui::NavigationController>(grid);
+        auto window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        grid->collectionView()->layoutIfNeeded();
+        grid->didSelectItem(*grid->collectionView(), {0, 1});
+        dispatch::Clock::advance(2);
+        const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController());
+        ASSERT_TRUE(pager);
+        EXPECT_DOUBLE_EQ(pager->transitionDuration(nullptr), 0.4);
+        ui::PanGestureRecognizer a, b;
+        EXPECT_TRUE(pager->shouldRecognizeSimultaneouslyWith(a, b));
+        EXPECT_FALSE(pager->interactionController(*navigation, nullptr)) << "no drag yet";
+
+        const auto page = pager->firstPage();
+        const auto start = page->view()->center();
+        const gfx::Point from = pager->view()->convertPointTo(pager->view()->bounds().center(), nullptr);
+        const auto touch = window->touchBegan(from);
+        const int steps = c.flick ? 4 : 10;
+        const double down = c.flick ? 120 : 40;
+        for (int i = 1; i <= steps; ++i) {
+            dispatch::Clock::advance(c.flick ? 0.01 : 1.0 / 60);
+            window->touchMoved({from.x + 10.0 * i / steps, from.y + down * i / steps}, touch);
+        }
+        EXPECT_TRUE(pager->interactionController(*navigation, nullptr)) << "while the drag runs";
+        const auto moved = page->view()->center();
+        EXPECT_NEAR(moved.x - start.x, std::pow(10.0, 0.8), 0.5);
+        const auto pop = test_support::AnimationFacts::of(page->view()->layer(), "transform");
+        EXPECT_EQ(pop.curve, "spring");
+        EXPECT_NEAR(pop.dampingRatio.value_or(0), 0.9, 1e-6);
+        EXPECT_DOUBLE_EQ(pop.duration, 0.4);
+
+        if (!c.flick) dispatch::Clock::advance(0.5);
+        window->touchEnded({from.x + 10, from.y + down}, touch);
+        const auto after = test_support::AnimationFacts::of(page->view()->layer(), "position");
+        EXPECT_EQ(after.curve, "spring");
+        if (!c.flick && c.system >= 17) {
+            EXPECT_NEAR(after.dampingRatio.value_or(0), 0.8, 1e-6);
+            EXPECT_NEAR(after.springPeriod.value_or(0), 0.3, 1e-6);
+        } else if (!c.flick) {
+            EXPECT_NEAR(after.dampingRatio.value_or(0), 0.8, 1e-6);
+            EXPECT_DOUBLE_EQ(after.duration, 0.3);
+            EXPECT_DOUBLE_EQ(after.springInitialVelocity, 30);
+        } else {
+            // Critically damped (300 / (2 sqrt(4 x 5000)) is above 1), carrying the flick on.
+            EXPECT_NEAR(after.dampingRatio.value_or(0), 1, 1e-6);
+            const double p = std::pow(moved.y - start.y, 1 / 0.92) / (1.5 * pager->view()->bounds().size.height);
+            EXPECT_NEAR(after.duration, std::max(0.05, p), 0.01);
+            EXPECT_GT(std::abs(after.springInitialVelocity), 0) << "the flick's speed goes on";
+        }
+        dispatch::Clock::advance(2);
+        if (c.flick) {
+            EXPECT_EQ(navigation->topViewController(), grid);
+            EXPECT_TRUE(grid->view()->isUserInteractionEnabled());
+            EXPECT_TRUE(navigation->navigationBar()->isUserInteractionEnabled());
+        } else {
+            EXPECT_EQ(navigation->topViewController(), pager);
+        }
+        EXPECT_FALSE(pager->interactionController(*navigation, nullptr)) << "the drag's transition is let go";
+    }
+    ui::Screen::configure(nullptr);
+    ui::Screen::reset();
+}
+
 }  // namespace photo_grid_tests
