@@ -44,6 +44,7 @@
 #include "platform/ui/ScrollView.h"
 #include "tests/support/DetailedMovie.h"
 #include "tests/support/GreyJpeg.h"
+#include "tests/support/LogCapture.h"
 #include "platform/media/Player.h"
 #include "platform/ui/PlayerViewController.h"
 #include "tests/support/PhotoLibraryTest.h"
@@ -909,6 +910,52 @@ TEST_F(PhotoPageTest, EachDepthViewInTurnWithItsCaptionUntilTheDataOrTheSystemEn
             EXPECT_EQ(caption->position(), gfx::Point(page->view()->bounds().size.width / 2, page->view()->safeAreaInsets().top + 24));
         }
         ui::Screen::configure(nullptr);
+    }
+}
+
+// A page keeps the asset, the index and the peek it was made with; its picture sits in its
+// zooming scroll view, fitted whole and clipped. Each time it comes on screen it shows the photo
+// itself again (not a depth view) and writes where it stands and whether it is a peek.
+TEST_F(PhotoPageTest, APageComingOnScreenShowsThePhotoItselfAndSaysWhereItStands) {
+    auto buffer = imaging::PixelBuffer::make(64, 48, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < 48; ++y) std::memset(buffer->row(y), 0x70, 4 * 64);
+    auto destination = imaging::ImageDestination::createWithData("public.heic").valueOr(nullptr);
+    ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
+    auto map = imaging::PixelBuffer::make(16, 12, imaging::PixelFormat::depthFloat32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float metres = x < 8 ? 1.0f : 3.0f;
+            std::memcpy(map->row(y) + x * 4, &metres, 4);
+        }
+    ASSERT_TRUE(destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr)));
+    ASSERT_TRUE(destination->finalize()) << destination->error();
+    const auto withDepth = destination->data();
+
+    const auto asset = save(smallPicture("public.jpeg", {}));
+    for (const bool peeking : {false, true}) {
+        SCOPED_TRACE(peeking);
+        const auto page = std::make_shared<CameraRollPhotoVC>(asset, 3, peeking);
+        EXPECT_EQ(page->asset().localIdentifier(), asset.localIdentifier());
+        EXPECT_EQ(page->assetIndexNumber(), 3);
+        EXPECT_EQ(page->depthMapMode(), 0);
+        auto window = ui::Window::make();
+        testsupport::LogCapture::begin();
+        window->setRootViewController(page);
+        window->makeKeyAndVisible();
+        dispatch::Clock::advance(1);
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_NE(lines.find("viewDidAppear 3\n"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(std::string("Is Peaking ") + (peeking ? "true" : "false") + "\n"), std::string::npos) << lines;
+        const auto image = page->imageView();
+        EXPECT_EQ(image->superview(), page->photoScrollView());
+        EXPECT_EQ(image->contentMode(), ui::ContentMode::scaleAspectFit);
+        EXPECT_TRUE(image->clipsToBounds());
+
+        page->showNextDepthMap(withDepth, 1);
+        ASSERT_EQ(page->depthMapMode(), 1);
+        page->viewDidAppear(false);
+        EXPECT_EQ(page->depthMapMode(), 0) << "back on screen, the photo itself";
+        window.reset();
     }
 }
 
