@@ -40,6 +40,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/LivePhotoView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/support/DetailedMovie.h"
@@ -956,6 +958,37 @@ TEST_F(PhotoPageTest, APageComingOnScreenShowsThePhotoItselfAndSaysWhereItStands
         page->viewDidAppear(false);
         EXPECT_EQ(page->depthMapMode(), 0) << "back on screen, the photo itself";
         window.reset();
+    }
+}
+
+// What zooms is the Live Photo's view when the page has one, else the picture; a page that is not
+// in a pager lets its taps begin whatever happens around it.
+TEST_F(PhotoPageTest, WhatZoomsAndWhenATapMayBegin) {
+    static const foundation::Bytes movie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
+    const auto still = save(smallPicture("public.jpeg", {}));
+    std::string id;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto request = AssetCreationRequest::creationRequestForAsset();
+        request->addResource(ResourceType::photo, smallPicture("public.jpeg", {}));
+        ResourceCreationOptions options;
+        options.uniformTypeIdentifier = "com.apple.quicktime-movie";
+        request->addResource(ResourceType::pairedVideo, movie, options);
+        id = request->placeholderLocalIdentifier();
+    }));
+    const auto live = *library->fetchAsset(id);
+    for (const auto& [asset, isLive] : {std::pair{still, false}, std::pair{live, true}}) {
+        SCOPED_TRACE(isLive);
+        const auto page = showPage(asset);
+        ASSERT_EQ(page->isLivePhoto(), isLive);
+        const auto zooming = page->viewForZooming(*page->photoScrollView());
+        ASSERT_TRUE(zooming);
+        if (isLive) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<ui::LivePhotoView>(zooming));
+        } else {
+            EXPECT_EQ(zooming, page->imageView());
+        }
+        ui::TapGestureRecognizer tap;
+        EXPECT_TRUE(page->gestureRecognizerShouldBegin(tap));
     }
 }
 
