@@ -992,4 +992,39 @@ TEST_F(PhotoPageTest, WhatZoomsAndWhenATapMayBegin) {
     }
 }
 
+// Reading a page's metadata says "getExifData". A RAW file beside the picture that cannot be read
+// leaves the picture's dictionary in place; only the file type names the RAW.
+TEST_F(PhotoPageTest, AnUnreadableRawBesideThePictureLeavesThePicturesDictionary) {
+    foundation::ValueDictionary properties;
+    {
+        foundation::ValueDictionary exif;
+        exif.set("FNumber", 2.0);
+        properties.set("{Exif}", exif);
+    }
+    photos::ResourceCreationOptions rawOptions;
+    rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
+    std::string withBadRaw;
+    ASSERT_FALSE(library->performChangesAndWait([&] {
+        auto request = AssetCreationRequest::creationRequestForAsset();
+        request->addResource(ResourceType::photo, smallPicture("public.heic", properties));
+        request->addResource(ResourceType::alternatePhoto, foundation::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'r', 'a', 'w'}, rawOptions);
+        withBadRaw = request->placeholderLocalIdentifier();
+    }));
+
+    testsupport::LogCapture::begin();
+    const auto page = showPage(*library->fetchAsset(withBadRaw));
+    ASSERT_TRUE(runUntil([&] { return page->assetFileType().has_value(); }));
+    EXPECT_EQ(*page->assetFileType(), "heic+RAW");
+    // Let the RAW's read come back (or not) before looking.
+    for (int i = 0; i < 20; ++i) {
+        library->performChangesAndWait([] {});
+        runUntil([] { return true; });
+    }
+    const auto lines = testsupport::LogCapture::end();
+    EXPECT_NE(lines.find("getExifData\n"), std::string::npos) << lines;
+    const auto* exif = metadataDictionary(&*page->exifDictionary(), "{Exif}");
+    ASSERT_TRUE(exif);
+    EXPECT_TRUE(exif->find("FNumber")) << "still the picture's dictionary";
+}
+
 }  // namespace photo_page_tests
