@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -346,4 +347,27 @@ TEST_F(QuickGuideOverlayTest, TheTextSizeIsHeldInItsRangeFromVersion15) {
 }
 
 }  // namespace
+// Coming back from the last step, the next button turns in again drawn as it was at first: the
+// same 64-point picture of its routine, pixel for pixel.
+TEST_F(QuickGuideOverlayTest, ComingBackFromTheLastStepNextIsDrawnAsAtFirst) {
+    useSystem(18);
+    open(1);
+    Clock::advance(1.25);
+    ASSERT_TRUE(next()->image());
+    const gfx::Bitmap first = next()->image()->bitmap();
+    overlay->nextButtonPressed();
+    Clock::advance(4.5);
+    overlay->nextButtonPressed();
+    Clock::advance(2.1);
+    const auto inTheLastStep = next()->image();
+    overlay->prevButtonPressed();
+    Clock::advance(4.5);
+    ASSERT_TRUE(next()->image());
+    EXPECT_NE(next()->image(), inTheLastStep) << "a picture drawn anew as it turns in";
+    const gfx::Bitmap& again = next()->image()->bitmap();
+    ASSERT_EQ(again.size(), first.size());
+    ASSERT_EQ(again.pixelWidth(), first.pixelWidth());
+    EXPECT_EQ(std::memcmp(again.data(), first.data(), std::size_t(first.stride()) * first.pixelHeight()), 0);
+}
+
 }  // namespace quick_guide_overlay_tests
