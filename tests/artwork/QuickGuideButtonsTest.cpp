@@ -193,6 +193,11 @@ TEST_F(QuickGuideButtons, ExposureIrisCutsItsOpeningOutOfTheDisc) {
     expectPointNear(e[3].points[2], s(0.26595, 0.79656), 1e-9);
     EXPECT_EQ(subpaths(rec->operations(Op::fill).at(1).path).size(), 2u);
     EXPECT_TRUE(rec->operations(Op::fill).at(1).path.usesEvenOddFillRule);
+    // The ring: one oval filling S, stroked 2 wide.
+    const auto strokes = rec->operations(Op::stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].lineWidth, 2);
+    expectRectNear(strokes[0].path.bounds(), {15, 15, 30, 30}, 1e-6);
 }
 
 TEST_F(QuickGuideButtons, QuickSettingsBarLiesAcrossOnAPhoneAndUpOnATablet) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace settings_document_icons_tests {
@@ -65,6 +66,50 @@ TEST(SettingsDocumentIcons, SheetFlapAndOutline) {
         EXPECT_EQ(ops[2].path.lineJoinStyle, gfx::LineJoin::round);
         expectEdgesNear(ops[2].path.bounds(), {11.5, 7.5, 36, 49}, 1e-9);
         EXPECT_EQ(ops[2].path.subpathCount(), 1u);
+    }
+}
+
+// The page's outline, element by element: each outer corner leaves its edges at 0.3397 of the
+// sheet's width and 0.24459 of its height and turns by a curve, a short line and two curves; the
+// flap's inner corner, in the outline and in the flap alike, is three curves from (0.55556,
+// 0.19771) to (0.72541, 0.32), with no line.
+TEST(SettingsDocumentIcons, TheSheetsCornersAreBuiltAsDescribed) {
+    using T = gfx::PathElementType;
+    const Rect sheet{11.5, 7.5, 36, 49};
+    const auto at = [&](double u, double v) { return gfx::Point{sheet.minX() + sheet.size.width * u, sheet.minY() + sheet.size.height * v}; };
+    struct Step {
+        T type;
+        std::optional<gfx::Point> end;  // where it ends, when the description gives it
+    };
+    const std::vector<Step> outline = {
+        {T::moveTo, at(1, 0.32)},       {T::lineTo, at(1, 0.75541)},
+        {T::curveTo, {}},               {T::lineTo, {}},           {T::curveTo, {}}, {T::curveTo, at(0.6603, 1)},
+        {T::lineTo, at(0.3397, 1)},
+        {T::curveTo, {}},               {T::lineTo, {}},           {T::curveTo, {}}, {T::curveTo, at(0, 0.75541)},
+        {T::lineTo, at(0, 0.24459)},
+        {T::curveTo, {}},               {T::lineTo, {}},           {T::curveTo, {}}, {T::curveTo, at(0.3397, 0)},
+        {T::lineTo, at(0.55556, 0)},    {T::lineTo, at(0.55556, 0.19771)},
+        {T::curveTo, {}},               {T::curveTo, {}},          {T::curveTo, at(0.72541, 0.32)},
+        {T::lineTo, at(1, 0.32)},       {T::closeSubpath, {}},
+    };
+    for (void (*draw)(const Rect&) : {drawSettingsFileCompressionIcon, drawSettingsRawJPEGIcon}) {
+        const auto ops = paints(*record(draw, kFrame));
+        ASSERT_GE(ops.size(), 3u);
+        const auto& e = ops[2].path.elements();
+        ASSERT_EQ(e.size(), outline.size());
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(e[i].type, outline[i].type);
+            if (outline[i].end) expectPointNear(e[i].endPoint(), *outline[i].end, 1e-9);
+        }
+        // The flap's own inner corner: the same three curves.
+        const auto& flap = ops[0].path.elements();
+        std::vector<T> types;
+        for (const auto& element : flap) types.push_back(element.type);
+        // The diagonal back to the start is the closing of the path.
+        EXPECT_EQ(types, (std::vector<T>{T::moveTo, T::lineTo, T::curveTo, T::curveTo, T::curveTo, T::lineTo, T::closeSubpath}));
+        expectPointNear(flap[1].endPoint(), at(0.72541, 0.32), 1e-9);
+        expectPointNear(flap[4].endPoint(), at(0.55556, 0.19771), 1e-9);
     }
 }
 

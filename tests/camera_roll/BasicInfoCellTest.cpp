@@ -2,6 +2,8 @@
 // depth buttons, the buttons a photo's depth data enables, the date's style by width, and the
 // depth editor's open and close sequences with what each tells the panel.
 #include "camera_roll/BasicInfoCell.h"
+#include "platform/gfx/ImageContext.h"
+#include "artwork/MetadataBadges.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/layers/Layer.h"
@@ -14,6 +16,8 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <utility>
 #include <vector>
@@ -103,6 +107,18 @@ TEST_F(BasicInfoCellTest, DepthDataEnablesItsButtons) {
         EXPECT_EQ(shown.cell->depthMapsButton()->isEnabled(), c.mapsEnabled) << what;
         EXPECT_EQ(shown.cell->depthMapsButton()->image() != nullptr, c.mapsEnabled) << what;
     }
+    // The depth-maps picture: 40 by 28 points at the screen's scale, clear around its rectangles,
+    // with the picture of its routine.
+    shown.cell->updateDepthButtons(true, true);
+    const auto maps = shown.cell->depthMapsButton()->image();
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(maps->size(), (gfx::Size{40, 28}));
+    const gfx::Bitmap& picture = maps->bitmap();
+    EXPECT_DOUBLE_EQ(picture.scale(), ui::Screen::main()->scale());
+    EXPECT_EQ(picture.pixelAtPoint({1, 1}).a, 0) << "not opaque";
+    const gfx::Bitmap want = gfx::renderImage({40, 28}, picture.scale(), false, [] { drawExifDepthMapsButtonIcon(); });
+    ASSERT_EQ(picture.pixelWidth(), want.pixelWidth());
+    EXPECT_EQ(std::memcmp(picture.data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
     // The depth-maps button asks the panel for the next map.
     shown.cell->updateDepthButtons(false, true);
     shown.cell->depthMapsButton()->sendActions(ui::ControlEvent::touchUpInside);

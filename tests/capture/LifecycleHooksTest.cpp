@@ -1,5 +1,7 @@
 // The camera controller through the application's states: the preview blur laid and lifted, the
 // request parked while inactive replayed when the blur goes, and the first-launch continuation.
+#include "artwork/SettingsPreferenceIcons.h"
+#include "platform/gfx/ImageContext.h"
 #include "manual_screens/ControlStripView.h"
 #include "platform/layers/BasicAnimation.h"
 #include "support/CameraScreenHarness.h"
@@ -50,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -809,6 +812,17 @@ TEST_F(FirstLaunchTest, GrantedAccessOffersTheQuickGuides) {
     EXPECT_EQ(alert->iconTopMargin(), 8);
     ASSERT_TRUE(alert->iconView()->image());
     EXPECT_EQ(alert->iconView()->image()->size(), (gfx::Size{32, 32}));
+    {
+        // The quick-guide bulb of the settings drawn over (0, 0, 32, 32), clear around it, at the
+        // screen's scale.
+        const gfx::Bitmap& icon = alert->iconView()->image()->bitmap();
+        const gfx::Bitmap expected = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false,
+                                                      [] { drawSettingsViewTutorialIcon({0, 0, 32, 32}); });
+        ASSERT_EQ(icon.pixelWidth(), expected.pixelWidth());
+        ASSERT_EQ(icon.pixelHeight(), expected.pixelHeight());
+        EXPECT_EQ(std::memcmp(icon.data(), expected.data(), std::size_t(expected.stride()) * expected.pixelHeight()), 0);
+        EXPECT_EQ(icon.pixel(0, 0).a, 0) << "not opaque";
+    }
     EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
 
     const auto settings = defaults::UserDefaults::standard();
