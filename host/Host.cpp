@@ -849,6 +849,11 @@ foundation::Result<void> Host::execute(const Command& command) {
     case Command::Kind::snapshot: {
         auto window = application_->keyWindow();
         if (!window) return fail("no window is shown");
+        // What cannot take a picture (a folder, a device, a link) is refused at once; the write
+        // looks again before it renames its file into place.
+        if (auto refusal = foundation::FileSystem::replacementRefusal(command.text)) {
+            return fail(*refusal);
+        }
         // One file is written at a time, in the order asked.
         settleSnapshots();
         auto image = window->snapshot(ui::Screen::main()->scale());

@@ -96,7 +96,8 @@ foundation::Result<void> run(widgets::WidgetHost& host, const HalvoOptions& o, s
         const auto image = host.render(o.kind, family, *entry, r);
         if (!image) return image.failure();
         if (const auto written = image->writePNG(o.out); !written) {
-            return foundation::fail("Cannot write " + o.out.string() + ": " + written.error());
+            // The failure names the file and why ("cannot write OUT: it is a folder; ...").
+            return written.failure();
         }
         const gfx::Size size = host.displaySize(family);
         out << o.out.string() << " " << number(size.width) << "x" << number(size.height) << " @" << number(image->scale())

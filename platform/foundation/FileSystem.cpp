@@ -82,6 +82,12 @@ Result<void> putInPlace(int fd, const fs::path& temporaryPath, const fs::path& p
         ::unlink(temporaryPath.c_str());
         return fileFailure("cannot write", path, code);
     }
+    // Looked at again just before the rename: what was put there while the file was written is
+    // not replaced either.
+    if (auto refusal = FileSystem::replacementRefusal(path)) {
+        ::unlink(temporaryPath.c_str());
+        return fail(std::move(*refusal));
+    }
     if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporaryPath.c_str());
@@ -135,7 +141,8 @@ Result<std::string> FileSystem::readText(const Path& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-Result<void> FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t> bytes) {
+Result<void> FileSystem::writeAtomically(const Path& path, const std::function<Result<void>(int fd)>& write) {
+    if (auto refusal = replacementRefusal(path)) return fail(std::move(*refusal));
     if (path.empty() || !path.has_filename()) return file_system::fileFailure("cannot write", path, EINVAL);
     const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
@@ -143,20 +150,72 @@ Result<void> FileSystem::writeAtomically(const Path& path, std::span<const std::
     if (fd < 0) return file_system::fileFailure("cannot create a temporary file for", path, errno);
     const fs::path temporaryPath = pattern;
 
-    const auto abandon = [&](int code) -> Result<void> {
+    const auto abandon = [&](const std::string& why) -> Result<void> {
         ::close(fd);
         ::unlink(temporaryPath.c_str());
-        return file_system::fileFailure("cannot write", path, code);
+        return fail("cannot write " + path.string() + ": " + why);
     };
 
+    // Only a regular file can be there by now (or nothing).
     struct stat existing {};
-    const mode_t mode = (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    const mode_t mode = (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
                             ? (existing.st_mode & 07777)
                             : 0644;
-    if (::fchmod(fd, mode) != 0) return abandon(errno);
-    if (!file_system::writeAll(fd, bytes.data(), bytes.size())) return abandon(errno);
-    if (::fsync(fd) != 0) return abandon(errno);
+    if (::fchmod(fd, mode) != 0) return abandon(std::strerror(errno));
+    if (auto written = write(fd); !written) return abandon(written.error());
+    if (::fsync(fd) != 0) return abandon(std::strerror(errno));
     return file_system::putInPlace(fd, temporaryPath, path, directory);
+}
+
+Result<void> FileSystem::writeAtomically(const Path& path, std::span<const std::uint8_t> bytes) {
+    return writeAtomically(path, [bytes](int fd) -> Result<void> {
+        if (!file_system::writeAll(fd, bytes.data(), bytes.size())) return fail(std::strerror(errno));
+        return {};
+    });
+}
+
+std::optional<std::string> FileSystem::replacementRefusal(const Path& path) {
+    struct stat info {};
+    // Missing, or beyond reach: the write itself says why it cannot be made.
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    const char* what = nullptr;
+    switch (info.st_mode & S_IFMT) {
+    case S_IFREG: return std::nullopt;
+    case S_IFLNK: what = "it is a symbolic link"; break;
+    case S_IFDIR: what = "it is a folder"; break;
+    default: what = "it is a device or another special file, not a regular file"; break;
+    }
+    return "cannot write " + path.string() + ": " + what + "; it is left as it is";
+}
+
+Result<FileSystem::Path> FileSystem::setAside(const Path& path) {
+    const std::string base = path.string() + ".set-aside";
+    for (int n = 1;; ++n) {
+        const fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        // Never over another name: one taken meanwhile is passed by.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+        int code = errno;
+        if (code == EINVAL || code == ENOSYS) {
+            // A file system that cannot rename without replacing: the name is looked at first.
+            std::error_code status;
+            if (fs::exists(fs::symlink_status(target, status))) continue;
+            if (::rename(path.c_str(), target.c_str()) == 0) return target;
+            code = errno;
+        }
+        if (code != EEXIST) return file_system::fileFailure("cannot set aside", path, code);
+    }
+}
+
+Result<std::optional<FileSystem::Path>> FileSystem::setAsideUnlessFolder(const Path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::optional<Path>();
+        return file_system::fileFailure("cannot look at", folder, errno);
+    }
+    if (S_ISDIR(info.st_mode)) return std::optional<Path>();
+    auto moved = setAside(folder);
+    if (!moved) return moved.failure();
+    return std::optional<Path>(std::move(*moved));
 }
 
 Result<void> FileSystem::writeAtomically(const Path& path, std::string_view text) {
@@ -333,6 +392,7 @@ Result<void> FileSystem::copyNew(const Path& source, const Path& destination) {
 }
 
 Result<void> FileSystem::copyAtomically(const Path& source, const Path& destination) {
+    if (auto refusal = replacementRefusal(destination)) return fail(std::move(*refusal));
     if (destination.empty() || !destination.has_filename()) return file_system::fileFailure("cannot write", destination,
         EINVAL);
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);

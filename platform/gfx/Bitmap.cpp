@@ -1,5 +1,6 @@
 #include "platform/gfx/Bitmap.h"
 
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/LargePages.h"
 
 #include <cairo.h>
@@ -7,7 +8,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -161,35 +161,30 @@ foundation::Result<void> Bitmap::writePNG(const std::filesystem::path& path) con
     if (isEmpty()) {
         return foundation::fail("cannot write an empty image to " + path.string());
     }
-    std::filesystem::path tmp = path;
-    static std::atomic<unsigned> counter{0};
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    std::FILE* file = std::fopen(tmp.c_str(), "wb");
-    if (!file) {
-        return foundation::fail("cannot create " + tmp.string());
-    }
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
-    std::string message;
-    bool written = bitmap::encodePNG(data(), width_, height_, file, row.data(), message);
-    if (std::fflush(file) != 0 || std::ferror(file)) {
-        written = false;
-        if (message.empty()) message = std::strerror(errno);
-    }
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        message = std::strerror(errno);
-    }
-    std::error_code ec;
-    if (!written) {
-        std::filesystem::remove(tmp, ec);
-        return foundation::fail("cannot write " + path.string() + ": " + message);
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return foundation::fail("cannot move the image into place at " + path.string());
-    }
-    return {};
+    // A new file beside the target, renamed over it once whole: a reader finds the old picture or
+    // the new one, and what is not a regular file there (a folder, a device, a link) is refused.
+    return foundation::FileSystem::writeAtomically(path, [this](int fd) -> foundation::Result<void> {
+        const int own = ::dup(fd);
+        std::FILE* file = own < 0 ? nullptr : ::fdopen(own, "wb");
+        if (!file) {
+            const int code = errno;
+            if (own >= 0) ::close(own);
+            return foundation::fail(std::strerror(code));
+        }
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
+        std::string message;
+        bool written = bitmap::encodePNG(data(), width_, height_, file, row.data(), message);
+        if (std::fflush(file) != 0 || std::ferror(file)) {
+            if (written || message.empty()) message = std::strerror(errno);
+            written = false;
+        }
+        if (std::fclose(file) != 0 && written) {
+            written = false;
+            message = std::strerror(errno);
+        }
+        if (!written) return foundation::fail(message);
+        return {};
+    });
 }
 
 foundation::Result<Bitmap> Bitmap::readPNG(const std::filesystem::path& path, double scale) {

@@ -116,7 +116,9 @@ bool AssetThumbnail::keep(const std::filesystem::path& file, const foundation::B
     // reader finds the whole picture or none.
     const auto written = file.parent_path() / (file.filename().string() + "." + foundation::UUID::random().string() + ".new");
     std::error_code failed;
-    if (FileStaging::makeFolders(file.parent_path()) && FileStaging::writeData(written, jpeg)) {
+    // The thumbnails folder and its shard are folders of their own, never links written through.
+    if (FileStaging::makeFolders(file.parent_path().parent_path()) && FileStaging::makeFolders(file.parent_path()) &&
+        FileStaging::writeData(written, jpeg)) {
         std::filesystem::rename(written, file, failed);
         if (!failed) return true;
     }

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -116,6 +118,45 @@ foundation::Result<void, ErrorCode> copyFile(const std::filesystem::path& source
 // From this size a new file's pages are dropped from the cache once it is flushed.
 constexpr std::size_t kLargeFile = std::size_t{4} << 20;
 
+// Makes `folder` with kFolderMode, and its missing parents first. With `own`, what is there must
+// be a folder itself: a symbolic link is refused wherever it leads, so that nothing is written
+// through it. The parents may be reached through links (the library's own folder may lie
+// anywhere).
+foundation::Result<void, ErrorCode> makeFolder(const std::filesystem::path& folder, bool own) {
+    std::error_code status;
+    const auto usable = [&]() -> std::optional<bool> {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0) return std::nullopt;
+        return S_ISDIR(info.st_mode) || (!own && S_ISLNK(info.st_mode) && std::filesystem::is_directory(folder, status));
+    };
+    const auto notOwn = [&] {
+        return foundation::fail(ErrorCode::writeFailed,
+                                "cannot use " + folder.string() + ": it is a link or a file, not a folder of its own");
+    };
+    if (const auto there = usable()) {
+        if (*there) return {};
+        return notOwn();
+    }
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder) {
+        if (auto made = makeFolder(parent, false); !made) return made;
+    }
+    if (::mkdir(folder.c_str(), FileStaging::kFolderMode) != 0) {
+        const int code = errno;
+        // Made meanwhile by another thread or process: fine when it is a folder.
+        if (code == EEXIST) {
+            if (usable().value_or(false)) return {};
+            if (own) return notOwn();
+        }
+        return failure(ErrorCode::writeFailed, "cannot create the folder", folder, code);
+    }
+    // The umask narrows what mkdir gives; the mode is set whatever it is.
+    if (::chmod(folder.c_str(), FileStaging::kFolderMode) != 0) {
+        return failure(ErrorCode::writeFailed, "cannot set the mode of", folder, errno);
+    }
+    return {};
+}
+
 }  // namespace file_staging
 
 foundation::Result<FileStaging::MappedFile, ErrorCode> FileStaging::MappedFile::map(const std::filesystem::path& path) {
@@ -218,23 +259,7 @@ foundation::Result<void, ErrorCode> FileStaging::placeFile(const std::filesystem
 }
 
 foundation::Result<void, ErrorCode> FileStaging::makeFolders(const std::filesystem::path& folder) {
-    std::error_code status;
-    if (std::filesystem::is_directory(folder, status)) return {};
-    const std::filesystem::path parent = folder.parent_path();
-    if (!parent.empty() && parent != folder) {
-        if (auto made = makeFolders(parent); !made) return made;
-    }
-    if (::mkdir(folder.c_str(), kFolderMode) != 0) {
-        const int code = errno;
-        // Made meanwhile by another thread or process: fine when it is a folder.
-        if (code == EEXIST && std::filesystem::is_directory(folder, status)) return {};
-        return file_staging::failure(ErrorCode::writeFailed, "cannot create the folder", folder, code);
-    }
-    // The umask narrows what mkdir gives; the mode is set whatever it is.
-    if (::chmod(folder.c_str(), kFolderMode) != 0) {
-        return file_staging::failure(ErrorCode::writeFailed, "cannot set the mode of", folder, errno);
-    }
-    return {};
+    return file_staging::makeFolder(folder, true);
 }
 
 void FileStaging::syncDirectory(const std::filesystem::path& directory) {

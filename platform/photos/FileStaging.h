@@ -56,7 +56,8 @@ public:
                                                          const std::filesystem::path& destination, bool link,
                                                          bool sourceFlushed = false);
     // Makes the folder and any missing parents, each with kFolderMode; folders already there are
-    // left as they are.
+    // left as they are. The folder itself must be one of its own: a symbolic link there (wherever
+    // it leads), or a file, fails it (writeFailed), so that nothing is written through a link.
     static foundation::Result<void, ErrorCode> makeFolders(const std::filesystem::path& folder);
     // Flushes a directory's entries (renames into it) to disk, where the file system can.
     static void syncDirectory(const std::filesystem::path& directory);

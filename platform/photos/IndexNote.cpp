@@ -133,7 +133,9 @@ bool IndexNote::write(const std::filesystem::path& folder) const {
     const int length = std::snprintf(text, sizeof text, "%lld\n%016llx\n", static_cast<long long>(changeCount),
                                      static_cast<unsigned long long>(fingerprint));
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return false;
-    const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FileStaging::kFileMode);
+    // A new file of its own: whatever stands under its name (a link above all) goes first.
+    ::unlink(written.c_str());
+    const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileStaging::kFileMode);
     if (fd < 0) return false;
     bool whole = ::fchmod(fd, FileStaging::kFileMode) == 0 &&
                  ::write(fd, text, static_cast<std::size_t>(length)) == static_cast<ssize_t>(length);

@@ -12,6 +12,7 @@
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/IndexNote.h"
+#include "platform/photos/LibraryFolders.h"
 #include "platform/photos/StoredPath.h"
 #include "platform/photos/LibraryRecovery.h"
 #include "platform/photos/LibraryStore.h"
@@ -226,14 +227,13 @@ Library::~Library() {
 
 void Library::open() {
     if (readOnly_) return openReader(folder_ / "library.sqlite");
-    for (const char* part : {"originals", "staging"}) {
-        if (const auto made = FileStaging::makeFolders(folder_ / part); !made) {
-            openError_ = made.error();
-            warn("the library cannot be opened: " + made.error());
-            return;
-        }
+    // Its folders and index files its own, before anything is listed, written or deleted there.
+    if (const auto made = LibraryFolders::makeOwn(folder_); !made) {
+        openError_ = made.error();
+        warn("the library cannot be opened: " + made.error());
+        return;
     }
-    const fs::path databaseFile = folder_ / "library.sqlite";
+    const fs::path databaseFile = folder_ / LibraryFolders::kIndexName;
     // What the note beside the index says against what is there, before opening the index
     // (which writes to it).
     const auto note = IndexNote::read(folder_);

@@ -26,11 +26,29 @@ constexpr Offered kActivities[] = {{ActivityViewController::kSaveToFiles, "Save 
 fs::path freeName(const fs::path& folder, const std::string& name) {
     const fs::path plain(name);
     std::error_code code;
-    if (!fs::exists(folder / plain, code)) return folder / plain;
+    // A name is taken by whatever stands there, a link that leads nowhere included.
+    const auto taken = [&](const fs::path& path) { return fs::exists(fs::symlink_status(path, code)); };
+    if (!taken(folder / plain)) return folder / plain;
     for (int n = 2;; ++n) {
         const fs::path candidate = folder / (plain.stem().string() + " " + std::to_string(n) + plain.extension().string());
-        if (!fs::exists(candidate, code)) return candidate;
+        if (!taken(candidate)) return candidate;
     }
+}
+
+// Whether the Files folder is (or can be made) a folder of its own: a link there, wherever it
+// leads, or a file in its place is set aside, so that nothing is written or removed through it.
+bool makeOwnFolder(const fs::path& folder) {
+    const auto setAside = foundation::FileSystem::setAsideUnlessFolder(folder);
+    if (!setAside) {
+        foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + setAside.error());
+        return false;
+    }
+    if (*setAside) {
+        foundation::logMessage(foundation::LogLevel::Warning, "Save to Files: " + folder.string() +
+                                                                  " was not a folder of its own (a link or a file); it is kept as " +
+                                                                  (*setAside)->string() + " and a new folder takes its place");
+    }
+    return true;
 }
 
 std::vector<ActivityItem> fileItems(std::vector<fs::path> paths) {
@@ -138,6 +156,7 @@ bool ActivityViewController::performActivity(const std::string& activityType) {
 
 bool ActivityViewController::saveToFiles() {
     const fs::path folder = filesFolder();
+    if (!activity_view_controller::makeOwnFolder(folder)) return false;
     if (const auto made = foundation::FileSystem::createDirectories(folder); !made) {
         foundation::logMessage(foundation::LogLevel::Error, "Save to Files: " + made.error());
         return false;
@@ -160,7 +179,10 @@ bool ActivityViewController::saveToFiles() {
 
 fs::path ActivityViewController::filesFolder() { return device::DeviceStorage::dataFolder() / "Files"; }
 
-void ActivityViewController::removeUnfinishedSaves() { foundation::FileSystem::removeUnfinishedWrites(filesFolder()); }
+void ActivityViewController::removeUnfinishedSaves() {
+    const fs::path folder = filesFolder();
+    if (activity_view_controller::makeOwnFolder(folder)) foundation::FileSystem::removeUnfinishedWrites(folder);
+}
 
 void ActivityViewController::cancel() {
     if (finishing_) return;
