@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,10 @@ TEST_F(LibraryFolderLinksTest, NoOriginalIsLostAndNothingOutsideChanges) {
         {"the index's shared memory linked to an original",
          [](const Places& p) { link(p, "library.sqlite-shm", p.anOriginal); }},
     };
+    // Kept in the test output: each case with the original files it lost, the entries outside the
+    // library it changed and whether a photo could be saved.
+    std::ostringstream table;
+    table << "case\toriginals lost\toutside changed\tphoto saved\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path caseRoot = root / "case";
@@ -244,16 +249,28 @@ TEST_F(LibraryFolderLinksTest, NoOriginalIsLostAndNothingOutsideChanges) {
         std::erase_if(outsideBefore, [](const auto& entry) { return entry.first.starts_with("moved"); });
         // The originals, wherever the case left them (moved aside with a linked originals folder).
         const fs::path originalsNow = isLink(photos() / "originals") ? p.moved / "originals" : photos() / "originals";
+        // The worst of the steps: originals saved before the case that are gone or changed, and
+        // entries outside the library added, removed or changed.
+        std::size_t lost = 0;
+        std::size_t changed = 0;
         const auto unharmed = [&](const char* step) {
             SCOPED_TRACE(step);
             auto outsideNow = treeOf(caseRoot);
             // The folders the case moved aside are the library's, checked as originals below.
             std::erase_if(outsideNow, [](const auto& entry) { return entry.first.starts_with("moved"); });
-            EXPECT_EQ(outsideNow, outsideBefore);
-            auto originalsNowTree = treeOf(originalsNow);
+            std::size_t differ = 0;
+            for (const auto& [name, content] : outsideBefore) differ += outsideNow.contains(name) && outsideNow.at(name) == content ? 0 : 1;
+            for (const auto& entry : outsideNow) differ += outsideBefore.contains(entry.first) ? 0 : 1;
+            EXPECT_EQ(differ, 0u) << "entries outside the library changed";
+            changed = std::max(changed, differ);
+            const auto originalsNowTree = treeOf(originalsNow);
             // Only the photos saved before count; the ones saved since may sit beside them.
-            std::erase_if(originalsNowTree, [&](const auto& entry) { return !originalsBefore.contains(entry.first); });
-            EXPECT_EQ(originalsNowTree, originalsBefore);
+            const auto gone = static_cast<std::size_t>(std::count_if(originalsBefore.begin(), originalsBefore.end(), [&](const auto& entry) {
+                const bool file = entry.second != "<folder>";
+                return file && (!originalsNowTree.contains(entry.first) || originalsNowTree.at(entry.first) != entry.second);
+            }));
+            EXPECT_EQ(gone, 0u) << "originals lost";
+            lost = std::max(lost, gone);
             for (const char* folder : {"originals", "staging"}) EXPECT_TRUE(isOwnFolder(photos() / folder)) << folder;
             for (const char* file : {"thumbnails", "library.sqlite", "library.sqlite-wal", "library.sqlite-shm"}) {
                 EXPECT_FALSE(isLink(photos() / file)) << file;
@@ -289,7 +306,11 @@ TEST_F(LibraryFolderLinksTest, NoOriginalIsLostAndNothingOutsideChanges) {
             EXPECT_EQ(library->fetchAssets().count(), saved.size());
         }
         close();
+        table << c.name << "\t" << lost << "\t" << changed << "\t" << (added.empty() ? "no" : "yes") << "\n";
     }
+    const fs::path kept = fs::path(ORVELA_TEST_OUTPUT_DIR) / "photos" / "library-folder-links.txt";
+    fs::create_directories(kept.parent_path());
+    std::ofstream(kept) << table.str();
 }
 
 // A link, a file or a device in the place of one of the library's folders or index files is
