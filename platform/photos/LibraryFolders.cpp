@@ -99,7 +99,8 @@ foundation::Result<void, ErrorCode> LibraryFolders::makeOwn(const std::filesyste
     bool isFolder = false;
     bool isFile = false;
     const auto indexIs = library_folders::whatIsAt(index, isFolder, isFile);
-    const bool indexSetAside = indexIs && !isFile;
+    // A folder there is an index SQLite cannot open: it goes aside as a damaged index does.
+    const bool indexSetAside = indexIs && !isFile && !isFolder;
     if (indexSetAside) {
         if (auto moved = library_folders::setAside(
                 index, *indexIs, "not the library's own index; a new index is made and the photos' folders adopted into it");

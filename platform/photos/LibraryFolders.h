@@ -23,8 +23,9 @@ public:
     // library's folder mode) and, with `thumbnails`, set aside and made afresh when they are not
     // folders of their own; so are the shards in `originals` and `thumbnails` (the two-character
     // folders named after the start of a photo's UUID). The index, its log, its shared memory
-    // and its journal are set aside when they are anything but regular files; an index set aside
-    // takes the files named after it along, so that a new one never reads another's log. Fails
+    // and its journal are set aside when they are anything but regular files (an index that is a
+    // folder is left to go aside as a damaged one does); an index set aside takes the files named
+    // after it along, so that a new one never reads another's log. Fails
     // (writeFailed) only when a folder cannot be made or something cannot be set aside.
     static foundation::Result<void, ErrorCode> makeOwn(const std::filesystem::path& root);
 
