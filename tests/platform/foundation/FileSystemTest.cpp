@@ -240,6 +240,110 @@ TEST(FileSystemTemporaryTest, ADirectoryBeingMadeIsNeverTakenForStale) {
     fs::remove_all(base);
 }
 
+// What stands at a path, as a test compares it: a regular file's bytes, a link's target, a folder
+// or another kind of entry. Links are not followed.
+std::string entryAt(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    switch (fs::symlink_status(path, ignored).type()) {
+    case fs::file_type::not_found: return "<none>";
+    case fs::file_type::regular: return "file " + FileSystem::readText(path).valueOr("<unreadable>");
+    case fs::file_type::symlink: return "link " + fs::read_symlink(path, ignored).string();
+    case fs::file_type::directory: return "folder";
+    default: return "special";
+    }
+}
+
+// A file written aside and renamed into place replaces only a regular file (or takes a free name):
+// a folder, a pipe (standing for a device), and a link wherever it leads are refused with a clear
+// error and left as they are. Nothing is written through a link, and no temporary file stays.
+TEST_F(FileSystemTest, OnlyARegularFileIsReplaced) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = directory_ / "elsewhere";
+    const fs::path source = directory_ / "source";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        // Part of the refusal's text, or nothing when the write goes through.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a free name", [](const fs::path&) {}, nullptr},
+        {"a regular file", [](const fs::path& t) { ASSERT_TRUE(FileSystem::writeAtomically(t, std::string_view("old"))); }, nullptr},
+        {"a folder", [](const fs::path& t) { fs::create_directory(t); }, "it is a folder"},
+        {"a pipe", [](const fs::path& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to a file", [&](const fs::path& t) { fs::create_symlink(elsewhere / "file.txt", t); }, "symbolic link"},
+        {"a link to a folder", [&](const fs::path& t) { fs::create_symlink(elsewhere, t); }, "symbolic link"},
+        {"a link to nothing", [&](const fs::path& t) { fs::create_symlink(elsewhere / "none.txt", t); }, "symbolic link"},
+    };
+    using Writer = std::function<foundation::Result<void>(const fs::path&)>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"bytes", [](const fs::path& t) { return FileSystem::writeAtomically(t, std::string_view("new")); }},
+        {"streamed",
+         [](const fs::path& t) {
+             return FileSystem::writeAtomically(t, [](int fd) -> foundation::Result<void> {
+                 if (::write(fd, "new", 3) != 3) return foundation::fail("short write");
+                 return {};
+             });
+         }},
+        {"copied", [&](const fs::path& t) { return FileSystem::copyAtomically(source, t); }},
+    };
+    ASSERT_TRUE(FileSystem::writeAtomically(source, std::string_view("new")));
+    for (const auto& [writerName, write] : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writerName) + ", " + c.name);
+            const fs::path folder = directory_ / "targets";
+            fs::remove_all(folder);
+            fs::remove_all(elsewhere);
+            fs::create_directories(folder);
+            fs::create_directories(elsewhere);
+            ASSERT_TRUE(FileSystem::writeAtomically(elsewhere / "file.txt", std::string_view("not to be touched")));
+            const fs::path target = folder / "out.dat";
+            c.make(target);
+            const std::string before = entryAt(target);
+
+            std::string error;
+            const bool written = succeeded(write(target), error);
+            EXPECT_EQ(FileSystem::list(elsewhere), std::vector<std::string>{"file.txt"});
+            EXPECT_EQ(entryAt(elsewhere / "file.txt"), "file not to be touched");
+            EXPECT_EQ(FileSystem::list(folder), std::vector<std::string>{"out.dat"}) << "no temporary file stays";
+            if (!c.refusal) {
+                EXPECT_TRUE(written) << error;
+                EXPECT_EQ(entryAt(target), "file new");
+                continue;
+            }
+            EXPECT_FALSE(written);
+            EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_EQ(entryAt(target), before);
+            EXPECT_EQ(FileSystem::replacementRefusal(target), error);
+        }
+    }
+}
+
+// Whatever is not a folder of its own goes aside beside its name, a link as the link itself, and
+// a taken name is passed by; a folder and a missing name are left alone.
+TEST_F(FileSystemTest, WhatIsNotAFolderOfItsOwnIsSetAside) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = directory_ / "elsewhere";
+    ASSERT_TRUE(FileSystem::createDirectories(elsewhere / "inner"));
+    fs::create_directory_symlink(elsewhere, directory_ / "linked");
+    ASSERT_TRUE(FileSystem::writeAtomically(directory_ / "plain", std::string_view("a file")));
+    ASSERT_TRUE(FileSystem::writeAtomically(directory_ / "plain.set-aside", std::string_view("an earlier one")));
+    ASSERT_TRUE(FileSystem::createDirectories(directory_ / "folder"));
+
+    EXPECT_EQ(FileSystem::setAsideUnlessFolder(directory_ / "missing").valueOr(directory_), std::nullopt);
+    EXPECT_EQ(FileSystem::setAsideUnlessFolder(directory_ / "folder").valueOr(directory_), std::nullopt);
+    EXPECT_EQ(FileSystem::setAsideUnlessFolder(directory_ / "linked").valueOr(std::nullopt), directory_ / "linked.set-aside");
+    EXPECT_EQ(FileSystem::setAsideUnlessFolder(directory_ / "plain").valueOr(std::nullopt), directory_ / "plain.set-aside-2");
+
+    expectOnly({"elsewhere", "folder", "linked.set-aside", "plain.set-aside", "plain.set-aside-2"});
+    EXPECT_EQ(entryAt(directory_ / "linked.set-aside"), "link " + elsewhere.string());
+    EXPECT_EQ(FileSystem::list(elsewhere), std::vector<std::string>{"inner"});
+    EXPECT_EQ(entryAt(directory_ / "plain.set-aside"), "file an earlier one");
+    EXPECT_EQ(entryAt(directory_ / "plain.set-aside-2"), "file a file");
+}
+
 }  // namespace
 
 }  // namespace file_system_tests
