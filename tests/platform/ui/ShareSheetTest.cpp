@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -138,6 +139,60 @@ TEST_F(ShareSheetTest, ASaveCutShortLeavesNothingOnceTheAppStartsAgain) {
     ui::ActivityViewController::removeUnfinishedSaves();
     EXPECT_EQ(foundation::FileSystem::list(files), (std::vector<std::string>{"RAW.DNG"}));
     EXPECT_EQ(contents(files / "RAW.DNG"), "raw bytes");
+}
+
+// Save to Files never writes through a link: a Files folder that is a link (into the library, out
+// of the data folder) or a file is set aside at launch, or at the save, for a folder of its own; a
+// link under an item's name, even one leading nowhere, counts as a taken name.
+TEST_F(ShareSheetTest, SaveToFilesWritesNothingThroughALink) {
+    const fs::path item = folder / "RAW.DNG";
+    std::ofstream(item) << "raw bytes";
+    const fs::path files = folder / "data" / "Files";
+    const fs::path elsewhere = folder / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool atLaunch;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"a link to a folder outside, found at launch", [&] { fs::create_directory_symlink(elsewhere, files); }, true, {"RAW.DNG"}},
+        {"a link to a folder outside, found at the save", [&] { fs::create_directory_symlink(elsewhere, files); }, false, {"RAW.DNG"}},
+        {"a link to the library's originals",
+         [&] {
+             fs::create_directories(folder / "data" / "photos" / "originals");
+             fs::create_directory_symlink(folder / "data" / "photos" / "originals", files);
+         },
+         true, {"RAW.DNG"}},
+        {"a file in its place", [&] { std::ofstream(files) << "a file"; }, false, {"RAW.DNG"}},
+        {"a link leading nowhere under the item's name",
+         [&] {
+             fs::create_directories(files);
+             fs::create_symlink(elsewhere / "none.DNG", files / "RAW.DNG");
+         },
+         true, {"RAW 2.DNG", "RAW.DNG"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "data");
+        fs::remove_all(elsewhere);
+        fs::create_directories(folder / "data");
+        fs::create_directories(elsewhere);
+        std::ofstream(elsewhere / "keep.txt") << "not the library's";
+        c.make();
+        if (c.atLaunch) ui::ActivityViewController::removeUnfinishedSaves();
+        calls.clear();
+        auto sheet = present({ui::ActivityItem::withFile(item)});
+        sheet->performActivity("saveToFiles");
+        Clock::advance(1);
+        EXPECT_EQ(calls, (std::vector<std::string>{"saveToFiles completed"}));
+        EXPECT_EQ(fs::symlink_status(files).type(), fs::file_type::directory);
+        EXPECT_EQ(foundation::FileSystem::list(files), c.saved);
+        EXPECT_EQ(contents(files / c.saved.front()), "raw bytes");
+        EXPECT_EQ(foundation::FileSystem::list(elsewhere), (std::vector<std::string>{"keep.txt"}));
+        std::error_code ignored;
+        EXPECT_TRUE(fs::is_empty(folder / "data" / "photos" / "originals", ignored) || ignored);
+    }
 }
 
 }  // namespace
