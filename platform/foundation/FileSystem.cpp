@@ -214,7 +214,12 @@ Result<std::optional<FileSystem::Path>> FileSystem::setAsideUnlessFolder(const P
     }
     if (S_ISDIR(info.st_mode)) return std::optional<Path>();
     auto moved = setAside(folder);
-    if (!moved) return moved.failure();
+    if (!moved) {
+        // Another process opening the same folders may have set it aside (and made the folder)
+        // first.
+        if (::lstat(folder.c_str(), &info) != 0 ? errno == ENOENT : S_ISDIR(info.st_mode)) return std::optional<Path>();
+        return moved.failure();
+    }
     return std::optional<Path>(std::move(*moved));
 }
 

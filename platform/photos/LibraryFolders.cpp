@@ -40,9 +40,17 @@ std::optional<std::string> whatIsAt(const fs::path& path, bool& folder, bool& fi
 
 void warn(const std::string& text) { foundation::logMessage(foundation::LogLevel::Warning, "photos: " + text); }
 
+// Sets aside what stands at `path` (`what` it is, `why` it goes), with a warning; nothing is
+// left to do when another process opening the library set it aside first.
 foundation::Result<void, ErrorCode> setAside(const fs::path& path, const std::string& what, const std::string& why) {
     auto moved = foundation::FileSystem::setAside(path);
-    if (!moved) return foundation::fail(ErrorCode::writeFailed, moved.error());
+    if (!moved) {
+        bool isFolder = false;
+        bool isFile = false;
+        // Set aside meanwhile by another process opening the library.
+        if (!whatIsAt(path, isFolder, isFile)) return {};
+        return foundation::fail(ErrorCode::writeFailed, moved.error());
+    }
     warn("set aside " + path.string() + " as " + moved->filename().string() + ": it was " + what + ", " + why);
     return {};
 }
@@ -53,8 +61,11 @@ foundation::Result<bool, ErrorCode> setAsideUnlessFolder(const fs::path& folder)
     bool isFile = false;
     const auto what = whatIsAt(folder, isFolder, isFile);
     if (!what || isFolder) return false;
-    if (auto moved = setAside(folder, *what, "not a folder of the library's own; a new folder takes its place"); !moved)
-        return moved.failure();
+    const auto moved = foundation::FileSystem::setAsideUnlessFolder(folder);
+    if (!moved) return foundation::fail(ErrorCode::writeFailed, moved.error());
+    if (!*moved) return false;
+    warn("set aside " + folder.string() + " as " + (*moved)->filename().string() + ": it was " + *what +
+         ", not a folder of the library's own; a new folder takes its place");
     return true;
 }
 
