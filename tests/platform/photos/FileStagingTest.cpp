@@ -62,5 +62,27 @@ TEST(FileStagingTest, AnExistingFileIsKeptAndAFailedWriteLeavesNothing) {
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
+// A folder the library makes is one of its own: a link in its place, wherever it leads, or a file
+// fails the making, and nothing is made through it; a link among its parents is followed, as the
+// library's own folder may lie anywhere.
+TEST(FileStagingTest, AFolderMadeIsNeverALink) {
+    const fs::path folder = freshFolder();
+    fs::create_directories(folder / "elsewhere");
+    fs::create_directory_symlink(folder / "elsewhere", folder / "linked");
+    std::ofstream(folder / "file") << "a file";
+    for (const char* name : {"linked", "file"}) {
+        SCOPED_TRACE(name);
+        const auto made = photos::FileStaging::makeFolders(folder / name);
+        ASSERT_FALSE(made);
+        EXPECT_EQ(made.code(), photos::ErrorCode::writeFailed);
+        EXPECT_NE(made.error().find("not a folder of its own"), std::string::npos) << made.error();
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
+    ASSERT_TRUE(photos::FileStaging::makeFolders(folder / "linked" / "AB" / "CD"));
+    EXPECT_TRUE(fs::is_directory(folder / "elsewhere" / "AB" / "CD"));
+    ASSERT_TRUE(photos::FileStaging::makeFolders(folder / "own" / "AB"));
+    EXPECT_TRUE(photos::FileStaging::makeFolders(folder / "own" / "AB"));
+}
+
 }  // namespace
 }  // namespace file_staging_tests
