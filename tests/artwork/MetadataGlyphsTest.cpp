@@ -293,6 +293,28 @@ TEST_F(MetadataGlyphs, IrisHasAnOpeningAndSlotsThatStopShortOfTheRim) {
     EXPECT_EQ(cuts, 6);
 }
 
+// The thermometer's tube, its rounded top and the bulb's lowest point, the tick, and the bolt's
+// six corners, in frame units of the 32-point frame.
+TEST_F(MetadataGlyphs, ThermometerTickAndBoltPassThroughTheirPoints) {
+    const double u = 32;
+    auto wb = record([&] { drawWhiteBalanceIcon(kFrame, 1.5); });
+    const auto wbPaints = paints(*wb);
+    ASSERT_EQ(wbPaints.size(), 3u);
+    expectPointsInOrder(wbPaints[0].path, {{0.59375 * u, 0.50946 * u}, {0.59375 * u, 0.23438 * u}, {0.5 * u, 0.14062 * u},
+                                           {0.40625 * u, 0.23438 * u}, {0.40625 * u, 0.50946 * u}, {0.5 * u, 0.85938 * u},
+                                           {0.59375 * u, 0.50946 * u}});
+    expectPointsInOrder(wbPaints[1].path, {{0.6875 * u, 0.26562 * u}, {0.6875 * u, 0.45312 * u}});
+    // The disc of the mercury: radius 0.125 about (0.5, 0.67188).
+    const auto disc = subpaths(wbPaints[2].path).at(0).bounds();
+    expectEdgesNear(disc, {0.375 * u, 0.54688 * u, 0.25 * u, 0.25 * u}, 1e-3);
+
+    auto flash = record([&] { drawFlashIcon(kFrame, 1); });
+    const gfx::Path bolt = paints(*flash).at(0).path;
+    ASSERT_EQ(bolt.elements().size(), 7u);  // six corners and the close
+    expectPointsInOrder(bolt, {{0.39062 * u, 0.51562 * u}, {0.54688 * u, 0.14062 * u}, {0.48438 * u, 0.48438 * u},
+                               {0.60938 * u, 0.48438 * u}, {0.45312 * u, 0.85938 * u}, {0.51562 * u, 0.51562 * u}});
+}
+
 TEST_F(MetadataGlyphs, MercuryFillsAsOneShape) {
     const Rendering image = render([](const gfx::Rect& f) { drawWhiteBalanceIcon(f, 1.5); });
     auto probe = [&](double x, double y) { return image.at(x, y); };

@@ -134,6 +134,7 @@ TEST_F(PhotoGridTest, EachAssetGetsTheFirstBadgeItsTestMeets) {
         {"GIF", {{ResourceType::photo, "com.compuserve.gif"}}, CameraRollGBadge::gif},
         {"camera RAW alone", {{ResourceType::photo, "public.camera-raw-image"}}, CameraRollGBadge::raw},
         {"DNG alone", {{ResourceType::photo, "com.adobe.raw-image"}}, CameraRollGBadge::raw},
+        {"a type that names RAW", {{ResourceType::photo, "com.example.raw"}}, CameraRollGBadge::raw},
         {"RAW+ (HEIC with a RAW beside it)",
          {{ResourceType::photo, "public.heic"}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}},
          CameraRollGBadge::raw},
@@ -150,6 +151,10 @@ TEST_F(PhotoGridTest, EachAssetGetsTheFirstBadgeItsTestMeets) {
     // Every badge has a picture of 56 x 28 pt; none has none.
     EXPECT_EQ(camera_roll_badge::picture(CameraRollGBadge::raw, 2).pixelWidth(), 112);
     EXPECT_TRUE(camera_roll_badge::picture(CameraRollGBadge::none, 2).isEmpty());
+    // The cell lays the badge at its top-left corner, 56 x 28, above the thumbnail on its content layer.
+    CameraRollGCell cell;
+    EXPECT_EQ(cell.badge()->frame(), (gfx::Rect{0, 0, 56, 28}));
+    EXPECT_EQ(cell.badge()->superlayer(), cell.contentView()->layer());
 }
 
 // Each badge's picture is its routine drawn into a 56 x 28 image at the given scale with the frame

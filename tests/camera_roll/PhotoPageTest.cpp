@@ -806,6 +806,8 @@ TEST_F(PhotoPageTest, AVideoPlaysFromItsButtonOrInsideThePeek) {
         EXPECT_FALSE(page->photoScrollView()->isUserInteractionEnabled()) << "a video does not zoom";
         EXPECT_EQ(button->bounds().size, gfx::Size(72, 72));
         EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 36);
+        EXPECT_TRUE(button->clipsToBounds());
+        EXPECT_EQ(button->backgroundColor(), gfx::Color::white().withAlphaComponent(0.8));
         // Its picture: the play glyph drawn a point beyond each edge of a 72-point image.
         const auto play = std::dynamic_pointer_cast<ui::Button>(button);
         ASSERT_TRUE(play && play->image());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace icon_test {
 
 std::shared_ptr<gfx::RecordingContext> record(const std::function<void()>& draw) {
@@ -93,6 +95,31 @@ std::vector<gfx::Path> subpaths(const gfx::Path& path) {
         }
     }
     return out;
+}
+
+std::vector<gfx::Point> pathPoints(const gfx::Path& path) {
+    std::vector<gfx::Point> out;
+    for (const gfx::PathElement& e : path.elements()) {
+        const int count = e.type == gfx::PathElementType::curveTo       ? 3
+                          : e.type == gfx::PathElementType::quadCurveTo ? 2
+                          : e.type == gfx::PathElementType::closeSubpath ? 0
+                                                                         : 1;
+        for (int i = 0; i < count; ++i) out.push_back(e.points[static_cast<std::size_t>(i)]);
+    }
+    return out;
+}
+
+void expectPointsInOrder(const gfx::Path& path, const std::vector<gfx::Point>& points, double tolerance) {
+    const auto all = pathPoints(path);
+    std::size_t at = 0;
+    for (const gfx::Point& want : points) {
+        while (at < all.size() && (std::abs(all[at].x - want.x) > tolerance || std::abs(all[at].y - want.y) > tolerance)) ++at;
+        if (at == all.size()) {
+            ADD_FAILURE() << "(" << want.x << ", " << want.y << ") not found in order";
+            return;
+        }
+        ++at;
+    }
 }
 
 }  // namespace icon_test

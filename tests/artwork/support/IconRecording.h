@@ -45,4 +45,11 @@ double cornerRadius(const gfx::Path& path);
 // The subpaths of a path, each as a path of its own.
 std::vector<gfx::Path> subpaths(const gfx::Path& path);
 
+// Every point a path names, in order: end points and control points alike.
+std::vector<gfx::Point> pathPoints(const gfx::Path& path);
+
+// Expects the points, within tolerance, among the path's points in the order given (others may
+// lie between them).
+void expectPointsInOrder(const gfx::Path& path, const std::vector<gfx::Point>& points, double tolerance = 1e-3);
+
 }  // namespace icon_test
