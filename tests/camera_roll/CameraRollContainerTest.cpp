@@ -8,6 +8,9 @@
 #include "camera_roll/CameraRollVC.h"
 #include "camera_roll/CameraRollVCDelegate.h"
 #include "camera_roll/CamerRollCloseButton.h"
+#include <cstring>
+#include "platform/gfx/ImageContext.h"
+#include "artwork/ButtonGlyphs.h"
 #include "camera_roll/ExifButton.h"
 #include "camera_roll/ExifViewVC.h"
 #include "platform/device/DeviceProfile.h"
@@ -375,6 +378,18 @@ TEST_F(CameraRollContainerTest, TheCloseButtonActsOnlyWhenLetGoOverItAndTheClose
     ASSERT_EQ(roll->viewControllers().size(), 3u);
     const auto button = roll->closeButton();
     button->setHidden(false);
+    // Its glyph: the close icon drawn into a 32-point picture in the button's own traits, on the
+    // layer above its blur.
+    {
+        const auto glyph = button->contentView()->layer()->sublayers().back()->contents();
+        ASSERT_TRUE(glyph);
+        const ui::TraitCollection saved = ui::TraitCollection::current();
+        ui::TraitCollection::setCurrent(button->traitCollection());
+        const gfx::Bitmap want = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawCloseButtonIcon({0, 0, 32, 32}); });
+        ui::TraitCollection::setCurrent(saved);
+        ASSERT_EQ(glyph->pixelWidth(), want.pixelWidth());
+        EXPECT_EQ(std::memcmp(glyph->data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+    }
     int presses = 0;
     button->setDidPressCloseButton([&presses] { ++presses; });
     const gfx::Point centre{18 + 28, 844 - 18 - 28};

@@ -6,6 +6,7 @@
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
+#include "artwork/ButtonGlyphs.h"
 #include "artwork/FormatBadges.h"
 #include "artwork/MediaTypeBadges.h"
 #include "camera_roll/CameraRollPhotoPC.h"
@@ -57,6 +58,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -831,6 +833,15 @@ TEST_F(PhotoGridTest, TheMenuOffersTheEditorOnlyWhenThereAndFavoriteByThePhotosS
     const auto withEditor = items(asset);
     ASSERT_EQ(withEditor.size(), 4u);
     EXPECT_EQ(withEditor[1].first, "Open in Rederezo") << "second, after Share";
+    {
+        // Its image: the editor's mark drawn into a 32-point picture, shown as a template.
+        const auto image = grid->contextMenu(asset, {0, 0})->children()[1]->image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+        const gfx::Bitmap want = gfx::renderImage({32, 32}, ui::Screen::main()->scale(), false, [] { drawRederezoIcon({0, 0, 32, 32}); });
+        ASSERT_EQ(image->bitmap().pixelWidth(), want.pixelWidth());
+        EXPECT_EQ(std::memcmp(image->bitmap().data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()), 0);
+    }
 
     std::dynamic_pointer_cast<ui::Action>(menu->children()[1])->perform();
     ASSERT_TRUE(settleUntilFavourite(asset.localIdentifier()));

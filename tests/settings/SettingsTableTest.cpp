@@ -578,6 +578,7 @@ TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
             // Its picture: the close glyph drawn filling 32 points in the sheet's own appearance.
             const auto item = table->navigationItem()->rightBarButtonItem;
             ASSERT_TRUE(item && item->image());
+            EXPECT_EQ(item->image()->renderingMode(), ui::ImageRenderingMode::automatic) << "shown as drawn";
             const auto drawnStyle = gfx::Color::currentStyle();
             gfx::Color::setCurrentStyle(table->traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark
                                             ? gfx::InterfaceStyle::dark : gfx::InterfaceStyle::light);
