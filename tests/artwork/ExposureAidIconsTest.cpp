@@ -127,6 +127,24 @@ TEST_F(ExposureAidIconsTest, HistogramPaintsBaselineBandThroughClipAndRedPeak) {
     }
 }
 
+// The band's outline: 18 cubic segments, clockwise from (0.201, 0.575) over the humps and the
+// valley, a cap whose controls lie at x 0.83367, back along the inner edge 0.05 lower, and a cap
+// whose controls lie at x 0.16633.
+TEST_F(ExposureAidIconsTest, HistogramBandFollowsItsOutline) {
+    const double w = 40;
+    auto rec = record([&] { drawControlStripHistogramIcon({0, 0, w, w}); });
+    const auto clips = rec->operations(Op::clip);
+    ASSERT_EQ(clips.size(), 1u);
+    const gfx::Path& band = clips[0].path;
+    const auto& elements = band.elements();
+    EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](const auto& e) { return e.type == gfx::PathElementType::curveTo; }), 18);
+    EXPECT_EQ(std::count_if(elements.begin(), elements.end(), [](const auto& e) { return e.type == gfx::PathElementType::lineTo; }), 0);
+    auto f = [&](double x, double y) { return gfx::Point{x * w, y * w}; };
+    expectPointsInOrder(band, {f(0.201, 0.575), f(0.357, 0.25), f(0.5, 0.575), f(0.643, 0.3), f(0.799, 0.575),
+                               f(0.83367, 0.575), f(0.83367, 0.625), f(0.799, 0.625), f(0.643, 0.35), f(0.5, 0.625),
+                               f(0.357, 0.3), f(0.201, 0.625), f(0.16633, 0.625), f(0.16633, 0.575), f(0.201, 0.575)});
+}
+
 TEST_F(ExposureAidIconsTest, HistogramBandRunsFromSolidBlueToSolidGreenUnderTheRedPeak) {
     const gfx::Color blue(0.1, 0.3, 1, 1);
     gfx::ColorCatalog::shared().set("Blue", blue);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -160,6 +162,30 @@ TEST_F(FocusIconsTest, FocusFarPeaksStandOnTheGroupBaseWithAGapBetweenThem) {
     EXPECT_TRUE(pixelNear(g(0.3, 0.8), kWhite, 6));
     EXPECT_TRUE(pixelNear(g(0.75, 0.8), kWhite, 6));
     EXPECT_FALSE(pixelNear(g(0.5435, 0.8), kWhite, 60));
+}
+
+// The two peaks' outlines in G (7, 10, 26 x 18): their points in order, and how many lines and
+// curves join them (large: ten points, two curves; small: seven points, three lines, four curves).
+TEST_F(FocusIconsTest, FocusFarPeaksFollowTheirOutlines) {
+    auto rec = record(drawControlStripFocusFarIcon, {0, 0, 40, 40});
+    const auto ops = paints(*rec);
+    ASSERT_EQ(ops.size(), 2u);
+    auto g = [](double fx, double fy) { return gfx::Point{7 + 26 * fx, 10 + 18 * fy}; };
+    auto count = [](const gfx::Path& path, gfx::PathElementType type) {
+        return std::count_if(path.elements().begin(), path.elements().end(), [&](const auto& e) { return e.type == type; });
+    };
+    const gfx::Path& large = ops[0].path;
+    EXPECT_EQ(count(large, gfx::PathElementType::curveTo), 2);
+    EXPECT_EQ(count(large, gfx::PathElementType::lineTo) + count(large, gfx::PathElementType::curveTo) + 1, 10);
+    expectPointsInOrder(large, {g(0.40617, 1), g(0.03852, 1), g(-0.0101, 0.95201), g(0.00591, 0.915), g(0.39048, 0.02611),
+                                g(0.40557, -0.00877), g(0.44074, -0.00869), g(0.45576, 0.02626), g(0.62882, 0.42904),
+                                g(0.64152, 0.45667), g(0.6287, 0.4879), g(0.41719, 0.97401), g(0.40617, 1)});
+    const gfx::Path& small = ops[1].path;
+    EXPECT_EQ(count(small, gfx::PathElementType::curveTo), 4);
+    EXPECT_EQ(count(small, gfx::PathElementType::lineTo), 3);
+    expectPointsInOrder(small, {g(0.73659, 0.47056), g(0.75166, 0.43574), g(0.78674, 0.43574), g(0.80181, 0.47056),
+                                g(0.99409, 0.915), g(0.96148, 1), g(0.57691, 1), g(0.50769, 1), g(0.5443, 0.915),
+                                g(0.73659, 0.47056)});
 }
 
 TEST_F(FocusIconsTest, MagnifierRingIsAnEvenOddBandAndThePlusHasRoundEnds) {

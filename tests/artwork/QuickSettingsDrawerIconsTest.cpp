@@ -123,6 +123,12 @@ TEST(QuickSettingsDrawerIcons, CogWheelFiguresInTheOwnersBox) {
     // The hole: radius 0.34615 · 26 ≈ 9 about (20, 20).
     expectRectNear(subpaths(body).at(1).bounds(), {20 - 8.9999, 20 - 8.9999, 17.9998, 17.9998},
                    1e-3);
+    // It runs clockwise from its top, its quarter arcs' controls at 0.30895 and 0.69105 of G.
+    auto g = [](double fx, double fy) { return gfx::Point{7 + 26 * fx, 7 + 26 * fy}; };
+    expectPointsInOrder(subpaths(body).at(1),
+                        {g(0.5, 0.15385), g(0.69105, 0.15385), g(0.84615, 0.30895), g(0.84615, 0.5), g(0.84615, 0.69105),
+                         g(0.69105, 0.84615), g(0.5, 0.84615), g(0.30895, 0.84615), g(0.15385, 0.69105), g(0.15385, 0.5),
+                         g(0.15385, 0.30895), g(0.30895, 0.15385), g(0.5, 0.15385)});
 
     const Path& hub = strokes[1].path;
     EXPECT_EQ(hub.lineWidth, 3.5);

@@ -120,6 +120,21 @@ TEST(WhiteBalanceLightSourceIcons, ShapeFiguresInTheOwnersBox) {
     }
 }
 
+// The tungsten glass in G (12.5, 8, 15, 24): the neck's sides, the shoulders meeting the width of
+// G at 0.6875 (the left one through (0.22843, 0.42507)), the half-ellipse of the bottom with its
+// controls, and the filament's slot and crossbar, in order round the outline.
+TEST(WhiteBalanceLightSourceIcons, TungstenGlassPassesThroughItsPoints) {
+    const auto rec = record(drawPreviewButtonWhiteBalanceTungstenIcon, {0, 0, 40, 40});
+    const auto shapes = paints(*rec);
+    ASSERT_EQ(shapes.size(), 2u);
+    auto g = [](double fx, double fy) { return gfx::Point{12.5 + 15 * fx, 8 + 24 * fy}; };
+    expectPointsInOrder(shapes[1].path,
+                        {g(0.7, 0.25), g(0.7, 0.40102), g(1, 0.6875), g(1, 0.86009), g(0.77614, 1), g(0.5, 1),
+                         g(0.22386, 1), g(0, 0.86009), g(0, 0.6875), g(0.22843, 0.42507), g(0.29999, 0.401), g(0.3, 0.25),
+                         g(0.43333, 0.25), g(0.43333, 0.64583), g(0.3, 0.6875), g(0.7, 0.6875), g(0.56667, 0.64583),
+                         g(0.56667, 0.25)});
+}
+
 TEST(WhiteBalanceLightSourceIcons, StrokeStylesAndOutlines) {
     const Rect box{0, 0, 40, 40};
 
