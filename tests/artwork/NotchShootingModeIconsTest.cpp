@@ -266,6 +266,53 @@ TEST_F(NotchShootingModeIcons, EachMarkPaintsItsElementsInOrderAndColour) {
     EXPECT_EQ(seconds.font->pointSize(), 14);
 }
 
+// The person of the single-shot and dual-photo marks, from its table: every point and control of
+// the outline in the order the outline runs, and the box of the head, in the icon square
+// (10, 10, 44, 44) of a 64-point frame.
+TEST_F(NotchShootingModeIcons, PersonFollowsItsTableInEachMark) {
+    struct Person {
+        const char* name;
+        FrameRoutine draw;
+        double outL, outR, inL, inR, shoulder, cornerStart;
+        gfx::Point lc1, lc2, rc1, rc2;
+        double armpit, armEnd, armCap, lLegOut, lLegIn, rLegIn, rLegOut, crotch, foot, footCap;
+        gfx::Rect head;  // x1, y1, x2, y2 as fractions
+    };
+    const Person people[] = {
+        {"single", drawNotchSingleIcon, 0.15909, 0.40909, 0.20455, 0.36364, 0.34091, 0.38636, {0.15909, 0.36126},
+         {0.17944, 0.34091}, {0.38874, 0.34091}, {0.40909, 0.36126}, 0.40909, 0.52273, 0.55303, 0.22727, 0.27273,
+         0.29545, 0.34091, 0.54545, 0.75, 0.7803, {0.23864, 0.22727, 0.32955, 0.31818}},
+        {"dual photo", drawNotchDualPhotoIcon, 0.18182, 0.38636, 0.21901, 0.34917, 0.36364, 0.40431, {0.18182, 0.38184},
+         {0.19847, 0.36364}, {0.36971, 0.36364}, {0.38636, 0.38184}, 0.42464, 0.52632, 0.55343, 0.2376, 0.27479,
+         0.29339, 0.33058, 0.54665, 0.7183, 0.74541, {0.24432, 0.26136, 0.32386, 0.34091}},
+    };
+    auto q = [](double fx, double fy) { return gfx::Point{10 + 44 * fx, 10 + 44 * fy}; };
+    for (const Person& p : people) {
+        SCOPED_TRACE(p.name);
+        const auto fills = paints(*record(p.draw, kBounds));
+        ASSERT_GE(fills.size(), 2u);
+        const gfx::Path& body = fills.back().path;
+        const std::vector<gfx::Point> want = {
+            q(p.inL, p.armEnd), q(p.inL, p.armCap), q(p.outL, p.armCap), q(p.outL, p.armEnd),
+            q(p.outL, p.cornerStart), q(p.lc1.x, p.lc1.y), q(p.lc2.x, p.lc2.y), q(p.inL, p.shoulder),
+            q(p.inR, p.shoulder), q(p.rc1.x, p.rc1.y), q(p.rc2.x, p.rc2.y), q(p.outR, p.cornerStart),
+            q(p.outR, p.armEnd), q(p.outR, p.armCap), q(p.inR, p.armCap), q(p.inR, p.armEnd),
+            q(p.inR, p.armpit), q(p.rLegOut, p.armpit), q(p.rLegOut, p.foot), q(p.rLegOut, p.footCap),
+            q(p.rLegIn, p.footCap), q(p.rLegIn, p.foot), q(p.rLegIn, p.crotch), q(p.lLegIn, p.crotch),
+            q(p.lLegIn, p.foot), q(p.lLegIn, p.footCap), q(p.lLegOut, p.footCap), q(p.lLegOut, p.foot),
+            q(p.lLegOut, p.armpit), q(p.inL, p.armpit)};
+        const auto got = pathPoints(body);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) expectPointNear(got[i], want[i], 1e-6);
+        EXPECT_EQ(body.elements().back().type, gfx::PathElementType::closeSubpath);
+        expectEdgesNear(fills[fills.size() - 2].path.bounds(),
+                        {10 + 44 * p.head.origin.x, 10 + 44 * p.head.origin.y, 44 * (p.head.size.width - p.head.origin.x),
+                         44 * (p.head.size.height - p.head.origin.y)},
+                        1e-6);
+        EXPECT_EQ(fills.back().fillColor, kLightGrey);
+    }
+}
+
 TEST_F(NotchShootingModeIcons, NothingIsDrawnWithoutAContextFontOrRoom) {
     for (const Mark& mark : marks()) {
         SCOPED_TRACE(mark.name);

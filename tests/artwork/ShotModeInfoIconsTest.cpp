@@ -233,6 +233,26 @@ TEST(ShotModeInfoIcons, EachMarkPaintsItsElementsInOrderAndColour) {
     EXPECT_EQ(seconds.kern, -0.6);
 }
 
+// The runner at 88 x 88: one out-and-back path through its seventeen points in order, in the
+// group (19.73, 31) to (66, 58.27).
+TEST(ShotModeInfoIcons, BurstRunnerRunsThroughItsPointsInOrder) {
+    const auto strokes = paintedShapes(*record(drawShotModeInfoBurstIcon, {0, 0, 88, 88}));
+    ASSERT_GE(strokes.size(), 2u);
+    const gfx::Path& runner = strokes[strokes.size() - 2].path;
+    const double gx = 19.73, gy = 31, gw = 66 - 19.73, gh = 58.27 - 31;
+    auto g = [&](double fx, double fy) { return gfx::Point{gx + gw * fx, gy + gh * fy}; };
+    const gfx::Point hand = g(0.6215, 0.27698), elbow = g(0.73978, 0.07914), shoulder = g(0.83441, 0.23741),
+                     chest = g(0.83441, 0.51439), front = g(1.0, 0.51439), hip = g(0.66882, 0.51439), rearFoot = g(0.4086, 0.94965),
+                     knee = g(0.83441, 0.71224), frontFoot = g(0.6215, 0.91008);
+    const std::vector<gfx::Point> order = {hand, elbow, shoulder, chest, front, chest, shoulder, hip, rearFoot,
+                                           hip, knee, frontFoot, knee, hip, shoulder, elbow, hand};
+    const auto points = pathPoints(runner);
+    ASSERT_EQ(points.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) expectPointNear(points[i], order[i], 2e-3);
+    EXPECT_EQ(runner.elements().back().type, gfx::PathElementType::closeSubpath);
+    EXPECT_EQ(runner.lineJoinStyle, gfx::LineJoin::round);
+}
+
 TEST(ShotModeInfoIcons, NothingIsDrawnWithoutAContextOrRoom) {
     const std::vector<FrameRoutine> all = {drawShotModeInfoBurstIcon, drawShotModeInfoTimerTenSecondsIcon,
                                            drawShotModeInfoBracketIcon, drawShotModeInfoDepthIcon,

@@ -104,6 +104,19 @@ TEST_F(NotchButtonDrawingTest, EachNumberDrawsTheDispatchPictureOfThatNumber) {
     }
 }
 
+// A badge laid out larger than 64 x 64 gets the file-format picture unscaled, at the same place
+// from its top-left corner: the rest of it stays empty.
+TEST_F(NotchButtonDrawingTest, AFileFormatBadgeInLargerBoundsIsUnscaledAtTheTopLeft) {
+    badge->setFrame({0, 0, 96, 80});
+    for (const int number : {800, 803, 806, 808}) {
+        badge->setIconNumber(number);
+        const gfx::Bitmap drawn = render({96, 80}, drawView(*badge));
+        const gfx::Bitmap expected = renderContained({96, 80}, [number] { drawNotchButtonIcon(number, {0, 0, 64, 64}); });
+        EXPECT_FALSE(isBlank(drawn)) << number;
+        EXPECT_TRUE(samePixels(drawn, expected)) << number;
+    }
+}
+
 TEST_F(NotchButtonDrawingTest, NumbersThatNameNoBadgeDrawNothing) {
     for (const int number : {-1, -5, 9, 500, 799, 810, 811, 8000})
         EXPECT_TRUE(isBlank(badgeWith(number))) << number;

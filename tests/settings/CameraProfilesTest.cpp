@@ -2,6 +2,8 @@
 // where the ultra-resolution key says so, the second telephoto marked), its clamped first page,
 // its neighbours and dots; a sheet's texts, its duration texts and how its texts follow the
 // text size.
+#include "artwork/QuickSettingsFileFormatTiles.h"
+#include "platform/gfx/ImageContext.h"
 #include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
 #include "settings/CameraProfilePCDelegate.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -418,6 +421,14 @@ TEST(CameraProfileBadges, ABadgeWhoseFlagTurnsFalseFadesOut) {
     EXPECT_EQ(sheet.proRawImage()->opacity(), 1);
     EXPECT_TRUE(fades(*sheet.proRawImage()));
     EXPECT_TRUE(sheet.proRawImage()->contents());
+    // Each badge is its tile's picture without the caption, 56 x 56 from the origin, corner size 8.
+    const auto same = [](const layers::Contents& shown, void (*draw)(bool, const gfx::Rect&, double)) {
+        const gfx::Bitmap want = gfx::renderImage({56, 56}, shown->scale(), false, [draw] { draw(false, {0, 0, 56, 56}, 8); });
+        return shown->pixelWidth() == want.pixelWidth() &&
+               std::memcmp(shown->data(), want.data(), std::size_t(want.stride()) * want.pixelHeight()) == 0;
+    };
+    EXPECT_TRUE(same(sheet.proRawImage()->contents(), drawQuickSettingsFileFormatPRORAWIcon));
+    EXPECT_TRUE(same(sheet.rawImage()->contents(), drawQuickSettingsFileFormatRAWIcon));
 }
 
 }  // namespace
