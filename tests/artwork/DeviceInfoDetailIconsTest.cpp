@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -112,6 +114,35 @@ TEST_F(DeviceInfoDetailIconsTest, PdfBadgeBoxFollowsTheFrameAndItsLabelStaysPut)
         for (int x = 15; x < 81; ++x)
             if (pixelNear(image.pixel(x, y), kRed, 40)) ++red;
     EXPECT_GT(red, 100);
+}
+
+// The thermometer's outline and the torch's handle, every point and control in order through
+// their boxes (the thermometer's R is (11, 6, 10, 20) in a 32-point frame).
+TEST_F(DeviceInfoDetailIconsTest, ThermometerAndTorchHandleRunThroughTheirPoints) {
+    const Rect frame{0, 0, 32, 32};
+    const auto in = [](const Rect& r) {
+        return [r](double fx, double fy) { return gfx::Point{r.minX() + r.width() * fx, r.minY() + r.height() * fy}; };
+    };
+    const auto t = in({11, 6, 10, 20});
+    const gfx::Path outline = paintedShapes(*record(drawSettingsDeviceInfoWhiteBalanceIcon, frame)).at(0).path;
+    const std::vector<gfx::Point> thermometer = {
+        t(0.25, 0.53345), t(0.10055, 0.57668), t(0, 0.65747), t(0, 0.75), t(0, 0.88807), t(0.22386, 1), t(0.5, 1),
+        t(0.77614, 1), t(1, 0.88807), t(1, 0.75), t(1, 0.65747), t(0.89945, 0.57668), t(0.75, 0.53345),
+        t(0.75, 0.125), t(0.75, 0.05596), t(0.63807, 0), t(0.5, 0), t(0.36193, 0), t(0.25, 0.05596), t(0.25, 0.125)};
+    const auto got = pathPoints(outline);
+    ASSERT_EQ(got.size(), thermometer.size());
+    for (std::size_t i = 0; i < got.size(); ++i) expectPointNear(got[i], thermometer[i], 1e-6);
+    EXPECT_EQ(outline.elements().size(), 9u);  // a start, eight segments and the close
+    EXPECT_EQ(outline.lineJoinStyle, gfx::LineJoin::round);
+
+    const auto h = in(artwork::torchBox(frame));
+    const gfx::Path handle = paintedShapes(*record(drawSettingsDeviceInfoFlashTorchIcon, frame)).at(0).path;
+    expectPointsInOrder(handle, {h(0.72427, 0.44156), h(0.24818, 0.91808), h(0.16414, 0.99058), h(0.03495, 0.96592),
+                                 h(0.00911, 0.8386), h(0.07713, 0.75812), h(0.55883, 0.27598), h(0.72427, 0.44156)},
+                        1e-6);
+    EXPECT_EQ(std::count_if(handle.elements().begin(), handle.elements().end(),
+                            [](const auto& e) { return e.type == gfx::PathElementType::curveTo; }),
+              4);
 }
 
 TEST_F(DeviceInfoDetailIconsTest, NothingIsDrawnWithoutItsColourAContextOrRoom) {

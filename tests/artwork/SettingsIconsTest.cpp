@@ -36,7 +36,8 @@ TEST(SettingsIconViewIconType, RawValuesNameTheirKindsAndNothingElse) {
     }
     const std::pair<int, std::optional<T>> cases[] = {
         {4, T::shakeToAutoResetIcon}, {21, T::portraitEffectsMap}, {26, T::maxResolution48},
-        {113, T::siriWhiteBalanceScreen}, {27, std::nullopt}, {63, std::nullopt}, {99, std::nullopt},
+        {113, T::siriWhiteBalanceScreen}, {36, T::deviceInfoWhiteBalance}, {37, T::deviceInfoFocus},
+        {38, T::deviceInfoFlash}, {39, T::deviceInfoFlashTorch}, {27, std::nullopt}, {63, std::nullopt}, {99, std::nullopt},
         {114, std::nullopt}, {-1, std::nullopt},
     };
     for (const auto& [raw, type] : cases) EXPECT_EQ(settings_icon_view_icon_type::fromRaw(raw), type) << raw;
