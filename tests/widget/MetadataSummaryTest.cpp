@@ -6,6 +6,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/ImageDestination.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace metadata_summary_tests {
 
@@ -330,11 +332,29 @@ TEST_F(MetadataSummaryTest, VideoSummariesFromTheAsset) {
          with({{"focalLength", "1920" + x + "1080 : 1080p"}, {"date", "Today 11:00\u202FAM"}, {"fileType", "75.50 sec"}})},
         {"exposure time before length", withExposure, video(1920, 1080, 75.5),
          with({{"focalLength", "1920" + x + "1080 : 1080p"}, {"date", "Today 11:00\u202FAM"}, {"fileType", "1/60 sec"}})},
+        {"no creation date", withExif, [&] {
+             auto d = video(1920, 1080, 75.5);
+             d.creationDate.reset();
+             return d;
+         }(),
+         with({{"focalLength", "1920" + x + "1080 : 1080p"}, {"fileType", "75.50 sec"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(summarize(c.properties, c.asset), c.expected);
     }
+}
+
+// Each summary says on the console which kind of asset it read.
+TEST_F(MetadataSummaryTest, TheConsoleSaysWhetherTheAssetIsAnImageOrAVideo) {
+    std::vector<std::string> lines;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, const std::string& text) {
+        if (level == foundation::LogLevel::Info) lines.push_back(text);
+    });
+    summarize(ValueDictionary{}, photo());
+    summarize(ValueDictionary{}, video(1920, 1080));
+    foundation::setLogSink(previous);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Asset is IMAGE", "Asset is VIDEO"}));
 }
 
 TEST_F(MetadataSummaryTest, ImageDataThatCannotBeReadLeavesTheSummaryEmpty) {
