@@ -141,6 +141,14 @@ TEST_F(CameraControllerStateTest, ActivePreviewScreenViewFollowsTheActiveScreen)
         c->activePreviewVC = testCase.active;
         EXPECT_EQ(c->activePreviewScreenView(), testCase.expected) << static_cast<int>(testCase.active);
     }
+
+    // The tablet's camera-information panel hides the active screen while it is up and shows it
+    // again after.
+    c->activePreviewVC = ActivePreviewViewController::focusVC;
+    c->setControlsShownBesideCameraInformation(false);
+    EXPECT_EQ(c->focusScreenVC->view()->alpha(), 0);
+    c->setControlsShownBesideCameraInformation(true);
+    EXPECT_EQ(c->focusScreenVC->view()->alpha(), 1);
 }
 
 // The second-telephoto choice has a device type of its own, one object for the whole process,
