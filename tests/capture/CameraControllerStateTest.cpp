@@ -97,6 +97,9 @@ TEST_F(CameraControllerStateTest, ANewControllerBeforeItsViewLoads) {
     EXPECT_EQ(MainViewControllerPeer::sessionQueue(*c)->label(), "session queue");
     EXPECT_EQ(MainViewControllerPeer::bufferFrameQueue(*c)->label(), "bufferFrame queue");
     EXPECT_EQ(MainViewControllerPeer::depthDataQueue(*c)->label(), "depth data queue");
+    for (const auto& queue : {MainViewControllerPeer::sessionQueue(*c), MainViewControllerPeer::bufferFrameQueue(*c),
+                              MainViewControllerPeer::depthDataQueue(*c)})
+        EXPECT_EQ(queue->qos(), dispatch::QualityOfService::unspecified) << queue->label();
     EXPECT_NE(MainViewControllerPeer::session(*c), nullptr);
     EXPECT_NE(MainViewControllerPeer::photoOutput(*c), nullptr);
     EXPECT_EQ(c->settings, defaults::UserDefaults::standard());

@@ -219,10 +219,13 @@ TEST_F(CameraResetTest, WithoutACameraNothingHappens) {
     const auto device = controller->videoDevice;
     manual(*device, [](capture::Device& d) { d.setVideoZoomFactor(3.0); });
     controller->videoDevice.reset();
+    MainViewControllerPeer::nativeZoomFactor(*controller) = 2.0;
     reset();
     dispatch::Clock::advance(1.0);
     EXPECT_FALSE(device->isRampingVideoZoom());
     EXPECT_EQ(device->videoZoomFactor(), 3.0);
+    EXPECT_EQ(MainViewControllerPeer::nativeZoomFactor(*controller), 2.0) << "the chosen lens stays";
+    MainViewControllerPeer::nativeZoomFactor(*controller) = 1.0;
     controller->videoDevice = device;
 }
 

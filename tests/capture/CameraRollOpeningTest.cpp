@@ -19,6 +19,7 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/SpringAnimation.h"
 #include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/ExifViewVC.h"
 #include "camera_screen/CameraRollButton.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/imaging/ImageDestination.h"
@@ -207,6 +208,23 @@ TEST_F(CameraRollOpeningTest, TheRollPausesTheCameraAndEachCloseGivesItBack) {
         test_support::PhotoLibraryTest::SetUp();
         savePhoto();
     }
+}
+
+// Back in the foreground with the roll up, the pager's outside-editor button follows whether the
+// editor is on the device now.
+TEST_F(CameraRollOpeningTest, BackInTheForegroundTheOpenRollLooksForTheEditorAgain) {
+    savePhoto();
+    start();
+    camera->openCameraRoll(true, true);
+    settle();
+    ASSERT_TRUE(camera->cameraRollVC);
+    const auto pager = camera->cameraRollVC->topPager();
+    ASSERT_TRUE(pager);
+    const auto& button = pager->exifView()->darkrooomButton();
+    button->setHidden(true);
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    camera->applicationWillEnterForeground();
+    EXPECT_FALSE(button->isHidden());
 }
 
 // Behind the roll the camera stops following where it is, where it points and how it is held;

@@ -40,6 +40,13 @@
 #include "preview/PreviewView.h"
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/ObserverToken.h"
+#include "capture/ObjectTracker.h"
+#include "platform/foundation/Log.h"
+#include "platform/location/Heading.h"
+#include "platform/location/LocationManager.h"
+#include "platform/location/LocationManagerDelegate.h"
+#include "platform/location/SimulatedLocationSource.h"
+#include "platform/vision/DetectedObjectObservation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -580,6 +587,69 @@ TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
     EXPECT_THAT(refusedWrites(*controller), ::testing::IsEmpty());
 }
 
+// A camera that will not be locked keeps its torch and its zoom; the switch goes on all the same,
+// saying why, and the flash button is reset.
+TEST_F(CameraSwitchingTest, ACameraThatWillNotLockKeepsItsTorchAndZoomButTheSwitchGoesOn) {
+    start();
+    const auto wide = camera("back-wide");
+    ASSERT_TRUE(wide->lockForConfiguration());
+    ASSERT_TRUE(wide->setTorchModeOn(1.0));
+    wide->unlockForConfiguration();
+    MainViewControllerPeer::flashModeButton(*controller)->setButtonType(Type::flashModeButtonTorch);
+    const auto telephoto = camera("back-telephoto");
+    wide->setLockFailure(capture::Error(capture::ErrorCode::unknown, "held elsewhere"));
+    telephoto->setLockFailure(capture::Error(capture::ErrorCode::unknown, "held elsewhere"));
+    std::vector<std::string> lines;
+    const auto previous = foundation::setLogSink([&lines](foundation::LogLevel, const std::string& text) { lines.push_back(text); });
+    switchTo(telephoto, 2.0);
+    foundation::setLogSink(previous);
+    wide->setLockFailure(std::nullopt);
+    telephoto->setLockFailure(std::nullopt);
+
+    EXPECT_TRUE(wide->isTorchActive());
+    EXPECT_DOUBLE_EQ(telephoto->videoZoomFactor(), 1.0);
+    const std::string refused = "Could not lock device for configuration: " +
+                                capture::Error(capture::ErrorCode::unknown, "held elsewhere").description() + ".";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 2) << ::testing::PrintToString(lines);
+    EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->buttonType(), Type::flashModeButtonAutoOff);
+    expectRunningOn(telephoto);
+    ASSERT_TRUE(wide->lockForConfiguration());
+    wide->setTorchMode(capture::TorchMode::off);
+    wide->unlockForConfiguration();
+}
+
+// After a switch the compass headings start again, so that the first heading comes through even
+// within the heading filter of the last one.
+TEST_F(CameraSwitchingTest, ASwitchStartsTheHeadingsAgain) {
+    class Headings : public location::LocationManagerDelegate {
+    public:
+        int count = 0;
+        void locationManagerDidUpdateHeading(location::LocationManager&, const location::Heading&) override { ++count; }
+    };
+    start();
+    const auto manager = MainViewControllerPeer::gpsLocationManager(*controller);
+    ASSERT_TRUE(manager);
+    const auto headings = std::make_shared<Headings>();
+    manager->setDelegate(headings);
+    auto& source = location::SimulatedLocationSource::shared();
+    location::Heading heading;
+    heading.magneticHeading = 90;
+    source.setHeading(heading);
+    dispatch::Clock::advance(0.1);
+    const int first = headings->count;
+    heading.magneticHeading = 91;
+    source.setHeading(heading);
+    dispatch::Clock::advance(0.1);
+    ASSERT_EQ(headings->count, first) << "held back by the filter";
+
+    switchTo(camera("back-telephoto"));
+    heading.magneticHeading = 92;
+    source.setHeading(heading);
+    dispatch::Clock::advance(0.1);
+    EXPECT_GT(headings->count, first);
+    source.reset();
+}
+
 TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
     struct Case {
         capture::AuthorizationStatus microphone;
@@ -716,8 +786,14 @@ TEST_F(CameraSwitchingTest, TheNewCameraWatchesTheSceneForTheFlashModeAndTheTapM
     const auto mark = MainViewControllerPeer::tapFocusExposeShapeLayer(*controller);
     ASSERT_NE(mark, nullptr);
     mark->setHidden(false);
+    // A subject followed on the camera left is let go.
+    controller->isSubjectTracking = true;
+    MainViewControllerPeer::subjectTracker(*controller) = std::make_shared<ObjectTracker>(
+        vision::DetectedObjectObservation::withBoundingBox({0.4, 0.4, 0.2, 0.2}), nullptr, nullptr);
     switchTo(camera("back-wide"));
     EXPECT_TRUE(mark->isHidden());
+    EXPECT_FALSE(controller->isSubjectTracking);
+    EXPECT_EQ(MainViewControllerPeer::subjectTracker(*controller), nullptr);
     EXPECT_EQ(MainViewControllerPeer::photoOutput(*controller)->photoSettingsForSceneMonitoring()->flashMode(), capture::FlashMode::on);
 }
 

@@ -47,10 +47,12 @@
 #include "preview/PreviewView.h"
 #include "preview/TapToFocusLayer.h"
 #include "settings/SettingsNC.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -389,6 +391,57 @@ TEST_F(LifecycleHooksTest, BackInTheForegroundGeotaggingFollowsTheLocationPermis
     location::SimulatedLocationSource::shared().reset();
 }
 
+// Each change of the application's state writes its own line; returning the zoom to the camera's
+// own factor in the background writes its line on the session queue.
+TEST_F(LifecycleHooksTest, EachStateChangeWritesItsConsoleLine) {
+    const struct {
+        const char* name;
+        void (MainViewController::*hook)();
+        const char* line;
+    } cases[] = {
+        {"active", &MainViewController::applicationDidBecomeActive, "applicationDidBecomeActive\n"},
+        {"resign", &MainViewController::applicationWillResignActive, "applicationWillResignActive\n"},
+        {"foreground", &MainViewController::applicationWillEnterForeground, "applicationWillEnterForeground\n"},
+        {"terminate", &MainViewController::applicationWillTerminate, "APP WILL TERMINATE\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture::begin();
+        ((*camera).*c.hook)();
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_EQ(lines.rfind(c.line, 0), 0u) << lines;
+        dispatch::Clock::advance(0.5);
+    }
+    // The zoom moved off the camera's own factor: the background puts it back, saying so.
+    MainViewControllerPeer::sessionQueue(*camera)->sync([this] {
+        ASSERT_TRUE(camera->videoDevice->lockForConfiguration());
+        camera->videoDevice->setVideoZoomFactor(1.5);
+        camera->videoDevice->unlockForConfiguration();
+    });
+    testsupport::LogCapture::begin();
+    camera->applicationDidEnterBackground();
+    drainCameraQueues(*camera);
+    const auto lines = testsupport::LogCapture::end();
+    EXPECT_NE(lines.find("REARRANGE ZOOM\n"), std::string::npos) << lines;
+    EXPECT_DOUBLE_EQ(camera->videoDevice->videoZoomFactor(), MainViewControllerPeer::nativeZoomFactor(*camera));
+}
+
+// A self-timer counting down when the application leaves the foreground is called off: no photo
+// comes of it when the application returns.
+TEST_F(LifecycleHooksTest, ResigningActiveCallsOffARunningSelfTimer) {
+    camera->startSelfTimer(3);
+    ASSERT_TRUE(camera->isSelfTimerLabelShown());
+    const auto label = MainViewControllerPeer::selfTimer(*camera).shootingModeTimerLabel;
+    camera->applicationWillResignActive();
+    dispatch::Clock::advance(0.5);
+    EXPECT_FALSE(camera->isSelfTimerLabelShown());
+    EXPECT_EQ(MainViewControllerPeer::selfTimer(*camera).shootingModeTimer, nullptr);
+    EXPECT_EQ(label->superview(), nullptr);
+    dispatch::Clock::advance(4.0);
+    drainCameraQueues(*camera);
+    EXPECT_TRUE(MainViewControllerPeer::inProgressPhotoCaptureDelegates(*camera).empty()) << "nothing captured";
+}
+
 // Photo access granted in the system's settings while away: back in the foreground the camera-roll
 // button looks at the library again instead of keeping its empty grey face.
 TEST_F(LifecycleHooksTest, BackInTheForegroundTheCameraRollButtonLooksAtTheLibraryAgain) {
@@ -540,6 +593,35 @@ TEST_F(LifecycleHooksTest, TheControlCentresStripIsTheFramesLowerHalfFlippedTopT
         EXPECT_EQ(p.r, c.frameX * 4);
         EXPECT_EQ(p.g, c.frameY * 5);
     }
+}
+
+// The panel's cross-fade: from the picture it shows to the new strip over five seconds at five to
+// ten frames a second, held at its end and then taken off, told to the controller under its name;
+// the panel shows the new strip under it.
+TEST_F(LifecycleHooksTest, TheControlCentresCrossFadeRecipe) {
+    const auto panel = camera->controlCenterContainerView->layer();
+    panel->removeAllAnimations();
+    const auto before = panel->contents();
+    MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
+    camera->refreshControlCenterBackground();
+    settleControlCenter();
+    const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(panel->animationForKey("contents"));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->keyPath, "contents");
+    EXPECT_DOUBLE_EQ(fade->duration, 5.0);
+    EXPECT_EQ(fade->fillMode, layers::FillMode::forwards);
+    EXPECT_TRUE(fade->isRemovedOnCompletion);
+    EXPECT_EQ(fade->preferredFrameRateRange, (layers::FrameRateRange{5, 10, 0}));
+    EXPECT_EQ(fade->value("id").stringValue(), "ctrlCntrBkgrndAnimation");
+    EXPECT_EQ(fade->delegate.lock(), camera->animationDelegate());
+    EXPECT_EQ(fade->fromValue.contentsValue(), before);
+    const auto to = fade->toValue.contentsValue();
+    const auto shown = panel->contents();
+    ASSERT_TRUE(to && shown);
+    EXPECT_NE(shown, before);
+    ASSERT_EQ(to->pixelWidth(), shown->pixelWidth());
+    ASSERT_EQ(to->pixelHeight(), shown->pixelHeight());
+    EXPECT_EQ(std::memcmp(to->data(), shown->data(), static_cast<std::size_t>(to->stride()) * to->pixelHeight()), 0);
 }
 
 // A cross-fade that ends before its time (taken away from the panel) ends the cycle: no other

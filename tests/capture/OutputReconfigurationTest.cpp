@@ -559,7 +559,10 @@ TEST_F(OutputReconfigurationTest, InDepthModeTheSettingsSheetRebuildsTheMatteAnd
     EXPECT_EQ(output().maxPhotoQualityPrioritization(), Q::speed);
     EXPECT_THAT(camera->calls(), ElementsAre("setCameraPaused"));
 
-    // And on again: the depth output and the shown renderer come back.
+    // And on again: the depth output and the shown renderer come back, with the quality and the
+    // matte the settings now hold.
+    settings()->set(foundation::Value(false), "settingPEM");
+    settings()->set(foundation::Value(2), "PhotoQualityPriority");
     camera->clearCalls();
     // The depth preview is set up on the main queue while the session queue waits for it.
     MainViewControllerPeer::sessionQueue(*camera)->async([&] { camera->enableDepthPreviewOutputs(); });
@@ -577,6 +580,10 @@ TEST_F(OutputReconfigurationTest, InDepthModeTheSettingsSheetRebuildsTheMatteAnd
         EXPECT_TRUE(depthConnection->isEnabled());
         EXPECT_EQ(depthConnection->videoOrientation(), capture::VideoOrientation::portrait);
     }
+    EXPECT_FALSE(output().isPortraitEffectsMatteDeliveryEnabled());
+    EXPECT_TRUE(output().enabledSemanticSegmentationMatteTypes().empty());
+    EXPECT_EQ(output().maxPhotoQualityPrioritization(), Q::balanced);
+    EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isConfiguring());
     EXPECT_THAT(camera->calls(), ElementsAre("setCameraPaused"));
     EXPECT_EQ(stops.load(), 0) << "the settings sheet's steps never stop the session";
     EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());

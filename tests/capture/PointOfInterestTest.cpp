@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -172,6 +173,29 @@ TEST_F(PointOfInterestTest, TheCamerasSubjectAreaReportSendsBothBackToTheCentreO
     EXPECT_FALSE(device->isSubjectAreaChangeMonitoringEnabled());
     EXPECT_FALSE(device->simulateSubjectAreaChange());
     EXPECT_TRUE(device->refusedWrites().empty());
+}
+
+// The subject-area reset keeps its controller until it has run: a controller let go meanwhile
+// still sends the camera back to the centre.
+TEST_F(PointOfInterestTest, TheSubjectAreaResetRunsThoughItsControllerIsLetGoMeanwhile) {
+    lockOffCentre();
+    auto local = std::make_shared<MainViewController>();
+    MainViewControllerPeer::videoDeviceInput(*local) = capture::DeviceInput::make(device);
+    const auto queue = MainViewControllerPeer::sessionQueue(*local);
+    std::promise<void> gate;
+    queue->async([opened = gate.get_future().share()] { opened.wait(); });
+    local->subjectAreaDidChange(foundation::Notification("subjectAreaDidChange"));
+    const std::weak_ptr<MainViewController> weak = local;
+    local.reset();
+    EXPECT_FALSE(weak.expired());
+    gate.set_value();
+    queue->wait();
+    dispatch::Clock::advance(0);
+    EXPECT_EQ(device->focusMode(), capture::FocusMode::continuousAutoFocus);
+    EXPECT_EQ(device->focusPointOfInterest(), (gfx::Point{0.5, 0.5}));
+    EXPECT_EQ(device->exposureMode(), capture::ExposureMode::continuousAutoExposure);
+    EXPECT_EQ(device->exposurePointOfInterest(), (gfx::Point{0.5, 0.5}));
+    EXPECT_TRUE(weak.expired()) << "let go once both steps have run";
 }
 
 TEST_F(PointOfInterestTest, TrackingStartsOnTheTappedSquareAndOnlyTheLatestTrackerCounts) {

@@ -29,16 +29,19 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/location/LocationManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "preview/PreviewView.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -60,6 +63,13 @@ protected:
         capture::Device::resetAll();
     }
 };
+
+// Runs a step on the camera's session queue and waits for it (the main loop turns meanwhile, for a
+// step that waits on the main queue).
+void onSessionQueue(MainViewController& camera, std::function<void()> step) {
+    MainViewControllerPeer::sessionQueue(camera)->async(std::move(step));
+    MainViewControllerPeer::sessionQueue(camera)->wait();
+}
 
 struct AuthorisationCase {
     capture::AuthorizationStatus status;
@@ -286,6 +296,7 @@ TEST_F(StartupSequenceTest, TheStartUpPreparesThePhotoOutputForTheStoredModeAndC
         EXPECT_EQ(output->isVirtualDeviceConstituentPhotoDeliveryEnabled(), c.constituents);
         EXPECT_EQ(output->isProRAWEnabled(), c.proRAW && output->isProRAWSupported());
         EXPECT_TRUE(output->isHighResolutionCaptureEnabled());
+        EXPECT_TRUE(output->isResponsiveCaptureEnabled()) << "the newest system takes quick captures";
         EXPECT_EQ(output->maxPhotoQualityPrioritization(), c.quality);
         // The wide camera takes two sizes: the output is allowed the larger, the photos are the
         // smaller unless the user asked for the largest.
@@ -480,6 +491,110 @@ TEST_F(StartupSequenceTest, OlderSystemsLeaveTheLargestPhotoUnset) {
     ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
     EXPECT_FALSE(MainViewControllerPeer::maxPhotoResolution(*camera));
     EXPECT_EQ(MainViewControllerPeer::photoOutput(*camera)->maxPhotoDimensions(), (capture::VideoDimensions{1920, 1080}));
+    EXPECT_FALSE(MainViewControllerPeer::photoOutput(*camera)->isResponsiveCaptureEnabled());
+}
+
+// A configuration that cannot get a camera into the session fails with its line and leaves the
+// session committed: no camera at all, a camera the application may not use, and a second video
+// input the session refuses.
+TEST_F(StartupSequenceTest, AConfigurationWithoutAUsableCameraFailsCommitted) {
+    const struct {
+        const char* name;
+        bool noCameras;
+        bool cameraRefused;
+        const char* line;
+    } cases[] = {
+        {"no camera", true, false, "Could not find a camera.\n"},
+        {"camera refused", false, true, "Could not create video device input: "},
+        {"input refused", false, false, "Could not add video device input to the session.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraScreenHarness harness(loadProfile("phone-notched", [&](device::DeviceProfile& profile) {
+            if (c.noCameras) profile.cameras.clear();
+        }));
+        const auto camera = std::make_shared<MainViewController>();
+        std::shared_ptr<ui::Window> window;
+        if (!c.noCameras) {
+            // A working start first: the session holds the camera's input.
+            window = startCamera(camera);
+            ASSERT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+        }
+        if (c.cameraRefused) {
+            capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::denied);
+            onSessionQueue(*camera, 
+                [&] { MainViewControllerPeer::session(*camera)->removeInput(MainViewControllerPeer::videoDeviceInput(*camera)); });
+        }
+        const auto outputs = MainViewControllerPeer::session(*camera)->outputs().size();
+        testsupport::LogCapture::begin();
+        onSessionQueue(*camera, [&] { camera->configureSession(); });
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+        EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::configurationFailed);
+        EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isConfiguring());
+        EXPECT_EQ(MainViewControllerPeer::session(*camera)->outputs().size(), outputs) << "no output added after the failure";
+        // Once failed, the configuration is not tried again.
+        testsupport::LogCapture::begin();
+        onSessionQueue(*camera, [&] { camera->configureSession(); });
+        EXPECT_EQ(testsupport::LogCapture::end(), "");
+        dispatch::Clock::advance(0.1);
+        capture::Authorization::reset();
+    }
+}
+
+// Outputs the session refuses on the way fail softly: the frame output without a word, the depth
+// output with its line; each field keeps the output it made, and the configuration succeeds.
+TEST_F(StartupSequenceTest, ARefusedFrameOrDepthOutputLeavesTheConfigurationStanding) {
+    {
+        SCOPED_TRACE("frame output");
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        const auto camera = std::make_shared<MainViewController>();
+        // A frame output already in the session: a second of its kind is refused.
+        const auto earlier = std::make_shared<capture::VideoDataOutput>();
+        ASSERT_TRUE(MainViewControllerPeer::session(*camera)->addOutput(earlier));
+        testsupport::LogCapture::begin();
+        const auto window = startCamera(camera);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_EQ(lines.find("Could not add"), std::string::npos) << lines;
+        EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+        const auto made = MainViewControllerPeer::videoDataOutput(*camera);
+        ASSERT_TRUE(made);
+        EXPECT_NE(made, earlier);
+        const auto outputs = MainViewControllerPeer::session(*camera)->outputs();
+        EXPECT_EQ(std::count(outputs.begin(), outputs.end(), made), 0) << "kept unattached";
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+    }
+    {
+        SCOPED_TRACE("depth output");
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        defaults::UserDefaults::standard()->set(7, "SettingsShootingModeNumber");
+        defaults::UserDefaults::standard()->set("builtInDualCamera", "CameraChoice");
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        const auto attached = MainViewControllerPeer::depthDataOutput(*camera);
+        ASSERT_TRUE(attached);
+        // The field let go while its output stays in the session: the next set-up's output is refused.
+        testsupport::LogCapture::begin();
+        onSessionQueue(*camera, [&] {
+            const auto& session = MainViewControllerPeer::session(*camera);
+            MainViewControllerPeer::depthDataOutput(*camera).reset();
+            session->beginConfiguration();
+            camera->configureDepthDataOutput(true);
+            session->commitConfiguration();
+        });
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_NE(lines.find("Could not add depth data output to the session\n"), std::string::npos) << lines;
+        const auto made = MainViewControllerPeer::depthDataOutput(*camera);
+        ASSERT_TRUE(made);
+        EXPECT_NE(made, attached);
+        const auto outputs = MainViewControllerPeer::session(*camera)->outputs();
+        EXPECT_EQ(std::count(outputs.begin(), outputs.end(), made), 0);
+        EXPECT_EQ(MainViewControllerPeer::setupResult(*camera), SessionSetupResult::success);
+        defaults::UserDefaults::standard()->removeObject("SettingsShootingModeNumber");
+        defaults::UserDefaults::standard()->removeObject("CameraChoice");
+    }
 }
 
 TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers) {
@@ -487,6 +602,19 @@ TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers)
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     ASSERT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+    // The notched phone's panel takes a further picture-less mask under its content at every
+    // appearance, the size of the panel.
+    const auto panel = std::static_pointer_cast<ui::VisualEffectView>(camera->controlCenterContainerView);
+    const auto masksUnderContent = [&] {
+        const auto& layers = panel->layer()->sublayers();
+        const auto content = std::find(layers.begin(), layers.end(), panel->contentView()->layer());
+        std::vector<std::shared_ptr<layers::Layer>> masks;
+        for (auto it = layers.begin(); it != content; ++it)
+            if (!(*it)->contents() && (*it)->frame() == panel->bounds()) masks.push_back(*it);
+        return masks;
+    };
+    auto masks = masksUnderContent();
+    ASSERT_FALSE(masks.empty());
 
     for (int round = 0; round < 2; ++round) {
         camera->beginAppearanceTransition(false, false);
@@ -496,12 +624,53 @@ TEST_F(StartupSequenceTest, EachAppearanceStartsTheSessionWithOneSetOfObservers)
         EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.empty());
         EXPECT_TRUE(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.empty());
 
+        testsupport::LogCapture::begin();
         camera->beginAppearanceTransition(true, false);
         camera->endAppearanceTransition();
         testing_support::drainCameraQueues(*camera);
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_NE(lines.find("viewDidAppear\n"), std::string::npos) << lines;
         EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).keyValueObservations.size(), 9u);
         EXPECT_EQ(MainViewControllerPeer::sessionObservers(*camera).notificationObservers.size(), 7u);
+        const auto now = masksUnderContent();
+        ASSERT_EQ(now.size(), masks.size() + 1);
+        EXPECT_TRUE(std::equal(masks.begin(), masks.end(), now.begin())) << "the earlier masks stay";
+        EXPECT_EQ(now.back()->contentsGravity(), layers::ContentsGravity::resize);
+        masks = now;
+    }
+}
+
+// With the camera refused, leaving the screen only ends the notification registrations; a camera
+// not yet asked about leaves everything as it is.
+TEST_F(StartupSequenceTest, LeavingWithoutTheCameraEndsOnlyTheNotifications) {
+    using S = capture::AuthorizationStatus;
+    const struct {
+        S status;
+        bool notificationsEnded;
+    } cases[] = {{S::denied, true}, {S::notDetermined, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        capture::Authorization::setAuthorizationStatus(capture::MediaType::video, c.status);
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        auto& observers = MainViewControllerPeer::sessionObservers(*camera);
+        int heard = 0;
+        observers.notificationObservers.push_back(
+            foundation::NotificationCenter::defaultCenter()->addObserver("LeavingTestNotice", [&](const auto&) { ++heard; }));
+        observers.keyValueObservations.push_back(std::make_shared<int>(0));
+
+        camera->beginAppearanceTransition(false, false);
+        camera->endAppearanceTransition();
+        testing_support::drainCameraQueues(*camera);
+        foundation::NotificationCenter::defaultCenter()->post("LeavingTestNotice");
+        EXPECT_EQ(heard, c.notificationsEnded ? 0 : 1);
+        EXPECT_EQ(observers.notificationObservers.empty(), c.notificationsEnded);
+        EXPECT_EQ(observers.keyValueObservations.size(), 1u) << "the observations are not touched";
+        for (const auto& token : observers.notificationObservers) foundation::NotificationCenter::defaultCenter()->removeObserver(token);
+        observers.notificationObservers.clear();
+        observers.keyValueObservations.clear();
     }
 }
 

@@ -29,6 +29,12 @@
 #include "camera_screen/QuickSettingsDrawer.h"
 #include "capture/VolumeCapture.h"
 #include "platform/capture/VolumeView.h"
+#include "capture/FrameDelivery.h"
+#include "platform/capture/DeviceFormat.h"
+#include "platform/imaging/ColorSpace.h"
+#include "platform/imaging/Context.h"
+#include "platform/foundation/Value.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +106,74 @@ TEST_F(ViewSetupTest, TheQuickSettingsBadgeShowsTheStoredFileFormat) {
         EXPECT_EQ(camera->fileFormatNumber(), c.format);
         EXPECT_EQ(control_center_button_type::rawValue(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType()), c.badge);
     }
+}
+
+// Without a stored format a phone without a notch keeps its quick-settings button as it was built.
+TEST_F(ViewSetupTest, WithoutAStoredFormatTheQuickSettingsButtonStaysAsBuilt) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    defaults::UserDefaults::standard()->removeObject("FileFormatNumberBackCamera");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType(), ControlCenterButtonType::quickSettings);
+}
+
+// The set-up's console lines: its own name, then on systems that list them what the chosen
+// camera's format offers: its further zoom factors and its largest photo sizes.
+TEST_F(ViewSetupTest, TheSetUpWritesItsConsoleLines) {
+    const struct {
+        const char* profile;
+        bool formatLines;
+    } cases[] = {{"phone-notched", true}, {"phone-classic", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        CameraScreenHarness harness(loadProfile(c.profile));
+        const auto camera = std::make_shared<MainViewController>();
+        testsupport::LogCapture::begin();
+        const auto window = startCamera(camera);
+        const auto lines = testsupport::LogCapture::end();
+        EXPECT_NE(lines.find("setupViews\n"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("\nZoom [") != std::string::npos, c.formatLines) << lines;
+        EXPECT_EQ(lines.find("\nRes [") != std::string::npos, c.formatLines) << lines;
+        if (!c.formatLines) continue;
+        const auto format = camera->videoDevice->activeFormat();
+        ASSERT_TRUE(format);
+        std::string sizes;
+        for (const auto& size : format->supportedMaxPhotoDimensions())
+            sizes += (sizes.empty() ? "" : ", ") + std::to_string(size.width) + "x" + std::to_string(size.height);
+        EXPECT_NE(lines.find("\nRes [" + sizes + "]\n"), std::string::npos) << lines;
+        ASSERT_EQ(format->secondaryNativeResolutionZoomFactors(), std::vector<double>{2.0});
+        EXPECT_NE(lines.find("\nZoom [2]\n"), std::string::npos) << lines;
+    }
+}
+
+// The picture context works and writes in the colour space the set-up chose, which follows the
+// simulated cameras' sRGB.
+TEST_F(ViewSetupTest, ThePictureContextTakesTheChosenColourSpace) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    const auto space = MainViewControllerPeer::colorspace(*camera);
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->name(), imaging::ColorSpace::Name::sRGB);
+    const auto context = MainViewControllerPeer::frameDelivery(*camera).context;
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->workingColorSpace(), space);
+    EXPECT_EQ(context->outputColorSpace(), space);
+}
+
+// A level or flash mode stored as something other than a number is left aside.
+TEST_F(ViewSetupTest, ALevelOrFlashModeOfTheWrongTypeIsLeftAside) {
+    CameraScreenHarness harness(loadProfile("phone-classic"));
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set("1", "QuickSettingsLevelNumber");
+    settings->set("0", "FlashMode");
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    EXPECT_EQ(MainViewControllerPeer::levelNumber(*camera), 0);
+    EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera), nullptr);
+    EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::automatic);
+    settings->removeObject("QuickSettingsLevelNumber");
+    settings->removeObject("FlashMode");
 }
 
 TEST_F(ViewSetupTest, TheUltraWideCamerasOwnFileFormatWins) {

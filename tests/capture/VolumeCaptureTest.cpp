@@ -19,12 +19,14 @@
 #include "platform/ui/Window.h"
 #include "settings/SettingsNC.h"
 #include "platform/capture/KeyValueObservable.h"
+#include "platform/foundation/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <future>
 #include <string>
+#include <vector>
 
 namespace volume_capture_tests {
 namespace {
@@ -43,6 +45,23 @@ public:
         ++captures;
         shutterButton->setEnabled(true);
     }
+};
+
+// The lines the application writes at the information level while a test step runs.
+class InfoLines {
+public:
+    InfoLines() {
+        previous_ = foundation::setLogSink([this](foundation::LogLevel level, const std::string& text) {
+            if (level == foundation::LogLevel::Info) lines.push_back(text);
+        });
+    }
+    ~InfoLines() { foundation::setLogSink(std::move(previous_)); }
+    InfoLines(const InfoLines&) = delete;
+    InfoLines& operator=(const InfoLines&) = delete;
+    std::vector<std::string> lines;
+
+private:
+    foundation::LogSink previous_;
 };
 
 class VolumeCaptureTest : public ::testing::Test {
@@ -88,7 +107,12 @@ TEST_F(VolumeCaptureTest, APressFiresOnceAndTheVolumeGoesBack) {
     // The hidden volume view lies off screen.
     EXPECT_EQ(MainViewControllerPeer::volumeCapture(*camera).volumeView->frame(), (gfx::Rect{-100, -100, 0, 0}));
 
-    press(true);
+    {
+        // Each press is told with the size of its step; a press that fires says so.
+        InfoLines log;
+        press(true);
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"volume 3", "Difference 0.0625", "volume 6", "volume 7"}));
+    }
     EXPECT_EQ(camera->captures, 1);
     EXPECT_FLOAT_EQ(volume(), 0.5f);
     // Both buttons act alike.
@@ -114,7 +138,11 @@ TEST_F(VolumeCaptureTest, AnythingOverTheCameraHoldsTheShutterButTheVolumeStillG
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.cover(*camera);
-        press(true);
+        {
+            InfoLines log;
+            press(true);
+            EXPECT_EQ(log.lines, (std::vector<std::string>{"volume 3", "Difference 0.0625", "volume 6"}));
+        }
         EXPECT_EQ(camera->captures, 0);
         EXPECT_FLOAT_EQ(volume(), 0.5f);
 
