@@ -579,6 +579,19 @@ void ShutterButton::touchesCancelled(const ui::TouchSet& touches, const ui::Even
     enabled_ = true;
 }
 
+// ---- Pointer -------------------------------------------------------------------------------------------
+
+void ShutterButton::pointerInteractionWillEnter(ui::PointerInteraction& /*interaction*/) { fadeCentreFill("Orange", 0.5); }
+
+void ShutterButton::pointerInteractionWillExit(ui::PointerInteraction& /*interaction*/) { fadeCentreFill("White", 1.0); }
+
+void ShutterButton::fadeCentreFill(const char* colorName, double duration) {
+    layers::Transaction::begin();
+    layers::Transaction::setAnimationDuration(duration);
+    centerShapeLayer_->setFillColor(gfx::Color::named(colorName));
+    layers::Transaction::commit();
+}
+
 void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     const ShootingMode mode = shootingModeNumber();

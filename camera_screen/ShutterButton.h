@@ -11,6 +11,7 @@
 #include "camera_screen/ShutterButtonDelegate.h"
 #include "platform/layers/AnimationDelegate.h"
 #include "platform/layers/Layer.h"
+#include "platform/ui/PointerInteraction.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ private:
     ShootingMode shootingModeNumber_ = ShootingMode::singleShot;
 };
 
-class ShutterButton : public ui::View, public layers::AnimationDelegate {
+class ShutterButton : public ui::View, public layers::AnimationDelegate, public ui::PointerInteractionDelegate {
 public:
     ShutterButton();
     static std::shared_ptr<ShutterButton> make();
@@ -92,6 +93,9 @@ public:
 
     void animationDidStart(const layers::Animation& animation) override;
     void animationDidStop(const layers::Animation& animation, bool finished) override;
+    // Tablets: a pointer over the button lights the centre orange; leaving gives it back its white.
+    void pointerInteractionWillEnter(ui::PointerInteraction& interaction) override;
+    void pointerInteractionWillExit(ui::PointerInteraction& interaction) override;
 
 private:
     // Shows the model's mode in the centre, or on the right notch badge.
@@ -114,6 +118,8 @@ private:
     void swellRing();
     void hideMark();
     void showMark();
+    // The centre's fill becomes the named colour (none when the name is unknown) over `duration`.
+    void fadeCentreFill(const char* colorName, double duration);
 
     std::weak_ptr<ShutterButtonDelegate> delegate_;
     // A finger is on the button (from its press until it lifts or is cancelled); the capture side

@@ -7,6 +7,7 @@
 
 namespace ui {
 class LayoutConstraint;
+class PointerInteraction;
 }
 
 class CameraScreenLayout {
@@ -28,4 +29,6 @@ public:
     std::shared_ptr<ui::LayoutConstraint> shutterButtonBottomConstraint;
     // The device has a second telephoto camera (settled by the view tree, given to the lens picker).
     bool isSecondTelephotoAvailable = false;
+    // Tablets: the pointer interaction on the shutter, whose delegate is the shutter.
+    std::shared_ptr<ui::PointerInteraction> shutterPointerInteraction;
 };

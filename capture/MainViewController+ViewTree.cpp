@@ -21,6 +21,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/PointerInteraction.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
@@ -156,6 +157,9 @@ void MainViewController::buildTabletLayout() {
         button->setUpColors();
 
     shutterButton->setUpContainerForiPad();
+    auto& shutterPointer = cameraScreenLayout_->shutterPointerInteraction;
+    shutterPointer = ui::PointerInteraction::make(shutterButton);
+    shutterPointer->setView(shutterButton);
     cameraRollButton->setClipsToBounds(true);
     for (const std::shared_ptr<ui::View>& view :
          {std::shared_ptr<ui::View>(shutterButton), std::shared_ptr<ui::View>(cameraRollButton),

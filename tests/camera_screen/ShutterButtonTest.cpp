@@ -5,14 +5,25 @@
 #include "camera_screen/ShutterButton.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PointerInteraction.h"
+#include "platform/ui/Screen.h"
+#include "tests/support/LogCapture.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +94,11 @@ public:
     void tap() {
         press();
         release();
+    }
+    // Starts the console capture again: only what follows counts.
+    void testsupportBegin() {
+        testsupport::LogCapture::end();
+        testsupport::LogCapture::begin();
     }
     // The capture side's completion after a non-burst capture.
     void captureCompletes() {
@@ -251,6 +267,307 @@ TEST_F(ShutterButtonTest, TheRingDrainsOverTheCountdownAndThinsAfterACancel) {
         } else {
             EXPECT_TRUE(!drain || drain->duration <= 0.2) << c.name << ": at most the refill is left";
         }
+    }
+}
+
+// What one animation of a recipe is: its property, its numeric ends (none for paths and colours),
+// its length, its curve's control points, whether it is kept at its end, its "id" and whether it
+// asks for 80 to 120 frames a second.
+struct Recipe {
+    const char* keyPath;
+    std::optional<double> from, to;
+    double duration;
+    std::optional<std::array<double, 4>> curve;
+    bool kept;
+    const char* id;
+    bool frameRate;
+};
+
+void expectRecipe(const layers::Animation& animation, const Recipe& want, const std::string& where) {
+    SCOPED_TRACE(where);
+    const auto* basic = dynamic_cast<const layers::BasicAnimation*>(&animation);
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(basic->keyPath, want.keyPath);
+    if (want.from) {
+        EXPECT_NEAR(basic->fromValue.doubleValue().value_or(NAN), *want.from, 1e-9);
+    }
+    if (want.to) {
+        EXPECT_NEAR(basic->toValue.doubleValue().value_or(NAN), *want.to, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(basic->duration, want.duration);
+    if (want.curve) {
+        ASSERT_TRUE(basic->timingFunction);
+        EXPECT_EQ(*basic->timingFunction, layers::MediaTimingFunction((*want.curve)[0], (*want.curve)[1], (*want.curve)[2], (*want.curve)[3]));
+    }
+    EXPECT_EQ(basic->fillMode == layers::FillMode::forwards && !basic->isRemovedOnCompletion, want.kept);
+    EXPECT_EQ(basic->value("id").stringValue().value_or(""), want.id);
+    EXPECT_EQ(basic->preferredFrameRateRange == (layers::FrameRateRange{80, 120, 120}), want.frameRate);
+}
+
+// The recipes of the square and circle changes of the centre and of the ring's countdown and
+// refill, by what starts them: their lengths, curves, ids and frame rates.
+TEST_F(ShutterButtonTest, EachCountdownStepRunsItsRecipe) {
+    using Curve = std::array<double, 4>;
+    struct Group {
+        double duration;
+        const char* id;
+        bool frameRate;
+        Recipe scale, path;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(ShutterButtonTest&)> play;
+        const char* centreKey;
+        Group group;
+        std::optional<Recipe> ring;
+        const char* delayed;  // the ring's "delayedTimer", or null
+    };
+    const Curve toSquare{0.3, 0, 0.15, 1}, eased{0.5, 0, 0.5, 1}, pressed{0.75, 0, 0.5, 1};
+    const auto longPress = [](ShutterButtonTest& t) {
+        t.press();
+        Clock::advance(0.6);
+        t.release();
+    };
+    const std::vector<Case> cases = {
+        {"timer mode started by a release", 3, [](ShutterButtonTest& t) { t.tap(); }, "timerTouchUpAnimation",
+         {0.4, "timerTouchUpAnimation", false,
+          {"transform.scale", 0.9, 1.0, 0.3, std::nullopt, true, "resetScale", false},
+          {"path", std::nullopt, std::nullopt, 0.3, toSquare, true, "centerShapeLayerAnimationToSquare", false}},
+         Recipe{"strokeEnd", 1.0, 0.0, 10, std::nullopt, false, "ringStrokeAnimation", true}, "false"},
+        {"long press released inside", 1, longPress, "timerTouchUpAnimation",
+         {0.3, "timerTouchUpAnimation", false,
+          {"transform.scale", 0.9, 1.0, 0.3, std::nullopt, true, "resetScale", false},
+          {"path", std::nullopt, std::nullopt, 0.3, toSquare, true, "centerShapeLayerAnimationToSquare", false}},
+         Recipe{"strokeEnd", 1.0, 0.0, 3, std::nullopt, false, "ringStrokeAnimation", true}, "true"},
+        {"timer mode started by a trigger", 2, [](ShutterButtonTest& t) { t.button->triggerShutter(); }, "timerTouchUpAnimation",
+         {0.2, "timerTouchUpAnimation", true,
+          {"transform.scale", 0.95, 1.0, 0.2, std::nullopt, true, "resetScale", true},
+          {"path", std::nullopt, std::nullopt, 0.2, eased, true, "centerShapeLayerAnimationToSquare", true}},
+         Recipe{"strokeEnd", 1.0, 0.0, 5, std::nullopt, false, "ringStrokeAnimation", true}, "false"},
+        {"timer cancelled by a second release", 2,
+         [](ShutterButtonTest& t) { t.tap(); Clock::advance(1); t.tap(); }, "timerTouchUpAnimationCancel",
+         {0.2, "timerTouchUpAnimationCancel", false,
+          {"transform.scale", 0.9, 1.0, 0.2, std::nullopt, false, "resetScaleCancel", false},
+          {"path", std::nullopt, std::nullopt, 0.2, eased, false, "", false}},
+         Recipe{"strokeEnd", std::nullopt, 1.0, 0.2, std::nullopt, false, "ringStrokeAnimationCancel", false}, nullptr},
+        {"long-press countdown cancelled by a press", 1,
+         [&](ShutterButtonTest& t) { longPress(t); Clock::advance(1); t.press(); }, "timerTouchUpAnimationCancel",
+         {0.2, "timerTouchUpAnimationCancel", false,
+          {"transform.scale", 0.9, 1.0, 0.2, std::nullopt, false, "resetScaleCancel", false},
+          {"path", std::nullopt, std::nullopt, 0.2, pressed, false, "", false}},
+         Recipe{"strokeEnd", std::nullopt, 1.0, 0.2, std::nullopt, false, "ringStrokeAnimationCancel", false}, nullptr},
+        {"timer cancelled by a trigger", 2,
+         [](ShutterButtonTest& t) { t.tap(); Clock::advance(1); t.button->triggerShutter(); }, "timerTouchUpAnimationCancel",
+         {0.2, "timerTouchUpAnimationCancel", true,
+          {"transform.scale", 0.95, 1.0, 0.2, std::nullopt, false, "resetScaleCancel", true},
+          {"path", std::nullopt, std::nullopt, 0.2, eased, false, "", true}},
+         Recipe{"strokeEnd", std::nullopt, 1.0, 0.2, std::nullopt, false, "ringStrokeAnimationCancel", true}, nullptr},
+        {"countdown cancelled at once", 3,
+         [](ShutterButtonTest& t) { t.tap(); Clock::advance(1); t.button->cancelTimer(); }, "timerTouchUpAnimationCancel",
+         {0.1, "timerTouchUpAnimationCancel", true,
+          {"transform.scale", 0.9, 1.0, 0.1, std::nullopt, false, "resetScaleCancel", true},
+          {"path", std::nullopt, std::nullopt, 0.1, eased, false, "", true}},
+         Recipe{"strokeEnd", std::nullopt, 1.0, 0.1, std::nullopt, false, "ringStrokeAnimationCancel", true}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        mode(c.mode);
+        c.play(*this);
+        const auto& layers = button->layer()->sublayers();
+        const auto ring = layers.at(0);
+        const auto centre = layers.at(1);
+        const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(centre->animationForKey(c.centreKey));
+        ASSERT_TRUE(group);
+        EXPECT_DOUBLE_EQ(group->duration, c.group.duration);
+        EXPECT_DOUBLE_EQ(group->repeatCount, 1);
+        EXPECT_TRUE(group->fillMode == layers::FillMode::forwards && !group->isRemovedOnCompletion);
+        EXPECT_EQ(group->value("id").stringValue().value_or(""), c.group.id);
+        EXPECT_EQ(group->delegate.lock(), std::static_pointer_cast<layers::AnimationDelegate>(button));
+        EXPECT_EQ(group->preferredFrameRateRange == (layers::FrameRateRange{80, 120, 120}), c.group.frameRate);
+        ASSERT_EQ(group->animations.size(), 2u);
+        expectRecipe(*group->animations[0], c.group.scale, "scale");
+        expectRecipe(*group->animations[1], c.group.path, "path");
+        if (c.ring) {
+            const auto ringAnimation = ring->animationForKey("strokeEnd");
+            ASSERT_TRUE(ringAnimation);
+            expectRecipe(*ringAnimation, *c.ring, "ring");
+            EXPECT_EQ(ringAnimation->delegate.lock(), std::static_pointer_cast<layers::AnimationDelegate>(button));
+            if (c.delayed) {
+                EXPECT_EQ(ringAnimation->value("delayedTimer").stringValue().value_or(""), c.delayed);
+            }
+        }
+    }
+}
+
+// A press squeezes the centre to 0.9 in 0.1 s and a release inside lets it out over 0.2 s ease-in,
+// both held at their ends; a long press swells the ring to 1.2 in bright white over 0.1 s; a
+// countdown run out turns the square back to the circle over 0.2 s.
+TEST_F(ShutterButtonTest, PressReleaseSwellAndTheCountdownsEndRunTheirRecipes) {
+    const auto centre = [&] { return button->layer()->sublayers().at(1); };
+    const auto ring = [&] { return std::dynamic_pointer_cast<layers::ShapeLayer>(button->layer()->sublayers().at(0)); };
+    const auto groupWith = [&](double duration) -> std::shared_ptr<const layers::AnimationGroup> {
+        for (const auto& key : centre()->animationKeys())
+            if (const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(centre()->animationForKey(key));
+                group && group->duration == duration)
+                return group;
+        return nullptr;
+    };
+    mode(1);
+    press();
+    {
+        const auto squeeze = groupWith(0.1);
+        ASSERT_TRUE(squeeze) << "the press squeezes the centre";
+        EXPECT_TRUE(squeeze->fillMode == layers::FillMode::forwards && !squeeze->isRemovedOnCompletion);
+        ASSERT_EQ(squeeze->animations.size(), 1u);
+        expectRecipe(*squeeze->animations[0], {"transform.scale", 1.0, 0.9, 0, std::nullopt, false, "", false}, "press");
+    }
+    release();
+    {
+        const auto letOut = groupWith(0.2);
+        ASSERT_TRUE(letOut) << "the release lets it out";
+        ASSERT_TRUE(letOut->timingFunction);
+        EXPECT_EQ(*letOut->timingFunction, layers::MediaTimingFunction::easeIn());
+        EXPECT_TRUE(letOut->fillMode == layers::FillMode::forwards && !letOut->isRemovedOnCompletion);
+        ASSERT_EQ(letOut->animations.size(), 1u);
+        expectRecipe(*letOut->animations[0], {"transform.scale", 0.9, 1.0, 0, std::nullopt, false, "", false}, "release");
+    }
+
+    SetUp();
+    mode(1);
+    press();
+    Clock::advance(0.55);
+    EXPECT_EQ(ring()->strokeColor(), gfx::Color::fromWhite(1.2, 1));
+    EXPECT_EQ(ring()->transform(), layers::Transform3D::scaling(1.2, 1.2, 1));
+    const auto swell = ring()->animationForKey("transform");
+    ASSERT_TRUE(swell) << "the swell is animated";
+    EXPECT_DOUBLE_EQ(swell->duration, 0.1);
+    ASSERT_TRUE(swell->timingFunction);
+    EXPECT_EQ(*swell->timingFunction, layers::MediaTimingFunction::easeOut());
+    // Its end sets the ring back to its size, animated as any change is by default.
+    Clock::advance(0.1);
+    EXPECT_EQ(ring()->transform(), layers::Transform3D::identity());
+    release();
+
+    SetUp();
+    mode(2);
+    tap();
+    Clock::advance(5.05);
+    const auto back = centre()->animationForKey("path");
+    ASSERT_TRUE(back) << "the square goes back to the circle";
+    expectRecipe(*back, {"path", std::nullopt, std::nullopt, 0.2, std::array<double, 4>{0.5, 0, 0.5, 1}, true,
+                         "centerShapeLayerAnimationToCircle", false}, "end");
+}
+
+// How the button is built: its view flags and corner, its layers in order with the ring's rest
+// colour and the centre's whites, the radial glow, and the long press's settings.
+TEST_F(ShutterButtonTest, TheButtonIsBuiltAsItsLooksAndLongPressAsk) {
+    EXPECT_TRUE(button->isExclusiveTouch());
+    EXPECT_FALSE(button->isMultipleTouchEnabled());
+    EXPECT_EQ(button->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_EQ(button->layer()->cornerRadius(), 20);
+    const auto& layers = button->layer()->sublayers();
+    ASSERT_EQ(layers.size(), 2u);
+    const auto ring = std::dynamic_pointer_cast<layers::ShapeLayer>(layers[0]);
+    const auto centre = std::dynamic_pointer_cast<layers::ShapeLayer>(layers[1]);
+    ASSERT_TRUE(ring && centre);
+    EXPECT_EQ(ring->fillColor(), gfx::Color::clear());
+    EXPECT_EQ(ring->strokeColor(), gfx::Color::fromHSB(0.583, 0.1, 0.627, 1));
+    EXPECT_EQ(ring->lineWidth(), 2);
+    EXPECT_EQ(centre->fillColor(), gfx::Color::fromWhite(0.95, 1));
+    EXPECT_EQ(centre->lineWidth(), 0.5);
+    EXPECT_EQ(centre->strokeColor(), gfx::Color::fromWhite(1.2, 1));
+    const auto& inner = centre->sublayers();
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0], button->shotModeInfoLayer());
+    const auto glow = std::dynamic_pointer_cast<layers::GradientLayer>(inner[1]);
+    ASSERT_TRUE(glow) << "the glow lies over the mark";
+    EXPECT_EQ(glow->startPoint(), (gfx::Point{0.5, 0.5}));
+    EXPECT_EQ(glow->endPoint(), (gfx::Point{1, 1}));
+    EXPECT_EQ(glow->locations(), (std::vector<double>{0, 0.8}));
+    EXPECT_EQ(glow->type(), layers::GradientType::radial);
+    EXPECT_EQ(glow->colors(), (std::vector<gfx::Color>{gfx::Color::fromWhite(0.6, 0.5), gfx::Color::clear()}));
+    const double scale = ui::Screen::main()->scale();
+    for (const auto& part : {layers[0], layers[1], inner[0], inner[1]}) EXPECT_EQ(part->contentsScale(), scale);
+
+    ASSERT_EQ(button->gestureRecognizers().size(), 1u);
+    const auto longPress = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(button->gestureRecognizers().front());
+    ASSERT_TRUE(longPress);
+    EXPECT_DOUBLE_EQ(longPress->minimumPressDuration(), 0.5);
+    EXPECT_EQ(longPress->numberOfTouchesRequired(), 1);
+    EXPECT_DOUBLE_EQ(longPress->allowableMovement(), 20);
+    EXPECT_FALSE(longPress->cancelsTouchesInView());
+
+    // Laid out: the ring's oval inset 4 starting at the top centre, the centre's circle inset 8.
+    const auto bounds = button->bounds();
+    EXPECT_EQ(ring->frame(), bounds);
+    EXPECT_EQ(centre->frame(), bounds);
+    EXPECT_EQ(glow->frame(), bounds);
+    EXPECT_EQ(button->shotModeInfoLayer()->frame(), centre->bounds());
+    const auto near = [](gfx::Rect a, gfx::Rect b) {
+        return std::abs(a.origin.x - b.origin.x) < 1e-6 && std::abs(a.origin.y - b.origin.y) < 1e-6 &&
+               std::abs(a.size.width - b.size.width) < 1e-6 && std::abs(a.size.height - b.size.height) < 1e-6;
+    };
+    EXPECT_TRUE(near(ring->path().bounds(), bounds.insetBy(4, 4)));
+    EXPECT_TRUE(near(centre->path().bounds(), bounds.insetBy(8, 8)));
+}
+
+// The lines the button writes as its touches end, by how they end.
+TEST_F(ShutterButtonTest, TheTouchEndsWriteTheirConsoleLines) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(ShutterButtonTest&)> play;
+        const char* lines;
+    };
+    const std::vector<Case> cases = {
+        {"release inside", 1, [](ShutterButtonTest& t) { t.tap(); }, "touchesEnded\n"},
+        {"release outside", 1, [](ShutterButtonTest& t) { t.press(); t.release(kOutside); }, "touchesEnded\nTouch ended outside\nno long press\n"},
+        {"long press released inside", 1, [](ShutterButtonTest& t) { t.press(); Clock::advance(0.6); t.release(); },
+         "Gesture Recognizee Regognizeed\ntouchesEnded\nStart Timer\n"},
+        {"long press slid out", 1, [](ShutterButtonTest& t) { t.press(); Clock::advance(0.6); t.release(kOutside); },
+         "Gesture Recognizee Regognizeed\ntouchesEnded\nTouch ended outside\nlong pressed\nNot in Timer\n"},
+        {"a press stopping a long-press countdown, released inside", 1,
+         [](ShutterButtonTest& t) { t.press(); Clock::advance(0.6); t.release(); Clock::advance(1); t.testsupportBegin(); t.tap(); },
+         "touchesEnded\nStop Timer\n"},
+        {"a press stopping a long-press countdown, slid out", 1,
+         [](ShutterButtonTest& t) { t.press(); Clock::advance(0.6); t.release(); Clock::advance(1); t.testsupportBegin(); t.press(); t.release(kOutside); },
+         "touchesEnded\nTouch ended outside\nlong pressed\nin Timer\n"},
+        {"cancelled", 1, [](ShutterButtonTest& t) { t.press(); t.window->touchCancelled(t.touch); t.touch.reset(); }, "touchesCancelled\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        mode(c.mode);
+        testsupport::LogCapture::begin();
+        c.play(*this);
+        EXPECT_EQ(testsupport::LogCapture::end(), c.lines);
+    }
+}
+
+// Tablets: a pointer entering lights the centre orange over 0.5 s; leaving gives back the white over 1 s.
+TEST_F(ShutterButtonTest, APointerOverTheButtonLightsTheCentre) {
+    const auto centre = std::dynamic_pointer_cast<layers::ShapeLayer>(button->layer()->sublayers().at(1));
+    ASSERT_TRUE(centre);
+    ui::PointerInteraction pointer(button);
+    pointer.setView(button);
+    const struct {
+        bool enter;
+        const char* colour;
+        double duration;
+    } cases[] = {{true, "Orange", 0.5}, {false, "White", 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        if (c.enter)
+            pointer.delegate()->pointerInteractionWillEnter(pointer);
+        else
+            pointer.delegate()->pointerInteractionWillExit(pointer);
+        EXPECT_EQ(centre->fillColor(), gfx::Color::named(c.colour));
+        const auto fade = centre->animationForKey("fillColor");
+        ASSERT_TRUE(fade);
+        EXPECT_DOUBLE_EQ(fade->duration, c.duration);
+        Clock::advance(1.5);
     }
 }
 

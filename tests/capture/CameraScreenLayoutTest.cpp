@@ -24,6 +24,9 @@
 #include "platform/foundation/CFormat.h"
 #include "platform/foundation/Log.h"
 
+#include "platform/ui/PointerInteraction.h"
+#include "capture/CameraScreenLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +122,7 @@ TEST(CameraScreenLayoutTest, NotchedPhone) {
     // The tablet fields stay empty.
     EXPECT_EQ(MainViewControllerPeer::controlCenterMidXConstraint(c), nullptr);
     EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).controlCenterHeightConstraint, nullptr);
+    EXPECT_EQ(MainViewControllerPeer::cameraScreenLayout(c).shutterPointerInteraction, nullptr);
     harness.writeSnapshot("phone-notched");
 }
 
@@ -188,6 +192,11 @@ TEST(CameraScreenLayoutTest, Tablet) {
         EXPECT_DOUBLE_EQ(plate->contentsScale(), ui::Screen::main()->scale());
         ASSERT_FALSE(c.shutterButton->layer()->sublayers().empty());
         EXPECT_EQ(c.shutterButton->layer()->sublayers().front(), plate);
+        // A pointer over the shutter is told to the shutter.
+        const auto& pointer = MainViewControllerPeer::cameraScreenLayout(c).shutterPointerInteraction;
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->view(), c.shutterButton);
+        EXPECT_EQ(pointer->delegate(), std::static_pointer_cast<ui::PointerInteractionDelegate>(c.shutterButton));
     }
     ASSERT_NE(MainViewControllerPeer::controlCenterMidYConstraint(c), nullptr);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::controlCenterMidYConstraint(c)->constant(), 600);
