@@ -12,6 +12,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/layers/Animation.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +328,50 @@ TEST_F(LensPickerRowsTest, ALongPressOpensTheLensPopupOrLeavesAVirtualDevice) {
     EXPECT_EQ(owner->popups.size(), 1u) << "no popup for a virtual device's rows";
     EXPECT_EQ(owner->switched, std::vector<T>{T::cameraChangeButtonWide});
     EXPECT_EQ(picker->buttonTypeArray().size(), 4u) << "the standard rows again";
+}
+
+// A finger on the wheel swells the picker to 1.06 over 0.2 s (ease-out); lifting it brings the
+// picker back over 0.5 s, says so, and then builds the rows anew.
+TEST_F(LensPickerRowsTest, AFingerOnTheWheelSwellsThePickerAndItsLiftRebuildsTheRows) {
+    ui::Screen::configure(loadProfile("phone-notched"));
+    capture::Device::resetAll();
+    const auto window = ui::Window::make({0, 0, 400, 800});
+    window->setRootViewController(std::make_shared<ui::ViewController>());
+    const auto picker = CameraPicker::make(false);
+    picker->setFrame({100, 100, 80, 80});
+    window->addSubview(picker);
+    window->layoutIfNeeded();
+    auto& wheel = *picker->cameraPicker();
+    const auto before = picker->viewForRow(wheel, 0, 0, nullptr);
+    ASSERT_TRUE(before);
+
+    const gfx::Point at{140, 140};
+    testsupport::LogCapture::begin();
+    const auto touch = window->touchBegan(at);
+    dispatch::Clock::advance(0);
+    EXPECT_NEAR(scaleOf(picker->transform()), 1.06, 1e-9);
+    {
+        const auto swell = picker->layer()->animationForKey("transform");
+        ASSERT_TRUE(swell);
+        EXPECT_DOUBLE_EQ(swell->duration, 0.2);
+        ASSERT_TRUE(swell->timingFunction);
+        EXPECT_EQ(*swell->timingFunction, layers::MediaTimingFunction::easeOut());
+    }
+    dispatch::Clock::advance(0.3);
+    window->touchEnded(at, touch);
+    dispatch::Clock::advance(0);
+    EXPECT_NEAR(scaleOf(picker->transform()), 1.0, 1e-9);
+    {
+        const auto back = picker->layer()->animationForKey("transform");
+        ASSERT_TRUE(back);
+        EXPECT_DOUBLE_EQ(back->duration, 0.5);
+    }
+    EXPECT_NE(testsupport::LogCapture::end().find("LONG PRESS ENDED\n"), std::string::npos);
+    // Until the return ends the row built before is still the wheel's; then the rows are built anew,
+    // so a turn no longer reaches it.
+    dispatch::Clock::advance(0.6);
+    picker->setRotationAngle(1.0);
+    EXPECT_NEAR(turnOf(before->transform()), 0, 1e-9);
 }
 
 TEST_F(LensPickerRowsTest, EachDeviceTypeMapsToItsLensRow) {
