@@ -12,6 +12,8 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,7 +159,9 @@ TEST_F(ControlCenterButtonTest, APressShrinksInTheHighlightAndTheReleaseShowsThe
             EXPECT_NEAR(scale(), 0.95, 1e-9);
             EXPECT_NEAR(angle(), std::numbers::pi / 2, 1e-9);
             EXPECT_EQ(button->layer()->backgroundColor(), kSelected) << "the highlighted colour";
+            testsupport::LogCapture::begin();
             cancel ? window->touchCancelled(touch) : window->touchEnded({128, 128}, touch);
+            EXPECT_NE(testsupport::LogCapture::end().find(cancel ? "touchesCancelled\n" : "touchesEnded\n"), std::string::npos);
             Clock::advance(0.5);
             EXPECT_NEAR(scale(), 1, 1e-9);
             EXPECT_NEAR(angle(), std::numbers::pi / 2, 1e-9);
@@ -177,6 +181,20 @@ TEST_F(ControlCenterButtonTest, AButtonOfNoKindStaysStillYetReportsTaps) {
     window->touchEnded({128, 128}, touch);
     Clock::advance(0.5);
     EXPECT_EQ(owner->taps, std::vector<T>{T::none});
+}
+
+// With its owner gone a button still presses and releases; nobody is told.
+TEST_F(ControlCenterButtonTest, WithoutItsOwnerATapAndALongPressTellNobody) {
+    const std::weak_ptr<Owner> gone = owner;
+    owner.reset();
+    ASSERT_TRUE(gone.expired());
+    auto touch = window->touchBegan({128, 128});
+    window->touchEnded({128, 128}, touch);
+    touch = window->touchBegan({128, 128});
+    Clock::advance(0.7);
+    window->touchEnded({128, 128}, touch);
+    Clock::advance(0.5);
+    EXPECT_NEAR(scale(), 1, 1e-9);
 }
 
 TEST_F(ControlCenterButtonTest, ALongPressReportsOnceWhenItBegins) {

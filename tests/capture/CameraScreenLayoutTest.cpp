@@ -181,7 +181,14 @@ TEST(CameraScreenLayoutTest, Tablet) {
     expectRect(harness.frameOf(MainViewControllerPeer::whiteBalanceButton(c)), {{336, buttonY}, {60, 60}}, "white balance");
     expectRect(harness.frameOf(MainViewControllerPeer::quickSettingsButton(c)), {{482, bottom - 17 - 80 - 8 - 60}, {60, 60}}, "quick settings");
 
-    EXPECT_DOUBLE_EQ(MainViewControllerPeer::focusButton(c)->layer()->cornerRadius(), 14);
+    // The five control-centre buttons: corners of 14 and the camera screen's colours.
+    for (const auto& button : {MainViewControllerPeer::focusButton(c), c.exposureButton, MainViewControllerPeer::whiteBalanceButton(c),
+                               MainViewControllerPeer::flashModeButton(c), MainViewControllerPeer::quickSettingsButton(c)}) {
+        SCOPED_TRACE(control_center_button_type::rawValue(button->buttonType()));
+        EXPECT_DOUBLE_EQ(button->layer()->cornerRadius(), 14);
+        EXPECT_EQ(button->layer()->backgroundColor(),
+                  gfx::Color::named("PSBBackground").value_or(gfx::Color::black()).withAlphaComponent(0.8));
+    }
     EXPECT_DOUBLE_EQ(c.cameraRollButton->layer()->cornerRadius(), 10);
     EXPECT_DOUBLE_EQ(c.cameraPicker->layer()->cornerRadius(), 10);
     ASSERT_NE(c.shutterButton->containerForiPad(), nullptr);
