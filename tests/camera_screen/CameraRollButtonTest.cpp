@@ -25,11 +25,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/FeedbackLog.h"
 
 #include "tests/support/PhotoLibraryTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -311,7 +313,18 @@ TEST_F(CameraRollButtonTest, TheSwapThePulseTheBadgeColourAndThePress) {
     EXPECT_EQ(image->contents(), nullptr) << "empty until the next picture";
 
     button->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    ui::FeedbackLog::shared().clear();
     const auto touch = window->touchBegan({53, 53});
+    {
+        // The press: a light tap felt, and 0.2 s ease-out to 0.95, the turn kept.
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact light"), 1);
+        const auto shrink = button->layer()->animationForKey("transform");
+        ASSERT_TRUE(shrink);
+        EXPECT_DOUBLE_EQ(shrink->duration, 0.2);
+        ASSERT_TRUE(shrink->timingFunction);
+        EXPECT_EQ(*shrink->timingFunction, layers::MediaTimingFunction::easeOut());
+    }
     dispatch::Clock::advance(0.3);
     const auto pressed = button->transform();
     EXPECT_NEAR(std::hypot(pressed.a, pressed.b), 0.95, 1e-9);
@@ -321,6 +334,35 @@ TEST_F(CameraRollButtonTest, TheSwapThePulseTheBadgeColourAndThePress) {
     const auto restored = button->transform();
     EXPECT_NEAR(std::hypot(restored.a, restored.b), 1, 1e-9);
     EXPECT_NEAR(std::atan2(restored.b, restored.a), std::numbers::pi / 2, 1e-9);
+}
+
+// A new button: no frame, one touch at a time and none shared, a continuous corner with a faint
+// white edge, and no badge; a badge layer starts at 0.
+TEST_F(CameraRollButtonTest, ANewButtonIsBuiltPlain) {
+    const auto button = CameraRollButton::make();
+    EXPECT_EQ(button->frame(), gfx::Rect{});
+    EXPECT_FALSE(button->isMultipleTouchEnabled());
+    EXPECT_TRUE(button->isExclusiveTouch());
+    EXPECT_EQ(button->layer()->cornerCurve(), layers::CornerCurve::continuous);
+    EXPECT_EQ(button->layer()->borderColor(), gfx::Color::fromWhite(1, 0.06));
+    EXPECT_DOUBLE_EQ(button->layer()->borderWidth(), 1);
+    EXPECT_EQ(button->badgeNumber(), 0);
+    EXPECT_EQ(button->layer()->sublayers().size(), 1u) << "the picture only, no badge";
+    EXPECT_EQ(NumberLabelLayer().number(), 0);
+}
+
+// An empty library leaves the picture the button shows as it is.
+TEST_F(CameraRollButtonTest, AnEmptyLibraryLeavesThePictureAsItIs) {
+    const auto button = CameraRollButton::make();
+    const auto image = button->layer()->sublayers().front();
+    const auto picture = std::make_shared<gfx::Bitmap>(8, 8);
+    image->setContents(picture);
+    button->loadLastPhotoThumbnail();
+    for (int turn = 0; turn < 3; ++turn) {
+        dispatch::Clock::advance(0.2);
+        dispatch::RunLoop::main().runDue();
+    }
+    EXPECT_EQ(image->contents(), picture);
 }
 
 // Without access to the library the button shows the grey background, whatever the reason.
