@@ -229,8 +229,17 @@ TEST_F(LensPickerRowsTest, NewRowsStandUprightOnAPhoneAndStayPlainOnATablet) {
         picker->setFrame({0, 0, 100, 100});
         picker->layoutSubviews();
         EXPECT_EQ(wheel.frame(), (c.turnsLater ? gfx::Rect{0, 0, 100, 100} : gfx::Rect{0, -12, 100, 124}));
+        testsupport::LogCapture::begin();
         const auto row = picker->viewForRow(wheel, 0, 0, nullptr);
+        const auto counted = testsupport::LogCapture::end();
         ASSERT_TRUE(row);
+        // Each new row is kept and counted on the console; a row offered again is neither.
+        ASSERT_EQ(counted.rfind("Count ", 0), 0u) << counted;
+        const int kept = std::stoi(counted.substr(6));
+        testsupport::LogCapture::begin();
+        picker->viewForRow(wheel, 1, 0, nullptr);
+        picker->viewForRow(wheel, 0, 0, row);
+        EXPECT_EQ(testsupport::LogCapture::end(), "Count " + std::to_string(kept + 1) + "\n");
         EXPECT_EQ(row->bounds().size.width, c.side);
         EXPECT_EQ(row->bounds().size.height, c.side);
         EXPECT_NEAR(std::remainder(turnOf(row->transform()) - c.turn, 2 * std::numbers::pi), 0, 1e-9);
