@@ -16,7 +16,11 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
+#include "platform/ui/FeedbackLog.h"
+#include "platform/layers/Transition.h"
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <functional>
@@ -67,6 +71,34 @@ TEST_F(PreviewScreenButtonTest, ATapReportsTheKindCurrentAtTheTapAndTheHaloGoes)
     EXPECT_EQ(owner->taps, std::vector<PreviewButtonType>{PreviewButtonType::expososureLockButton});
     Clock::advance(0.5);
     EXPECT_EQ(holder->layer()->sublayers().size(), before);
+}
+
+// Every tap is felt as a light impact after the owner is told, with or without an owner.
+TEST_F(PreviewScreenButtonTest, EveryTapIsFeltEvenWithoutAnOwner) {
+    for (const bool withOwner : {true, false}) {
+        SCOPED_TRACE(withOwner);
+        if (!withOwner) owner.reset();
+        ui::FeedbackLog::shared().clear();
+        const auto touch = window->touchBegan({128, 128});
+        window->touchEnded({128, 128}, touch);
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact light"), 1);
+        Clock::advance(0.5);
+    }
+}
+
+// A new kind shows by a 0.3 s cross-fade and a redraw.
+TEST_F(PreviewScreenButtonTest, AnIconChangeCrossFades) {
+    Clock::advance(0.5);
+    button->buttonType = PreviewButtonType::expososureLockButton;
+    button->updateIcon();
+    const auto keys = button->layer()->animationKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    const auto fade = std::dynamic_pointer_cast<const layers::Transition>(button->layer()->animationForKey(keys.front()));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->type, layers::TransitionType::fade);
+    EXPECT_DOUBLE_EQ(fade->duration, 0.3);
+    EXPECT_TRUE(button->layer()->needsDisplay());
 }
 
 TEST_F(PreviewScreenButtonTest, ACancelledTouchReportsNothingAndKeepsTheQuarterTurn) {
