@@ -23,6 +23,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -106,6 +108,82 @@ protected:
     std::shared_ptr<ShootingModeVC> panel;
     std::shared_ptr<ui::Window> window;
 };
+
+// The panel's view clips and takes no margins from the safe area or its superview; while it is on
+// top the interface stays portrait.
+TEST_F(QuickSettingsPanelTest, ThePanelClipsTakesNoMarginsAndKeepsThePortrait) {
+    show();
+    const auto root = panel->view();
+    EXPECT_TRUE(root->clipsToBounds());
+    EXPECT_FALSE(root->insetsLayoutMarginsFromSafeArea());
+    EXPECT_FALSE(root->preservesSuperviewLayoutMargins());
+    for (const auto turn : {ui::InterfaceOrientation::landscapeLeft, ui::InterfaceOrientation::landscapeRight,
+                            ui::InterfaceOrientation::portraitUpsideDown}) {
+        SCOPED_TRACE(static_cast<int>(turn));
+        EXPECT_FALSE(ui::Application::shared()->setInterfaceOrientation(turn, false));
+        EXPECT_EQ(window->interfaceOrientation(), ui::InterfaceOrientation::portrait);
+    }
+}
+
+// Leaving depth for the single shot on a dual back camera offers RAW again; on the front camera,
+// or coming from a mode that never took it away, nothing changes.
+TEST_F(QuickSettingsPanelTest, LeavingDepthOnTheDualBackCameraOffersRAWAgain) {
+    const struct {
+        const char* name;
+        int storedMode;
+        bool back;
+        bool rawAfter;
+    } cases[] = {{"from depth, back", 7, true, true}, {"from depth, front", 7, false, false}, {"from burst, back", 0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
+        defaults::UserDefaults::standard()->set(foundation::Value(c.storedMode), c.back ? "SettingsShootingModeNumber" : "SettingsFrontShootingModeNumber");
+        auto caps = back();
+        caps.isBackCamera = c.back;
+        caps.isDualCameraDevice = true;
+        caps.isDepthSupported = true;
+        caps.isRawSupported = false;
+        show(caps);
+        ASSERT_FALSE(panel->capabilities().isRawSupported);
+        const int singleShotRow = 4;
+        panel->picker3()->selectRow(singleShotRow, 0, false);
+        panel->didSelectRow(*panel->picker3(), singleShotRow, 0);
+        EXPECT_EQ(panel->capabilities().isRawSupported, c.rawAfter);
+        Clock::advance(1);
+        TearDown();
+        SetUp();
+    }
+    for (const char* key : {"SettingsShootingModeNumber", "SettingsFrontShootingModeNumber", "fileFormatShootingMode4"})
+        defaults::UserDefaults::standard()->removeObject(key);
+}
+
+// Choosing burst says on the console which format its slot keeps, or that it keeps none.
+TEST_F(QuickSettingsPanelTest, ChoosingBurstSaysWhatItsSlotKeeps) {
+    const struct {
+        std::optional<int> kept;
+        const char* line;
+    } cases[] = {{3, "FORMAT SAVED FOR BUST MODE 3\n"}, {std::nullopt, "NO FORMAT SAVED FOR BUST MODE \n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto settings = defaults::UserDefaults::standard();
+        settings->set(foundation::Value(true), "quickSettingsVisited");
+        settings->removeObject("SettingsShootingModeNumber");
+        if (c.kept)
+            settings->set(foundation::Value(*c.kept), "fileFormatShootingMode5");
+        else
+            settings->removeObject("fileFormatShootingMode5");
+        show();
+        const int burstRow = 5;
+        panel->picker3()->selectRow(burstRow, 0, false);
+        testsupport::LogCapture::begin();
+        panel->didSelectRow(*panel->picker3(), burstRow, 0);
+        EXPECT_NE(testsupport::LogCapture::end().find(c.line), std::string::npos);
+        Clock::advance(1);
+        TearDown();
+        SetUp();
+    }
+    for (const char* key : {"SettingsShootingModeNumber", "fileFormatShootingMode5"}) defaults::UserDefaults::standard()->removeObject(key);
+}
 
 TEST_F(QuickSettingsPanelTest, TheBandAndTheDividersStandBehindTheFiveColumns) {
     defaults::UserDefaults::standard()->set(foundation::Value(true), "quickSettingsVisited");
