@@ -31,6 +31,9 @@ TEST(TorchLevels, EachRowSendsItsLevelAndALevelShowsItsRow) {
         EXPECT_FLOAT_EQ(ControlCenterPopup::torchLevelForRow(row), levels[row]);
         EXPECT_EQ(ControlCenterPopup::torchRowForLevel(levels[row]), row) << "a level reads back as its row";
     }
+    // Half-way levels round away from zero.
+    EXPECT_EQ(ControlCenterPopup::torchRowForLevel(0.25f), 2);
+    EXPECT_EQ(ControlCenterPopup::torchRowForLevel(0.75f), 7);
     // The torch off: no row stands for it.
     EXPECT_EQ(ControlCenterPopup::torchRowForLevel(0), std::nullopt);
     EXPECT_EQ(ControlCenterPopup::torchRowForLevel(-1), std::nullopt);
@@ -224,6 +227,40 @@ TEST_F(FlashPopupTest, TheTorchRowOpensTheLevelsOnceThenSendsNothing) {
     EXPECT_EQ(level->frame(), (gfx::Rect{0, 0, 36, 60}));
     EXPECT_TRUE(level->transform().isIdentity());
     EXPECT_EQ(popup->buttonArray().size(), rows);
+}
+
+// Without an owner the torch row still opens the levels.
+TEST_F(FlashPopupTest, WithoutAnOwnerTheTorchRowStillOpensTheLevels) {
+    show(true, 0);
+    owner.reset();
+    const auto torch = torchPicker();
+    ASSERT_TRUE(torch);
+    popup->mainPicker()->selectRow(3, 0, false);
+    popup->didSelectRow(*popup->mainPicker(), 3, 0);
+    Clock::advance(1);
+    EXPECT_EQ(popup->pickerBlurView()->bounds().size.width, 156);
+    EXPECT_EQ(torch->alpha(), 1);
+}
+
+// Before it appears the popup's view is clear and takes one finger at a time, and its panel
+// starts shrunk to 0.4; the wheels' own selection bands are hidden once it is shown.
+TEST_F(FlashPopupTest, ThePopupStartsClearAndShrunkAndHidesTheWheelsOwnBands) {
+    std::vector<Type> rows{Type::flashModeButtonOff, Type::flashModeButtonAutoOff, Type::flashModeButtonOn, Type::flashModeButtonTorch};
+    const auto fresh = std::make_shared<ControlCenterPopup>(rows, 0, 1, true, gfx::Point{300, 700}, 60);
+    const auto view = fresh->view();
+    EXPECT_EQ(view->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_FALSE(view->isMultipleTouchEnabled());
+    ASSERT_TRUE(fresh->pickerBlurView());
+    EXPECT_NEAR(fresh->pickerBlurView()->transform().a, 0.4, 1e-9);
+    EXPECT_NEAR(fresh->pickerBlurView()->transform().d, 0.4, 1e-9);
+
+    show(true, 3);
+    for (const auto& wheel : {popup->mainPicker(), torchPicker()}) {
+        ASSERT_TRUE(wheel);
+        const auto& layers = wheel->layer()->sublayers();
+        ASSERT_GT(layers.size(), 1u);
+        EXPECT_EQ(layers[1]->opacity(), 0);
+    }
 }
 
 TEST_F(FlashPopupTest, OnlyATapOutsideThePanelClosesIt) {
