@@ -13,10 +13,16 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/layers/Layer.h"
+#include "platform/layers/SpringAnimation.h"
+#include "platform/ui/PanGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace camera_info_drag_tests {
 namespace {
@@ -68,6 +74,52 @@ protected:
     double lastY = 0;
 };
 
+// The spring a panel's opening runs on its layer, if any.
+std::shared_ptr<const layers::SpringAnimation> openingSpring(const ui::View& panel) {
+    for (const auto& key : panel.layer()->animationKeys())
+        if (auto spring = std::dynamic_pointer_cast<const layers::SpringAnimation>(panel.layer()->animationForKey(key)))
+            return spring;
+    return nullptr;
+}
+
+double dampingRatio(const layers::SpringAnimation& spring) {
+    return spring.damping / (2 * std::sqrt(spring.stiffness * spring.mass));
+}
+
+// On the phone the panel's top corners are rounded by 32 with a faint white edge; it comes up from
+// below its own height on a spring with a fifth of a bounce; only in portrait can it be dragged.
+TEST_F(CameraInfoDragTest, ThePanelRisesOnABouncingSpringAndIsDraggedOnlyInPortrait) {
+    const auto& layer = *popup->cameraInfoBlurView()->layer();
+    EXPECT_DOUBLE_EQ(layer.cornerRadius(), 32);
+    EXPECT_EQ(layer.maskedCorners(), layers::minXMinYCorner | layers::maxXMinYCorner);
+    EXPECT_DOUBLE_EQ(layer.borderWidth(), 0.5);
+    EXPECT_EQ(layer.borderColor(), gfx::Color::fromWhite(1, 0.1));
+
+    std::shared_ptr<ui::PanGestureRecognizer> pan;
+    for (const auto& recognizer : popup->cameraInfoBlurView()->gestureRecognizers())
+        if (const auto found = std::dynamic_pointer_cast<ui::PanGestureRecognizer>(recognizer)) pan = found;
+    ASSERT_TRUE(pan);
+    EXPECT_TRUE(popup->gestureRecognizerShouldBegin(*pan));
+    window->setInterfaceOrientation(ui::InterfaceOrientation::landscapeLeft);
+    EXPECT_FALSE(popup->gestureRecognizerShouldBegin(*pan)) << "not in landscape";
+    window->setInterfaceOrientation(ui::InterfaceOrientation::portrait);
+
+    camera->removeControlCenterPopup(false);
+    camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(),
+                                   camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});
+    popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    ASSERT_TRUE(popup && popup->cameraInfoBlurView());
+    const auto panel = popup->cameraInfoBlurView();
+    EXPECT_EQ(panel->transform(), gfx::AffineTransform::identity()) << "the model is where it rests";
+    const auto spring = openingSpring(*panel);
+    ASSERT_TRUE(spring);
+    EXPECT_NEAR(dampingRatio(*spring), 0.8, 1e-9) << "a bounce of 0.2";
+    EXPECT_DOUBLE_EQ(spring->initialVelocity, 0);
+    EXPECT_NEAR(panel->layer()->presentation()->valueForKeyPath("transform.translation.y").doubleValue().value_or(NAN), 360, 1e-6)
+        << "it starts its own height down";
+    Clock::advance(1);
+}
+
 TEST_F(CameraInfoDragTest, DraggedUpThePanelGivesByTheRubberBandAndComesBack) {
     // 100 points up in slow steps, held still at the end.
     const auto touch = drag(600, std::vector<double>(20, -5), 0.05);
@@ -100,6 +152,41 @@ TEST_F(CameraInfoDragTest, AFlickDecidesOverWhereThePanelWasLetGo) {
     window->touchEnded({195, lastY}, touch);
     Clock::advance(1.5);
     EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera)) << "a flick down closes it";
+}
+
+// On a tablet the panel has 20-point corners and no edge, slides in from 400 points to the right on
+// a spring of 0.5 s (damping 0.7, velocity 1), and keeps 20 points from the right edge, centred,
+// when the interface turns.
+TEST(CameraInfoTabletPanel, SlidesInFromTheRightAndKeepsItsPlaceAcrossATurn) {
+    capture::Authorization::reset();
+    CameraScreenHarness harness(loadProfile("tablet"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(),
+                                   camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    ASSERT_TRUE(popup && popup->cameraInfoBlurView());
+    const auto panel = popup->cameraInfoBlurView();
+    EXPECT_DOUBLE_EQ(panel->layer()->cornerRadius(), 20);
+    EXPECT_DOUBLE_EQ(panel->layer()->borderWidth(), 0);
+    const auto spring = openingSpring(*panel);
+    ASSERT_TRUE(spring);
+    EXPECT_DOUBLE_EQ(spring->duration, 0.5);
+    EXPECT_NEAR(dampingRatio(*spring), 0.7, 1e-9);
+    EXPECT_DOUBLE_EQ(spring->initialVelocity, 1.0);
+    EXPECT_NEAR(panel->layer()->presentation()->valueForKeyPath("transform.translation.x").doubleValue().value_or(NAN), 400, 1e-6);
+    Clock::advance(1);
+
+    // A turn of the interface lays the panel again 20 points from the right edge, centred.
+    panel->setFrame({0, 0, 400, 340});
+    const auto coordinator = ui::TransitionCoordinator::make(0.3, true);
+    coordinator->setTargetTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    popup->viewWillTransition(popup->view()->bounds().size, coordinator);
+    coordinator->perform([] {});
+    Clock::advance(0.5);
+    const auto bounds = popup->view()->bounds();
+    EXPECT_EQ(panel->frame(), (gfx::Rect{bounds.size.width - 420, bounds.midY() - 170, 400, 340}));
+    capture::Device::resetAll();
 }
 
 }  // namespace
