@@ -133,6 +133,7 @@ void FocusScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
+    root->setInsetsLayoutMarginsFromSafeArea(false);
     containerView_->setBackgroundColor(gfx::Color::clear());
     root->addSubview(containerView_);
     adjusterContainerView_->setClipsToBounds(false);

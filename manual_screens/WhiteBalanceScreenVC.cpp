@@ -169,6 +169,7 @@ void WhiteBalanceScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
+    root->setInsetsLayoutMarginsFromSafeArea(false);
     containerView_->setBackgroundColor(gfx::Color::clear());
     root->addSubview(containerView_);
     const double scale = ui::Screen::main()->scale();

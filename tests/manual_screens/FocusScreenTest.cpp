@@ -28,6 +28,9 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,84 @@ void expectRect(const gfx::Rect& actual, const gfx::Rect& expected) {
     EXPECT_NEAR(actual.minY(), expected.minY(), 1e-6);
     EXPECT_NEAR(actual.size.width, expected.size.width, 1e-6);
     EXPECT_NEAR(actual.size.height, expected.size.height, 1e-6);
+}
+
+// How the screen is built: the clipping root without safe-area margins, the clear touch surface
+// carrying the four recognisers with their settings, the unclipped clear column, the read-out at
+// the screen's scale, the side buttons resting unlit; and the line it writes as it goes.
+TEST_F(FocusScreenTest, TheScreenIsBuiltAsItsPartsAskAndSaysWhenItGoes) {
+    const auto root = screen->view();
+    EXPECT_TRUE(root->clipsToBounds());
+    EXPECT_FALSE(root->insetsLayoutMarginsFromSafeArea());
+    const auto clear = [](const std::shared_ptr<ui::View>& view) {
+        return view->backgroundColor().value_or(gfx::Color::fromWhite(0, 0)).alpha() == 0;
+    };
+    const auto column = screen->adjusterContainerView();
+    EXPECT_FALSE(column->clipsToBounds());
+    EXPECT_TRUE(clear(column));
+    const double scale = ui::Screen::main()->scale();
+    EXPECT_EQ(mainLabel()->alignmentMode(), layers::TextLayerAlignment::left);
+    EXPECT_DOUBLE_EQ(mainLabel()->contentsScale(), scale);
+    EXPECT_DOUBLE_EQ(postLabel()->contentsScale(), scale);
+    for (const auto& button : {screen->lockUnlockButton(), screen->focusPeakingButton(), screen->magnifierButton()}) {
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isHighlighted);
+    }
+
+    const auto surface = screen->panGesture()->view();
+    ASSERT_TRUE(surface);
+    EXPECT_NE(surface, root);
+    EXPECT_TRUE(clear(surface));
+    const auto& recognisers = surface->gestureRecognizers();
+    ASSERT_EQ(recognisers.size(), 4u);
+    for (const auto& recogniser : recognisers) {
+        EXPECT_EQ(recogniser->delegate(), std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen));
+        const bool tap = static_cast<bool>(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser));
+        EXPECT_EQ(recogniser->cancelsTouchesInView(), !tap);
+        EXPECT_FALSE(recogniser->delaysTouchesBegan());
+        EXPECT_EQ(recogniser->delaysTouchesEnded(), !tap);
+        if (const auto t = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser)) {
+            EXPECT_EQ(t->numberOfTapsRequired(), 1);
+            EXPECT_EQ(t->numberOfTouchesRequired(), 1);
+        } else if (const auto pan = std::dynamic_pointer_cast<ui::PanGestureRecognizer>(recogniser)) {
+            EXPECT_EQ(pan->minimumNumberOfTouches(), 1);
+        } else if (const auto press = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recogniser)) {
+            EXPECT_EQ(press->numberOfTouchesRequired(), 1);
+        } else {
+            EXPECT_TRUE(std::dynamic_pointer_cast<ui::PinchGestureRecognizer>(recogniser));
+        }
+    }
+
+    testsupport::LogCapture::begin();
+    window.reset();
+    screen.reset();
+    EXPECT_NE(testsupport::LogCapture::end().find("Focus De init Called\n"), std::string::npos);
+}
+
+// Without its camera controller the screen still takes presses and its timers still run; the
+// camera hears nothing. Taken out of its window, a magnifier or peaking step queued for later
+// does nothing either.
+TEST_F(FocusScreenTest, WithoutItsCameraOrItsWindowTheScreenAsksNothing) {
+    camera->calls.clear();
+    window->setRootViewController(nullptr);
+    screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
+    Clock::advance(0.6);
+    screen->previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
+    Clock::advance(0.6);
+    EXPECT_EQ(camera->count("magnifier"), 0) << "the magnifier's delayed start finds no window";
+    EXPECT_FALSE(screen->isMagnifierPresent());
+    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible);
+
+    start("phone-classic");
+    const auto calls = camera->calls.size();
+    screen->setDelegate({});
+    for (const auto kind : {PreviewButtonType::focusNearButton, PreviewButtonType::focusFarButton, PreviewButtonType::focusAutoButton,
+                            PreviewButtonType::focusPeakingButton, PreviewButtonType::focusMagnifierButton}) {
+        screen->previewScreenButtonPressed(kind);
+        Clock::advance(0.6);
+    }
+    EXPECT_EQ(camera->calls.size(), calls);
+    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible);
 }
 
 TEST_F(FocusScreenTest, TheColumnRulerReadOutAndButtonsSitWhereTheDeviceSays) {

@@ -26,6 +26,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserActivity.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "preview/HistogramDisplay.h"
 
 #include "manual_screens/ControlStripView.h"
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace white_balance_screen_tests {
@@ -159,6 +163,47 @@ protected:
     std::shared_ptr<WhiteBalanceScreenVC> screen;
     std::shared_ptr<ui::Window> window;
 };
+
+// How the screen is built: the clipping root without safe-area margins, the read-outs at the
+// screen's scale (temperature and its unit left-aligned, the tint centred), the touch surface with
+// its four recognisers; loaded, its controls wait hidden until it appears.
+TEST_F(WhiteBalanceScreenTest, TheScreenIsBuiltAsItsPartsAsk) {
+    const auto root = screen->view();
+    EXPECT_TRUE(root->clipsToBounds());
+    EXPECT_FALSE(root->insetsLayoutMarginsFromSafeArea());
+    const double scale = ui::Screen::main()->scale();
+    for (const auto& [label, alignment] : {std::pair{mainLabel(), layers::TextLayerAlignment::left},
+                                           std::pair{postLabel(), layers::TextLayerAlignment::left},
+                                           std::pair{tintLabel(), layers::TextLayerAlignment::center}}) {
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->alignmentMode(), alignment);
+        EXPECT_DOUBLE_EQ(label->contentsScale(), scale);
+    }
+
+    const auto surface = screen->panGesture()->view();
+    ASSERT_TRUE(surface);
+    EXPECT_NE(surface, root);
+    const auto& recognisers = surface->gestureRecognizers();
+    ASSERT_EQ(recognisers.size(), 4u);
+    for (const auto& recogniser : recognisers) {
+        EXPECT_EQ(recogniser->delegate(), std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen));
+        const bool tap = static_cast<bool>(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser));
+        EXPECT_EQ(recogniser->cancelsTouchesInView(), !tap);
+        EXPECT_FALSE(recogniser->delaysTouchesBegan());
+        EXPECT_EQ(recogniser->delaysTouchesEnded(), !tap);
+    }
+    EXPECT_EQ(screen->panGesture()->minimumNumberOfTouches(), 1);
+    EXPECT_EQ(screen->panGesture()->maximumNumberOfTouches(), 1);
+
+    // A screen loaded but not yet shown keeps its controls hidden, the gray-card button among them.
+    const auto loaded = std::make_shared<WhiteBalanceScreenVC>(false);
+    loaded->setDelegate(camera);
+    loaded->view();
+    EXPECT_EQ(loaded->adjusterContainerView()->alpha(), 0);
+    EXPECT_EQ(loaded->adjusterContainerView2()->alpha(), 0);
+    for (const auto& button : {loaded->wbManualButton(), loaded->histogramButton(), loaded->lockUnlockButton(), loaded->horizontalPickerButton()})
+        EXPECT_NEAR(button->transform().a, 0.01, 1e-9);
+}
 
 TEST_F(WhiteBalanceScreenTest, TheRulersReadOutsDotAndButtonsSitWhereTheDeviceSays) {
     struct Case {
