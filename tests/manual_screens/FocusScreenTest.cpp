@@ -20,6 +20,7 @@
 #include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
+#include "platform/layers/SpringAnimation.h"
 #include "platform/layers/Transition.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,13 +95,15 @@ protected:
         defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
     }
 
-    void start(const std::string& profile) {
+    void start(const std::string& profile, const std::function<void(device::DeviceProfile&)>& tweak = {}) {
         window.reset();
         screen.reset();
         ui::Application::resetShared();
         ui::Screen::reset();
         capture::Device::resetAll();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        auto loaded = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile));
+        if (tweak) tweak(*loaded);
+        ui::Screen::configure(loaded);
         defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         screen = std::make_shared<FocusScreenVC>(ui::Screen::profile()->hasNotch);
@@ -377,6 +381,66 @@ TEST_F(FocusScreenTest, ThePostLabelTurnsOnlyWhenCrossingAnEnd) {
     EXPECT_TRUE(postTransitions().empty());
     screen->updateLensPositionIndicator(0.5f, false);
     EXPECT_EQ(mainLabel()->attributedString()->string(), "0.50");
+
+    // A system before 15 shows nothing at the near end: the label goes back to plain, without a turn.
+    {
+        start("phone-classic", [](device::DeviceProfile& profile) { profile.systemVersion.major = 14; });
+        screen->updateLabels(1.0f, false);
+        ASSERT_EQ(postLabel()->imageType, 2);
+        for (const auto& key : postLabel()->animationKeys()) postLabel()->removeAnimation(key);
+        screen->updateLabels(0.001f, true);
+        EXPECT_EQ(postLabel()->imageType, 0);
+        EXPECT_TRUE(postTransitions().empty());
+    }
+}
+
+// A drag swells the column (nudged a point right), moves the read-out and the indicator out and
+// widens the indicator to 12; the release shrinks it all back on a spring of 0.7 s, and the side
+// buttons return 0.75 s after the release. From system 17 the swell is 1.15 and the spring
+// bounces by half; before, 1.1 with damping 0.7 and a fast start.
+TEST_F(FocusScreenTest, ADragSwellsTheColumnAndItsReleaseShrinksItAndBringsTheButtonsBack) {
+    const struct {
+        int major;
+        double swell, ratio, velocity;
+    } cases[] = {{15, 1.1, 0.7, 20}, {17, 1.15, 0.5, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.major);
+        start("phone-classic", [&](device::DeviceProfile& profile) { profile.systemVersion.major = c.major; });
+        const auto column = screen->adjusterContainerView();
+        const auto readOut = labelContainer();
+        const auto indicator = readOut->sublayers().at(0);
+        const auto lock = screen->lockUnlockButton();
+        screen->updateLensPositionIndicator(0.5f, false);
+        const auto touch = window->touchBegan({150, 300});
+        for (int i = 1; i <= 30; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({150, 300.0 + i}, touch);
+        }
+        Clock::advance(1);
+        EXPECT_EQ(column->transform(),
+                  gfx::AffineTransform::scaling(c.swell, c.swell).concatenating(gfx::AffineTransform::translation(1, 0)));
+        EXPECT_EQ(readOut->transform(), layers::Transform3D::translation(2, 0, 0));
+        EXPECT_EQ(indicator->transform(), layers::Transform3D::translation(-2, 0, 0));
+        EXPECT_EQ(indicator->bounds(), (gfx::Rect{0, 0, 12, 2}));
+        EXPECT_NE(lock->transform(), gfx::AffineTransform::identity()) << "the side buttons give way";
+
+        window->touchEnded({150, 330}, touch);
+        std::shared_ptr<const layers::SpringAnimation> shrink;
+        for (const auto& key : column->layer()->animationKeys())
+            if (auto spring = std::dynamic_pointer_cast<const layers::SpringAnimation>(column->layer()->animationForKey(key)))
+                shrink = spring;
+        ASSERT_TRUE(shrink);
+        EXPECT_NEAR(shrink->damping / (2 * std::sqrt(shrink->stiffness * shrink->mass)), c.ratio, 1e-9);
+        EXPECT_DOUBLE_EQ(shrink->initialVelocity, c.velocity);
+        Clock::advance(0.7);
+        EXPECT_NE(lock->transform(), gfx::AffineTransform::identity()) << "not yet";
+        Clock::advance(0.35);
+        EXPECT_EQ(column->transform(), gfx::AffineTransform::identity());
+        EXPECT_EQ(readOut->transform(), layers::Transform3D::identity());
+        EXPECT_EQ(indicator->bounds(), (gfx::Rect{0, 0, 8, 2}));
+        EXPECT_FALSE(lock->isHidden());
+        EXPECT_EQ(lock->transform(), gfx::AffineTransform::identity()) << "back 0.75 s after the release";
+    }
 }
 
 TEST_F(FocusScreenTest, FarRightTheDragSlowsAndPastAnEndTheRulerHoldsAtTheSquareRootThenSnapsBack) {
