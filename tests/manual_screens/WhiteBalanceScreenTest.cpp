@@ -18,6 +18,7 @@
 #include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
+#include "platform/layers/SpringAnimation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Label.h"
@@ -37,6 +38,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,13 +121,15 @@ protected:
             defaults::UserDefaults::standard()->removeObject(key);
     }
 
-    void start(const std::string& profile) {
+    void start(const std::string& profile, const std::function<void(device::DeviceProfile&)>& tweak = {}) {
         window.reset();
         screen.reset();
         ui::Application::resetShared();
         ui::Screen::reset();
         capture::Device::resetAll();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        auto loaded = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile));
+        if (tweak) tweak(*loaded);
+        ui::Screen::configure(loaded);
         defaults::UserDefaults::standard()->set(foundation::Value(true), settings_key::wbScreenVisited);
         for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::histogramVisibleWB})
             defaults::UserDefaults::standard()->removeObject(key);
@@ -203,6 +208,53 @@ TEST_F(WhiteBalanceScreenTest, TheScreenIsBuiltAsItsPartsAsk) {
     EXPECT_EQ(loaded->adjusterContainerView2()->alpha(), 0);
     for (const auto& button : {loaded->wbManualButton(), loaded->histogramButton(), loaded->lockUnlockButton(), loaded->horizontalPickerButton()})
         EXPECT_NEAR(button->transform().a, 0.01, 1e-9);
+}
+
+// The ruler let go collapses on the system's spring: from 17 one of 0.7 s bouncing by half; before,
+// 1.0 s with damping 0.7 for the temperature (up and down) and 0.8 for the tint (sideways). The
+// buttons come back 0.75 s after the release.
+TEST_F(WhiteBalanceScreenTest, ALetGoRulerCollapsesByTheSystemsSpringAndTheButtonsComeBack) {
+    const struct {
+        int major;
+        bool sideways;
+        double ratio, velocity;
+        std::optional<double> duration;
+    } cases[] = {{15, false, 0.7, 20, 1.0}, {15, true, 0.8, 20, 1.0}, {17, false, 0.5, 0.5, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.major) + (c.sideways ? " sideways" : " up and down"));
+        start("phone-classic", [&](device::DeviceProfile& profile) { profile.systemVersion.major = c.major; });
+        const auto container = c.sideways ? screen->adjusterContainerView2() : screen->adjusterContainerView();
+        const gfx::Point from{200, 400};
+        const auto touch = window->touchBegan(from);
+        gfx::Point at = from;
+        for (int i = 1; i <= 30; ++i) {
+            Clock::advance(1.0 / 60);
+            at = c.sideways ? gfx::Point{from.x + i, from.y} : gfx::Point{from.x, from.y + i};
+            window->touchMoved(at, touch);
+        }
+        Clock::advance(0.3);
+        window->touchMoved(at, touch);
+        window->touchEnded(at, touch);
+        std::shared_ptr<const layers::SpringAnimation> collapse;
+        for (const auto& key : container->layer()->animationKeys())
+            if (auto spring = std::dynamic_pointer_cast<const layers::SpringAnimation>(container->layer()->animationForKey(key)))
+                collapse = spring;
+        ASSERT_TRUE(collapse);
+        EXPECT_NEAR(collapse->damping / (2 * std::sqrt(collapse->stiffness * collapse->mass)), c.ratio, 1e-9);
+        EXPECT_DOUBLE_EQ(collapse->initialVelocity, c.velocity);
+        if (c.duration) {
+            EXPECT_DOUBLE_EQ(collapse->duration, *c.duration);
+        }
+        const auto lock = screen->lockUnlockButton();
+        Clock::advance(0.7);
+        EXPECT_NE(lock->transform(), gfx::AffineTransform::identity()) << "not yet";
+        Clock::advance(0.35);
+        for (const auto& button : {screen->histogramButton(), screen->wbManualButton(), lock, screen->horizontalPickerButton()}) {
+            EXPECT_FALSE(button->isHidden());
+            EXPECT_EQ(button->transform(), gfx::AffineTransform::identity());
+        }
+        Clock::advance(1);
+    }
 }
 
 TEST_F(WhiteBalanceScreenTest, TheRulersReadOutsDotAndButtonsSitWhereTheDeviceSays) {
