@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <functional>
 #include <optional>
 #include <string>
@@ -901,6 +902,34 @@ TEST_F(WhiteBalanceScreenTest, APinchZoomsExceptInRawOrDepthAndDualPhoto) {
 
 // On a notched phone the preset picker is the control strip's: the screen closes it there when the
 // white balance turns automatic, by a report or by its own long press.
+// A mode report puts out the lit gray-card and preset buttons of the screen.
+TEST_F(WhiteBalanceScreenTest, AModeReportPutsOutTheLitCardAndPresetButtons) {
+    for (const auto mode : {capture::WhiteBalanceMode::locked, capture::WhiteBalanceMode::continuousAutoWhiteBalance}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        screen->wbManualButton()->isHighlighted = true;
+        screen->horizontalPickerButton()->isHighlighted = true;
+        screen->updateControls(mode);
+        EXPECT_FALSE(screen->wbManualButton()->isHighlighted);
+        EXPECT_FALSE(screen->horizontalPickerButton()->isHighlighted);
+        Clock::advance(0.3);
+    }
+}
+
+// The preset rows: the kinds at positions 25 to 29 (tungsten to shade) on clear buttons turned a quarter forward (the wheel stands a
+// quarter back); a row offered again is returned as it is.
+TEST_F(WhiteBalanceScreenTest, ThePresetRowsAreClearButtonsOfTheirKindsTurnedUpright) {
+    auto& wheel = *screen->horizontalPicker();
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const auto view = std::dynamic_pointer_cast<PreviewScreenButton>(screen->viewForRow(wheel, row, 0, nullptr));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->buttonType, preview_button_type::allCases.at(25 + row)) << "the case at position 25 + row";
+        EXPECT_EQ(view->backgroundColor(), gfx::Color(0, 0, 0, 0));
+        EXPECT_NEAR(std::atan2(view->transform().b, view->transform().a), std::numbers::pi / 2, 1e-9);
+        EXPECT_EQ(screen->viewForRow(wheel, row, 0, view), view);
+    }
+}
+
 TEST_F(WhiteBalanceScreenTest, OnANotchedPhoneAutomaticWhiteBalanceClosesTheStripsPresetPicker) {
     start("phone-notched");
     const auto open = [&] {
@@ -911,7 +940,12 @@ TEST_F(WhiteBalanceScreenTest, OnANotchedPhoneAutomaticWhiteBalanceClosesTheStri
         ASSERT_TRUE(camera->strip->isHorizontalPickerVisible);
     };
     open();
+    // Any mode report puts out the strip's lit gray-card button.
+    const auto card = camera->strip->button(PreviewButtonType::whiteBalanceManualButton);
+    ASSERT_TRUE(card);
+    card->isHighlighted = true;
     screen->updateControls(capture::WhiteBalanceMode::locked);
+    EXPECT_FALSE(card->isHighlighted);
     EXPECT_TRUE(camera->strip->isHorizontalPickerVisible) << "a locked white balance keeps it";
     screen->updateControls(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
     EXPECT_FALSE(camera->strip->isHorizontalPickerVisible);
