@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <functional>
 #include <optional>
@@ -82,7 +83,7 @@ public:
         calls.push_back(visible ? "feed on" : "feed off");
         feedInterval = interval;
     }
-    void startWhiteBalanceHistogramTimer() override {}
+    void startWhiteBalanceHistogramTimer() override { calls.push_back("feed resumed"); }
     std::shared_ptr<capture::Device> screensVideoDevice() override { return device; }
     std::shared_ptr<ControlStripView> screensControlStrip() override { return strip; }
     FileFormat screensFileFormatNumber() override { return format; }
@@ -902,6 +903,29 @@ TEST_F(WhiteBalanceScreenTest, APinchZoomsExceptInRawOrDepthAndDualPhoto) {
 
 // On a notched phone the preset picker is the control strip's: the screen closes it there when the
 // white balance turns automatic, by a report or by its own long press.
+// The histogram's own tap pauses the feed and its resumption restarts the camera's white-balance
+// feed; a first visit forgets a histogram kept from before, a later one keeps it.
+TEST_F(WhiteBalanceScreenTest, TheFeedResumesThroughTheCameraAndAFirstVisitForgetsTheHistogram) {
+    camera->calls.clear();
+    screen->resumeHistogramTimer();
+    EXPECT_EQ(camera->calls, std::vector<std::string>{"feed resumed"});
+
+    const auto settings = defaults::UserDefaults::standard();
+    for (const bool visited : {false, true}) {
+        SCOPED_TRACE(visited);
+        if (visited)
+            settings->set(foundation::Value(true), settings_key::wbScreenVisited);
+        else
+            settings->removeObject(settings_key::wbScreenVisited);
+        settings->set(foundation::Value(2), settings_key::histogramVisibleWB);
+        const auto fresh = std::make_shared<WhiteBalanceScreenVC>(false);
+        fresh->setDelegate(camera);
+        fresh->view();
+        EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB), visited ? std::optional<std::int64_t>(2) : std::nullopt);
+    }
+    settings->set(foundation::Value(true), settings_key::wbScreenVisited);
+}
+
 // A mode report puts out the lit gray-card and preset buttons of the screen.
 TEST_F(WhiteBalanceScreenTest, AModeReportPutsOutTheLitCardAndPresetButtons) {
     for (const auto mode : {capture::WhiteBalanceMode::locked, capture::WhiteBalanceMode::continuousAutoWhiteBalance}) {
@@ -940,6 +964,17 @@ TEST_F(WhiteBalanceScreenTest, OnANotchedPhoneAutomaticWhiteBalanceClosesTheStri
         ASSERT_TRUE(camera->strip->isHorizontalPickerVisible);
     };
     open();
+    // The histogram switched on and off lights and puts out the strip's histogram button.
+    {
+        const auto histogram = camera->strip->button(PreviewButtonType::whiteBalanceHistogramButton);
+        ASSERT_TRUE(histogram);
+        screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+        EXPECT_TRUE(histogram->isHighlighted);
+        Clock::advance(1);
+        screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceHistogramButton);
+        EXPECT_FALSE(histogram->isHighlighted);
+        Clock::advance(1);
+    }
     // Any mode report puts out the strip's lit gray-card button.
     const auto card = camera->strip->button(PreviewButtonType::whiteBalanceManualButton);
     ASSERT_TRUE(card);
