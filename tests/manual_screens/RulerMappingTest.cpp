@@ -244,6 +244,13 @@ TEST(PostLabelLayerTest, DrawsTheNearTextOrTheInfinitySignAndNothingElse) {
     layer.imageType = 1;
     layer.labelText.clear();
     EXPECT_TRUE(texts().empty());
+    // Changing a field asks for no redisplay: whoever changes it does.
+    layer.displayIfNeeded();
+    ASSERT_FALSE(layer.needsDisplay());
+    layer.imageType = 1;
+    layer.labelText = "x";
+    layer.highlightColor = gfx::Color(0, 1, 0, 1);
+    EXPECT_FALSE(layer.needsDisplay());
     // A copy starts empty, whatever the original shows.
     layer.imageType = 2;
     const auto copy = std::static_pointer_cast<PostLabelLayer>(layer.clone());
