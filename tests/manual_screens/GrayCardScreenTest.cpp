@@ -10,6 +10,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "platform/layers/Animation.h"
+#include "platform/layers/Layer.h"
+
 #include <gtest/gtest.h>
 
 namespace gray_card_screen_tests {
@@ -111,6 +114,17 @@ TEST(GrayCardHiddenStartTest, TheControlsWaitSmallAndClearUntilTheyComeIn) {
     }
     EXPECT_EQ(card->manualWBSetButton->buttonType, PreviewButtonType::manualWhiteBalanceSetButton);
     EXPECT_EQ(card->manualWBCancelButton->buttonType, PreviewButtonType::manualWhiteBalanceCancelButton);
+    // Each button reports to the screen and eases to its normal look over 0.2 s.
+    for (const auto& button : {card->manualWBSetButton, card->manualWBCancelButton}) {
+        EXPECT_EQ(button->delegate.lock(), std::dynamic_pointer_cast<PreviewScreenButtonDelegate>(card));
+        bool eased = false;
+        for (const auto& key : button->layer()->animationKeys())
+            if (const auto animation = button->layer()->animationForKey(key); animation && animation->duration == 0.2) eased = true;
+        EXPECT_TRUE(eased);
+    }
+    // Made without saying, the screen is not a notched phone's; told so, it keeps it.
+    EXPECT_FALSE(card->isNotchPhone);
+    EXPECT_TRUE(ManualWBScreenVC(true).isNotchPhone);
     // The instruction: grey, centred, wrapping over any number of lines, shrinking to half.
     const auto& label = *card->manualWBLabel;
     EXPECT_EQ(label.font().name(), "SofiaSansSemiCondensed-Regular");
