@@ -110,6 +110,8 @@ std::optional<foundation::URL> CaptureDelegateBase::stageRawPhoto(const capture:
 
 void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error) {
     if (!error) return;
+    // Not a failure: the photo is kept and goes into the library once another program lets go of it.
+    if (error->code() == photos::ErrorCode::waitingForIndex) return photo_saving::reportError(error->what());
     const std::string message = std::string(photo_saving::kSaveFailedMessage) + error->what();
     if (photo_saving::isOutOfSpace(error->what()))
         photo_saving::reportError(message, photo_saving::unwrittenFileAlert("photo", error->what()));

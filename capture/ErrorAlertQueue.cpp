@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace error_alert_queue {
@@ -42,6 +43,9 @@ ErrorAlertQueue& ErrorAlertQueue::shared() {
 }
 
 void ErrorAlertQueue::present(std::string message) {
+    // The same words already waiting their turn say it: photos of a burst that all wait for the
+    // library are told once, not once each.
+    if (std::find(waiting_.begin(), waiting_.end(), message) != waiting_.end()) return showNext();
     waiting_.push_back(std::move(message));
     showNext();
 }

@@ -8,6 +8,7 @@
 #include "common/FileFormat.h"
 #include "common/SettingsKey.h"
 #include "capture/CaptureRequestSteps.h"
+#include "capture/ErrorAlertQueue.h"
 #include "capture/PhotoEncodingPipeline.h"
 #include "capture/PhotoCaptureDelegate.h"
 #include "camera_screen/CameraRollButton.h"
@@ -24,6 +25,7 @@
 #include "platform/imaging/BitmapConversion.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/ShapeLayer.h"
+#include "platform/photos/Library.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -75,6 +77,14 @@ void MainViewController::capturePhoto() {
     // A value that names no mode has no request and leaves the preview as it is.
     if (!shooting_mode::fromNumber(shooting_mode::rawValue(mode))) {
         foundation::logDebug("No capture request for shooting mode ", shooting_mode::rawValue(mode), ".");
+        return;
+    }
+    // A library that cannot be written (a read-only home) would lose the photo: the shutter does
+    // not fire, and the user is told why.
+    if (const auto library = photos::Library::shared(); !library->canBeWritten()) {
+        foundation::logDebug("No capture: the photo library cannot be written.");
+        ErrorAlertQueue::shared().present(photos::Library::kCannotBeWrittenMessage);
+        reenableCaptureControls();
         return;
     }
     previewView->layer()->setOpacity(0);

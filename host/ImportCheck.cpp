@@ -143,7 +143,7 @@ ImportCheck::Verdict ImportCheck::check(const std::filesystem::path& file) {
     const auto mapped = photos::FileStaging::MappedFile::map(file);
     if (!mapped) return import_check::refuse("it cannot be read: " + mapped.error());
     // By content alone: the name's extension says nothing of what the file holds.
-    const std::string type = photos::ResourceInspector::inspect(mapped->bytes()).typeIdentifier;
+    const std::string type = photos::ResourceInspector::typeOf(mapped->bytes());
     if (import_check::isStill(type)) return import_check::checkStill(mapped->bytes(), type);
     if (import_check::isMovie(type)) return import_check::checkMovie(std::filesystem::absolute(file), mapped->bytes());
     return import_check::refuse("it is not a photo or video (its contents are of no kind the library keeps)");

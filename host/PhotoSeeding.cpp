@@ -2,6 +2,7 @@
 
 #include "host/ImportCheck.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
@@ -88,6 +89,11 @@ std::string importIntoLibrary(const PhotoImport& import) {
         photos::AssetCollectionChangeRequest::addAssets(target, {request->placeholderLocalIdentifier()});
     });
     if (!granted) library->setAuthorizationStatus(before);
+    // Kept, not refused: it goes in once another program lets go of the library.
+    if (failure && failure->code() == photos::ErrorCode::waitingForIndex) {
+        foundation::logMessage(foundation::LogLevel::Warning, import.file.string() + ": " + failure->what());
+        return {};
+    }
     if (failure) return "cannot import " + import.file.string() + ": " + failure->what();
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -129,6 +130,13 @@ bool isValidUtf8(std::string_view text) {
 // JSON text of a number or string, as the JSON library writes it (shortest round trip, escapes).
 // Text that is not valid UTF-8 (only keys can be) is written with replacement characters.
 std::string jsonText(const Json& scalar) { return scalar.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// A size as a person reads it: "10.0 MB".
+std::string megabytes(std::uintmax_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
 
 std::string nonFiniteName(double number) { return std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf"); }
 
@@ -372,6 +380,11 @@ foundation::ValueDictionary SuiteFile::load() const {
     }
     if (!S_ISREG(info.st_mode)) {
         moveAside("not a regular file");
+        return {};
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMostBytes) {
+        moveAside("it is too large to be settings: " + suite_file::megabytes(static_cast<std::uintmax_t>(info.st_size)) +
+                  ", at most " + suite_file::megabytes(kMostBytes));
         return {};
     }
     std::ifstream in(path_, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Value.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,10 +23,16 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Reads the suite. A missing file is an empty suite. A file that cannot be read or decoded is
-    // moved aside (renamed with a ".corrupt" suffix) with a warning, and the suite starts empty.
-    // Temporary files left by an interrupted write are removed.
+    // Reads the suite. A missing file is an empty suite. A file that cannot be read or decoded, or
+    // one larger than kMostBytes, is moved aside (renamed with a ".corrupt" suffix) with a
+    // warning, and the suite starts empty. Temporary files left by an interrupted write are
+    // removed.
     foundation::ValueDictionary load() const;
+
+    // The largest file read as a suite. Settings take a few hundred bytes; a file far beyond that
+    // is not settings, and reading it (and writing it again at every change) would hold up the
+    // launch.
+    static constexpr std::uintmax_t kMostBytes = 2 * 1024 * 1024;
 
     // Writes the suite atomically: a temporary file in the same folder, flushed to the disk, then
     // renamed over the old file. On failure the old file is left as it was, the failure is logged,

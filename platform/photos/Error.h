@@ -25,6 +25,10 @@ enum class ErrorCode {
     changeBlockFailed,
     // The user refused to let the change delete assets.
     userDeclined,
+    // Not saved yet, and not lost: another program holds the index, so the new assets' files are
+    // in the library's folders and their rows are added once it lets go (or, should the
+    // application end first, at the next open). Observers hear of them then.
+    waitingForIndex,
 };
 
 class Error : public std::runtime_error {

@@ -1,6 +1,7 @@
 #include "platform/photos/Library.h"
 
 #include "platform/device/DeviceStorage.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
@@ -47,6 +48,34 @@ constexpr const char* kDiskFullMessage =
 constexpr const char* kSaveDiskFullMessage =
     "There is not enough space on this device to save to the photo library: the disk is full. Free some space and try "
     "again.";
+
+// Why a save could not write into the library at `folder`: the folder, its index and its log, or
+// the folders a save writes into, are there but cannot be written (a read-only file system or
+// folder); where the library is not made yet, the nearest folder that is there cannot take it.
+// Nothing when all can be written.
+std::optional<std::string> unwritable(const fs::path& folder) {
+    const auto refused = [](const fs::path& path) -> std::optional<std::string> {
+        if (::access(path.c_str(), W_OK) == 0) return std::nullopt;
+        const int code = errno;
+        if (code != EROFS && code != EACCES && code != EPERM) return std::nullopt;
+        return path.string() + ": " + std::strerror(code);
+    };
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(folder, ignored))) {
+        for (fs::path above = folder.parent_path(); !above.empty(); above = above.parent_path()) {
+            if (fs::exists(above, ignored)) return refused(above);
+            if (above == above.parent_path()) break;
+        }
+        return std::nullopt;
+    }
+    const std::string index = LibraryFolders::kIndexName;
+    for (const fs::path& path : {folder, folder / index, folder / (index + "-wal"), folder / (index + "-shm"),
+                                 folder / "originals", folder / "staging"}) {
+        if (!fs::exists(fs::symlink_status(path, ignored))) continue;
+        if (auto why = refused(path)) return why;
+    }
+    return std::nullopt;
+}
 
 bool hasEntries(const fs::path& directory) {
     std::error_code ignored;
@@ -227,6 +256,13 @@ Library::~Library() {
 
 void Library::open() {
     if (readOnly_) return openReader(folder_ / "library.sqlite");
+    if (const auto why = library::unwritable(folder_)) {
+        // Shown as it is, and nothing saved into it: not a failure of the index.
+        warn("the library cannot be written (" + *why + "); it is opened for reading only");
+        readOnly_ = true;
+        cannotBeWritten_ = true;
+        return openReader(folder_ / LibraryFolders::kIndexName);
+    }
     // Its folders and index files its own, before anything is listed, written or deleted there.
     if (const auto made = LibraryFolders::makeOwn(folder_); !made) {
         openError_ = made.error();
@@ -763,6 +799,7 @@ std::optional<Error> Library::prepareChanges(const ChangeBlock& block, ChangeSet
     if (!library::isGranted(authorizationStatus())) {
         return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
+    if (cannotBeWritten_) return Error(ErrorCode::writeFailed, kCannotBeWrittenMessage);
     if (readOnly_) return Error(ErrorCode::invalidRequest, "the photo library is open for reading only");
     if (!store_) return Error(ErrorCode::databaseFailed, "the photo library is not available: " + openError_);
 
@@ -830,6 +867,8 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         std::lock_guard lock(mutex_);
         noteOutsideChanges();
     }
+    // Photos that wait for the index go in first, when it lets them.
+    saveWaiting();
 
     // 1. Every new file into the staging folder, flushed, outside the index's lock.
     std::vector<library::StagedAsset> assets;
@@ -952,8 +991,13 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     // 2. The index in one transaction; the staged folders moved into place before it commits.
     std::vector<fs::path> placed;
     std::lock_guard lock(mutex_);
+    // Whether another program held the index past the wait for it.
+    bool busy = false;
     const auto write = [&]() -> foundation::Result<void, ErrorCode> {
-        if (auto begun = store_->begin(); !begun) return saveFailure(begun.failure());
+        if (auto begun = store_->begin(); !begun) {
+            busy = begun.failure().code == LibraryStore::FailureKind::busy;
+            return saveFailure(begun.failure());
+        }
         std::int64_t number = 1;
         const auto saved = store_->setting(library::kNextNumberSetting);
         if (!saved) return saveFailure(saved.failure());
@@ -1008,9 +1052,61 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
             parents.insert(parent);
         }
         for (const auto& parent : parents) FileStaging::syncDirectory(parent);
-        if (auto committed = store_->commit(); !committed) return saveFailure(committed.failure());
+        if (auto committed = store_->commit(); !committed) {
+            busy = committed.failure().code == LibraryStore::FailureKind::busy;
+            return saveFailure(committed.failure());
+        }
         return {};
     };
+    // The change's new assets wait for the index, which another program holds: their folders go
+    // to their places in originals (a change that fails leaves none there, so these are the
+    // change's own), and their rows are added once the index is free; should the application end
+    // first, the next open adopts the folders. Nothing when a folder cannot be placed: the change
+    // then fails as it would have. The index's lock is held.
+    const auto waitForIndex = [&]() -> std::optional<Error> {
+        std::set<fs::path> parents;
+        for (const auto& asset : assets) {
+            const fs::path parent = asset.destination.parent_path();
+            if (std::find(placed.begin(), placed.end(), asset.destination) == placed.end()) {
+                if (const auto made = FileStaging::makeFolders(parent); !made) return std::nullopt;
+                if (const auto moved = foundation::FileSystem::move(asset.staged, asset.destination); !moved) {
+                    return std::nullopt;
+                }
+                placed.push_back(asset.destination);
+            }
+            parents.insert(parent);
+        }
+        for (const auto& parent : parents) FileStaging::syncDirectory(parent);
+        // The files' bytes are in place: the files given to be moved go.
+        for (const auto& source : movedSources) {
+            if (::unlink(source.c_str()) != 0 && errno != ENOENT) {
+                warn("cannot remove the moved file " + source.string() + ": " + std::strerror(errno));
+            }
+        }
+        movedSources.clear();
+        for (const auto& request : changes.creations()) {
+            if (request->thumbnail()) {
+                AssetThumbnail::keep(AssetThumbnail::fileFor(folder_, request->placeholderLocalIdentifier()),
+                                     *request->thumbnail());
+            }
+        }
+        for (auto& asset : assets) waiting_.push_back({std::move(asset.row), std::move(asset.unnamed), asset.destination});
+        warn(std::to_string(assets.size()) + " new asset(s) wait for the index, which another program holds; their files are kept in " +
+             (folder_ / "originals").string());
+        wantThoroughOpen("assets wait for the index");
+        queueIndexRetry();
+        return Error(ErrorCode::waitingForIndex, kWaitingForIndexMessage);
+    };
+    // New assets alone, which can wait for the index with their files in place.
+    const bool creationsOnly = changes.removals().empty() && changes.favorites().empty() &&
+                               changes.albumAdditions().empty() && changes.collectionCreations().empty();
+    // Photos already wait for the index: this one waits behind them, without a wait of its own.
+    if (creationsOnly && !waiting_.empty()) {
+        if (auto waits = waitForIndex()) {
+            clearStaging();
+            return waits;
+        }
+    }
     foundation::Result<void, ErrorCode> written;
     try {
         written = write();
@@ -1019,6 +1115,12 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     }
     if (!written) {
         store_->rollback();
+        if (busy && creationsOnly) {
+            if (auto waits = waitForIndex()) {
+                clearStaging();
+                return waits;
+            }
+        }
         std::error_code ignored;
         for (const auto& folder : placed) fs::remove_all(folder, ignored);
         clearStaging();
@@ -1041,6 +1143,70 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         if (const auto kept = AssetThumbnail::fileFor(folder_, identifier); !kept.empty()) fs::remove(kept, ignored);
     }
     return std::nullopt;
+}
+
+void Library::queueIndexRetry() {
+    if (retryQueued_) return;
+    retryQueued_ = true;
+    dispatch::Clock::scheduleOnQueue(dispatch::Clock::now() + kIndexRetryInterval, queue_, [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->retryQueued_ = false;
+        self->saveWaiting();
+    });
+}
+
+void Library::saveWaiting() {
+    if (waiting_.empty() || !store_) return;
+    LibraryChange change;
+    LibraryStore::Result<void> written;
+    {
+        std::lock_guard lock(mutex_);
+        const auto write = [&]() -> LibraryStore::Result<void> {
+            // Not waiting here: the clock brings the next try.
+            if (auto begun = store_->begin(false); !begun) return begun;
+            std::int64_t number = 1;
+            const auto saved = store_->setting(library::kNextNumberSetting);
+            if (!saved) return saved.failure();
+            if (*saved) number = library::parseInteger(**saved).value_or(1);
+            for (auto& asset : waiting_) {
+                std::error_code ignored;
+                // A folder taken away meanwhile has nothing left to add.
+                if (fs::symlink_status(asset.folder, ignored).type() != fs::file_type::directory) continue;
+                for (std::size_t i : asset.unnamed) {
+                    auto& entry = asset.row.resources[i];
+                    const auto dot = entry.fileName.rfind('.');
+                    entry.originalFilename = library::imageName(number, entry.fileName.substr(dot + 1));
+                }
+                ++number;
+                if (auto inserted = store_->insert(asset.row); !inserted) return inserted;
+                change.insertedLocalIdentifiers.push_back(asset.row.localIdentifier);
+            }
+            if (auto noted = store_->setSetting(library::kNextNumberSetting, std::to_string(number)); !noted) return noted;
+            if (auto bumped = store_->bumpChangeCount(); !bumped) return bumped;
+            return store_->commit();
+        };
+        written = write();
+        if (!written) store_->rollback();
+    }
+    if (!written) {
+        change.insertedLocalIdentifiers.clear();
+        if (written.failure().code == LibraryStore::FailureKind::busy) return queueIndexRetry();
+        // Their folders stay where they are, for the next open to adopt.
+        noteFailure(written.failure());
+        warn("the assets that wait for the index cannot be added now (" + written.error() +
+             "); the next open adopts them from their folders");
+        waiting_.clear();
+        return;
+    }
+    if (known_) {
+        for (const auto& asset : waiting_) known_->favorites[asset.row.localIdentifier] = asset.row.favorite;
+    }
+    foundation::logMessage(foundation::LogLevel::Info,
+                           "photos: the index is free again: " + std::to_string(change.insertedLocalIdentifiers.size()) +
+                               " asset(s) that waited for it are in the library");
+    waiting_.clear();
+    if (!change.insertedLocalIdentifiers.empty()) notify(change);
 }
 
 void Library::notify(const ChangeSet& changes) {

@@ -81,8 +81,16 @@ public:
     Library& operator=(const Library&) = delete;
 
     const std::filesystem::path& folder() const { return folder_; }
-    // Opened for reading only (another process's view): it writes nothing, not even a cache.
+    // Opened for reading only (another process's view, or a library whose files cannot be
+    // written): it writes nothing, not even a cache.
     bool isReadOnly() const { return readOnly_; }
+    // Whether a change can be saved at all: false when the library's folder, its index or the
+    // folders a save writes into cannot be written (a read-only file system or home). The library
+    // is then opened for reading, its photos shown, and every change fails with
+    // kCannotBeWrittenMessage before anything is made.
+    bool canBeWritten() const { return !cannotBeWritten_; }
+    static constexpr const char* kCannotBeWrittenMessage =
+        "The photo library cannot be written: its folder is read-only. Nothing can be saved into it.";
 
     // The status for read-write access.
     AuthorizationStatus authorizationStatus() const;
@@ -151,6 +159,18 @@ public:
     void registerChangeObserver(std::weak_ptr<LibraryChangeObserver> observer);
     void unregisterChangeObserver(const std::shared_ptr<LibraryChangeObserver>& observer);
 
+    // ---- When another program holds the index ----
+    // A change of new assets alone that cannot get at the index (another program holds its write
+    // lock past the wait for it) is not lost: its files are put in their places in the library's
+    // folders, its completion is told waitingForIndex (with kWaitingForIndexMessage), and the
+    // library tries again every kIndexRetryInterval seconds of the clock, adding the assets as
+    // soon as the index lets it and telling the observers then. Later new assets wait behind
+    // them. Should the application end first, the next open adopts the folders.
+    static constexpr double kIndexRetryInterval = 1.0;
+    static constexpr const char* kWaitingForIndexMessage =
+        "The photo library is busy: another program is using it. The photo is kept and is added to the library "
+        "as soon as it is free.";
+
 private:
     // Fails unless the application may read the library and the resource's asset is in it.
     foundation::Result<void, ErrorCode> checkResourceReadable(const AssetResource& resource) const;
@@ -198,6 +218,11 @@ private:
     std::optional<Error> commitChanges(ChangeSet& changes);
     std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
                               std::vector<std::filesystem::path>& movedSources);
+    // ---- Assets that wait for the index (on the library's queue) ----
+    // Adds the waiting assets to the index when it is free, without waiting for it; tries again on
+    // the clock when it is not.
+    void saveWaiting();
+    void queueIndexRetry();
     void notify(const ChangeSet& changes);
     void notify(const LibraryChange& change);
     // ---- Changes of other processes (on the library's queue) ----
@@ -219,7 +244,9 @@ private:
     foundation::Result<void, ErrorCode> applyCollectionChanges(const ChangeSet& changes);
 
     const std::filesystem::path folder_;
-    const bool readOnly_;
+    // Both set by the constructor alone.
+    bool readOnly_;
+    bool cannotBeWritten_ = false;
     std::shared_ptr<dispatch::Queue> queue_;
     mutable std::mutex mutex_;
     std::unique_ptr<LibraryStore> store_;
@@ -246,6 +273,17 @@ private:
         std::set<std::pair<std::string, std::string>> memberships;
     };
     std::optional<IndexState> known_;
+    // New assets whose files are in place and whose rows wait for the index, in the order they
+    // came; read and written on the library's queue only, as is whether a try is queued.
+    struct WaitingAsset {
+        LibraryStore::NewAsset row;
+        // Resources (by position) whose original name the library gives once numbered.
+        std::vector<std::size_t> unnamed;
+        std::filesystem::path folder;
+    };
+    std::vector<WaitingAsset> waiting_;
+    bool retryQueued_ = false;
+
     // The main run loop's timer that looks for outside changes; guarded by mutex_.
     std::shared_ptr<dispatch::Timer> watchTimer_;
 };

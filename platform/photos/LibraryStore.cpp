@@ -1,5 +1,6 @@
 #include "platform/photos/LibraryStore.h"
 
+#include "platform/dispatch/Clock.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/StoredPath.h"
 
@@ -89,8 +90,16 @@ constexpr const char* kChangeCountSetting = "changeCount";
 LibraryStore::FailureKind kindOf(int code, int systemError) {
     const int primary = code & 0xff;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return LibraryStore::FailureKind::damaged;
+    if (primary == SQLITE_BUSY) return LibraryStore::FailureKind::busy;
     if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT) return LibraryStore::FailureKind::diskFull;
     return LibraryStore::FailureKind::failed;
+}
+
+// How long an operation waits for another connection's lock, in milliseconds of real time. Under
+// virtual time the waiting is done on the clock by whoever asks again (a photo waits for the
+// index that way), so SQLite waits only for a commit under way.
+int busyWait() {
+    return dispatch::Clock::isVirtual() ? LibraryStore::kVirtualBusyWaitMilliseconds : LibraryStore::kBusyWaitMilliseconds;
 }
 
 // A failure of `db` as SQLite reports it, read at once.
@@ -250,7 +259,7 @@ LibraryStore::Result<void> LibraryStore::setUp(const std::filesystem::path& data
         db_ = nullptr;
         return error;
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, library_store::busyWait());
     // The version first: an index of a newer version is not touched at all.
     std::int64_t found = 0;
     {
@@ -388,7 +397,13 @@ LibraryStore::Result<void> LibraryStore::setSetting(const std::string& key, cons
     return update.bind(1, key).bind(2, value).run();
 }
 
-LibraryStore::Result<void> LibraryStore::begin() { return execute("BEGIN IMMEDIATE"); }
+LibraryStore::Result<void> LibraryStore::begin(bool wait) {
+    if (wait) return execute("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db_, 0);
+    auto begun = execute("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db_, library_store::busyWait());
+    return begun;
+}
 
 LibraryStore::Result<void> LibraryStore::commit() { return execute("COMMIT"); }
 

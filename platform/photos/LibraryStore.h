@@ -28,9 +28,10 @@ class LibraryStore {
 public:
     // What stopped an operation of the index, as far as the library tells failures apart.
     enum class FailureKind {
-        // Failing for now, saying nothing of the index: an I/O error, a lock held by another
-        // process, a refused query.
+        // Failing for now, saying nothing of the index: an I/O error, a refused query.
         failed,
+        // Another process holds the index's write lock, for longer than the wait for it.
+        busy,
         // The index itself is damaged: SQLite finds it corrupt or not a database.
         damaged,
         // The disk is full.
@@ -86,7 +87,12 @@ public:
     Result<std::optional<std::string>> setting(const std::string& key);
     Result<void> setSetting(const std::string& key, const std::string& value);
 
-    Result<void> begin();
+    // Begins a write transaction, waiting a while for another process's (kBusyWait of real time,
+    // or kVirtualBusyWait under virtual time, whose waits are the caller's to make on the clock);
+    // without `wait`, fails (busy) at once while another process writes.
+    Result<void> begin(bool wait = true);
+    static constexpr int kBusyWaitMilliseconds = 5000;
+    static constexpr int kVirtualBusyWaitMilliseconds = 200;
     Result<void> commit();
     // Cannot fail: a failed rollback leaves nothing to undo.
     void rollback() noexcept;

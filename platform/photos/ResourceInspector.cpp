@@ -381,12 +381,30 @@ std::uint32_t clampToInt(std::uint32_t value) { return std::min<std::uint32_t>(v
 
 }  // namespace resource_inspector
 
+std::string ResourceInspector::typeOf(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+    if (resource_inspector::startsWith(bytes, {0xFF, 0xD8, 0xFF})) return "public.jpeg";
+    if (resource_inspector::startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return "public.png";
+    if (const resource_inspector::Tiff tiff(bytes); tiff.valid()) {
+        // A DNG is a TIFF that names its DNG version.
+        return tiff.has(tiff.firstIFD(), 50706) ? "com.adobe.raw-image" : "public.tiff";
+    }
+    if (bytes.size() >= 12 && resource_inspector::hasType(bytes, 4, "ftyp")) {
+        const std::string brand(reinterpret_cast<const char*>(bytes.data() + 8), 4);
+        if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis") return "public.heic";
+        if (brand == "mif1" || brand == "msf1") return "public.heif";
+        if (brand == "qt  ") return "com.apple.quicktime-movie";
+        return "public.mpeg-4";
+    }
+    return resource_inspector::typeFromExtension(fileName);
+}
+
 ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_t> bytes,
                                                      std::string_view fileName) {
     Result result;
+    result.typeIdentifier = typeOf(bytes, fileName);
+    const std::string& type = result.typeIdentifier;
     resource_inspector::Size size;
-    if (resource_inspector::startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
-        result.typeIdentifier = "public.jpeg";
+    if (type == "public.jpeg") {
         size = resource_inspector::jpegSize(bytes);
         // A depth map rides after the picture, listed in its index of pictures.
         const auto auxiliaries = imaging::JpegAuxiliaryImages::find(bytes);
@@ -394,34 +412,18 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
             return picture.type == imaging::JpegAuxiliaryImages::kDepthType;
         });
         result.depthEffect = result.depthEffect || resource_inspector::markedPortrait(bytes);
-    } else if (resource_inspector::startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
-        result.typeIdentifier = "public.png";
+    } else if (type == "public.png") {
         if (bytes.size() >= 24 && resource_inspector::hasType(bytes, 12, "IHDR"))
             size = resource_inspector::oriented(
                 resource_inspector::Size{resource_inspector::be32(bytes, 16), resource_inspector::be32(bytes, 20)},
                 resource_inspector::pngOrientation(bytes));
-    } else if (const resource_inspector::Tiff tiff(bytes); tiff.valid()) {
-        // A DNG is a TIFF that names its DNG version.
-        result.typeIdentifier = tiff.has(tiff.firstIFD(), 50706) ? "com.adobe.raw-image" : "public.tiff";
+    } else if (type == "public.tiff" || type == "com.adobe.raw-image") {
+        const resource_inspector::Tiff tiff(bytes);
         size = resource_inspector::oriented(tiff.mainImageSize(),
                                             static_cast<int>(tiff.find(tiff.firstIFD(), 274).value_or(1)));
-    } else if (bytes.size() >= 12 && resource_inspector::hasType(bytes, 4, "ftyp")) {
-        const std::string brand(reinterpret_cast<const char*>(bytes.data() + 8), 4);
-        if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis") {
-            result.typeIdentifier = "public.heic";
-            size = resource_inspector::heifSize(bytes);
-            result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
-        } else if (brand == "mif1" || brand == "msf1") {
-            result.typeIdentifier = "public.heif";
-            size = resource_inspector::heifSize(bytes);
-            result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
-        } else if (brand == "qt  ") {
-            result.typeIdentifier = "com.apple.quicktime-movie";
-        } else {
-            result.typeIdentifier = "public.mpeg-4";
-        }
-    } else {
-        result.typeIdentifier = resource_inspector::typeFromExtension(fileName);
+    } else if (type == "public.heic" || type == "public.heif") {
+        size = resource_inspector::heifSize(bytes);
+        result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
     }
     result.pixelWidth = static_cast<int>(resource_inspector::clampToInt(size.width));
     result.pixelHeight = static_cast<int>(resource_inspector::clampToInt(size.height));

@@ -24,6 +24,9 @@ public:
     };
 
     static Result inspect(std::span<const std::uint8_t> bytes, std::string_view fileName = {});
+    // The type identifier alone, as inspect() gives it, read from the format's own headers: nothing
+    // past them is read, so a file with a great deal appended costs no more than one without.
+    static std::string typeOf(std::span<const std::uint8_t> bytes, std::string_view fileName = {});
 
     // A movie's length in seconds and its frame's size as shown, read from the file's headers;
     // all 0 when it is not a movie that can be read.

@@ -234,9 +234,12 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
         const auto next = std::search(timeless.begin() + static_cast<std::ptrdiff_t>(at + 4), timeless.end(), std::begin("mdhd"), std::end("mdhd") - 1);
         at = next == timeless.end() ? std::string::npos : static_cast<std::size_t>(next - timeless.begin());
     }
-    // The JPEG padded with 20 MB of zeros: what is stored is the JPEG.
-    Bytes padded = jpeg;
-    padded.resize(jpeg.size() + (20u << 20), 0);
+    // The JPEG padded with 600 MB of zeros (a hole in the file, taking no disk): what is stored
+    // is the JPEG, and the padding is never read.
+    const auto padded = [&](const fs::path& f) {
+        writeBytes(f, jpeg);
+        fs::resize_file(f, jpeg.size() + (600u << 20));
+    };
 
     struct Case {
         const char* kind;
@@ -271,7 +274,7 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
         {"a GPS latitude beyond the pole", "nowhere.jpg", bytes(nowhere), "GPS position"},
         {"a JPEG whose scan data is noise", "noise.jpg", bytes(noisy), "Corrupt JPEG data"},
         {"a MOV whose time scale is zero", "timeless.mov", bytes(timeless), "movie"},
-        {"a JPEG padded with 20 MB", "padded.jpg", bytes(padded), "", jpeg.size()},
+        {"a JPEG padded with 600 MB", "padded.jpg", padded, "", jpeg.size()},
         {"a JPEG named x:album=.jpg", "x:album=.jpg", bytes(jpeg), ""},
         {"the same, named by its empty album", "y:album=.jpg:album=", [&](const fs::path&) { writeBytes(files / "y:album=.jpg", jpeg); }, ""},
         {"a good HEIF", "good.heic", bytes(heic), ""},

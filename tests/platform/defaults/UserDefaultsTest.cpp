@@ -226,6 +226,8 @@ TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndTheSuiteStartsEmpty) {
         {"unknown tag", "{\"a\": {\"$mystery\": 1}}"},
         {"a number out of range", "{\"a\": 1e400}"},
         {"nested 50,000 deep", "{\"a\": " + std::string(50'000, '[') + std::string(50'000, ']') + "}"},
+        // Well formed, but no settings are 10 MB: reading it would hold up every launch.
+        {"a 10 MB file", "{\"SettingsShootingModeNumber\": 3, \"a\": \"" + std::string(10 << 20, 'x') + "\"}"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
