@@ -43,8 +43,11 @@ ErrorAlertQueue& ErrorAlertQueue::shared() {
 }
 
 void ErrorAlertQueue::present(std::string message) {
-    // The same words already waiting their turn say it: photos of a burst that all wait for the
+    // The same words up now or waiting their turn say it: photos of a burst that all wait for the
     // library are told once, not once each.
+    if (const auto shown = showing_.lock();
+        shown && shown->message() == message && (shown->presentingViewController() || shown->isBeingPresented()))
+        return;
     if (std::find(waiting_.begin(), waiting_.end(), message) != waiting_.end()) return showNext();
     waiting_.push_back(std::move(message));
     showNext();

@@ -18,8 +18,8 @@ class ErrorAlertQueue {
 public:
     static ErrorAlertQueue& shared();
 
-    // Shows the message now, or once the alerts before it have gone; a message the same as one
-    // still waiting is not queued twice.
+    // Shows the message now, or once the alerts before it have gone; a message the same as the
+    // one up or one still waiting is not told twice.
     void present(std::string message);
 
     // The messages waiting, not yet shown (tests).

@@ -35,6 +35,7 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 
@@ -109,6 +110,9 @@ struct Script {
     capture::ResolvedPhotoSettings resolved = {};
     // Files written while the photos are delivered fail past their first kilobyte (a full disk).
     bool writesFail = false;
+    // Another program holds the library's index while the photos are saved, and lets go of it
+    // once the capture has completed.
+    bool indexHeld = false;
 };
 
 struct Outcome {
@@ -190,6 +194,12 @@ protected:
         std::promise<void> release;
         if (script.saveFails) library->performChanges([gate = release.get_future().share()] { gate.wait(); }, {});
 
+        sqlite3* holder = nullptr;
+        if (script.indexHeld) {
+            EXPECT_EQ(sqlite3_open((library->folder() / "library.sqlite").c_str(), &holder), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+
         testsupport::LogCapture::begin();
         const capture::ResolvedPhotoSettings& resolved = script.resolved;
         delegate->willBeginCapture(nullptr, resolved);
@@ -244,6 +254,12 @@ protected:
             release.set_value();
         }
         EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        if (holder) {
+            // Let go; the library's next try on the clock takes what waited.
+            EXPECT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(holder);
+            dispatch::Clock::advance(photos::Library::kIndexRetryInterval);
+        }
         for (int round = 0; round < 2; ++round) {
             library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
@@ -598,6 +614,39 @@ TEST_F(PhotoCaptureDelegateTest, AFullStorageIsToldInPlainWordsAndEveryAlertShow
         EXPECT_EQ(shown, row.alerts);
         ui::Application::resetShared();
     }
+}
+
+// Photos saved while another program holds the library's index are not an error: the user is told
+// once, in plain words, that they wait, nothing is left staged, and they are in the library whole
+// (a DNG moved in beside its photo) once the index is free.
+TEST_F(PhotoCaptureDelegateTest, APhotoSavedWhileAnotherProgramHoldsTheIndexIsToldOnceAndKept) {
+    ui::Application::resetShared();
+    const auto appDelegate = std::make_shared<WindowDelegate>();
+    ui::Application::shared()->setDelegate(appDelegate);
+    const auto window = ui::Window::make();
+    const auto rootController = std::make_shared<ui::ViewController>();
+    window->setRootViewController(rootController);
+    window->makeKeyAndVisible();
+    appDelegate->setWindow(window);
+
+    Outcome outcome = play({.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .indexHeld = true});
+    EXPECT_EQ(outcome.resourcesPerAsset, std::vector<std::size_t>{2});
+    EXPECT_TRUE(outcome.leftovers.empty());
+    EXPECT_EQ(outcome.output.find(photo_saving::kSaveFailedMessage), std::string::npos) << outcome.output;
+    // Three photos of one press, each waiting.
+    outcome = play({.photoCount = 3, .photos = {{kJPEG}, {kJPEG}, {kJPEG}}, .indexHeld = true});
+    EXPECT_EQ(outcome.resourcesPerAsset, (std::vector<std::size_t>{1, 1, 1}));
+    EXPECT_TRUE(outcome.leftovers.empty());
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        dispatch::Clock::advance(1);
+        const auto alert = std::dynamic_pointer_cast<ui::AlertController>(rootController->presentedViewController());
+        if (!alert) break;
+        shown.push_back(alert->message().value_or(""));
+        alert->tapAction(0);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{photos::Library::kWaitingForIndexMessage});
+    ui::Application::resetShared();
 }
 
 // ---- With the simulated camera's photo output ------------------------------------------------------
