@@ -11,11 +11,15 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/imaging/CoreBudget.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
 #include <benchmark/benchmark.h>
+
+#include <libheif/heif.h>
 
 #include <stdexcept>
 
@@ -70,7 +74,32 @@ BENCHMARK(BM_FullDecode)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRe
 void BM_MosaicUnpacked(benchmark::State& state) { bench::storedDecodeLoop(state); }
 BENCHMARK(BM_MosaicUnpacked)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The HEIF page's reference: libheif alone, its decoding threads as many as the cores the process
+// may use, the picture decoded as shown into interleaved RGBA.
+void BM_BareLibheifDecode(benchmark::State& state) {
+    const auto file = foundation::FileSystem::readBytes(bench::fullSizeFile(bench::kFullSizeFormats[0]));
+    if (!file) throw std::runtime_error("cannot read the benchmark's HEIF photo");
+    state.SetLabel("HEIF");
+    for (auto _ : bench::counted(state)) {
+        heif_context* context = heif_context_alloc();
+        heif_context_set_max_decoding_threads(context, imaging::coreBudget());
+        heif_image_handle* handle = nullptr;
+        heif_image* picture = nullptr;
+        if (heif_context_read_from_memory_without_copy(context, file->data(), file->size(), nullptr).code != heif_error_Ok ||
+            heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok ||
+            heif_decode_image(handle, &picture, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok)
+            throw std::runtime_error("libheif cannot decode the benchmark's HEIF photo");
+        benchmark::DoNotOptimize(picture);
+        heif_image_release(picture);
+        heif_image_handle_release(handle);
+        heif_context_free(context);
+    }
+}
+BENCHMARK(BM_BareLibheifDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
+    {"BM_SettlePhotoPage/0", "BM_BareLibheifDecode"},
+    {"BM_FullDecode/0", "BM_BareLibheifDecode"},
     {"BM_SettlePhotoPage/0", "BM_FullDecode/0"},
     {"BM_SettlePhotoPage/1", "BM_FullDecode/1"},
     {"BM_SettlePhotoPage/2", "BM_FullDecode/2"},

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/CodecOptions.h"
+#include "platform/imaging/CoreBudget.h"
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/HeifBoxEditor.h"
 #include "platform/imaging/HeifEncoderPool.h"
@@ -75,6 +76,8 @@ heif_error writeToBytes(heif_context*, const void* data, size_t size, void* user
 foundation::Result<void> open(std::span<const std::uint8_t> data, std::size_t index, Context& context, Handle& handle) {
     std::optional<foundation::Failure<>> problem;
     heif_context_set_maximum_image_size_limit(context.context, PixelBuffer::kMaxSide);
+    // A picture stored in tiles (as phones store theirs) decodes its tiles on every core.
+    heif_context_set_max_decoding_threads(context.context, coreBudget());
     // A grid or overlay picture is built on its declared canvas before its crop: a canvas no
     // buffer may have would cost the decoder its whole size in time and memory for a picture
     // that can only be refused afterwards, or cropped from it down to a few pixels.
@@ -518,19 +521,36 @@ foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_h
     const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
     if (picture == primary) DecodeCounter::noteFullDecode(width, height);
     if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
-    auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8);
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < height; ++y)
-        rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
+    if (!plane) return foundation::fail("damaged HEIF data");
+    std::shared_ptr<const PixelBuffer> shown;
+    if (maxPixelSize > 0 && std::max(width, height) > maxPixelSize && !heif_image_handle_has_alpha_channel(picture)) {
+        // An opaque picture to be shown smaller is reduced straight from the decoder's RGBA (each
+        // byte averaged on its own, so the order of the colours does not matter), and only the
+        // reduced picture is put in BGRA order: the whole picture is read once.
+        auto reduced = scaledToFit(plane, stride, width, height, maxPixelSize);
+        if (!reduced) return foundation::fail("damaged HEIF data");
+        for (int y = 0; y < reduced->height(); ++y) {
+            std::uint8_t* row = reduced->row(y);
+            for (int x = 0; x < reduced->width(); ++x) std::swap(row[4 * x], row[4 * x + 2]);
+        }
+        shown = std::move(reduced);
+    } else {
+        auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8);
+        parallelRows(height, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
+        }, std::max(1, 256 * 1024 / std::max(1, width * 4)));
+        shown = std::move(pixels);
+        if (maxPixelSize > 0) shown = scaledToFit(std::move(shown), maxPixelSize);
+    }
     foundation::ValueDictionary properties;
     foundation::Bytes exif;
     std::string xmp;
     readMetadata(primary, exif, xmp);
     MetadataCodec::decode(exif.data(), exif.size(), {}, properties);
     const Orientation orientation = storedOrientation(properties);
-    std::shared_ptr<const PixelBuffer> shown = std::move(pixels);
-    if (maxPixelSize > 0) shown = scaledToFit(std::move(shown), maxPixelSize);
     if (orientation != Orientation::up) shown = orientedStored(std::move(shown), orientation);
     return std::const_pointer_cast<PixelBuffer>(shown);
 }

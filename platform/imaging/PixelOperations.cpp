@@ -286,10 +286,16 @@ std::shared_ptr<PixelBuffer> halfSized(const PixelBuffer& frame) {
 
 std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer> buffer, int maxPixelSize) {
     if (!buffer || buffer->format() != PixelFormat::bgra8 || maxPixelSize < 1) return buffer;
-    const int w = buffer->width();
-    const int h = buffer->height();
-    if (std::max(w, h) <= maxPixelSize) return buffer;
-    const double factor = static_cast<double>(maxPixelSize) / std::max(w, h);
+    if (std::max(buffer->width(), buffer->height()) <= maxPixelSize) return buffer;
+    return scaledToFit(buffer->row(0), static_cast<std::ptrdiff_t>(buffer->bytesPerRow()), buffer->width(), buffer->height(),
+                       maxPixelSize);
+}
+
+std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdiff_t bytesPerRow, int w, int h,
+                                         int maxPixelSize) {
+    if (!pixels || w < 1 || h < 1 || maxPixelSize < 1) return nullptr;
+    const auto row = [pixels, bytesPerRow](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow; };
+    const double factor = std::max(w, h) <= maxPixelSize ? 1.0 : static_cast<double>(maxPixelSize) / std::max(w, h);
     const int ow = std::max(1, static_cast<int>(std::lround(w * factor)));
     const int oh = std::max(1, static_cast<int>(std::lround(h * factor)));
     // Every byte is written below.
@@ -312,11 +318,11 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
                 std::uint32_t* const column = columns.data();
                 const int samples = w * 4;
                 {
-                    const std::uint8_t* in = buffer->row(ya);
+                    const std::uint8_t* in = row(ya);
                     for (int i = 0; i < samples; ++i) column[i] = in[i];
                 }
                 for (int sy = ya + 1; sy < yb; ++sy) {
-                    const std::uint8_t* in = buffer->row(sy);
+                    const std::uint8_t* in = row(sy);
                     for (int i = 0; i < samples; ++i) column[i] += in[i];
                 }
                 std::uint8_t* o = out->row(y);

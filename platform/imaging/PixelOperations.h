@@ -27,6 +27,13 @@ std::shared_ptr<PixelBuffer> bayerPreview(const PixelBuffer& bayer);
 // unchanged (shared) when it already fits. BGRA8 only; other formats are returned as they are.
 std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer> buffer, int maxPixelSize);
 
+// The same reduction of pixels of four bytes each in any order (each byte averaged on its own),
+// read from rows `bytesPerRow` apart that another owner keeps; the result is marked BGRA8 and its
+// longer side is at most maxPixelSize, or the pixels' own size when they already fit. Nothing for
+// an empty picture.
+std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdiff_t bytesPerRow, int width, int height,
+                                         int maxPixelSize);
+
 // A BGRA8 frame at half its size in both directions (at least 1 x 1), each pixel the rounded mean
 // of the 2 x 2 it covers; the last row and column stand in for a missing neighbour.
 std::shared_ptr<PixelBuffer> halfSized(const PixelBuffer& frame);

@@ -1,11 +1,14 @@
 // A TIFF or DNG shown smaller than it is stored is reduced as its strips are read, never held
 // whole: what it shows must be what decoding the whole picture and reducing it showed, for the
 // layouts a file may have (strips of any height, compression, alpha stored either way, byte
-// order), and a damaged file must fail cleanly.
+// order), and a damaged file must fail cleanly. A HEIF shown smaller is reduced straight from
+// what the decoder gives, in whatever turn the file is stored: it too must show what the whole
+// picture, reduced, showed.
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "tests/platform/imaging/support/ImagingFixtures.h"
 
@@ -225,6 +228,50 @@ TEST(ReducedDecode, ARawPictureMadeAsItIsReadShowsItsQuickLookReduced) {
         ASSERT_EQ(shown->width(), old->width());
         ASSERT_EQ(shown->height(), old->height());
         EXPECT_LE(largestDifference(shown->pixelBuffer(), *old), 1);
+    }
+}
+
+// A HEIF decoded for a smaller size shows, in every turn it may be stored under, the colours and
+// pixels of the whole picture decoded and reduced: red stays red (the decoder gives the colours
+// in another order than the pictures hold them), and the turn is the file's.
+TEST(ReducedDecode, AHeifShownSmallerShowsWhatTheWholeDecodeShowed) {
+    auto picture = PixelBuffer::make(301, 203, PixelFormat::bgra8);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) {
+            std::uint8_t* p = picture->row(y) + 4 * x;
+            // A red left half and a blue right half, with the photo-like texture over them.
+            p[0] = static_cast<std::uint8_t>(x < 150 ? sample(x, y, 0) / 4 : 192 + sample(x, y, 0) / 4);
+            p[1] = static_cast<std::uint8_t>(sample(x, y, 1) / 4);
+            p[2] = static_cast<std::uint8_t>(x < 150 ? 192 + sample(x, y, 2) / 4 : sample(x, y, 2) / 4);
+            p[3] = 255;
+        }
+    for (const int orientation : {1, 2, 3, 6, 8}) {
+        SCOPED_TRACE("orientation " + std::to_string(orientation));
+        auto destination = imaging::ImageDestination::createWithData(imaging::type::heic).valueOr(nullptr);
+        ASSERT_TRUE(destination);
+        destination->addImage(imaging::Image::make(picture),
+                              foundation::ValueDictionary{{imaging::property::orientation, orientation}});
+        ASSERT_TRUE(destination->finalize());
+        const auto source = imaging::ImageSource::create(destination->data()).valueOr(nullptr);
+        ASSERT_TRUE(source);
+        for (const int side : {7, 64, 300}) {
+            SCOPED_TRACE("side " + std::to_string(side));
+            const auto shown = source->thumbnail(0, side).valueOr(nullptr);
+            const auto old = wholeThenReduced(*source, side);
+            ASSERT_TRUE(shown && old);
+            ASSERT_EQ(shown->width(), old->width());
+            ASSERT_EQ(shown->height(), old->height());
+            EXPECT_EQ(largestDifference(shown->pixelBuffer(), *old), 0);
+        }
+        // Upright, the red half is on the side the orientation turns the left edge to.
+        const auto shown = source->thumbnail(0, 64).valueOr(nullptr);
+        ASSERT_TRUE(shown);
+        const PixelBuffer& small = shown->pixelBuffer();
+        const std::uint8_t* first = small.row(0);
+        const std::uint8_t* last = small.row(small.height() - 1) + 4 * (small.width() - 1);
+        const bool redFirst = first[2] > first[0];
+        EXPECT_NE(redFirst, last[2] > last[0]) << "one corner red, the opposite blue";
+        EXPECT_EQ(redFirst, orientation == 1 || orientation == 6) << "the left edge upright at the top or left";
     }
 }
 
