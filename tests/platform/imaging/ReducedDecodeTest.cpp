@@ -232,8 +232,8 @@ TEST(ReducedDecode, ARawPictureMadeAsItIsReadShowsItsQuickLookReduced) {
 }
 
 // A HEIF decoded for a smaller size shows, in every turn it may be stored under, the colours and
-// pixels of the whole picture decoded and reduced: red stays red (the decoder gives the colours
-// in another order than the pictures hold them), and the turn is the file's.
+// pixels of the whole picture decoded at its own size and reduced: red stays red (the decoder
+// gives the colours in another order than the pictures hold them), and the turn is the file's.
 TEST(ReducedDecode, AHeifShownSmallerShowsWhatTheWholeDecodeShowed) {
     auto picture = PixelBuffer::make(301, 203, PixelFormat::bgra8);
     for (int y = 0; y < picture->height(); ++y)
@@ -257,8 +257,11 @@ TEST(ReducedDecode, AHeifShownSmallerShowsWhatTheWholeDecodeShowed) {
         for (const int side : {7, 64, 300}) {
             SCOPED_TRACE("side " + std::to_string(side));
             const auto shown = source->thumbnail(0, side).valueOr(nullptr);
-            const auto old = wholeThenReduced(*source, side);
-            ASSERT_TRUE(shown && old);
+            // The whole picture at its own size, through the same turns, then reduced.
+            const auto whole = source->thumbnail(0, 1 << 20).valueOr(nullptr);
+            ASSERT_TRUE(shown && whole);
+            const auto old = imaging::scaledToFit(whole->sharedPixelBuffer(), side);
+            ASSERT_TRUE(old);
             ASSERT_EQ(shown->width(), old->width());
             ASSERT_EQ(shown->height(), old->height());
             EXPECT_EQ(largestDifference(shown->pixelBuffer(), *old), 0);
