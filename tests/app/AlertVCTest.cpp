@@ -197,6 +197,8 @@ TEST_F(AlertVCTest, TextsButtonsAndStacksTakeTheAlertsStyle) {
         EXPECT_EQ(label->numberOfLines(), 1);
         EXPECT_TRUE(label->adjustsFontSizeToFitWidth());
         EXPECT_DOUBLE_EQ(label->minimumScaleFactor(), 0.5);
+        // Recorded for a pointer; this device has none to hover.
+        EXPECT_TRUE(button->isPointerInteractionEnabled());
     }
 
     struct StackCase {
@@ -305,6 +307,30 @@ TEST_F(AlertVCTest, SpringsInOverANearlyOpaqueDarkBackground) {
     const gfx::Bitmap picture = window->snapshot(1);
     const gfx::RGBA8 corner = picture.pixel(5, 5);
     EXPECT_LT(corner.b, 60);
+}
+
+// An alert whose view leaves its window halfway through a transition (its screen torn down under
+// it) still finishes that transition, coming in and going out; an unfinished one would refuse
+// every later presentation.
+TEST_F(AlertVCTest, ATransitionEndsEvenWhenTheAlertLeftItsWindowOnTheWay) {
+    auto alert = makeAlert("Title", "Body", std::nullopt);
+    alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+    alert->setTransitioningDelegate(alert);
+    bool presented = false;
+    presenter->present(alert, true, [&presented] { presented = true; });
+    dispatch::Clock::advance(0.1);
+    ASSERT_TRUE(alert->isBeingPresented());
+    alert->view()->removeFromSuperview();
+    settle();
+    EXPECT_TRUE(presented);
+    EXPECT_FALSE(alert->isBeingPresented());
+
+    // Going out the same way, its view still out of any window.
+    bool dismissed = false;
+    presenter->dismiss(true, [&dismissed] { dismissed = true; });
+    settle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
 }
 
 // ---- Buttons --------------------------------------------------------------------------------

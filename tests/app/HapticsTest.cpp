@@ -33,6 +33,11 @@ void playEveryHelper() {
     app::hapticSuccess(notification);
     app::hapticWarning(notification);
     app::hapticError(notification);
+    // The shared gate itself, with a message of the caller's, and the one-shot forms.
+    app::hapticIfEnabled(selection, [&selection] { selection.selectionChanged(); });
+    app::hapticImpact(ui::ImpactFeedbackGenerator::FeedbackStyle::rigid);
+    app::hapticSelection();
+    app::hapticWarning();
 }
 
 const std::vector<std::string> everyHelperPlayed = {
@@ -42,6 +47,10 @@ const std::vector<std::string> everyHelperPlayed = {
     "notification success", "prepare notification",
     "notification warning", "prepare notification",
     "notification error", "prepare notification",
+    "selection", "prepare selection",
+    "impact rigid", "prepare impact",
+    "selection", "prepare selection",
+    "notification warning", "prepare notification",
 };
 
 struct SwitchCase {

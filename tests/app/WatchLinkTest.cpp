@@ -106,6 +106,21 @@ TEST_F(WatchLinkTest, ActivationTellsTheWatchThatTheCameraIsReady) {
     EXPECT_EQ(WatchPeer::receivedApplicationContext(), (ValueDictionary{{"iPhoneAppReady", true}}));
 }
 
+// The platform's word that the session went inactive or was deactivated (the user switching
+// watches) changes nothing: nothing goes out, the published context stays, the link still answers.
+TEST_F(WatchLinkTest, ASessionGoingInactiveOrDeactivatedLeavesTheLinkAsItIs) {
+    const auto context = WatchPeer::receivedApplicationContext();
+    session->queue()->sync([&] {
+        h.camera->sessionDidBecomeInactive(session);
+        h.camera->sessionDidDeactivate(session);
+    });
+    settle();
+    EXPECT_THAT(WatchPeer::receivedMessages(), IsEmpty());
+    EXPECT_EQ(WatchPeer::receivedApplicationContext(), context);
+    EXPECT_EQ(MainViewControllerPeer::watchSession(*h.camera), session);
+    EXPECT_THAT(ask({{"isiPhoneAppReady", true}}), ElementsAre(ValueDictionary{{"isiPhoneAppReady", true}}));
+}
+
 TEST_F(WatchLinkTest, WithoutTheWatchAppActivationPublishesNothing) {
     resetWatch();
     WatchPeer::setWatchAppInstalled(false);
