@@ -807,6 +807,19 @@ TEST(CaptureRequestTest, APressWithoutACaptureGivesTheCameraBack) {
         {"the output refused",
          [](MainViewController& camera) { MainViewControllerPeer::photoOutput(camera)->connection(capture::MediaType::video)->setEnabled(false); },
          "Error capturing photo: ", "No capture"},
+        // Without a photo connection the orientation is left alone and the request still goes to
+        // the output, which refuses it.
+        {"no photo connection",
+         [](MainViewController& camera) {
+             MainViewControllerPeer::sessionQueue(camera)->sync([&camera] {
+                 const auto session = MainViewControllerPeer::session(camera);
+                 session->beginConfiguration();
+                 for (const auto& input : session->inputs()) session->removeInput(input);
+                 session->commitConfiguration();
+             });
+             ASSERT_EQ(MainViewControllerPeer::photoOutput(camera)->connection(capture::MediaType::video), nullptr);
+         },
+         "Error capturing photo: ", "No capture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,6 +37,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -320,7 +322,16 @@ TEST_F(PhotoCaptureDelegateTest, CallbacksReachTheClosuresInOrder) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(play(row.script).events, row.events);
+        const auto outcome = play(row.script);
+        EXPECT_EQ(outcome.events, row.events);
+        // The trace line of each photo that arrived whole, none for a failed one.
+        const auto arrived = std::count_if(row.script.photos.begin(), row.script.photos.end(),
+                                           [](const auto& photo) { return !photo.fails; });
+        std::size_t traces = 0;
+        for (auto at = outcome.output.find("didFinishProcessingPhoto\n"); at != std::string::npos;
+             at = outcome.output.find("didFinishProcessingPhoto\n", at + 1))
+            ++traces;
+        EXPECT_EQ(traces, static_cast<std::size_t>(arrived)) << outcome.output;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "support/CaptureRequestFixture.h"
 
 #include "platform/capture/Device.h"
+#include "platform/capture/DeviceType.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/capture/PhotoBracketSettings.h"
 #include "platform/capture/PhotoOutput.h"
 #include "platform/capture/Scene.h"
@@ -243,6 +245,39 @@ TEST(PhotoSettingsBuilderTest, EveryFileFormatInEveryCameraState) {
                 EXPECT_EQ(thumbnail.find(key::heightKey)->intValue(), 96);
             }
         }
+    }
+}
+
+// Where the builder finds nothing to build from, it gives the platform's default photo rather than
+// failing: RAW on a camera that offers no Bayer RAW (a virtual camera of several lenses), and any
+// format once the controller has no camera.
+TEST(PhotoSettingsBuilderTest, WithoutABayerFormatOrACameraTheDefaultPhotoIsAskedFor) {
+    CaptureRig rig(smallStillProfile(), [] {
+        defaults::UserDefaults::standard()->set(capture::DeviceType::builtInTripleCamera().rawValue(), "CameraChoice");
+    });
+    auto& camera = rig.camera();
+    ASSERT_TRUE(camera.videoDevice && camera.videoDevice->isVirtualDevice());
+    const auto build = [&camera](int format) {
+        camera.fileFormatModel().set(file_format::fromNumber(format));
+        std::shared_ptr<capture::PhotoSettings> settings;
+        MainViewControllerPeer::sessionQueue(camera)->sync([&] { settings = camera.makePhotoSettings(); });
+        return settings;
+    };
+    const auto isPlatformDefault = [](const std::shared_ptr<capture::PhotoSettings>& settings) {
+        return settings && !std::dynamic_pointer_cast<capture::PhotoBracketSettings>(settings) &&
+               settings->rawPhotoPixelFormatType() == 0 && !settings->rawEmbeddedThumbnailPhotoFormat().has_value() &&
+               !settings->previewPhotoFormat().has_value();
+    };
+    for (const int format : {4, 5}) {
+        SCOPED_TRACE(testing::Message() << "file format " << format << " on a virtual camera");
+        EXPECT_TRUE(isPlatformDefault(build(format)));
+    }
+    EXPECT_FALSE(isPlatformDefault(build(0))) << "a processed format is still built";
+
+    MainViewControllerPeer::sessionQueue(camera)->sync([&camera] { camera.videoDevice = nullptr; });
+    for (int format = 0; format <= 9; ++format) {
+        SCOPED_TRACE(testing::Message() << "file format " << format << " without a camera");
+        EXPECT_TRUE(isPlatformDefault(build(format)));
     }
 }
 
