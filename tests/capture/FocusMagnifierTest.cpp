@@ -137,6 +137,37 @@ TEST_F(FocusMagnifierTest, OpensCentredShowingThePictureUnderItFourTimesLarger) 
     EXPECT_EQ(MainViewControllerPeer::metalObject(*camera), renderer);
 }
 
+// The frames the aids draw come mirrored from the front camera already (as the preview shows
+// them), so neither the magnifier's renderer nor full-screen peaking's mirrors them again: the
+// picture is turned once on the front camera and never on the back.
+TEST_F(FocusMagnifierTest, TheFrontCamerasPictureIsMirroredOnceAsThePreviewShowsIt) {
+    for (const auto& [id, front] : {std::pair{"front-wide", true}, std::pair{"back-wide", false}}) {
+        SCOPED_TRACE(id);
+        const auto chosen = capture::Device::deviceWithUniqueID(id);
+        camera->changeCamera(chosen, chosen->position(), 1.0);
+        for (int round = 0; round < 3; ++round) {
+            MainViewControllerPeer::sessionQueue(*camera)->wait();
+            dispatch::Clock::advance(0.5);
+        }
+        ASSERT_EQ(camera->videoDevice, chosen);
+        const auto connection = MainViewControllerPeer::videoDataOutput(*camera)->connection(capture::MediaType::video);
+        ASSERT_TRUE(connection);
+        EXPECT_EQ(connection->isVideoMirrored(), front);
+
+        camera->showMagnifier();
+        ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+        EXPECT_EQ(connection->isVideoMirrored() != MainViewControllerPeer::metalObject(*camera)->isMirrored, front);
+        camera->removeMagnifierIfPresent();
+        dispatch::Clock::advance(1);
+
+        camera->setFocusPeakingPreview(true);
+        ASSERT_TRUE(MainViewControllerPeer::metalObject(*camera));
+        EXPECT_EQ(connection->isVideoMirrored() != MainViewControllerPeer::metalObject(*camera)->isMirrored, front);
+        camera->setFocusPeakingPreview(false);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+    }
+}
+
 TEST_F(FocusMagnifierTest, ClosingRemembersWhereItWasAndWhetherToComeBack) {
     struct Case {
         const char* name;

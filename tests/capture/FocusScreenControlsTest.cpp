@@ -226,9 +226,18 @@ TEST_F(FocusAlertTest, TheAlertShowsTheIconOfTheCameraInUse) {
             controller->videoDevice = capture::Device::deviceWithUniqueID(c.camera);
             ASSERT_TRUE(controller->videoDevice);
             ((*controller).*screen.show)("Current camera mode does not support manual focus.");
+            // Presented with its own transition, animated: still coming in at first.
+            ASSERT_TRUE(alert());
+            EXPECT_TRUE(alert()->isBeingPresented());
             dispatch::Clock::advance(1);
             const auto shown = alert();
             ASSERT_TRUE(shown);
+            EXPECT_FALSE(shown->isBeingPresented());
+            EXPECT_EQ(shown->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
+            EXPECT_EQ(shown->transitioningDelegate(), shown);
+            EXPECT_EQ(shown->iconWidth(), 64);
+            EXPECT_EQ(shown->iconTopMargin(), 16);
+            EXPECT_EQ(shown->titleMain()->text(), "");
             ASSERT_TRUE(shown->iconView() && shown->iconView()->image());
             const gfx::Bitmap& icon = shown->iconView()->image()->bitmap();
             const gfx::Bitmap expected = drawn(screen.alwaysDual ? Draw(dual) : c.icon);
