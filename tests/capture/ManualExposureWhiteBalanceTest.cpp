@@ -17,6 +17,8 @@
 #include "manual_screens/WhiteBalanceScreenVC.h"
 #include "platform/layers/MediaTimingFunction.h"
 #include "platform/layers/Animation.h"
+#include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/capture/Authorization.h"
@@ -561,9 +563,12 @@ TEST_F(ManualExposureWhiteBalanceTest, ScreensOfferWhatTheCameraCanDoAndBlockThe
     // Elsewhere than a notched phone: the screens' own buttons.
     camera->isNotchedPhone = false;
     camera->videoDevice = dual;
+    // The screen's view takes touches again afterwards, whatever it did before.
+    iso->view()->setUserInteractionEnabled(false);
     testsupport::LogCapture::begin();
     camera->configureIsoDurationScreenControls(*iso);
     EXPECT_EQ(testsupport::LogCapture::end(), "Split Screen Check 1\nSplit Screen Check 3\n");
+    EXPECT_TRUE(iso->view()->isUserInteractionEnabled());
     camera->configureWhiteBalanceScreenControls(*wb);
     EXPECT_FALSE(iso->isoPanGesture()->isEnabled());
     EXPECT_FALSE(iso->durationPanGesture()->isEnabled());
@@ -751,6 +756,44 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     EXPECT_EQ(MainViewControllerPeer::gridOverlayShapeLayer(*camera)->opacity(), 0);
     EXPECT_EQ(level->opacity(), 0);
 
+    // Coming in: one group of 0.5 s under a key of its own, named for the controller that starts
+    // the window's pulse when it stops; the window shrinks to P1 then opens to its size as the
+    // overlay fades in.
+    ASSERT_EQ(overlay->animationKeys().size(), 1u);
+    const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(
+        overlay->animationForKey(overlay->animationKeys().front()));
+    ASSERT_TRUE(group);
+    EXPECT_DOUBLE_EQ(group->duration, 0.5);
+    EXPECT_EQ(group->value("id").stringValue(), "MWBOverlayPresent");
+    EXPECT_EQ(group->delegate.lock(), camera->animationDelegate());
+    const layers::FrameRateRange fast{80, 120, 120};
+    EXPECT_EQ(group->preferredFrameRateRange, fast);
+    struct Member {
+        const char* keyPath;
+        double beginTime, duration;
+        layers::MediaTimingFunction timing;
+        bool fast;
+    };
+    const Member members[] = {
+        {"path", 0, 0.3, layers::MediaTimingFunction::easeOut(), true},
+        {"path", 0.3, 0.2, layers::MediaTimingFunction::easeIn(), true},
+        {"opacity", 0, 0.1, layers::MediaTimingFunction::easeIn(), false},
+    };
+    ASSERT_EQ(group->animations.size(), std::size(members));
+    for (std::size_t i = 0; i < std::size(members); ++i) {
+        SCOPED_TRACE(i);
+        const auto member = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[i]);
+        ASSERT_TRUE(member);
+        EXPECT_EQ(member->keyPath, members[i].keyPath);
+        EXPECT_DOUBLE_EQ(member->beginTime, members[i].beginTime);
+        EXPECT_DOUBLE_EQ(member->duration, members[i].duration);
+        EXPECT_EQ(member->timingFunction, members[i].timing);
+        if (members[i].fast) { EXPECT_EQ(member->preferredFrameRateRange, fast); }
+    }
+    const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[2]);
+    EXPECT_EQ(fade->fromValue.doubleValue(), 0.0);
+    EXPECT_EQ(fade->toValue.doubleValue(), 1.0);
+
     // Open: a clear square of 195 points centred 2 points up and left of the container's centre.
     dispatch::Clock::advance(0.6);
     const auto picture = layers::LayerRenderer::renderToBitmap(overlay);
@@ -760,6 +803,12 @@ TEST_F(ManualExposureWhiteBalanceTest, TheGrayCardOverlayOpensAWindowOfHalfTheCo
     EXPECT_EQ(alphaAt(193 - 90, 258), 0);              // inside its left edge
     EXPECT_NEAR(alphaAt(193 - 110, 258), 230, 2);      // outside it: dimmed at 0.9
     EXPECT_NEAR(alphaAt(20, 20), 230, 2);              // the container's corner
+    // Once open, the window's edge pulses without end.
+    ASSERT_EQ(overlay->animationKeys().size(), 1u);
+    const auto pulse = overlay->animationForKey(overlay->animationKeys().front());
+    ASSERT_TRUE(pulse);
+    EXPECT_TRUE(pulse->autoreverses);
+    EXPECT_TRUE(std::isinf(pulse->repeatCount));
 
     camera->removeManualWhiteBalanceOverlay();
     EXPECT_EQ(overlay->opacity(), 0);
