@@ -155,6 +155,21 @@ TEST(OnboardingPageLayout, LineRoutesRunFromTheCaptionToTheControl) {
     }
 }
 
+// A device that is neither phone nor tablet takes the phone's frames but the tablet's routes: the
+// two halves of the layout follow their own flags.
+TEST(OnboardingPageLayout, PhoneFramesWithTabletRoutesKeepEachHalfToItsFlag) {
+    const OnboardingPageLayout::Page page{1, false, true, false, {W, H}};
+    Frames frames;
+    frames.bottomButton = kMarked;
+    EXPECT_FALSE(OnboardingPageLayout::updateTargetFrames(page, frames).has_value());
+    EXPECT_EQ(frames.buttonFrame1, (gfx::Rect{155, H - 44, 80, 40}));
+    EXPECT_EQ(frames.bottomButton, kMarked);
+    const OnboardingPageLayout::Captions captions{kSub1, kSub2, kSub3, kSub4, kFinal};
+    // The tablet's way round: down from the caption, across beside the control and into its side.
+    EXPECT_EQ(OnboardingPageLayout::route(Line::line3, page, captions, frames),
+              (std::vector<gfx::Point>{{195, 344}, {195, 360}, {255, 360}, {255, H - 24}, {239, H - 24}}));
+}
+
 TEST(OnboardingPageLayout, ALineWithoutItsCaptionOrTargetIsNotDrawn) {
     const OnboardingPageLayout::Page page{1, false, false, true, {W, H}};
     Frames frames;
