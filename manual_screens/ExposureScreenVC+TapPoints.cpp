@@ -124,17 +124,19 @@ void ExposureScreenVC::placeBracketPoints(gfx::Point p) {
         move->damping = 15;
         move->stiffness = 200;
         move->mass = 1;
-        move->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
         auto fade = layers::BasicAnimation::make("opacity");
         fade->fromValue = 0.0;
         fade->toValue = 1.0;
         fade->duration = 0.5;
-        fade->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
         auto group = layers::AnimationGroup::make();
         group->animations = {move, fade};
         group->duration = 0.7;
         group->timingFunction = layers::MediaTimingFunction::easeOut();
-        group->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
+        if (ui::Device::current()->isSystemVersionAtLeast(15)) {
+            move->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
+            fade->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
+            group->preferredFrameRateRange = exposure_screen_vc_tap_points::kFastFrames;
+        }
         point->add(group);
         layers::Transaction::begin();
         layers::Transaction::setDisableActions(true);

@@ -12,6 +12,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/layers/SpringAnimation.h"
+#include "platform/layers/BasicAnimation.h"
+#include "platform/layers/AnimationGroup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Label.h"
@@ -142,6 +146,124 @@ TEST_F(ExposureTapPointsTest, ABracketTapPlacesThreePointsSpreadInwardsNearTheEd
     }
 }
 
+// The first point is lit where the finger was; the other two start there unlit and spring out to
+// their places as they fade in, in one group of 0.7 s each, at the fast frame rates on a system
+// that has them and at the display's own before it.
+TEST_F(ExposureTapPointsTest, TheOtherTwoPointsSpringOutAndFadeInAtTheFastRatesWhereTheSystemHasThem) {
+    for (const int major : {15, 14}) {
+        SCOPED_TRACE(testing::Message() << "system " << major);
+        auto profile = *device::DeviceProfile::load("phone-classic");
+        profile.systemVersion = device::SystemVersion(major);
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(profile));
+        show();
+        const gfx::Point p{200, 300};
+        const auto touch = window->touchBegan(p);
+        Clock::advance(0.05);
+        window->touchEnded(p, touch);
+        ASSERT_TRUE(screen->tapToExposeLayers());
+        const auto& placed = *screen->tapToExposeLayers();
+        ASSERT_EQ(placed.size(), 3u);
+        EXPECT_TRUE(placed[0]->isActivated);
+        EXPECT_TRUE(placed[0]->animationKeys().empty());
+        const layers::FrameRateRange expectedRates = major >= 15 ? layers::FrameRateRange{80, 120, 120} : layers::FrameRateRange{};
+        const gfx::Point targets[] = {{140, 240}, {260, 240}};
+        for (std::size_t i = 1; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const auto& point = placed[i];
+            EXPECT_FALSE(point->isActivated);
+            EXPECT_EQ(point->frame().size, (gfx::Size{72, 72}));
+            EXPECT_EQ(screen->view()->layer()->sublayers().front() == point, i == 2) << "each goes in at the bottom";
+            // The model is already where the point goes.
+            expectPoint(point->position(), targets[i - 1]);
+            EXPECT_EQ(point->opacity(), 1);
+            ASSERT_EQ(point->animationKeys().size(), 1u);
+            const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(
+                point->animationForKey(point->animationKeys().front()));
+            ASSERT_TRUE(group);
+            EXPECT_DOUBLE_EQ(group->duration, 0.7);
+            EXPECT_EQ(group->timingFunction, layers::MediaTimingFunction::easeOut());
+            EXPECT_EQ(group->preferredFrameRateRange, expectedRates);
+            ASSERT_EQ(group->animations.size(), 2u);
+            const auto spring = std::dynamic_pointer_cast<const layers::SpringAnimation>(group->animations[0]);
+            ASSERT_TRUE(spring);
+            EXPECT_EQ(spring->keyPath, "position");
+            EXPECT_EQ(spring->fromValue.pointValue(), std::optional<gfx::Point>(p));
+            EXPECT_EQ(spring->toValue.pointValue(), std::optional<gfx::Point>(targets[i - 1]));
+            EXPECT_EQ(spring->initialVelocity, 0);
+            EXPECT_EQ(spring->damping, 15);
+            EXPECT_EQ(spring->stiffness, 200);
+            EXPECT_EQ(spring->mass, 1);
+            EXPECT_EQ(spring->preferredFrameRateRange, expectedRates);
+            const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[1]);
+            ASSERT_TRUE(fade);
+            EXPECT_EQ(fade->keyPath, "opacity");
+            EXPECT_EQ(fade->fromValue.doubleValue(), 0.0);
+            EXPECT_EQ(fade->toValue.doubleValue(), 1.0);
+            EXPECT_DOUBLE_EQ(fade->duration, 0.5);
+            EXPECT_EQ(fade->preferredFrameRateRange, expectedRates);
+        }
+        Clock::advance(1);
+        window.reset();
+        screen.reset();
+    }
+}
+
+// Every tap ends in one light tick: with no camera behind the screen (then nothing else happens),
+// placing the bracket's points, on points already placed, and outside the bracket mode.
+TEST_F(ExposureTapPointsTest, EveryTapTicksOnceWhateverItDoes) {
+    const auto impacts = [] {
+        const auto entries = ui::FeedbackLog::shared().descriptions();
+        return std::count(entries.begin(), entries.end(), std::string("impact light"));
+    };
+    show();
+    const std::shared_ptr<ExposureScreenVCDelegate> none;
+    screen->setDelegate(none);
+    auto before = impacts();
+    tap({200, 300});
+    EXPECT_EQ(impacts() - before, 1) << "no camera";
+    EXPECT_FALSE(screen->tapToExposeLayers());
+    EXPECT_TRUE(camera->metered.empty());
+
+    screen->setDelegate(camera);
+    for (const char* what : {"placing the points", "on the points"}) {
+        SCOPED_TRACE(what);
+        before = impacts();
+        tap({200, 300});
+        EXPECT_EQ(impacts() - before, 1);
+    }
+    camera->mode = ShootingMode::singleShot;
+    before = impacts();
+    tap({120, 420});
+    EXPECT_EQ(impacts() - before, 1) << "outside the bracket";
+}
+
+// A long press on a point meters there again: the point's ring pulses, a selection tick plays, the
+// point waits for its slot, and the bias is left alone.
+TEST_F(ExposureTapPointsTest, ALongPressOnAPointMetersThereAgain) {
+    show();
+    tap({200, 300});
+    ASSERT_EQ(points().size(), 3u);
+    const auto second = (*screen->tapToExposeLayers())[1];
+    ASSERT_FALSE(second->isLocking);
+    const auto at = second->position();
+    ui::FeedbackLog::shared().clear();
+    const auto touch = window->touchBegan(at);
+    Clock::advance(0.6);
+    EXPECT_TRUE(second->isLocking);
+    EXPECT_TRUE(second->isActivated);
+    EXPECT_FALSE(second->isDragging);
+    ASSERT_EQ(camera->metered.size(), 2u);
+    expectPoint(camera->metered[1], at);
+    ASSERT_TRUE(second->touchInLayer);
+    EXPECT_FALSE(second->touchInLayer->animationKeys().empty()) << "the ring pulses";
+    const auto ticks = ui::FeedbackLog::shared().descriptions();
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), "selection"), ticks.end());
+    EXPECT_EQ(std::find(ticks.begin(), ticks.end(), "notification success"), ticks.end()) << "no bias reset";
+    window->touchEnded(at, touch);
+    Clock::advance(1);
+    expectPoint(second->position(), at);
+}
+
 // Taking the points away removes all three from the screen and forgets them: the next tap places
 // three anew.
 TEST_F(ExposureTapPointsTest, RemovedPointsLeaveTheScreenAndTheNextTapPlacesThreeAgain) {
@@ -267,6 +389,12 @@ TEST_F(ExposureTapPointsTest, ATapOnOrAroundTheHistogramButtonOrBelowItDoesNotMe
     camera->metered.clear();
     tap({button.midX(), button.origin.y - 40});
     EXPECT_EQ(camera->metered.size(), 1u) << "clear of the button";
+
+    // None of the screen's recognisers runs alongside another.
+    const auto& recognizers = screen->view()->subviews().front()->gestureRecognizers();
+    ASSERT_EQ(recognizers.size(), 4u);
+    for (const auto& one : recognizers)
+        for (const auto& other : recognizers) EXPECT_FALSE(screen->shouldRecognizeSimultaneouslyWith(*one, *other));
 }
 
 TEST(OrientationMappingTest, APointTurnsWithTheInterface) {
