@@ -143,6 +143,7 @@ void IsoDurationScreenVC::loadView() {
     ui::ViewController::loadView();
     const auto root = view();
     root->setClipsToBounds(true);
+    root->setInsetsLayoutMarginsFromSafeArea(false);
     root->setAccessibilityLabel("ISO and Duration Screen");
     // Each half keeps a long press's pulse to itself.
     for (const auto& half : {leftContainerView_, rightContainerView_}) {

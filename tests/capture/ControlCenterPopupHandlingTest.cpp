@@ -431,6 +431,12 @@ TEST_F(ControlCenterPopupHandlingTest, TheManualButtonsSwapTheScreenAfterAFifthO
     EXPECT_FALSE(camera->controlCenterContainerView->isUserInteractionEnabled());
     dispatch::Clock::advance(0.25);
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::exposureVC) << "the ISO-and-duration screen";
+    // Made for the camera's own notch, with the camera as its delegate and its parent.
+    ASSERT_TRUE(camera->isoDurationScreenVC);
+    EXPECT_EQ(camera->isoDurationScreenVC->isNotchPhone(), camera->isNotchedPhone);
+    EXPECT_TRUE(camera->isoDurationScreenVC->isNotchPhone());
+    EXPECT_EQ(camera->isoDurationScreenVC->delegate().lock().get(), static_cast<IsoDurationScreenVCDelegate*>(camera.get()));
+    EXPECT_EQ(camera->isoDurationScreenVC->parent(), camera);
     EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
     EXPECT_TRUE(camera->controlStripView) << "notched phone: the strip comes with the screen";
     camera->controlCenterButtonPressed(camera->exposureButton);

@@ -5,6 +5,12 @@
 // the remembered histogram after it appears, the held column's spring by system, and the toggles
 // settled after the quick guide.
 #include "manual_screens/IsoDurationScreenVC.h"
+#include "common/Font+Features.h"
+#include "manual_screens/QuickGuideHost.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Font.h"
+#include "platform/layers/GradientLayer.h"
+#include "platform/layers/TextLayer.h"
 #include "manual_screens/BiasRulerBar.h"
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
@@ -676,6 +682,158 @@ TEST_F(IsoDurationScreenTest, TheOffsetFillRunsFromBesideTheMiddleToTheOffset) {
         screen->setOffsetFillFrame(c.f, c.c);
         EXPECT_EQ(fill->frame(), c.frame);
     }
+}
+
+// As loaded, on a phone and on a tablet: clear halves and columns that let their rulers reach
+// past them, each ruler twice its column and placed by frame, a pointer mark beside each read-out,
+// the ISO texts to the left and the duration texts to the right at the screen's scale, rulers
+// fading over the columns' ends, and the three toggles unlit on their normal background, with the
+// screen as their delegate and the automatic kinds they start with.
+TEST_F(IsoDurationScreenTest, AsLoadedItsColumnsMarksTextsAndTogglesTakeTheirLook) {
+    struct Case {
+        const char* profile;
+        double s;  // the columns' height
+        double ruler;
+    };
+    for (const Case& c : {Case{"phone-classic", 314, 628}, Case{"tablet", 400, 800}}) {
+        SCOPED_TRACE(c.profile);
+        reshow(c.profile);
+        const auto root = screen->view();
+        EXPECT_TRUE(root->clipsToBounds());
+        EXPECT_FALSE(root->insetsLayoutMarginsFromSafeArea());
+        struct Side {
+            const char* name;
+            std::shared_ptr<ui::View> column;
+            std::shared_ptr<ui::View> ruler;
+            std::shared_ptr<layers::TextLayer> value;
+            gfx::Rect ruler_, labels, mark, mask;
+            layers::TextLayerAlignment alignment;
+        };
+        const Side sides[] = {
+            {"ISO", screen->adjusterContainerView1(), screen->adjusterView1(), screen->mainLabel1(), {0, 0, 10, c.ruler},
+             {11, (c.s - 48) / 2, 60, 48}, {-11, 23, 8, 2}, {0, 0, 80, c.s}, layers::TextLayerAlignment::left},
+            {"duration", screen->adjusterContainerView2(), screen->adjusterView2(), screen->mainLabel2(), {-2, 0, 10, c.ruler},
+             {-63, (c.s - 48) / 2, 60, 48}, {63, 23, 8, 2}, {-72, 0, 80, c.s}, layers::TextLayerAlignment::right},
+        };
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.name);
+            EXPECT_FALSE(side.column->clipsToBounds());
+            EXPECT_EQ(side.column->backgroundColor(), gfx::Color::fromWhite(0, 0));
+            EXPECT_EQ(side.ruler->superview(), side.column);
+            // (Its height is where the value puts it.)
+            EXPECT_EQ(side.ruler->frame().origin.x, side.ruler_.origin.x);
+            EXPECT_EQ(side.ruler->frame().size, side.ruler_.size);
+            const auto labels = side.value->superlayer();
+            ASSERT_TRUE(labels);
+            EXPECT_EQ(labels->superlayer(), side.column->layer());
+            EXPECT_EQ(labels->frame(), side.labels);
+            int texts = 0;
+            for (const auto& layer : labels->sublayers()) {
+                if (const auto text = std::dynamic_pointer_cast<layers::TextLayer>(layer)) {
+                    ++texts;
+                    EXPECT_EQ(text->alignmentMode(), side.alignment);
+                    EXPECT_DOUBLE_EQ(text->contentsScale(), ui::Screen::main()->scale());
+                    continue;
+                }
+                EXPECT_EQ(layer->frame(), side.mark);
+                EXPECT_DOUBLE_EQ(layer->borderWidth(), 0.4);
+                EXPECT_EQ(layer->borderColor(), gfx::Color::fromWhite(0, 0.5));
+                EXPECT_FALSE(layer->masksToBounds());
+            }
+            EXPECT_EQ(texts, 2);
+            const auto mask = std::dynamic_pointer_cast<layers::GradientLayer>(side.column->layer()->mask());
+            ASSERT_TRUE(mask);
+            EXPECT_EQ(mask->frame(), side.mask);
+            EXPECT_EQ(mask->colors(), (std::vector<gfx::Color>{gfx::Color::fromWhite(1, 0), gfx::Color::white(),
+                                                               gfx::Color::white(), gfx::Color::fromWhite(1, 0)}));
+            EXPECT_EQ(mask->locations(), (std::vector<double>{0, 0.2, 0.8, 1.0}));
+            EXPECT_EQ(mask->startPoint(), (gfx::Point{0.5, 0}));
+            EXPECT_EQ(mask->endPoint(), (gfx::Point{0.5, 1}));
+        }
+        const auto normal = PreviewScreenButton::make();
+        normal->setNormalBackground();
+        for (const auto& button : {screen->isoAutoLockButton(), screen->allAutoButton(), screen->durationAutoLockButton()}) {
+            ASSERT_TRUE(button);
+            EXPECT_FALSE(button->isHighlighted);
+            EXPECT_EQ(button->layer()->backgroundColor(), normal->layer()->backgroundColor());
+            EXPECT_EQ(button->delegate.lock().get(), static_cast<PreviewScreenButtonDelegate*>(screen.get()));
+        }
+        EXPECT_EQ(screen->allAutoButton()->buttonType, PreviewButtonType::exposureAutoButton);
+    }
+}
+
+// The read-outs' texts: the values in the bold face with monospaced digits and small capitals,
+// white with a thin black stroke, drawn close; the units "iso" and "sec" in small capitals, spaced
+// a little, with a finer stroke.
+TEST_F(IsoDurationScreenTest, TheValuesAndUnitsTakeTheirFacesStrokesAndSpacing) {
+    // As loaded, before a camera's mode colours the units.
+    screen = std::make_shared<IsoDurationScreenVC>(false);
+    screen->loadViewIfNeeded();
+    const auto black = gfx::Color::fromWhite(0, 1);
+    const gfx::Font bold = *gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 16);
+    for (const auto* value : {&screen->mainLabel1Attributes(), &screen->mainLabel2Attributes()}) {
+        EXPECT_EQ(value->foregroundColor, gfx::Color::white());
+        EXPECT_EQ(value->strokeColor, black);
+        EXPECT_EQ(value->strokeWidth, -0.8);
+        EXPECT_EQ(value->kern, -0.8);
+        ASSERT_TRUE(value->font);
+        EXPECT_EQ(*value->font, app::withMonospacedDigitsAndSmallCaps(bold));
+    }
+    std::shared_ptr<layers::TextLayer> postLabel1;
+    for (const auto& layer : screen->mainLabel1()->superlayer()->sublayers())
+        if (const auto text = std::dynamic_pointer_cast<layers::TextLayer>(layer); text && text != screen->mainLabel1()) postLabel1 = text;
+    ASSERT_TRUE(postLabel1);
+    for (const auto& [label, text] : {std::pair{postLabel1, "iso"}, std::pair{screen->postLabel2(), "sec"}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(label->attributedString());
+        EXPECT_EQ(label->attributedString()->string(), text);
+        const auto a = label->attributedString()->attributesAt(0);
+        EXPECT_EQ(a.foregroundColor, gfx::Color::white());
+        EXPECT_EQ(a.strokeColor, black);
+        EXPECT_EQ(a.strokeWidth, -0.3);
+        EXPECT_EQ(a.kern, 0.5);
+        ASSERT_TRUE(a.font);
+        EXPECT_EQ(*a.font, app::withSmallCaps(*gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 14)));
+    }
+    EXPECT_EQ(screen->postLabel1Attributes().kern, 0.5);
+}
+
+class GuideHost : public ui::ViewController, public QuickGuideHost {
+public:
+    bool canShowQuickGuide(int) override { return true; }
+    void showQuickGuide(int screenNumber) override { shown.push_back(screenNumber); }
+    std::vector<int> shown;
+};
+
+// The first visit opens the ISO screen's guide once, forgets the histogram and remembers the
+// visit; a later visit opens nothing.
+TEST_F(IsoDurationScreenTest, TheFirstVisitOpensTheGuideOnceAndForgetsTheHistogram) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject("isoScreenVisited");
+    settings->set(foundation::Value(1), "HistogramVisible");
+    const auto host = std::make_shared<GuideHost>();
+    for (int visit = 0; visit < 2; ++visit) {
+        const auto visiting = std::make_shared<IsoDurationScreenVC>(false);
+        host->addChild(visiting);
+        visiting->loadViewIfNeeded();
+        visiting->removeFromParent();
+    }
+    EXPECT_EQ(host->shown, std::vector<int>{3});
+    EXPECT_FALSE(settings->object("HistogramVisible"));
+    EXPECT_EQ(settings->boolValue("isoScreenVisited"), std::optional<bool>(true));
+}
+
+// A remembered histogram comes back as luminance only for the stored 2; any other number is RGB.
+TEST_F(IsoDurationScreenTest, ARememberedHistogramIsLuminanceOnlyForTwo) {
+    for (const auto& [stored, expected] : {std::pair{1, HistogramDisplay::Type::rgb}, std::pair{2, HistogramDisplay::Type::luminance},
+                                           std::pair{7, HistogramDisplay::Type::rgb}}) {
+        SCOPED_TRACE(stored);
+        defaults::UserDefaults::standard()->set(foundation::Value(stored), "HistogramVisible");
+        reshow("phone-classic");
+        ASSERT_TRUE(screen->histogramView());
+        EXPECT_EQ(screen->histogramView()->type, expected);
+    }
+    defaults::UserDefaults::standard()->removeObject("HistogramVisible");
 }
 
 // Without a notch the screen carries its own ISO and duration toggles, 72 by 40 points on a phone
