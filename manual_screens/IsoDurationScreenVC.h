@@ -111,12 +111,14 @@ public:
     void setDurationMax(double value) { durationMax_ = value; }
     double autoDuration() const { return autoDuration_; }
     void setAutoDuration(double value) { autoDuration_ = value; }
+    void setAutoIso(float value) { autoIso_ = value; }
     bool isISOAuto() const { return isISOAuto_; }
     void setIsISOAuto(bool value) { isISOAuto_ = value; }
     bool isDurationAuto() const { return isDurationAuto_; }
     void setIsDurationAuto(bool value) { isDurationAuto_ = value; }
     bool listenToISOScroll() const { return listenToISOScroll_; }
     void setListenToISOScroll(bool value) { listenToISOScroll_ = value; }
+    void setListenToDurationScroll(bool value) { listenToDurationScroll_ = value; }
     bool isLockedForISO() const { return isLockedForISO_; }
     void setIsLockedForISO(bool value) { isLockedForISO_ = value; }
     capture::ExposureMode exposureMode() const { return exposureMode_; }

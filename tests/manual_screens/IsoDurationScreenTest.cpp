@@ -28,6 +28,9 @@
 #include "platform/ui/Window.h"
 #include "camera_screen/PreviewScreenButton.h"
 #include "manual_screens/AdjuterBar.h"
+#include "manual_screens/ControlStripView.h"
+#include "platform/layers/MediaTimingFunction.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "preview/HistogramDisplay.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +68,8 @@ public:
     }
     void removeTapFocusShape() override { ++marksRemoved; }
     void pauseIsoDurationHistogramTimer() override { calls.push_back("pause"); }
+    std::shared_ptr<ControlStripView> manualControlStrip() override { return strip; }
+    std::shared_ptr<ControlStripView> strip;
     void startIsoDurationHistogramTimer() override { calls.push_back("resume"); }
     bool custom = true;
     int marksRemoved = 0;
@@ -424,6 +429,12 @@ TEST_F(IsoDurationScreenTest, AReleasedIsoRulerSnapsToAStandardValueWithThePrese
     ASSERT_NE(dragged, standard);
     dispatch::Clock::advance(0.5);
     window->touchEnded(finger, touch);
+    // The ISO ruler lands in 0.2 s, the duration that follows it in 0.1 s.
+    const auto isoMove = screen->adjusterView1()->layer()->animationForKey("position");
+    const auto durationMove = screen->adjusterView2()->layer()->animationForKey("position");
+    ASSERT_TRUE(isoMove && durationMove);
+    EXPECT_DOUBLE_EQ(isoMove->duration, 0.2);
+    EXPECT_DOUBLE_EQ(durationMove->duration, 0.1);
     EXPECT_TRUE(screen->isoAutoLockButton()->isHidden());
     ASSERT_GE(camera->calls.size(), 2u);
     EXPECT_EQ(camera->calls[camera->calls.size() - 2], "unlock");
@@ -443,6 +454,82 @@ TEST_F(IsoDurationScreenTest, AReleasedIsoRulerSnapsToAStandardValueWithThePrese
     dispatch::Clock::advance(0.3);
     EXPECT_TRUE(screen->isoAutoLockButton()->layer()->transform().isIdentity());
     defaults::UserDefaults::standard()->removeObject("settingStandardPresets");
+}
+
+// A slow ISO pan from start to release, without the presets: the toggle shrinks away, the mark
+// turns red and the texts and ticks orange, the labels and the mark step out from the swelling
+// column, the ticks open and the tap is off while the finger is down; at the release the ticks
+// close over half a second, the lock goes, the mark and labels step back, the tap is on again, and
+// the toggle comes back 0.75 s later. On a notched phone the strip's ISO slot shows the lock.
+TEST_F(IsoDurationScreenTest, AnIsoPanShowsItsAdjustingStateAndLetsGoOnItsTimes) {
+    using Curve = layers::MediaTimingFunction;
+    const auto timing = [](const std::shared_ptr<layers::Layer>& layer, const char* key) {
+        const auto animation = layer->animationForKey(key);
+        return animation ? std::pair{animation->duration, animation->timingFunction} : std::pair{-1.0, std::optional<Curve>{}};
+    };
+    const auto tap = [&]() -> std::shared_ptr<ui::GestureRecognizer> {
+        for (const auto& recognizer : screen->view()->gestureRecognizers())
+            if (std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer)) return recognizer;
+        return nullptr;
+    };
+    for (const char* profile : {"phone-classic", "phone-notched"}) {
+        SCOPED_TRACE(profile);
+        const bool notched = std::string(profile) == "phone-notched";
+        camera->strip = notched ? ControlStripView::make(ActivePreviewViewController::exposureVC, true, {0, 569, 390, 56}) : nullptr;
+        reshow(profile);
+        grabbed.reset();
+        const auto labels = screen->mainLabel1()->superlayer();
+        std::shared_ptr<layers::Layer> mark;
+        for (const auto& layer : labels->sublayers())
+            if (!std::dynamic_pointer_cast<layers::TextLayer>(layer)) mark = layer;
+        ASSERT_TRUE(mark);
+        ASSERT_TRUE(tap());
+        const auto ruler = screen->adjusterView1();
+        const auto touch = grab({100, 368}, std::vector<gfx::Point>(6, gfx::Point{0, 3}));
+
+        const auto orange = gfx::Color::named("Orange").value();
+        EXPECT_EQ(mark->backgroundColor(), gfx::Color::named("Red").value());
+        EXPECT_EQ(ruler->tintColor(), orange);
+        EXPECT_EQ(screen->mainLabel1Attributes().foregroundColor, orange);
+        EXPECT_EQ(screen->postLabel1Attributes().foregroundColor, orange.withAlphaComponent(0.6));
+        EXPECT_EQ(labels->transform(), layers::Transform3D::translation(2, 0, 0));
+        EXPECT_EQ(mark->transform(), layers::Transform3D::translation(-2, 0, 0));
+        EXPECT_EQ(mark->bounds(), (gfx::Rect{0, 0, 12, 2}));
+        EXPECT_TRUE(ruler->doExpand);
+        EXPECT_FALSE(tap()->isEnabled());
+        if (notched) {
+            EXPECT_EQ(camera->strip->buttons()[2]->buttonType, PreviewButtonType::expososureLockButton);
+        } else {
+            const auto toggle = screen->isoAutoLockButton();
+            EXPECT_EQ(toggle->buttonType, PreviewButtonType::isoLockButton);
+            EXPECT_EQ(timing(toggle->layer(), "transform"), (std::pair{0.3, std::optional<Curve>(Curve::easeIn())}));
+            EXPECT_EQ(toggle->layer()->transform(), layers::Transform3D::scaling(0.01, 0.01, 1));
+            EXPECT_FALSE(toggle->isHidden()) << "hidden once it has shrunk";
+        }
+        dispatch::Clock::advance(0.4);
+        if (!notched) { EXPECT_TRUE(screen->isoAutoLockButton()->isHidden()); }
+
+        camera->calls.clear();
+        window->touchEnded(finger, touch);
+        EXPECT_FALSE(ruler->doExpand);
+        EXPECT_EQ(timing(ruler->layer(), "path"), (std::pair{0.5, std::optional<Curve>(Curve::easeOut())}));
+        EXPECT_EQ(camera->calls, (std::vector<std::string>{"unlock"}));
+        EXPECT_FALSE(screen->listenToISOScroll());
+        EXPECT_TRUE(tap()->isEnabled());
+        EXPECT_TRUE(labels->transform().isIdentity());
+        EXPECT_TRUE(mark->transform().isIdentity());
+        EXPECT_EQ(mark->bounds(), (gfx::Rect{0, 0, 8, 2}));
+        if (!notched) {
+            dispatch::Clock::advance(0.7);
+            EXPECT_TRUE(screen->isoAutoLockButton()->isHidden()) << "back only after 0.75 s";
+            dispatch::Clock::advance(0.1);
+            EXPECT_FALSE(screen->isoAutoLockButton()->isHidden());
+            EXPECT_EQ(timing(screen->isoAutoLockButton()->layer(), "transform"),
+                      (std::pair{0.2, std::optional<Curve>(Curve::easeOut())}));
+        }
+        dispatch::Clock::advance(2);
+    }
+    camera->strip.reset();
 }
 
 // Past the top the ruler stretches by the square root of the overshoot and, released, springs back
@@ -469,6 +556,33 @@ TEST_F(IsoDurationScreenTest, TheRulerStretchesPastItsEndAndMovesFinelyWithTheFi
     EXPECT_FLOAT_EQ(screen->iso(), screen->isoMin());
     EXPECT_EQ(camera->calls.back(), "unlock");
     EXPECT_FLOAT_EQ(camera->writes.back().iso, screen->isoMin());
+}
+
+// Let go beyond either end, a ruler slides back to it in 0.2 s: easing out from above the top,
+// easing in from below the bottom.
+TEST_F(IsoDurationScreenTest, ARulerLetGoBeyondAnEndSlidesBackToIt) {
+    using Curve = layers::MediaTimingFunction;
+    for (const bool above : {true, false}) {
+        SCOPED_TRACE(above ? "above the top" : "below the bottom");
+        grabbed.reset();
+        auto touch = grab({100, 368}, {{0, 2}});
+        const double end = above ? RulerScale::top(h) : RulerScale::bottom(h);
+        // Slowly, a frame at a time, to 40 points past the end.
+        for (int frame = 0; frame < 200; ++frame) {
+            const double c = screen->adjusterView1()->center().y;
+            if (above ? c <= end - 6 : c >= end + 6) break;
+            moveBy(touch, {0, above ? -20.0 : 20.0});
+        }
+        dispatch::Clock::advance(0.5);
+        window->touchEnded(finger, touch);
+        const auto back = screen->adjusterView1()->layer()->animationForKey("position");
+        ASSERT_TRUE(back);
+        EXPECT_DOUBLE_EQ(back->duration, 0.2);
+        EXPECT_EQ(back->timingFunction, std::optional<Curve>(above ? Curve::easeOut() : Curve::easeIn()));
+        dispatch::Clock::advance(0.3);
+        EXPECT_NEAR(screen->adjusterView1()->center().y, end, 1e-6);
+        dispatch::Clock::advance(2);
+    }
 }
 
 // A fling past the bottom glides to the maximum whatever the presets say, knocks softly there,
@@ -645,10 +759,61 @@ TEST_F(IsoDurationScreenTest, ReportsMoveOnlyARulersHeightAndAFinishedMoveShowsT
     EXPECT_EQ(readOut(), "402") << "the value is written only when asked";
     EXPECT_EQ(selections(), ticks + 1);
 
+    // The duration's finished move in its own format, on the same terms.
+    const auto durationReadOut = [&] {
+        const auto text = screen->mainLabel2()->attributedString();
+        return text ? text->string() : std::string();
+    };
+    screen->durationRulerMoveFinished(true, false, 1.0 / 125);
+    EXPECT_EQ(durationReadOut(), "1/125");
+    EXPECT_EQ(selections(), ticks + 1);
+    screen->durationRulerMoveFinished(false, true, 1.0 / 1000);
+    EXPECT_EQ(durationReadOut(), "1/125");
+    EXPECT_EQ(selections(), ticks + 2);
+
     screen->view()->removeFromSuperview();
     screen->isoRulerMoveFinished(true, true, 1600);
+    screen->durationRulerMoveFinished(true, true, 1.0 / 1000);
     EXPECT_EQ(readOut(), "402");
-    EXPECT_EQ(selections(), ticks + 1);
+    EXPECT_EQ(durationReadOut(), "1/125");
+    EXPECT_EQ(selections(), ticks + 2);
+}
+
+// The duration ruler's handler: while the duration is automatic a move only shows the value and
+// writes nothing; made manual it takes the duration from the position, an automatic ISO follows
+// in 0.1 s, and the device is written only while the duration ruler listens.
+TEST_F(IsoDurationScreenTest, TheDurationHandlerWritesOnlyAManualDuration) {
+    const auto moveDuration = [&](double y) {
+        const auto position = screen->adjusterView2()->layer()->position();
+        screen->adjusterView2()->layer()->setPosition({position.x, y});
+        screen->durationRulerPositionChanged();
+    };
+    screen->setIsDurationAuto(true);
+    screen->setListenToDurationScroll(true);
+    const double before = screen->duration();
+    moveDuration(0.3 * h);
+    EXPECT_TRUE(camera->writes.empty());
+    EXPECT_DOUBLE_EQ(screen->duration(), before);
+    EXPECT_EQ(screen->mainLabel2()->attributedString()->string(), IsoDurationScreenVC::durationLabelText(before));
+
+    screen->setIsDurationAuto(false);
+    screen->setIsISOAuto(true);
+    screen->setAutoIso(screen->iso());
+    const float iso = screen->iso();
+    moveDuration(0.6 * h);
+    const double manual = RulerScale::durationForPosition(0.6 * h, h, screen->durationMin(), screen->durationMax());
+    EXPECT_DOUBLE_EQ(screen->duration(), manual);
+    EXPECT_EQ(screen->mainLabel2()->attributedString()->string(), IsoDurationScreenVC::durationLabelText(manual));
+    ASSERT_EQ(camera->writes.size(), 1u);
+    EXPECT_DOUBLE_EQ(camera->writes.back().duration, manual);
+    EXPECT_NE(screen->iso(), iso) << "the automatic ISO follows";
+    const auto follow = screen->adjusterView1()->layer()->animationForKey("position");
+    ASSERT_TRUE(follow);
+    EXPECT_DOUBLE_EQ(follow->duration, 0.1);
+
+    screen->setListenToDurationScroll(false);
+    moveDuration(0.5 * h);
+    EXPECT_EQ(camera->writes.size(), 1u) << "not listening";
 }
 
 // Taking hold of a ruler makes its value manual and takes the tap mark over the preview away.
