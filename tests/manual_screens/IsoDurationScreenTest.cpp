@@ -20,6 +20,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/layers/Layer.h"
+#include "platform/layers/Transition.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
@@ -67,6 +68,8 @@ public:
         if (!custom) screen.setLockButtonsAvailable(false);
     }
     void removeTapFocusShape() override { ++marksRemoved; }
+    void isoDurationScreenTapToExpose(gfx::Point point) override { exposed.push_back(point); }
+    std::vector<gfx::Point> exposed;
     void pauseIsoDurationHistogramTimer() override { calls.push_back("pause"); }
     std::shared_ptr<ControlStripView> manualControlStrip() override { return strip; }
     std::shared_ptr<ControlStripView> strip;
@@ -670,7 +673,22 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
         camera->device->unlockForConfiguration();
         screen->updateControls(mode);
     };
+    const auto red = gfx::Color::named("Red").value();
+    // The units' automatic colour is the subtitle colour as the dark camera screen shows it.
+    const auto subtitle = gfx::Color::named("Subtitle").value().resolved(gfx::InterfaceStyle::dark);
+    std::shared_ptr<layers::Layer> mark1, mark2;
+    for (const auto& [text, mark] : {std::pair{screen->mainLabel1(), &mark1}, std::pair{screen->mainLabel2(), &mark2}})
+        for (const auto& layer : text->superlayer()->sublayers())
+            if (!std::dynamic_pointer_cast<layers::TextLayer>(layer)) *mark = layer;
+    ASSERT_TRUE(mark1 && mark2);
     const auto expectState = [&](K iso, K duration, K centre, bool isoManual, bool durationManual) {
+        // The marks are red in every mode; the units orange at 0.6 while manual, else the subtitle colour.
+        EXPECT_EQ(mark1->backgroundColor(), red);
+        EXPECT_EQ(mark2->backgroundColor(), red);
+        EXPECT_EQ(screen->postLabel1Attributes().foregroundColor, isoManual ? orange.withAlphaComponent(0.6) : subtitle);
+        ASSERT_TRUE(screen->postLabel2()->attributedString());
+        EXPECT_EQ(screen->postLabel2()->attributedString()->attributesAt(0).foregroundColor,
+                  durationManual ? orange.withAlphaComponent(0.6) : subtitle);
         EXPECT_EQ(screen->isoAutoLockButton()->buttonType, iso);
         EXPECT_EQ(screen->durationAutoLockButton()->buttonType, duration);
         EXPECT_EQ(screen->allAutoButton()->buttonType, centre);
@@ -687,6 +705,19 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
     const std::vector<std::string> none;
     report(Mode::continuousAutoExposure);
     expectState(K::isoAutoButton, K::durationAutoButton, K::exposureAutoButton, false, false);
+    EXPECT_EQ(settings->boolValue("isISOAuto"), std::optional<bool>(true));
+    EXPECT_EQ(settings->boolValue("isDurationAuto"), std::optional<bool>(true));
+    // A kind is given only when it differs, each time with a 0.3 s fade of the icon.
+    const auto fades = [](const std::shared_ptr<PreviewScreenButton>& toggle) {
+        std::vector<double> out;
+        for (const auto& key : toggle->layer()->animationKeys())
+            if (const auto fade = std::dynamic_pointer_cast<const layers::Transition>(toggle->layer()->animationForKey(key)))
+                out.push_back(fade->duration);
+        return out;
+    };
+    dispatch::Clock::advance(1);
+    report(Mode::continuousAutoExposure);
+    EXPECT_TRUE(fades(screen->isoAutoLockButton()).empty()) << "the same kind again: no fade";
 
     {
         SCOPED_TRACE("full auto, ISO toggle: custom with a manual ISO");
@@ -695,6 +726,9 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
         EXPECT_EQ(settings->boolValue("isISOAuto"), std::optional<bool>(false));
         report(Mode::custom);
         expectState(K::isoLockButton, K::durationAutoButton, K::expososureLockButton, true, false);
+        EXPECT_EQ(fades(screen->isoAutoLockButton()), std::vector<double>{0.3});
+        EXPECT_TRUE(fades(screen->durationAutoLockButton()).empty());
+        dispatch::Clock::advance(1);
     }
     {
         SCOPED_TRACE("duration toggle: both manual, no new mode");
@@ -715,6 +749,8 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
         press(K::expososureLockButton);
         EXPECT_EQ(camera->calls, std::vector<std::string>{"mode 2"});
         EXPECT_TRUE(screen->isISOAuto() && screen->isDurationAuto());
+        EXPECT_TRUE(screen->isoPanGesture()->isEnabled() && screen->durationPanGesture()->isEnabled())
+            << "a camera with custom exposure takes drags again";
         report(Mode::continuousAutoExposure);
         expectState(K::isoAutoButton, K::durationAutoButton, K::exposureAutoButton, false, false);
     }
@@ -726,6 +762,87 @@ TEST_F(IsoDurationScreenTest, TheTogglesWalkTheFourStatesAndEachShowsItsKindsAnd
         EXPECT_EQ(settings->boolValue("isISOAuto"), std::optional<bool>(false));
         report(Mode::locked);
         expectState(K::isoLockButton, K::durationLockButton, K::expososureLockButton, true, true);
+    }
+    {
+        SCOPED_TRACE("a one-shot automatic exposure: automatic colours and keys, flags and toggles as they were");
+        settings->set(foundation::Value(false), "isISOAuto");
+        screen->updateControls(Mode::autoExpose);
+        EXPECT_FALSE(screen->isISOAuto() || screen->isDurationAuto());
+        EXPECT_EQ(screen->isoAutoLockButton()->buttonType, K::isoLockButton);
+        EXPECT_EQ(screen->mainLabel1()->attributedString()->attributesAt(0).foregroundColor, white);
+        EXPECT_EQ(screen->postLabel1Attributes().foregroundColor, subtitle);
+        EXPECT_EQ(screen->adjusterView2()->tintColor(), white);
+        EXPECT_EQ(mark1->backgroundColor(), red);
+        EXPECT_EQ(settings->boolValue("isISOAuto"), std::optional<bool>(true));
+        EXPECT_EQ(settings->boolValue("isDurationAuto"), std::optional<bool>(true));
+    }
+    {
+        SCOPED_TRACE("all-auto toggle on a camera without custom exposure: the drags stay off");
+        reshow("phone-notched");
+        camera->device = capture::Device::deviceWithUniqueID("back-dual");
+        ASSERT_TRUE(camera->device && !camera->device->isExposureModeSupported(Mode::custom));
+        (void)camera->device->lockForConfiguration();
+        camera->device->setExposureMode(Mode::locked);
+        camera->device->unlockForConfiguration();
+        press(K::expososureLockButton);
+        EXPECT_EQ(camera->calls, std::vector<std::string>{"mode 2"});
+        EXPECT_FALSE(screen->isoPanGesture()->isEnabled() || screen->durationPanGesture()->isEnabled());
+    }
+}
+
+// Who may begin and receive: a tap on or within 12 points of the toggle row does not expose, a
+// tap clear of it does; the ISO long press only on the left half and the duration's only on the
+// right; touches on the histogram are left to it; and the recognisers run alongside each other.
+TEST_F(IsoDurationScreenTest, TheGestureRulesKeepTapsOffTheTogglesAndPressesToTheirHalves) {
+    const auto tapAt = [&](gfx::Point at) {
+        const auto touch = window->touchBegan(at);
+        dispatch::Clock::advance(0.05);
+        window->touchEnded(at, touch);
+        dispatch::Clock::advance(1);
+    };
+    const auto first = screen->isoAutoLockButton()->frame();
+    const auto last = screen->durationAutoLockButton()->frame();
+    for (const gfx::Point at : {gfx::Point{first.minX() - 8, first.midY()}, gfx::Point{last.maxX() + 8, last.minY() - 8},
+                                gfx::Point{screen->allAutoButton()->frame().midX(), first.maxY() + 8}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        camera->exposed.clear();
+        tapAt(at);
+        EXPECT_TRUE(camera->exposed.empty());
+    }
+    camera->exposed.clear();
+    tapAt({first.minX() - 20, first.minY() - 20});
+    EXPECT_EQ(camera->exposed.size(), 1u) << "clear of the row";
+
+    const double middle = screen->view()->bounds().midX();
+    for (const auto& [x, isoSide] : {std::pair{middle - 30, true}, std::pair{middle + 30, false}}) {
+        SCOPED_TRACE(isoSide ? "left half" : "right half");
+        screen->setIsISOAuto(false);
+        screen->setIsDurationAuto(false);
+        const auto touch = window->touchBegan({x, 200});
+        dispatch::Clock::advance(0.6);
+        EXPECT_EQ(screen->isISOAuto(), isoSide);
+        EXPECT_EQ(screen->isDurationAuto(), !isoSide);
+        window->touchEnded({x, 200}, touch);
+        dispatch::Clock::advance(1);
+    }
+
+    std::vector<std::shared_ptr<ui::GestureRecognizer>> recognizers = screen->view()->gestureRecognizers();
+    for (const auto& half : screen->view()->subviews())
+        for (const auto& recognizer : half->gestureRecognizers()) recognizers.push_back(recognizer);
+    ASSERT_GE(recognizers.size(), 5u);
+    for (const auto& one : recognizers)
+        for (const auto& other : recognizers) EXPECT_TRUE(screen->shouldRecognizeSimultaneouslyWith(*one, *other));
+
+    const auto display = std::make_shared<HistogramDisplay>(gfx::Rect{100, 20, 220, 48});
+    screen->view()->addSubview(display);
+    screen->setHistogramView(display);
+    for (const auto& [at, received] : {std::pair{display->convertPointTo({10, 10}, nullptr), false},
+                                       std::pair{gfx::Point{60, 400}, true}}) {
+        const auto touch = window->touchBegan(at);
+        ASSERT_TRUE(touch->view());
+        EXPECT_EQ(screen->shouldReceiveTouch(*recognizers.front(), *touch), received);
+        window->touchCancelled(touch);
+        dispatch::Clock::advance(1);
     }
 }
 
