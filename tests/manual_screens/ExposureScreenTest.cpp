@@ -345,6 +345,48 @@ TEST_F(ExposureScreenTest, ASlowDragIsHeldAtZeroForFortyMovesWithOneKnockAndASwi
     EXPECT_TRUE(screen->adjusterContainerView()->isHidden());
 }
 
+// Letting go while the ruler is held at zero ends the hold with the pan: the next drag leaves the
+// middle at once instead of sitting out the rest of the old hold.
+TEST_F(ExposureScreenTest, ALetGoWhileHeldAtZeroLeavesTheNextDragFree) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    const double middle = screen->columnHeight() / 2;
+    const auto rulerY = [&] { return screen->adjusterView()->layer()->position().y; };
+    gfx::Point at{100, 300};
+    auto touch = window->touchBegan(at);
+    for (int i = 0; i < 10; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y += 3;
+        window->touchMoved(at, touch);
+    }
+    int atMiddle = 0;
+    for (int i = 0; i < 60 && atMiddle < 10; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y -= 1;
+        window->touchMoved(at, touch);
+        atMiddle = rulerY() == middle ? atMiddle + 1 : 0;
+    }
+    ASSERT_EQ(atMiddle, 10) << "held at zero, well short of the forty moves";
+    Clock::advance(0.5);
+    window->touchEnded(at, touch);
+    Clock::advance(2);
+    ASSERT_EQ(rulerY(), middle);
+
+    // The same way on, a point a move.
+    touch = window->touchBegan(at);
+    for (int i = 0; i < 25; ++i) {
+        Clock::advance(1.0 / 60);
+        at.y -= 1;
+        window->touchMoved(at, touch);
+    }
+    EXPECT_NE(rulerY(), middle);
+    EXPECT_LT(screen->exposureBias(), 0);
+    window->touchEnded(at, touch);
+    Clock::advance(2);
+}
+
 }  // namespace
 }  // namespace exposure_screen_tests
 
@@ -867,6 +909,27 @@ TEST_F(ExposureScreenTest, TheColumnMovesInAndOutWithItsTracesTimingsAndKnocks) 
     EXPECT_EQ(column->alpha(), 0);
     EXPECT_NEAR(column->transform().a, 0.8, 1e-9);
     EXPECT_EQ(countOf("selection"), 2);
+
+    // A finger that comes down while the column fades out brings it straight back in at the end of
+    // the fade, with its own trace and knock, instead of hiding it.
+    screen->moveBiasAdjusterIn();
+    Clock::advance(0.4);
+    ASSERT_EQ(countOf("selection"), 3);
+    testsupport::LogCapture::begin();
+    screen->moveBiasAdjusterOut();
+    Clock::advance(0.1);
+    const gfx::Point at{200, 300};
+    const auto touch = window->touchBegan(at);
+    Clock::advance(0.22);
+    EXPECT_EQ(testsupport::LogCapture::end(), "moveBiasAdjusterOut\nmoveBiasAdjusterIn\n");
+    EXPECT_FALSE(column->isHidden());
+    expectTiming(column->layer(), "opacity", 0.3, Curve::easeOut());
+    EXPECT_EQ(countOf("selection"), 3) << "no knock for a hiding that did not happen";
+    window->touchEnded(at, touch);
+    Clock::advance(0.4);
+    EXPECT_EQ(column->alpha(), 1);
+    EXPECT_TRUE(column->transform().isIdentity());
+    EXPECT_EQ(countOf("selection"), 4);
 }
 
 // A long press away from any point: the bias back to zero, a success knock, the camera's reset,
