@@ -31,6 +31,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/gfx/Color.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transaction.h"
 #include "platform/resources/Localization.h"
@@ -103,6 +104,31 @@ void animateRuler(const std::function<void()>& move, std::function<void(bool)> c
     ui::View::animate(kRulerAnimation, 0,
                       ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState,
                       move, std::move(completion));
+}
+
+// Moves the offset fill to where `layout` puts it over 0.2 s, from where it shows now, drawn at
+// 30 frames a second: a plain layer takes no part in a view animation, and its own implicit move
+// would run 0.25 s at the display's rate.
+void moveOffsetFill(const std::shared_ptr<layers::Layer>& fill, const std::function<void()>& layout) {
+    if (!fill) return layout();
+    const auto shown = fill->presentation();
+    const gfx::Point fromPosition = shown ? shown->position() : fill->position();
+    const gfx::Rect fromBounds = shown ? shown->bounds() : fill->bounds();
+    layers::Transaction::begin();
+    layers::Transaction::setDisableActions(true);
+    layout();
+    layers::Transaction::commit();
+    const auto move = [&fill](const char* key, layers::AnimationValue from, layers::AnimationValue to) {
+        const auto animation = layers::BasicAnimation::make(key);
+        animation->fromValue = std::move(from);
+        animation->toValue = std::move(to);
+        animation->duration = kRulerAnimation;
+        animation->timingFunction = layers::MediaTimingFunction::easeInEaseOut();
+        animation->preferredFrameRateRange = {30, 30, 30};
+        fill->add(animation, key);
+    };
+    move("position", fromPosition, fill->position());
+    move("bounds", fromBounds, fill->bounds());
 }
 
 }  // namespace main_view_controller_session_events
@@ -299,23 +325,24 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
     main_view_controller_session_events::onMain(*this, [shown](MainViewController& self) {
         double width = 0;
         std::function<void(double, double)> layout;
+        std::shared_ptr<layers::Layer> fill;
         if (const auto screen = self.exposureScreenVC; main_view_controller_session_events::onScreen(screen)) {
             if (!screen->canTakeStatusUpdates()) return;
             screen->setExposureOffset(static_cast<float>(shown));
             width = screen->offsetBarWidth();
             screen->setAdjusterBar2Width(width);
             layout = [screen](double end, double centre) { screen->setOffsetFillFrame(end, centre); };
+            fill = screen->indicatorFill2Layer();
         } else if (const auto isoScreen = self.isoDurationScreenVC; main_view_controller_session_events::takesUpdates(isoScreen)) {
             width = isoScreen->offsetBarWidth();
             layout = [isoScreen](double end, double centre) { isoScreen->setOffsetFillFrame(end, centre); };
+            fill = isoScreen->indicatorFill2Layer();
         } else {
             return;
         }
         const double end = width / 16 * (shown + 8);
         const double centre = width / 2;
-        ui::View::animate(main_view_controller_session_events::kRulerAnimation, 0,
-                          ui::ViewAnimationOptions::beginFromCurrentState,
-                          [layout, end, centre] { layout(end, centre); });
+        main_view_controller_session_events::moveOffsetFill(fill, [layout, end, centre] { layout(end, centre); });
     });
 }
 

@@ -133,6 +133,7 @@ public:
     const gfx::TextAttributes& postLabel1Attributes() const { return postLabel1Attributes_; }
     const gfx::TextAttributes& mainLabel2Attributes() const { return mainLabel2Attributes_; }
     const std::shared_ptr<AdjuterBar>& horizontalBarContainerView() const { return horizontalBarContainerView_; }
+    const std::shared_ptr<layers::Layer>& indicatorFill2Layer() const { return indicatorFill2Layer_; }
     const std::shared_ptr<HistogramDisplay>& histogramView() const { return histogramView_; }
     void setHistogramView(std::shared_ptr<HistogramDisplay> value) { histogramView_ = std::move(value); }
     const std::shared_ptr<ui::PanGestureRecognizer>& isoPanGesture() const { return isoPanGesture_; }

@@ -446,6 +446,44 @@ TEST_F(SessionEventsTest, TheExposureOffsetIsClampedAndRoundedToATenth) {
     EXPECT_FLOAT_EQ(screen->exposureOffset(), -3.6f);
 }
 
+// The offset fill is a thin bar that moves with every report: it asks to be drawn at 30 frames a
+// second, on either screen that shows it.
+TEST_F(SessionEventsTest, TheExposureOffsetFillMovesAtThirtyFramesASecond) {
+    const auto check = [](const layers::Layer& fill) {
+        const auto keys = fill.animationKeys();
+        ASSERT_FALSE(keys.empty());
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key);
+            const auto animation = fill.animationForKey(key);
+            ASSERT_NE(animation, nullptr);
+            EXPECT_DOUBLE_EQ(animation->duration, 0.2);
+            EXPECT_DOUBLE_EQ(animation->preferredFrameRateRange.preferred, 30);
+        }
+    };
+    const auto screen = MainViewControllerPeer::exposureScreenVC(*camera);
+    ASSERT_NE(screen, nullptr);
+    screen->adjusterBarContainerView2()->setFrame({0, 0, 160, 4});
+    camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(2.0)});
+    dispatch::Clock::advance(0);
+    {
+        SCOPED_TRACE("exposure screen");
+        check(*screen->indicatorFill2Layer());
+    }
+    dispatch::Clock::advance(1);
+
+    // With the ISO-and-duration screen up in its place.
+    screen->view()->removeFromSuperview();
+    const auto isoScreen = showScreen(std::make_shared<IsoDurationScreenVC>());
+    camera->isoDurationScreenVC = isoScreen;
+    isoScreen->horizontalBarContainerView()->setFrame({0, 0, 160, 4});
+    camera->exposureTargetOffsetChanged({"exposureTargetOffset", std::nullopt, foundation::Value(-1.0)});
+    dispatch::Clock::advance(0);
+    {
+        SCOPED_TRACE("ISO-and-duration screen");
+        check(*isoScreen->indicatorFill2Layer());
+    }
+}
+
 TEST_F(SessionEventsTest, IsoAndDurationRulersFollowTheCameraOutsideCustomExposure) {
     const auto screen = showScreen(std::make_shared<IsoDurationScreenVC>());
     camera->isoDurationScreenVC = screen;
