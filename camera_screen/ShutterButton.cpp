@@ -19,6 +19,7 @@
 
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace shutter_button {
 
@@ -139,9 +140,19 @@ void ShutterButton::setUpContainerForiPad() {
 
 void ShutterButton::setShootingModeModel(std::shared_ptr<ShootingModeModel> model) {
     shootingModes_ = std::move(model);
+    followedMode_ = shootingModes_->shootingModeNumber();
     // The button holds the observation, so the model never calls a button that is gone.
     shootingModeObservation_ =
-        shootingModes_->observe([this](ShootingMode mode, bool animated) { showShootingMode(mode, animated); });
+        shootingModes_->observe([this](ShootingMode mode, bool animated) { followShootingMode(mode, animated); });
+}
+
+void ShutterButton::followShootingMode(ShootingMode mode, bool animated) {
+    const bool changed = std::exchange(followedMode_, mode) != mode;
+    // A countdown belongs to the mode it was started in: had it run on, its end would take that
+    // mode's photo (a single shot) under the new mode's mark. It ends at once, as when the
+    // application resigns active; the same mode set again (a camera switch) leaves it running.
+    if (changed && inTimer_) cancelTimer();
+    showShootingMode(mode, animated);
 }
 
 void ShutterButton::showShootingMode(ShootingMode mode, bool animated) {

@@ -75,7 +75,7 @@ public:
     // The shutter for requests that are not touches: the per-mode rules at once. Dropped while
     // `enabled` is off.
     void triggerShutter();
-    // Stops a running countdown at once (the application resigns active).
+    // Stops a running countdown at once (the application resigns active, the shooting mode changes).
     void cancelTimer();
     // Whether a countdown runs.
     bool isTimerRunning() const { return inTimer_; }
@@ -98,7 +98,9 @@ public:
     void pointerInteractionWillExit(ui::PointerInteraction& interaction) override;
 
 private:
-    // Shows the model's mode in the centre, or on the right notch badge.
+    // Shows the model's mode in the centre, or on the right notch badge; a countdown still running
+    // in another mode ends without a photo.
+    void followShootingMode(ShootingMode mode, bool animated);
     void showShootingMode(ShootingMode mode, bool animated);
     gfx::Path ringPath() const;
     gfx::Path circlePath() const;
@@ -139,6 +141,8 @@ private:
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
     std::shared_ptr<ShootingModeModel> shootingModes_;
     std::shared_ptr<const void> shootingModeObservation_;
+    // The mode the button was last told of, so that a mode set again is told from a change.
+    ShootingMode followedMode_ = ShootingMode::singleShot;
     // A countdown of either kind runs.
     bool inTimer_ = false;
     // A long press was recognised: its countdown is armed or running.

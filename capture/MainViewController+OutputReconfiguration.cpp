@@ -512,6 +512,14 @@ void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
     alert->setTransitioningDelegate(alert);
     present(alert, true);
     settings->set(foundation::Value(true), notice->key);
+    // The notice speaks of this format only: once another is set it closes, and the observation
+    // goes with the next notice.
+    const std::weak_ptr<app::AlertVC> shownNotice = alert;
+    highQualityNoticeFollow_ = fileFormats_->observe([shownNotice, fileFormat](FileFormat format, bool) {
+        if (format == fileFormat) return;
+        const auto shown = shownNotice.lock();
+        if (shown && shown->presentingViewController() && !shown->isBeingDismissed()) shown->dismiss(true);
+    });
 }
 
 void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {

@@ -896,6 +896,9 @@ private:
     // Main (the session queue reads it for the captures).
     std::shared_ptr<FileFormatModel> fileFormats_;
     std::shared_ptr<const void> fileFormatShown_;  // main: the badge's observation of the format
+    // Main: the high-quality notice's observation of the format, which closes the notice once
+    // another format is set (an outside request choosing HEIF while the JPG HI notice is up).
+    std::shared_ptr<const void> highQualityNoticeFollow_;
     std::unique_ptr<ControlCenterBackground> controlCenterBackground_;  // main
     // The burst under way: its identifier, and whether the next shot goes on with it (set as a
     // processed shot fires the next one).

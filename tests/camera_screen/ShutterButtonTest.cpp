@@ -581,6 +581,46 @@ TEST_F(ShutterButtonTest, BurstReportsThePressWhileTheFingerIsDown) {
     EXPECT_FALSE(button->isShutterButtonPressed());
 }
 
+// A countdown belongs to the mode it started in: a change of mode (an outside request, the
+// drawer) ends it at once without a photo, and the button takes the new mode's next press.
+TEST_F(ShutterButtonTest, AModeChangeEndsACountdownWithoutAPhoto) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(ShutterButtonTest&)> start;
+        int newMode;
+        Calls calls;
+    };
+    const auto longPress = [](ShutterButtonTest& t) {
+        t.press();
+        Clock::advance(0.6);
+        t.release();
+    };
+    const std::vector<Case> cases = {
+        {"timer 10 s, then burst", 3, [](ShutterButtonTest& t) { t.tap(); }, 0, {"start 10", "cancel"}},
+        {"timer 5 s by a trigger, then single shot", 2, [](ShutterButtonTest& t) { t.button->triggerShutter(); }, 1,
+         {"start 5", "cancel"}},
+        {"long-press countdown, then burst", 1, longPress, 0, {"stopTracking", "start 2", "cancel"}},
+        {"the same mode set again runs on", 3, [](ShutterButtonTest& t) { t.tap(); }, 3, {"start 10", "finish"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        mode(c.mode);
+        c.start(*this);
+        Clock::advance(2);
+        mode(c.newMode);
+        Clock::advance(30);
+        EXPECT_EQ(controller->calls, c.calls) << c.name;
+        if (c.mode == c.newMode) continue;
+        EXPECT_FALSE(button->isTimerRunning()) << c.name;
+        EXPECT_FALSE(button->longPressActivated()) << c.name;
+        // The next press is the new mode's.
+        controller->calls.clear();
+        tap();
+        EXPECT_EQ(controller->calls, Calls{"capture"}) << c.name;
+    }
+}
+
 TEST_F(ShutterButtonTest, TheFirstPressAfterACancelledLongPressCountdownTakesAPhoto) {
     mode(1);
     press();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -175,6 +176,45 @@ TEST_F(ControlCentreRun, FormatAndGridChosenInTheDrawerShapeThePhotoAndTheScreen
     EXPECT_EQ(setting(dump("relaunch.txt"), "QuickSettingsGridNumber"), "1");
     keepForLooking(home.path / "relaunch.png", "control-centre-relaunch-grid.png");
     keepForLooking(home.path / "relaunch-drawer.png", "control-centre-relaunch-drawer.png");
+}
+
+// A choice made from outside ends what belonged to the former one: the self-timer's countdown
+// (which would otherwise take a single shot under the burst badge) and the JPG HI notice (which
+// would otherwise stay over a camera set to HEIF).
+TEST_F(ControlCentreRun, ARequestForBurstEndsARunningCountdownWithoutAPhoto) {
+    // The fixed waits are the router's timer (touches come back a second after a request) and the
+    // countdown's own time.
+    const std::string script = "wait-until camera-ready 120\nwait-until still 120\nwait 1\n" + tap(kShutter) +
+                               "wait 2\nopen orvela://burst\nwait-until still 120\ndump " + at("request.txt") +
+                               "\nwait 10\nwait-until idle 120\ndump " + at("after.txt") + "\nwait 1\n" + tap(kShutter) +
+                               "wait-until library-count >= 1 120\nwait-until idle 120\ndump " + at("burst.txt") + "\n";
+    const auto result = run("countdown", script, "--photos-answer granted --open orvela://timer10");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto request = dump("request.txt");
+    EXPECT_EQ(setting(request, "SettingsShootingModeNumber"), "0");
+    EXPECT_EQ(request.find("[ShootingModeVC]"), std::string::npos);
+    // The countdown's label (its seconds) is gone at once.
+    EXPECT_FALSE(std::regex_search(request, std::regex("label \"([1-9]|10)\"\n"))) << request;
+    const auto after = dump("after.txt");
+    EXPECT_EQ(setting(after, "settingShotCount"), "") << "no photo from the ended countdown";
+    EXPECT_NE(line(after, "photos"), "1");
+    // The shutter takes the new mode's photos.
+    EXPECT_GE(savedFiles().size(), 1u);
+}
+
+TEST_F(ControlCentreRun, TheJpgHiNoticeClosesWhenARequestChoosesAnotherFormat) {
+    const std::string script = "wait-until camera-ready 120\n" + tap(kQuickSettingsButton) + "wait-until still 120\n"
+                               // HEIF is in the middle: JPG HIGH (with its notice) is one row up.
+                               "tap 117 661\nwait-until presented AlertVC 120\ndump " + at("notice.txt") +
+                               "\nopen orvela://livePhoto\nwait-until still 120\ndump " + at("live.txt") + "\n";
+    const auto result = run("notice", script);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto notice = dump("notice.txt");
+    ASSERT_EQ(setting(notice, "FileFormatNumberBackCamera"), "1");
+    ASSERT_EQ(line(notice, "controllers"), "app::SuperViewController > app::AlertVC");
+    const auto live = dump("live.txt");
+    EXPECT_EQ(setting(live, "FileFormatNumberBackCamera"), "6");
+    EXPECT_EQ(line(live, "controllers"), "app::SuperViewController");
 }
 
 TEST_F(ControlCentreRun, TheManualButtonsSwapTheScreensAndALongPressResetsTheQuickSettings) {
