@@ -31,11 +31,8 @@ void ExposureScreenVC::traitCollectionDidChange(const std::optional<ui::TraitCol
     if (!previous || previous->preferredContentSizeCategory != traitCollection().preferredContentSizeCategory) {
         applyTextSize();
         if (isoDurationButton_) {
-            for (const auto& label : {isoDurationButton_->unitLabel1, isoDurationButton_->unitLabel2})
-                setText(label, textOf(label), postLabelAttributes_);
             // The values keep their texts in the new font, and read the camera again when there is one.
-            for (const auto& label : {isoDurationButton_->label1, isoDurationButton_->label2})
-                setText(label, textOf(label), mainLabelAttributes_);
+            applyReadOutAttributes();
             if (const auto owner = delegate_.lock()) {
                 if (const auto device = owner->currentVideoDevice()) {
                     updateDurationLabel(device->exposureDuration().seconds());

@@ -188,8 +188,8 @@ void ExposureScreenVC::loadView() {
     // The read-outs come from the camera, so a screen without its owner shows none.
     const auto owner = delegate_.lock();
     if (isoDurationButton_ && owner) {
-        setText(isoDurationButton_->unitLabel1, "iso", postLabelAttributes_);
-        setText(isoDurationButton_->unitLabel2, "sec", postLabelAttributes_);
+        setText(isoDurationButton_->unitLabel1, "iso", readOutUnitAttributes());
+        setText(isoDurationButton_->unitLabel2, "sec", readOutUnitAttributes());
         if (const auto device = owner->currentVideoDevice()) {
             updateISOLabel(device->ISO());
             updateDurationLabel(device->exposureDuration().seconds());
@@ -496,10 +496,7 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
     centerAdjusterDot_->setBackgroundColor(valueColour);
     adjusterView_->setTintColor(valueColour);
     adjusterView_->drawLines();
-    if (isoDurationButton_) {
-        for (const auto& label : {isoDurationButton_->label1, isoDurationButton_->label2}) setText(label, textOf(label), mainLabelAttributes_);
-        for (const auto& label : {isoDurationButton_->unitLabel1, isoDurationButton_->unitLabel2}) setText(label, textOf(label), postLabelAttributes_);
-    }
+    applyReadOutAttributes();
     const auto bar = adjusterBarContainerView2_;
     if (custom) {
         moveBiasAdjusterOut();
@@ -531,13 +528,34 @@ void ExposureScreenVC::updateControls(capture::ExposureMode mode) {
 void ExposureScreenVC::updateISOLabel(float iso) {
     isoLabelValue_ = iso;
     if (isoDurationButton_ && isoDurationButton_->label1)
-        setText(isoDurationButton_->label1, foundation::CFormat::format("%0.0f", static_cast<double>(iso)), mainLabelAttributes_);
+        setText(isoDurationButton_->label1, foundation::CFormat::format("%0.0f", static_cast<double>(iso)), readOutValueAttributes());
 }
 
 void ExposureScreenVC::updateDurationLabel(double duration) {
     durationLabelValue_ = duration;
     if (isoDurationButton_ && isoDurationButton_->label2)
-        setText(isoDurationButton_->label2, formattedDuration(duration), mainLabelAttributes_);
+        setText(isoDurationButton_->label2, formattedDuration(duration), readOutValueAttributes());
+}
+
+gfx::TextAttributes ExposureScreenVC::readOutValueAttributes() const {
+    auto attributes = mainLabelAttributes_;
+    if (isoDurationButton_ && exposureMode_ == capture::ExposureMode::custom) attributes.foregroundColor = gfx::Color::fromWhite(0, 1);
+    return attributes;
+}
+
+gfx::TextAttributes ExposureScreenVC::readOutUnitAttributes() const {
+    auto attributes = postLabelAttributes_;
+    // Dark enough on either appearance's orange to read at 4.5:1 or more (about 5.6:1).
+    if (isoDurationButton_ && exposureMode_ == capture::ExposureMode::custom) attributes.foregroundColor = gfx::Color::fromWhite(0, 0.7);
+    return attributes;
+}
+
+void ExposureScreenVC::applyReadOutAttributes() {
+    if (!isoDurationButton_) return;
+    const auto value = readOutValueAttributes();
+    const auto unit = readOutUnitAttributes();
+    for (const auto& label : {isoDurationButton_->label1, isoDurationButton_->label2}) setText(label, textOf(label), value);
+    for (const auto& label : {isoDurationButton_->unitLabel1, isoDurationButton_->unitLabel2}) setText(label, textOf(label), unit);
 }
 
 std::string ExposureScreenVC::formattedDuration(double seconds) {

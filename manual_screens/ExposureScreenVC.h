@@ -191,6 +191,13 @@ private:
     void setButtonHighlight(const std::shared_ptr<PreviewScreenButton>& button, bool highlighted);
     // The fixed colours and strokes of the three value attributes.
     void applyTextStyle();
+    // The ISO-and-duration button's value and unit texts: the screen's own colours on the button's
+    // plain background; on its lit (orange) background in custom exposure, where orange text would
+    // not read, dark ink.
+    gfx::TextAttributes readOutValueAttributes() const;
+    gfx::TextAttributes readOutUnitAttributes() const;
+    // The button's four texts again in those attributes.
+    void applyReadOutAttributes();
     // Fonts and text positions for the preferred text size (larger above extra large).
     void applyTextSize();
     bool removalPrepared_ = false;

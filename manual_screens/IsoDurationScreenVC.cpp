@@ -528,6 +528,16 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
     for (const auto& mark : {indicator1_, indicator2_}) mark->setBackgroundColor(iso_duration_screen_vc::red());
     constexpr int kUnlock = 164, kLock = 11, kAuto = 10;
     if (mode == capture::ExposureMode::locked || mode == capture::ExposureMode::custom) {
+        // A camera that holds its exposure with neither value marked manual here (one left custom
+        // or locked before a switch to another camera, whose automatic exposure cleared the marks,
+        // or locked on another screen) holds both: both show manual, as the camera does.
+        if (isISOAuto_ && isDurationAuto_ && delegate_.lock()) {
+            isISOAuto_ = isDurationAuto_ = false;
+            if (settings()) {
+                settings()->set(foundation::Value(false), settings_key::isISOAuto);
+                settings()->set(foundation::Value(false), settings_key::isDurationAuto);
+            }
+        }
         setToggle(isoAutoLockButton_, 1, isISOAuto_ ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,
                   isISOAuto_ ? kUnlock : kLock);
         adjusterView1_->setTintColor(isISOAuto_ ? iso_duration_screen_vc::white() : orange());

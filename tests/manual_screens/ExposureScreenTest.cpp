@@ -35,16 +35,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exposure_screen_tests {
 namespace {
 
 using dispatch::Clock;
+
+// The contrast of a colour laid over an opaque background: (lighter + 0.05) / (darker + 0.05) of
+// their relative luminances.
+double contrastOn(const gfx::Color& ink, const gfx::Color& background) {
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminance = [&](double r, double g, double b) { return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b); };
+    const double a = ink.alpha();
+    const double over = luminance(ink.red() * a + background.red() * (1 - a), ink.green() * a + background.green() * (1 - a),
+                                  ink.blue() * a + background.blue() * (1 - a));
+    const double under = luminance(background.red(), background.green(), background.blue());
+    return (std::max(over, under) + 0.05) / (std::min(over, under) + 0.05);
+}
 
 class Camera : public ExposureScreenVCDelegate {
 public:
@@ -596,14 +610,26 @@ TEST_F(ExposureScreenTest, EachExposureModeSetsTheLockTheColoursTheReadOutAndWha
         const auto& readOut = *screen->isoDurationButton();
         EXPECT_EQ(readOut.isHighlighted, c.custom);
         ASSERT_TRUE(readOut.label1 && readOut.label1->attributedString());
-        EXPECT_EQ(readOut.label1->attributedString()->attributesAt(0).foregroundColor, value);
-        // The pointer is red whatever the mode; the zero dot takes the value's colour and the
-        // read-out's units the unit's.
+        // The pointer is red whatever the mode; the zero dot takes the value's colour.
         EXPECT_EQ(screen->mainLabel()->superlayer()->sublayers().front()->backgroundColor(), gfx::Color::named("Red").value());
         EXPECT_EQ(screen->adjusterView()->layer()->sublayers().back()->backgroundColor(), value);
-        for (const auto& label : {readOut.unitLabel1, readOut.unitLabel2}) {
-            ASSERT_TRUE(label && label->attributedString());
-            EXPECT_EQ(label->attributedString()->attributesAt(0).foregroundColor, unit);
+        // The read-out's values and units take the screen's colours on its plain face; lit orange
+        // (custom), they are dark and read at 4.5:1 or more in either appearance's orange.
+        for (const auto& [valueLabel, unitLabel] : {std::pair{readOut.label1, readOut.unitLabel1}, std::pair{readOut.label2, readOut.unitLabel2}}) {
+            ASSERT_TRUE(valueLabel && valueLabel->attributedString() && unitLabel && unitLabel->attributedString());
+            const auto readOutValue = valueLabel->attributedString()->attributesAt(0).foregroundColor;
+            const auto readOutUnit = unitLabel->attributedString()->attributesAt(0).foregroundColor;
+            if (!c.custom) {
+                EXPECT_EQ(readOutValue, value);
+                EXPECT_EQ(readOutUnit, unit);
+                continue;
+            }
+            ASSERT_TRUE(readOutValue && readOutUnit);
+            for (const auto style : {gfx::InterfaceStyle::light, gfx::InterfaceStyle::dark}) {
+                const auto lit = gfx::Color::named("PSBHighlight").value().resolved(style);
+                EXPECT_GE(contrastOn(*readOutValue, lit), 7) << static_cast<int>(style);
+                EXPECT_GE(contrastOn(*readOutUnit, lit), 4.5) << static_cast<int>(style);
+            }
         }
         if (c.custom) {
             EXPECT_FALSE(screen->adjusterBarContainerView2()->isHidden());

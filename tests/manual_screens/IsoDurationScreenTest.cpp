@@ -846,6 +846,48 @@ TEST_F(IsoDurationScreenTest, TheGestureRulesKeepTapsOffTheTogglesAndPressesToTh
     }
 }
 
+// A camera met again while it holds its exposure (left custom before a switch to a camera whose
+// automatic exposure cleared the screen's marks, or locked on the bias screen) shows both values
+// manual: closed locks and orange values, as the camera holds them; automatic again, it shows auto.
+TEST_F(IsoDurationScreenTest, ACameraMetAgainHoldingItsExposureShowsBothValuesManual) {
+    using Mode = capture::ExposureMode;
+    using K = PreviewButtonType;
+    const auto orange = gfx::Color::named("Orange").value();
+    const auto white = gfx::Color::named("White").value();
+    const auto cameraIn = [&](Mode mode) {
+        (void)camera->device->lockForConfiguration();
+        camera->device->setExposureMode(mode);
+        camera->device->unlockForConfiguration();
+    };
+    for (const Mode held : {Mode::custom, Mode::locked}) {
+        SCOPED_TRACE(static_cast<int>(held));
+        // Another camera in automatic exposure clears the marks.
+        cameraIn(Mode::continuousAutoExposure);
+        screen->updateFromDevice(true);
+        dispatch::Clock::advance(0.5);
+        ASSERT_TRUE(screen->isISOAuto() && screen->isDurationAuto());
+        // Back on the camera that holds its exposure, as a camera switch reads it.
+        cameraIn(held);
+        screen->updateFromDevice(true);
+        dispatch::Clock::advance(0.5);
+        EXPECT_FALSE(screen->isISOAuto() || screen->isDurationAuto());
+        EXPECT_EQ(screen->isoAutoLockButton()->buttonType, K::isoLockButton);
+        EXPECT_EQ(screen->durationAutoLockButton()->buttonType, K::durationLockButton);
+        EXPECT_EQ(screen->allAutoButton()->buttonType, K::expososureLockButton);
+        for (const auto& label : {screen->mainLabel1(), screen->mainLabel2()}) {
+            ASSERT_TRUE(label->attributedString());
+            EXPECT_EQ(label->attributedString()->attributesAt(0).foregroundColor, orange);
+        }
+        EXPECT_EQ(screen->adjusterView1()->tintColor(), orange);
+        EXPECT_EQ(screen->adjusterView2()->tintColor(), orange);
+    }
+    // A value marked automatic by hand on a custom camera stays automatic.
+    screen->previewScreenButtonPressed(K::isoLockButton);
+    EXPECT_TRUE(screen->isISOAuto());
+    EXPECT_FALSE(screen->isDurationAuto());
+    EXPECT_EQ(screen->mainLabel1()->attributedString()->attributesAt(0).foregroundColor, white);
+}
+
 // The camera's reports move a ruler's centre up or down only; a finished ISO move writes the whole
 // ISO into its read-out and ticks when asked, and does nothing once the screen is off screen.
 TEST_F(IsoDurationScreenTest, ReportsMoveOnlyARulersHeightAndAFinishedMoveShowsTheWholeIso) {
