@@ -5,6 +5,7 @@
 // four layouts with the histogram remembered. Every run's dumps show the camera with no refused
 // writes, and the snapshots are kept for looking.
 #include "platform/gfx/Bitmap.h"
+#include "tests/e2e/support/InkContrast.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 #include "tests/e2e/support/ViewFrame.h"
 
@@ -43,6 +44,7 @@ public:
         }
     }
     const std::string& camera() const { return camera_; }
+    const std::string& text() const { return text_; }
     std::string value(const std::string& key) const {
         const auto found = values_.find(key);
         return found == values_.end() ? "" : found->second;
@@ -568,6 +570,78 @@ TEST_F(ExposureScreensRunTest, ACameraSwitchClosesTheClippingPreviewAndPutsItsBu
             EXPECT_EQ(p.r > 40 && p.r > p.b + 25, step.lit) << int(p.r) << "," << int(p.g) << "," << int(p.b);
             // The switch forgets the preview; only the button's tap brings it back.
             EXPECT_EQ(d.line("settings").find("HighlightShadowAlertVisible") != std::string::npos, step.lit);
+        }
+    });
+}
+
+// Off the notched phone, the screens say what a camera in custom exposure does, in texts that
+// read: the bias screen's ISO-and-duration button, lit orange, reads out at 4.5:1 or more (its
+// ink against the button's face, measured on the snapshot's pixels); and the ISO screen, back on a
+// camera left custom while another one exposed automatically, shows both values held (orange
+// padlocks), not open ones.
+TEST_F(ExposureScreensRunTest, TheReadOutsOfACustomExposureReadAndTellWhatTheCameraHolds) {
+    const struct {
+        const char* device;
+        const char* exposureButton;
+        double scale;  // snapshot pixels a point
+    } cases[] = {{"phone-classic", "279 596", 3}, {"tablet", "967 761", 2}};
+    e2e::runAtOnce(std::size(cases), 2, [&](std::size_t i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.device);
+        const e2e::TempHome own;
+        const auto file = [&](const std::string& name) { return (own.path / name).string(); };
+        const std::string settle = "wait-until camera-ready 120\nwait-until still 120\n";
+        const auto result = e2e::runScript(own, "custom", settle + "key cmd+i\nwait-until shown ISO Ruler 120\nwait-until still 120\n"
+                                                                   "drag 100 300 100 400 2\nwait-until still 120\n"
+                                                                   "open orvela://selfieCamera\n" + settle + "open orvela://switchToBackCamera\n" +
+                                                                   settle + "dump " + file("iso.txt") + "\nsnapshot " + file("iso.png") +
+                                                                   // Back to the bias screen, by the lit exposure button.
+                                                                   "\nwait 1\ntap " + c.exposureButton + "\nwait-until still 120\ndump " +
+                                                                   file("bias.txt") + "\nsnapshot " + file("bias.png") + "\n",
+                                           "--device " + std::string(c.device));
+        ASSERT_EQ(result.status, 0) << result.errors;
+        e2e::keepForLooking(file("iso.png"), std::string("exposure-custom-again-") + c.device + ".png");
+        e2e::keepForLooking(file("bias.png"), std::string("exposure-custom-read-out-") + c.device + ".png");
+
+        const Dump iso(file("iso.txt"));
+        ASSERT_EQ(iso.value("camera"), "back-wide");
+        ASSERT_EQ(iso.value("exposure"), "custom");
+        const auto isoShot = gfx::Bitmap::readPNG(file("iso.png"), c.scale);
+        ASSERT_TRUE(isoShot);
+        const double isoScale = c.scale;
+        // The two toggles (72 by 40 points) each show an orange padlock: the value is held.
+        std::vector<e2e::ViewFrame> toggles;
+        for (const auto& frame : e2e::ViewFrame::allOf(iso.text(), "PreviewScreenButton"))
+            if (frame.w == 72 && frame.h == 40) toggles.push_back(frame);
+        ASSERT_EQ(toggles.size(), 2u) << iso.text();
+        for (const auto& toggle : toggles) {
+            int orange = 0;
+            for (int y = static_cast<int>(toggle.y * isoScale); y < static_cast<int>(toggle.bottom() * isoScale); ++y)
+                for (int x = static_cast<int>(toggle.x * isoScale); x < static_cast<int>(toggle.right() * isoScale); ++x) {
+                    const auto p = isoShot->pixel(x, y);
+                    orange += (p.r > 200 && p.g > 90 && p.g < 190 && p.b < 80) ? 1 : 0;
+                }
+            EXPECT_GT(orange, 100 * isoScale * isoScale / 9) << "no held padlock on the toggle at " << toggle.middle();
+        }
+
+        const Dump bias(file("bias.txt"));
+        ASSERT_EQ(bias.value("exposure"), "custom");
+        std::optional<e2e::ViewFrame> button;
+        for (const auto& frame : e2e::ViewFrame::allOf(bias.text(), "PreviewScreenButton"))
+            if (frame.w == 140 && frame.h == 40) button = frame;
+        ASSERT_TRUE(button) << bias.text();
+        const auto biasShot = gfx::Bitmap::readPNG(file("bias.png"), c.scale);
+        ASSERT_TRUE(biasShot);
+        // The ISO value and its unit in the left half, the duration and its unit in the right
+        // half, each clear of the divider and of the rounded corners.
+        const struct {
+            const char* what;
+            double x, y, w, h;
+        } boxes[] = {{"ISO value", 10, 3, 54, 16}, {"ISO unit", 10, 20, 54, 14}, {"duration value", 76, 3, 54, 16}, {"duration unit", 76, 20, 54, 14}};
+        for (const auto& box : boxes) {
+            const auto measured = e2e::inkContrast(*biasShot, {button->x + box.x, button->y + box.y, box.w, box.h});
+            std::printf("%s %s: %s\n", c.device, box.what, e2e::describe(measured).c_str());
+            EXPECT_GE(measured.ratio, 4.5) << box.what << ": " << e2e::describe(measured);
         }
     });
 }
