@@ -4,6 +4,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/media/AssetExportSession.h"
 #include "platform/photos/AssetResourceManager.h"
 #include "platform/photos/ImageManager.h"
@@ -50,6 +51,14 @@ std::optional<foundation::Bytes> AssetSharing::imageData(const photos::Asset& as
     photos::ImageManager::defaultManager()->requestImageData(asset, [&](std::optional<foundation::Bytes> bytes) { data = std::move(bytes); });
     if (data && data->empty()) data.reset();
     return data;
+}
+
+std::optional<std::string> AssetSharing::refusalOf(const foundation::Bytes& data) {
+    const auto source = imaging::ImageSource::create(data);
+    if (source && (*source)->count() > 0) return std::nullopt;
+    foundation::logMessage(foundation::LogLevel::Warning,
+                           "Not shared, not a readable picture: " + (source ? std::string("no picture in it") : source.error()));
+    return "This photo cannot be shared: its file is damaged or is not a picture.";
 }
 
 void AssetSharing::stageRawResource(const photos::AssetResource& resource, Staged done) {

@@ -34,6 +34,9 @@ public:
     static std::string mainFormatName(const photos::Asset& asset);
     // The image data of the asset's current version, or nothing.
     static std::optional<foundation::Bytes> imageData(const photos::Asset& asset);
+    // Why image data is not shared, in words for the error alert: its file was damaged or replaced
+    // by what is no picture. Nothing for a picture that can be read.
+    static std::optional<std::string> refusalOf(const foundation::Bytes& data);
 
     // A file staged for sharing, or why there is none; always called on the main queue.
     using Staged = std::function<void(std::optional<TemporaryShareFile> file, std::string error)>;

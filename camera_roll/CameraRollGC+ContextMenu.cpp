@@ -260,6 +260,10 @@ void CameraRollGC::shareImageData(const photos::Asset& asset, const ui::IndexPat
         enableInteraction();
         return;
     }
+    if (const auto refusal = AssetSharing::refusalOf(*data)) {
+        camera_roll_gc_context_menu::shareStagedFile(camera_roll_gc_context_menu::weakGrid(*this), indexPath)(std::nullopt, *refusal);
+        return;
+    }
     camera_roll_gc_context_menu::presentShareSheet(*this,
                                                    ui::ActivityItem::withData(std::move(*data)),
                                                    std::nullopt, indexPath);

@@ -153,6 +153,10 @@ void CameraRollPhotoPC::shareImageData(const photos::Asset& asset) {
         endShareWithoutSheet();
         return;
     }
+    if (const auto refusal = AssetSharing::refusalOf(*data)) {
+        camera_roll_photo_pc_sharing::shareStagedFile(camera_roll_photo_pc_sharing::weakPager(*this))(std::nullopt, *refusal);
+        return;
+    }
     camera_roll_photo_pc_sharing::presentShareSheet(*this,
                                                     ui::ActivityItem::withData(std::move(*data)),
                                                     std::nullopt);

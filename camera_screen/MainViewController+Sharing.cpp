@@ -88,6 +88,10 @@ void MainViewController::shareImageData(const photos::Asset& asset) {
         main_view_controller_sharing::acceptTouches(weakSelf());
         return;
     }
+    if (const auto refusal = AssetSharing::refusalOf(*data)) {
+        main_view_controller_sharing::shareStagedFile(weakSelf())(std::nullopt, *refusal);
+        return;
+    }
     main_view_controller_sharing::presentShareSheet(*this,
                                                     ui::ActivityItem::withData(std::move(*data)),
                                                     std::nullopt);

@@ -17,7 +17,8 @@ struct ActivityItem {
     static ActivityItem withFile(std::filesystem::path path) { return {std::nullopt, std::move(path)}; }
 
     // The name the item is shown and saved under: a file's own name; for bytes, "Shared Item"
-    // with the extension their first bytes tell (".jpg", ".heic", ".png", ".tiff", else none).
+    // with the extension their first bytes tell (".jpg", ".heic", ".png", ".dng", ".tiff", else
+    // none).
     std::string displayName() const;
 };
 

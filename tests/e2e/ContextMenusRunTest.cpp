@@ -379,6 +379,72 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
     EXPECT_EQ(lineStarting(after, "photos"), "photos 2");
 }
 
+// A photo kept as a RAW file alone (RAW, ProRAW) has no processed picture to choose instead: it
+// is shared at once as its DNG, named so (".dng"), and saved to Files under that name, a file
+// exiftool reads as a DNG.
+TEST_F(ContextMenusRunTest, ARawOnlyPhotoIsSharedAndSavedAsADng) {
+    const struct {
+        const char* format;
+        const char* number;
+    } cases[] = {{"RAW", "4"}, {"ProRAW", "8"}};
+    e2e::runAtOnce(std::size(cases), 2, [&](std::size_t i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.format);
+        const e2e::TempHome own;
+        const auto file = [&](const std::string& name) { return (own.path / name).string(); };
+        const auto result = e2e::runScript(own, "raw-only",
+                                           std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count >= 1 300\nwait-until idle 120\n" +
+                                               kHoldRoll + "tap-shown Share\nwait-until presented ActivityViewController 120\nwait-until still 120\ndump " +
+                                               file("sheet.txt") + "\ntap-shown Save to Files\nwait-until still 120\nwait-until idle 120\nquit\n",
+                                           std::string("--photos-answer granted --setting SettingsShootingModeNumber=1 --setting FileFormatNumberBackCamera=") + c.number);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const auto sheet = e2e::readFile(file("sheet.txt"));
+        EXPECT_EQ(lineStarting(sheet, "controllers"), "controllers app::SuperViewController > ui::ActivityViewController") << "no chooser for one file";
+        const fs::path saved = own.path / "data" / "Files" / "Shared Item.dng";
+        ASSERT_TRUE(fs::exists(saved)) << sheet;
+        EXPECT_FALSE(fs::exists(own.path / "data" / "Files" / "Shared Item.tiff"));
+        const auto library = filesUnder(own.path / "data" / "photos", ".dng");
+        ASSERT_EQ(library.size(), 1u);
+        EXPECT_EQ(e2e::readFile(saved), e2e::readFile(library[0]));
+        const auto tags = e2e::runProgram("exiftool", "-S -FileType -FileTypeExtension -DNGVersion " + saved.string(), own.path);
+        std::printf("%s saved: %s", c.format, tags.output.c_str());
+        EXPECT_NE(tags.output.find("FileType: DNG"), std::string::npos) << tags.output;
+        EXPECT_NE(tags.output.find("FileTypeExtension: dng"), std::string::npos) << tags.output;
+        EXPECT_NE(tags.output.find("DNGVersion: "), std::string::npos) << tags.output;
+    });
+}
+
+// A photo whose file was replaced by what is no picture is not shared as a nameless item: the
+// share ends in a plain error, nothing is saved, and the camera takes touches again.
+TEST_F(ContextMenusRunTest, APhotoFileReplacedByGarbageIsNotShared) {
+    ASSERT_EQ(run("take", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count >= 1 300\nwait-until idle 120\nquit\n",
+                  "--photos-answer granted --setting SettingsShootingModeNumber=1 --setting FileFormatNumberBackCamera=0")
+                  .status,
+              0);
+    const auto photos = filesUnder(home.path / "data" / "photos" / "originals", ".jpg");
+    ASSERT_EQ(photos.size(), 1u);
+    const auto size = fs::file_size(photos[0]);
+    {
+        std::ofstream garbage(photos[0], std::ios::binary | std::ios::trunc);
+        for (std::uintmax_t i = 0; i < size; ++i) garbage.put(static_cast<char>((i * 7919 + 13) % 251));
+    }
+    const auto result = run("share", std::string("wait-until camera-ready 120\nwait-until idle 120\n") + kHoldRoll +
+                                         "tap-shown Share\nwait-until presented AlertController 120\nwait-until still 120\ndump " + at("error.txt") +
+                                         "\ntap-shown Close\nwait-until still 120\ndump " + at("after.txt") + "\nquit\n",
+                            "--photos-answer granted");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto error = e2e::readFile(at("error.txt"));
+    EXPECT_NE(error.find("label \"Error\""), std::string::npos) << error;
+    EXPECT_NE(error.find("This photo cannot be shared: its file is damaged or is not a picture."), std::string::npos) << error;
+    EXPECT_EQ(error.find("ActivityViewController"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home.path / "data" / "Files"));
+    const auto after = e2e::readFile(at("after.txt"));
+    EXPECT_EQ(lineStarting(after, "controllers"), "controllers app::SuperViewController");
+    const auto camera = lineStarting(after, "view     ui::View [MainViewController]");
+    ASSERT_FALSE(camera.empty()) << after;
+    EXPECT_EQ(camera.find("no-touches"), std::string::npos) << camera;
+}
+
 TEST_F(ContextMenusRunTest, PagerSharesTheChosenDngThenDeletesUntilItPops) {
     // The second photo is taken once the first is saved, so that the files' times tell which is newer.
     ASSERT_EQ(run("capture", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count == 1 120\n" + kCapture +

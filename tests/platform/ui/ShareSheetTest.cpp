@@ -5,12 +5,14 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UUID.h"
+#include "platform/ui/ActivityItem.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,6 +97,41 @@ TEST_F(ShareSheetTest, CompletesExactlyOnceWhicheverWayItGoes) {
     bare->excludedActivityTypes = {"saveToFiles"};
     EXPECT_TRUE(bare->offeredActivityTypes().empty());
     EXPECT_FALSE(bare->performActivity("saveToFiles"));
+}
+
+// Bytes are named by what they are: a DNG (a TIFF whose first directory carries the DNG version
+// tag, in either byte order) as ".dng", so that tools choosing a decoder by the name read it; a
+// plain or damaged TIFF stays ".tiff"; bytes of no known kind get no extension.
+TEST(ActivityItemName, BytesAreNamedByTheirKind) {
+    // A TIFF header, then a first directory at offset 8 holding one entry with the tag given.
+    const auto tiff = [](bool little, std::uint16_t tag, std::uint32_t directory = 8, std::uint16_t entries = 1) {
+        foundation::Bytes b = little ? foundation::Bytes{'I', 'I', 42, 0} : foundation::Bytes{'M', 'M', 0, 42};
+        const auto put = [&](std::uint32_t value, int size) {
+            for (int i = 0; i < size; ++i) b.push_back(static_cast<std::uint8_t>(value >> (8 * (little ? i : size - 1 - i))));
+        };
+        put(directory, 4);
+        put(entries, 2);
+        put(tag, 2);
+        put(1, 2);  // BYTE
+        put(4, 4);
+        put(0x01040000, 4);
+        return b;
+    };
+    const struct {
+        const char* what;
+        foundation::Bytes bytes;
+        const char* name;
+    } cases[] = {
+        {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0}, "Shared Item.jpg"},
+        {"DNG, little-endian", tiff(true, 50706), "Shared Item.dng"},
+        {"DNG, big-endian", tiff(false, 50706), "Shared Item.dng"},
+        {"plain TIFF", tiff(true, 256), "Shared Item.tiff"},
+        {"TIFF whose directory lies past its end", tiff(true, 50706, 4000), "Shared Item.tiff"},
+        {"TIFF whose directory claims more entries than it holds", tiff(false, 256, 8, 60000), "Shared Item.tiff"},
+        {"a bare TIFF header", {'I', 'I', 42, 0}, "Shared Item.tiff"},
+        {"garbage", {0x13, 0x37, 0x00, 0x42, 0x99, 0x01, 0x02, 0x03}, "Shared Item"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::ActivityItem::withData(c.bytes).displayName(), c.name) << c.what;
 }
 
 TEST_F(ShareSheetTest, SaveToFilesCopiesWithoutReplacingAndLeavesTheItemsAlone) {
