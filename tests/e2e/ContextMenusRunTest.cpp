@@ -406,7 +406,7 @@ TEST_F(ContextMenusRunTest, ARawOnlyPhotoIsSharedAndSavedAsADng) {
         const auto library = filesUnder(own.path / "data" / "photos", ".dng");
         ASSERT_EQ(library.size(), 1u);
         EXPECT_EQ(e2e::readFile(saved), e2e::readFile(library[0]));
-        const auto tags = e2e::runProgram("exiftool", "-S -FileType -FileTypeExtension -DNGVersion " + saved.string(), own.path);
+        const auto tags = e2e::runProgram("exiftool", "-S -FileType -FileTypeExtension -DNGVersion '" + saved.string() + "'", own.path);
         std::printf("%s saved: %s", c.format, tags.output.c_str());
         EXPECT_NE(tags.output.find("FileType: DNG"), std::string::npos) << tags.output;
         EXPECT_NE(tags.output.find("FileTypeExtension: dng"), std::string::npos) << tags.output;
