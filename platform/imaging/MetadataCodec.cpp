@@ -34,6 +34,7 @@ enum class Kind {
     shortList,     // array of ints
     rationalList,  // array of doubles
     byteList,      // array of ints, bytes
+    undefinedList, // array of ints, bytes of the UNDEFINED type (the tags whose type Exif fixes so)
     coordinate,    // double degrees as degrees, minutes, seconds
     time,          // "HH:mm:ss.SSSSSS" as hours, minutes, seconds
     version,       // array of ints [2, 3, 2] as the four characters "0232"
@@ -71,7 +72,7 @@ constexpr ExifEntry kExifEntries[] = {
     {P::exif::dictionary, P::exif::sensitivityType, "Photo", 0x8830, Kind::shortInt},
     {P::exif::dictionary, P::exif::exifVersion, "Photo", 0x9000, Kind::version},
     {P::exif::dictionary, P::exif::flashPixVersion, "Photo", 0xa000, Kind::version},
-    {P::exif::dictionary, P::exif::componentsConfiguration, "Photo", 0x9101, Kind::byteList},
+    {P::exif::dictionary, P::exif::componentsConfiguration, "Photo", 0x9101, Kind::undefinedList},
     {P::exif::dictionary, P::exif::dateTimeOriginal, "Photo", 0x9003, Kind::ascii},
     {P::exif::dictionary, P::exif::dateTimeDigitized, "Photo", 0x9004, Kind::ascii},
     {P::exif::dictionary, P::exif::offsetTime, "Photo", 0x9010, Kind::ascii},
@@ -312,7 +313,8 @@ std::optional<Value> readExifValue(const Exiv2::Exifdatum& datum, Kind kind) {
         if (auto v = fractionAt(datum, 0)) return Value(*v);
         return std::nullopt;
     case Kind::shortList:
-    case Kind::byteList: {
+    case Kind::byteList:
+    case Kind::undefinedList: {
         if (!isIntegerType(datum.typeId())) return std::nullopt;
         ValueArray list;
         for (long i = 0; i < datum.count(); ++i) list.emplace_back(static_cast<std::int64_t>(datum.toLong(i)));
@@ -439,7 +441,8 @@ bool addExifValue(Exiv2::ExifData& exif, const ExifEntry& entry, const Value& va
         return true;
     }
     case Kind::byteInt:
-    case Kind::byteList: {
+    case Kind::byteList:
+    case Kind::undefinedList: {
         std::vector<Exiv2::byte> bytes;
         const auto list = entry.kind == Kind::byteInt ? std::vector<Value>{value} : asList(value);
         for (const auto& item : list) {
@@ -448,7 +451,7 @@ bool addExifValue(Exiv2::ExifData& exif, const ExifEntry& entry, const Value& va
             bytes.push_back(static_cast<Exiv2::byte>(*n));
         }
         if (bytes.empty()) return false;
-        Exiv2::DataValue v(Exiv2::unsignedByte);
+        Exiv2::DataValue v(entry.kind == Kind::undefinedList ? Exiv2::undefined : Exiv2::unsignedByte);
         v.read(bytes.data(), static_cast<long>(bytes.size()));
         exif.add(key, &v);
         return true;

@@ -209,6 +209,35 @@ TEST_P(MetadataRoundTrip, ExiftoolReadsTheValues) {
     EXPECT_EQ(warnings->find("Error"), std::string::npos) << *warnings;
 }
 
+// A field whose type Exif fixes is written in that type whatever its values, so that a copy that
+// carries it (an editor's, from the original's properties) still passes exiftool's validation:
+// ComponentsConfiguration is UNDEFINED, not BYTE, in the Exif block of a JPEG or HEIF file, and it
+// reads back as written.
+TEST_P(MetadataRoundTrip, ComponentsConfigurationIsWrittenAsExifWantsIt) {
+    const Container container = GetParam();
+    const std::string_view kind = container.type;
+    if (kind != type::jpeg && kind != type::heic) GTEST_SKIP() << "the field belongs to an Exif block";
+    auto properties = captureProperties();
+    auto exif = *properties[P::exif::dictionary].ifDictionary();
+    exif[P::exif::componentsConfiguration] = ValueArray{1, 2, 3, 0};
+    properties[P::exif::dictionary] = exif;
+    const auto bytes = encode(container, properties);
+    const auto source = ImageSource::create(bytes);
+    ASSERT_TRUE(source) << source.error();
+    const auto read = (*source)->properties(0);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(Value(*read)[P::exif::dictionary][P::exif::componentsConfiguration], (Value(ValueArray{1, 2, 3, 0})));
+    if (!toolAvailable("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    const auto path = outputDir() / (std::string("components.") + container.extension);
+    writeFile(path, bytes);
+    const auto warnings = runTool("exiftool -validate -warning -a '" + path.string() + "'");
+    ASSERT_TRUE(warnings);
+    EXPECT_EQ(warnings->find("Warning"), std::string::npos) << *warnings;
+    const auto shown = runTool("exiftool -S -n -ComponentsConfiguration '" + path.string() + "'");
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->find("ComponentsConfiguration: 1 2 3 0"), std::string::npos) << *shown;
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, MetadataRoundTrip, ::testing::ValuesIn(kContainers),
                          [](const auto& param) { return std::string(param.param.name); });
 
