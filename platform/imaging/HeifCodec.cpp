@@ -18,6 +18,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -212,6 +213,15 @@ inline std::uint8_t redDifferenceOf(int r, int g, int b) {
     return clampByte((32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32768) >> 16);
 }
 
+// The colour box every picture of ours carries: sRGB primaries and transfer, the full-range BT.601
+// colour differences its samples are stored in.
+void describeSRGB(heif_color_profile_nclx& nclx) {
+    nclx.color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+    nclx.transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    nclx.matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    nclx.full_range_flag = 1;
+}
+
 // An 8-bit 4:2:0 picture of opaque BGRA8 pixels (their colours taken as they are stored), whose
 // colour box says sRGB, full range, BT.601 colour differences. The encoder takes these planes as
 // they are: the conversion runs here, in bands of row pairs across the row workers, rather than
@@ -262,10 +272,7 @@ foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture) 
     }, std::max(1, 128 * 1024 / std::max(1, width * 8)));
     ColourBox srgb;
     if (!srgb.nclx) return foundation::fail("cannot encode HEIF: out of memory");
-    srgb.nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
-    srgb.nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
-    srgb.nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
-    srgb.nclx->full_range_flag = 1;
+    describeSRGB(*srgb.nclx);
     if ((problem = failure(heif_image_set_nclx_color_profile(picture.image, srgb.nclx), "cannot encode HEIF")))
         return *problem;
     return {};
@@ -282,6 +289,44 @@ std::string decimal(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
+}
+
+// How libheif's thumbnail assignment takes its two images. Its header names the master first, but
+// the libheif this was built against records the reference from the first to the second, so that
+// the master would become the thumbnail's thumbnail; a library that keeps to its header is met by
+// the check of each written file, which turns the order once.
+enum class ThumbnailOrder { thumbnailFirst, masterFirst };
+std::atomic<ThumbnailOrder> thumbnailOrder{ThumbnailOrder::thumbnailFirst};
+std::atomic<bool> thumbnailOrderConfirmed{false};
+
+heif_error assignThumbnail(heif_context* context, const heif_image_handle* master, const heif_image_handle* thumbnail,
+                           ThumbnailOrder order) {
+    return order == ThumbnailOrder::thumbnailFirst ? heif_context_assign_thumbnail(context, thumbnail, master)
+                                                   : heif_context_assign_thumbnail(context, master, thumbnail);
+}
+
+// After a file written with `used` came out reversed: whether to encode it again, the order turned
+// (here, or by another encoding meanwhile); false when `used` had been seen to work (the file is
+// wrong for another reason).
+bool learnThumbnailOrder(ThumbnailOrder used) {
+    if (thumbnailOrder.load() != used) return true;
+    if (thumbnailOrderConfirmed.exchange(true)) return false;
+    thumbnailOrder.store(used == ThumbnailOrder::thumbnailFirst ? ThumbnailOrder::masterFirst : ThumbnailOrder::thumbnailFirst);
+    return true;
+}
+
+void confirmThumbnailOrder(ThumbnailOrder used) {
+    if (thumbnailOrder.load() == used) thumbnailOrderConfirmed.store(true);
+}
+
+// Whether the written file's primary picture has a thumbnail (its boxes read, nothing decoded).
+bool thumbnailOfPrimary(const foundation::Bytes& file) {
+    Context context;
+    if (heif_context_read_from_memory_without_copy(context.context, file.data(), file.size(), nullptr).code != heif_error_Ok)
+        return false;
+    Handle primary;
+    if (heif_context_get_primary_image_handle(context.context, &primary.handle).code != heif_error_Ok) return false;
+    return heif_image_handle_get_number_of_thumbnails(primary.handle) > 0;
 }
 
 }  // namespace heif_codec
@@ -328,16 +373,36 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
              heif_context_encode_image(context.context, picture.image, encoder->get(), options.options, &handle.handle),
              "cannot encode HEIF")))
         return *problem;
-    // The thumbnail item, reduced from the picture and turned like it. (libheif gives it no
-    // colour box of its own: readers take its colours as the picture's.)
+    // The thumbnail item, reduced from the picture (its longer side the size asked for, both sides
+    // even, as libheif's own reduction makes them) and turned like it. It is reduced and tagged
+    // here: libheif's own thumbnail call loses the picture's colour box, and a thumbnail without
+    // one states no colours at all.
+    bool madeThumbnail = false;
+    const auto thumbnailOrderUsed = heif_codec::thumbnailOrder.load();
     const auto thumbnailSide = entry(item.properties, property::thumbnailMaxPixelSize).intValue();
     if (thumbnailSide && *thumbnailSide > 0 && *thumbnailSide < std::max(bgra->width(), bgra->height())) {
-        heif_codec::Handle thumbnail;
+        const long side = *thumbnailSide;
+        const long width = bgra->width(), height = bgra->height();
+        const int thumbnailWidth = static_cast<int>(std::max(2L, (width > height ? side : width * side / height) & ~1L));
+        const int thumbnailHeight = static_cast<int>(std::max(2L, (width > height ? height * side / width : side) & ~1L));
+        heif_codec::Picture reduced;
         if ((problem = heif_codec::failure(
-                 heif_context_encode_thumbnail(context.context, picture.image, handle.handle, encoder->get(),
-                                               options.options, static_cast<int>(*thumbnailSide), &thumbnail.handle),
+                 heif_image_scale_image(picture.image, &reduced.image, thumbnailWidth, thumbnailHeight, nullptr),
                  "cannot encode the HEIF thumbnail")))
             return *problem;
+        heif_codec::ColourBox srgb;
+        if (!srgb.nclx) return foundation::fail("cannot encode the HEIF thumbnail: out of memory");
+        heif_codec::describeSRGB(*srgb.nclx);
+        heif_codec::Handle thumbnail;
+        if ((problem = heif_codec::failure(heif_image_set_nclx_color_profile(reduced.image, srgb.nclx),
+                                           "cannot encode the HEIF thumbnail")) ||
+            (problem = heif_codec::failure(heif_context_encode_image(context.context, reduced.image, encoder->get(),
+                                                                     options.options, &thumbnail.handle),
+                                           "cannot encode the HEIF thumbnail")) ||
+            (problem = heif_codec::failure(heif_codec::assignThumbnail(context.context, handle.handle, thumbnail.handle, thumbnailOrderUsed),
+                                           "cannot encode the HEIF thumbnail")))
+            return *problem;
+        madeThumbnail = true;
     }
     const std::vector<heif_item_id> pictures = heif_codec::topLevelIDs(context.context);
 
@@ -437,6 +502,13 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
     if ((problem = heif_codec::failure(heif_context_write(context.context, &writer, &output), "cannot write HEIF")))
         return *problem;
     if (const auto once = HeifBoxEditor::removeDuplicateBrands(output); !once) return once.failure();
+    if (madeThumbnail && !heif_codec::thumbnailOfPrimary(output)) {
+        // The library recorded the thumbnail reference the other way round from what this process
+        // took it to do: learnt once, and the picture encoded again.
+        if (!heif_codec::learnThumbnailOrder(thumbnailOrderUsed)) return foundation::fail("cannot encode the HEIF thumbnail: its reference is reversed");
+        return encode(item);
+    }
+    if (madeThumbnail) heif_codec::confirmThumbnailOrder(thumbnailOrderUsed);
     if (depthHandle.handle) {
         // The depth map, written as a picture of its own, becomes the primary picture's auxiliary.
         heif_item_id primary = 0;

@@ -14,6 +14,7 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,9 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace heif_tests {
@@ -461,6 +464,49 @@ double meanError(const PixelBuffer& a, const PixelBuffer& b) {
         for (int x = 0; x < a.width() * 4; ++x)
             if (x % 4 != 3) sum += std::abs(int(a.row(y)[x]) - int(b.row(y)[x]));
     return sum / (double(a.width()) * a.height() * 3);
+}
+
+// The thumbnail states its colours as the picture does: an nclx colour box of sRGB primaries and
+// transfer, full range, so that a reader showing the thumbnail alone shows its colours right.
+TEST(HeifEncoding, TheThumbnailIsTaggedSRGBAsThePictureIs) {
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{320, 240}, {240, 320}, {333, 101}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
+        ASSERT_TRUE(destination->addImage(blockPicture(width, height), {{property::thumbnailMaxPixelSize, 160}}));
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        const auto& data = destination->data();
+        writeFile(outputDir() / ("thumbnail-" + std::to_string(width) + "x" + std::to_string(height) + ".heic"), data);
+        heif_context* context = heif_context_alloc();
+        ASSERT_EQ(heif_context_read_from_memory_without_copy(context, data.data(), data.size(), nullptr).code, heif_error_Ok);
+        heif_image_handle* primary = nullptr;
+        ASSERT_EQ(heif_context_get_primary_image_handle(context, &primary).code, heif_error_Ok);
+        EXPECT_EQ(heif_context_get_number_of_top_level_images(context), 1) << "the thumbnail is no picture of its own";
+        ASSERT_EQ(heif_image_handle_get_number_of_thumbnails(primary), 1);
+        heif_item_id id = 0;
+        heif_image_handle_get_list_of_thumbnail_IDs(primary, &id, 1);
+        heif_image_handle* thumbnail = nullptr;
+        ASSERT_EQ(heif_image_handle_get_thumbnail(primary, id, &thumbnail).code, heif_error_Ok);
+        EXPECT_EQ(std::max(heif_image_handle_get_width(thumbnail), heif_image_handle_get_height(thumbnail)), 160);
+        EXPECT_NEAR(double(heif_image_handle_get_width(thumbnail)) / heif_image_handle_get_height(thumbnail), double(width) / height, 0.05);
+        for (heif_image_handle* handle : {primary, thumbnail}) {
+            SCOPED_TRACE(handle == primary ? "picture" : "thumbnail");
+            ASSERT_EQ(heif_image_handle_get_color_profile_type(handle), heif_color_profile_type_nclx);
+            heif_color_profile_nclx* nclx = nullptr;
+            ASSERT_EQ(heif_image_handle_get_nclx_color_profile(handle, &nclx).code, heif_error_Ok);
+            EXPECT_EQ(nclx->color_primaries, heif_color_primaries_ITU_R_BT_709_5);
+            EXPECT_EQ(nclx->transfer_characteristics, heif_transfer_characteristic_IEC_61966_2_1);
+            EXPECT_EQ(nclx->full_range_flag, 1);
+            heif_nclx_color_profile_free(nclx);
+        }
+        heif_image_handle_release(thumbnail);
+        heif_image_handle_release(primary);
+        heif_context_free(context);
+        // Our own reader finds the thumbnail beside the picture.
+        const auto source = ImageSource::create(data).valueOr(nullptr);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->count(), 1u);
+        EXPECT_TRUE(source->thumbnail(0, 160).valueOr(nullptr));
+    }
 }
 
 TEST(HeifEncoding, PicturesEncodedAtOnceEachComeBackWhole) {
