@@ -34,7 +34,14 @@ void logLine(void* context, int level, const char* format, va_list arguments) {
     av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
     std::string_view text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    if (!text.empty() && level <= AV_LOG_ERROR && collectedErrors) collectedErrors->emplace_back(text);
+    if (!text.empty() && level <= AV_LOG_ERROR && collectedErrors) {
+        // A line kept for a message people read loses the prefixes that name the library's
+        // component and its address in memory ("[h264 @ 0x55d0…] "): the cause alone is said.
+        std::string_view cause = text;
+        while (cause.size() > 1 && cause.front() == '[' && cause.find("] ") != std::string_view::npos)
+            cause.remove_prefix(cause.find("] ") + 2);
+        collectedErrors->emplace_back(cause);
+    }
     if (!text.empty()) foundation::logMessage(foundation::LogLevel::Debug, "media: " + std::string(text));
 }
 

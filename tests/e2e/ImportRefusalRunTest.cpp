@@ -324,6 +324,8 @@ TEST(ImportRefusalRunTest, OnlyWhatDecodesGoesInAndARefusalNamesItsCause) {
             EXPECT_NE(run.status, 0);
             EXPECT_NE(message.find("cannot import"), std::string::npos) << run.errors;
             EXPECT_NE(message.find(c.cause), std::string::npos) << run.errors;
+            // Plain words: no library's component prefix with its address in memory.
+            EXPECT_EQ(message.find(" @ 0x"), std::string::npos) << message;
             EXPECT_EQ(after, before);
         }
         EXPECT_LT(run.maxResidentKB, 200 * 1024);
