@@ -26,10 +26,7 @@ struct Delayed {
     std::function<void()> block;
 };
 
-double wallSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
+double wallSeconds() { return foundation::Date::systemSeconds(); }
 
 }  // namespace clock
 

@@ -1,8 +1,9 @@
 #include "platform/foundation/Date.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <time.h>
 #include <memory>
 #include <mutex>
 
@@ -20,12 +21,19 @@ std::shared_ptr<const Date::ClockSource>& clockSource() {
     return source;
 }
 
-double systemSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+}  // namespace date
+
+double Date::boundedSeconds(long long seconds, long nanoseconds) {
+    const double whole = std::clamp(static_cast<double>(seconds), kEarliestSeconds, kLatestSeconds);
+    if (whole != static_cast<double>(seconds)) return whole;
+    return whole + static_cast<double>(nanoseconds) / 1e9;
 }
 
-}  // namespace date
+double Date::systemSeconds() {
+    timespec reading{};
+    if (clock_gettime(CLOCK_REALTIME, &reading) != 0) return 0;
+    return boundedSeconds(reading.tv_sec, reading.tv_nsec);
+}
 
 Date Date::now() {
     std::shared_ptr<const ClockSource> source;
@@ -33,7 +41,7 @@ Date Date::now() {
         std::lock_guard lock(date::clockMutex());
         source = date::clockSource();
     }
-    return Date(source ? (*source)() : date::systemSeconds());
+    return Date(source ? (*source)() : systemSeconds());
 }
 
 void Date::setClockSource(ClockSource source) {

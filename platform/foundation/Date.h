@@ -18,6 +18,17 @@ public:
     // The current time from the clock source: the system clock unless one was installed.
     static Date now();
 
+    // The span of dates the system clock is read within: a clock set beyond it (a device at the
+    // year 10000) reads as the nearer end, so that every date keeps its four-digit year in any
+    // time zone (Exif, file names, the library's index) rather than wrapping to another century.
+    static constexpr double kEarliestSeconds = -30610137600.0;  // 1000-01-02 00:00:00 UTC
+    static constexpr double kLatestSeconds = 253402214399.0;    // 9999-12-30 23:59:59 UTC
+    // The system clock in seconds since 1970, read without the nanosecond count that overflows
+    // past the year 2262, and bounded as above.
+    static double systemSeconds();
+    // A reading of whole seconds and nanoseconds, bounded as above.
+    static double boundedSeconds(long long seconds, long nanoseconds);
+
     // Installs the clock that now() reads (a virtual clock in tests); an empty function restores
     // the system clock. Thread-safe; the source is called without any lock held, so it may take
     // locks of its own.

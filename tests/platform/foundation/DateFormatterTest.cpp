@@ -142,3 +142,35 @@ TEST_F(DateFormatterTest, TimeZonesAndCurrentSettings) {
 }  // namespace
 
 }  // namespace date_formatter_tests
+
+namespace date_formatter_tests {
+namespace {
+
+// A clock read beyond the dates a four-digit year holds comes back as the nearer end of that
+// span, never as a date in another century (nanoseconds since 1970 overflow past 2262: a clock at
+// the year 10000 read through them gave 1817); a clock within it reads as it is.
+TEST(DateBounds, AClockFarOutReadsAsTheNearerEndOfTheSpan) {
+    const struct {
+        const char* what;
+        long long seconds;
+        long nanoseconds;
+        double read;
+    } cases[] = {
+        {"now-ish, with its fraction", 1709647629, 500000000, 1709647629.5},
+        {"the year 2262 and past it", 9300000000LL, 0, 9300000000.0},
+        {"the year 10000", 253402300800LL, 0, Date::kLatestSeconds},
+        {"the year 292277026596", 9223372036854775807LL, 999999999, Date::kLatestSeconds},
+        {"before the year 1000", -62135596900LL, 0, Date::kEarliestSeconds},
+        {"the span's last second", 253402214399LL, 0, Date::kLatestSeconds},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Date::boundedSeconds(c.seconds, c.nanoseconds), c.read) << c.what;
+    EXPECT_EQ(Date(Date::kLatestSeconds).description(), "9999-12-30 23:59:59 +0000");
+    EXPECT_EQ(Date(Date::kEarliestSeconds).description(), "1000-01-02 00:00:00 +0000");
+    // The system clock itself reads within the span, close to the library's own reading.
+    const double system = Date::systemSeconds();
+    EXPECT_GT(system, 1.6e9);
+    EXPECT_LE(system, Date::kLatestSeconds);
+}
+
+}  // namespace
+}  // namespace date_formatter_tests
