@@ -1,5 +1,7 @@
 #include "host/PhotoSeeding.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include "host/ImportCheck.h"
 
 #include "platform/foundation/Log.h"
@@ -33,7 +35,7 @@ std::optional<PhotoImport> PhotoImport::parse(const std::string& text) {
         // Only the last marker starts the album; an empty album's name stands for none, so that
         // "x:album=.jpg:album=" names the file "x:album=.jpg".
         import.file = text.substr(0, marker);
-        import.album = text.substr(marker + kMarker.size());
+        import.album = foundation::icutext::sanitisedName(text.substr(marker + kMarker.size()));
     }
     if (import.file.empty()) return std::nullopt;
     return import;

@@ -30,4 +30,11 @@ std::string toUtf8(std::u16string_view utf16) {
     return result;
 }
 
+std::string sanitisedName(std::string_view text) {
+    std::u16string wide = toUtf16(text);
+    for (char16_t& c : wide)
+        if (c < 0x20 || c == 0x7F) c = 0xFFFD;
+    return toUtf8(wide);
+}
+
 }  // namespace foundation::icutext

@@ -10,5 +10,8 @@ namespace foundation::icutext {
 std::u16string toUtf16(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view utf16);
+// A name fit to keep and show (a file's, an album's): invalid UTF-8 sequences and control
+// characters each become U+FFFD; valid text is returned as it is.
+std::string sanitisedName(std::string_view text);
 
 }  // namespace foundation::icutext

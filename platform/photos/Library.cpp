@@ -5,6 +5,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/foundation/IcuText.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumericConversion.h"
@@ -916,10 +917,12 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
                 if (entry.typeIdentifier.empty()) entry.typeIdentifier = found.typeIdentifier;
                 entry.fileName =
                     std::to_string(i) + "." + ResourceInspector::extensionFor(entry.typeIdentifier);
+                // A name is kept as text people read: bytes that are no UTF-8 (a file named on
+                // another system) are not stored as given.
                 if (resource.options.originalFilename && !resource.options.originalFilename->empty()) {
-                    entry.originalFilename = *resource.options.originalFilename;
+                    entry.originalFilename = foundation::icutext::sanitisedName(*resource.options.originalFilename);
                 } else if (resource.file && !resource.staged) {
-                    entry.originalFilename = resource.file->filename().string();
+                    entry.originalFilename = foundation::icutext::sanitisedName(resource.file->filename().string());
                 } else {
                     asset.unnamed.push_back(i);
                 }

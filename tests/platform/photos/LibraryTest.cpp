@@ -174,6 +174,43 @@ TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
     EXPECT_EQ(libraryFiles().size(), 3u);
 }
 
+// A resource's name is kept as text: bytes that are no UTF-8 (a name from another system) and
+// control characters each become U+FFFD, from a name given and from the file's own name alike;
+// a valid name, whatever its script, is kept as given.
+TEST_F(LibraryTest, NamesThatAreNoTextAreKeptAsText) {
+    const struct {
+        const char* what;
+        std::string given;
+        bool asFile;
+        std::string kept;
+    } cases[] = {
+        {"Latin-1 given", "caf\xE9.jpg", false, "caf\xEF\xBF\xBD.jpg"},
+        {"a cut sequence given", "ab\xE2\x82.jpg", false, "ab\xEF\xBF\xBD.jpg"},
+        {"a line break given", "two\nlines.jpg", false, "two\xEF\xBF\xBDlines.jpg"},
+        {"a stray byte in the file's own name", "x\xFFy.jpg", true, "x\xEF\xBF\xBDy.jpg"},
+        {"valid text kept", "Zo\xC3\xAB \xE5\x86\x99\xE7\x9C\x9F.jpg", false, "Zo\xC3\xAB \xE5\x86\x99\xE7\x9C\x9F.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string identifier;
+        const auto error = library->performChangesAndWait([&] {
+            auto request = AssetCreationRequest::creationRequestForAsset();
+            if (c.asFile) {
+                request->addResource(ResourceType::photo, URL::fileURL(writeOutside(c.given, jpegStart(40, 30))));
+            } else {
+                photos::ResourceCreationOptions options;
+                options.originalFilename = c.given;
+                request->addResource(ResourceType::photo, jpegStart(40, 30), options);
+            }
+            identifier = request->placeholderLocalIdentifier();
+        });
+        ASSERT_FALSE(error) << error->what();
+        const auto asset = library->fetchAsset(identifier);
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(asset->resources().front().originalFilename(), c.kept);
+    }
+}
+
 TEST_F(LibraryTest, KindOfAssetFollowsItsResources) {
     const fs::path movie = writeOutside("live.mov", kMovie);
     const fs::path video = writeOutside("clip.mov", kMovie);
