@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <unistd.h>
 #include <vector>
 
@@ -38,16 +37,9 @@ foundation::Result<TemporaryShareFile> TemporaryShareFile::make(std::string_view
 }
 
 std::string TemporaryShareFile::videoFileName(const foundation::Date& now, std::string_view extension) {
-    static std::mutex mutex;
-    static std::string lastStamp;
-    static int repeats = 0;
     foundation::DateFormatter formatter;
     formatter.setDateFormat("MMddyyyyHHmmss");
-    const std::string stamp = formatter.string(now);
-    std::lock_guard lock(mutex);
-    repeats = stamp == lastStamp ? repeats + 1 : 1;
-    lastStamp = stamp;
-    std::string name = stamp + (repeats > 1 ? "-" + std::to_string(repeats) : "");
+    std::string name = formatter.string(now);
     if (!extension.empty()) name += "." + std::string(extension);
     return name;
 }

@@ -24,8 +24,8 @@ public:
     // safeBaseName(name, fallback). Fails, with the reason, when the folder cannot be made.
     static foundation::Result<TemporaryShareFile> make(std::string_view name, std::string_view fallback,
                                                        const std::filesystem::path& base = {});
-    // The name of a video's copy: the local date and time "MMddyyyyHHmmss", then the extension; a
-    // second name asked for in the same second gets "-2" (then "-3"…) before the extension.
+    // The name of a video's copy: the local date and time "MMddyyyyHHmmss", then the extension. Two
+    // copies made in the same second share the name; each lies in a folder of its own.
     static std::string videoFileName(const foundation::Date& now, std::string_view extension);
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -126,6 +126,8 @@ void CameraPicker::layoutSubviews() {
 void CameraPicker::reloadWheel() {
     pickerViewArray_.clear();
     cameraPicker_->reloadAllComponents();
+    // The wheel keeps the row it showed (within the new count); the mirror follows it.
+    selectedButtonIndex_ = std::max(0, cameraPicker_->selectedRowInComponent(0));
 }
 
 void CameraPicker::selectRowOf(ControlCenterButtonType type, bool animated) {
@@ -236,7 +238,6 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
         const capture::DiscoverySession triple({D::builtInTripleCamera()}, capture::MediaType::video, back);
         if (!triple.devices().empty())
             buttonTypeArray_.push_back(lensType(triple.devices().front()->deviceType().rawValue(), back));
-        selectedButtonIndex_ = 0;
         reloadWheel();
         return;
     }
@@ -251,7 +252,6 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
             cameraPicker_->selectRow(selectedButtonIndex_, 0, false);
         } else {
             if (!devices.empty()) buttonTypeArray_.push_back(lensType(devices.front()->deviceType().rawValue(), back));
-            selectedButtonIndex_ = 0;
             reloadWheel();
         }
         return;
@@ -311,17 +311,19 @@ void CameraPicker::rebuildStandardList() {
         capture::MediaType::video, front);
     for (const auto& device : fronts.devices()) buttonTypeArray_.push_back(lensType(device->deviceType().rawValue(), front));
 
-    // The second telephoto goes before the wide-angle row it is made from (a position counted
-    // from the end of the list would fall before the start of a short one).
+    // The second telephoto goes third from the end: before the wide-angle row when the list ends
+    // with wide-angle, ultra-wide and front. A list too short for that place takes it before the
+    // wide-angle row it is made from.
     if (isSecondTelephotoAvailable_) {
-        const auto wide = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(),
-                                    ControlCenterButtonType::cameraChangeButtonWideSmall);
-        if (wide != buttonTypeArray_.end())
-            buttonTypeArray_.insert(wide, ControlCenterButtonType::cameraChangeButtonSecondTeleSmall);
+        const auto second = ControlCenterButtonType::cameraChangeButtonSecondTeleSmall;
+        if (buttonTypeArray_.size() >= 3) {
+            buttonTypeArray_.insert(buttonTypeArray_.end() - 3, second);
+        } else {
+            const auto wide = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(),
+                                        ControlCenterButtonType::cameraChangeButtonWideSmall);
+            if (wide != buttonTypeArray_.end()) buttonTypeArray_.insert(wide, second);
+        }
     }
-    const auto wide = std::find(buttonTypeArray_.begin(), buttonTypeArray_.end(),
-                                ControlCenterButtonType::cameraChangeButtonWideSmall);
-    selectedButtonIndex_ = wide == buttonTypeArray_.end() ? 0 : static_cast<int>(wide - buttonTypeArray_.begin());
 }
 
 void CameraPicker::selectPreviousCamera() {

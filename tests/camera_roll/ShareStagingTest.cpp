@@ -231,13 +231,25 @@ TEST_F(ShareStagingTest, TheRawChooserFindsTheRawFileAndNamesTheMainFormat) {
     EXPECT_EQ(alert->actions().front()->style(), ui::AlertAction::Style::cancel);
 }
 
-TEST_F(ShareStagingTest, TwoVideoNamesInOneSecondDiffer) {
+// Two copies made in the same second take the same name, "MMddyyyyHHmmss" and the extension;
+// each is staged in a folder of its own, so neither takes the other's place.
+TEST_F(ShareStagingTest, TwoVideoCopiesInOneSecondShareTheirNameInFoldersOfTheirOwn) {
     const foundation::Date now = foundation::Date::now();
     const auto first = TemporaryShareFile::videoFileName(now, "mov");
     const auto second = TemporaryShareFile::videoFileName(now, "mov");
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first.size(), std::string("MMddyyyyHHmmss.mov").size());
-    EXPECT_EQ(second.substr(14), "-2.mov");
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(first.size(), std::string("MMddyyyyHHmmss.mov").size());
+    EXPECT_EQ(first.find_first_not_of("0123456789"), 14u);
+    EXPECT_EQ(first.substr(14), ".mov");
+    EXPECT_EQ(TemporaryShareFile::videoFileName(now, ""), first.substr(0, 14));
+
+    const auto a = TemporaryShareFile::make(first, "Video");
+    const auto b = TemporaryShareFile::make(second, "Video");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->path().filename(), b->path().filename());
+    EXPECT_NE(a->path(), b->path());
+    a->remove();
+    b->remove();
 }
 
 }  // namespace

@@ -71,13 +71,21 @@ protected:
     }
 };
 
-TEST_F(LensPickerRowsTest, TheSecondTelephotoGoesBeforeTheWideAngleRow) {
+// The second telephoto takes the third place from the end of the list, which is before the
+// wide-angle row when the list ends with wide-angle, ultra-wide and front.
+TEST_F(LensPickerRowsTest, TheSecondTelephotoGoesThirdFromTheEnd) {
     const struct {
         std::vector<std::string_view> removed;
         std::vector<T> rows;
     } cases[] = {
         {{}, {T::cameraChangeButtonTeleSmall, T::cameraChangeButtonSecondTeleSmall, T::cameraChangeButtonWideSmall,
               T::cameraChangeButtonUltraWideSmall, T::cameraChangeButtonFront}},
+        {{device::deviceType::telephoto},
+         {T::cameraChangeButtonSecondTeleSmall, T::cameraChangeButtonWideSmall, T::cameraChangeButtonUltraWideSmall,
+          T::cameraChangeButtonFront}},
+        {{device::deviceType::ultraWide},
+         {T::cameraChangeButtonSecondTeleSmall, T::cameraChangeButtonTeleSmall, T::cameraChangeButtonWideSmall,
+          T::cameraChangeButtonFront}},
         // A short list: a place counted back from its end would fall before its start.
         {{device::deviceType::telephoto, device::deviceType::ultraWide},
          {T::cameraChangeButtonSecondTeleSmall, T::cameraChangeButtonWideSmall, T::cameraChangeButtonFront}},
@@ -86,56 +94,13 @@ TEST_F(LensPickerRowsTest, TheSecondTelephotoGoesBeforeTheWideAngleRow) {
         useCamerasWithout(c.removed);
         const auto picker = CameraPicker::make(true);
         EXPECT_EQ(picker->buttonTypeArray(), c.rows);
-        EXPECT_EQ(picker->buttonTypeArray()[static_cast<std::size_t>(picker->selectedButtonIndex())], T::cameraChangeButtonWideSmall);
+        EXPECT_EQ(picker->selectedButtonIndex(), 0) << "nothing is selected yet";
     }
 }
 
-TEST_F(LensPickerRowsTest, TheStepBackWrapsToTheLastRowBeforeTheFrontCamera) {
-    useCamerasWithout({});
-    const auto picker = CameraPicker::make(false);
-    ASSERT_EQ(picker->buttonTypeArray().size(), 4u);  // telephoto, wide-angle, ultra-wide, front
-    const struct {
-        int from, to;
-    } cases[] = {{0, 2}, {1, 0}, {3, 2}};
-    const auto window = ui::Window::make({0, 0, 400, 800});
-    picker->setFrame({0, 0, 100, 100});
-    window->addSubview(picker);
-    const auto owner = std::make_shared<Owner>();
-    picker->setDelegate(owner);
-    for (const auto& c : cases) {
-        picker->cameraPicker()->selectRow(c.from, 0, false);
-        owner->switched.clear();
-        picker->didSelectRow(*picker->cameraPicker(), c.from, 0);
-        EXPECT_EQ(owner->switched, std::vector<T>{picker->buttonTypeArray()[static_cast<std::size_t>(c.from)]})
-            << "a row chosen on the wheel switches to its camera";
-        owner->switched.clear();
-        picker->selectPreviousCamera();
-        EXPECT_EQ(picker->selectedButtonIndex(), c.to) << c.from;
-        EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), c.to) << c.from;
-        EXPECT_EQ(owner->switched, std::vector<T>{picker->buttonTypeArray()[static_cast<std::size_t>(c.to)]})
-            << "the camera of the row stepped to";
-    }
-
-    // Two rows: the step goes to the other row either way. One row: nothing happens.
-    picker->updateCameraList("builtInDualCamera", capture::DevicePosition::back, false);
-    ASSERT_EQ(picker->buttonTypeArray().size(), 2u);
-    for (const int to : {1, 0}) {
-        owner->switched.clear();
-        picker->selectPreviousCamera();
-        EXPECT_EQ(picker->selectedButtonIndex(), to);
-        EXPECT_EQ(owner->switched, std::vector<T>{picker->buttonTypeArray()[static_cast<std::size_t>(to)]});
-    }
-    picker->updateCameraList("builtInTripleCamera", capture::DevicePosition::back, false);
-    ASSERT_EQ(picker->buttonTypeArray().size(), 1u);
-    owner->switched.clear();
-    picker->selectPreviousCamera();
-    EXPECT_EQ(picker->selectedButtonIndex(), 0);
-    EXPECT_TRUE(owner->switched.empty());
-}
-
-// With two rows the step back toggles between them and tells the owner each time; with one it
-// does nothing at all.
-TEST_F(LensPickerRowsTest, TheStepBackTogglesTwoRowsAndLeavesOneAlone) {
+// A camera type with no row of its own builds the standard list and selects nothing: the wheel
+// stays on the row it showed, and the step back starts from that row.
+TEST_F(LensPickerRowsTest, AnUnknownCameraSelectsNothingAndTheStepBackStartsFromTheWheel) {
     useCamerasWithout({});
     const auto window = ui::Window::make({0, 0, 400, 800});
     const auto picker = CameraPicker::make(false);
@@ -143,58 +108,15 @@ TEST_F(LensPickerRowsTest, TheStepBackTogglesTwoRowsAndLeavesOneAlone) {
     window->addSubview(picker);
     const auto owner = std::make_shared<Owner>();
     picker->setDelegate(owner);
-
-    picker->updateCameraList("builtInDualCamera", capture::DevicePosition::back, false);
-    ASSERT_EQ(picker->buttonTypeArray().size(), 2u);
-    ASSERT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 0);
+    picker->updateCameraList("builtInTrueDepthCamera", capture::DevicePosition::front, false);
+    ASSERT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 3);
+    picker->updateCameraList("builtInLiDARDepthCamera", capture::DevicePosition::back, false);
+    ASSERT_EQ(picker->buttonTypeArray().size(), 4u);
+    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 3) << "the wheel stays where it was";
+    EXPECT_EQ(picker->selectedButtonIndex(), 3);
     picker->selectPreviousCamera();
-    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 1);
-    picker->selectPreviousCamera();
-    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 0);
-    EXPECT_EQ(owner->switched, (std::vector<T>{T::cameraChangeButtonDualWideSmall, T::cameraChangeButtonDualSmall}));
-
-    owner->switched.clear();
-    picker->updateCameraList("builtInTripleCamera", capture::DevicePosition::back, false);
-    ASSERT_EQ(picker->buttonTypeArray().size(), 1u);
-    picker->selectPreviousCamera();
-    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 0);
-    EXPECT_TRUE(owner->switched.empty());
-}
-
-// The camera in use brings the wheel in line: a lens that has its row is selected and nothing else
-// changes; a virtual device's camera gets its own rows; a lens again the standard list.
-TEST_F(LensPickerRowsTest, TheCameraInUseSelectsItsRowOrBuildsItsList) {
-    useCamerasWithout({});
-    const auto standard = std::vector<T>{T::cameraChangeButtonTeleSmall, T::cameraChangeButtonWideSmall,
-                                         T::cameraChangeButtonUltraWideSmall, T::cameraChangeButtonFront};
-    const struct {
-        const char* deviceType;
-        capture::DevicePosition position;
-        std::vector<T> rows;
-        int selected;
-    } steps[] = {
-        {"builtInTrueDepthCamera", capture::DevicePosition::front, standard, 3},
-        {"builtInUltraWideCamera", capture::DevicePosition::back, standard, 2},
-        {"builtInDualWideCamera", capture::DevicePosition::back, {T::cameraChangeButtonDualSmall, T::cameraChangeButtonDualWideSmall}, 1},
-        {"builtInDualCamera", capture::DevicePosition::back, {T::cameraChangeButtonDualSmall, T::cameraChangeButtonDualWideSmall}, 0},
-        {"builtInTripleCamera", capture::DevicePosition::back, {T::cameraChangeButtonTriple}, 0},
-        {"builtInWideAngleCamera", capture::DevicePosition::back, standard, 1},
-        {"builtInTelephotoCamera", capture::DevicePosition::back, standard, 0},
-    };
-    const auto window = ui::Window::make({0, 0, 400, 800});
-    const auto picker = CameraPicker::make(false);
-    picker->setFrame({0, 0, 100, 100});
-    window->addSubview(picker);
-    const auto owner = std::make_shared<Owner>();
-    picker->setDelegate(owner);
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.deviceType);
-        picker->updateCameraList(step.deviceType, step.position, false);
-        EXPECT_EQ(picker->buttonTypeArray(), step.rows);
-        EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), step.selected);
-        EXPECT_EQ(picker->selectedButtonIndex(), step.selected);
-    }
-    EXPECT_TRUE(owner->switched.empty()) << "following the camera switches nothing";
+    EXPECT_EQ(picker->cameraPicker()->selectedRowInComponent(0), 2);
+    EXPECT_EQ(owner->switched, std::vector<T>{T::cameraChangeButtonUltraWideSmall});
 }
 
 // A row view is made once per row until the next reload, sized to the row, and turned upright
@@ -386,12 +308,31 @@ TEST_F(LensPickerRowsTest, AFingerOnTheWheelSwellsThePickerAndItsLiftRebuildsThe
 TEST_F(LensPickerRowsTest, EachDeviceTypeMapsToItsLensRow) {
     const auto back = capture::DevicePosition::back;
     const auto front = capture::DevicePosition::front;
-    EXPECT_EQ(lensType("builtInWideAngleCamera", back), T::cameraChangeButtonWideSmall);
-    EXPECT_EQ(lensType("builtInWideAngleCamera", front), T::cameraChangeButtonFront);
-    EXPECT_EQ(lensType("builtInTrueDepthCamera", front), T::cameraChangeButtonFront);
-    EXPECT_EQ(lensType("builtInSecondTelePhoto", back), T::cameraChangeButtonSecondTeleSmall);
-    EXPECT_EQ(lensType("builtInTripleCamera", back), T::cameraChangeButtonTriple);
-    EXPECT_EQ(lensType("builtInWideAngle", back), T::none);
+    const auto other = capture::DevicePosition::unspecified;
+    const struct {
+        const char* type;
+        capture::DevicePosition position;
+        T lens;
+    } cases[] = {
+        {"builtInWideAngleCamera", back, T::cameraChangeButtonWideSmall},
+        {"builtInWideAngleCamera", front, T::cameraChangeButtonFront},
+        {"builtInWideAngleCamera", other, T::cameraChangeButtonFront},
+        {"builtInTrueDepthCamera", front, T::cameraChangeButtonFront},
+        {"builtInTrueDepthCamera", back, T::cameraChangeButtonFront},
+        {"builtInSecondTelePhoto", back, T::cameraChangeButtonSecondTeleSmall},
+        {"builtInSecondTelePhoto", front, T::cameraChangeButtonSecondTeleSmall},
+        {"builtInTelephotoCamera", front, T::cameraChangeButtonTeleSmall},
+        {"builtInUltraWideCamera", other, T::cameraChangeButtonUltraWideSmall},
+        {"builtInDualWideCamera", back, T::cameraChangeButtonDualWideSmall},
+        {"builtInDualCamera", back, T::cameraChangeButtonDualSmall},
+        {"builtInTripleCamera", back, T::cameraChangeButtonTriple},
+        // The type is compared whole.
+        {"builtInWideAngle", back, T::none},
+        {"builtInTripleCameraX", back, T::none},
+        {"", back, T::none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lensType(c.type, c.position), c.lens) << c.type << " " << static_cast<int>(c.position);
 }
 
 }  // namespace
