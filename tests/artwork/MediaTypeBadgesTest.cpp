@@ -200,6 +200,46 @@ TEST(MediaTypeBadges, LivePhotoMarkIsFortyCircles) {
     }
 }
 
+// The cube: its rounded silhouette and the three faces' holes, the right one the mirror of the
+// left about the square's centre line.
+TEST(MediaTypeBadges, DepthEffectCubeIsASilhouetteWithThreeFaceHoles) {
+    auto rec = record([&] { drawFormatBadgeDepthEffect(kGrid, 5); });
+    const gfx::Path cube = rec->operations(Op::fill).at(1).path;
+    ASSERT_EQ(cube.subpathCount(), 4u);
+    const std::vector<gfx::Path> outlines = subpaths(cube);
+    const gfx::Rect boxes[] = {
+        {6, 5, 16, 18},                     // silhouette
+        {7.99, 6.4, 20.0 - 7.99, 13.3 - 6.4},  // top face
+        {7.28, 10.9, 13.4 - 7.28, 21.2 - 10.9},  // left face
+        {14.6, 10.9, 20.7 - 14.6, 21.2 - 10.9},  // right face
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        expectEdgesNear(outlines[i].bounds(), boxes[i], 0.06);
+    }
+    // The top face's side vertices at y 9.73, its lower vertex at the near corner (14, 13.3).
+    EXPECT_TRUE(cube.contains({14, 13.6}) ) << "the edges meet below the top face";
+    EXPECT_FALSE(cube.contains({8.3, 9.73}));
+}
+
+// The panorama strip: upright ends 13 tall at x 5 and 23, the top bowing down to y 10.5 and the
+// bottom up to y 17.5 at the middle, four curves and sharp corners.
+TEST(MediaTypeBadges, PanoramaStripBowsInByThreeAtTheMiddle) {
+    auto rec = record([&] { drawFormatBadgePanorama(kGrid, 5); });
+    const gfx::Path strip = rec->operations(Op::fill).at(1).path;
+    EXPECT_EQ(strip.subpathCount(), 1u);
+    std::size_t curves = 0;
+    for (const gfx::PathElement& e : strip.elements())
+        if (e.type == gfx::PathElementType::curveTo) ++curves;
+    EXPECT_EQ(curves, 4u);
+    EXPECT_TRUE(strip.contains({14, 10.6}));
+    EXPECT_FALSE(strip.contains({14, 10.4}));
+    EXPECT_TRUE(strip.contains({14, 17.4}));
+    EXPECT_FALSE(strip.contains({14, 17.6}));
+    for (const gfx::Point corner : {gfx::Point{5.05, 7.6}, gfx::Point{22.95, 7.6}, gfx::Point{5.05, 20.4}, gfx::Point{22.95, 20.4}})
+        EXPECT_TRUE(strip.contains(corner)) << corner.x << ", " << corner.y;
+}
+
 TEST(MediaTypeBadges, TimelapseDialIsEightBarsAndEightDots) {
     auto rec = record([&] { drawFormatBadgeTimelapse(kGrid, 5); });
     const gfx::Path dial = rec->operations(Op::fill).at(1).path;
