@@ -99,6 +99,60 @@ TEST(PermissionIcons, TheLineWidthSetsOnlyTheMainOutlines) {
     EXPECT_EQ(paintedShapes(*location)[2].path.lineJoinStyle, gfx::LineJoin::round);
 }
 
+// The camera's body, in R = (0, 0, 48, 48): its ten given points in order from the right end of
+// the housing; each corner three curves; and no kink anywhere along it, corners, housing and the
+// joins between them alike.
+TEST(PermissionIcons, CameraBodyRunsThroughItsPointsWithSmoothCorners) {
+    const auto painted = paintedShapes(*record([] { drawSettingsPermissionsCameraIcon({0, 0, 48, 48}, 2); }));
+    ASSERT_FALSE(painted.empty());
+    const gfx::Path& body = painted[0].path;
+    auto at = [](double fx, double fy) { return Point{48 * fx, 48 * fy}; };
+    using T = gfx::PathElementType;
+    const std::vector<T> kinds = {T::moveTo,  T::lineTo,  T::curveTo, T::curveTo, T::curveTo, T::lineTo,
+                                  T::curveTo, T::curveTo, T::curveTo, T::lineTo,  T::curveTo, T::curveTo,
+                                  T::curveTo, T::lineTo,  T::curveTo, T::curveTo, T::curveTo, T::lineTo,
+                                  T::curveTo, T::lineTo,  T::curveTo, T::closeSubpath};
+    std::vector<T> got;
+    for (const auto& e : body.elements()) got.push_back(e.type);
+    EXPECT_EQ(got, kinds);
+    // The ten points, then the housing's two curves with their controls.
+    const std::vector<Point> ends = {at(0.7625, 0.23849), at(0.854, 0.23849),    at(0.96875, 0.35424), at(0.96875, 0.72799),
+                                     at(0.854, 0.84375),  at(0.146, 0.84375),    at(0.03125, 0.72799), at(0.03125, 0.35424),
+                                     at(0.146, 0.23849),  at(0.2375, 0.23849)};
+    expectPointsInOrder(body, ends, 1e-6 * 48);
+    expectPointsInOrder(body, {at(0.2375, 0.23849), at(0.33125, 0.23849), at(0.29375, 0.125), at(0.3875, 0.125),
+                               at(0.6125, 0.125), at(0.70625, 0.125), at(0.66875, 0.23849), at(0.7625, 0.23849)},
+                        1e-6 * 48);
+    ASSERT_EQ(got, kinds);
+    std::vector<Point> onCurve;
+    for (const auto& e : body.elements())
+        if (e.type != T::moveTo && e.type != T::closeSubpath) onCurve.push_back(e.endPoint());
+    // Each straight edge ends at a given point, and three curves take it on to the next one.
+    for (std::size_t k = 0; k < 4; ++k) {
+        expectPointNear(onCurve[4 * k], ends[2 * k + 1], 1e-6 * 48);
+        expectPointNear(onCurve[4 * k + 3], ends[2 * k + 2], 1e-6 * 48);
+    }
+    expectPointNear(onCurve[16], ends[9], 1e-6 * 48);
+    // Smoothness: at each join the way in and the way out are the same direction.
+    const auto& els = body.elements();
+    Point last = els.front().points[0];
+    std::vector<std::pair<Point, Point>> joins;  // (direction in, direction out) at each end point
+    for (std::size_t i = 1; i + 1 < els.size(); ++i) {
+        const auto& e = els[i];
+        const Point end = e.endPoint();
+        const Point before = e.type == T::curveTo ? e.points[1] : last;
+        const auto& next = els[i + 1].type == T::closeSubpath ? els[1] : els[i + 1];
+        const Point after = next.points[0];
+        joins.push_back({{end.x - before.x, end.y - before.y}, {after.x - end.x, after.y - end.y}});
+        last = end;
+    }
+    for (const auto& [in, out] : joins) {
+        const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
+        EXPECT_NEAR(cross / (std::hypot(in.x, in.y) * std::hypot(out.x, out.y)), 0, 2e-3);
+        EXPECT_GT(dot, 0);
+    }
+}
+
 TEST(PermissionIcons, PetalsAreCapsulesTurnedAboutTheCentre) {
     const auto painted = paintedShapes(*record([] { drawSettingsPermissionsPhotosIcon({0, 0, 48, 48}, 2); }));
     ASSERT_EQ(painted.size(), 2u);

@@ -167,6 +167,104 @@ TEST_F(SiriShortcutCameraIconsTest, CameraBodyShowsItsLensAndHump) {
     EXPECT_TRUE(pixelNear(image.at(11, 8), kGround, 10));     // beside the hump
 }
 
+// The body in B = (0, 0, 32, 32): clockwise from the hump's right foot, straight edges between
+// 0.22236 and 0.77764 across and 0.35625 and 0.65625 down, each corner a quarter ellipse, and the
+// hump's two S-curves with their given controls.
+TEST_F(SiriShortcutCameraIconsTest, TheBodyRunsClockwiseThroughItsPoints) {
+    const auto painted = paintedShapes(*record(drawSettingsSiriCameraIcon, {0, 0, 32, 32}));
+    ASSERT_FALSE(painted.empty());
+    const gfx::Path& body = painted[0].path;
+    auto b = [](double fx, double fy) { return Point{32 * fx, 32 * fy}; };
+    using T = gfx::PathElementType;
+    const std::vector<T> kinds = {T::moveTo, T::lineTo, T::curveTo, T::lineTo, T::curveTo, T::lineTo, T::curveTo,
+                                  T::lineTo, T::curveTo, T::lineTo, T::curveTo, T::lineTo, T::curveTo, T::closeSubpath};
+    std::vector<T> got;
+    for (const auto& e : body.elements()) got.push_back(e.type);
+    ASSERT_EQ(got, kinds);
+    const auto& els = body.elements();
+    const Point ends[] = {b(0.6851, 0.29375),  b(0.77764, 0.29375), b(0.84375, 0.35625), b(0.84375, 0.65625),
+                          b(0.77764, 0.71875), b(0.22236, 0.71875), b(0.15625, 0.65625), b(0.15625, 0.35625),
+                          b(0.22236, 0.29375), b(0.3149, 0.29375),  b(0.42067, 0.21875), b(0.57933, 0.21875),
+                          b(0.6851, 0.29375)};
+    for (std::size_t i = 0; i < std::size(ends); ++i) expectPointNear(els[i].endPoint(), ends[i], 1e-9);
+    // The four corners, the top-right one's controls as given.
+    for (std::size_t i : {2, 4, 6, 8}) expectQuarterArc(els[i - 1].endPoint(), els[i]);
+    expectPointNear(els[2].points[0], b(0.81415, 0.29375), 1e-9);
+    expectPointNear(els[2].points[1], b(0.84375, 0.32173), 1e-9);
+    // The hump.
+    expectPointNear(els[10].points[0], b(0.38101, 0.29375), 1e-9);
+    expectPointNear(els[10].points[1], b(0.35457, 0.21875), 1e-9);
+    expectPointNear(els[12].points[0], b(0.64543, 0.21875), 1e-9);
+    expectPointNear(els[12].points[1], b(0.61899, 0.29375), 1e-9);
+}
+
+// The reset badge's aperture in B = (5.5, 5.5, 21, 21): a disc of four quarter arcs from its
+// bottom point, and a pinwheel opening from (0.1921, 0.51513) whose straight sides are level (top
+// and bottom on 0.21757 and 0.78243) or slope at 60 degrees, whose six slits are 0.05946 wide and
+// all turn the same way, inside x 0.15 ... 0.85 and y 0.16 ... 0.84.
+TEST_F(SiriShortcutCameraIconsTest, TheApertureIsADiscWithAPinwheelOpening) {
+    const auto painted = paintedShapes(*record(drawSettingsSiriResetExposureIcon, {0, 0, 32, 32}));
+    ASSERT_GE(painted.size(), 2u);
+    EXPECT_TRUE(painted[1].path.usesEvenOddFillRule);
+    const auto parts = subpaths(painted[1].path);
+    ASSERT_EQ(parts.size(), 2u);
+    auto inB = [](Point p) { return Point{(p.x - 5.5) / 21, (p.y - 5.5) / 21}; };
+    auto b = [](double fx, double fy) { return Point{5.5 + 21 * fx, 5.5 + 21 * fy}; };
+    using T = gfx::PathElementType;
+
+    const auto& disc = parts[0].elements();
+    ASSERT_EQ(disc.size(), 6u);
+    const Point discPoints[] = {b(0.5, 0.90476), b(0.09524, 0.5), b(0.5, 0.09524), b(0.90476, 0.5), b(0.5, 0.90476)};
+    for (std::size_t i = 0; i < 5; ++i) expectPointNear(disc[i].endPoint(), discPoints[i], 1e-3);
+    for (std::size_t i = 1; i <= 4; ++i) expectQuarterArc(disc[i - 1].endPoint(), disc[i]);
+
+    const auto& opening = parts[1].elements();
+    expectPointNear(inB(opening.front().points[0]), {0.1921, 0.51513}, 1e-9);
+    EXPECT_EQ(opening.back().type, T::closeSubpath);
+    int level = 0, sloped = 0, tips = 0, turning = 0;
+    bool bottomSlit = false, topSlit = false;
+    for (std::size_t i = 1; i + 1 < opening.size(); ++i) {
+        const Point from = inB(opening[i - 1].endPoint()), to = inB(opening[i].endPoint());
+        SCOPED_TRACE(testing::Message() << "to " << to.x << ", " << to.y);
+        EXPECT_GE(to.x, 0.15 - 1e-4);
+        EXPECT_LE(to.x, 0.85 + 1e-4);
+        EXPECT_GE(to.y, 0.16);
+        EXPECT_LE(to.y, 0.84);
+        if (opening[i].type == T::lineTo) {
+            const double dx = to.x - from.x, dy = to.y - from.y;
+            if (std::abs(dy) < 1e-9) {
+                ++level;
+                bottomSlit |= std::abs(to.y - 0.78243) < 1e-5 && std::abs(to.x - 0.27709) < 1e-5;
+                topSlit |= std::abs(to.y - 0.21757) < 1e-5 && std::abs(to.x - 0.72291) < 1e-5;
+            } else {
+                ++sloped;
+                EXPECT_NEAR(std::atan2(std::abs(dy), std::abs(dx)) * 180 / std::numbers::pi, 60, 0.05);
+            }
+        } else {
+            ASSERT_EQ(opening[i].type, T::curveTo);
+            ++tips;
+            // The tip closes a slit 0.05946 wide; the slit runs out along the line before it, and
+            // turns about the centre the same way as every other slit.
+            EXPECT_NEAR(std::hypot(to.x - from.x, to.y - from.y), 0.05946, 1e-4);
+            const Point before = inB(opening[i - 2].endPoint());
+            const Point out{from.x - before.x, from.y - before.y};
+            const Point mid{(from.x + to.x) / 2 - 0.5, (from.y + to.y) / 2 - 0.5};
+            turning += mid.x * out.y - mid.y * out.x > 0 ? 1 : -1;
+        }
+    }
+    EXPECT_EQ(tips, 6);
+    EXPECT_EQ(std::abs(turning), 6);
+    EXPECT_TRUE(bottomSlit);
+    EXPECT_TRUE(topSlit);
+    EXPECT_EQ(level + sloped, 15);  // with the closing side, the sixteen straight pieces
+    for (double y : {0.21757, 0.78243}) {
+        bool found = false;
+        for (const auto& e : opening)
+            if (e.type != T::closeSubpath) found |= std::abs(inB(e.endPoint()).y - y) < 1e-5;
+        EXPECT_TRUE(found) << y;
+    }
+}
+
 TEST_F(SiriShortcutCameraIconsTest, NothingIsDrawnWithoutGreyAContextOrRoom) {
     const std::vector<Draw> routines{drawSettingsSiriCameraIcon,          drawSettingsSiriCapturePhotoIcon,
                                      drawSettingsSiriBackCameraIcon,      drawSettingsSiriResetFocusIcon,

@@ -68,6 +68,42 @@ TEST_F(SiriShortcutModeIconsTest, PrivacySwitchesAreCapsulesWithRoundHoles) {
     expectRectNear(subpaths(wide[0].path)[0].bounds(), {25.5, 6, 12, 8}, 1e-3);
 }
 
+// Every quarter of the knobs and the capsules' ends that is one curve has its controls on the
+// tangents, 0.5523 of the half-axis from its ends; the knobs' other quarter is two given curves.
+TEST_F(SiriShortcutModeIconsTest, SwitchesAreQuarterArcsOfTheirHalfAxes) {
+    // 32 points: B is (6, 5, 20, 22).
+    const auto painted = paintedShapes(*record(drawSettingsSiriPrivacySettingsIcon, {0, 0, 32, 32}));
+    ASSERT_EQ(painted.size(), 2u);
+    auto b = [](double fx, double fy) { return Point{6 + 20 * fx, 5 + 22 * fy}; };
+    // The upper knob's two-curve quarter comes first, the lower knob's last.
+    const Point twoCurves[2][6] = {
+        {b(0.69035, 0.04545), b(0.63679, 0.0692), b(0.60015, 0.10686), b(0.56894, 0.13893), b(0.55, 0.18109),
+         b(0.55, 0.22727)},
+        {b(0.45, 0.69301), b(0.39357, 0.62528), b(0.31505, 0.60074), b(0.29466, 0.59437), b(0.27277, 0.59091),
+         b(0.25, 0.59091)},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "upper" : "lower");
+        const auto parts = subpaths(painted[i].path);
+        ASSERT_EQ(parts.size(), 2u);
+        // The knob: move, five curves, close; the split quarter is its first two curves in the
+        // upper switch and its last two in the lower one.
+        const auto& knob = parts[0].elements();
+        ASSERT_EQ(knob.size(), 7u);
+        const std::size_t firstArc = i == 0 ? 3 : 1;
+        int arcs = 0;
+        for (std::size_t k = firstArc; k < firstArc + 3; ++k, ++arcs) expectQuarterArc(knob[k - 1].endPoint(), knob[k]);
+        const auto& capsule = parts[1].elements();
+        for (std::size_t k = 1; k < capsule.size(); ++k)
+            if (capsule[k].type == gfx::PathElementType::curveTo) {
+                expectQuarterArc(capsule[k - 1].endPoint(), capsule[k]);
+                ++arcs;
+            }
+        EXPECT_EQ(arcs, 3 + 4);  // three of the knob's quarters, the capsule's four corners
+        expectPointsInOrder(painted[i].path, std::vector<Point>(std::begin(twoCurves[i]), std::end(twoCurves[i])));
+    }
+}
+
 TEST_F(SiriShortcutModeIconsTest, PlusAndCheckmarkStrokesTurnBackWithRoundEnds) {
     const auto plus = record(drawSettingsSiriAddIcon, {0, 0, 32, 32});
     expectPaintedShapes(*plus, {{Op::stroke, Rect{10.5, 16, 11, 0}, kTint, 2}, {Op::stroke, Rect{16, 10.5, 0, 11}, kTint, 2}});
@@ -112,6 +148,36 @@ TEST_F(SiriShortcutModeIconsTest, PhotographFigures) {
     EXPECT_TRUE(pixelNear(image.at(4 + 0.2833 * 24, 4 + 0.7 * 24), kGround, 20));     // between the legs
     EXPECT_TRUE(pixelNear(image.at(4 + 0.2833 * 24, 4 + 0.45 * 24), kGrey, 20));      // the body
     EXPECT_TRUE(pixelNear(image.at(4 + 0.17 * 24, 4 + 0.45 * 24), kGrey, 20));        // the left arm
+}
+
+// The person's outline in G (4, 4, 24, 24): from the left arm's lower inner corner round the arm,
+// the bar's rounded corners, the right arm, into the body and round both legs; each limb's round
+// end a curve whose controls are its lower corners moved down to 0.54575 (arms) or 0.8145 (legs).
+TEST_F(SiriShortcutModeIconsTest, ThePersonFollowsItsOutline) {
+    const auto painted = paintedShapes(*record(drawSettingsSiriSingleShotIcon, {0, 0, 32, 32}));
+    ASSERT_EQ(painted.size(), 5u);
+    const gfx::Path& person = painted[3].path;
+    auto g = [](double fx, double fy) { return Point{4 + 24 * fx, 4 + 24 * fy}; };
+    expectPointsInOrder(person,
+                        {g(0.19583, 0.5125), g(0.19583, 0.54575), g(0.14583, 0.54575), g(0.14583, 0.5125),
+                         g(0.14583, 0.3625), g(0.14583, 0.335), g(0.16833, 0.3125), g(0.19583, 0.3125),
+                         g(0.37083, 0.3125), g(0.39833, 0.3125), g(0.42083, 0.335), g(0.42083, 0.3625),
+                         g(0.42083, 0.5125), g(0.42083, 0.54575), g(0.37083, 0.54575), g(0.37083, 0.5125),
+                         g(0.37083, 0.3875), g(0.34583, 0.3875), g(0.34583, 0.78125), g(0.34583, 0.8145),
+                         g(0.29583, 0.8145), g(0.29583, 0.78125), g(0.29583, 0.54792), g(0.27083, 0.54792),
+                         g(0.27083, 0.78125), g(0.27083, 0.8145), g(0.22083, 0.8145), g(0.22083, 0.78125),
+                         g(0.22083, 0.3875), g(0.19583, 0.3875), g(0.19583, 0.5125)},
+                        1e-6 * 24);
+    // Nothing else lies on the outline: six curves, the rest straight, one subpath, no stroke.
+    int curves = 0, lines = 0;
+    for (const auto& e : person.elements()) {
+        curves += e.type == gfx::PathElementType::curveTo;
+        lines += e.type == gfx::PathElementType::lineTo;
+    }
+    EXPECT_EQ(curves, 6);
+    EXPECT_EQ(lines, 12);
+    EXPECT_EQ(subpaths(person).size(), 1u);
+    EXPECT_EQ(painted[3].op, Op::fill);
 }
 
 TEST_F(SiriShortcutModeIconsTest, DualPhotoBracketsDividerAndPeak) {

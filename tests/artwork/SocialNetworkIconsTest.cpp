@@ -166,6 +166,60 @@ TEST_F(SocialNetworkIconsTest, TheBirdIsAnOutlineOf21CurvesRunAgainstTheDisc) {
     expectPointNear(parts[1].elements().front().points[0], {10 + 0.63 * 28, 10 + 0.29 * 28}, 1e-9);
 }
 
+// The dark disc is four quarter arcs clockwise from (1, 0.5) with their controls at 0.22375 and
+// 0.77625 of B; the video mark's body is twelve curves anticlockwise from (0.9791, 0.24212) along
+// a bowed top, a side bowing out to the box's edge, a bowed bottom and the other side.
+TEST_F(SocialNetworkIconsTest, TheDiscAndTheVideoBodyPassThroughTheirPoints) {
+    using T = gfx::PathElementType;
+    // Twitter at 48 points: B is (10, 10, 28, 28).
+    const auto twitter = paintedShapes(*record(drawSettingsTwitterIcon, {0, 0, 48, 48}));
+    ASSERT_EQ(twitter.size(), 2u);
+    const gfx::Path disc = subpaths(twitter[1].path).at(0);
+    auto b = [](double fx, double fy) { return Point{10 + 28 * fx, 10 + 28 * fy}; };
+    ASSERT_EQ(disc.elements().size(), 6u);  // the move, four curves and the close
+    expectPointsInOrder(disc, {b(1, 0.5), b(1, 0.77625), b(0.77625, 1), b(0.5, 1), b(0.22375, 1), b(0, 0.77625),
+                               b(0, 0.5), b(0, 0.22375), b(0.22375, 0), b(0.5, 0), b(0.77625, 0), b(1, 0.22375),
+                               b(1, 0.5)},
+                        1e-9);
+    for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(disc.elements()[i].type, T::curveTo);
+
+    // YouTube at 100 points: B is (25, 25, 50, 50).
+    const auto youtube = paintedShapes(*record(drawSettingsYoutubeIcon, {0, 0, 100, 100}));
+    ASSERT_EQ(youtube.size(), 1u);
+    const auto parts = subpaths(youtube[0].path);
+    ASSERT_EQ(parts.size(), 2u);
+    const gfx::Path& body = parts[1];
+    auto y = [](double fx, double fy) { return Point{25 + 50 * fx, 25 + 50 * fy}; };
+    int curves = 0;
+    for (const auto& e : body.elements()) curves += e.type == T::curveTo;
+    EXPECT_EQ(curves, 12);
+    EXPECT_EQ(body.elements().size(), 14u);
+    std::vector<Point> ends;
+    for (const auto& e : body.elements())
+        if (e.type != T::closeSubpath) ends.push_back(e.endPoint());
+    const Point want[] = {y(0.9791, 0.24212), y(0.89, 0.147),  y(0.5, 0.125),  y(0.11, 0.147),  y(0.0209, 0.24212),
+                          y(0, 0.5),          y(0.0209, 0.75788), y(0.11, 0.853), y(0.5, 0.875), y(0.89, 0.853),
+                          y(0.9791, 0.75788), y(1, 0.5),        y(0.9791, 0.24212)};
+    ASSERT_EQ(ends.size(), std::size(want));
+    for (std::size_t i = 0; i < ends.size(); ++i) expectPointNear(ends[i], want[i], 1e-9);
+    // Anticlockwise on screen (negative shoelace area with y down), against the clockwise triangle.
+    auto area = [](const std::vector<Point>& pts) {
+        double a = 0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) a += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
+        return a;
+    };
+    std::vector<Point> triangle;
+    for (const auto& e : parts[0].elements())
+        if (e.type != T::closeSubpath) triangle.push_back(e.endPoint());
+    triangle.push_back(triangle.front());
+    EXPECT_LT(area(ends), 0);
+    EXPECT_GT(area(triangle), 0);
+    // The corners come through about (0.02, 0.24) and (0.11, 0.15) of B; the top 0.125 from B's top
+    // at the middle, the sides touching B's edges at mid-height.
+    expectPointNear(ends[4], y(0.02, 0.24), 0.003 * 50);
+    expectPointNear(ends[3], y(0.11, 0.15), 0.003 * 50);
+}
+
 TEST_F(SocialNetworkIconsTest, OrangeCornersPeekOutOnceTheBoxIsLargerThan36Points) {
     // The orange square keeps its 2-point corners while the dark outline's grow with the box.
     const Rendering small{renderIcon({48, 48}, 10, drawSettingsFacebookIcon, kGround), {0, 0}, 1};

@@ -122,4 +122,18 @@ void expectPointsInOrder(const gfx::Path& path, const std::vector<gfx::Point>& p
     }
 }
 
+void expectQuarterArc(gfx::Point from, const gfx::PathElement& curve, double k, double tolerance) {
+    ASSERT_EQ(curve.type, gfx::PathElementType::curveTo);
+    const gfx::Point c1 = curve.points[0], c2 = curve.points[1], to = curve.points[2];
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    // The arc leaves its start along one axis and reaches its end along the other.
+    const bool startsAcross = std::abs(c1.y - from.y) < std::abs(c1.x - from.x);
+    const gfx::Point want1 = startsAcross ? gfx::Point{from.x + k * dx, from.y} : gfx::Point{from.x, from.y + k * dy};
+    const gfx::Point want2 = startsAcross ? gfx::Point{to.x, to.y - k * dy} : gfx::Point{to.x - k * dx, to.y};
+    EXPECT_NEAR(c1.x, want1.x, tolerance) << "first control of the arc from (" << from.x << ", " << from.y << ")";
+    EXPECT_NEAR(c1.y, want1.y, tolerance) << "first control of the arc from (" << from.x << ", " << from.y << ")";
+    EXPECT_NEAR(c2.x, want2.x, tolerance) << "second control of the arc to (" << to.x << ", " << to.y << ")";
+    EXPECT_NEAR(c2.y, want2.y, tolerance) << "second control of the arc to (" << to.x << ", " << to.y << ")";
+}
+
 }  // namespace icon_test

@@ -52,4 +52,8 @@ std::vector<gfx::Point> pathPoints(const gfx::Path& path);
 // lie between them).
 void expectPointsInOrder(const gfx::Path& path, const std::vector<gfx::Point>& points, double tolerance = 1e-3);
 
+// Expects the curve from `from` to be a quarter of an axis-aligned ellipse: each control point lies
+// on the tangent at its end point, `k` of the half-axis along it from that end point.
+void expectQuarterArc(gfx::Point from, const gfx::PathElement& curve, double k = 0.5523, double tolerance = 1e-3);
+
 }  // namespace icon_test
