@@ -8,6 +8,7 @@
 #include "widget/CameraTypesTimelineProvider.h"
 #include "widget/CameraTypesView.h"
 #include "widget/CameraTypesWidget.h"
+#include "widget/LensViewLayout.h"
 #include "tests/widget/support/LensProfiles.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,42 @@ TEST_F(CameraTypesWidgetTest, IconLabelsFollowTheZoomFactorAndLocale) {
     EXPECT_EQ(widget::CameraIconView(1).telephotoString, "1");
     // The front camera's icon has no label.
     EXPECT_EQ(texts(widgets::Renderer::layout(widget::CameraIconView(3), {30, 30}, environment())), Texts{});
+}
+
+// Each label is tightened by its own kerning: the wide lens's by 1 point, the telephoto's by 0.8
+// and the ultra-wide's by 0.5. Its width is that of the same text set alone with that kerning, and
+// plainly not that of the text set with either of the others.
+TEST_F(CameraTypesWidgetTest, IconLabelsAreKernedByTheirLens) {
+    struct Case {
+        int code;
+        double kerning;
+    };
+    const Case cases[] = {{0, -1}, {1, -0.8}, {2, -0.5}};
+    useLocale("en_US");
+    useCameras({back(type::wideAngle, 1.8, {{70}}), back(type::telephoto, 2.8, {{30}})});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto items = widgets::Renderer::layout(widget::CameraIconView(c.code), {30, 30}, environment());
+        std::optional<widgets::RenderedItem> label;
+        for (const auto& item : items)
+            if (item.kind == widgets::RenderedItem::Kind::text) label = item;
+        ASSERT_TRUE(label);
+        const auto alone = [&](double kerning) {
+            const auto set = widgets::Renderer::layout(
+                widgets::Text(label->description)
+                    .font(widgets::Font::custom(widget::kSemiCondensedBold, label->fontSize))
+                    .kerning(kerning),
+                {100, 30}, environment());
+            for (const auto& item : set)
+                if (item.kind == widgets::RenderedItem::Kind::text) return item.frame.width();
+            return -1.0;
+        };
+        EXPECT_NEAR(label->frame.width(), alone(c.kerning), 0.01);
+        for (const double other : {0.0, -1.0, -0.8, -0.5}) {
+            if (other == c.kerning) continue;
+            EXPECT_GT(std::abs(label->frame.width() - alone(other)), 0.1) << other;
+        }
+    }
 }
 
 // The icons drawn ten times over, read at points of their 30-point square: a grey ring at (2, 2)
