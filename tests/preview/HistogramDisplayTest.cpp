@@ -5,6 +5,7 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Log.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/imaging/Image.h"
@@ -223,6 +224,60 @@ protected:
     std::shared_ptr<HistogramDisplay> display;
     std::shared_ptr<Reports> reports = std::make_shared<Reports>();
 };
+
+// A new display: clear, stretched, one finger, clipped; each curve's gradient under its stroke in
+// the order luminance, red, green, blue, each gradient masked by its own mask; a tap recogniser of
+// its own; curves pushed down by all but half a point of its height; its own serial queue. Each
+// layout and its release are written to the console.
+TEST(HistogramDisplaySetUpTest, ANewDisplaysLookLayersQueueAndConsoleLines) {
+    std::vector<std::string> lines;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel, const std::string& text) { lines.push_back(text); });
+    auto display = std::make_shared<HistogramDisplay>(gfx::Rect{85, 20, 220, 48});
+    EXPECT_EQ(display->backgroundColor(), gfx::Color::fromWhite(0, 0));
+    EXPECT_EQ(display->contentMode(), ui::ContentMode::scaleToFill);
+    EXPECT_TRUE(display->isExclusiveTouch());
+    EXPECT_TRUE(display->clipsToBounds());
+    const std::vector<std::shared_ptr<layers::Layer>> order = {
+        display->luminanceGradientLayer, display->luminanceStrokeLayer, display->redGradientLayer,
+        display->redStrokeLayer,         display->greenGradientLayer,   display->greenStrokeLayer,
+        display->blueGradientLayer,      display->blueStrokeLayer};
+    EXPECT_EQ(display->layer()->sublayers(), order);
+    EXPECT_EQ(display->luminanceGradientLayer->mask(), display->luminanceMaskLayer);
+    EXPECT_EQ(display->redGradientLayer->mask(), display->redMaskLayer);
+    EXPECT_EQ(display->greenGradientLayer->mask(), display->greenMaskLayer);
+    EXPECT_EQ(display->blueGradientLayer->mask(), display->blueMaskLayer);
+    ASSERT_EQ(display->gestureRecognizers().size(), 1u);
+    EXPECT_EQ(display->gestureRecognizers()[0], display->tapGesture);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(display->tapGesture));
+    EXPECT_DOUBLE_EQ(display->curvePush, 47.5);
+    ASSERT_TRUE(display->histogramQueue);
+    EXPECT_EQ(display->histogramQueue->label(), "histogram queue");
+    EXPECT_NE(display->histogramQueue, dispatch::Queue::global());
+    EXPECT_NE(display->histogramQueue, dispatch::Queue::main());
+
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "HISTOGRAM LAYOUT"), 0);
+    display->setNeedsLayout();
+    display->layoutIfNeeded();
+    display->setNeedsLayout();
+    display->layoutIfNeeded();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "HISTOGRAM LAYOUT"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "HISTOGRAM DEINIT"), 0);
+    display.reset();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "HISTOGRAM DEINIT"), 1);
+    foundation::setLogSink(previous);
+}
+
+// A curves animation that stops once the display has left the window leaves its flag as it was.
+TEST_F(HistogramDisplayTest, AnAnimationStoppingOffTheWindowLeavesItsFlag) {
+    display->setImageRef(gradientPicture());
+    settle();
+    dispatch::Clock::advance(display->histogramTimerDuration / 2);
+    ASSERT_TRUE(display->isRGBAnimating);
+    display->removeFromSuperview();
+    dispatch::Clock::advance(display->histogramTimerDuration * 2);
+    EXPECT_FALSE(display->redMaskLayer->animationForKey("path"));
+    EXPECT_TRUE(display->isRGBAnimating);
+}
 
 TEST_F(HistogramDisplayTest, ACountDrawsTheShownTypesCurvesAndNoPictureClearsAllAtOnce) {
     EXPECT_DOUBLE_EQ(display->histogramTimerDuration, defaultHistogramTimerDuration());

@@ -8,6 +8,7 @@
 #include "platform/layers/Animation.h"
 #include "platform/layers/AnimationGroup.h"
 #include "platform/layers/BasicAnimation.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,21 @@ TEST(TapToFocusLayerTest, DashedUntilFirstLetGoOrTappedThenSolidForGood) {
             EXPECT_DOUBLE_EQ(circle.path.lineDashPhase, 1);
         }
     }
+}
+
+// Every new mark, and a presentation copy, draws at the screen's scale (3 here, where a plain
+// layer draws at 1), does not clip its ring (which reaches 12 points beyond it), and waits to be
+// drawn.
+TEST(TapToFocusLayerTest, ANewMarkDrawsAtTheScreensScaleUnclippedAndAsksToBeDrawn) {
+    ASSERT_EQ(ui::Screen::main()->scale(), 3);
+    const std::shared_ptr<layers::Layer> made[] = {std::make_shared<TapToFocusLayer>(), TapToFocusLayer::make(true),
+                                                  TapToFocusLayer::make(false)->clone()};
+    for (const auto& layer : made) {
+        EXPECT_DOUBLE_EQ(layer->contentsScale(), 3);
+        EXPECT_FALSE(layer->masksToBounds());
+        EXPECT_TRUE(layer->needsDisplay());
+    }
+    EXPECT_DOUBLE_EQ(std::make_shared<layers::Layer>()->contentsScale(), 1);
 }
 
 TEST(TapToFocusLayerTest, AMarkTurnedSolidAsksToBeDrawnAgain) {
