@@ -239,6 +239,7 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
     ASSERT_TRUE(grow);
     EXPECT_EQ(grow->value("id").stringValue(), "addLevelGuideAnimation");
     EXPECT_DOUBLE_EQ(grow->duration, 0.2);
+    EXPECT_EQ(grow->preferredFrameRateRange, (layers::FrameRateRange{80, 120, 120}));
     EXPECT_EQ(OverlayAnimations::animatedLayer(*grow), overlay);
     // No motion until the scale-in ends.
     EXPECT_FALSE(MainViewControllerPeer::levelGuide(*camera).motionManager);
@@ -258,6 +259,38 @@ TEST_F(LevelGuideTest, ChosenInQuickSettingsTheGuideScalesInAndMovesOnlyOnceItHa
     EXPECT_FALSE(MainViewControllerPeer::levelOverlay(*camera));
 }
 
+// Before system 15 the scale animations name no frame-rate range.
+TEST(LevelGuideOlderSystemTest, TheScaleAnimationsNameNoFrameRateRange) {
+    capture::Authorization::reset();
+    motion::SimulatedMotionSource::shared().reset();
+    {
+        CameraScreenHarness harness(loadProfile("phone-notched", [](device::DeviceProfile& profile) {
+            profile.systemVersion = device::SystemVersion(14, 0, 0);
+        }));
+        harness.show();
+        const auto camera = harness.controller();
+        testing_support::drainCameraQueues(*camera);
+        dispatch::Clock::advance(0);
+        camera->levelNumberChanged(1);
+        const auto overlay = MainViewControllerPeer::levelOverlay(*camera);
+        ASSERT_TRUE(overlay);
+        const auto grow = overlay->animationForKey("transform.scale");
+        ASSERT_TRUE(grow);
+        EXPECT_EQ(grow->preferredFrameRateRange, layers::FrameRateRange{});
+        dispatch::Clock::advance(0.25);
+        camera->levelNumberChanged(0);
+        const auto shrink = overlay->animationForKey("transform.scale");
+        ASSERT_TRUE(shrink);
+        EXPECT_EQ(shrink->value("id").stringValue(), "removeLevelGuideAnimation");
+        EXPECT_EQ(shrink->preferredFrameRateRange, layers::FrameRateRange{});
+        dispatch::Clock::advance(0.25);
+        camera->removeLevelGuide(false);
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+    }
+    capture::Device::resetAll();
+    motion::SimulatedMotionSource::shared().reset();
+}
+
 TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIsANewGuide) {
     MainViewControllerPeer::levelNumber(*camera) = 2;
     camera->addLevelGuide(false);
@@ -274,6 +307,7 @@ TEST_F(LevelGuideTest, RemovedTheGuideStopsAtOnceScalesOutAndALevelChosenAgainIs
     ASSERT_TRUE(shrink);
     EXPECT_EQ(shrink->value("id").stringValue(), "removeLevelGuideAnimation");
     EXPECT_EQ(shrink->fillMode, layers::FillMode::forwards);
+    EXPECT_EQ(shrink->preferredFrameRateRange, (layers::FrameRateRange{80, 120, 120}));
     EXPECT_FALSE(shrink->isRemovedOnCompletion);
     // Chosen again within the 0.2 s: a new guide, which the old one's end leaves alone.
     camera->levelNumberChanged(2);

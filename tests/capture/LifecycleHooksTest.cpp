@@ -7,6 +7,7 @@
 #include "support/CameraScreenHarness.h"
 #include "tests/support/ColumnProfile.h"
 #include "tests/support/MainViewControllerPeer.h"
+#include "preview/MetalObject.h"
 #include "support/CameraStartup.h"
 
 #include "camera_roll/CameraRollVC.h"
@@ -517,6 +518,40 @@ TEST_F(LifecycleHooksTest, TheStripGoesWithTheBlurAndTheFadesTakeTheirTimes) {
         EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
         EXPECT_EQ(blur->superlayer(), nullptr);
     }
+}
+
+// Under the blur the filtered preview hides and the plain preview runs; once the blur has faded
+// out and gone (its animations with it) the filtered preview shows again and the plain one stops,
+// unless the magnifier is up.
+TEST_F(LifecycleHooksTest, TheFilteredPreviewHidesUnderTheBlurAndComesBackWhenItHasGone) {
+    camera->setFocusPeakingPreview(true);
+    const auto renderer = MainViewControllerPeer::metalObject(*camera);
+    ASSERT_TRUE(renderer && renderer->metalView);
+    const auto connection = camera->previewView->videoPreviewLayer()->connection();
+    ASSERT_TRUE(connection);
+    for (const bool magnifierUp : {false, true}) {
+        SCOPED_TRACE(magnifierUp);
+        MainViewControllerPeer::isMagnifierUp(*camera) = magnifierUp;
+        connection->setEnabled(false);
+        ASSERT_FALSE(renderer->metalView->isHidden());
+        camera->addPreviewBlur();
+        const auto blur = MainViewControllerPeer::previewBlurLayer(*camera);
+        ASSERT_TRUE(blur);
+        EXPECT_TRUE(renderer->metalView->isHidden());
+        EXPECT_TRUE(connection->isEnabled());
+        dispatch::Clock::advance(0.25);
+        camera->removePreviewBlur(0.2);
+        dispatch::Clock::advance(0.1);
+        EXPECT_TRUE(renderer->metalView->isHidden()) << "shown before the fade ended";
+        dispatch::Clock::advance(0.2);
+        EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
+        EXPECT_TRUE(blur->animationKeys().empty());
+        EXPECT_EQ(blur->superlayer(), nullptr);
+        EXPECT_FALSE(renderer->metalView->isHidden());
+        EXPECT_EQ(connection->isEnabled(), magnifierUp);
+    }
+    MainViewControllerPeer::isMagnifierUp(*camera) = false;
+    camera->setFocusPeakingPreview(false);
 }
 
 TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {

@@ -206,6 +206,34 @@ TEST_F(LevelOverlayTest, LyingFlatMorphsToTheCrossWhoseBubbleFollowsRollAndPitch
     EXPECT_TRUE(canvas.makeImage().writePNG(dir / "level-upright.png"));
 }
 
+// A pitch bar that was level when the device was laid flat comes back in "Grid Color", still
+// counted level: it turns green again only once the pitch has left the level band and come back.
+TEST_F(LevelOverlayTest, APitchLevelBeforeLyingFlatComesBackUncolouredUntilItReenters) {
+    const auto shownFill = [&] {
+        const auto shown = std::dynamic_pointer_cast<layers::ShapeLayer>(overlay->pitchLevel->presentation());
+        return shown && shown->fillColor() ? *shown->fillColor() : gfx::Color();
+    };
+    auto near = [](const gfx::Color& a, const gfx::Color& b) {
+        return std::abs(a.red() - b.red()) < 0.01 && std::abs(a.green() - b.green()) < 0.01 &&
+               std::abs(a.blue() - b.blue()) < 0.01 && std::abs(a.alpha() - b.alpha()) < 0.01;
+    };
+    overlay->updateUpright(1.0, 0);
+    settle();
+    ASSERT_TRUE(overlay->isPitchStraight);
+    ASSERT_TRUE(near(shownFill(), green()));
+    overlay->updateFaceUp(5, 5);
+    settle();
+    overlay->updateUpright(1.0, 0.5);
+    settle();
+    EXPECT_TRUE(overlay->isPitchStraight);
+    EXPECT_TRUE(near(shownFill(), grid()));
+    overlay->updateUpright(1.0, 3);
+    settle();
+    overlay->updateUpright(1.0, 0.5);
+    settle();
+    EXPECT_TRUE(near(shownFill(), green()));
+}
+
 TEST_F(LevelOverlayTest, ATraitChangeGivesGridColourBackButKeepsTheLevelStates) {
     overlay->updateUpright(2 * pi, 0);
     settle();
