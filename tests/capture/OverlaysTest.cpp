@@ -325,6 +325,51 @@ TEST_F(OverlaysTest, AFrameReplacedOrRemovedMeanwhileIsLeftAloneByTheStepsThatFo
     }
 }
 
+// The Live Photo indicator's animation reaches the bookkeeping with a name it has no step for, as
+// would any other unknown name: with the dual-photo frame, the gray card and the level guide up,
+// its start and stop (finished or not) on any of their layers take nothing away and stop nothing.
+TEST_F(OverlaysTest, AnAnimationWithoutAStepLeavesTheOverlaysAsTheyAre) {
+    build("phone-notched");
+    camera->addDualPhotoOverlay();
+    camera->presentManualWhiteBalanceOverlay();
+    MainViewControllerPeer::levelNumber(*camera) = 2;
+    camera->addLevelGuide(false);
+    dispatch::Clock::advance(1);
+    const auto frame = MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera);
+    const auto card = MainViewControllerPeer::mwbOverlayShapeLayer(*camera);
+    const auto level = MainViewControllerPeer::levelOverlay(*camera);
+    const auto motion = MainViewControllerPeer::levelGuide(*camera).motionManager;
+    ASSERT_TRUE(frame && card && level && motion);
+    const std::vector<std::shared_ptr<layers::Layer>> layersUp = {frame, card, level};
+    std::vector<std::shared_ptr<layers::Layer>> parents;
+    std::vector<std::vector<std::string>> keys;
+    for (const auto& layer : layersUp) {
+        parents.push_back(layer->superlayer());
+        keys.push_back(layer->animationKeys());
+    }
+    for (const char* id : {"livePhotoIndicator", "changeGridOverlay", "dualPhotoOverlayIn", "noSuchAnimation", ""}) {
+        for (const auto& layer : layersUp) {
+            SCOPED_TRACE(std::string(id) + " on " + std::to_string(&layer - &layersUp[0]));
+            auto animation = layers::BasicAnimation::make("opacity");
+            camera->setAnimationDelegate(*animation, id, layer);
+            camera->animationDidStart(*animation);
+            camera->animationDidStop(*animation, true);
+            camera->animationDidStop(*animation, false);
+            dispatch::Clock::advance(0);
+            EXPECT_EQ(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), frame);
+            EXPECT_EQ(MainViewControllerPeer::mwbOverlayShapeLayer(*camera), card);
+            EXPECT_EQ(MainViewControllerPeer::levelOverlay(*camera), level);
+            EXPECT_EQ(MainViewControllerPeer::levelGuide(*camera).motionManager, motion);
+            EXPECT_TRUE(motion->isDeviceMotionActive());
+            for (std::size_t i = 0; i < layersUp.size(); ++i) {
+                EXPECT_EQ(layersUp[i]->superlayer(), parents[i]);
+                EXPECT_EQ(layersUp[i]->animationKeys(), keys[i]);
+            }
+        }
+    }
+    camera->removeLevelGuide(false);
+}
+
 TEST_F(OverlaysTest, AddingAShownFrameAgainRepeatsItsFadeIn) {
     build("phone-classic");
     camera->addDualPhotoOverlay();
