@@ -10,6 +10,9 @@
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/ControlCenterPopup.h"
+#include "camera_screen/MaxResIndicator.h"
+#include "platform/capture/PhotoOutput.h"
+#include "platform/capture/PhotoSettings.h"
 #include "settings/CameraProfilePC.h"
 #include "settings/CameraProfileVC.h"
 #include "platform/ui/Button.h"
@@ -99,10 +102,51 @@ TEST_F(ControlCenterPopupHandlingTest, TheFlashRowsStoreTheModeAndCloseThePopup)
         EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), c.mode);
         EXPECT_EQ(camera->settings->intValue("FlashMode"), c.stored);
         EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), c.button);
+        // The photo output meters the scene with the same flash mode, set on the session queue.
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        ASSERT_TRUE(MainViewControllerPeer::photoOutput(*camera)->photoSettingsForSceneMonitoring());
+        EXPECT_EQ(MainViewControllerPeer::photoOutput(*camera)->photoSettingsForSceneMonitoring()->flashMode(), c.mode);
         dispatch::Clock::advance(0.5);
         EXPECT_FALSE(MainViewControllerPeer::controlCenterPopup(*camera)) << "collapsed and gone";
         EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     }
+}
+
+// The popup's rows are as tall as the quick-settings button is wide. A row of the flash popup that
+// is no flash mode only refreshes the maximum-resolution badge; a row of another popup does not
+// even that.
+TEST_F(ControlCenterPopupHandlingTest, OtherRowsOnlyRefreshTheMaximumResolutionBadge) {
+    openFlashPopup();
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    const double buttonWidth = MainViewControllerPeer::quickSettingsButton(*camera)->bounds().size.width;
+    ASSERT_GT(buttonWidth, 0);
+    EXPECT_DOUBLE_EQ(popup->widthForComponent(*popup->mainPicker(), 0), buttonWidth);
+
+    auto& badge = MainViewControllerPeer::maxResIndicator(*camera);
+    if (!badge) badge = std::make_shared<MaxResIndicator>();
+    MainViewControllerPeer::isUltraResolutionCapable(*camera) = true;
+    camera->settings->set(foundation::Value(false), "maxResolutionEnabled");  // the badge reads hidden
+    const auto mode = MainViewControllerPeer::flashMode(*camera);
+    const auto stored = camera->settings->intValue("FlashMode");
+    const auto buttonType = MainViewControllerPeer::flashModeButton(*camera)->buttonType();
+    struct Case {
+        Type row;
+        int buttonID;
+        double opacity;
+    };
+    for (const Case& c : {Case{Type::flashModeButtonAutoOn, 1, 0}, Case{Type::focusButtonAuto, 1, 0}, Case{Type::flashModeButtonOn, 3, 0.42},
+                          Case{Type::flashModeButtonOn, 4, 0.42}}) {
+        SCOPED_TRACE(c.buttonID);
+        badge->layers::Layer::setOpacity(0.42);
+        camera->controlCenterPopupDidSelect(c.row, c.buttonID);
+        dispatch::Clock::advance(0.5);
+        EXPECT_DOUBLE_EQ(badge->opacity(), c.opacity);
+        EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), mode);
+        EXPECT_EQ(camera->settings->intValue("FlashMode"), stored);
+        EXPECT_EQ(MainViewControllerPeer::flashModeButton(*camera)->buttonType(), buttonType);
+        EXPECT_EQ(MainViewControllerPeer::controlCenterPopup(*camera), popup) << "left open";
+    }
+    camera->removeControlCenterPopup(false);
 }
 
 TEST_F(ControlCenterPopupHandlingTest, TheTorchBurnsAtTheChosenLevelWithTheFlashOff) {
