@@ -31,6 +31,7 @@
 #include "platform/dispatch/Timer.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"
+#include "settings/SettingsNC.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/VisualEffectView.h"
 #include "capture/CameraScreenLayout.h"
@@ -140,6 +141,26 @@ TEST_F(QuickSettingsDrawerTest, TheDrawerIsBuiltWhileOpenAndTornDownWhenClosed) 
     EXPECT_FALSE(MainViewControllerPeer::quickSettingsDrawer(*camera).closeButton);
     EXPECT_TRUE(MainViewControllerPeer::volumeSnapPossible(*camera));
     EXPECT_TRUE(onQuickSettingsButton(*camera));
+}
+
+// A drawer standing open on a camera with more than one back lens records that; on one without,
+// it leaves the record as it finds it (absent here).
+TEST_F(QuickSettingsDrawerTest, TheOpenDrawerRecordsADualCameraDevice) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    for (const bool dual : {false, true}) {
+        SCOPED_TRACE(dual);
+        camera->settings->removeObject("settingIsDualCameraDevice");
+        MainViewControllerPeer::isDualCameraDevice(*camera) = dual;
+        camera->openQuickSettings();
+        dispatch::Clock::advance(0.1);
+        EXPECT_FALSE(camera->settings->boolValue("settingIsDualCameraDevice").has_value()) << "only once open";
+        dispatch::Clock::advance(1.0);
+        EXPECT_EQ(camera->settings->boolValue("settingIsDualCameraDevice"), dual ? std::optional<bool>(true) : std::nullopt);
+        camera->closeQuickSettings();
+        dispatch::Clock::advance(1.0);
+    }
 }
 
 // The three buttons stand in a row above the control centre: 48 points above it on a notched
@@ -506,6 +527,38 @@ public:
 // A swipe let go early puts the overlays out and the screen away again.
 // Back from the sheet, the RAW preview switch turns each RAW format into its twin, kept for the
 // camera in use; a switch that is no Boolean, or another format, changes nothing.
+// The sheet's corners: continuous, 20 points on a notched phone, square on the other. Once it has
+// gone, the manual screen the camera shows (the white-balance screen here) takes the device's
+// reports again.
+TEST_F(QuickSettingsDrawerTest, TheSheetsCornersAndTheScreenThatListensAgainAfterIt) {
+    for (const auto& [profile, radius] : {std::pair{"phone-notched", 20.0}, std::pair{"phone-classic", 0.0}}) {
+        SCOPED_TRACE(profile);
+        CameraScreenHarness harness(loadProfile(profile));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        camera->controlCenterButtonPressed(MainViewControllerPeer::whiteBalanceButton(*camera));
+        dispatch::Clock::advance(1.0);
+        ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::whiteBalanceVC);
+        const auto whiteBalance = MainViewControllerPeer::whiteBalanceScreenVC(*camera);
+        ASSERT_TRUE(whiteBalance);
+        ASSERT_FALSE(MainViewControllerPeer::exposureScreenVC(*camera)) << "one manual screen at a time";
+        camera->presentFullSettings();
+        dispatch::Clock::advance(1.0);
+        const auto sheet = MainViewControllerPeer::settingsVC(*camera).lock();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->view()->layer()->cornerCurve(), layers::CornerCurve::continuous);
+        EXPECT_DOUBLE_EQ(sheet->view()->layer()->cornerRadius(), radius);
+
+        whiteBalance->setCanTakeStatusUpdates(false);
+        camera->fullSettingsWillDismiss();
+        camera->fullSettingsDismissalAnimationTasks();
+        camera->fullSettingsDidDismiss();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        dispatch::Clock::advance(0.5);
+        EXPECT_TRUE(whiteBalance->canTakeStatusUpdates());
+    }
+}
+
 TEST_F(QuickSettingsDrawerTest, ReturningFromTheSheetGivesEachRAWFormatThePreviewSwitchedInTheSheet) {
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
