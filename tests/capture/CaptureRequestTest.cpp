@@ -37,6 +37,8 @@
 #include "preview/MetalObject.h"
 #include "preview/PreviewView.h"
 
+#include "platform/ui/FeedbackLog.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -318,7 +320,13 @@ TEST(CaptureRequestTest, TheCountdownLabelsLookByKindAndDevice) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.idiom)) + " " + std::to_string(c.seconds));
         CaptureRig rig(smallStillProfile([&](device::DeviceProfile& profile) { profile.idiom = c.idiom; }));
         auto& camera = rig.camera();
+        ui::FeedbackLog::shared().clear();
         camera.startSelfTimer(c.seconds);
+        // A soft tap as the countdown starts, and no other.
+        std::vector<std::string> felt;
+        for (const auto& d : ui::FeedbackLog::shared().descriptions())
+            if (d.rfind("prepare", 0) != 0) felt.push_back(d);
+        EXPECT_EQ(felt, std::vector<std::string>{"impact soft"});
         const auto label = MainViewControllerPeer::selfTimer(camera).shootingModeTimerLabel;
         ASSERT_TRUE(label);
         camera.view()->layoutIfNeeded();
