@@ -141,6 +141,17 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
         EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
         EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     }
+    // Once the permissions screen has gone, a later location answer is for no screen: the one that
+    // was shown keeps the answer it showed, and what came after it stays.
+    const auto presentedAfter = camera->presentedViewController();
+    const std::string shownBefore = answerSymbolOf(*screen->locationPermissionButton());
+    ASSERT_TRUE(MainViewControllerPeer::gpsLocationManager(*camera));
+    const auto later = answers.location == location::AuthorizationStatus::denied ? location::AuthorizationStatus::authorizedWhenInUse
+                                                                                 : location::AuthorizationStatus::denied;
+    camera->locationManager(*MainViewControllerPeer::gpsLocationManager(*camera), later);
+    settle();
+    EXPECT_EQ(answerSymbolOf(*screen->locationPermissionButton()), shownBefore);
+    EXPECT_EQ(camera->presentedViewController(), presentedAfter);
     // The first launch is stored as a whole moment, date included.
     const auto stamp = defaults::UserDefaults::standard()->stringValue(settings_key::firstAppLaunchTimeStamp);
     ASSERT_TRUE(stamp);
