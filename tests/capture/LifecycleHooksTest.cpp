@@ -31,6 +31,7 @@
 #include "platform/capture/Session.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/imaging/BitmapConversion.h"
@@ -909,6 +910,34 @@ TEST_F(FirstLaunchTest, TheCameraRollButtonLooksAtTheLibraryAgainWhateverTheCame
         dispatch::Clock::advance(1.0);
     }
     library->setAuthorizationStatus(status);
+}
+
+// On a launch without camera access the denied screen hands the camera-roll button to the
+// controller: a tap on the button opens the camera roll through it.
+TEST(CameraAccessDeniedTest, TheCameraRollButtonOpensTheRollThroughTheController) {
+    capture::Authorization::reset();
+    capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::denied);
+    {
+        CameraScreenHarness harness(loadProfile("phone-notched"));
+        const auto camera = std::make_shared<MainViewController>();
+        const auto window = startCamera(camera);
+        dispatch::Clock::advance(1.0);
+        ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
+        std::vector<std::string> lines;
+        const auto previous =
+            foundation::setLogSink([&](foundation::LogLevel, const std::string& text) { lines.push_back(text); });
+        const auto button = camera->cameraRollButton;
+        const auto centre = button->superview()->convertPointTo(button->center(), window.get());
+        const auto touch = window->touchBegan(centre);
+        dispatch::Clock::advance(0.05);
+        window->touchEnded(centre, touch);
+        dispatch::Clock::advance(0.1);
+        foundation::setLogSink(previous);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "openCameraRoll animated true stopsSession true"), lines.end());
+        dispatch::Clock::advance(1.0);
+    }
+    capture::Authorization::reset();
+    capture::Device::resetAll();
 }
 
 // Access granted: once the screen is set up the quick guides are offered, with their icon, texts
