@@ -21,6 +21,8 @@
 #include "capture/SecondTelephotoDeviceType.h"
 #include "common/TelephotoPower.h"
 
+#include "platform/ui/VisualEffectView.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -152,6 +154,16 @@ TEST_F(CameraControllerStateTest, ActivePreviewScreenViewFollowsTheActiveScreen)
     EXPECT_EQ(c->focusScreenVC->view()->alpha(), 0);
     c->setControlsShownBesideCameraInformation(true);
     EXPECT_EQ(c->focusScreenVC->view()->alpha(), 1);
+}
+
+// Beside the tablet's camera-information panel the control centre's container is laid out again.
+TEST_F(CameraControllerStateTest, TheContainerIsLaidOutAgainBesideTheCameraInformation) {
+    const auto c = std::make_shared<MainViewController>();
+    c->controlCenterContainerView = ui::VisualEffectView::make(nullptr);
+    c->controlCenterContainerView->layoutIfNeeded();
+    ASSERT_FALSE(c->controlCenterContainerView->needsLayout());
+    c->layoutControlCenterBesideCameraInformation();
+    EXPECT_TRUE(c->controlCenterContainerView->needsLayout());
 }
 
 // The second-telephoto choice has a device type of its own, one object for the whole process,
