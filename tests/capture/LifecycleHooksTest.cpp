@@ -847,6 +847,11 @@ TEST_F(FirstLaunchTest, RefusedAccessShowsTheDeniedScreenAndQueuesNoSessionWork)
 TEST_F(FirstLaunchTest, TheScreenDissolvesAwayIsReleasedAndARefusalDimsEveryControl) {
     const std::weak_ptr<PermissionsVC> screen = MainViewControllerPeer::permissionsVC(*camera);
     ASSERT_EQ(std::dynamic_pointer_cast<PermissionsVC>(camera->presentedViewController()), screen.lock());
+    // It came in at once, without a transition, over the camera.
+    EXPECT_FALSE(screen.lock()->isBeingPresented());
+    EXPECT_EQ(screen.lock()->modalPresentationStyle(), ui::ModalPresentationStyle::overCurrentContext);
+    ASSERT_TRUE(screen.lock()->viewIfLoaded());
+    EXPECT_EQ(screen.lock()->viewIfLoaded()->window(), window);
     const auto before = foundation::Date::now();
     camera->permissionsFinished(2);
     EXPECT_EQ(screen.lock()->modalTransitionStyle(), ui::ModalTransitionStyle::crossDissolve);
