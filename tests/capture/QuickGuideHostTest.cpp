@@ -75,9 +75,17 @@ TEST_F(QuickGuideHostTest, OnlyANamedScreensButtonsLeaveForAPage) {
     const auto button = focus->lockUnlockButton();
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->isHidden());
-    for (const int number : {0, 5, -1}) {
+    // Numbers that name no screen, and screens that do not exist now (only the focus screen is
+    // made), leave the focus screen's buttons as they are, going and coming back alike.
+    ASSERT_FALSE(MainViewControllerPeer::exposureScreenVC(*camera) || camera->isoDurationScreenVC ||
+                 MainViewControllerPeer::whiteBalanceScreenVC(*camera));
+    for (const int number : {0, 5, -1, 2, 3, 4}) {
         SCOPED_TRACE(number);
         camera->hideScreenButtonsForOnboarding(number);
+        dispatch::Clock::advance(1.0);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_DOUBLE_EQ(button->alpha(), 1);
+        camera->showScreenButtonsForOnboarding(number, true);
         dispatch::Clock::advance(1.0);
         EXPECT_FALSE(button->isHidden());
         EXPECT_DOUBLE_EQ(button->alpha(), 1);
@@ -128,10 +136,15 @@ TEST_F(QuickGuideHostTest, TheBlurLiesJustAboveWhatShowsThePreviewAndGoesWithThe
         if (depth) camera->setUpDepthPreview(false);
         const auto renderer = MainViewControllerPeer::metalObject(*camera);
         ASSERT_EQ(renderer != nullptr, depth);
+        camera->previewView->layer()->setCornerRadius(depth ? 9 : 7);
         camera->showQuickGuide(2);
         dispatch::Clock::advance(0.3);
         const auto blur = MainViewControllerPeer::quickGuides(*camera).onboardingBlurView;
         ASSERT_NE(blur, nullptr);
+        // Over the preview's frame, with its corners, clipped to them.
+        EXPECT_EQ(blur->frame(), camera->previewView->frame());
+        EXPECT_DOUBLE_EQ(blur->layer()->cornerRadius(), depth ? 9 : 7);
+        EXPECT_TRUE(blur->clipsToBounds());
         EXPECT_EQ(blur->effect(), app::lightBlurEffect()) << "the application's shared light blur";
         const auto& views = camera->view()->subviews();
         const auto at = std::find(views.begin(), views.end(), blur);
@@ -146,6 +159,11 @@ TEST_F(QuickGuideHostTest, TheBlurLiesJustAboveWhatShowsThePreviewAndGoesWithThe
         const auto overlayAt = std::find(views.begin(), views.end(), overlay->view());
         ASSERT_NE(overlayAt, views.end());
         EXPECT_EQ(*(overlayAt - 1), camera->controlCenterContainerView);
+        // Dimming the controls lays the overlay over the whole of the camera's view again.
+        overlay->view()->setFrame({10, 10, 50, 50});
+        camera->dimControlsForOnboarding();
+        EXPECT_EQ(overlay->view()->frame(), camera->view()->bounds());
+        dispatch::Clock::advance(1.0);
 
         camera->removeOnboarding();
         EXPECT_EQ(MainViewControllerPeer::onboardingVC(*camera), nullptr);
