@@ -19,7 +19,9 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/SpringAnimation.h"
 #include "camera_roll/CameraRollPhotoPC.h"
+#include "camera_roll/BasicInfoCell.h"
 #include "camera_roll/ExifViewVC.h"
+#include "platform/ui/CollectionView.h"
 #include "camera_screen/CameraRollButton.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/imaging/ImageDestination.h"
@@ -357,6 +359,34 @@ TEST_F(CameraRollOpeningTest, ACommittedPreviewOpensTheRollWithTheStatusBarShown
     settle();
     EXPECT_FALSE(camera->cameraRollVC);
     EXPECT_TRUE(sessionRuns());
+}
+
+// Opened from the button's preview, the roll's basic-information card is refreshed 0.2 s after:
+// depth buttons marked on a photo without depth are taken off again then, not before.
+TEST_F(CameraRollOpeningTest, ACommittedPreviewRefreshesTheBasicCardAFifthOfASecondLater) {
+    savePhoto();
+    start();
+    camera->commitCameraRollPreview();
+    dispatch::Clock::advance(0.05);
+    const auto roll = camera->cameraRollVC;
+    ASSERT_TRUE(roll);
+    const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(roll->visibleViewController());
+    ASSERT_TRUE(pager && pager->exifView());
+    pager->exifView()->loadViewIfNeeded();
+    pager->exifView()->collectionView()->layoutIfNeeded();
+    const auto card = std::dynamic_pointer_cast<BasicInfoCell>(pager->exifView()->collectionView()->cellForItem({0, 0}));
+    ASSERT_TRUE(card);
+    card->updateDepthButtons(true, true);
+    ASSERT_TRUE(card->depthMapsButton()->isEnabled());
+    dispatch::Clock::advance(0.1);
+    EXPECT_TRUE(card->depthMapsButton()->isEnabled()) << "refreshed too early";
+    dispatch::Clock::advance(0.1);
+    EXPECT_FALSE(card->depthMapsButton()->isEnabled());
+    settle();
+    roll->dismiss(false, [weak = std::weak_ptr<MainViewController>(camera)] {
+        if (const auto self = weak.lock()) self->closeCameraRoll([] {});
+    });
+    settle();
 }
 
 // Closed from the grid, the roll shows the camera-roll button again at once, slides the grid down

@@ -114,6 +114,13 @@ TEST_F(VoiceShortcutsPageTest, EachDeviceGetsTheRowsOfItsCameras) {
     EXPECT_EQ(rows[6][0].iconKey, 110);
     EXPECT_FALSE(containsDevice(capture::DiscoverySession({}, capture::MediaType::video, capture::DevicePosition::unspecified),
                                 capture::DeviceType::builtInWideAngleCamera()));
+    // A type matches only as a whole name: not by a part of it, nor with more after it.
+    const capture::DiscoverySession wide({capture::DeviceType::builtInWideAngleCamera()}, capture::MediaType::video,
+                                         capture::DevicePosition::back);
+    ASSERT_FALSE(wide.devices().empty());
+    EXPECT_TRUE(containsDevice(wide, capture::DeviceType(capture::DeviceType::builtInWideAngleCamera().rawValue())));
+    for (const char* name : {"builtInWideAngle", "builtInWideAngleCamera2", "builtinwideanglecamera", ""})
+        EXPECT_FALSE(containsDevice(wide, capture::DeviceType(name))) << name;
 }
 
 TEST_F(VoiceShortcutsPageTest, FetchedShortcutsMarkTheirRowsOnlyByTheirWholeActivityType) {
