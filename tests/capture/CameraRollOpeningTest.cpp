@@ -389,6 +389,28 @@ TEST_F(CameraRollOpeningTest, ACommittedPreviewRefreshesTheBasicCardAFifthOfASec
     settle();
 }
 
+// The roll comes in with its transition when asked to animate, and at once when not.
+TEST_F(CameraRollOpeningTest, TheRollIsPresentedAnimatedOnlyWhenAskedTo) {
+    savePhoto();
+    start();
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated);
+        camera->openCameraRoll(animated, true);
+        dispatch::Clock::advance(0);
+        const auto roll = camera->cameraRollVC;
+        ASSERT_TRUE(roll);
+        EXPECT_EQ(camera->presentedViewController(), roll);
+        EXPECT_EQ(roll->isBeingPresented(), animated);
+        settle();
+        EXPECT_FALSE(roll->isBeingPresented());
+        roll->dismiss(false, [weak = std::weak_ptr<MainViewController>(camera)] {
+            if (const auto self = weak.lock()) self->closeCameraRoll([] {});
+        });
+        settle();
+        ASSERT_FALSE(camera->cameraRollVC);
+    }
+}
+
 // Closed from the grid, the roll shows the camera-roll button again at once, slides the grid down
 // by its height and the close button by 100 points, on a spring that starts against its way.
 TEST_F(CameraRollOpeningTest, FromTheGridTheRollSlidesDownOnASpringThatStartsAgainstItsWay) {
