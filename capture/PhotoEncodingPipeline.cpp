@@ -51,6 +51,7 @@ void PhotoEncodingPipeline::runNext() {
         next = std::move(jobs_.front());
         jobs_.pop_front();
     }
+    if (next.first >= kLargePhotoBytes) releaseStillWorkingMemory();
     next.second();
     // The job's closure (and the photo it holds) goes before its pixels count as freed.
     next.second = nullptr;
@@ -79,6 +80,11 @@ int PhotoEncodingPipeline::waitingForRoom() const {
 void PhotoEncodingPipeline::waitUntilEmpty() {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [&] { return held_ == 0 && jobs_.empty(); });
+}
+
+void PhotoEncodingPipeline::releaseStillWorkingMemory() {
+    imaging::PixelBuffer::releaseKeptStillStorage();
+    capture::SceneSimulator::releaseKeptStillScratch();
 }
 
 void PhotoEncodingPipeline::handBackMemory() {

@@ -31,6 +31,9 @@ public:
     // Encoders that work at once: one, as the HEVC encoder already spreads a picture over every
     // core the process may use, and each encoder at work holds a few hundred megabytes.
     static constexpr int kMaxEncoders = 1;
+    // A photo this large (a 48-megapixel still) is encoded with the still working memory kept for
+    // a next shot let go first: its encoder alone works in about a gigabyte.
+    static constexpr std::size_t kLargePhotoBytes = std::size_t(100) << 20;
 
     // The one pipeline of the application's captures.
     static PhotoEncodingPipeline& shared();
@@ -63,6 +66,7 @@ public:
 
 private:
     void runNext();
+    static void releaseStillWorkingMemory();
 
     mutable std::mutex mutex_;
     std::condition_variable freed_;
