@@ -41,10 +41,12 @@ LibraryCheck checkLibrary(const fs::path& data) {
     photos::Library::resetShared();
     device::DeviceStorage::setDataFolder({});
     // Each asset's files live in a folder named after it, under a folder of its first two letters.
+    // What the library set aside there (a link or a file in a shard's place) is not its own.
     std::error_code ignored;
     for (const auto& bucket : fs::directory_iterator(data / "photos" / "originals", ignored))
-        for (const auto& folder : fs::directory_iterator(bucket.path(), ignored))
-            check.folders.insert(folder.path().filename().string());
+        if (bucket.symlink_status(ignored).type() == fs::file_type::directory)
+            for (const auto& folder : fs::directory_iterator(bucket.path(), ignored))
+                check.folders.insert(folder.path().filename().string());
     return check;
 }
 
