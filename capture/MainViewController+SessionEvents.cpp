@@ -7,6 +7,7 @@
 #include "manual_screens/DurationRulerBar.h"
 #include "manual_screens/ISORulerBar.h"
 #include "capture/MainViewController.h"
+#include "manual_screens/OffsetFillMove.h"
 #include "capture/DeviceConfigurationLock.h"
 #include "manual_screens/RulerScale.h"
 #include "capture/SettingsPageAlert.h"
@@ -31,7 +32,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/gfx/Color.h"
-#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transaction.h"
 #include "platform/resources/Localization.h"
@@ -104,31 +104,6 @@ void animateRuler(const std::function<void()>& move, std::function<void(bool)> c
     ui::View::animate(kRulerAnimation, 0,
                       ui::ViewAnimationOptions::allowUserInteraction | ui::ViewAnimationOptions::beginFromCurrentState,
                       move, std::move(completion));
-}
-
-// Moves the offset fill to where `layout` puts it over 0.2 s, from where it shows now, drawn at
-// 30 frames a second: a plain layer takes no part in a view animation, and its own implicit move
-// would run 0.25 s at the display's rate.
-void moveOffsetFill(const std::shared_ptr<layers::Layer>& fill, const std::function<void()>& layout) {
-    if (!fill) return layout();
-    const auto shown = fill->presentation();
-    const gfx::Point fromPosition = shown ? shown->position() : fill->position();
-    const gfx::Rect fromBounds = shown ? shown->bounds() : fill->bounds();
-    layers::Transaction::begin();
-    layers::Transaction::setDisableActions(true);
-    layout();
-    layers::Transaction::commit();
-    const auto move = [&fill](const char* key, layers::AnimationValue from, layers::AnimationValue to) {
-        const auto animation = layers::BasicAnimation::make(key);
-        animation->fromValue = std::move(from);
-        animation->toValue = std::move(to);
-        animation->duration = kRulerAnimation;
-        animation->timingFunction = layers::MediaTimingFunction::easeInEaseOut();
-        animation->preferredFrameRateRange = {30, 30, 30};
-        fill->add(animation, key);
-    };
-    move("position", fromPosition, fill->position());
-    move("bounds", fromBounds, fill->bounds());
 }
 
 }  // namespace main_view_controller_session_events
@@ -342,7 +317,7 @@ void MainViewController::exposureTargetOffsetChanged(const capture::KeyValueChan
         }
         const double end = width / 16 * (shown + 8);
         const double centre = width / 2;
-        main_view_controller_session_events::moveOffsetFill(fill, [layout, end, centre] { layout(end, centre); });
+        manual_screens::moveOffsetFill(fill, [layout, end, centre] { layout(end, centre); });
     });
 }
 

@@ -8,6 +8,7 @@
 #include "manual_screens/ControlStripButton.h"
 #include "manual_screens/ControlStripView.h"
 #include "manual_screens/DurationText.h"
+#include "manual_screens/OffsetFillMove.h"
 #include "manual_screens/OnboardingButtonsAnimation.h"
 #include "manual_screens/PreviewCaption.h"
 #include "manual_screens/BiasRulerBar.h"
@@ -452,11 +453,8 @@ void ExposureScreenVC::updateOffsetIndicator(float offset, bool willAnimate) {
     exposureOffset_ = static_cast<float>(value);
     const double width = adjusterBarContainerView2_->bounds().width();
     adjusterBar2Width_ = width;
-    const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
-    ui::View::animate(willAnimate ? 0.2 : 0, 0, exposure_screen_vc::Options::beginFromCurrentState,
-                      [weakSelf, width, value] {
-        if (const auto self = weakSelf.lock()) self->setOffsetFillFrame(width / 16 * (value + 8), width / 2);
-    });
+    manual_screens::moveOffsetFill(indicatorFill2Layer_, [this, width, value] { setOffsetFillFrame(width / 16 * (value + 8), width / 2); },
+                                   willAnimate);
 }
 
 void ExposureScreenVC::setOffsetFillFrame(double position, double centre) {

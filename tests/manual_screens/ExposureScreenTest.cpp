@@ -669,6 +669,35 @@ TEST_F(ExposureScreenTest, TheOffsetFillRunsFromBesideTheMiddleToTheOffsetOnItsS
     }
 }
 
+// The fill is a plain layer, which takes no part in a view animation: asked to animate it moves
+// over a fifth of a second from where it shows, drawn at 30 frames a second; otherwise at once.
+TEST_F(ExposureScreenTest, TheOffsetFillMovesOverAFifthOfASecondAtThirtyFramesOrAtOnce) {
+    use("phone-classic");
+    make(false);
+    show();
+    Clock::advance(1);
+    const auto fill = screen->indicatorFill2Layer();
+    screen->updateOffsetIndicator(4, false);
+    EXPECT_TRUE(fill->animationKeys().empty());
+    EXPECT_EQ(fill->frame(), (gfx::Rect{113, 0, 52, 2}));
+    Clock::advance(1);
+
+    screen->updateOffsetIndicator(-4, true);
+    EXPECT_EQ(fill->frame(), (gfx::Rect{55, 0, 52, 2}));
+    for (const char* key : {"position", "bounds"}) {
+        const auto animation = fill->animationForKey(key);
+        ASSERT_TRUE(animation) << key;
+        EXPECT_DOUBLE_EQ(animation->duration, 0.2) << key;
+        EXPECT_EQ(animation->preferredFrameRateRange, (layers::FrameRateRange{30, 30, 30})) << key;
+    }
+    Clock::advance(0.1);
+    const double midway = fill->presentation()->frame().origin.x;
+    EXPECT_GT(midway, 55);
+    EXPECT_LT(midway, 113);
+    Clock::advance(0.15);
+    EXPECT_EQ(fill->presentation()->frame(), (gfx::Rect{55, 0, 52, 2}));
+}
+
 // Off a notched phone the screen's own ISO-and-duration button reads out the camera: the whole ISO
 // in its first label, the duration in its second.
 TEST_F(ExposureScreenTest, TheIsoAndDurationButtonReadsOutTheWholeIsoAndTheDuration) {
