@@ -221,7 +221,9 @@ void MainViewController::setPreviewRaisedForCameraInformation(bool raised) {
 }
 
 void MainViewController::cameraInformationDidAppear() {
-    donateShortcut("showCameraProfiles", "Camera Profiles", {"cameras", "camera profiles", "aperture", "focal", "macro"});
+    // The activity belongs to the popup that shows the profiles, not to the camera view under it.
+    donateShortcut("showCameraProfiles", "Camera Profiles", {"cameras", "camera profiles", "aperture", "focal", "macro"},
+                   controlCenterPopup ? controlCenterPopup->viewIfLoaded() : nullptr);
 }
 
 void MainViewController::selectCameraInPicker(const std::string& deviceType, capture::DevicePosition position) {

@@ -8,13 +8,13 @@
 #include "platform/ui/View.h"
 
 void MainViewController::donateShortcut(std::string_view action, const std::string& title,
-                                        std::vector<std::string> keywords) {
+                                        std::vector<std::string> keywords, const std::shared_ptr<ui::View>& on) {
     ui::UserActivity activity;
     activity.activityType = std::string(app::ExternalRequestTable::activityTypePrefix) + std::string(action);
     activity.title = resources::localizedString(title, "Siri Shortcut title.");
     activity.keywords = std::move(keywords);
     activity.isEligibleForSearch = true;
     activity.isEligibleForPrediction = true;
-    if (const auto shown = viewIfLoaded()) shown->setUserActivity(activity);
+    if (const auto shown = on ? on : viewIfLoaded()) shown->setUserActivity(activity);
     activity.becomeCurrent();
 }

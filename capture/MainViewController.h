@@ -407,7 +407,9 @@ public:
     // quick-settings button's icon; follows the format model.
     void showFileFormat(FileFormat format, bool animated);
     void updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated);
-    void donateShortcut(std::string_view action, const std::string& title, std::vector<std::string> keywords = {});
+    // The activity is set on `on` (the camera view when null) and made current.
+    void donateShortcut(std::string_view action, const std::string& title, std::vector<std::string> keywords = {},
+                        const std::shared_ptr<ui::View>& on = nullptr);
 
     // ---- Called by the external requests (filled in by their parts) ----------------------
     virtual void closeQuickSettings();

@@ -383,6 +383,12 @@ TEST_F(ControlCenterPopupHandlingTest, TheArrivedCameraInformationPanelOffersThe
               (std::vector<std::string>{"cameras", "camera profiles", "aperture", "focal", "macro"}));
     EXPECT_TRUE(donated->isEligibleForSearch);
     EXPECT_TRUE(donated->isEligibleForPrediction);
+    // It is the popup's activity; the camera view keeps its own.
+    const auto popup = MainViewControllerPeer::controlCenterPopup(*camera);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->view()->userActivity(), donated);
+    const auto& cameraActivity = camera->view()->userActivity();
+    EXPECT_TRUE(!cameraActivity || cameraActivity->activityType != donated->activityType);
 }
 
 // Going to the background takes the popup away at once, even with the camera-information panel
