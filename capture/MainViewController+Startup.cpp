@@ -379,6 +379,9 @@ void MainViewController::showCameraPermissionsDenied() {
     cameraPermissionsDeniedVC->didMove(sharedThis());
     activePreviewVC = ActivePreviewViewController::cameraPermissionsDenied;
     cameraRollButton->setDelegate(weakSelf());
+    // A first launch switched the controls' container off while its questions were up; refused,
+    // no capture will give it back, and the camera roll inside it must still open.
+    if (controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(true);
     // A request that launched the application switched touches off on the root view, and only
     // its routing, once the session runs, gives them back. Without camera access no session runs
     // and the request stays parked for a later launch, so the screen gives touches back itself:

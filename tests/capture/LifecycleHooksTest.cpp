@@ -838,6 +838,9 @@ TEST_F(FirstLaunchTest, RefusedAccessShowsTheDeniedScreenAndQueuesNoSessionWork)
     dispatch::Clock::advance(1.0);
 
     EXPECT_EQ(camera->activePreviewVC, ActivePreviewViewController::cameraPermissionsDenied);
+    // The first launch's questions had the controls' container switched off: the camera roll in
+    // it opens again, as on any later launch without access.
+    EXPECT_TRUE(camera->controlCenterContainerView->isUserInteractionEnabled());
     EXPECT_TRUE(MainViewControllerPeer::session(*camera)->inputs().empty());
     EXPECT_FALSE(MainViewControllerPeer::session(*camera)->isRunning());
     EXPECT_EQ(MainViewControllerPeer::permissionsVC(*camera), nullptr);
