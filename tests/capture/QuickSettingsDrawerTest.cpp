@@ -25,6 +25,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/Window.h"
@@ -733,6 +734,69 @@ TEST_F(QuickSettingsDrawerTest, TheOpenDrawerQuietsTheManualScreenUnderIt) {
     openAndClose();
     EXPECT_FALSE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->canTakeStatusUpdates());
     EXPECT_FALSE(MainViewControllerPeer::whiteBalanceScreenVC(*camera)->listenToScroll());
+}
+
+}  // namespace
+}  // namespace quick_settings_drawer_tests
+
+namespace quick_settings_drawer_tests {
+namespace {
+
+// The sheet takes the drawer away without the drawer's closing: no tick is felt, the manual
+// screen under the sheet stays quiet with its histogram feed held, and a magnifier that was up
+// goes with the drawer. Only the sheet's return brings the feed and the device reports back.
+TEST_F(QuickSettingsDrawerTest, TheSheetTakesTheDrawerAwayQuietlyAndTheMagnifierWithIt) {
+    CameraScreenHarness harness(loadProfile("phone-notched"));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    auto& feeds = MainViewControllerPeer::histogramFeeds(*camera);
+    const auto feeding = [&] { return feeds.histogramUpdateTimer && feeds.histogramUpdateTimer->isValid(); };
+    const auto bringTheSheet = [&] {
+        camera->openQuickSettings();
+        dispatch::Clock::advance(1.0);
+        ASSERT_TRUE(MainViewControllerPeer::shootingModeVC(*camera));
+        ui::FeedbackLog::shared().clear();
+        camera->previewScreenButtonPressed(PreviewButtonType::settingsButton);
+        dispatch::Clock::advance(1.0);
+        ASSERT_TRUE(MainViewControllerPeer::settingsVC(*camera).lock());
+        ASSERT_FALSE(MainViewControllerPeer::shootingModeVC(*camera));
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_EQ(std::count(felt.begin(), felt.end(), "selection"), 0) << "no closing tick under the sheet";
+    };
+    const auto sendTheSheetAway = [&] {
+        camera->fullSettingsWillDismiss();
+        camera->fullSettingsDismissalAnimationTasks();
+        camera->fullSettingsDidDismiss();
+        MainViewControllerPeer::sessionQueue(*camera)->wait();
+        dispatch::Clock::advance(0.5);
+    };
+
+    // The exposure screen with its histogram shown.
+    camera->setExposureHistogramVisible(true);
+    ASSERT_TRUE(feeding());
+    const auto exposure = MainViewControllerPeer::exposureScreenVC(*camera);
+    ASSERT_TRUE(exposure);
+    bringTheSheet();
+    EXPECT_FALSE(feeding()) << "the feed stays held while the sheet covers the camera";
+    EXPECT_FALSE(exposure->canTakeStatusUpdates());
+    sendTheSheetAway();
+    EXPECT_TRUE(feeding());
+    EXPECT_TRUE(exposure->canTakeStatusUpdates());
+
+    // The focus screen with its magnifier up.
+    camera->controlCenterButtonPressed(MainViewControllerPeer::focusButton(*camera));
+    dispatch::Clock::advance(1.0);
+    ASSERT_EQ(camera->activePreviewVC, ActivePreviewViewController::focusVC);
+    camera->showMagnifier();
+    dispatch::Clock::advance(1.0);
+    ASSERT_TRUE(MainViewControllerPeer::isMagnifierUp(*camera));
+    bringTheSheet();
+    EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
+    EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
+    EXPECT_FALSE(camera->focusScreenVC->canTakeStatusUpdates());
+    sendTheSheetAway();
+    EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera)) << "the magnifier does not come back with the camera";
+    EXPECT_TRUE(camera->focusScreenVC->canTakeStatusUpdates());
 }
 
 }  // namespace

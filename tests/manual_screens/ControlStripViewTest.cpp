@@ -412,3 +412,80 @@ TEST(ControlStripViewTest, ButtonsGoOutAtHalfSizeTheReadOutAndThePickerAtSevenTe
 
 }  // namespace
 }  // namespace control_strip_view_tests
+
+namespace control_strip_view_tests {
+namespace {
+
+// Every button of the four strips at its place, in the order the strip holds them.
+TEST(ControlStripViewTest, EveryButtonStandsAtItsPlace) {
+    using A = ActivePreviewViewController;
+    using R = gfx::Rect;
+    // W 390, M 195.
+    const struct {
+        A kind;
+        std::vector<R> frames;
+    } cases[] = {
+        {A::defaultVC, {R{8, 8, 40, 40}, R{290, 8, 40, 40}, R{338, 8, 40, 40}, R{139, 1, 112, 54}}},
+        {A::focusVC, {R{8, 8, 40, 40}, R{145, 8, 48, 40}, R{197, 8, 48, 40}, R{290, 8, 40, 40}, R{338, 8, 40, 40}}},
+        {A::exposureVC, {R{175, 8, 40, 40}, R{12, 8, 40, 40}, R{40, 8, 40, 40}, R{338, 8, 40, 40}, R{310, 8, 40, 40}}},
+        {A::whiteBalanceVC, {R{8, 8, 40, 40}, R{290, 8, 40, 40}, R{338, 8, 40, 40}, R{171, 8, 48, 40}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const auto view = strip(c.kind);
+        std::vector<R> frames;
+        for (const auto& button : view->buttons()) frames.push_back(button->frame());
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+// The read-outs' fonts by the text size: Bold 15 and 14 up to extra large, SemiBold 18 and 15
+// above it with the values raised to 10; monospaced small-capital values in light grey, tight,
+// and small-capital units in faint grey, loose. Each read-out starts as one space.
+TEST(ControlStripViewTest, TheReadOutsTakeTheirFontsByTheTextSize) {
+    using C = ui::ContentSizeCategory;
+    const auto before = ui::Screen::main()->preferredContentSizeCategory();
+    const struct {
+        C category;
+        const char* face;
+        double main, post, valueY;
+    } cases[] = {
+        {C::large, "SofiaSansSemiCondensed-Regular_Bold", 15, 14, 12},
+        {C::extraLarge, "SofiaSansSemiCondensed-Regular_Bold", 15, 14, 12},
+        {C::extraExtraLarge, "SofiaSansSemiCondensed-Regular_SemiBold", 18, 15, 10},
+        {C::accessibilityLarge, "SofiaSansSemiCondensed-Regular_SemiBold", 18, 15, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face + std::string(" ") + std::to_string(c.main));
+        ui::Screen::main()->setPreferredContentSizeCategory(c.category);
+        const auto view = strip(ActivePreviewViewController::defaultVC);
+        const auto window = ui::Window::make();
+        window->setFrame({0, 0, 390, 844});
+        window->makeKeyAndVisible();
+        window->addSubview(view->view());
+        window->updateTraits();
+        const auto& main = view->mainLabelAttributes;
+        const auto& post = view->postLabelAttributes;
+        ASSERT_TRUE(main.font && post.font);
+        EXPECT_EQ(main.font->name(), c.face);
+        EXPECT_EQ(post.font->name(), c.face);
+        EXPECT_DOUBLE_EQ(main.font->pointSize(), c.main);
+        EXPECT_DOUBLE_EQ(post.font->pointSize(), c.post);
+        EXPECT_EQ(main.font->features(), (std::vector<gfx::FontFeature>{{6, 0}, {37, 1}}));
+        EXPECT_EQ(post.font->features(), (std::vector<gfx::FontFeature>{{37, 1}}));
+        EXPECT_EQ(main.foregroundColor, gfx::Color::named("GreyBright"));
+        EXPECT_EQ(post.foregroundColor, gfx::Color::named("Subtitle")->withAlphaComponent(0.3));
+        EXPECT_EQ(main.kern, -0.6);
+        EXPECT_EQ(post.kern, 0.3);
+        const auto values = view->buttons().back();
+        EXPECT_DOUBLE_EQ(values->label1->frame().origin.y, c.valueY);
+        EXPECT_DOUBLE_EQ(values->label2->frame().origin.y, c.valueY);
+        EXPECT_EQ(values->label1->displayedText().string(), " ");
+        EXPECT_EQ(values->label1->displayedText().attributesAt(0).font, main.font);
+        EXPECT_EQ(values->unitLabel1->displayedText().attributesAt(0).font, post.font);
+    }
+    ui::Screen::main()->setPreferredContentSizeCategory(before);
+}
+
+}  // namespace
+}  // namespace control_strip_view_tests

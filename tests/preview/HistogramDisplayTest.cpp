@@ -279,6 +279,56 @@ TEST_F(HistogramDisplayTest, AnAnimationStoppingOffTheWindowLeavesItsFlag) {
     EXPECT_TRUE(display->isRGBAnimating);
 }
 
+// Each curve is a gradient of its colour, opaque at the top and clear at the bottom, masked by a
+// black even-odd shape, with a 1-point round-joined stroke over it, all at the screen's scale.
+TEST_F(HistogramDisplayTest, EachCurveIsAMaskedGradientUnderItsStroke) {
+    const auto fresh = std::make_shared<HistogramDisplay>(gfx::Rect{0, 0, 220, 48});
+    EXPECT_EQ(fresh->type, HistogramDisplay::Type::rgb);
+    EXPECT_EQ(fresh->histogramFactor, 16);
+    EXPECT_DOUBLE_EQ(fresh->bottomEdgePoint, 2);
+    EXPECT_DOUBLE_EQ(fresh->scale, 1);
+    EXPECT_EQ(fresh->animationCurve, layers::MediaTimingFunction::linear());
+
+    struct Curve {
+        const char* name;
+        std::shared_ptr<layers::GradientLayer> gradient;
+        std::shared_ptr<layers::ShapeLayer> mask, stroke;
+        gfx::Color fill, line;
+    };
+    const auto named = [](const char* name) { return *gfx::Color::named(name); };
+    const Curve curves[] = {
+        {"luminance", fresh->luminanceGradientLayer, fresh->luminanceMaskLayer, fresh->luminanceStrokeLayer,
+         gfx::Color::fromWhite(0.9, 1), named("White")},
+        {"red", fresh->redGradientLayer, fresh->redMaskLayer, fresh->redStrokeLayer, named("Red"), named("Red")},
+        {"green", fresh->greenGradientLayer, fresh->greenMaskLayer, fresh->greenStrokeLayer, named("Green"), named("Green")},
+        {"blue", fresh->blueGradientLayer, fresh->blueMaskLayer, fresh->blueStrokeLayer, named("Blue"), named("Blue")},
+    };
+    std::vector<std::shared_ptr<layers::Layer>> order;
+    const double screenScale = ui::Screen::main()->scale();
+    for (const Curve& c : curves) {
+        SCOPED_TRACE(c.name);
+        order.push_back(c.gradient);
+        order.push_back(c.stroke);
+        EXPECT_EQ(c.gradient->colors(), (std::vector<gfx::Color>{c.fill, c.fill.withAlphaComponent(0)}));
+        EXPECT_EQ(c.gradient->startPoint(), (gfx::Point{0.5, 0}));
+        EXPECT_EQ(c.gradient->endPoint(), (gfx::Point{0.5, 1}));
+        EXPECT_EQ(c.gradient->mask(), c.mask);
+        EXPECT_EQ(c.mask->fillColor(), gfx::Color::black());
+        EXPECT_EQ(c.mask->fillRule(), gfx::FillRule::evenOdd);
+        EXPECT_TRUE(c.mask->masksToBounds());
+        EXPECT_EQ(c.stroke->strokeColor(), c.line);
+        EXPECT_DOUBLE_EQ(c.stroke->lineWidth(), 1);
+        EXPECT_EQ(c.stroke->lineJoin(), gfx::LineJoin::round);
+        ASSERT_TRUE(c.stroke->fillColor());
+        EXPECT_EQ(c.stroke->fillColor()->alpha(), 0);
+        EXPECT_TRUE(c.stroke->masksToBounds());
+        for (const auto& layer : {std::static_pointer_cast<layers::Layer>(c.gradient), std::static_pointer_cast<layers::Layer>(c.mask),
+                                  std::static_pointer_cast<layers::Layer>(c.stroke)})
+            EXPECT_DOUBLE_EQ(layer->contentsScale(), screenScale);
+    }
+    EXPECT_EQ(fresh->layer()->sublayers(), order);
+}
+
 TEST_F(HistogramDisplayTest, ACountDrawsTheShownTypesCurvesAndNoPictureClearsAllAtOnce) {
     EXPECT_DOUBLE_EQ(display->histogramTimerDuration, defaultHistogramTimerDuration());
     display->setImageRef(gradientPicture());
