@@ -766,9 +766,11 @@ TEST_F(QuickSettingsDrawerTest, TheSheetTakesTheDrawerAwayQuietlyAndTheMagnifier
     const auto sendTheSheetAway = [&] {
         camera->fullSettingsWillDismiss();
         camera->fullSettingsDismissalAnimationTasks();
+        camera->dismiss(false);
         camera->fullSettingsDidDismiss();
         MainViewControllerPeer::sessionQueue(*camera)->wait();
         dispatch::Clock::advance(0.5);
+        ASSERT_FALSE(camera->presentedViewController());
     };
 
     // The exposure screen with its histogram shown.
@@ -790,6 +792,9 @@ TEST_F(QuickSettingsDrawerTest, TheSheetTakesTheDrawerAwayQuietlyAndTheMagnifier
     camera->showMagnifier();
     dispatch::Clock::advance(1.0);
     ASSERT_TRUE(MainViewControllerPeer::isMagnifierUp(*camera));
+    // The magnifier's tip, offered the first time, is let go first.
+    if (camera->presentedViewController()) camera->dismiss(false);
+    dispatch::Clock::advance(0.5);
     bringTheSheet();
     EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
     EXPECT_FALSE(MainViewControllerPeer::magnifier(*camera).magnifierView);
