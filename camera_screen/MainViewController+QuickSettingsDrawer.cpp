@@ -402,14 +402,35 @@ void MainViewController::letActiveScreenTakeStatusUpdates() {
     }
 }
 
+// The settings sheet is up over the drawer: the drawer goes at once, without the closing's end.
+// The manual screen under the sheet stays as the open drawer left it (quiet, its histogram feed
+// held, no tick felt); the sheet's return brings it back. A magnifier goes with the drawer.
 void MainViewController::removeQuickSettingsWithoutAnimation() {
     auto& drawer = *quickSettingsDrawer_;
     if (const auto animator = drawer.quickSettingsAnimator) {
         drawer.quickSettingsAnimator.reset();
         animator->stopAnimation(true);
     }
-    if (!shootingModeVC) return;
-    tearDownQuickSettings(false);
+    if (const auto panel = shootingModeVC) {
+        panel->setDelegate({});
+        panel->willMove(nullptr);
+        if (const auto panelView = panel->viewIfLoaded()) panelView->removeFromSuperview();
+        panel->removeFromParent();
+        shootingModeVC.reset();
+    }
+    removeMagnifierIfPresent();
+    for (auto* field : {&drawer.settingsButton, &drawer.closeButton, &drawer.showLabelButton}) {
+        if (*field) {
+            (*field)->delegate.reset();
+            (*field)->removeFromSuperview();
+        }
+        field->reset();
+    }
+    for (const auto& stack : drawer.buttonStacks) stack->removeFromSuperview();
+    drawer.buttonStacks.clear();
+    controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
+    installQuickSettingsPan(true);
+    drawer.quickSettingsAnimator.reset();
 }
 
 void MainViewController::installQuickSettingsPan(bool opening) {
