@@ -450,6 +450,204 @@ std::optional<PictureSize> declaredCanvas(const Bytes& itemData, const std::stri
 
 }  // namespace heif_box_editor
 
+namespace heif_box_editor {
+
+// A property of an item: its 1-based place in the property container, and whether a reader must
+// understand it to show the item.
+struct Association {
+    std::uint32_t index = 0;
+    bool essential = false;
+};
+
+struct ItemAssociations {
+    std::uint32_t item = 0;
+    std::vector<Association> properties;
+};
+
+// A box with a version and flags before its body.
+Bytes makeFullBox(const char* type, int version, std::uint32_t flags, const Bytes& body) {
+    Bytes full;
+    appendBig(full, 1, static_cast<std::uint64_t>(version));
+    appendBig(full, 3, flags);
+    full.insert(full.end(), body.begin(), body.end());
+    return makeBox(type, full);
+}
+
+std::vector<ItemAssociations> readAssociations(std::span<const std::uint8_t> data, const Box& ipma) {
+    const int version = static_cast<int>(readBig(data, ipma.body(), 1));
+    const bool wideIndices = (readBig(data, ipma.body() + 3, 1) & 0x01) != 0;
+    const int idSize = version < 1 ? 2 : 4;
+    const int indexSize = wideIndices ? 2 : 1;
+    const std::uint32_t essentialBit = wideIndices ? 0x8000 : 0x80;
+    std::size_t at = ipma.body() + 4;
+    const std::uint64_t entries = readBig(data, at, 4);
+    at += 4;
+    std::vector<ItemAssociations> all;
+    for (std::uint64_t e = 0; e < entries; ++e) {
+        ItemAssociations entry;
+        entry.item = static_cast<std::uint32_t>(readBig(data, at, idSize));
+        at += static_cast<std::size_t>(idSize);
+        const std::uint64_t count = readBig(data, at, 1);
+        ++at;
+        for (std::uint64_t k = 0; k < count; ++k) {
+            const auto raw = static_cast<std::uint32_t>(readBig(data, at, indexSize));
+            at += static_cast<std::size_t>(indexSize);
+            entry.properties.push_back({raw & (essentialBit - 1), (raw & essentialBit) != 0});
+        }
+        all.push_back(std::move(entry));
+    }
+    if (at > ipma.end()) throw Malformed("the property associations overrun their box");
+    return all;
+}
+
+Bytes writeAssociations(const std::vector<ItemAssociations>& all) {
+    bool wideIndices = false, wideIds = false;
+    for (const ItemAssociations& entry : all) {
+        wideIds = wideIds || entry.item > 0xFFFF;
+        for (const Association& a : entry.properties) wideIndices = wideIndices || a.index > 0x7F;
+    }
+    Bytes body;
+    appendBig(body, 4, all.size());
+    for (const ItemAssociations& entry : all) {
+        if (entry.properties.size() > 0xFF) throw Malformed("an item with too many properties");
+        appendBig(body, wideIds ? 4 : 2, entry.item);
+        appendBig(body, 1, entry.properties.size());
+        for (const Association& a : entry.properties) {
+            if (a.index > 0x7FFF) throw Malformed("too many properties for the association box");
+            appendBig(body, wideIndices ? 2 : 1, a.index | (a.essential ? (wideIndices ? 0x8000u : 0x80u) : 0u));
+        }
+    }
+    return makeFullBox("ipma", wideIds ? 1 : 0, wideIndices ? 1 : 0, body);
+}
+
+// Each item's data, whole, in the order the location box lists the items: from the file itself or
+// from the item data box.
+std::vector<std::pair<std::uint32_t, Bytes>> readItemData(std::span<const std::uint8_t> data, const Box& iloc,
+                                                          const std::optional<Box>& idat) {
+    std::size_t at = iloc.body();
+    const int version = static_cast<int>(readBig(data, at, 1));
+    at += 4;
+    const int offsetSize = static_cast<int>(readBig(data, at, 1) >> 4);
+    const int lengthSize = static_cast<int>(readBig(data, at, 1) & 0x0F);
+    const int baseOffsetSize = static_cast<int>(readBig(data, at + 1, 1) >> 4);
+    const int indexSize = version >= 1 ? static_cast<int>(readBig(data, at + 1, 1) & 0x0F) : 0;
+    at += 2;
+    const int idSize = version < 2 ? 2 : 4;
+    const std::uint64_t items = readBig(data, at, idSize);
+    at += static_cast<std::size_t>(idSize);
+    std::vector<std::pair<std::uint32_t, Bytes>> all;
+    for (std::uint64_t i = 0; i < items; ++i) {
+        const auto id = static_cast<std::uint32_t>(readBig(data, at, idSize));
+        at += static_cast<std::size_t>(idSize);
+        int constructionMethod = 0;
+        if (version >= 1) {
+            constructionMethod = static_cast<int>(readBig(data, at, 2) & 0x0F);
+            at += 2;
+        }
+        if (readBig(data, at, 2) != 0) throw Malformed("an item's data lies in another file");
+        const std::uint64_t base = readBig(data, at + 2, baseOffsetSize);
+        at += 2 + static_cast<std::size_t>(baseOffsetSize);
+        const std::uint64_t extents = readBig(data, at, 2);
+        at += 2;
+        std::size_t from = 0, to = data.size();
+        if (constructionMethod == 1 && idat) {
+            from = idat->body();
+            to = idat->end();
+        } else if (constructionMethod != 0) {
+            throw Malformed("an item's data is not in the file");
+        }
+        Bytes whole;
+        for (std::uint64_t e = 0; e < extents; ++e) {
+            at += static_cast<std::size_t>(indexSize);
+            const std::uint64_t offset = readBig(data, at, offsetSize);
+            const std::uint64_t length = readBig(data, at + static_cast<std::size_t>(offsetSize), lengthSize);
+            at += static_cast<std::size_t>(offsetSize + lengthSize);
+            if (base > to - from || offset > to - from - base || length == 0 || length > to - from - base - offset)
+                throw Malformed("an item's data lies outside the file");
+            const std::size_t start = from + static_cast<std::size_t>(base + offset);
+            whole.insert(whole.end(), data.begin() + static_cast<std::ptrdiff_t>(start),
+                         data.begin() + static_cast<std::ptrdiff_t>(start + length));
+        }
+        all.emplace_back(id, std::move(whole));
+    }
+    return all;
+}
+
+// A location box that puts each item's data, in order, one after another from `base` in the file.
+Bytes writeLocations(const std::vector<std::pair<std::uint32_t, Bytes>>& items, std::uint64_t base) {
+    bool wideIds = false;
+    for (const auto& [id, data] : items) wideIds = wideIds || id > 0xFFFF;
+    Bytes body;
+    appendBig(body, 1, 0x44);  // 4-byte offsets and lengths
+    appendBig(body, 1, 0x00);  // no base offset
+    appendBig(body, wideIds ? 4 : 2, items.size());
+    std::uint64_t offset = base;
+    for (const auto& [id, data] : items) {
+        appendBig(body, wideIds ? 4 : 2, id);
+        if (wideIds) appendBig(body, 2, 0);  // in the file
+        appendBig(body, 2, 0);               // this file
+        appendBig(body, 2, 1);               // one extent
+        appendBig(body, 4, offset);
+        appendBig(body, 4, data.size());
+        offset += data.size();
+    }
+    return makeFullBox("iloc", wideIds ? 2 : 0, 0, body);
+}
+
+// The pieces of a file made of a type box, a metadata box and the media data.
+struct Layout {
+    Box ftyp, meta;
+    std::vector<Box> metaChildren;
+    std::optional<Box> iinf, iref, ipco, ipma;
+    std::vector<Box> properties;
+    std::vector<ItemAssociations> associations;
+    std::vector<std::pair<std::uint32_t, Bytes>> itemData;
+    std::uint32_t primary = 0;
+};
+
+Layout readLayout(std::span<const std::uint8_t> file) {
+    Layout layout;
+    bool typed = false, described = false;
+    for (const Box& box : children(file, 0, file.size())) {
+        if (box.type == "ftyp" && !typed && !described) {
+            layout.ftyp = box;
+            typed = true;
+        } else if (box.type == "meta" && typed && !described) {
+            layout.meta = box;
+            described = true;
+        } else if (box.type != "mdat" && box.type != "free") {
+            throw Malformed("the file holds a box of an unexpected kind");
+        }
+    }
+    if (!typed || !described) throw Malformed("the file lacks its type or its metadata");
+    std::optional<Box> iloc, idat, pitm, iprp;
+    layout.metaChildren = children(file, layout.meta.body() + 4, layout.meta.end());
+    for (const Box& child : layout.metaChildren) {
+        if (child.type == "iinf") layout.iinf = child;
+        if (child.type == "iref") layout.iref = child;
+        if (child.type == "iloc") iloc = child;
+        if (child.type == "idat") idat = child;
+        if (child.type == "pitm") pitm = child;
+        if (child.type == "iprp") iprp = child;
+    }
+    if (!layout.iinf || !iloc || !pitm || !iprp) throw Malformed("the metadata box lacks a required box");
+    for (const Box& child : children(file, iprp->body(), iprp->end())) {
+        if (child.type == "ipco" && !layout.ipco) layout.ipco = child;
+        else if (child.type == "ipma" && !layout.ipma) layout.ipma = child;
+        else throw Malformed("the item properties hold an unexpected box");
+    }
+    if (!layout.ipco || !layout.ipma) throw Malformed("the file has no item properties");
+    layout.properties = children(file, layout.ipco->body(), layout.ipco->end());
+    layout.associations = readAssociations(file, *layout.ipma);
+    layout.itemData = readItemData(file, *iloc, idat);
+    layout.primary = static_cast<std::uint32_t>(readBig(file, pitm->body() + 4, readBig(file, pitm->body(), 1) == 0 ? 2 : 4));
+    return layout;
+}
+
+std::string propertyType(const Bytes& property) { return std::string(property.begin() + 4, property.begin() + 8); }
+
+}  // namespace heif_box_editor
+
 foundation::Result<void> HeifBoxEditor::removeDuplicateBrands(foundation::Bytes& file) {
     try {
         const heif_box_editor::Box ftyp = heif_box_editor::readBox(file, 0, file.size());
@@ -725,6 +923,207 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCan
     }
     if (!largest) return std::nullopt;
     return std::make_pair(largest->width, largest->height);
+}
+
+foundation::Result<void> HeifBoxEditor::storeAsGrid(foundation::Bytes& file, std::uint32_t item, std::uint32_t columns,
+                                                    std::uint32_t rows, std::uint32_t width, std::uint32_t height,
+                                                    const std::vector<foundation::Bytes>& tileFiles) {
+    namespace hbe = heif_box_editor;
+    try {
+        if (columns == 0 || rows == 0 || columns > 256 || rows > 256 || tileFiles.size() != std::size_t{columns} * rows)
+            throw hbe::Malformed("a grid of no tiles or of more than it can name");
+        if (width == 0 || height == 0) throw hbe::Malformed("an empty grid");
+        const hbe::Layout layout = hbe::readLayout(file);
+        // The properties as they stand, then those the tiles bring (each kind once), then the grid's size.
+        std::vector<foundation::Bytes> properties;
+        for (const hbe::Box& box : layout.properties) properties.push_back(hbe::copyOf(file, box));
+        const std::size_t ownProperties = properties.size();
+        std::vector<hbe::ItemAssociations> associations = layout.associations;
+        std::vector<std::pair<std::uint32_t, foundation::Bytes>> itemData = layout.itemData;
+        std::uint32_t nextId = 1;
+        for (const auto& [id, data] : itemData) nextId = std::max(nextId, id + 1);
+        for (const auto& entry : associations) nextId = std::max(nextId, entry.item + 1);
+        std::vector<std::uint32_t> tileIds;
+        for (const foundation::Bytes& tileFile : tileFiles) {
+            const hbe::Layout tile = hbe::readLayout(tileFile);
+            const std::uint32_t id = nextId++;
+            tileIds.push_back(id);
+            hbe::ItemAssociations entry{id, {}};
+            for (const auto& own : tile.associations) {
+                if (own.item != tile.primary) continue;
+                for (const hbe::Association& a : own.properties) {
+                    if (a.index == 0 || a.index > tile.properties.size())
+                        throw hbe::Malformed("a tile's association names a missing property");
+                    const foundation::Bytes property = hbe::copyOf(tileFile, tile.properties[a.index - 1]);
+                    const auto same = std::find(properties.begin() + static_cast<std::ptrdiff_t>(ownProperties),
+                                                properties.end(), property);
+                    const std::size_t index = static_cast<std::size_t>(same - properties.begin()) + 1;
+                    if (same == properties.end()) properties.push_back(property);
+                    entry.properties.push_back({static_cast<std::uint32_t>(index), a.essential});
+                }
+            }
+            associations.push_back(std::move(entry));
+            bool found = false;
+            for (const auto& [own, data] : tile.itemData)
+                if (own == tile.primary) {
+                    itemData.emplace_back(id, data);
+                    found = true;
+                }
+            if (!found) throw hbe::Malformed("a tile has no coded data");
+        }
+        // The grid's size: a property of its own, never shared.
+        foundation::Bytes extent;
+        hbe::appendBig(extent, 4, width);
+        hbe::appendBig(extent, 4, height);
+        properties.push_back(hbe::makeFullBox("ispe", 0, 0, extent));
+        const auto gridExtent = static_cast<std::uint32_t>(properties.size());
+        bool associated = false;
+        for (auto& entry : associations) {
+            if (entry.item != item) continue;
+            std::vector<hbe::Association> kept;
+            for (const hbe::Association& a : entry.properties) {
+                if (a.index == 0 || a.index > properties.size())
+                    throw hbe::Malformed("an association names a missing property");
+                const std::string type = hbe::propertyType(properties[a.index - 1]);
+                if (type == "hvcC" || type == "ispe" || type == "clap") continue;
+                kept.push_back(a);
+            }
+            kept.insert(kept.begin(), {gridExtent, false});
+            entry.properties = std::move(kept);
+            associated = true;
+        }
+        if (!associated) throw hbe::Malformed("the picture has no properties");
+        // Properties no item uses any more (the picture's coding) are left out, the rest renumbered.
+        std::vector<std::uint32_t> renumbered(properties.size() + 1, 0);
+        for (const auto& entry : associations)
+            for (const hbe::Association& a : entry.properties) {
+                if (a.index > properties.size()) throw hbe::Malformed("an association names a missing property");
+                if (a.index > 0) renumbered[a.index] = 1;
+            }
+        foundation::Bytes ipcoBody;
+        std::uint32_t kept = 0;
+        for (std::size_t index = 1; index <= properties.size(); ++index) {
+            if (renumbered[index] == 0) continue;
+            renumbered[index] = ++kept;
+            ipcoBody.insert(ipcoBody.end(), properties[index - 1].begin(), properties[index - 1].end());
+        }
+        for (auto& entry : associations)
+            for (hbe::Association& a : entry.properties) a.index = renumbered[a.index];
+        foundation::Bytes iprp = hbe::makeBox("ipco", ipcoBody);
+        const foundation::Bytes ipma = hbe::writeAssociations(associations);
+        iprp.insert(iprp.end(), ipma.begin(), ipma.end());
+        iprp = hbe::makeBox("iprp", iprp);
+
+        // The item information: the picture becomes a grid, and each tile a hidden coded picture.
+        const hbe::Box& iinf = *layout.iinf;
+        const int iinfVersion = file[iinf.body()];
+        const std::size_t countSize = iinfVersion == 0 ? 2 : 4;
+        foundation::Bytes entries;
+        std::uint64_t entryCount = hbe::readBig(file, iinf.body() + 4, static_cast<int>(countSize));
+        bool typed = false;
+        for (const hbe::Box& infe : hbe::children(file, iinf.body() + 4 + countSize, iinf.end())) {
+            foundation::Bytes copy = hbe::copyOf(file, infe);
+            if (infe.type == "infe" && file[infe.body()] >= 2) {
+                const std::size_t idSize = file[infe.body()] == 2 ? 2 : 4;
+                if (hbe::readBig(file, infe.body() + 4, static_cast<int>(idSize)) == item) {
+                    const std::size_t typeAt = infe.header + 4 + idSize + 2;
+                    if (typeAt + 4 > copy.size()) throw hbe::Malformed("an item information entry too short");
+                    std::copy_n("grid", 4, copy.begin() + static_cast<std::ptrdiff_t>(typeAt));
+                    typed = true;
+                }
+            }
+            entries.insert(entries.end(), copy.begin(), copy.end());
+        }
+        if (!typed) throw hbe::Malformed("the picture has no item information");
+        for (const std::uint32_t id : tileIds) {
+            foundation::Bytes body;
+            hbe::appendBig(body, id > 0xFFFF ? 4 : 2, id);
+            hbe::appendBig(body, 2, 0);  // not protected
+            body.insert(body.end(), {'h', 'v', 'c', '1', 0});
+            const foundation::Bytes infe = hbe::makeFullBox("infe", id > 0xFFFF ? 3 : 2, 1, body);  // hidden
+            entries.insert(entries.end(), infe.begin(), infe.end());
+        }
+        entryCount += tileIds.size();
+        if (countSize == 2 && entryCount > 0xFFFF) throw hbe::Malformed("too many items for the item information");
+        foundation::Bytes iinfBody;
+        hbe::appendBig(iinfBody, static_cast<int>(countSize), entryCount);
+        iinfBody.insert(iinfBody.end(), entries.begin(), entries.end());
+        const foundation::Bytes newIinf = hbe::makeFullBox("iinf", iinfVersion, 0, iinfBody);
+
+        // The references: the grid's to its tiles, row by row, after those the file has.
+        const int irefVersion = layout.iref ? file[layout.iref->body()] : (nextId > 0xFFFF ? 1 : 0);
+        const int idSize = irefVersion == 0 ? 2 : 4;
+        if (idSize == 2 && (nextId > 0xFFFF || item > 0xFFFF)) throw hbe::Malformed("item numbers too large for the reference box");
+        foundation::Bytes dimg;
+        hbe::appendBig(dimg, idSize, item);
+        hbe::appendBig(dimg, 2, tileIds.size());
+        for (const std::uint32_t id : tileIds) hbe::appendBig(dimg, idSize, id);
+        dimg = hbe::makeBox("dimg", dimg);
+        foundation::Bytes irefBody;
+        if (layout.iref) {
+            if (layout.iref->header != 8) throw hbe::Malformed("unexpected large reference box");
+            irefBody.assign(file.begin() + static_cast<std::ptrdiff_t>(layout.iref->body() + 4),
+                            file.begin() + static_cast<std::ptrdiff_t>(layout.iref->end()));
+        }
+        irefBody.insert(irefBody.end(), dimg.begin(), dimg.end());
+        const foundation::Bytes newIref = hbe::makeFullBox("iref", irefVersion, 0, irefBody);
+
+        // The grid's own data: its rows and columns, and the size of its picture.
+        foundation::Bytes grid;
+        const bool wide = width > 0xFFFF || height > 0xFFFF;
+        hbe::appendBig(grid, 1, 0);
+        hbe::appendBig(grid, 1, wide ? 1 : 0);
+        hbe::appendBig(grid, 1, rows - 1);
+        hbe::appendBig(grid, 1, columns - 1);
+        hbe::appendBig(grid, wide ? 4 : 2, width);
+        hbe::appendBig(grid, wide ? 4 : 2, height);
+        bool placed = false;
+        for (auto& [id, data] : itemData)
+            if (id == item) {
+                data = grid;
+                placed = true;
+            }
+        if (!placed) throw hbe::Malformed("the picture has no location");
+
+        // The metadata box laid out again; the location box written last, once its offsets are known.
+        const auto metaWith = [&](const foundation::Bytes& iloc) {
+            foundation::Bytes body(file.begin() + static_cast<std::ptrdiff_t>(layout.meta.body()),
+                                   file.begin() + static_cast<std::ptrdiff_t>(layout.meta.body() + 4));
+            for (const hbe::Box& child : layout.metaChildren) {
+                foundation::Bytes copy;
+                if (child.type == "iinf") {
+                    copy = newIinf;
+                    if (!layout.iref) copy.insert(copy.end(), newIref.begin(), newIref.end());
+                } else if (child.type == "iref") {
+                    copy = newIref;
+                } else if (child.type == "iprp") {
+                    copy = iprp;
+                } else if (child.type == "iloc") {
+                    copy = iloc;
+                } else if (child.type != "idat") {
+                    copy = hbe::copyOf(file, child);
+                }
+                body.insert(body.end(), copy.begin(), copy.end());
+            }
+            return hbe::makeBox("meta", body);
+        };
+        std::uint64_t payload = 0;
+        for (const auto& [id, data] : itemData) payload += data.size();
+        const std::size_t metaSize = metaWith(hbe::writeLocations(itemData, 0)).size();
+        const std::uint64_t dataStart = layout.ftyp.size + metaSize + 8;
+        if (dataStart + payload > 0xFFFFFFFFu) throw hbe::Malformed("a file too large for its offsets");
+        const foundation::Bytes meta = metaWith(hbe::writeLocations(itemData, dataStart));
+        foundation::Bytes result = hbe::copyOf(file, layout.ftyp);
+        result.insert(result.end(), meta.begin(), meta.end());
+        result.reserve(static_cast<std::size_t>(dataStart + payload));
+        hbe::appendBig(result, 4, payload + 8);
+        result.insert(result.end(), {'m', 'd', 'a', 't'});
+        for (const auto& [id, data] : itemData) result.insert(result.end(), data.begin(), data.end());
+        file = std::move(result);
+        return {};
+    } catch (const heif_box_editor::Malformed& problem) {
+        return foundation::fail(std::string("cannot store the picture as tiles: ") + problem.what());
+    }
 }
 
 }  // namespace imaging

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace imaging {
 
@@ -37,6 +38,17 @@ public:
     // refuse), and moves the item data's offsets by what the box loses. A failure when the file's
     // structure is not as expected; the file is then unchanged.
     static foundation::Result<void> removeDuplicateBrands(foundation::Bytes& file);
+
+    // Turns `item`, a coded picture of the file, into a grid of `columns` x `rows` tiles cropped to
+    // `width` x `height`: the primary pictures of `tileFiles` (each a file of one coded picture,
+    // all of one size, row by row) become hidden items of the file with the properties they had,
+    // which the grid references in that order. The item keeps its number, its references and its
+    // other properties (colour, turn, mirror); its coding, its size and any crop give way to the
+    // grid's. The item data is laid out anew after the metadata. A failure when the file's
+    // structure is not as expected; the file is then unchanged.
+    static foundation::Result<void> storeAsGrid(foundation::Bytes& file, std::uint32_t item, std::uint32_t columns,
+                                                std::uint32_t rows, std::uint32_t width, std::uint32_t height,
+                                                const std::vector<foundation::Bytes>& tileFiles);
 
     // The largest canvas (by pixels) that a grid or overlay picture of the file declares: the size
     // the decoder builds such a picture at before any crop, which need not be the size its

@@ -22,6 +22,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace imaging {
@@ -224,12 +227,21 @@ void describeSRGB(heif_color_profile_nclx& nclx) {
 
 // An 8-bit 4:2:0 picture of opaque BGRA8 pixels (their colours taken as they are stored), whose
 // colour box says sRGB, full range, BT.601 colour differences. The encoder takes these planes as
-// they are: the conversion runs here, in bands of row pairs across the row workers, rather than
-// in the library on one thread through an RGB copy of the whole picture. Each colour difference is
-// that of its 2 x 2 pixels' mean.
-foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture) {
+// they are: the conversion runs here, in bands of row pairs across the row workers (unless asked
+// to stay on the calling thread), rather than in the library on one thread through an RGB copy of
+// the whole picture. Each colour difference is that of its 2 x 2 pixels' mean. With a region, the
+// picture is the `width` x `height` pixels from (left, top), the last column and row of the buffer
+// repeated where the region runs past it.
+struct Region {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture, std::optional<Region> area = std::nullopt,
+                                     bool spread = true) {
     std::optional<foundation::Failure<>> problem;
-    const int width = bgra.width(), height = bgra.height();
+    const Region region = area.value_or(Region{0, 0, bgra.width(), bgra.height()});
+    const int width = region.width, height = region.height;
+    const int lastColumn = bgra.width() - 1, lastRow = bgra.height() - 1;
     const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
     if ((problem = failure(heif_image_create(width, height, heif_colorspace_YCbCr, heif_chroma_420, &picture.image),
                "cannot encode HEIF")) ||
@@ -241,27 +253,40 @@ foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture) 
     std::uint8_t* luma = heif_image_get_plane(picture.image, heif_channel_Y, &lumaStride);
     std::uint8_t* blue = heif_image_get_plane(picture.image, heif_channel_Cb, &blueStride);
     std::uint8_t* red = heif_image_get_plane(picture.image, heif_channel_Cr, &redStride);
-    parallelRows(chromaHeight, [&](int begin, int end) {
+    // Columns of the region that lie in the buffer; those after them repeat its last.
+    const int inside = std::clamp(lastColumn + 1 - region.left, 0, width);
+    const auto pixelAt = [&](const std::uint8_t* row, int x) {
+        return row + static_cast<std::ptrdiff_t>(std::min(region.left + x, lastColumn)) * 4;
+    };
+    const auto rows = [&](int begin, int end) {
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
-            const std::uint8_t* top = bgra.row(y0);
-            const std::uint8_t* bottom = bgra.row(y1);
+            const std::uint8_t* top = bgra.row(std::min(region.top + y0, lastRow));
+            const std::uint8_t* bottom = bgra.row(std::min(region.top + y1, lastRow));
             std::uint8_t* lumaTop = luma + static_cast<std::ptrdiff_t>(y0) * lumaStride;
             std::uint8_t* lumaBottom = luma + static_cast<std::ptrdiff_t>(y1) * lumaStride;
             std::uint8_t* blueRow = blue + static_cast<std::ptrdiff_t>(cy) * blueStride;
             std::uint8_t* redRow = red + static_cast<std::ptrdiff_t>(cy) * redStride;
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = top + static_cast<std::ptrdiff_t>(x) * 4;
-                const std::uint8_t* q = bottom + static_cast<std::ptrdiff_t>(x) * 4;
+            const std::uint8_t* topLeft = top + static_cast<std::ptrdiff_t>(region.left) * 4;
+            const std::uint8_t* bottomLeft = bottom + static_cast<std::ptrdiff_t>(region.left) * 4;
+            for (int x = 0; x < inside; ++x) {
+                const std::uint8_t* p = topLeft + static_cast<std::ptrdiff_t>(x) * 4;
+                const std::uint8_t* q = bottomLeft + static_cast<std::ptrdiff_t>(x) * 4;
+                lumaTop[x] = lumaOf(p[2], p[1], p[0]);
+                lumaBottom[x] = lumaOf(q[2], q[1], q[0]);
+            }
+            for (int x = inside; x < width; ++x) {
+                const std::uint8_t* p = pixelAt(top, x);
+                const std::uint8_t* q = pixelAt(bottom, x);
                 lumaTop[x] = lumaOf(p[2], p[1], p[0]);
                 lumaBottom[x] = lumaOf(q[2], q[1], q[0]);
             }
             for (int cx = 0; cx < chromaWidth; ++cx) {
                 const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
-                const std::uint8_t* a = top + static_cast<std::ptrdiff_t>(x0) * 4;
-                const std::uint8_t* b = top + static_cast<std::ptrdiff_t>(x1) * 4;
-                const std::uint8_t* c = bottom + static_cast<std::ptrdiff_t>(x0) * 4;
-                const std::uint8_t* d = bottom + static_cast<std::ptrdiff_t>(x1) * 4;
+                const std::uint8_t* a = pixelAt(top, x0);
+                const std::uint8_t* b = pixelAt(top, x1);
+                const std::uint8_t* c = pixelAt(bottom, x0);
+                const std::uint8_t* d = pixelAt(bottom, x1);
                 const int r = (a[2] + b[2] + c[2] + d[2] + 2) >> 2;
                 const int g = (a[1] + b[1] + c[1] + d[1] + 2) >> 2;
                 const int bl = (a[0] + b[0] + c[0] + d[0] + 2) >> 2;
@@ -269,13 +294,72 @@ foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture) 
                 redRow[cx] = redDifferenceOf(r, g, bl);
             }
         }
-    }, std::max(1, 128 * 1024 / std::max(1, width * 8)));
+    };
+    if (spread) parallelRows(chromaHeight, rows, std::max(1, 128 * 1024 / std::max(1, width * 8)));
+    else rows(0, chromaHeight);
     ColourBox srgb;
     if (!srgb.nclx) return foundation::fail("cannot encode HEIF: out of memory");
     describeSRGB(*srgb.nclx);
     if ((problem = failure(heif_image_set_nclx_color_profile(picture.image, srgb.nclx), "cannot encode HEIF")))
         return *problem;
     return {};
+}
+
+// Pictures whose longer side exceeds this many tiles are stored as a grid of tiles of this side,
+// which encode, and decode, on every core at once.
+constexpr int kTileSide = 512;
+constexpr int kTiledFromTiles = 2;
+
+bool storedInTiles(const PixelBuffer& picture) {
+    return std::max(picture.width(), picture.height()) > kTiledFromTiles * kTileSide;
+}
+
+// Each tile of the picture (row by row, the last row and column padded with the picture's edge) as
+// a file of its own holding it as one coded picture with its colour box, encoded on as many
+// threads at once as the process may use cores, each with an encoder of its own.
+foundation::Result<std::vector<foundation::Bytes>> encodeTiles(const PixelBuffer& bgra, int pictureQuality, int columns,
+                                                              int rows) {
+    const int count = columns * rows;
+    std::vector<foundation::Bytes> files(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::optional<foundation::Failure<>> firstProblem;
+    const auto work = [&] {
+        const auto noteProblem = [&](foundation::Failure<> problem) {
+            std::lock_guard lock(mutex);
+            if (!firstProblem) firstProblem = std::move(problem);
+            next = count;
+        };
+        auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::tile, pictureQuality);
+        if (!encoder) return noteProblem(encoder.failure());
+        for (int index = next++; index < count; index = next++) {
+            Picture tile;
+            const Region region{(index % columns) * kTileSide, (index / columns) * kTileSide, kTileSide, kTileSide};
+            if (auto made = sRGBPicture(bgra, tile, region, false); !made) return noteProblem(made.failure());
+            Context context;
+            EncodingOptions options;
+            options.options->macOS_compatibility_workaround = 0;
+            options.options->macOS_compatibility_workaround_no_nclx_profile = 0;
+            Handle handle;
+            if (auto problem = failure(heif_context_encode_image(context.context, tile.image, encoder->get(),
+                                                                 options.options, &handle.handle),
+                                       "cannot encode HEIF"))
+                return noteProblem(*problem);
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = writeToBytes;
+            auto& file = files[static_cast<std::size_t>(index)];
+            if (auto problem = failure(heif_context_write(context.context, &writer, &file), "cannot write HEIF"))
+                return noteProblem(*problem);
+        }
+    };
+    const int threads = std::clamp(coreBudget(), 1, count);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (auto& helper : helpers) helper.join();
+    if (firstProblem) return *firstProblem;
+    return files;
 }
 
 // The orientation of the file's Exif metadata.
@@ -355,11 +439,31 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
         storedRaw ? orientationFromRaw(*storedRaw).value_or(Orientation::up) : Orientation::up;
 
     heif_codec::Context context;
-    const auto encoder = HeifEncoderPool::take(HeifEncoderPool::Kind::picture, lossyQuality(item.properties));
+    // A large picture is stored as a grid of tiles, encoded at once on every core: libheif
+    // writes a small stand-in for it that carries what the picture carries (its thumbnail,
+    // metadata, auxiliary pictures, colour, turn and mirror), which then becomes the grid.
+    const bool tiled = heif_codec::storedInTiles(*bgra);
+    const int columns = (bgra->width() + heif_codec::kTileSide - 1) / heif_codec::kTileSide;
+    const int rows = (bgra->height() + heif_codec::kTileSide - 1) / heif_codec::kTileSide;
+    std::vector<foundation::Bytes> tiles;
+    if (tiled) {
+        auto encoded = heif_codec::encodeTiles(*bgra, lossyQuality(item.properties), columns, rows);
+        if (!encoded) return encoded.failure();
+        tiles = std::move(*encoded);
+    }
+    const auto encoder = HeifEncoderPool::take(tiled ? HeifEncoderPool::Kind::tile : HeifEncoderPool::Kind::picture,
+                                               lossyQuality(item.properties));
     if (!encoder) return encoder.failure();
 
     heif_codec::Picture picture;
-    if (auto made = heif_codec::sRGBPicture(*bgra, picture); !made) return made.failure();
+    if (tiled) {
+        constexpr int kStandInSide = 64;
+        if (auto made = heif_codec::sRGBPicture(*bgra, picture, heif_codec::Region{0, 0, kStandInSide, kStandInSide}, false);
+            !made)
+            return made.failure();
+    } else if (auto made = heif_codec::sRGBPicture(*bgra, picture); !made) {
+        return made.failure();
+    }
 
     heif_codec::EncodingOptions options;
     // Plain coded items (a crop property where needed) rather than grid wrappers.
@@ -385,9 +489,18 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
         const long width = bgra->width(), height = bgra->height();
         const int thumbnailWidth = static_cast<int>(std::max(2L, (width > height ? side : width * side / height) & ~1L));
         const int thumbnailHeight = static_cast<int>(std::max(2L, (width > height ? height * side / width : side) & ~1L));
+        // A picture stored in tiles is never whole in libheif: it reduces one reduced here to
+        // twice the size (the few pixels it picks from averaged here).
+        heif_codec::Picture halfReduced;
+        if (tiled) {
+            const auto larger = scaledToFit(bgra, static_cast<int>(std::min<long>(2 * side, std::max(width, height))));
+            if (!larger) return foundation::fail("cannot encode the HEIF thumbnail");
+            if (auto made = heif_codec::sRGBPicture(*larger, halfReduced); !made) return made.failure();
+        }
         heif_codec::Picture reduced;
         if ((problem = heif_codec::failure(
-                 heif_image_scale_image(picture.image, &reduced.image, thumbnailWidth, thumbnailHeight, nullptr),
+                 heif_image_scale_image(tiled ? halfReduced.image : picture.image, &reduced.image, thumbnailWidth,
+                                        thumbnailHeight, nullptr),
                  "cannot encode the HEIF thumbnail")))
             return *problem;
         heif_codec::ColourBox srgb;
@@ -533,6 +646,17 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
                 !attached)
                 return attached.failure();
         }
+    }
+    if (tiled) {
+        heif_item_id primary = 0;
+        if ((problem = heif_codec::failure(heif_context_get_primary_image_ID(context.context, &primary),
+                                           "cannot write HEIF")))
+            return *problem;
+        if (const auto grid = HeifBoxEditor::storeAsGrid(
+                output, primary, static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows),
+                static_cast<std::uint32_t>(bgra->width()), static_cast<std::uint32_t>(bgra->height()), tiles);
+            !grid)
+            return grid.failure();
     }
     if (const auto normalised = HeifBoxEditor::normaliseItemProperties(output); !normalised)
         return normalised.failure();

@@ -45,8 +45,10 @@ public:
     std::vector<heif_encoder*> takeAll() {
         std::lock_guard lock(mutex_);
         std::vector<heif_encoder*> all = std::move(pictures_);
+        all.insert(all.end(), tiles_.begin(), tiles_.end());
         all.insert(all.end(), depths_.begin(), depths_.end());
         pictures_.clear();
+        tiles_.clear();
         depths_.clear();
         return all;
     }
@@ -56,11 +58,16 @@ public:
 
 private:
     std::vector<heif_encoder*>& listFor(HeifEncoderPool::Kind kind) {
-        return kind == HeifEncoderPool::Kind::picture ? pictures_ : depths_;
+        switch (kind) {
+        case HeifEncoderPool::Kind::picture: return pictures_;
+        case HeifEncoderPool::Kind::tile: return tiles_;
+        case HeifEncoderPool::Kind::depth: break;
+        }
+        return depths_;
     }
     std::mutex mutex_;
     heif_context* const context_ = heif_context_alloc();
-    std::vector<heif_encoder*> pictures_, depths_;
+    std::vector<heif_encoder*> pictures_, tiles_, depths_;
 };
 
 // The encoder's working memory for a 12-megapixel still (a few hundred megabytes in blocks of up to
@@ -98,8 +105,10 @@ foundation::Result<heif_encoder*> makeEncoder(HeifEncoderPool::Kind kind) {
         heif_encoder_release(encoder);
         return set.failure();
     }
-    // An encoder without this setting still encodes, on threads of its own choosing.
-    const std::string pools = std::to_string(HeifEncoderPool::threads());
+    // An encoder without this setting still encodes, on threads of its own choosing. A tile's
+    // encoder has no pool: it works on the thread that calls it.
+    const std::string pools =
+        kind == HeifEncoderPool::Kind::tile ? std::string("none") : std::to_string(HeifEncoderPool::threads());
     heif_encoder_set_parameter_string(encoder, "x265:pools", pools.c_str());
     return encoder;
 }
@@ -133,7 +142,7 @@ foundation::Result<HeifEncoderPool::Lease> HeifEncoderPool::take(Kind kind, int 
         encoder = *made;
     }
     Lease lease(kind, encoder);
-    if (kind == Kind::picture) {
+    if (kind != Kind::depth) {
         if (auto set =
                 heif_encoder_pool::checked(heif_encoder_set_lossy_quality(encoder, encoderQuality(pictureQuality)));
             !set)

@@ -22,7 +22,9 @@ namespace imaging {
 
 class HeifEncoderPool {
 public:
-    enum class Kind { picture, depth };
+    // A picture's tiles are encoded each on one thread, several at once; a picture whole on the
+    // encoder's own pool of threads.
+    enum class Kind { picture, tile, depth };
 
     // An encoder on loan, returned to the pool when the lease ends.
     class Lease {

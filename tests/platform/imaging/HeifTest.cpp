@@ -509,6 +509,132 @@ TEST(HeifEncoding, TheThumbnailIsTaggedSRGBAsThePictureIs) {
     }
 }
 
+// The sides of the coded pictures an item information box lists as `type`, from each item's ispe.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> spatialExtents(const foundation::Bytes& data, bool coded) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+    for (const auto& [id, properties] : heif_test::readItemProperties(std::vector<std::uint8_t>(data.begin(), data.end()))) {
+        const bool hasCoding = std::any_of(properties.begin(), properties.end(), [](const auto& p) { return p.type == "hvcC"; });
+        if (hasCoding != coded) continue;
+        for (const auto& p : properties)
+            if (p.type == "ispe") sizes.emplace_back(p.width, p.height);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+// A large picture is stored as a grid of 512-pixel tiles cropped to its size (odd sizes too), the
+// grid carrying its turn, thumbnail, metadata and auxiliary pictures: our reader, heif-info,
+// heif-convert and exiftool all see the whole picture, its blocks where they were, the depth map
+// shown like it, and nothing in the file they complain of.
+TEST(HeifTiles, ALargePictureIsAGridThatEveryReaderShowsWhole) {
+    const bool tools = toolAvailable("heif-info") && toolAvailable("heif-convert") && toolAvailable("exiftool");
+    if (!tools) std::cerr << "heif-info, heif-convert or exiftool is not installed: only our reader is checked\n";
+    struct Case {
+        const char* name;
+        int width, height, orientation;
+        bool depth;
+        std::size_t tiles;
+    };
+    const Case cases[] = {{"odd sides, turned, with depth", 1537, 1031, 6, true, 4 * 3},
+                          {"whole tiles, mirrored", 2048, 1536, 2, false, 4 * 3},
+                          {"tall, upright, with depth", 1100, 1600, 1, true, 3 * 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = blockPicture(c.width, c.height);
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
+        ASSERT_TRUE(destination->addImage(picture, {{property::orientation, c.orientation},
+                                                    {property::thumbnailMaxPixelSize, 320}}));
+        const auto depth = depthMap(c.width / 8, c.height / 8, PixelFormat::disparityFloat16);
+        if (c.depth) {
+            ASSERT_TRUE(destination->addDepthData(depth));
+            ASSERT_TRUE(destination->addMatte(MatteType::portraitEffects, greyMatte(c.width / 4, c.height / 4)));
+        }
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        const auto& data = destination->data();
+        const auto folder = outputDir() / (std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::filesystem::create_directories(folder);
+        const auto heic = folder / "file.heic";
+        writeFile(heic, data);
+
+        // One grid item the picture's size; coded tiles of 512 besides the thumbnail and the
+        // auxiliary pictures, the grid with the turn and the coded items' properties in order.
+        EXPECT_EQ(spatialExtents(data, false),
+                  (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{std::uint32_t(c.width), std::uint32_t(c.height)}}));
+        const auto codedSizes = spatialExtents(data, true);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(codedSizes.begin(), codedSizes.end(), std::pair<std::uint32_t, std::uint32_t>{512, 512})),
+                  c.tiles);
+        for (const auto& [id, properties] : heif_test::readItemProperties(std::vector<std::uint8_t>(data.begin(), data.end()))) {
+            std::uint32_t width = 0, height = 0;
+            for (const auto& p : properties)
+                if (p.type == "ispe") std::tie(width, height) = std::pair{p.width, p.height};
+            EXPECT_EQ(heif_test::itemPropertyProblems(properties, width, height), "") << id;
+        }
+
+        const auto source = ImageSource::create(data).valueOr(nullptr);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->count(), 1u) << "the tiles and the thumbnail are no pictures of their own";
+        const auto decoded = source->image(0).valueOr(nullptr);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->pixelBuffer().width(), c.width);
+        ASSERT_EQ(decoded->pixelBuffer().height(), c.height);
+        EXPECT_LT(meanError(picture->pixelBuffer(), decoded->pixelBuffer()), 3.0);
+        // The last block, in the last tile's corner beside its padding.
+        const auto corner = pixelRGBA(decoded->pixelBuffer(), c.width - 8, c.height - 8);
+        const auto wanted = blockColor((c.width - 8) / 16, (c.height - 8) / 16);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], wanted[k], 6) << k;
+        const auto thumbnail = source->storedThumbnail(0);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(std::max(thumbnail->width(), thumbnail->height()), 320);
+        // Given upright, as shown.
+        EXPECT_EQ(thumbnail->width() > thumbnail->height(), (c.width > c.height) != (c.orientation >= 5))
+            << thumbnail->width() << "x" << thumbnail->height();
+        if (c.depth) {
+            const auto read = source->depthData(0).valueOr(nullptr);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->depthDataMap().width(), c.width / 8);
+            EXPECT_NEAR(read->valueAt(3, 3), depth->valueAt(3, 3), 2e-3f);
+            EXPECT_TRUE(source->matte(0, MatteType::portraitEffects).valueOr(nullptr));
+        }
+        if (!tools) continue;
+
+        int exitCode = -1;
+        const auto info = runTool("heif-info '" + heic.string() + "' 2>&1", &exitCode);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(exitCode, 0) << *info;
+        EXPECT_EQ(info->find("rror"), std::string::npos) << *info;
+        const auto converted =
+            runTool("heif-convert --with-aux '" + heic.string() + "' '" + (folder / "shown.png").string() + "' 2>&1", &exitCode);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(exitCode, 0) << *converted;
+        EXPECT_EQ(converted->find("rror"), std::string::npos) << *converted;
+        const auto shown = ImageSource::create(readFile(folder / "shown.png")).valueOr(nullptr);
+        ASSERT_TRUE(shown);
+        const auto shownPixels = convertedToBGRA8(shown->image(0).value()->pixelBuffer());
+        const auto expected = orientedUpright(decoded->sharedPixelBuffer(), static_cast<Orientation>(c.orientation));
+        ASSERT_EQ(shownPixels->width(), expected->width());
+        ASSERT_EQ(shownPixels->height(), expected->height());
+        EXPECT_LT(meanError(*shownPixels, *expected), 1.0);
+        if (c.depth) {
+            std::size_t written = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) written += entry.path().extension() == ".png";
+            EXPECT_EQ(written, 3u) << "the picture, its depth map and its matte";
+        }
+        auto tags = runTool("exiftool -S -ImageWidth -ImageHeight -validate -warning -a '" + heic.string() + "' 2>&1");
+        ASSERT_TRUE(tags);
+        // As for every depth photo with a matte: one auxiliary reference box for each, which
+        // exiftool takes for a repeat.
+        const std::string auxiliaryReferences = "Warning: Duplicate tag 'auxl' at MOV-Meta-ItemReference\n";
+        if (const auto at = tags->find(auxiliaryReferences); c.depth && at != std::string::npos) {
+            tags->erase(at, auxiliaryReferences.size());
+            if (const auto count = tags->find("1 Warning"); count != std::string::npos) tags->replace(count, 9, "OK");
+        }
+        EXPECT_NE(tags->find("ImageWidth: " + std::to_string(c.width) + "\n"), std::string::npos) << *tags;
+        EXPECT_NE(tags->find("ImageHeight: " + std::to_string(c.height) + "\n"), std::string::npos) << *tags;
+        EXPECT_NE(tags->find("Validate: OK"), std::string::npos) << *tags;
+        EXPECT_EQ(tags->find("Warning"), std::string::npos) << *tags;
+    }
+}
+
 TEST(HeifEncoding, PicturesEncodedAtOnceEachComeBackWhole) {
     // The encoders are kept and lent out: pictures of different sizes, each with depth, encoded
     // on four threads at once, all decode to their own size with their depth.
