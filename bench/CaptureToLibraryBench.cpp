@@ -48,6 +48,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -478,12 +479,14 @@ void BM_PngLevel(benchmark::State& state) {
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
-// The JPEGs a library folder holds that decode whole at 12 megapixels.
-int wholeJpegs(const fs::path& folder) {
+// The photos of a kind (JPEG or HEIF) a library folder holds that decode whole at 12 megapixels.
+int wholePhotos(const fs::path& folder, Kind kind) {
     int whole = 0;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const auto extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg")) continue;
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool ofKind = kind == Kind::heif ? extension == ".heic" : extension == ".jpg" || extension == ".jpeg";
+        if (!entry.is_regular_file() || !ofKind) continue;
         const auto source = imaging::ImageSource::createWithFile(entry.path()).valueOr(nullptr);
         const auto image = source ? source->image(0).valueOr(nullptr) : nullptr;
         if (image && std::max(image->pixelBuffer().width(), image->pixelBuffer().height()) == k12Megapixels.width &&
@@ -492,6 +495,8 @@ int wholeJpegs(const fs::path& folder) {
     }
     return whole;
 }
+
+int wholeJpegs(const fs::path& folder) { return wholePhotos(folder, Kind::jpeg); }
 
 // A burst: 12-megapixel JPEGs shot one after another for 3 s, as the burst mode does (each shot
 // follows the last one's completion), then every file the library holds decoded whole at its
@@ -515,23 +520,26 @@ void BM_BurstJpeg(benchmark::State& state) {
 // The shutter held for 3 s in burst mode: each shot asked for once the last one's photo has been
 // processed, its encoding and save going on meanwhile, as the controller does; then every save
 // waited for and every file the library holds decoded whole at its full size. The rate is taken
-// over the 3 s.
-void BM_BurstJpegHeld(benchmark::State& state) {
+// over the 3 s; after_release_s is how long after the release the last photo was saved.
+void burstHeld(benchmark::State& state, Kind kind) {
     for (auto _ : bench::counted(state)) {
         Rig rig;
         std::mutex mutex;
         std::condition_variable savedOne;
         int shots = 0, saved = 0;
+        auto lastSaved = std::chrono::steady_clock::now();
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
-            rig.shootUntilProcessed(Kind::jpeg, [&] {
+            rig.shootUntilProcessed(kind, [&] {
                 const std::lock_guard lock(mutex);
                 ++saved;
+                lastSaved = std::chrono::steady_clock::now();
                 savedOne.notify_all();
             });
             ++shots;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto release = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(release - start).count();
         {
             std::unique_lock lock(mutex);
             if (!savedOne.wait_for(lock, std::chrono::minutes(5), [&] { return saved == shots; }))
@@ -539,9 +547,13 @@ void BM_BurstJpegHeld(benchmark::State& state) {
         }
         state.counters["photos"] = shots;
         state.counters["photos/s"] = shots / seconds;
-        state.counters["whole"] = wholeJpegs(rig.dataFolder());
+        state.counters["after_release_s"] = std::max(0.0, std::chrono::duration<double>(lastSaved - release).count());
+        state.counters["whole"] = wholePhotos(rig.dataFolder(), kind);
     }
 }
+
+void BM_BurstJpegHeld(benchmark::State& state) { burstHeld(state, Kind::jpeg); }
+void BM_BurstHeifHeld(benchmark::State& state) { burstHeld(state, Kind::heif); }
 
 // Each capture beside the camera alone, the product's encoder alone and the bare library (its file
 // flushed, then not), in that order, per file type.
@@ -577,6 +589,7 @@ BENCHMARK(BM_PngLevel)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Iterations(2)->Unit(benc
 
 BENCHMARK(BM_BurstJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BurstJpegHeld)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BurstHeifHeld)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 [[maybe_unused]] const bool kCompared = bench::RatioReporter::compare({
     {"BM_ShutterToSavedAsset/jpeg", "BM_CameraAlone/jpeg"},

@@ -50,7 +50,7 @@ inline const FullSizeFormat& formatOf(const benchmark::State& state) {
 }
 
 inline const std::filesystem::path& fullSizeFolder() {
-    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvela-full-size-photos-1";
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvela-full-size-photos-2";
     return folder;
 }
 
