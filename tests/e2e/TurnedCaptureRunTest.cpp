@@ -364,6 +364,8 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                 // The boxes: every item's ispe is its coded size and its irot essential, after it.
                 const auto items = heif_test::readItemProperties(bytes);
                 ASSERT_FALSE(items.empty());
+                // The tiles of a picture stored as a grid are shown through the grid, which turns.
+                const auto tiles = heif_test::gridTiles(bytes);
                 for (const auto& [id, properties] : items) {
                     std::uint32_t w = 0, h = 0;
                     int turns = 0;
@@ -375,7 +377,11 @@ TEST_F(TurnedCaptureRun, EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown) {
                     // (wider than high), whatever the turn.
                     EXPECT_EQ(heif_test::itemPropertyProblems(properties, std::max(w, h), std::min(w, h)), "") << id;
                     const bool shownTall = shown->fullHeight > shown->fullWidth;
-                    EXPECT_EQ(turns % 2 == 1, shownTall) << id;
+                    if (tiles.count(id) != 0) {
+                        EXPECT_EQ(turns, 0) << id;
+                    } else {
+                        EXPECT_EQ(turns % 2 == 1, shownTall) << id;
+                    }
                 }
                 if (shot.depth) {
                     SCOPED_TRACE("depth and mattes");

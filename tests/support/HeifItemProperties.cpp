@@ -108,6 +108,27 @@ std::map<std::uint32_t, std::vector<ItemProperty>> readItemProperties(const std:
     return items;
 }
 
+std::set<std::uint32_t> gridTiles(const std::vector<std::uint8_t>& file) {
+    heif_item_properties::Reader r{file};
+    std::set<std::uint32_t> tiles;
+    for (const heif_item_properties::Box& meta : heif_item_properties::boxesIn(r, 0, file.size())) {
+        if (meta.type != "meta") continue;
+        for (const heif_item_properties::Box& iref : heif_item_properties::boxesIn(r, meta.body + 4, meta.end)) {
+            if (iref.type != "iref") continue;
+            const int idSize = r.big(iref.body, 1) == 0 ? 2 : 4;
+            for (const heif_item_properties::Box& reference : heif_item_properties::boxesIn(r, iref.body + 4, iref.end)) {
+                if (reference.type != "dimg") continue;
+                const auto count = r.big(reference.body + static_cast<std::size_t>(idSize), 2);
+                for (std::uint64_t k = 0; k < count; ++k)
+                    tiles.insert(static_cast<std::uint32_t>(
+                        r.big(reference.body + static_cast<std::size_t>(idSize) + 2 + k * static_cast<std::size_t>(idSize), idSize)));
+            }
+        }
+    }
+    if (!r.ok) return {};
+    return tiles;
+}
+
 std::string itemPropertyProblems(const std::vector<ItemProperty>& properties, std::uint32_t codedWidth,
                                  std::uint32_t codedHeight) {
     std::string problems;

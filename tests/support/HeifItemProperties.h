@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ItemProperty {
 // The properties each item is associated with, by item id, in the order of their associations.
 // Empty when the file's boxes cannot be read.
 std::map<std::uint32_t, std::vector<ItemProperty>> readItemProperties(const std::vector<std::uint8_t>& file);
+
+// The items that a grid picture of the file is made of (those its dimg references name): tiles
+// shown only through the grid, which carries the turn. Empty when there are none or the file's
+// boxes cannot be read.
+std::set<std::uint32_t> gridTiles(const std::vector<std::uint8_t>& file);
 
 // What is wrong with an item's properties for a picture coded at `codedWidth` × `codedHeight`:
 // ispe not that size, a transforming property (clap, irot, imir) not essential, before ispe in

@@ -563,11 +563,26 @@ TEST(HeifTiles, ALargePictureIsAGridThatEveryReaderShowsWhole) {
         const auto codedSizes = spatialExtents(data, true);
         EXPECT_EQ(static_cast<std::size_t>(std::count(codedSizes.begin(), codedSizes.end(), std::pair<std::uint32_t, std::uint32_t>{512, 512})),
                   c.tiles);
-        for (const auto& [id, properties] : heif_test::readItemProperties(std::vector<std::uint8_t>(data.begin(), data.end()))) {
+        const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+        const auto tiles = heif_test::gridTiles(bytes);
+        EXPECT_EQ(tiles.size(), c.tiles);
+        for (const auto& [id, properties] : heif_test::readItemProperties(bytes)) {
             std::uint32_t width = 0, height = 0;
-            for (const auto& p : properties)
+            bool turned = false, mirrored = false;
+            for (const auto& p : properties) {
                 if (p.type == "ispe") std::tie(width, height) = std::pair{p.width, p.height};
+                turned = turned || p.type == "irot";
+                mirrored = mirrored || p.type == "imir";
+            }
             EXPECT_EQ(heif_test::itemPropertyProblems(properties, width, height), "") << id;
+            // The turn and the mirror are the grid's, not its tiles'.
+            if (tiles.count(id) != 0) {
+                EXPECT_FALSE(turned || mirrored) << id;
+            }
+            if (width == std::uint32_t(c.width)) {
+                EXPECT_EQ(turned, c.orientation >= 3);
+                EXPECT_EQ(mirrored, c.orientation == 2);
+            }
         }
 
         const auto source = ImageSource::create(data).valueOr(nullptr);
