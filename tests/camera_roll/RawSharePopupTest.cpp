@@ -4,6 +4,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VisualEffectView.h"
@@ -189,6 +190,41 @@ TEST_F(RawSharePopupTest, ItsTitlesAndTouchesAndHowItComesAndGoes) {
     dispatch::Clock::advance(1);
     EXPECT_FALSE(view->superview());
     EXPECT_FALSE(host->presentedViewController());
+}
+
+// A touch down on a button lights it (white at 0.3 over 0.2 s) with a light tap; leaving it puts
+// the light out over 0.2 s; a release on the lit button puts it out at once as the popup goes.
+TEST_F(RawSharePopupTest, APressLightsItsButtonWithATapAndLeavingPutsItOut) {
+    auto popup = present();
+    const auto view = popup->viewIfLoaded();
+    const auto first = view->subviews().at(0), second = view->subviews().at(1);
+    const auto b1 = centreOf(*popup, 1), b2 = centreOf(*popup, 2);
+
+    ui::FeedbackLog::shared().clear();
+    auto touch = window->touchBegan(b1);
+    EXPECT_EQ(ui::FeedbackLog::shared().descriptions(), (std::vector<std::string>{"impact light", "prepare impact"}));
+    EXPECT_EQ(first->backgroundColor(), gfx::Color::fromWhite(1, 0.3));
+    const auto light = test_support::AnimationFacts::of(first->layer(), "backgroundColor");
+    EXPECT_TRUE(light.present);
+    EXPECT_NEAR(light.duration, 0.2, 1e-9);
+    EXPECT_FALSE(second->backgroundColor() && second->backgroundColor()->alpha() > 0);
+    dispatch::Clock::advance(1);
+    window->touchMoved({b1.x - 150, b1.y + 300}, touch);
+    EXPECT_EQ(first->backgroundColor(), gfx::Color::fromWhite(1, 0));
+    EXPECT_NEAR(test_support::AnimationFacts::of(first->layer(), "backgroundColor").duration, 0.2, 1e-9);
+    window->touchEnded({b1.x - 150, b1.y + 300}, touch);
+    dispatch::Clock::advance(1);
+
+    ui::FeedbackLog::shared().clear();
+    touch = window->touchBegan(b2);
+    EXPECT_EQ(ui::FeedbackLog::shared().descriptions(), (std::vector<std::string>{"impact light", "prepare impact"}));
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(second->backgroundColor(), gfx::Color::fromWhite(1, 0.3));
+    window->touchEnded(b2, touch);
+    EXPECT_EQ(second->backgroundColor(), gfx::Color::fromWhite(1, 0));
+    EXPECT_EQ(second->layer()->presentation()->backgroundColor().value_or(gfx::Color::white()).alpha(), 0);
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(ends, "2");
 }
 
 }  // namespace raw_share_popup_tests
