@@ -748,16 +748,13 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
                                            : std::static_pointer_cast<ui::View>(self->adjusterView2_);
                 const auto shown = ruler->layer()->presentation();
                 if (!shown) return;
-                // The glide shows its values; the device takes the settled one at the end.
-                bool& listening = isoSide ? self->listenToISOScroll_ : self->listenToDurationScroll_;
-                const bool was = listening;
-                listening = false;
+                // The value, its label and the camera follow the glide (the lock is held until it
+                // lands); the camera takes the settled value at the end.
                 if (isoSide) {
                     self->isoRulerPositionChanged(shown->position().y);
                 } else {
                     self->durationRulerPositionChanged(shown->position().y);
                 }
-                listening = was;
             },
             &(isoSide ? isoFlick_ : durationFlick_));
     } else if (c < top || c > bottom) {

@@ -604,6 +604,34 @@ TEST_F(IsoDurationScreenTest, AFlingPastTheBottomEndsAtTheMaximumWithASoftKnock)
     EXPECT_EQ(screen->mainLabel1()->attributedString()->string(), std::to_string(std::lround(screen->isoMax())));
 }
 
+// A gentle fling glides to a standard ISO, and the camera follows the glide (four times on the
+// way, each value nearer the standard one) while the lock is held, before it takes the value the
+// ruler settles on and lets the lock go.
+TEST_F(IsoDurationScreenTest, TheCameraFollowsAFlingsGlideUnderTheLock) {
+    const auto touch = grab({100, 200}, std::vector<gfx::Point>(10, gfx::Point{0, 4}));
+    const float released = screen->iso();
+    camera->calls.clear();
+    camera->writes.clear();
+    window->touchEnded(finger, touch);
+    dispatch::Clock::advance(0.45);
+    ASSERT_EQ(std::count(camera->calls.begin(), camera->calls.end(), "unlock"), 0) << "the glide holds the lock";
+    ASSERT_EQ(camera->writes.size(), 4u) << "one write at each tenth of a second of the glide";
+    dispatch::Clock::advance(0.3);
+    ASSERT_EQ(camera->calls.back(), "unlock");
+    const float settled = camera->writes.back().iso;
+    EXPECT_FLOAT_EQ(settled, screen->iso());
+    EXPECT_FLOAT_EQ(settled, RulerScale::nearestStandardISO(settled, screen->isoMin(), screen->isoMax()));
+    ASSERT_NE(settled, released);
+    float before = released;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const float on = camera->writes[i].iso;
+        EXPECT_LE(std::abs(on - settled), std::abs(before - settled) + 1e-3f);
+        EXPECT_NE(on, released);
+        before = on;
+    }
+}
+
 // The rulers' move after a camera switch leaves the labels to the position handlers: a drag
 // begun while it runs keeps the value it shows.
 TEST_F(IsoDurationScreenTest, TheMoveAfterACameraSwitchDoesNotOverwriteADragsValue) {
