@@ -412,6 +412,31 @@ TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFo
         EXPECT_EQ(settings()->intValue("FileFormatNumberUltraWideCamera"), c.ultraWideAfter);
     }
 
+    // The second telephoto (the wide camera chosen at zoom 2) keeps its format as the ultra-wide
+    // camera does; with no back format stored yet, only the back camera's key is written.
+    start();
+    ASSERT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInWideAngleCamera());
+    MainViewControllerPeer::nativeZoomFactor(*camera) = 2.0;
+    for (const Case& c : {Case{5, 5, 2}, Case{1, 2, 2}}) {
+        settings()->set(foundation::Value(c.backBefore), "FileFormatNumberBackCamera");
+        settings()->removeObject("FileFormatNumberUltraWideCamera");
+        camera->picker2ValueChanged(FileFormat::tiff);
+        EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), c.backAfter);
+        EXPECT_EQ(settings()->intValue("FileFormatNumberUltraWideCamera"), c.ultraWideAfter);
+    }
+    settings()->removeObject("FileFormatNumberBackCamera");
+    settings()->removeObject("FileFormatNumberUltraWideCamera");
+    camera->picker2ValueChanged(FileFormat::png);
+    EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
+    EXPECT_FALSE(settings()->object("FileFormatNumberUltraWideCamera"));
+    // The front camera's format goes under its own key.
+    MainViewControllerPeer::nativeZoomFactor(*camera) = 1.0;
+    camera->videoDevice = capture::Device::deviceWithUniqueID("front-wide");
+    ASSERT_TRUE(camera->videoDevice);
+    camera->picker2ValueChanged(FileFormat::heif);
+    EXPECT_EQ(settings()->intValue("FileFormatNumberFrontCamera"), 6);
+    EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
+
     // Without a notch the quick-settings button shows the format; HEIF the plain kind.
     start("phone-classic");
     ASSERT_FALSE(camera->isNotchedPhone);

@@ -3,6 +3,7 @@
 #include "common/SharedBlurEffects.h"
 #include "artwork/QuickSettingsShootingModeTiles.h"
 #include "onboarding/CustomTip.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/ImageContext.h"
 #include "platform/ui/Screen.h"
 #include "support/CameraScreenHarness.h"
@@ -329,6 +330,7 @@ TEST_F(QuickGuideHostTest, TheQuickTimerTipComesAtTheDrawersCloseOnlyWhenEveryCo
         if (!tip) continue;
         EXPECT_EQ(tip->tip()->title(), "Quick Timer");
         EXPECT_EQ(tip->tip()->message(), "Press and hold for a quick 2 second timer.");
+        EXPECT_EQ(tip->view()->tintColor(), *gfx::Color::named("Orange"));
         {
             // Its picture: the three-second timer tile without its caption, 56 x 56, label size 8.
             const auto drawn = ui::Image::withBitmap(gfx::renderImage({56, 56}, ui::Screen::main()->scale(), false, [] {
