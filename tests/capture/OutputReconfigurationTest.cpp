@@ -414,7 +414,7 @@ TEST_F(OutputReconfigurationTest, TheFileFormatIsStoredForTheCameraAndTheBadgeFo
 
     // The second telephoto (the wide camera chosen at zoom 2) keeps its format as the ultra-wide
     // camera does; with no back format stored yet, only the back camera's key is written.
-    start();
+    start("phone-notched", "builtInWideAngleCamera");
     ASSERT_EQ(camera->videoDevice->deviceType(), capture::DeviceType::builtInWideAngleCamera());
     MainViewControllerPeer::nativeZoomFactor(*camera) = 2.0;
     for (const Case& c : {Case{5, 5, 2}, Case{1, 2, 2}}) {
