@@ -42,6 +42,7 @@
 #include "platform/ui/TargetedPreview.h"
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
+#include "platform/ui/ContextMenuInteractionAnimator.h"
 #include "platform/ui/ContextTransitioning.h"
 #include "platform/ui/Window.h"
 
@@ -849,6 +850,119 @@ TEST_F(PhotoGridTest, TheMenuOffersTheEditorOnlyWhenThereAndFavoriteByThePhotosS
     EXPECT_EQ(items(favourite)[2], (std::pair<std::string, std::string>{"Unfavorite", "heart.slash"}));
     ui::Screen::configure(nullptr);
     ui::Screen::reset();
+}
+
+// Each item of the menu does its own work with its own feel: Unfavorite and Favorite a selection
+// tick and the flag written, Delete a warning and the photo gone, the outside editor a light
+// impact and the photo's edit address handed on; an editor gone between the menu and the choice
+// makes its item do nothing at all.
+TEST_F(PhotoGridTest, EachMenuItemDoesItsWorkWithItsFeel) {
+    const auto asset = save({{ResourceType::photo, ""}});
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto settle = [&] {
+        library->performChangesAndWait([] {});
+        dispatch::RunLoop::main().runDue();
+        dispatch::Clock::advance(0);
+    };
+    const auto choose = [&](const Asset& a, const std::string& title) {
+        const auto menu = grid->contextMenu(a, {0, 0});
+        for (const auto& child : menu->children())
+            if (child->title() == title) {
+                ui::FeedbackLog::shared().clear();
+                std::dynamic_pointer_cast<ui::Action>(child)->perform();
+                settle();
+                std::vector<std::string> felt;
+                for (const auto& each : ui::FeedbackLog::shared().descriptions())
+                    if (each.rfind("prepare", 0) != 0) felt.push_back(each);
+                return felt;
+            }
+        ADD_FAILURE() << "no item " << title;
+        return std::vector<std::string>{};
+    };
+    using Felt = std::vector<std::string>;
+
+    EXPECT_EQ(choose(asset, "Favorite"), Felt{"selection"});
+    ASSERT_TRUE(library->fetchAsset(asset.localIdentifier())->isFavorite());
+    EXPECT_EQ(choose(*library->fetchAsset(asset.localIdentifier()), "Unfavorite"), Felt{"selection"});
+    EXPECT_FALSE(library->fetchAsset(asset.localIdentifier())->isFavorite());
+
+    ui::Application::shared()->registerInstalledScheme(ExifViewVC::rederezoScheme);
+    ui::Application::shared()->clearOpenedURLs();
+    EXPECT_EQ(choose(asset, "Open in Rederezo"), Felt{"impact light"});
+    const auto opened = ui::Application::shared()->openedURLs();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], ExifViewVC::editorURL(asset.localIdentifier())->string());
+    EXPECT_NE(opened[0].find(foundation::URL::percentEncode(asset.localIdentifier())), std::string::npos);
+
+    // The editor removed while its menu is open.
+    const auto menu = grid->contextMenu(asset, {0, 0});
+    ASSERT_EQ(menu->children()[1]->title(), "Open in Rederezo");
+    ui::Application::resetShared();
+    ui::FeedbackLog::shared().clear();
+    std::dynamic_pointer_cast<ui::Action>(menu->children()[1])->perform();
+    settle();
+    EXPECT_TRUE(ui::FeedbackLog::shared().descriptions().empty());
+    EXPECT_TRUE(ui::Application::shared()->openedURLs().empty());
+
+    EXPECT_EQ(choose(asset, "Delete"), Felt{"notification warning"});
+    EXPECT_FALSE(library->fetchAsset(asset.localIdentifier()));
+}
+
+// Tapping the lifted preview pushes a fresh pager at the previewed item, not the peeking one:
+// the item selected, the pager starting from its cell over the grid's album, as the navigation's
+// delegate, with its trash shown; unlike a tap on the cell, no haptic.
+TEST_F(PhotoGridTest, CommittingThePreviewPushesAFreshPagerAtItsItem) {
+    for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto navigation = std::make_shared<ui::NavigationController>(grid);
+    auto window = ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    dispatch::Clock::advance(0);
+    grid->collectionView()->layoutIfNeeded();
+    grid->setTitle("Recently Deleted");
+    const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(grid->collectionView()->cellForItem({0, 2}));
+    ASSERT_TRUE(cell);
+    cell->setThumbnail(gfx::Bitmap(30, 20));
+    const auto interaction = ui::ContextMenuInteraction::make(grid);
+    interaction->addTo(cell);
+    const auto configuration = grid->contextMenuConfiguration(*interaction, {10, 10});
+    ASSERT_TRUE(configuration);
+    const auto peeking = configuration->previewProvider()();
+    const auto frame = cell->superview()->convertRectTo(cell->frame(), navigation->view().get());
+    const auto centre = grid->collectionView()->convertPointTo(cell->center(), navigation->view().get());
+
+    ui::ContextMenuInteractionAnimator animator;
+    grid->willPerformPreviewAction(*interaction, *configuration, animator);
+    // Nothing moves until the animator runs what was added to it.
+    EXPECT_EQ(navigation->delegate(), nullptr);
+    ui::FeedbackLog::shared().clear();
+    animator.run();
+    EXPECT_TRUE(ui::FeedbackLog::shared().descriptions().empty());
+    const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->delegate());
+    ASSERT_TRUE(pager);
+    EXPECT_NE(pager, peeking);
+    EXPECT_FALSE(pager->isPeeking());
+    EXPECT_FALSE(pager->isInitiatedFromCamera());
+    EXPECT_EQ(pager->assetNumber(), 2);
+    EXPECT_EQ(grid->selectedIndex(), 2);
+    EXPECT_EQ(pager->initialFrame(), frame);
+    EXPECT_EQ(pager->initialCenter(), centre);
+    EXPECT_EQ(pager->safeAreaEdgeInsets(), grid->view()->safeAreaInsets());
+    EXPECT_EQ(pager->assetCollectionCount(), grid->assetCollection()->estimatedAssetCount().value_or(0));
+    dispatch::Clock::advance(2);
+    EXPECT_EQ(navigation->topViewController(), pager);
+    ASSERT_TRUE(pager->exifView()->isViewLoaded());
+    EXPECT_FALSE(pager->exifView()->deleteButton()->isHidden());
+
+    // An identifier that names no item on screen opens nothing.
+    const auto stray = ui::ContextMenuConfiguration::make(std::string("9"), nullptr, nullptr);
+    ui::ContextMenuInteractionAnimator again;
+    grid->willPerformPreviewAction(*interaction, *stray, again);
+    again.run();
+    EXPECT_EQ(navigation->topViewController(), pager);
+    EXPECT_EQ(grid->selectedIndex(), 2);
 }
 
 // A change too large to be told item by item reloads the grid whole and counts again.

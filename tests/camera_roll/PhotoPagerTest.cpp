@@ -742,7 +742,7 @@ TEST_F(PhotoPagerTest, ThePanelsFramesComeFromTheScreenAndItOpensOnItsSpring) {
 
 // What the panel asks of the pager: the page on screen with its asset, the outside editor opened
 // on that asset (only when the editor is there, with a light tap), and nothing for a depth request
-// of a kind it does not know.
+// of a kind it does not know, and a depth save that holds the pager still while it runs.
 TEST_F(PhotoPagerTest, ThePanelsQuestionsAreAnsweredFromThePageOnScreen) {
     const auto saved = save(2);
     const auto pager = open(1);
@@ -769,6 +769,11 @@ TEST_F(PhotoPagerTest, ThePanelsQuestionsAreAnsweredFromThePageOnScreen) {
 
     pager->depthRequest(99, 0);
     EXPECT_TRUE(pager->view()->isUserInteractionEnabled());
+    // A save of the depth effect holds the pager's touches until the save is done.
+    pager->depthRequest(2, 2.8f);
+    EXPECT_FALSE(pager->view()->isUserInteractionEnabled());
+    // A photo without depth cannot take the effect: the failed save gives the touches back.
+    EXPECT_TRUE(runUntil([&] { return pager->view()->isUserInteractionEnabled(); }));
 }
 
 // The two ends of a share that give the navigation its touches back, with or without a sheet.
