@@ -844,7 +844,8 @@ void ShootingModeVC::applyStoredSettings() {
     const int geo = static_cast<int>(settings_->intValue(settings_key::geoLocationOn).value_or(1));
     const int grid = static_cast<int>(settings_->intValue(settings_key::gridNumber).value_or(0));
     const int level = static_cast<int>(settings_->intValue(settings_key::levelNumber).value_or(0));
-    if (picker1_->selectRow(std::clamp(geo, 0, 1), 0, false)) picker1SelectedRow_ = picker1_->selectedRowInComponent(0);
+    // Geotagging is on only for a stored 1; any other number stands for the off row.
+    if (picker1_->selectRow(geo == 1 ? 1 : 0, 0, false)) picker1SelectedRow_ = picker1_->selectedRowInComponent(0);
     if (picker4_->selectRow(std::clamp(grid, 0, 4), 0, false)) picker4SelectedRow_ = picker4_->selectedRowInComponent(0);
     if (picker5_->selectRow(std::clamp(level, 0, 2), 0, false)) picker5SelectedRow_ = picker5_->selectedRowInComponent(0);
     applyStoredModeFormatAndLocation();
@@ -861,7 +862,7 @@ void ShootingModeVC::applyStoredModeFormatAndLocation() {
         if (granted) {
             const auto stored = self->settings_->intValue(settings_key::geoLocationOn);
             if (!stored) return;
-            const int row = std::clamp(static_cast<int>(*stored), 0, 1);
+            const int row = *stored == 1 ? 1 : 0;
             self->picker1_->selectRow(row, 0, false);
             self->picker1SelectedRow_ = row;
             if (const auto owner = self->delegate_.lock()) owner->geoLocationChanged(row);

@@ -29,6 +29,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,38 @@ TEST_F(QuickSettingsPanelTest, AGeotaggingChoiceWithoutPermissionShowsTheDenialA
     EXPECT_FALSE(panel->presentedViewController());
     EXPECT_EQ(owner->calls, std::vector<std::string>{"geo 1"});
     EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), 1);
+}
+
+// On appearing with access granted, the stored geotagging value turns the panel and the owner's
+// flag: only a stored 1 is on; any other number (0, or a 2 no row stands for) shows and reports
+// off; an absent key leaves the panel on and tells the owner nothing.
+TEST_F(QuickSettingsPanelTest, AStoredGeotaggingValueIsOnOnlyWhenItIsOne) {
+    const auto settings = defaults::UserDefaults::standard();
+    settings->set(foundation::Value(true), "quickSettingsVisited");
+    struct Case {
+        std::optional<int> stored;
+        int row;
+        std::vector<std::string> told;
+    };
+    for (const auto& [stored, row, told] : {Case{1, 1, {"geo 1"}}, Case{0, 0, {"geo 0"}}, Case{2, 0, {"geo 0"}},
+                                            Case{-1, 0, {"geo 0"}}, Case{std::nullopt, 1, {}}}) {
+        SCOPED_TRACE(stored ? std::to_string(*stored) : "absent");
+        if (stored)
+            settings->set(foundation::Value(*stored), "QuickSettingsGeoLocationOn");
+        else
+            settings->removeObject("QuickSettingsGeoLocationOn");
+        owner->calls.clear();
+        show();
+        std::vector<std::string> geo;
+        for (const auto& call : owner->calls)
+            if (call.rfind("geo ", 0) == 0) geo.push_back(call);
+        EXPECT_EQ(geo, told);
+        EXPECT_EQ(panel->picker1()->selectedRowInComponent(0), row);
+        EXPECT_EQ(panel->picker1SelectedRow(), row);
+        if (stored) {
+            EXPECT_EQ(settings->intValue("QuickSettingsGeoLocationOn"), *stored) << "the stored value is left as it was";
+        }
+    }
 }
 
 // Without depth the seventh mode row is dual photo: it stores mode 8 and keeps its format in slot
