@@ -23,6 +23,7 @@
 #include "platform/layers/SpringAnimation.h"
 #include "platform/layers/Transition.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FeedbackLog.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -501,6 +503,61 @@ TEST_F(FocusScreenTest, FarRightTheDragSlowsAndPastAnEndTheRulerHoldsAtTheSquare
         EXPECT_EQ(camera->calls.back(), "unlock");
         EXPECT_EQ(camera->lastLens, c.endLens);
         EXPECT_FALSE(screen->listenToScroll());
+    }
+}
+
+// A release faster than 100 pt/s carries the ruler on by 0.3 s of its speed, clamped to the ends:
+// the lens follows it while it glides, the drag's lock is held until it lands, and landing on an
+// end is felt once (a soft tap). A gentle flick that stops inside the range is not felt.
+TEST_F(FocusScreenTest, AFlickCarriesTheRulerOnAndUnlocksTheLensWhereItLands) {
+    const double h = screen->adjusterContainerView()->bounds().size.height;
+    ASSERT_GT(h, 0);
+    ASSERT_LT(h, 360) << "the fast flicks must reach an end";
+    struct Case {
+        const char* name;
+        double distance;  // moved down in six steps of 1/60 s
+        std::optional<double> end;  // where the ruler lands, when at an end
+        int felt;
+    } cases[] = {
+        {"fast down, lands on the far end", 120, 1.5 * h, 1},
+        {"fast up, lands on the near end", -120, -0.5 * h, 1},
+        {"gentle, stops inside", 30, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->updateLensPositionIndicator(0.5f, false);
+        Clock::advance(1);
+        camera->calls.clear();
+        ui::FeedbackLog::shared().clear();
+        const auto touch = window->touchBegan({150, 300});
+        for (int i = 1; i <= 6; ++i) {
+            Clock::advance(1.0 / 60);
+            window->touchMoved({150, 300 + c.distance * i / 6}, touch);
+        }
+        const double released = screen->adjusterView()->center().y;
+        Clock::advance(1.0 / 60);
+        window->touchEnded({150, 300 + c.distance}, touch);
+        EXPECT_EQ(camera->count("unlock"), 0) << "the lock is held while the ruler glides";
+        const int sentBefore = camera->count("lens");
+        Clock::advance(0.25);
+        EXPECT_GT(camera->count("lens"), sentBefore) << "the lens follows the gliding ruler";
+        Clock::advance(1);
+        const double landed = screen->adjusterView()->center().y;
+        if (c.end) {
+            EXPECT_NEAR(landed, *c.end, 1e-6);
+        } else {
+            // 0.3 s of the release speed further on, inside the range.
+            EXPECT_GT(landed, released + 30);
+            EXPECT_LT(landed, 1.5 * h);
+        }
+        EXPECT_EQ(camera->count("lock"), 1);
+        EXPECT_EQ(camera->count("unlock"), 1);
+        ASSERT_FALSE(camera->calls.empty());
+        EXPECT_EQ(camera->calls.back(), "unlock");
+        EXPECT_NEAR(camera->lastLens, FocusScreenVC::lensPosition(landed, h), 1e-6);
+        EXPECT_FALSE(screen->listenToScroll());
+        const auto felt = ui::FeedbackLog::shared().descriptions();
+        EXPECT_EQ(std::count(felt.begin(), felt.end(), "impact soft"), c.felt);
     }
 }
 
