@@ -125,6 +125,7 @@ protected:
     std::vector<std::shared_ptr<ui::View>> onboardingButtons() const override;
     // The near and far pair goes as one: its stack is hidden, keeping the pair's layout.
     std::vector<std::shared_ptr<ui::View>> onboardingHiddenViews() const override;
+    bool hidesOnboardingButtonsOnPlainCurve() const override { return true; }
     std::shared_ptr<ControlStripView> controlStrip() const override;
     void crownDidHitEdge() override;
     void lockDeviceForRuler(bool locked) override;

@@ -63,7 +63,8 @@ void ManualScreenVC::willMove(const std::shared_ptr<ui::ViewController>& parent)
 
 void ManualScreenVC::hideButtonsForOnboarding() {
     if (isNotchPhone_) return;
-    OnboardingButtonsAnimation::hide(onboardingButtons(), onboardingFadedViews(), onboardingHiddenViews());
+    OnboardingButtonsAnimation::hide(onboardingButtons(), onboardingFadedViews(), onboardingHiddenViews(),
+                                     hidesOnboardingButtonsOnPlainCurve());
 }
 
 void ManualScreenVC::showButtonsForOnboarding(bool isFinal) {

@@ -157,6 +157,8 @@ protected:
     // What is hidden once the guide's buttons have shrunk away: the buttons themselves unless a
     // screen hides a container of some of them instead.
     virtual std::vector<std::shared_ptr<ui::View>> onboardingHiddenViews() const { return onboardingButtons(); }
+    // Whether the guide's buttons leave on a plain ease-in curve rather than a spring.
+    virtual bool hidesOnboardingButtonsOnPlainCurve() const { return false; }
     // After the guide's last step, once the buttons are back (0.7 s later, in a 0.2 s animation),
     // when settlesControlsAfterGuide says so.
     virtual bool settlesControlsAfterGuide() const { return false; }

@@ -6,6 +6,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
+#include <utility>
+
 void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons,
                                       const std::vector<std::shared_ptr<ui::View>>& faded) {
     hide(buttons, faded, buttons);
@@ -13,9 +16,14 @@ void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View
 
 void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View>>& buttons,
                                       const std::vector<std::shared_ptr<ui::View>>& faded,
-                                      const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd) {
-    ui::View::animate(
-        0.2, 0.3, 1.0, 0, ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn,
+                                      const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd, bool plainCurve) {
+    const auto options = ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn;
+    const auto animate = [plainCurve, options](const std::function<void()>& animations,
+                                               std::function<void(bool)> completion) {
+        if (plainCurve) ui::View::animate(0.2, 0.3, options, animations, std::move(completion));
+        else ui::View::animate(0.2, 0.3, 1.0, 0, options, animations, std::move(completion));
+    };
+    animate(
         [buttons, faded] {
             for (const auto& button : buttons) {
                 if (!button) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // How a manual screen's buttons leave and come back while a quick guide explains the screen:
-// they shrink and fade after 0.3 s and are hidden at the end; coming back they are shown and
-// spring to their size after 0.2 s.
+// they shrink and fade after 0.3 s (on a critically damped spring, or on a plain ease-in curve
+// where a screen asks for one) and are hidden at the end; coming back they are shown and spring
+// to their size after 0.2 s.
 
 #include "common/SettingsKey.h"
 
@@ -27,7 +28,7 @@ public:
     // As above, but at the end of the hiding it is `hiddenAtEnd` that is hidden (a container in
     // place of the buttons it holds, say), and showing unhides those as well.
     static void hide(const std::vector<std::shared_ptr<ui::View>>& buttons, const std::vector<std::shared_ptr<ui::View>>& faded,
-                     const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd);
+                     const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd, bool plainCurve = false);
     static void show(const std::vector<std::shared_ptr<ui::View>>& buttons, const std::vector<std::shared_ptr<ui::View>>& faded,
                      const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd);
     // The screen's first visit: when the settings hold nothing under the key and the host can show

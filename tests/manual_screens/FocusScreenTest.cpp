@@ -768,6 +768,24 @@ TEST_F(FocusScreenTest, TheGuideTakesTheButtonsAwayAndItsLastStepLetsTheCameraSe
     EXPECT_EQ(camera->count("configure"), 1) << "the guide's last step";
 }
 
+// Unlike the other manual screens, the focus screen's buttons leave for the guide on a plain
+// ease-in curve, not a spring.
+TEST_F(FocusScreenTest, TheGuideTakesTheButtonsAwayOnAPlainEaseInCurve) {
+    screen->hideButtonsForOnboarding();
+    Clock::advance(0.31);
+    for (const auto& button : {screen->focusNearButton(), screen->focusFarButton(), screen->lockUnlockButton(),
+                               screen->magnifierButton(), screen->focusPeakingButton()}) {
+        for (const char* key : {"opacity", "transform"}) {
+            SCOPED_TRACE(key);
+            const auto animation = button->layer()->animationForKey(key);
+            ASSERT_NE(animation, nullptr);
+            EXPECT_EQ(std::dynamic_pointer_cast<const layers::SpringAnimation>(animation), nullptr);
+            EXPECT_NEAR(animation->duration, 0.2, 1e-9);
+            EXPECT_EQ(animation->timingFunction, std::optional<layers::MediaTimingFunction>(layers::MediaTimingFunction::easeIn()));
+        }
+    }
+}
+
 TEST_F(FocusScreenTest, TheFocusModeColoursTheReadOutAndRulerAndLightsTheEndThatLockedIt) {
     const auto colour = [](const char* name) { return gfx::Color::named(name).value_or(gfx::Color::white()); };
     const auto settings = defaults::UserDefaults::standard();
