@@ -1,6 +1,5 @@
 // The owner's side of the exposure screen's live histogram: the controller's feed paused while the
-// display switches its kind, restarted after, and the kind remembered under
-// `settings_key::histogramVisible` (2 luminance, any other value the colour curves).
+// display switches its kind, and restarted after.
 #include "capture/MainViewController.h"
 #include "common/SettingsKey.h"
 #include "capture/HistogramFeeds.h"
@@ -15,8 +14,8 @@
 
 namespace main_view_controller_exposure_histogram {
 
-// The screen's side of its display: the controller's feed paused while the display switches its
-// kind, restarted after, and the kind remembered.
+// The controller's side of the screen's display: the feed paused while the display switches its
+// kind, and restarted after.
 class ExposureHistogramOwner : public HistogramDisplayDelegate {
 public:
     explicit ExposureHistogramOwner(std::weak_ptr<MainViewController> camera) : camera_(std::move(camera)) {}
@@ -29,9 +28,8 @@ public:
     void resumeHistogramTimer() override {
         if (const auto camera = camera_.lock()) camera->startExposureHistogramTimer();
     }
-    void histogramTypeChanged(int type) override {
-        if (const auto camera = camera_.lock()) camera->settings->set(type, settings_key::histogramVisible);
-    }
+    // The screen remembers the kind itself.
+    void histogramTypeChanged(int) override {}
 
 private:
     std::weak_ptr<MainViewController> camera_;

@@ -987,7 +987,7 @@ void ExposureScreenVC::showHistogram() {
     auto display = std::make_shared<HistogramDisplay>(frame);
     const auto owner = delegate_.lock();
     histogramDelegate_ = owner ? owner->makeExposureHistogramDelegate() : nullptr;
-    display->delegate = histogramDelegate_;
+    display->delegate = std::static_pointer_cast<HistogramDisplayDelegate>(std::static_pointer_cast<ExposureScreenVC>(sharedThis()));
     display->animationCurve = layers::MediaTimingFunction::easeOut();
     display->setAccessibilityLabel("Histogram");
     histogramView_ = display;
@@ -1019,7 +1019,7 @@ void ExposureScreenVC::restoreHistogram() {
     auto display = std::make_shared<HistogramDisplay>(frame);
     const auto owner = delegate_.lock();
     histogramDelegate_ = owner ? owner->makeExposureHistogramDelegate() : nullptr;
-    display->delegate = histogramDelegate_;
+    display->delegate = std::static_pointer_cast<HistogramDisplayDelegate>(std::static_pointer_cast<ExposureScreenVC>(sharedThis()));
     display->setAccessibilityLabel("Histogram");
     histogramView_ = display;
     view()->addSubview(display);
@@ -1075,6 +1075,18 @@ void ExposureScreenVC::hideHistogram() {
                           self->histogramView_.reset();
                           if (self->histogramButton_) self->histogramButton_->setUserInteractionEnabled(true);
                       });
+}
+
+void ExposureScreenVC::pauseHistogramTimer() {
+    if (histogramDelegate_) histogramDelegate_->pauseHistogramTimer();
+}
+
+void ExposureScreenVC::resumeHistogramTimer() {
+    if (histogramDelegate_) histogramDelegate_->resumeHistogramTimer();
+}
+
+void ExposureScreenVC::histogramTypeChanged(int type) {
+    if (settings()) settings()->set(foundation::Value(type), settings_key::histogramVisible);
 }
 
 void ExposureScreenVC::restoreHighlightAlert() {

@@ -8,6 +8,7 @@
 
 #include "manual_screens/ExposureScreenVCDelegate.h"
 #include "manual_screens/ManualScreenVC.h"
+#include "preview/HistogramDisplay.h"
 #include "platform/capture/ExposureMode.h"
 
 namespace imaging {
@@ -15,11 +16,9 @@ class Image;
 }
 class AdjuterBar;
 class BiasRulerBar;
-class HistogramDisplay;
-class HistogramDisplayDelegate;
 class TapToFocusLayer;
 
-class ExposureScreenVC : public ManualScreenVC {
+class ExposureScreenVC : public ManualScreenVC, public HistogramDisplayDelegate {
 public:
     ExposureScreenVC(bool isNotchPhone, bool animateBarsIn_);
     ~ExposureScreenVC() override;
@@ -62,6 +61,11 @@ public:
     void previewScreenButtonPressed(PreviewButtonType type) override;
     void showHistogram();
     void hideHistogram();
+    // The display's side: the owner's feed held while the display switches its kind, and the kind
+    // remembered for the next appearance, with or without an owner.
+    void pauseHistogramTimer() override;
+    void resumeHistogramTimer() override;
+    void histogramTypeChanged(int type) override;
     void showHighlightAlert();
     void hideHighlightAlert();
     // Before the screen is taken away: the clipping preview and the histogram feed go, what is

@@ -299,6 +299,8 @@ TEST_F(CameraSwitchingTest, TheSecondTelephotoIsTheWideCameraAtTwiceTheZoom) {
 
 TEST_F(CameraSwitchingTest, ALensInUseIsNotSwitchedAgain) {
     start();
+    // As a lens control leaves it while asking.
+    controller->view()->setUserInteractionEnabled(false);
     controller->switchCamera(Type::cameraChangeButtonWide);
     settle();
     EXPECT_EQ(stops.load(), 0);

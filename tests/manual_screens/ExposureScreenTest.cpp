@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -1175,6 +1176,43 @@ TEST_F(ExposureScreenTest, TheHistogramOpensFromALineWhereEachDevicePutsIt) {
         EXPECT_EQ(display->curvePush, 1);
         EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
         EXPECT_TRUE(display->transform().isIdentity());
+        window.reset();
+        screen.reset();
+        settings()->removeObject("HistogramVisible");
+    }
+}
+
+// The kind the user switches the histogram to is the screen's to remember, for the next appearance;
+// closing forgets it and leaving the screen with the histogram open keeps it.
+TEST_F(ExposureScreenTest, TheHistogramsKindIsRememberedUntilItCloses) {
+    use("phone-classic");
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "screen left");
+        make(false);
+        show();
+        Clock::advance(1);
+        screen->previewScreenButtonPressed(PreviewButtonType::expososureHistogramButton);
+        Clock::advance(1);
+        const auto display = screen->histogramView();
+        ASSERT_TRUE(display);
+        EXPECT_EQ(settings()->intValue("HistogramVisible"), 1);
+        for (const auto& [kind, stored] : {std::pair{HistogramDisplay::Type::luminance, 2}, std::pair{HistogramDisplay::Type::rgb, 1}}) {
+            display->tapped(*display->tapGesture);
+            Clock::advance(1);
+            EXPECT_EQ(display->type, kind);
+            EXPECT_EQ(settings()->intValue("HistogramVisible"), stored);
+        }
+        display->tapped(*display->tapGesture);
+        Clock::advance(1);
+        if (closed) {
+            screen->previewScreenButtonPressed(PreviewButtonType::expososureHistogramButton);
+            Clock::advance(1);
+            EXPECT_FALSE(settings()->object("HistogramVisible").has_value());
+        } else {
+            screen->prepareForRemoval();
+            Clock::advance(1);
+            EXPECT_EQ(settings()->intValue("HistogramVisible"), 2);
+        }
         window.reset();
         screen.reset();
         settings()->removeObject("HistogramVisible");
