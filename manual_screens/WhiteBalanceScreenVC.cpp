@@ -519,16 +519,20 @@ void WhiteBalanceScreenVC::setLabelTexts() {
 void WhiteBalanceScreenVC::showTintLabel() {
     isTintLabelInvisible_ = false;
     mainLabel2_->removeAnimation("tintLabel");
+    // Grows from nothing to the label's own size and opacity, and stays applied like the hiding
+    // does, so that the two always replace one another.
     const auto scale = layers::BasicAnimation::make("transform.scale");
     scale->fromValue = 0.01;
     scale->toValue = 1.0;
     const auto fade = layers::BasicAnimation::make("opacity");
     fade->fromValue = 0.0;
-    fade->toValue = 1.0;
+    fade->toValue = static_cast<double>(mainLabel2_->opacity());
     const auto group = layers::AnimationGroup::make();
     group->animations = {scale, fade};
     group->duration = 0.2;
     group->timingFunction = layers::MediaTimingFunction::easeOut();
+    group->fillMode = layers::FillMode::forwards;
+    group->isRemovedOnCompletion = false;
     mainLabel2_->add(group, "tintLabel");
 }
 

@@ -379,9 +379,15 @@ TEST_F(WhiteBalanceScreenTest, AsTheTintRulerMovesTheReadOutTakesTheTintsStyleAn
         EXPECT_EQ(tint->attributesAt(tint->length() - 1).kern, c.kern);
         const auto look = std::dynamic_pointer_cast<const layers::AnimationGroup>(tintLabel()->animationForKey("tintLabel"));
         EXPECT_EQ(look != nullptr, c.look != 0);
-        if (c.look == 1) {
+        if (c.look != 0) {
+            // Both looks take 0.2 s and stay applied; the shrinking eases in, the growing out.
             ASSERT_TRUE(look);
+            EXPECT_DOUBLE_EQ(look->duration, 0.2);
+            EXPECT_EQ(look->fillMode, layers::FillMode::forwards);
             EXPECT_FALSE(look->isRemovedOnCompletion);
+            ASSERT_TRUE(look->timingFunction);
+            EXPECT_EQ(*look->timingFunction, c.look == 1 ? layers::MediaTimingFunction::easeIn()
+                                                         : layers::MediaTimingFunction::easeOut());
         }
     }
 }
