@@ -1,5 +1,6 @@
 #include "manual_screens/ControlStripButton.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ManualControlIcons.h"
 #include "common/PreviewButtonType.h"
@@ -28,7 +29,18 @@ double currentAngle(const ui::View& view) {
 ControlStripButton::ControlStripButton(const gfx::Rect& frame) : ui::View(frame) { setUp(); }
 
 std::shared_ptr<ControlStripButton> ControlStripButton::make(const gfx::Rect& frame) {
-    return std::make_shared<ControlStripButton>(frame);
+    auto button = std::make_shared<ControlStripButton>(frame);
+    // The constructor's set-up runs before the button can be anyone's delegate.
+    button->addPointerInteractionOnPad();
+    return button;
+}
+
+void ControlStripButton::addPointerInteractionOnPad() {
+    if (!app::isPad() || pointerInteraction) return;
+    const auto self = std::static_pointer_cast<ControlStripButton>(sharedView());
+    if (!self) return;
+    pointerInteraction = ui::PointerInteraction::make(self);
+    pointerInteraction->setView(self);
 }
 
 void ControlStripButton::setUp() {
@@ -40,6 +52,7 @@ void ControlStripButton::setUp() {
     setUserInteractionEnabled(true);
     if (label1) label1->setOpacity(1.0);
     if (label2) label2->setOpacity(1.0);
+    addPointerInteractionOnPad();
 }
 
 void ControlStripButton::setUpValueLabels() {

@@ -6,6 +6,7 @@
 
 #include "common/PreviewButtonType.h"
 #include "manual_screens/ControlStripButtonDelegate.h"
+#include "platform/ui/PointerInteraction.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class Layer;
 class TextLayer;
 }  // namespace layers
 
-class ControlStripButton : public ui::View {
+class ControlStripButton : public ui::View, public ui::PointerInteractionDelegate {
 public:
     explicit ControlStripButton(const gfx::Rect& frame = {});
     static std::shared_ptr<ControlStripButton> make(const gfx::Rect& frame = {});
@@ -37,8 +38,12 @@ public:
     std::shared_ptr<layers::TextLayer> unitLabel2;
     // A separator; nothing creates it, the backgrounds colour it when present.
     std::shared_ptr<layers::Layer> divider;
+    // On a tablet, the pointer's highlight over the button (the button is its delegate); none on a
+    // phone.
+    std::shared_ptr<ui::PointerInteraction> pointerInteraction;
 
-    // Clear, clipping, continuous corners of 9, touches on. The strip calls it again after
+    // Clear, clipping, continuous corners of 9, touches on, a pointer interaction on a tablet. The
+    // strip calls it again after
     // giving the button its kind.
     void setUp();
     // The two value read-outs (ISO left, duration right) in 54 × 54 containers.
@@ -55,4 +60,5 @@ public:
 
 private:
     void releaseStep();
+    void addPointerInteractionOnPad();
 };

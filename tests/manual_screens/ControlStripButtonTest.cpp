@@ -11,7 +11,10 @@
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
 #include "platform/layers/Transition.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/PointerInteraction.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
@@ -21,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -198,6 +202,30 @@ TEST(ControlStripButtonTest, ItsLookItsReadOutsItsFadeAndACancelledPress) {
     EXPECT_NEAR(scaleOf(*tapped), 1, 1e-6);
     EXPECT_TRUE(strip->taps.empty());
     EXPECT_EQ(impactsSoFar(), impacts);
+}
+
+// On a tablet each button, as the strip makes and sets it up, carries one pointer interaction on
+// itself with the button as its delegate; a phone has no pointer and the button none.
+TEST(ControlStripButtonTest, OnlyATabletsButtonTakesThePointer) {
+    for (const char* device : {"tablet", "phone-notched", "phone-classic"}) {
+        SCOPED_TRACE(device);
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        const auto button = ControlStripButton::make();
+        button->buttonType = PreviewButtonType::focusNearButton;
+        button->setUp();
+        if (std::string(device) != "tablet") {
+            EXPECT_EQ(button->pointerInteraction, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(button->pointerInteraction);
+        const auto interaction = button->pointerInteraction;
+        EXPECT_EQ(interaction->view(), button);
+        EXPECT_EQ(interaction->delegate().get(), static_cast<ui::PointerInteractionDelegate*>(button.get()));
+        button->setUp();
+        EXPECT_EQ(button->pointerInteraction, interaction) << "set up again, the button keeps its one interaction";
+    }
+    ui::Screen::reset();
 }
 
 }  // namespace
