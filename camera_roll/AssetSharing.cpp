@@ -132,9 +132,11 @@ std::shared_ptr<ui::AlertController> AssetSharing::makeErrorAlert(const std::str
     return alert;
 }
 
-std::shared_ptr<ui::AlertController> AssetSharing::makeRawChooser(const std::string& mainFormat, bool dark, std::function<void()> cancel,
+std::shared_ptr<ui::AlertController> AssetSharing::makeRawChooser(const std::string& mainFormat, bool dark,
+                                                                 const std::shared_ptr<ui::View>& anchor, std::function<void()> cancel,
                                                                  std::function<void()> main, std::function<void()> raw) {
     auto sheet = ui::AlertController::make(std::nullopt, std::nullopt, ui::AlertController::Style::actionSheet);
+    sheet->popoverSourceView = anchor;
     sheet->view()->setTintColor(asset_sharing::alertTint(dark));
     const auto run = [](std::function<void()> block) { return [block = std::move(block)](ui::AlertAction&) { if (block) block(); }; };
     sheet->addAction(ui::AlertAction::make(std::string("Cancel"), ui::AlertAction::Style::cancel, run(std::move(cancel))));

@@ -53,7 +53,9 @@ public:
                                                                       std::function<void()> finished = {});
     // "Error" with the message and a "Close" button; white on a dark interface, dark grey otherwise.
     static std::shared_ptr<ui::AlertController> makeErrorAlert(const std::string& message, bool dark);
-    // The RAW chooser: "Cancel", the main format's name, "RAW", in this order.
-    static std::shared_ptr<ui::AlertController> makeRawChooser(const std::string& mainFormat, bool dark, std::function<void()> cancel,
+    // The RAW chooser: "Cancel", the main format's name, "RAW", in this order; on a tablet it
+    // stands beside `anchor`.
+    static std::shared_ptr<ui::AlertController> makeRawChooser(const std::string& mainFormat, bool dark,
+                                                              const std::shared_ptr<ui::View>& anchor, std::function<void()> cancel,
                                                               std::function<void()> main, std::function<void()> raw);
 };

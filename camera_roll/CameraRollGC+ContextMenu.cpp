@@ -237,7 +237,7 @@ void CameraRollGC::shareAsset(const photos::Asset& asset, const ui::IndexPath& i
     }
     const auto weak = camera_roll_gc_context_menu::weakGrid(*this);
     const auto chooser = AssetSharing::makeRawChooser(
-        AssetSharing::mainFormatName(asset), camera_roll_gc_context_menu::darkInterface(*this),
+        AssetSharing::mainFormatName(asset), camera_roll_gc_context_menu::darkInterface(*this), collectionView()->cellForItem(indexPath),
         [weak] {
             if (const auto self = weak.lock()) self->enableInteraction();
         },

@@ -68,7 +68,7 @@ void MainViewController::shareAsset(const photos::Asset& asset) {
     }
     const auto weak = weakSelf();
     const auto chooser = AssetSharing::makeRawChooser(
-        AssetSharing::mainFormatName(asset), main_view_controller_sharing::darkInterface(*this), [weak] { main_view_controller_sharing::acceptTouches(weak); },
+        AssetSharing::mainFormatName(asset), main_view_controller_sharing::darkInterface(*this), cameraRollButton, [weak] { main_view_controller_sharing::acceptTouches(weak); },
         [weak, asset] {
             if (const auto self = weak.lock()) self->shareImageData(asset);
         },

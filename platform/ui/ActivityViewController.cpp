@@ -4,7 +4,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/layers/Layer.h"
-#include "platform/ui/Device.h"
+#include "platform/ui/PopoverPlacement.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -125,15 +125,7 @@ void ActivityViewController::viewDidLayoutSubviews() {
     const double height = labelHeight + kRowHeight * static_cast<double>(rows_.size() + 1) + 1.0 * static_cast<double>(rows_.size());
     const double width = std::min(kPanelWidth, b.size.width - safe.left - safe.right - 16);
     gfx::Rect frame{std::round((b.size.width - width) / 2), b.size.height - safe.bottom - 8 - height, width, height};
-    const auto anchor = popoverSourceView.lock();
-    if (anchor && anchor->window() && Device::current()->userInterfaceIdiom() == UserInterfaceIdiom::pad) {
-        // Beside the anchor, on the side with room, kept on screen.
-        const auto a = view()->convertRectFrom(anchor->convertRectTo(anchor->bounds(), nullptr), nullptr);
-        const double x = a.origin.x + a.size.width / 2 > b.size.width / 2 ? a.origin.x - width - 12 : a.origin.x + a.size.width + 12;
-        const double y = a.origin.y + a.size.height / 2 - height / 2;
-        frame.origin = {std::clamp(x, safe.left + 8, std::max(safe.left + 8, b.size.width - safe.right - 8 - width)),
-                        std::clamp(y, safe.top + 8, std::max(safe.top + 8, b.size.height - safe.bottom - 8 - height))};
-    }
+    if (const auto beside = PopoverPlacement::besideAnchor(*view(), popoverSourceView.lock(), frame.size)) frame = *beside;
     panel_->setFrame(frame);
     itemsLabel_->setFrame({16, 8, width - 32, labelHeight - 16});
     double y = labelHeight;

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopoverPlacement.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -333,10 +334,11 @@ void AlertController::layoutAlert() {
 void AlertController::layoutActionSheet() {
     auto root = viewIfLoaded();
     const gfx::Rect safe = root->bounds().inset(root->safeAreaInsets());
-    const double width = std::min(alert_controller::kSheetMaxWidth, std::max(0.0,
-        safe.width() - 2 * alert_controller::kSheetMargin));
+    const auto anchor = popoverSourceView.lock();
+    const bool popover = PopoverPlacement::showsPopover(anchor);
+    const double width = std::min(popover ? kSheetPopoverWidth : alert_controller::kSheetMaxWidth,
+                                  std::max(0.0, safe.width() - 2 * alert_controller::kSheetMargin));
     const double textWidth = width - 2 * alert_controller::kTextInset;
-    const double x = std::round(safe.midX() - width / 2);
     auto hairline = [&](const std::shared_ptr<View>& content, const gfx::Rect& frame) {
         auto line = View::make(frame);
         line->setBackgroundColor(alert_controller::separatorColor());
@@ -344,16 +346,12 @@ void AlertController::layoutActionSheet() {
         separators_.push_back(line);
     };
 
-    double bottom = safe.maxY() - alert_controller::kSheetMargin;
     std::optional<std::size_t> cancel;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i]->style() == AlertAction::Style::cancel) cancel = i;
     }
-    if (cancel && cancelPanel_) {
-        buttons_[*cancel]->setFrame({0, 0, width, kSheetButtonHeight});
-        cancelPanel_->setFrame({x, bottom - kSheetButtonHeight, width, kSheetButtonHeight});
-        bottom -= kSheetButtonHeight + alert_controller::kSheetMargin;
-    }
+    const bool cancelApart = cancel && cancelPanel_;
+    if (cancelApart) buttons_[*cancel]->setFrame({0, 0, width, kSheetButtonHeight});
 
     auto content = panel_->contentView();
     double y = 0;
@@ -382,6 +380,22 @@ void AlertController::layoutActionSheet() {
         y += kSheetButtonHeight;
     }
     panel_->setHidden(y == 0);
+
+    // Beside the anchor: the panel with the cancel panel under it, as one.
+    const double gap = y > 0 && cancelApart ? alert_controller::kSheetMargin : 0;
+    const double height = y + gap + (cancelApart ? kSheetButtonHeight : 0);
+    if (const auto beside = PopoverPlacement::besideAnchor(*root, anchor, {width, height})) {
+        panel_->setFrame({beside->minX(), beside->minY(), width, y});
+        if (cancelApart) cancelPanel_->setFrame({beside->minX(), beside->minY() + y + gap, width, kSheetButtonHeight});
+        return;
+    }
+    // At the bottom, the cancel panel lowest.
+    const double x = std::round(safe.midX() - width / 2);
+    double bottom = safe.maxY() - alert_controller::kSheetMargin;
+    if (cancelApart) {
+        cancelPanel_->setFrame({x, bottom - kSheetButtonHeight, width, kSheetButtonHeight});
+        bottom -= kSheetButtonHeight + alert_controller::kSheetMargin;
+    }
     panel_->setFrame({x, std::max(safe.minY(), bottom - y), width, y});
 }
 

@@ -5,7 +5,9 @@
 // dimmed background: the title in bold, the message below, then the buttons, side by side when
 // there are exactly two whose titles fit, else one under the other; a cancel action comes last
 // (on the left when side by side). The action-sheet style shows the panel at the bottom, with
-// the cancel action in a panel of its own below the others. Destructive actions are red, the
+// the cancel action in a panel of its own below the others; on a tablet, an action sheet given a
+// popover anchor (popoverSourceView) stands beside that view instead, as a popover would, both
+// panels together, at a popover's width (the alert style and a phone keep their places). Destructive actions are red, the
 // preferred action (else the cancel action) bold, disabled ones grey.
 //
 // Picking an action (its button's touch-up-inside, or tapAction) dismisses the alert and then,
@@ -38,6 +40,7 @@ public:
     static constexpr double kAlertWidth = 270;
     static constexpr double kButtonHeight = 44;
     static constexpr double kSheetButtonHeight = 57;
+    static constexpr double kSheetPopoverWidth = 320;
 
     AlertController(std::optional<std::string> title, std::optional<std::string> message, Style preferredStyle);
     static std::shared_ptr<AlertController> make(std::optional<std::string> title,
@@ -50,6 +53,8 @@ public:
     const std::optional<std::string>& message() const { return message_; }
     void setMessage(std::optional<std::string> message);
     Style preferredStyle() const { return style_; }
+    // On a tablet, the view an action sheet stands beside.
+    std::weak_ptr<View> popoverSourceView;
 
     // Adds an action (and its button). A second cancel action is refused with a log message.
     // Returns whether it was added.

@@ -32,6 +32,7 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/FeedbackLog.h"
@@ -1075,9 +1076,11 @@ TEST_F(PhotoGridTest, ThePushFromACellSpringsBySystemAndOneCalledOffTakesThePage
 }
 
 // Shared from its menu, a photo's sheet stands at its cell (a popover on a tablet), and the grid
-// takes touches again once the sheet is up.
+// takes touches again once the sheet is up. A photo with a RAW companion asks first, in a chooser
+// that stands at the same cell, and its share sheet does too.
 TEST_F(PhotoGridTest, ASharedPhotosSheetStandsAtItsCell) {
     const auto asset = save({{ResourceType::photo, ""}});
+    const auto raw = save({{ResourceType::photo, "public.jpeg"}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}}, 2000);
     const auto grid = std::make_shared<CameraRollGC>();
     const auto window = show(grid);
     const auto cell = grid->collectionView()->cellForItem({0, 0});
@@ -1090,6 +1093,25 @@ TEST_F(PhotoGridTest, ASharedPhotosSheetStandsAtItsCell) {
     const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController());
     EXPECT_EQ(sheet->popoverSourceView.lock(), cell);
     EXPECT_TRUE(grid->view()->isUserInteractionEnabled());
+    sheet->cancel();
+    dispatch::Clock::advance(1);
+    ASSERT_FALSE(grid->presentedViewController());
+
+    const auto rawCell = grid->collectionView()->cellForItem({0, 1});
+    ASSERT_TRUE(rawCell);
+    ASSERT_NE(rawCell, cell);
+    grid->shareAsset(raw, {0, 1});
+    dispatch::Clock::advance(1);
+    const auto chooser = std::dynamic_pointer_cast<ui::AlertController>(grid->presentedViewController());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->preferredStyle(), ui::AlertController::Style::actionSheet);
+    EXPECT_EQ(chooser->popoverSourceView.lock(), rawCell);
+    ASSERT_TRUE(chooser->tapAction("JPEG"));
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(test_support::runMainUntil(
+        [&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController()) != nullptr; }));
+    dispatch::Clock::advance(1);
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController())->popoverSourceView.lock(), rawCell);
 }
 
 // The drag from a page back to its grid cell. The pager reports 0.4 s, answers beside any other

@@ -210,8 +210,10 @@ TEST_F(ShareStagingTest, TheRawChooserFindsTheRawFileAndNamesTheMainFormat) {
         EXPECT_EQ(AssetSharing::mainFormatName(asset), "JPEG");
     }
 
+    const auto anchor = ui::View::make();
     for (const bool dark : {true, false}) {
-        const auto chooser = AssetSharing::makeRawChooser("HEIC", dark, {}, {}, {});
+        const auto chooser = AssetSharing::makeRawChooser("HEIC", dark, anchor, {}, {}, {});
+        EXPECT_EQ(chooser->popoverSourceView.lock(), anchor);
         EXPECT_EQ(chooser->preferredStyle(), ui::AlertController::Style::actionSheet);
         EXPECT_FALSE(chooser->title());
         EXPECT_FALSE(chooser->message());

@@ -1,10 +1,12 @@
 // The standard alert: its layout, its buttons and the order of dismissal and handler.
+#include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/VisualEffectView.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -236,6 +239,91 @@ TEST_F(AlertTest, ActionSheetSitsAtTheBottomWithItsCancelApart) {
     EXPECT_TRUE(sheet->tapAction("Share"));
     Clock::advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"presented", "handler Share"}));
+}
+
+// On a tablet an action sheet given an anchor stands beside it as a popover would: both panels
+// together at a popover's width, on the side of the anchor with more room, level with it, kept
+// inside the safe area. On a phone, with an anchor in no window, or in the alert style, the anchor
+// changes nothing.
+TEST_F(AlertTest, AnAnchoredActionSheetStandsBesideItsAnchorOnlyOnATablet) {
+    enum class Place { leftOfAnchor, rightOfAnchor, bottom, middle };
+    struct Case {
+        const char* name;
+        const char* device;
+        gfx::Rect anchor;
+        bool anchorShown;
+        ui::AlertController::Style style;
+        Place place;
+    };
+    const auto sheetStyle = ui::AlertController::Style::actionSheet;
+    const Case cases[] = {
+        {"tablet, anchor at the bottom right", "tablet", {960, 1290, 44, 44}, true, sheetStyle, Place::leftOfAnchor},
+        {"tablet, anchor at the left", "tablet", {20, 600, 44, 44}, true, sheetStyle, Place::rightOfAnchor},
+        {"tablet, anchor in no window", "tablet", {960, 1290, 44, 44}, false, sheetStyle, Place::bottom},
+        {"tablet, alert style", "tablet", {960, 1290, 44, 44}, true, ui::AlertController::Style::alert, Place::middle},
+        {"phone", "phone-notched", {320, 760, 44, 44}, true, sheetStyle, Place::bottom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.device)));
+        const auto shownWindow = ui::Window::make();
+        const auto presenter = ui::ViewController::make();
+        shownWindow->setRootViewController(presenter);
+        shownWindow->makeKeyAndVisible();
+        const auto anchor = ui::View::make(c.anchor);
+        anchor->setBackgroundColor(gfx::Color{0.9, 0.5, 0.1, 1});
+        if (c.anchorShown) presenter->view()->addSubview(anchor);
+
+        auto sheet = alertWith({{"Cancel", Style::cancel}, {"HEIC", Style::standard}, {"RAW", Style::standard}}, c.style);
+        sheet->popoverSourceView = anchor;
+        presenter->present(sheet, true);
+        Clock::advance(1);
+        shownWindow->layoutIfNeededForDisplay();
+        const gfx::Rect safe = shownWindow->bounds().inset(shownWindow->safeAreaInsets());
+        const gfx::Rect panel = inWindow(sheet->panel());
+        const gfx::Rect cancel = inWindow(sheet->buttonForAction(0));
+        switch (c.place) {
+            case Place::leftOfAnchor:
+            case Place::rightOfAnchor: {
+                EXPECT_DOUBLE_EQ(panel.width(), ui::AlertController::kSheetPopoverWidth);
+                EXPECT_EQ(cancel.minX(), panel.minX());
+                EXPECT_EQ(cancel.width(), panel.width());
+                EXPECT_DOUBLE_EQ(cancel.minY(), panel.maxY() + 8);
+                if (c.place == Place::leftOfAnchor) {
+                    EXPECT_DOUBLE_EQ(panel.maxX(), c.anchor.minX() - 12);
+                } else {
+                    EXPECT_DOUBLE_EQ(panel.minX(), c.anchor.maxX() + 12);
+                }
+                // Level with the anchor, unless that would leave the safe area.
+                const double middle = std::clamp(c.anchor.midY(), safe.minY() + 8 + (cancel.maxY() - panel.minY()) / 2,
+                                                 safe.maxY() - 8 - (cancel.maxY() - panel.minY()) / 2);
+                EXPECT_NEAR((panel.minY() + cancel.maxY()) / 2, middle, 0.5);
+                EXPECT_GE(panel.minY(), safe.minY() + 8);
+                EXPECT_LE(cancel.maxY(), safe.maxY() - 8);
+                break;
+            }
+            case Place::bottom:
+                EXPECT_NEAR(cancel.maxY(), safe.maxY() - 8, 0.01);
+                EXPECT_NEAR(panel.maxY(), cancel.minY() - 8, 0.01);
+                EXPECT_NEAR(panel.midX(), safe.midX(), 0.5);
+                EXPECT_GT(panel.width(), ui::AlertController::kSheetPopoverWidth);
+                break;
+            case Place::middle:
+                EXPECT_NEAR(panel.midX(), safe.midX(), 0.5);
+                EXPECT_NEAR(panel.midY(), safe.midY(), 0.5);
+                break;
+        }
+        if (c.place == Place::leftOfAnchor) {
+            ASSERT_TRUE(shownWindow->snapshot(1).writePNG(outputFolder() / "action-sheet-popover.png"));
+        }
+        // It still works as a sheet: a pick runs its handler once the sheet has gone.
+        log.clear();
+        EXPECT_TRUE(sheet->tapAction("RAW"));
+        Clock::advance(1);
+        EXPECT_FALSE(presenter->presentedViewController());
+        EXPECT_EQ(log, (std::vector<std::string>{"handler RAW"}));
+    }
+    device::DeviceProfile::resetCurrent();
 }
 
 }  // namespace
