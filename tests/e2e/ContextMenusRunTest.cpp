@@ -352,6 +352,67 @@ TEST_F(ContextMenusRunTest, TwoRawSharesSendEachItsOwnDngAndLeaveNoTemporaryFile
     EXPECT_NE(e2e::readFile(library[0]), e2e::readFile(library[1]));
 }
 
+// On a tablet the RAW chooser of the newest photo stands beside the camera-roll button as a
+// popover would, held upright and on its side, not across the bottom of the screen; its "Cancel"
+// still gives the camera back.
+TEST_F(ContextMenusRunTest, OnATabletTheRawChooserStandsBesideTheCameraRollButton) {
+    const auto result = run("tablet-raw", std::string("wait-until camera-ready 120\n") + kCapture +
+                                              "wait-until library-count >= 1 300\nwait-until idle 120\npress 969 1311\nwait-until shown Share 120\n"
+                                              "release 969 1311\nwait-until still 120\ntap-shown Share\nwait-until presented AlertController 120\n"
+                                              "wait-until still 120\nsnapshot " + at("portrait.png") + "\ndump " + at("portrait.txt") +
+                                              "\norient landscape-left\nwait-until still 120\nsnapshot " + at("landscape.png") + "\ndump " +
+                                              at("landscape.txt") + "\ntap-shown Cancel\nwait-until still 120\ndump " + at("after.txt") + "\nquit\n",
+                            "--device tablet --photos-answer granted --setting FileFormatNumberBackCamera=5 --setting SettingsShootingModeNumber=1");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const std::string turn : {"portrait", "landscape"}) {
+        SCOPED_TRACE(turn);
+        e2e::keepForLooking(at(turn + ".png"), "context-menu-raw-chooser-tablet-" + turn + ".png");
+        const auto dump = e2e::readFile(at(turn + ".txt"));
+        EXPECT_EQ(lineStarting(dump, "controllers"), "controllers app::SuperViewController > ui::AlertController");
+        const auto windows = e2e::ViewFrame::allOf(dump, "ui::Window");
+        const auto rolls = e2e::ViewFrame::allOf(dump, "CameraRollButton");
+        // The chooser's panels: its actions, then "Cancel" apart under them.
+        const auto sheet = dump.find("[ui::AlertController]");
+        ASSERT_NE(sheet, std::string::npos) << dump;
+        const auto panels = e2e::ViewFrame::allOf(dump.substr(sheet), "ui::VisualEffectView (");
+        ASSERT_TRUE(!windows.empty() && !rolls.empty() && panels.size() >= 2) << dump;
+        const auto& screen = windows.front();
+        const auto& roll = rolls.front();
+        const auto& actions = panels[0];
+        const auto& cancel = panels[1];
+        EXPECT_NEAR(actions.right(), roll.x - 12, 0.5);
+        EXPECT_NEAR(cancel.x, actions.x, 0.5);
+        EXPECT_NEAR(cancel.y, actions.bottom() + 8, 0.5);
+        EXPECT_LT(actions.w, screen.w / 2);
+        // Level with the button as far as the screen allows: the button's middle lies within it.
+        EXPECT_LE(actions.y, roll.midY());
+        EXPECT_GE(cancel.bottom(), roll.midY());
+        EXPECT_LE(cancel.bottom(), screen.bottom());
+
+        // In the picture: the sheet's light material beside the button, the dimmed screen between
+        // them, and nothing of it in the middle of the bottom, where a phone's sheet would stand.
+        const auto picture = gfx::Bitmap::readPNG(at(turn + ".png"), 2.0);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->pixelWidth(), static_cast<int>(screen.w * 2));
+        // The mean luminance of a short row of points from x0 to x1, clear of any title's letters.
+        const auto luminance = [&](double x0, double x1, double y) {
+            double sum = 0;
+            for (int i = 0; i <= 10; ++i) {
+                const auto p = picture->pixelAtPoint({x0 + (x1 - x0) * i / 10, y});
+                sum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+            }
+            return sum / 11;
+        };
+        const double y = cancel.y + 6;  // above the title, level with the button
+        ASSERT_GT(y, roll.y);
+        const double onSheet = luminance(cancel.x + 20, cancel.right() - 20, y);
+        EXPECT_GT(onSheet, 180);
+        EXPECT_LT(luminance(cancel.right() + 2, roll.x - 2, y), onSheet - 60) << "the gap between the sheet and the button";
+        EXPECT_LT(luminance(screen.midX() - 60, screen.midX() + 60, y), onSheet - 60) << "the middle of the bottom";
+    }
+    EXPECT_EQ(lineStarting(e2e::readFile(at("after.txt")), "controllers"), "controllers app::SuperViewController");
+}
+
 TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesTouches) {
     const fs::path clip = home.path / "clip.mov";
     const auto made = e2e::runProgram("ffmpeg", "-v error -f lavfi -i testsrc=size=320x240:rate=10 -t 1 -pix_fmt yuv420p " + clip.string(), home.path);
