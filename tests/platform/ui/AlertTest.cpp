@@ -263,6 +263,9 @@ TEST_F(AlertTest, AnAnchoredActionSheetStandsBesideItsAnchorOnlyOnATablet) {
         {"tablet, alert style", "tablet", {960, 1290, 44, 44}, true, ui::AlertController::Style::alert, Place::middle},
         {"phone", "phone-notched", {320, 760, 44, 44}, true, sheetStyle, Place::bottom},
     };
+    struct DefaultDevice {
+        ~DefaultDevice() { device::DeviceProfile::resetCurrent(); }
+    } restore;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(c.device)));
@@ -323,7 +326,6 @@ TEST_F(AlertTest, AnAnchoredActionSheetStandsBesideItsAnchorOnlyOnATablet) {
         EXPECT_FALSE(presenter->presentedViewController());
         EXPECT_EQ(log, (std::vector<std::string>{"handler RAW"}));
     }
-    device::DeviceProfile::resetCurrent();
 }
 
 }  // namespace
