@@ -166,7 +166,7 @@ endfunction()
 # run in parallel, the costly tests start first rather than last, when they would leave the other
 # cores idle at the end; once measured, ctest orders by its measures. The tests carry the
 # prefix as their label (ctest -L <prefix>). The programs made are listed in
-# <prefix>_test_programs for the caller.
+# <prefix>_test_programs for the caller, and all folders' in the global ORVELA_TEST_PROGRAMS.
 # A unit test case takes a few milliseconds and starting its program some fifty (the loader binds
 # a hundred and more shared libraries), so the folder's program runs as ORVELA_TEST_SHARDS tests,
 # each a share of its cases (the test framework's sharding): ctest -L <prefix> runs them, the
@@ -245,6 +245,7 @@ function(orvela_tests prefix)
     endif()
   endif()
   set(${prefix}_test_programs ${programs} PARENT_SCOPE)
+  set_property(GLOBAL APPEND PROPERTY ORVELA_TEST_PROGRAMS ${programs})
 endfunction()
 
 # A test program of the sources given, with the folder's fixtures, libraries and definitions
