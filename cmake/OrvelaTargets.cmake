@@ -20,7 +20,7 @@ endfunction()
 # standard library, the platform's headers and the test framework again: compiled a few files to
 # one translation unit (a unity build), the build takes a fraction of the processor time (the CI
 # run on two cores depends on it). Every library, fixture library and test program is built so
-# (CMake's UNITY_BUILD), its files taken in order, ORVELA_UNITY_SIZE to a unit; a file keeps its
+# (CMake's UNITY_BUILD), its files taken in order, ORVELA_UNITY_SIZE to a unit (a test program's ORVELA_TEST_UNITY_SIZE); a file keeps its
 # file-local names in a namespace named after it (docs/architecture.md, "File-local names"), so
 # that any files may share a unit. A file with options or definitions of its own (optimised in the
 # debug build, or given the resource folders) compiles alone, as does one marked
@@ -30,6 +30,11 @@ option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a trans
 # application's files; the longest unit still takes well under a minute, and the build ends with
 # short links rather than a long unit, so two cores stay busy to the end.
 set(ORVELA_UNITY_SIZE 16 CACHE STRING "Source files to a translation unit in the unity build")
+# The test programs' files are mostly the test framework's macros over a few of the application's
+# headers, which each unit parses again: at thirty-two to a unit their compiles took a fifth less
+# time than at sixteen (the application's libraries none less, so they stay at sixteen), and the
+# longest unit still takes well under a minute.
+set(ORVELA_TEST_UNITY_SIZE 32 CACHE STRING "Test files to a translation unit in the unity build")
 
 # GCC collects its own garbage whenever its heap has grown by a third since the last collection,
 # which in a unit of test files is a tenth of the compile: collecting from 1 GB on instead (the
@@ -38,13 +43,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
 endif()
 
-# orvela_unity_build(<target>)
-# Compiles <target>'s sources a few to a unit, unless ORVELA_UNITY_BUILD is off.
+# orvela_unity_build(<target> [size])
+# Compiles <target>'s sources a few to a unit (ORVELA_UNITY_SIZE unless given), unless
+# ORVELA_UNITY_BUILD is off.
 function(orvela_unity_build target)
   if(NOT ORVELA_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVELA_UNITY_SIZE})
+  set(size ${ORVELA_UNITY_SIZE})
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes a class in an included file for one in a header, whose members should not use
     # a file's anonymous namespace; in a unit, each included file is a source file of its own.
@@ -204,7 +214,7 @@ function(orvela_tests prefix)
   if(support)
     orvela_path_definitions("${support}" ${definitions})
     add_library(${prefix}_support OBJECT ${support})
-    orvela_unity_build(${prefix}_support)
+    orvela_unity_build(${prefix}_support ${ORVELA_TEST_UNITY_SIZE})
     target_link_libraries(${prefix}_support PUBLIC ${ARG_LIBS} orvela_test_main GTest::gmock)
     orvela_warnings(${prefix}_support)
     orvela_test_debug_info(${prefix}_support)
@@ -253,7 +263,7 @@ endfunction()
 macro(orvela_test_program target)
   orvela_path_definitions("${ARGN}" ${definitions})
   add_executable(${target} ${ARGN})
-  orvela_unity_build(${target})
+  orvela_unity_build(${target} ${ORVELA_TEST_UNITY_SIZE})
   if(support)
     target_link_libraries(${target} PRIVATE ${prefix}_support)
   endif()
