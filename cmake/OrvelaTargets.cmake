@@ -20,9 +20,9 @@ endfunction()
 # standard library, the platform's headers and the test framework again: compiled a few files to
 # one translation unit (a unity build), the build takes a fraction of the processor time (the CI
 # run on two cores depends on it). Every library, fixture library and test program is built so
-# (CMake's UNITY_BUILD), its files taken in order, ORVELA_UNITY_SIZE to a unit (a test program's ORVELA_TEST_UNITY_SIZE); a file keeps its
-# file-local names in a namespace named after it (docs/architecture.md, "File-local names"), so
-# that any files may share a unit. A file with options or definitions of its own (optimised in the
+# (CMake's UNITY_BUILD), its files taken in order, ORVELA_UNITY_SIZE to a unit (a test program's
+# and fixture library's ORVELA_TEST_UNITY_SIZE); a file keeps its file-local names in a namespace
+# named after it (docs/architecture.md, "File-local names"), so that any files may share a unit. A file with options or definitions of its own (optimised in the
 # debug build, or given the resource folders) compiles alone, as does one marked
 # SKIP_UNITY_BUILD_INCLUSION. -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
 option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a translation unit" ON)
