@@ -664,6 +664,10 @@ TEST_F(PhotoPagerTest, WhatAPagerHoldsBeforeItLoadsAndSetsUpAsItAppears) {
     ASSERT_TRUE(pager->exifView()->isViewLoaded());
     EXPECT_EQ(pager->exifView()->view()->frame(), pager->computeExifCollapsedFrame());
     EXPECT_FALSE(pager->exifView()->deleteButton()->isHidden());
+    // A pager that is told to keep the trash hidden hides the panel's delete button as it appears.
+    pager->setHideTrashButton(true);
+    pager->viewWillAppear(false);
+    EXPECT_TRUE(pager->exifView()->deleteButton()->isHidden());
     const auto scroller = pager->pageScrollView();
     ASSERT_TRUE(scroller);
     EXPECT_DOUBLE_EQ(scroller->decelerationRate, 0.99);
