@@ -1,5 +1,6 @@
 #include "camera_screen/PreviewScreenButton.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ManualControlIcons.h"
 #include "platform/gfx/Color.h"
@@ -29,7 +30,18 @@ PreviewScreenButton::PreviewScreenButton(const gfx::Rect& frame)
 }
 
 std::shared_ptr<PreviewScreenButton> PreviewScreenButton::make(const gfx::Rect& frame) {
-    return std::make_shared<PreviewScreenButton>(frame);
+    auto button = std::make_shared<PreviewScreenButton>(frame);
+    // The constructor's set-up runs before the button can be anyone's delegate.
+    button->addPointerInteractionOnPad();
+    return button;
+}
+
+void PreviewScreenButton::addPointerInteractionOnPad() {
+    if (!app::isPad() || pointerInteraction) return;
+    const auto self = std::static_pointer_cast<PreviewScreenButton>(sharedView());
+    if (!self) return;
+    pointerInteraction = ui::PointerInteraction::make(self);
+    pointerInteraction->setView(self);
 }
 
 PreviewScreenButton::~PreviewScreenButton() { delegate.reset(); }
@@ -48,6 +60,7 @@ void PreviewScreenButton::setUp() {
     tapGesture->setEnabled(true);
     if (label1) label1->setOpacity(1.0);
     if (label2) label2->setOpacity(1.0);
+    addPointerInteractionOnPad();
 }
 
 void PreviewScreenButton::didMoveToSuperview() {

@@ -7,6 +7,7 @@
 #include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButtonDelegate.h"
 #include "platform/layers/AnimationDelegate.h"
+#include "platform/ui/PointerInteraction.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ namespace ui {
 class TapGestureRecognizer;
 }
 
-class PreviewScreenButton : public ui::View, public layers::AnimationDelegate {
+class PreviewScreenButton : public ui::View, public layers::AnimationDelegate, public ui::PointerInteractionDelegate {
 public:
     explicit PreviewScreenButton(const gfx::Rect& frame = {});
     static std::shared_ptr<PreviewScreenButton> make(const gfx::Rect& frame = {});
@@ -41,6 +42,9 @@ public:
     bool isHighlighted = false;
     // The line between the two values.
     std::shared_ptr<layers::Layer> divider;
+    // On a tablet, the pointer's highlight over the button (the button is its delegate); none on a
+    // phone.
+    std::shared_ptr<ui::PointerInteraction> pointerInteraction;
 
     // Clear, clipping, continuous corners of 10, exclusive touch, the tap recogniser enabled and
     // the value labels opaque. Owners call it again after setting the kind.
@@ -64,4 +68,5 @@ public:
 
 private:
     void release(double duration, bool spring);
+    void addPointerInteractionOnPad();
 };

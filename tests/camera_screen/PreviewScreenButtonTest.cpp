@@ -18,6 +18,9 @@
 
 #include "platform/ui/FeedbackLog.h"
 #include "platform/layers/Transition.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/ui/PointerInteraction.h"
+#include "platform/ui/Screen.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <functional>
 #include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace preview_screen_button_tests {
@@ -195,6 +199,30 @@ TEST_F(PreviewScreenButtonTest, APressShrinksAndTheReleaseFillFollowsTheOwnersOn
 // What the button draws is its kind's icon from the preview set: in the 40-point box centred in its
 // bounds, or for the ISO and duration auto and lock kinds in the rectangle it is asked to redraw,
 // with the line width 2 where the icon takes one, and nothing else.
+// On a tablet each button, as its owner makes and sets it up, carries one pointer interaction on
+// itself with the button as its delegate; a phone has no pointer and the button none.
+TEST(PreviewScreenButtonPointer, OnlyATabletsButtonTakesThePointer) {
+    for (const char* device : {"tablet", "phone-notched", "phone-classic"}) {
+        SCOPED_TRACE(device);
+        ui::Screen::reset();
+        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(device)));
+        const auto button = PreviewScreenButton::make();
+        button->buttonType = PreviewButtonType::closeButton;
+        button->setUp();
+        if (std::string(device) != "tablet") {
+            EXPECT_EQ(button->pointerInteraction, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(button->pointerInteraction);
+        const auto interaction = button->pointerInteraction;
+        EXPECT_EQ(interaction->view(), button);
+        EXPECT_EQ(interaction->delegate().get(), static_cast<ui::PointerInteractionDelegate*>(button.get()));
+        button->setUp();
+        EXPECT_EQ(button->pointerInteraction, interaction) << "set up again, the button keeps its one interaction";
+    }
+    ui::Screen::reset();
+}
+
 TEST(PreviewScreenButtonIcon, DrawsItsKindsPictureInTheCentredBoxOrTheRedrawnRectangle) {
     using T = PreviewButtonType;
     const struct {
