@@ -40,6 +40,10 @@
 #include "platform/location/SimulatedLocationSource.h"
 #include "platform/motion/MotionManager.h"
 #include "preview/LevelGuide.h"
+#include "preview/MetalObject.h"
+#include "preview/PreviewView.h"
+#include "platform/capture/Connection.h"
+#include "platform/capture/PreviewLayer.h"
 #include "capture/HistogramFeeds.h"
 
 #include <gmock/gmock.h>
@@ -442,6 +446,55 @@ TEST_F(CameraRollOpeningTest, FromTheGridTheRollSlidesDownOnASpringThatStartsAga
     EXPECT_EQ(spring->initialVelocity, -1);
     settle();
     EXPECT_FALSE(camera->cameraRollVC);
+}
+
+// Pausing holds or keeps the last frame and stops the session only when asked; resuming lets the
+// preview run again, through the renderer when there is one, and starts the session.
+TEST_F(CameraRollOpeningTest, ThePauseFreezesAndStopsOnlyWhatItIsAskedTo) {
+    start();
+    const auto connection = camera->previewView->videoPreviewLayer()->connection();
+    ASSERT_TRUE(connection);
+    const struct {
+        bool freeze;
+        bool stopSession;
+    } rows[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "freeze " << row.freeze << " stop " << row.stopSession);
+        camera->startSubjectTracking({150, 300});
+        camera->setCameraPaused(true, row.freeze, row.stopSession);
+        EXPECT_EQ(connection->isEnabled(), !row.freeze);
+        EXPECT_FALSE(camera->isSubjectTracking);
+        EXPECT_FALSE(MainViewControllerPeer::subjectTracker(*camera));
+        if (const auto renderer = MainViewControllerPeer::metalObject(*camera); renderer && renderer->metalView) {
+            EXPECT_TRUE(renderer->metalView->isHidden());
+        }
+        settle();
+        EXPECT_EQ(sessionRuns(), !row.stopSession);
+
+        camera->setCameraPaused(false, true, true);
+        const auto renderer = MainViewControllerPeer::metalObject(*camera);
+        EXPECT_EQ(connection->isEnabled(), !renderer);
+        if (renderer && renderer->metalView) {
+            EXPECT_FALSE(renderer->metalView->isHidden());
+        }
+        settle();
+        EXPECT_TRUE(sessionRuns());
+    }
+}
+
+// The refused-access alert's first button opens the application's page of the system settings.
+TEST_F(CameraRollOpeningTest, TheRefusedAccessAlertsSettingsButtonOpensTheSettingsPage) {
+    start();
+    library->setAuthorizationStatus(photos::AuthorizationStatus::denied);
+    camera->openCameraRoll(true, true);
+    settle();
+    const auto shown = alert();
+    ASSERT_TRUE(shown);
+    ui::Application::shared()->clearOpenedURLs();
+    shown->button1Pressed(*shown->button1());
+    settle();
+    EXPECT_EQ(ui::Application::shared()->openedURLs(), std::vector<std::string>{ui::Application::openSettingsURLString});
+    EXPECT_EQ(camera->presentedViewController(), nullptr);
 }
 
 // The camera view shrinks behind the roll on a phone only.
