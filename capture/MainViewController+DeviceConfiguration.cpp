@@ -1,8 +1,8 @@
 // How the focus screen reaches the capture device: every routine queues one block on the session
 // queue, and each block works on the device videoDevice names when it runs. A drag (or a pinch)
 // takes the configuration lock in its first block and releases it in its last; the writes in
-// between take no lock of their own and go to the device that was locked, so a drag whose lock
-// failed writes nothing and unlocks nothing. Also here: the crown's edge message to the watch,
+// between go to the device that was locked (taking its lock again only should another step have
+// let it go), so a drag whose lock failed writes nothing and unlocks nothing. Also here: the crown's edge message to the watch,
 // the alert that the current camera cannot focus manually, and the switch to the back wide camera.
 #include "capture/MainViewController.h"
 #include "capture/ManualDeviceLocks.h"
@@ -60,21 +60,9 @@ void drawCameraChangeIcon(const capture::Device* device) {
 void MainViewController::focusScreenLockDevice() {
     const auto self = weakSelf().lock();
     sessionQueue->async([self] {
-        int& holds = self->manualDeviceLocks().focusScreenLockHolds;
-        if (holds > 0 && self->manualDeviceLocks().focusScreenLockedDevice) {
-            // A pinch during a drag (or the reverse) shares the lock the first one took.
-            ++holds;
-            return;
-        }
-        const auto device = self->videoDevice;
-        if (!device) return;
-        if (const auto locked = device->lockForConfiguration(); !locked) {
-            foundation::logMessage(foundation::LogLevel::Error,
-                                   "Could not lock device for configuration: " + locked.error() + ".");
-            return;
-        }
-        self->manualDeviceLocks().focusScreenLockedDevice = device;
-        holds = 1;
+        // A pinch during a drag (or the reverse) shares the lock the first one took.
+        if (const auto failed = self->manualDeviceLocks().holdFocusScreenLock(self->videoDevice))
+            foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + *failed + ".");
     });
 }
 
@@ -100,7 +88,9 @@ void MainViewController::focusScreenZoomBegan() {
 void MainViewController::focusScreenSetZoomFactor(double zoomFactor) {
     const auto self = weakSelf().lock();
     sessionQueue->async([self, zoomFactor] {
-        const auto device = self->manualDeviceLocks().focusScreenLockedDevice;
+        std::string error;
+        const auto device = self->manualDeviceLocks().focusScreenWritableDevice(error);
+        if (!error.empty()) foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
         if (!device || !std::isfinite(zoomFactor)) return;
         const double low = std::max(1.0, device->minAvailableVideoZoomFactor());
         const double high = std::max(low, device->maxAvailableVideoZoomFactor());

@@ -85,7 +85,9 @@ void MainViewController::setLensPosition(double lensPosition) {
     const float position = static_cast<float>(lensPosition);
     sessionQueue->async([self, position] {
         // Written only under the drag's lock; a drag whose lock failed writes nothing.
-        const auto device = self->manualDeviceLocks().focusScreenLockedDevice;
+        std::string error;
+        const auto device = self->manualDeviceLocks().focusScreenWritableDevice(error);
+        if (!error.empty()) foundation::logMessage(foundation::LogLevel::Error, "Could not lock device for configuration: " + error + ".");
         if (!device || !std::isfinite(position) || !device->isLockingFocusWithCustomLensPositionSupported()) return;
         device->setFocusModeLocked(std::clamp(position, 0.0f, 1.0f));
     });

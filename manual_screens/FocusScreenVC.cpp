@@ -644,17 +644,20 @@ void FocusScreenVC::flick(double v) {
     const double target = std::clamp(c + 0.3 * v, low, high);
     const auto ruler = adjusterView_;
     const std::weak_ptr<FocusScreenVC> weakSelf = self();
+    const std::weak_ptr<FocusScreenVCDelegate> weakCamera = delegate_;
+    // The lens the ruler lands on, reckoned now: the screen may have gone by the landing.
+    const double landingLens = lensPosition(target, h);
     glideRuler([ruler, target] { ruler->setCenter({ruler->center().x, target}); }, true, target - c, v,
-               [weakSelf, target, low, high] {
+               [weakSelf, weakCamera, landingLens, target, low, high] {
                    const auto screen = weakSelf.lock();
-                   if (!screen) return;
-                   const auto camera = screen->delegate_.lock();
+                   const auto camera = weakCamera.lock();
                    // The device takes the ruler's final position, whatever the last sample sent, and the
-                   // drag's lock is given back even when the screen has gone meanwhile.
-                   if (camera) camera->setLensPosition(lensPosition(target, screen->columnHeight()));
-                   screen->listenToScroll_ = false;
+                   // drag's lock is given back even when the screen has gone meanwhile: a lock kept
+                   // would be shared by the next drag or pinch after another step had let it go.
+                   if (camera) camera->setLensPosition(landingLens);
+                   if (screen) screen->listenToScroll_ = false;
                    if (camera) camera->focusScreenUnlockDevice();
-                   if (screen->isInWindow() && (target <= low || target >= high)) {
+                   if (screen && screen->isInWindow() && (target <= low || target >= high)) {
                        ui::ImpactFeedbackGenerator generator(ui::ImpactFeedbackGenerator::FeedbackStyle::soft);
                        app::hapticImpact(generator);
                    }

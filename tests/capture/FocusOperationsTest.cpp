@@ -43,9 +43,12 @@ class FocusOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<CameraScreenHarness>(loadProfile("phone-notched"));
-        camera = std::make_shared<MainViewController>();
         device = capture::Device::deviceWithUniqueID("back-wide");
         ASSERT_TRUE(device);
+        makeCamera();
+    }
+    void makeCamera() {
+        camera = std::make_shared<MainViewController>();
         camera->videoDevice = device;
         MainViewControllerPeer::videoDeviceInput(*camera) = capture::DeviceInput::make(device);
         camera->focusScreenVC = std::make_shared<FocusScreenVC>();
@@ -216,6 +219,56 @@ TEST_F(FocusOperationsTest, ADragOrButtonWhoseLockFailedWritesNothing) {
     EXPECT_FLOAT_EQ(device->lensPosition(), 0.6f);
     EXPECT_DOUBLE_EQ(device->videoZoomFactor(), 1.0);
     EXPECT_FLOAT_EQ(camera->focusScreenVC->manualFocusDistance(), 0.0f);
+}
+
+// A hold the focus screen was never given back (its screen gone before its ruler landed) while
+// another screen's drag took and let go the same camera's lock, or while the camera changed: the
+// next pinch and drag write to the current camera, under a lock, nothing refused, and let it go.
+TEST_F(FocusOperationsTest, AHoldLeftBehindIsNotSharedOnceItsLockIsGone) {
+    const auto other = capture::Device::deviceWithUniqueID("back-telephoto");
+    ASSERT_TRUE(other);
+    const struct {
+        const char* name;
+        std::function<void(MainViewController&)> loseTheLock;
+        std::shared_ptr<capture::Device> written;
+    } cases[] = {
+        {"another screen's pinch let the lock go",
+         [](MainViewController& c) {
+             c.exposureScreenZoomBegan();
+             c.exposureScreenZoomEnded();
+         },
+         device},
+        {"the camera changed", [other](MainViewController& c) { c.videoDevice = other; }, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->focusScreenLockDevice();  // never given back
+        settle();
+        c.loseTheLock(*camera);
+        settle();
+        for (const auto& d : {device, other}) d->clearRefusedWrites();
+
+        camera->focusScreenZoomBegan();
+        camera->focusScreenSetZoomFactor(2);
+        camera->focusScreenZoomEnded();
+        camera->focusScreenLockDevice();
+        camera->setLensPosition(0.4);
+        camera->focusScreenUnlockDevice();
+        settle(2);
+
+        for (const auto& d : {device, other})
+            EXPECT_TRUE(d->refusedWrites().empty()) << d->uniqueID() << ": " << d->refusedWrites().front();
+        EXPECT_DOUBLE_EQ(c.written->videoZoomFactor(), 2.0);
+        EXPECT_FLOAT_EQ(c.written->lensPosition(), 0.4f);
+        if (c.written != device) {
+            EXPECT_FALSE(device->isLockedForConfiguration()) << "the old camera is let go";
+        }
+
+        // A fresh controller and cameras for the next case.
+        settle();
+        capture::Device::resetAll();
+        makeCamera();
+    }
 }
 
 TEST_F(FocusOperationsTest, APinchKeepsTheZoomWithinTheCamerasRange) {

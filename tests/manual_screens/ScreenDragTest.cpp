@@ -139,6 +139,38 @@ TEST_F(ScreenDragTest, AFlickGivesTheDeviceTheRulersFinalTemperatureAndAlwaysUnl
     }
 }
 
+// The focus ruler's flick: the landing lens position and the unlock reach the camera even when the
+// screen has gone, and been let go, before the ruler lands. A lock kept past the screen would be
+// shared by the next drag or pinch once another step had let the device go, and their writes refused.
+TEST_F(ScreenDragTest, AFocusFlickGivesTheDeviceTheLandingLensAndAlwaysUnlocks) {
+    double landedWithScreen = -1;
+    for (const bool leaves : {false, true}) {
+        SCOPED_TRACE(leaves ? "screen leaves and is let go mid-flick" : "screen stays");
+        camera->calls.clear();
+        camera->lastLens = -1;
+        auto screen = std::make_shared<FocusScreenVC>(false);
+        screen->setDelegate(camera);
+        show(screen);
+        drag({150, 300}, {150, 420}, 6);  // 1200 pt/s down
+        if (leaves) {
+            window->setRootViewController(std::make_shared<ui::ViewController>());
+            screen.reset();
+        }
+        Clock::advance(1);
+        EXPECT_EQ(camera->count("lock"), 1);
+        EXPECT_EQ(camera->count("unlock"), 1);
+        ASSERT_GE(camera->calls.size(), 2u);
+        EXPECT_EQ(camera->calls.back(), "unlock");
+        EXPECT_EQ(camera->calls[camera->calls.size() - 2], "lens") << "the landing position just before the unlock";
+        if (!leaves) {
+            EXPECT_DOUBLE_EQ(camera->lastLens, screen->manualFocusDistance());
+            landedWithScreen = camera->lastLens;
+        } else {
+            EXPECT_DOUBLE_EQ(camera->lastLens, landedWithScreen) << "the same landing without the screen";
+        }
+    }
+}
+
 TEST_F(ScreenDragTest, TheHoldAtTintZeroEndsWithTheDragSoTheNextOneMovesFreely) {
     const auto screen = std::make_shared<WhiteBalanceScreenVC>(false);
     screen->setDelegate(camera);
