@@ -6,6 +6,7 @@
 #include "platform/capture/DeviceFormat.h"
 #include "platform/foundation/CFormat.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -48,8 +49,15 @@ void ZoomPinch::update(ui::PinchGestureRecognizer& recognizer, const std::shared
             label->setText(foundation::CFormat::format("%0.1f×", s.lastScale));
             label->setAlpha(0);
             label->setTransform(gfx::AffineTransform::scaling(0.1, 0.1));
+            // Held in the middle of the screen by constraints, so a turn or a new size keeps it there.
+            label->setTranslatesAutoresizingMaskIntoConstraints(false);
             screen->addSubview(label);
-            label->setCenter({screen->bounds().midX(), screen->bounds().midY()});
+            ui::LayoutConstraint::activate({
+                label->widthAnchor().constraintEqualToConstant(300),
+                label->heightAnchor().constraintEqualToConstant(100),
+                label->centerXAnchor().constraintEqualTo(screen->centerXAnchor()),
+                label->centerYAnchor().constraintEqualTo(screen->centerYAnchor()),
+            });
             s.label = label;
             ui::View::animate(0.1, [label] {
                 label->setAlpha(1);

@@ -17,6 +17,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/layers/Animation.h"
 #include "platform/layers/AnimationGroup.h"
+#include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/TextLayer.h"
@@ -655,6 +656,48 @@ TEST_F(FocusScreenTest, ALongPressResetsOnceAndPulsesAtTheFingerAtTheFastFrameRa
     Clock::advance(0.1);
     EXPECT_EQ(camera->count("reset"), 1) << "however long it is held";
     EXPECT_NE(screen->view()->layer()->sublayers().front(), pulse) << "the pulse goes when its animation stops";
+}
+
+// What a long press does besides the reset: the remembered locked end goes, one success tap, a
+// white round pulse that grows fiftyfold and fades from 0.6 on an ease-in curve, and the reset
+// offered to search and prediction.
+TEST_F(FocusScreenTest, ALongPressForgetsTheLockedEndTapsOncePulsesWhiteAndOffersTheReset) {
+    ui::UserActivity::resetDonations();
+    ui::FeedbackLog::shared().clear();
+    defaults::UserDefaults::standard()->set(foundation::Value(1), settings_key::focusLockedModeNumber);
+    const auto touch = window->touchBegan({120, 260});
+    Clock::advance(0.6);
+    EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::focusLockedModeNumber));
+    const auto taps = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(taps.begin(), taps.end(), std::string("notification success")), 1);
+    const auto activity = ui::UserActivity::current();
+    ASSERT_TRUE(activity);
+    EXPECT_TRUE(activity->isEligibleForSearch);
+    EXPECT_TRUE(activity->isEligibleForPrediction);
+
+    const auto pulse = screen->view()->layer()->sublayers().front();
+    ASSERT_TRUE(pulse);
+    expectRect(pulse->frame(), {110, 250, 20, 20});
+    EXPECT_EQ(pulse->backgroundColor(), gfx::Color::named("White"));
+    EXPECT_EQ(pulse->cornerRadius(), 10);
+    const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(pulse->animationForKey("PulseAnimation"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->repeatCount, 1);
+    EXPECT_EQ(group->timingFunction, layers::MediaTimingFunction::easeIn());
+    ASSERT_EQ(group->animations.size(), 2u);
+    const auto scale = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[0]);
+    const auto fade = std::dynamic_pointer_cast<const layers::BasicAnimation>(group->animations[1]);
+    ASSERT_TRUE(scale && fade);
+    EXPECT_EQ(scale->keyPath, "transform.scale");
+    EXPECT_EQ(scale->fromValue.doubleValue(), 1.0);
+    EXPECT_EQ(scale->toValue.doubleValue(), 50.0);
+    EXPECT_EQ(fade->keyPath, "opacity");
+    EXPECT_EQ(fade->fromValue.doubleValue(), 0.6);
+    EXPECT_EQ(fade->toValue.doubleValue(), 0.0);
+    window->touchEnded({120, 260}, touch);
+    Clock::advance(1);
+    const auto after = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(after.begin(), after.end(), std::string("notification success")), 1);
 }
 
 TEST_F(FocusScreenTest, LightingAButtonWritesTheHighlightTrace) {

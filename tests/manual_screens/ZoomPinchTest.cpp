@@ -91,5 +91,45 @@ TEST(ZoomPinchTest, TheZoomFollowsThePinchWithinItsLimitsAndTheReadOutGoesAtTheE
     EXPECT_EQ(pinch.label(), nullptr) << "the read-out shrinks away";
 }
 
+// The read-out stays in the middle of the screen when the screen takes a new size mid-pinch (a
+// turn swaps its width and height).
+TEST(ZoomPinchTest, TheReadOutStaysCentredWhenTheScreenChangesSize) {
+    ui::Application::resetShared();
+    ui::Screen::reset();
+    capture::Device::resetAll();
+    auto window = ui::Window::make();
+    auto screen = ui::View::make({0, 0, 390, 600});
+    window->addSubview(screen);
+    window->makeKeyAndVisible();
+    ZoomPinch::Camera camera;
+    camera.device = capture::Device::defaultDevice(capture::MediaType::video);
+    ZoomPinch pinch;
+    const auto recognizer = std::make_shared<ScriptedPinch>();
+    screen->addGestureRecognizer(recognizer);
+    recognizer->addTarget([&](ui::GestureRecognizer& reporting) {
+        pinch.update(static_cast<ui::PinchGestureRecognizer&>(reporting), screen, camera, gfx::Font::systemFont(52),
+                     gfx::Color::white());
+    });
+    recognizer->setScale(1);
+    recognizer->setState(ui::GestureRecognizer::State::began);
+    dispatch::Clock::advance(0.2);
+    ASSERT_TRUE(pinch.label());
+    const auto expectCentred = [&](double x, double y) {
+        screen->layoutIfNeeded();
+        const auto label = pinch.label();
+        EXPECT_NEAR(label->center().x, x, 1e-6);
+        EXPECT_NEAR(label->center().y, y, 1e-6);
+        EXPECT_NEAR(label->bounds().size.width, 300, 1e-6);
+        EXPECT_NEAR(label->bounds().size.height, 100, 1e-6);
+    };
+    expectCentred(195, 300);
+    screen->setBounds({0, 0, 600, 390});
+    screen->setNeedsLayout();
+    expectCentred(300, 195);
+    recognizer->setState(ui::GestureRecognizer::State::ended);
+    dispatch::Clock::advance(0.5);
+    EXPECT_EQ(pinch.label(), nullptr);
+}
+
 }  // namespace
 }  // namespace zoom_pinch_tests
