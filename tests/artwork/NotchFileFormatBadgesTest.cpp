@@ -8,6 +8,8 @@
 #include "tests/artwork/support/IconRendering.h"
 #include "tests/artwork/support/WithoutCatalogColor.h"
 
+#include "artwork/FontFeatures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -106,6 +108,44 @@ TEST_F(NotchFileFormatBadges, TwoBandBadgesRoundTheirBandOnTheOuterSide) {
             EXPECT_EQ(texts[i].rect, c.texts[i].second);
         }
         EXPECT_TRUE(rec->shouldSmoothFonts());
+    }
+}
+
+// Every word is centred in Sofia Sans Medium 13 in "Orange" with a kern of 0.2; every prefix in
+// Sofia Sans Bold 12 as small capitals in the badge dark, without kern.
+TEST_F(NotchFileFormatBadges, WordsAndPrefixesCarryTheirFontColourAndKern) {
+    const std::vector<Badge> all = {
+        {"JPG", drawNotchFileFormatJPGIcon},   {"TIFF", drawNotchFileFormatTIFFIcon},
+        {"PNG", drawNotchFileFormatPNGIcon},   {"RAW", drawNotchFileFormatRAWIcon},
+        {"HEIF", drawNotchFileFormatHEIFIcon}, {"JPG HI", drawNotchFileFormatJPGHIIcon},
+        {"HEIF HI", drawNotchFileFormatHEIFHIIcon}, {"ProRAW", drawNotchFileFormatPRORAWIcon},
+    };
+    const gfx::Font smallCaps = artwork::withSmallCaps(*gfx::Font::named("SofiaSans-Regular_Bold", 12));
+    for (const Badge& badge : all) {
+        SCOPED_TRACE(badge.name);
+        auto rec = record(badge.draw);
+        const auto texts = rec->operations(Op::text);
+        ASSERT_FALSE(texts.empty());
+        for (const auto& text : texts) {
+            SCOPED_TRACE(text.text);
+            const bool prefix = text.text == "high" || text.text == "pro";
+            const auto a = text.attributedText.attributesAt(0);
+            ASSERT_TRUE(a.font && a.foregroundColor && a.alignment);
+            EXPECT_EQ(*a.alignment, gfx::TextAlignment::center);
+            if (prefix) {
+                EXPECT_EQ(a.font->name(), "SofiaSans-Regular_Bold");
+                EXPECT_EQ(a.font->pointSize(), 12);
+                EXPECT_EQ(a.font->features(), smallCaps.features());
+                expectColor(*a.foregroundColor, 0.2, 0.12, 0.02, 1);
+                EXPECT_EQ(a.kern.value_or(0), 0);
+            } else {
+                EXPECT_EQ(a.font->name(), "SofiaSans-Regular_Medium");
+                EXPECT_EQ(a.font->pointSize(), 13);
+                EXPECT_TRUE(a.font->features().empty());
+                EXPECT_EQ(*a.foregroundColor, kOrange);
+                EXPECT_EQ(a.kern, std::optional<double>(0.2));
+            }
+        }
     }
 }
 

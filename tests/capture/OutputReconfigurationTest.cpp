@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -675,6 +676,54 @@ TEST_F(OutputReconfigurationTest, DualPhotoEndsAtZoomOneWheneverTheCameraCanBeLo
         EXPECT_THAT(camera->calls(), ElementsAre("reconfigureForDualPhoto", "addDualPhotoOverlay"));
         EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
         expectNothingRefused();
+    }
+}
+
+// A failure on the way is told in its own words and the rest of the step goes on: an audio input
+// that cannot be made (the user says no when asked), and a camera that cannot be locked for the
+// dual photo's zoom or RAW's ramp.
+TEST_F(OutputReconfigurationTest, FailuresOnTheWayAreToldAndTheStepGoesOn) {
+    start();
+    capture::Authorization::setAuthorizationStatus(capture::MediaType::audio, capture::AuthorizationStatus::notDetermined);
+    capture::Authorization::setRequestAccessAnswer(capture::MediaType::audio, false);
+    testsupport::LogCapture::begin();
+    camera->picker3ValueChanged(ShootingMode::livePhoto);
+    settle();
+    std::string printed = testsupport::LogCapture::end();
+    EXPECT_NE(printed.find("Could not create audio device input: "), std::string::npos) << printed;
+    EXPECT_FALSE(hasMicrophone(*MainViewControllerPeer::session(*camera)));
+    EXPECT_TRUE(output().isLivePhotoCaptureEnabled());
+    EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
+    dispatch::Clock::advance(1.1);
+    EXPECT_THAT(camera->calls(), testing::Not(testing::Contains("showMicrophoneWarning")))
+        << "the warning is for a refusal known beforehand";
+
+    const auto device = camera->videoDevice;
+    const capture::Error error(capture::ErrorCode::deviceLockedForConfigurationByAnotherProcess);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"dual photo", [&] { camera->reconfigureForDualPhoto(); }},
+        {"RAW", [&] { camera->picker2ValueChanged(FileFormat::raw); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setVideoZoomFactor(3.0));
+        device->unlockForConfiguration();
+        device->setLockFailure(error);
+        testsupport::LogCapture::begin();
+        c.run();
+        settle();
+        dispatch::Clock::advance(1);
+        printed = testsupport::LogCapture::end();
+        device->setLockFailure(std::nullopt);
+        EXPECT_NE(printed.find("Could not lock device for configuration: " + error.description() + "."), std::string::npos)
+            << printed;
+        EXPECT_DOUBLE_EQ(device->videoZoomFactor(), 3.0);
+        EXPECT_TRUE(MainViewControllerPeer::session(*camera)->isRunning());
     }
 }
 
