@@ -597,6 +597,47 @@ TEST_F(WhiteBalanceScreenTest, TheLockToggleFollowsTheDeviceAndALongPressResetsW
     Clock::advance(1);
 }
 
+// Turning the wheel applies each row's preset at once and keeps the row; on a tablet the plate opens
+// to 212 and closes to 120; kinds the screen does not dispatch ask nothing of the camera.
+TEST_F(WhiteBalanceScreenTest, EachPickerRowAppliesItsPresetAndKeepsItsRowAndTheTabletPlateHasItsOwnWidths) {
+    start("tablet");
+    screen->previewScreenButtonPressed(PreviewButtonType::whiteBalancePresetsButton);
+    Clock::advance(1);
+    EXPECT_EQ(screen->horizontalPickerButton()->bounds().size.width, 212);
+    auto& wheel = *screen->horizontalPicker();
+    const int kelvins[] = {3200, 4000, 5200, 6000, 7000};
+    for (int row = 4; row >= 0; --row) {
+        SCOPED_TRACE(row);
+        camera->calls.clear();
+        wheel.selectRow(row, 0, false);
+        screen->didSelectRow(wheel, row, 0);
+        EXPECT_EQ(camera->calls, (std::vector<std::string>{"preset " + std::to_string(kelvins[row])}));
+        EXPECT_EQ(defaults::UserDefaults::standard()->intValue(settings_key::whiteBalancePresetNumber), row);
+    }
+    camera->calls.clear();
+    for (const auto kind : {PreviewButtonType::none, PreviewButtonType::focusAutoButton,
+                            PreviewButtonType::whiteBalanceShadeButton, PreviewButtonType::focusNearButton})
+        screen->previewScreenButtonPressed(kind);
+    EXPECT_TRUE(camera->calls.empty());
+    screen->closePresetPicker();
+    Clock::advance(1);
+    EXPECT_EQ(screen->horizontalPickerButton()->bounds().size.width, 120);
+    EXPECT_TRUE(screen->horizontalPicker()->isHidden());
+    EXPECT_TRUE(screen->horizontalPickerButton()->isUserInteractionEnabled());
+}
+
+// The long-press reset confirms itself with one success tap.
+TEST_F(WhiteBalanceScreenTest, ALongPressResetConfirmsWithOneSuccessTap) {
+    ui::FeedbackLog::shared().clear();
+    const auto touch = window->touchBegan({120, 300});
+    Clock::advance(0.6);
+    window->touchEnded({120, 300}, touch);
+    Clock::advance(1);
+    const auto all = ui::FeedbackLog::shared().descriptions();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "notification success"), 1);
+    EXPECT_EQ(camera->calls.back(), "mode 2");
+}
+
 TEST_F(WhiteBalanceScreenTest, TheTintRulerHoldsAtZeroForThirtyUpdatesWithOneSoftTapThenMovesOn) {
     camera->tint = 30;
     start("phone-classic");
