@@ -3,6 +3,8 @@
 // cells show, whole when none does, and whole when the details were worked out against an older
 // fetch than the grid holds).
 #include "camera_roll/AlbumToPhotoPushTransition.h"
+#include "camera_roll/AssetSharing.h"
+#include "camera_roll/TemporaryShareFile.h"
 #include "camera_roll/CameraRollGBadge.h"
 #include "camera_roll/CameraRollGC.h"
 #include "camera_roll/CameraRollGCell.h"
@@ -32,6 +34,7 @@
 #include "platform/photos/Library.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
@@ -1112,6 +1115,62 @@ TEST_F(PhotoGridTest, ASharedPhotosSheetStandsAtItsCell) {
         [&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController()) != nullptr; }));
     dispatch::Clock::advance(1);
     EXPECT_EQ(std::dynamic_pointer_cast<ui::ActivityViewController>(grid->presentedViewController())->popoverSourceView.lock(), rawCell);
+}
+
+// Sharing from the menu by kind: a Live Photo or a lone photo goes straight to a sheet of its image
+// data; a RAW with a processed companion first asks which, where Cancel gives the grid its touches
+// back and shares nothing, and "RAW" shares a file named after the RAW, gone once the sheet closes.
+TEST_F(PhotoGridTest, SharingPicksThePathByTheAssetsResources) {
+    const auto live = save({{ResourceType::photo, ""}, {ResourceType::pairedVideo, "com.apple.quicktime-movie", true}});
+    const auto pair = save({{ResourceType::photo, ""}, {ResourceType::alternatePhoto, "com.adobe.raw-image"}}, 1001);
+    const auto grid = std::make_shared<CameraRollGC>();
+    const auto window = show(grid);
+    const auto presented = [&] { return grid->presentedViewController(); };
+
+    grid->shareAsset(live, {0, 0});
+    ASSERT_TRUE(test_support::runMainUntil([&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(presented()) != nullptr; }));
+    {
+        const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(presented());
+        ASSERT_EQ(sheet->activityItems().size(), 1u);
+        EXPECT_TRUE(sheet->activityItems().front().data) << "the still image's data, not a file";
+        sheet->cancel();
+        dispatch::Clock::advance(1);
+        ASSERT_TRUE(test_support::runMainUntil([&] { return !presented(); }));
+    }
+
+    grid->shareAsset(pair, {0, 1});
+    EXPECT_FALSE(grid->view()->isUserInteractionEnabled());
+    ASSERT_TRUE(test_support::runMainUntil([&] { return std::dynamic_pointer_cast<ui::AlertController>(presented()) != nullptr; }));
+    dispatch::Clock::advance(1);
+    auto chooser = std::dynamic_pointer_cast<ui::AlertController>(presented());
+    std::vector<std::string> titles;
+    for (const auto& action : chooser->actions()) titles.push_back(action->title().value_or(""));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Cancel", "JPEG", "RAW"}));
+    ASSERT_TRUE(chooser->tapAction("Cancel"));
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(test_support::runMainUntil([&] { return !presented() && grid->view()->isUserInteractionEnabled(); }));
+    dispatch::Clock::advance(1);
+    EXPECT_FALSE(presented()) << "Cancel shares nothing";
+
+    grid->shareAsset(pair, {0, 1});
+    ASSERT_TRUE(test_support::runMainUntil([&] { return std::dynamic_pointer_cast<ui::AlertController>(presented()) != nullptr; }));
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::AlertController>(presented())->tapAction("RAW"));
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(test_support::runMainUntil([&] { return std::dynamic_pointer_cast<ui::ActivityViewController>(presented()) != nullptr; }));
+    const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(presented());
+    ASSERT_EQ(sheet->activityItems().size(), 1u);
+    ASSERT_TRUE(sheet->activityItems().front().file);
+    const fs::path file = *sheet->activityItems().front().file;
+    const auto raw = AssetSharing::rawCompanion(pair);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(file.filename(), TemporaryShareFile::safeBaseName(raw->originalFilename(), "RAW.DNG"));
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_TRUE(test_support::runMainUntil([&] { return grid->view()->isUserInteractionEnabled(); }));
+    sheet->cancel();
+    dispatch::Clock::advance(1);
+    ASSERT_TRUE(test_support::runMainUntil([&] { return !presented(); }));
+    EXPECT_FALSE(fs::exists(file)) << "the staged file goes with its sheet";
 }
 
 // The drag from a page back to its grid cell. The pager reports 0.4 s, answers beside any other
