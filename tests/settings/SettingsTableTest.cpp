@@ -57,6 +57,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <utility>
@@ -596,6 +598,52 @@ TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
         EXPECT_FALSE(root->presentedViewController());
         const std::vector<std::string> after = withDelegate ? std::vector<std::string>{"will", "tasks", "did"} : std::vector<std::string>{};
         EXPECT_EQ(camera->told, after);
+    }
+}
+
+// A swipe down on the sheet tells the camera each stage: one that goes through brings the tasks,
+// will-dismiss and did-dismiss; one given up brings the tasks and the cancellation, and the sheet
+// stays. Without a delegate nothing is told and nothing breaks.
+TEST(SettingsTableTest, ASwipeOnTheSheetTellsTheCameraEachStage) {
+    struct Camera : SettingsNCDelegate {
+        std::vector<std::string> told;
+        void fullSettingsWillDismiss() override { told.push_back("will"); }
+        void fullSettingsDismissalAnimationTasks() override { told.push_back("tasks"); }
+        void fullSettingsDismissalCancelled() override { told.push_back("cancelled"); }
+        void fullSettingsDidDismiss() override { told.push_back("did"); }
+    };
+    struct Case {
+        bool cancelled;
+        bool withDelegate;
+        std::vector<std::string> told;
+        bool stays;
+    };
+    const Case cases[] = {{false, true, {"tasks", "will", "did"}, false},
+                          {true, true, {"tasks", "cancelled"}, true},
+                          {false, false, {}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cancelled) + std::to_string(c.withDelegate));
+        const auto root = std::make_shared<ui::ViewController>();
+        const auto window = ui::Window::make({0, 0, 390, 844});
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        const auto sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+        const auto camera = std::make_shared<Camera>();
+        if (c.withDelegate) sheet->setDelegate2(camera);
+        root->present(sheet, false);
+        dispatch::Clock::advance(1);
+        ASSERT_TRUE(sheet->presentationController());
+        ASSERT_TRUE(sheet->presentationController()->userDidSwipeToDismiss(c.cancelled));
+        dispatch::Clock::advance(2);
+        std::vector<std::string> told = camera->told;
+        std::sort(told.begin(), told.end());
+        std::vector<std::string> want = c.told;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(told, want);
+        if (!c.told.empty()) {
+            EXPECT_EQ(camera->told.back(), c.told.back()) << "the last word";
+        }
+        EXPECT_EQ(root->presentedViewController() == sheet, c.stays);
     }
 }
 
