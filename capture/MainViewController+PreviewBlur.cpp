@@ -20,6 +20,7 @@
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/Layer.h"
 #include "platform/layers/MediaTimingFunction.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
@@ -35,6 +36,9 @@
 namespace main_view_controller_preview_blur {
 
 constexpr double kBlurSigma = 30;
+
+// Animations ask for their frame rates only on systems that take such a request (15 on).
+bool namesFrameRates() { return ui::Device::current()->isSystemVersionAtLeast(15); }
 // The value under which a background cross-fade carries the cycle it belongs to.
 constexpr const char* kGenerationKey = "ctrlCntrBkgrndGeneration";
 
@@ -138,7 +142,7 @@ void MainViewController::addPreviewBlur() {
     fadeIn->duration = 0.2;
     fadeIn->fillMode = layers::FillMode::forwards;
     fadeIn->isRemovedOnCompletion = false;
-    fadeIn->preferredFrameRateRange = {80, 120, 120};
+    if (main_view_controller_preview_blur::namesFrameRates()) fadeIn->preferredFrameRateRange = {80, 120, 120};
     previewBlurLayer->add(fadeIn);
     if (controlStripView) controlStripView->view()->setHidden(true);
 }
@@ -158,7 +162,7 @@ void MainViewController::removePreviewBlur(double duration) {
     fadeOut->fillMode = layers::FillMode::forwards;
     fadeOut->isRemovedOnCompletion = false;
     setAnimationDelegate(*fadeOut, "previewBlurRemove", previewBlurLayer);
-    fadeOut->preferredFrameRateRange = {80, 120, 120};
+    if (main_view_controller_preview_blur::namesFrameRates()) fadeOut->preferredFrameRateRange = {80, 120, 120};
     previewBlurLayer->add(fadeOut);
 }
 
@@ -223,7 +227,7 @@ void MainViewController::refreshControlCenterBackground() {
             self->setAnimationDelegate(*crossFade, "ctrlCntrBkgrndAnimation", panel);
             crossFade->setValue(foundation::Value(static_cast<std::int64_t>(generation)),
                                 main_view_controller_preview_blur::kGenerationKey);
-            crossFade->preferredFrameRateRange = {5, 10, 0};
+            if (main_view_controller_preview_blur::namesFrameRates()) crossFade->preferredFrameRateRange = {5, 10, 0};
             panel->add(crossFade, "contents");
             panel->setContents(*strip);
         });

@@ -555,6 +555,54 @@ TEST_F(LifecycleHooksTest, TheFilteredPreviewHidesUnderTheBlurAndComesBackWhenIt
     camera->setFocusPeakingPreview(false);
 }
 
+// Only from system 15 on do the blur's fades and the panel's cross-fade name the frame rates they
+// ask for; before it they name none.
+TEST(PreviewBlurOlderSystemTest, TheFadesNameFrameRatesOnlyFromSystem15) {
+    struct Case {
+        int system;
+        layers::FrameRateRange blur;
+        layers::FrameRateRange panel;
+    };
+    const Case cases[] = {{14, {}, {}}, {15, {80, 120, 120}, {5, 10, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        capture::Authorization::reset();
+        {
+            CameraScreenHarness harness(loadProfile("phone-notched", [&](device::DeviceProfile& profile) {
+                profile.systemVersion = device::SystemVersion(c.system, 0, 0);
+            }));
+            const auto camera = std::make_shared<RecordingCamera>();
+            const auto window = startCamera(camera);
+            MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
+            camera->addPreviewBlur();
+            const auto blur = MainViewControllerPeer::previewBlurLayer(*camera);
+            ASSERT_TRUE(blur);
+            ASSERT_EQ(blur->animationKeys().size(), 1u);
+            EXPECT_EQ(blur->animationForKey(blur->animationKeys().front())->preferredFrameRateRange, c.blur);
+            dispatch::Clock::advance(0.25);
+            camera->removePreviewBlur(0.3);
+            ASSERT_EQ(blur->animationKeys().size(), 2u);
+            for (const auto& key : blur->animationKeys())
+                EXPECT_EQ(blur->animationForKey(key)->preferredFrameRateRange, c.blur);
+            dispatch::Clock::advance(0.5);
+
+            const auto panel = camera->controlCenterContainerView->layer();
+            panel->removeAllAnimations();
+            MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
+            camera->refreshControlCenterBackground();
+            drainCameraQueues(*camera);
+            dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
+            dispatch::Clock::advance(0);
+            const auto fade = panel->animationForKey("contents");
+            ASSERT_TRUE(fade);
+            EXPECT_EQ(fade->preferredFrameRateRange, c.panel);
+            drainCameraQueues(*camera);
+        }
+        capture::Device::resetAll();
+    }
+    capture::Authorization::reset();
+}
+
 TEST_F(LifecycleHooksTest, BlurringTwiceKeepsTheFirstPicture) {
     camera->addPreviewBlur();
     const auto first = MainViewControllerPeer::previewBlurLayer(*camera);
