@@ -226,6 +226,62 @@ TEST_F(MetadataBadges, LivePhotoBadgeRingsAndDotsFillByTheEvenOddRule) {
         EXPECT_TRUE(op.op == Op::setFillColor || op.op == Op::fill) << static_cast<int>(op.op);
 }
 
+// Each text badge sets its text centred in its own font and colour; only the white-balance and
+// colour-space texts are kerned. The boxes and outlines take their own colours and widths.
+TEST_F(MetadataBadges, EachBadgeTakesItsFontColourAndKern) {
+    const gfx::Font badgeFont = *gfx::Font::named("SofiaSansSemiCondensed-Regular_Bold", 14);
+    const gfx::Font bold12 = gfx::Font::systemFont(12, gfx::FontWeight::bold);
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        gfx::Font font;
+        gfx::Color colour;
+        std::optional<double> kern;
+    };
+    const Case cases[] = {
+        {"file type", [] { drawExifAssetFileTypeBadge("DNG"); }, badgeFont, gfx::Color::systemBackground(), std::nullopt},
+        {"white balance", [] { drawExifAssetWhiteBalanceBadge("AWB"); }, badgeFont, gfx::Color::label(), -0.5},
+        {"colour space", [] { drawExifAssetColorSpaceBadge("P3"); }, badgeFont, gfx::Color::label(), -0.5},
+        {"depth map", [] { drawExifAssetDepthMapLabel("DEPTH MAP"); },
+         gfx::Font::monospacedDigitSystemFont(16, gfx::FontWeight::regular), gfx::Color::secondaryLabel(), std::nullopt},
+        {"flash", [] { drawExifAssetFlashBadge("On"); }, bold12, gfx::Color::label(), std::nullopt},
+        {"HDR", [] { drawExifAssetHDRBadge("HDR"); }, bold12, gfx::Color::label(), std::nullopt},
+    };
+    for (const auto style : {gfx::InterfaceStyle::light, gfx::InterfaceStyle::dark}) {
+        gfx::Color::setCurrentStyle(style);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (style == gfx::InterfaceStyle::dark ? " dark" : " light"));
+            const auto texts = record(c.draw)->operations(Op::text);
+            ASSERT_EQ(texts.size(), 1u);
+            const gfx::TextAttributes a = texts[0].attributedText.attributesAt(0);
+            EXPECT_EQ(a.alignment, gfx::TextAlignment::center);
+            EXPECT_EQ(a.font, c.font);
+            ASSERT_TRUE(a.foregroundColor);
+            EXPECT_EQ(a.foregroundColor->resolved(style), c.colour.resolved(style));
+            EXPECT_EQ(a.kern, c.kern);
+        }
+    }
+    gfx::Color::setCurrentStyle(gfx::InterfaceStyle::light);
+    // The boxes: the file type's and the video's in the secondary label colour; the pill filled in
+    // the tertiary background at 0.9 and outlined 1 wide in the secondary label colour; the HDR
+    // outline 1 wide in the label colour at 0.5; the video camera in the tertiary background at 0.9.
+    const gfx::Color secondary = gfx::Color::secondaryLabel().resolved();
+    const gfx::Color glyph = gfx::Color::tertiarySystemBackground().withAlphaComponent(0.9).resolved();
+    EXPECT_EQ(record([] { drawExifAssetFileTypeBadge("DNG"); })->operations(Op::fill).at(0).fillColor, secondary);
+    const auto video = record([] { drawExifAssetVideoBadge({5, -5, 60, 30}); })->operations(Op::fill);
+    ASSERT_EQ(video.size(), 3u);
+    EXPECT_EQ(video[0].fillColor, secondary);
+    EXPECT_EQ(video[1].fillColor, glyph);
+    EXPECT_EQ(video[2].fillColor, glyph);
+    const auto pill = record([] { drawExifAssetDepthMapLabel("DEPTH MAP"); });
+    EXPECT_EQ(pill->operations(Op::fill).at(0).fillColor, glyph);
+    EXPECT_EQ(pill->operations(Op::stroke).at(0).strokeColor, secondary);
+    const auto hdr = record([] { drawExifAssetHDRBadge("HDR"); })->operations(Op::stroke).at(0);
+    EXPECT_EQ(hdr.lineWidth, 1);
+    EXPECT_EQ(hdr.strokeColor, gfx::Color::label().withAlphaComponent(0.5).resolved());
+    expectRectNear(hdr.path.bounds(), {0.8, 0.8, 34.4, 16.4});
+}
+
 TEST_F(MetadataBadges, DispatchDrawsTheBadgeOfEachNumber) {
     struct Case {
         int number;
