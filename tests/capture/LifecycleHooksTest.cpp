@@ -589,7 +589,10 @@ TEST(PreviewBlurOlderSystemTest, TheFadesNameFrameRatesOnlyFromSystem15) {
             const auto panel = camera->controlCenterContainerView->layer();
             panel->removeAllAnimations();
             MainViewControllerPeer::frameDelivery(*camera).cameraBufferImage = edgeFrame();
+            testsupport::LogCapture::begin();
             camera->refreshControlCenterBackground();
+            // Each refresh writes its console line.
+            EXPECT_EQ(testsupport::LogCapture::end(), "refreshControlCenterBackground\n");
             drainCameraQueues(*camera);
             dispatch::Queue::global(dispatch::QualityOfService::background)->wait();
             dispatch::Clock::advance(0);
