@@ -31,6 +31,7 @@
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/ImageDestination.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/layers/DamageTracker.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
@@ -42,6 +43,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -194,20 +196,70 @@ void waitForThumbnails(CameraRollGC& grid) {
     }
 }
 
-// The roll as the camera opens it: the grid of all photos in a navigation controller, on screen.
+// The roll as the camera opens it: the grid of all photos in a navigation controller, on screen,
+// drawn a frame at a time as the window draws it (the areas that changed since the last frame, at
+// the screen's scale), each frame after the answers that came meanwhile, until every visible cell
+// shows its picture. Times in milliseconds from the opening: the first frame drawn, every cell
+// shown, and the longest frame (the answers it let in, its layout and its drawing).
 struct OpenGrid {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
     std::shared_ptr<CameraRollGC> grid = std::make_shared<CameraRollGC>();
     std::shared_ptr<ui::NavigationController> navigation = std::make_shared<ui::NavigationController>(grid);
     std::shared_ptr<ui::Window> window = ui::Window::make(ui::Screen::main()->bounds());
+    layers::DamageTracker tracker;
+    double firstFrameMs = 0, cellsShownMs = 0, longestFrameMs = 0;
+    int frames = 0;
 
     OpenGrid() {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        window->layoutIfNeededForDisplay();
-        waitForThumbnails(*grid);
-        benchmark::DoNotOptimize(window->snapshot());
+        drawFrame();
+        firstFrameMs = msSince(start);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!thumbnailsShown(*grid)) {
+            if (Clock::now() > deadline) throw std::runtime_error("the grid's thumbnails did not come");
+            // A display's pace: the next frame a sixtieth of a second after the last one, the
+            // answers let in meanwhile.
+            dispatch::RunLoop::main().runUntil([] { return false; }, 1.0 / 60);
+            const auto frameStart = Clock::now();
+            drawFrame();
+            longestFrameMs = std::max(longestFrameMs, msSince(frameStart));
+        }
+        cellsShownMs = msSince(start);
     }
     ~OpenGrid() { window->setHidden(true); }
+
+    static double msSince(Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    }
+    void drawFrame() {
+        dispatch::RunLoop::main().runDue();
+        window->layoutIfNeededForDisplay();
+        const double scale = ui::Screen::main()->scale();
+        for (const auto& area : tracker.collect(*window->layer(), scale))
+            benchmark::DoNotOptimize(tracker.draw(*window->layer(), area, scale).data());
+        ++frames;
+    }
+};
+
+// Adds an opening's times to the benchmark's counters (means over the iterations, the longest
+// frame the longest of all).
+struct OpeningTimes {
+    double firstFrameMs = 0, cellsShownMs = 0, longestFrameMs = 0;
+    int openings = 0;
+    void add(const OpenGrid& open) {
+        firstFrameMs += open.firstFrameMs;
+        cellsShownMs += open.cellsShownMs;
+        longestFrameMs = std::max(longestFrameMs, open.longestFrameMs);
+        ++openings;
+    }
+    void report(benchmark::State& state) const {
+        if (openings == 0) return;
+        state.counters["first_frame_ms"] = firstFrameMs / openings;
+        state.counters["cells_ms"] = cellsShownMs / openings;
+        state.counters["longest_frame_ms"] = longestFrameMs;
+    }
 };
 
 // Answers still on their way are let in before the next opening (untimed).
@@ -220,10 +272,13 @@ void letAnswersIn(benchmark::State& state) {
 void BM_OpenGridFirstFrame(benchmark::State& state) {
     setUpDevice();
     const auto library = libraryOf(static_cast<int>(state.range(0)));
+    OpeningTimes times;
     for (auto _ : bench::counted(state)) {
         OpenGrid open;
+        times.add(open);
         letAnswersIn(state);
     }
+    times.report(state);
     state.counters["photos"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_OpenGridFirstFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -264,6 +319,7 @@ void openFullSizeGrid(benchmark::State& state, GridPictures pictures) {
     setUpDevice();
     const auto library = fullSizeLibrary();
     std::uint64_t decodes = 0;
+    OpeningTimes times;
     for (auto _ : bench::counted(state)) {
         if (pictures == GridPictures::removedBeforeEachOpening) {
             state.PauseTiming();
@@ -272,9 +328,11 @@ void openFullSizeGrid(benchmark::State& state, GridPictures pictures) {
         }
         const auto before = imaging::DecodeCounter::largeDecodes();
         OpenGrid open;
+        times.add(open);
         decodes += imaging::DecodeCounter::largeDecodes() - before;
         letAnswersIn(state);
     }
+    times.report(state);
     state.counters["full_decodes"] = static_cast<double>(decodes) / static_cast<double>(state.iterations());
 }
 
