@@ -9,6 +9,7 @@
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/media/MovieFrameReader.h"
 #include "platform/photos/AssetThumbnail.h"
+#include "platform/photos/KeptPictureMaker.h"
 #include "platform/photos/Library.h"
 
 #include <algorithm>
@@ -272,48 +273,22 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
         return id;
     }
     const bool degradedFirst = !cached && options.deliveryMode == ImageRequestDeliveryMode::opportunistic;
-    std::function<void()> work =
-        [requests = requests_, library = library_, asset, targetSize, contentMode, degradedFirst, make,
-         cached = std::move(cached), handler = std::move(handler), info]() mutable {
-            // Answers once that the request was cancelled; true when it was.
-            const auto cancelled = [&] {
-                bool was = false;
-                {
-                    std::lock_guard lock(requests->mutex);
-                    was = requests->cancelled.erase(info.requestID) > 0;
-                    if (was) requests->open.erase(info.requestID);
-                }
-                if (was && handler) {
-                    ImageRequestInfo told = info;
-                    told.isCancelled = true;
-                    handler(std::nullopt, told);
-                }
-                return was;
-            };
-            if (degradedFirst) {
-                if (cancelled()) return;
-                if (auto quick = makeDegradedImage(library, asset, targetSize)) {
-                    ImageRequestInfo told = info;
-                    told.isDegraded = true;
-                    if (handler) handler(std::move(quick), told);
-                }
-            }
-            if (cancelled()) return;
-            auto image = cached ? std::move(cached) : make(library);
-            if (cancelled()) return;
-            {
-                std::lock_guard lock(requests->mutex);
-                requests->open.erase(info.requestID);
-            }
-            if (handler) handler(std::move(image), info);
-        };
+    queueTurn(requests_, [requests = requests_, library = library_, asset, targetSize, contentMode, degradedFirst,
+                          fastFormat, cached = std::move(cached), handler = std::move(handler), info]() mutable {
+        answer(requests, library, asset, targetSize, contentMode, degradedFirst, fastFormat, std::move(cached),
+               std::move(handler), info, false);
+    });
+    return id;
+}
+
+void ImageManager::queueTurn(const std::shared_ptr<Requests>& requests, std::function<void()> work) {
     // The newest request is answered first: a grid asks for its cells from the top down, and opens
     // on the bottom rows, which are the last asked for.
     {
-        std::lock_guard lock(requests_->mutex);
-        requests_->waiting.push_back(std::move(work));
+        std::lock_guard lock(requests->mutex);
+        requests->waiting.push_back(std::move(work));
     }
-    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([requests = requests_] {
+    dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([requests] {
         std::function<void()> next;
         {
             std::lock_guard lock(requests->mutex);
@@ -323,7 +298,74 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, gfx::Size targetSi
         }
         next();
     });
-    return id;
+}
+
+bool ImageManager::waitsForKeptPicture(const std::shared_ptr<Library>& library, const Asset& asset,
+                                       gfx::Size targetSize, ContentMode contentMode) {
+    const auto kept = AssetThumbnail::keptSize(asset.pixelWidth(), asset.pixelHeight());
+    const auto shown = kept ? scaledSize(asset.pixelWidth(), asset.pixelHeight(), targetSize, contentMode) : std::nullopt;
+    if (!kept || !shown || shown->width > kept->width || shown->height > kept->height) return false;
+    if (asset.mediaType() != MediaType::image || !library || library->isReadOnly() || asset.resources().empty() ||
+        !library->resourceFileURL(asset.resources().front())) {
+        return false;
+    }
+    const auto file = AssetThumbnail::fileFor(library->folder(), asset.localIdentifier());
+    std::error_code ignored;
+    return !file.empty() && !std::filesystem::exists(file, ignored);
+}
+
+void ImageManager::answer(const std::shared_ptr<Requests>& requests, const std::shared_ptr<Library>& library,
+                          const Asset& asset, gfx::Size targetSize, ContentMode contentMode, bool degradedFirst,
+                          bool fastFormat, std::optional<gfx::Bitmap> cached, ResultHandler handler,
+                          const ImageRequestInfo& info, bool keptPictureAsked) {
+    // Answers once that the request was cancelled; true when it was.
+    const auto cancelled = [&] {
+        bool was = false;
+        {
+            std::lock_guard lock(requests->mutex);
+            was = requests->cancelled.erase(info.requestID) > 0;
+            if (was) requests->open.erase(info.requestID);
+        }
+        if (was && handler) {
+            ImageRequestInfo told = info;
+            told.isCancelled = true;
+            handler(std::nullopt, told);
+        }
+        return was;
+    };
+    if (degradedFirst && !keptPictureAsked) {
+        if (cancelled()) return;
+        if (auto quick = makeDegradedImage(library, asset, targetSize)) {
+            ImageRequestInfo told = info;
+            told.isDegraded = true;
+            if (handler) handler(std::move(quick), told);
+        }
+    }
+    if (cancelled()) return;
+    // A grid's picture of a photo saved without its kept one (an older library): made by the
+    // kept pictures' makers, behind the interface, then answered as any other. Asked once: a
+    // library that cannot keep it (a full disk) has it made from the original here.
+    if (!cached && !keptPictureAsked && waitsForKeptPicture(library, asset, targetSize, contentMode)) {
+        KeptPictureMaker::shared().make(
+            library, asset, KeptPictureMaker::Priority::shown,
+            [requests, library, asset, targetSize, contentMode, fastFormat, handler, info]() mutable {
+                queueTurn(requests, [requests, library, asset, targetSize, contentMode, fastFormat,
+                                     handler = std::move(handler), info]() mutable {
+                    answer(requests, library, asset, targetSize, contentMode, false, fastFormat, std::nullopt,
+                           std::move(handler), info, true);
+                });
+            });
+        return;
+    }
+    auto image = cached ? std::move(cached) : std::nullopt;
+    if (!image && fastFormat) image = makeDegradedImage(library, asset, targetSize);
+    if (!image) image = makeImage(library, asset, targetSize, contentMode);
+    if (cancelled()) return;
+    {
+        std::lock_guard lock(requests->mutex);
+        requests->open.erase(info.requestID);
+    }
+    if (handler) handler(std::move(image), info);
 }
 
 void ImageManager::cancelImageRequest(ImageRequestID requestID) {
@@ -382,12 +424,31 @@ void CachingImageManager::startCachingImages(const std::vector<Asset>& assets, g
                 // Stopped meanwhile, or made already.
                 if (!cache->wanted.contains(key) || cache->images.contains(key)) continue;
             }
-            auto image = makeImage(library, asset, targetSize, contentMode);
-            if (!image) continue;
-            std::lock_guard lock(cache->mutex);
-            if (cache->wanted.contains(key)) cache->images.emplace(key, std::move(*image));
+            // A photo without its kept picture yet has it made behind the pictures shown, and is
+            // cached once it is there.
+            if (waitsForKeptPicture(library, asset, targetSize, contentMode)) {
+                KeptPictureMaker::shared().make(library, asset, KeptPictureMaker::Priority::ahead,
+                                                [cache, library, asset, key, targetSize, contentMode] {
+                                                    cacheImage(*cache, library, asset, key, targetSize, contentMode);
+                                                });
+                continue;
+            }
+            cacheImage(*cache, library, asset, key, targetSize, contentMode);
         }
     });
+}
+
+void CachingImageManager::cacheImage(Cache& cache, const std::shared_ptr<Library>& library, const Asset& asset,
+                                     const Cache::Key& key, gfx::Size targetSize, ContentMode contentMode) {
+    {
+        std::lock_guard lock(cache.mutex);
+        // Stopped meanwhile, or made already.
+        if (!cache.wanted.contains(key) || cache.images.contains(key)) return;
+    }
+    auto image = makeImage(library, asset, targetSize, contentMode);
+    if (!image) return;
+    std::lock_guard lock(cache.mutex);
+    if (cache.wanted.contains(key)) cache.images.emplace(key, std::move(*image));
 }
 
 void CachingImageManager::stopCachingImages(const std::vector<Asset>& assets, gfx::Size targetSize,

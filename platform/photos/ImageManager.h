@@ -109,6 +109,10 @@ protected:
         std::map<Key, gfx::Bitmap> images;
     };
     static Cache::Key cacheKey(const Asset& asset, gfx::Size targetSize, ContentMode contentMode);
+    // Whether a picture of that size would come from the asset's kept picture, which it does not
+    // have yet and the library can keep (see KeptPictureMaker).
+    static bool waitsForKeptPicture(const std::shared_ptr<Library>& library, const Asset& asset, gfx::Size targetSize,
+                                    ContentMode contentMode);
     // The final picture as requestImage makes it, or nothing.
     static std::optional<gfx::Bitmap> makeImage(const std::shared_ptr<Library>& library, const Asset& asset,
                                                 gfx::Size targetSize, ContentMode contentMode);
@@ -125,6 +129,13 @@ private:
         // newest.
         std::vector<std::function<void()>> waiting;
     };
+    // Queues a request's work; the newest is taken first.
+    static void queueTurn(const std::shared_ptr<Requests>& requests, std::function<void()> work);
+    // An asynchronous request's answers, on a queue of the global pool.
+    static void answer(const std::shared_ptr<Requests>& requests, const std::shared_ptr<Library>& library,
+                       const Asset& asset, gfx::Size targetSize, ContentMode contentMode, bool degradedFirst,
+                       bool fastFormat, std::optional<gfx::Bitmap> cached, ResultHandler handler,
+                       const ImageRequestInfo& info, bool keptPictureAsked);
     static std::optional<foundation::Bytes> stillData(const std::shared_ptr<Library>& library, const Asset& asset);
     // The resource stillData() reads: the finished photo, else a proxy; nothing without either.
     static const AssetResource* stillResource(const Asset& asset);
@@ -151,6 +162,9 @@ public:
     std::size_t cachedImageCount() const;
 
 private:
+    // The picture made and held while it is still wanted.
+    static void cacheImage(Cache& cache, const std::shared_ptr<Library>& library, const Asset& asset,
+                           const Cache::Key& key, gfx::Size targetSize, ContentMode contentMode);
     std::shared_ptr<dispatch::Queue> queue_;
 };
 
