@@ -303,6 +303,14 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
     if (!out) out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
     std::vector<int> x0(ow + 1);
     for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
+    // The fewest and most columns an output pixel covers (two counts next to each other, as the
+    // picture is never enlarged).
+    int fewestColumns = w, mostColumns = 1;
+    for (int x = 0; x < ow; ++x) {
+        const int columns = std::max(x0[x] + 1, x0[x + 1]) - x0[x];
+        fewestColumns = std::min(fewestColumns, columns);
+        mostColumns = std::max(mostColumns, columns);
+    }
     // Each output row reads its own band of the picture: bands of rows run on the row workers
     // (a still's whole picture is read here).
     parallelRows(
@@ -312,6 +320,11 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
             // compiler vectorises; the first row sets the sums), then adds each output pixel's
             // columns: the same sums as adding every block's pixels one by one.
             std::vector<std::uint32_t> columns(static_cast<std::size_t>(w) * 4);
+            // A block's mean as a multiply and a shift in place of a division (four of them a
+            // pixel took most of a reduction's time): with m = ceil(2^40 / n), (s * m) >> 40 is
+            // s / n rounded down for every s below 256 n when n is below 2^16, which a block's
+            // sum (at most 255 n, plus n / 2 to round) always is. Larger blocks divide.
+            std::vector<std::uint64_t> inverses(static_cast<std::size_t>(mostColumns - fewestColumns + 1));
             for (int y = firstRow; y < endRow; ++y) {
                 const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
                 const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
@@ -325,10 +338,18 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
                     const std::uint8_t* in = row(sy);
                     for (int i = 0; i < samples; ++i) column[i] += in[i];
                 }
+                const auto rows = static_cast<std::uint64_t>(yb - ya);
+                const bool multiplies = static_cast<std::uint64_t>(mostColumns) * rows < (std::uint64_t{1} << 16);
+                if (multiplies) {
+                    for (std::size_t i = 0; i < inverses.size(); ++i) {
+                        const std::uint64_t n = (fewestColumns + static_cast<std::uint64_t>(i)) * rows;
+                        inverses[i] = ((std::uint64_t{1} << 40) + n - 1) / n;
+                    }
+                }
                 std::uint8_t* o = out->row(y);
                 for (int x = 0; x < ow; ++x) {
                     const int xb = std::max(x0[x] + 1, x0[x + 1]);
-                    // A pixel's four channels summed and divided together.
+                    // A pixel's four channels summed together.
                     using Sums = std::uint32_t __attribute__((vector_size(16)));
                     Sums sum = {0, 0, 0, 0};
                     for (int sx = x0[x]; sx < xb; ++sx) {
@@ -337,8 +358,15 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
                         sum += at;
                     }
                     const std::uint32_t n = static_cast<std::uint32_t>((xb - x0[x]) * (yb - ya));
-                    const Sums mean = (sum + n / 2) / n;
-                    for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>(mean[c]);
+                    const Sums rounded = sum + n / 2;
+                    if (multiplies) {
+                        const std::uint64_t m = inverses[static_cast<std::size_t>(xb - x0[x] - fewestColumns)];
+                        for (int c = 0; c < 4; ++c)
+                            o[x * 4 + c] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(rounded[c]) * m) >> 40);
+                    } else {
+                        const Sums mean = rounded / n;
+                        for (int c = 0; c < 4; ++c) o[x * 4 + c] = static_cast<std::uint8_t>(mean[c]);
+                    }
                 }
             }
         },

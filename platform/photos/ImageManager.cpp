@@ -399,7 +399,9 @@ std::int64_t ImageManager::filesSize(const Asset& asset) const {
 
 CachingImageManager::CachingImageManager(std::shared_ptr<Library> library)
     : ImageManager(std::move(library)),
-      queue_(dispatch::Queue::serial("photos.caching")) {
+      queue_(dispatch::Queue::serial("photos.caching", dispatch::QualityOfService::utility)) {
+    // Pictures made ahead of their showing come after those asked for while shown.
+    queue_->async([] { KeptPictureMaker::lowerCurrentThreadPriority(); });
     cache_ = std::make_shared<Cache>();
     auto& held = image_manager::heldCaches();
     std::lock_guard lock(held.mutex);

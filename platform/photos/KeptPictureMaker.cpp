@@ -35,11 +35,13 @@ KeptPictureMaker::KeptPictureMaker(int makers) {
                                              dispatch::QualityOfService::utility);
         // The queue's own thread, lowered once for all it runs (the decoders' threads it starts
         // inherit the priority).
-        queue->async([] {
-            (void)setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kept_picture_maker::kLowerPriority);
-        });
+        queue->async([] { lowerCurrentThreadPriority(); });
         makers_.push_back(std::move(queue));
     }
+}
+
+void KeptPictureMaker::lowerCurrentThreadPriority() {
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kept_picture_maker::kLowerPriority);
 }
 
 void KeptPictureMaker::make(std::shared_ptr<Library> library, const Asset& asset, Priority priority,

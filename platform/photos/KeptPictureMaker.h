@@ -45,6 +45,10 @@ public:
     // the new request joins it, and takes it up to its own priority and turn.
     void make(std::shared_ptr<Library> library, const Asset& asset, Priority priority, std::function<void()> done);
 
+    // Lowers the calling thread to the makers' priority, for good (a queue's own thread that
+    // works behind the interface as they do).
+    static void lowerCurrentThreadPriority();
+
     // The assets waiting for a maker (tests).
     std::size_t waiting() const;
 

@@ -193,19 +193,27 @@ TEST(HalfSized, EachPixelIsTheRoundedMeanOfItsTwoByTwo) {
 // A large picture is reduced in bands of rows on several threads: every output pixel is still the
 // rounded mean of exactly its box of input pixels (large pages asked for or not).
 // Each output pixel is the rounded mean of its block, the blocks' edges at x * width / output
-// width (and likewise down): whole blocks, and blocks of uneven sizes as a camera's still gives.
+// width (and likewise down): whole blocks, and blocks of uneven sizes as a camera's still gives; a
+// grid cell's picture from a kept one (blocks of one or two pixels each way); blocks of more than
+// 65,536 pixels; and blocks all white, the largest sums a block has.
 TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
     struct Case {
         int width, height, side, outWidth, outHeight;
+        // Every sample's value, or -1 for a pattern of varied values.
+        int fill = -1;
     };
-    for (const Case& test : {Case{2400, 1800, 100, 100, 75}, Case{4032, 3024, 320, 320, 240}, Case{1001, 333, 97, 97, 32}}) {
-        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " to " + std::to_string(test.side));
+    for (const Case& test : {Case{2400, 1800, 100, 100, 75}, Case{4032, 3024, 320, 320, 240}, Case{1001, 333, 97, 97, 32},
+                             Case{683, 512, 516, 516, 387}, Case{600, 600, 2, 2, 2}, Case{700, 520, 3, 3, 2, 255},
+                             Case{4032, 3024, 516, 516, 387, 255}}) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " to " + std::to_string(test.side) +
+                     (test.fill >= 0 ? " filled" : ""));
         auto buffer = PixelBuffer::make(test.width, test.height, PixelFormat::bgra8);
         ASSERT_TRUE(buffer);
         for (int y = 0; y < test.height; ++y)
             for (int x = 0; x < test.width; ++x)
                 for (int c = 0; c < 4; ++c)
-                    buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>((x * 7 + y * 13 + c * 61 + (x * y) % 29) & 0xFF);
+                    buffer->row(y)[x * 4 + c] = static_cast<std::uint8_t>(
+                        test.fill >= 0 ? test.fill : (x * 7 + y * 13 + c * 61 + (x * y) % 29) & 0xFF);
         const auto small = scaledToFit(buffer, test.side);
         ASSERT_TRUE(small);
         ASSERT_EQ(small->width(), test.outWidth);
