@@ -76,11 +76,80 @@ void boxPass(gfx::Bitmap& bitmap, int radius, bool horizontal) {
     }
 }
 
+// Whether every pixel is opaque (a camera frame's): its stored bytes are then its colour.
+bool isWhollyOpaque(const gfx::Bitmap& bitmap) {
+    const std::uint32_t* pixels = bitmap.data();
+    const std::size_t count = static_cast<std::size_t>(bitmap.pixelWidth()) * static_cast<std::size_t>(bitmap.pixelHeight());
+    for (std::size_t i = 0; i < count; ++i)
+        if ((pixels[i] >> 24) != 0xFF) return false;
+    return true;
+}
+
+// A window's sum divided by its size, rounded down, as a multiply and a shift: exact for sums
+// below 256 × the window, which a window of bytes never reaches (see scaledToFit).
+struct WindowMean {
+    explicit WindowMean(int window)
+        : inverse(((std::uint64_t{1} << 40) + static_cast<std::uint64_t>(window) - 1) / static_cast<std::uint64_t>(window)) {}
+    std::uint8_t operator()(std::uint32_t sum) const { return static_cast<std::uint8_t>((sum * inverse) >> 40); }
+    std::uint64_t inverse;
+};
+
+// boxPass on an opaque bitmap's bytes in place, both ways in turn: the same sums and quotients,
+// without taking each pixel out and putting it back (six passes over a frame a pixel at a time
+// were most of what opening the roll cost). The columns are summed a row at a time, as the rows
+// are laid out.
+void opaqueBoxPasses(gfx::Bitmap& bitmap, int radius) {
+    const int w = bitmap.pixelWidth();
+    const int h = bitmap.pixelHeight();
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(bitmap.data());
+    const WindowMean mean(2 * radius + 1);
+    // Along the rows.
+    std::vector<std::uint8_t> line(rowBytes);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = bytes + static_cast<std::size_t>(y) * rowBytes;
+        std::memcpy(line.data(), row, rowBytes);
+        const auto at = [&](int i) { return line.data() + static_cast<std::size_t>(std::clamp(i, 0, w - 1)) * 4; };
+        std::uint32_t sum[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i)
+            for (int c = 0; c < 4; ++c) sum[c] += at(i)[c];
+        for (int i = 0; i < w; ++i) {
+            for (int c = 0; c < 4; ++c) row[i * 4 + c] = mean(sum[c]);
+            const std::uint8_t* in = at(i + radius + 1);
+            const std::uint8_t* out = at(i - radius);
+            for (int c = 0; c < 4; ++c) sum[c] = sum[c] + in[c] - out[c];
+        }
+    }
+    // Down the columns, from a copy of the rows the first pass gave.
+    const std::vector<std::uint8_t> source(bytes, bytes + rowBytes * static_cast<std::size_t>(h));
+    const auto sourceRow = [&](int y) {
+        return source.data() + static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * rowBytes;
+    };
+    std::vector<std::uint32_t> sums(rowBytes, 0);
+    for (int y = -radius; y <= radius; ++y) {
+        const std::uint8_t* in = sourceRow(y);
+        for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += in[i];
+    }
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = bytes + static_cast<std::size_t>(y) * rowBytes;
+        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = mean(sums[i]);
+        const std::uint8_t* in = sourceRow(y + radius + 1);
+        const std::uint8_t* out = sourceRow(y - radius);
+        for (std::size_t i = 0; i < rowBytes; ++i) sums[i] = sums[i] + in[i] - out[i];
+    }
+}
+
 // A Gaussian blur of the given sigma, approximated by three box passes each way.
 void gaussianBlur(gfx::Bitmap& bitmap, double sigma) {
     if (bitmap.pixelWidth() == 0 || bitmap.pixelHeight() == 0) return;
     const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    // An opaque picture stays opaque through the passes: its bytes are blurred as they lie.
+    const bool opaque = isWhollyOpaque(bitmap);
     for (int pass = 0; pass < 3; ++pass) {
+        if (opaque) {
+            opaqueBoxPasses(bitmap, radius);
+            continue;
+        }
         boxPass(bitmap, radius, true);
         boxPass(bitmap, radius, false);
     }
