@@ -377,21 +377,44 @@ std::vector<std::pair<std::uint32_t, std::string>> itemTypes(std::span<const std
     return types;
 }
 
+// The field sizes a location box declares, its item count and where its first item starts.
+struct LocationFields {
+    int version, offsetSize, lengthSize, baseOffsetSize, indexSize, idSize;
+    std::uint64_t items;
+    std::size_t firstItem;
+};
+
+LocationFields readLocationFields(std::span<const std::uint8_t> data, const Box& iloc) {
+    std::size_t at = iloc.body();
+    LocationFields fields{};
+    fields.version = static_cast<int>(readBig(data, at, 1));
+    at += 4;
+    fields.offsetSize = static_cast<int>(readBig(data, at, 1) >> 4);
+    fields.lengthSize = static_cast<int>(readBig(data, at, 1) & 0x0F);
+    fields.baseOffsetSize = static_cast<int>(readBig(data, at + 1, 1) >> 4);
+    fields.indexSize = fields.version >= 1 ? static_cast<int>(readBig(data, at + 1, 1) & 0x0F) : 0;
+    at += 2;
+    fields.idSize = fields.version < 2 ? 2 : 4;
+    fields.items = readBig(data, at, fields.idSize);
+    fields.firstItem = at + static_cast<std::size_t>(fields.idSize);
+    return fields;
+}
+
+// Where an item's extents point into: the whole file (construction method 0) or the item data
+// box's body (1, where there is one); anything else is not in the file.
+std::pair<std::size_t, std::size_t> itemDataBounds(std::size_t fileSize, int constructionMethod, const std::optional<Box>& idat) {
+    if (constructionMethod == 1 && idat) return {idat->body(), idat->end()};
+    if (constructionMethod != 0) throw Malformed("an item's data is not in the file");
+    return {0, fileSize};
+}
+
 // The first `wanted` bytes (or fewer, where it is shorter) of an item's data, gathered from its
 // extents in the file or in the item data box.
 Bytes itemDataPrefix(std::span<const std::uint8_t> data, const Box& iloc, const std::optional<Box>& idat, std::uint32_t item,
                      std::size_t wanted) {
-    std::size_t at = iloc.body();
-    const int version = static_cast<int>(readBig(data, at, 1));
-    at += 4;
-    const int offsetSize = static_cast<int>(readBig(data, at, 1) >> 4);
-    const int lengthSize = static_cast<int>(readBig(data, at, 1) & 0x0F);
-    const int baseOffsetSize = static_cast<int>(readBig(data, at + 1, 1) >> 4);
-    const int indexSize = version >= 1 ? static_cast<int>(readBig(data, at + 1, 1) & 0x0F) : 0;
-    at += 2;
-    const int idSize = version < 2 ? 2 : 4;
-    const std::uint64_t items = readBig(data, at, idSize);
-    at += static_cast<std::size_t>(idSize);
+    const auto [version, offsetSize, lengthSize, baseOffsetSize, indexSize, idSize, items, firstItem] =
+        readLocationFields(data, iloc);
+    std::size_t at = firstItem;
     for (std::uint64_t i = 0; i < items; ++i) {
         const std::uint64_t id = readBig(data, at, idSize);
         at += static_cast<std::size_t>(idSize);
@@ -412,13 +435,7 @@ Bytes itemDataPrefix(std::span<const std::uint8_t> data, const Box& iloc, const 
         // Data in this file: in the file itself or in the item data box. The decoder reads data
         // that a data reference places in another file from this one all the same, and so does
         // this reader.
-        std::size_t from = 0, to = data.size();
-        if (constructionMethod == 1 && idat) {
-            from = idat->body();
-            to = idat->end();
-        } else if (constructionMethod != 0) {
-            throw Malformed("an item's data is not in the file");
-        }
+        const auto [from, to] = itemDataBounds(data.size(), constructionMethod, idat);
         Bytes prefix;
         for (std::uint64_t e = 0; e < extents && prefix.size() < wanted; ++e) {
             at += static_cast<std::size_t>(indexSize);
@@ -524,17 +541,9 @@ Bytes writeAssociations(const std::vector<ItemAssociations>& all) {
 // from the item data box.
 std::vector<std::pair<std::uint32_t, Bytes>> readItemData(std::span<const std::uint8_t> data, const Box& iloc,
                                                           const std::optional<Box>& idat) {
-    std::size_t at = iloc.body();
-    const int version = static_cast<int>(readBig(data, at, 1));
-    at += 4;
-    const int offsetSize = static_cast<int>(readBig(data, at, 1) >> 4);
-    const int lengthSize = static_cast<int>(readBig(data, at, 1) & 0x0F);
-    const int baseOffsetSize = static_cast<int>(readBig(data, at + 1, 1) >> 4);
-    const int indexSize = version >= 1 ? static_cast<int>(readBig(data, at + 1, 1) & 0x0F) : 0;
-    at += 2;
-    const int idSize = version < 2 ? 2 : 4;
-    const std::uint64_t items = readBig(data, at, idSize);
-    at += static_cast<std::size_t>(idSize);
+    const auto [version, offsetSize, lengthSize, baseOffsetSize, indexSize, idSize, items, firstItem] =
+        readLocationFields(data, iloc);
+    std::size_t at = firstItem;
     std::vector<std::pair<std::uint32_t, Bytes>> all;
     for (std::uint64_t i = 0; i < items; ++i) {
         const auto id = static_cast<std::uint32_t>(readBig(data, at, idSize));
@@ -549,13 +558,7 @@ std::vector<std::pair<std::uint32_t, Bytes>> readItemData(std::span<const std::u
         at += 2 + static_cast<std::size_t>(baseOffsetSize);
         const std::uint64_t extents = readBig(data, at, 2);
         at += 2;
-        std::size_t from = 0, to = data.size();
-        if (constructionMethod == 1 && idat) {
-            from = idat->body();
-            to = idat->end();
-        } else if (constructionMethod != 0) {
-            throw Malformed("an item's data is not in the file");
-        }
+        const auto [from, to] = itemDataBounds(data.size(), constructionMethod, idat);
         Bytes whole;
         for (std::uint64_t e = 0; e < extents; ++e) {
             at += static_cast<std::size_t>(indexSize);
