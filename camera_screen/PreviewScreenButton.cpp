@@ -1,7 +1,7 @@
 #include "camera_screen/PreviewScreenButton.h"
 
-#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/View+PointerInteraction.h"
 #include "artwork/ManualControlIcons.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
@@ -32,16 +32,8 @@ PreviewScreenButton::PreviewScreenButton(const gfx::Rect& frame)
 std::shared_ptr<PreviewScreenButton> PreviewScreenButton::make(const gfx::Rect& frame) {
     auto button = std::make_shared<PreviewScreenButton>(frame);
     // The constructor's set-up runs before the button can be anyone's delegate.
-    button->addPointerInteractionOnPad();
+    app::addPointerInteractionOnPad(*button, button->pointerInteraction);
     return button;
-}
-
-void PreviewScreenButton::addPointerInteractionOnPad() {
-    if (!app::isPad() || pointerInteraction) return;
-    const auto self = std::static_pointer_cast<PreviewScreenButton>(sharedView());
-    if (!self) return;
-    pointerInteraction = ui::PointerInteraction::make(self);
-    pointerInteraction->setView(self);
 }
 
 PreviewScreenButton::~PreviewScreenButton() { delegate.reset(); }
@@ -60,7 +52,7 @@ void PreviewScreenButton::setUp() {
     tapGesture->setEnabled(true);
     if (label1) label1->setOpacity(1.0);
     if (label2) label2->setOpacity(1.0);
-    addPointerInteractionOnPad();
+    app::addPointerInteractionOnPad(*this, pointerInteraction);
 }
 
 void PreviewScreenButton::didMoveToSuperview() {

@@ -68,5 +68,4 @@ public:
 
 private:
     void release(double duration, bool spring);
-    void addPointerInteractionOnPad();
 };

@@ -1,7 +1,7 @@
 #include "manual_screens/ControlStripButton.h"
 
-#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/View+PointerInteraction.h"
 #include "artwork/ManualControlIcons.h"
 #include "common/PreviewButtonType.h"
 #include "platform/gfx/Color.h"
@@ -31,16 +31,8 @@ ControlStripButton::ControlStripButton(const gfx::Rect& frame) : ui::View(frame)
 std::shared_ptr<ControlStripButton> ControlStripButton::make(const gfx::Rect& frame) {
     auto button = std::make_shared<ControlStripButton>(frame);
     // The constructor's set-up runs before the button can be anyone's delegate.
-    button->addPointerInteractionOnPad();
+    app::addPointerInteractionOnPad(*button, button->pointerInteraction);
     return button;
-}
-
-void ControlStripButton::addPointerInteractionOnPad() {
-    if (!app::isPad() || pointerInteraction) return;
-    const auto self = std::static_pointer_cast<ControlStripButton>(sharedView());
-    if (!self) return;
-    pointerInteraction = ui::PointerInteraction::make(self);
-    pointerInteraction->setView(self);
 }
 
 void ControlStripButton::setUp() {
@@ -52,7 +44,7 @@ void ControlStripButton::setUp() {
     setUserInteractionEnabled(true);
     if (label1) label1->setOpacity(1.0);
     if (label2) label2->setOpacity(1.0);
-    addPointerInteractionOnPad();
+    app::addPointerInteractionOnPad(*this, pointerInteraction);
 }
 
 void ControlStripButton::setUpValueLabels() {

@@ -21,6 +21,8 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/PointerInteraction.h"
 #include "platform/ui/Screen.h"
+#include "tests/support/PointerInteractionOnPad.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,25 +204,12 @@ TEST_F(PreviewScreenButtonTest, APressShrinksAndTheReleaseFillFollowsTheOwnersOn
 // On a tablet each button, as its owner makes and sets it up, carries one pointer interaction on
 // itself with the button as its delegate; a phone has no pointer and the button none.
 TEST(PreviewScreenButtonPointer, OnlyATabletsButtonTakesThePointer) {
-    for (const char* device : {"tablet", "phone-notched", "phone-classic"}) {
-        SCOPED_TRACE(device);
-        ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(device)));
+    test_support::expectOnlyATabletsButtonTakesThePointer([] {
         const auto button = PreviewScreenButton::make();
         button->buttonType = PreviewButtonType::closeButton;
         button->setUp();
-        if (std::string(device) != "tablet") {
-            EXPECT_EQ(button->pointerInteraction, nullptr);
-            continue;
-        }
-        ASSERT_TRUE(button->pointerInteraction);
-        const auto interaction = button->pointerInteraction;
-        EXPECT_EQ(interaction->view(), button);
-        EXPECT_EQ(interaction->delegate().get(), static_cast<ui::PointerInteractionDelegate*>(button.get()));
-        button->setUp();
-        EXPECT_EQ(button->pointerInteraction, interaction) << "set up again, the button keeps its one interaction";
-    }
-    ui::Screen::reset();
+        return button;
+    });
 }
 
 TEST(PreviewScreenButtonIcon, DrawsItsKindsPictureInTheCentredBoxOrTheRedrawnRectangle) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+#include "tests/support/PointerInteractionOnPad.h"
 
 #include <gtest/gtest.h>
 
@@ -207,25 +208,12 @@ TEST(ControlStripButtonTest, ItsLookItsReadOutsItsFadeAndACancelledPress) {
 // On a tablet each button, as the strip makes and sets it up, carries one pointer interaction on
 // itself with the button as its delegate; a phone has no pointer and the button none.
 TEST(ControlStripButtonTest, OnlyATabletsButtonTakesThePointer) {
-    for (const char* device : {"tablet", "phone-notched", "phone-classic"}) {
-        SCOPED_TRACE(device);
-        ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(device)));
+    test_support::expectOnlyATabletsButtonTakesThePointer([] {
         const auto button = ControlStripButton::make();
         button->buttonType = PreviewButtonType::focusNearButton;
         button->setUp();
-        if (std::string(device) != "tablet") {
-            EXPECT_EQ(button->pointerInteraction, nullptr);
-            continue;
-        }
-        ASSERT_TRUE(button->pointerInteraction);
-        const auto interaction = button->pointerInteraction;
-        EXPECT_EQ(interaction->view(), button);
-        EXPECT_EQ(interaction->delegate().get(), static_cast<ui::PointerInteractionDelegate*>(button.get()));
-        button->setUp();
-        EXPECT_EQ(button->pointerInteraction, interaction) << "set up again, the button keeps its one interaction";
-    }
-    ui::Screen::reset();
+        return button;
+    });
 }
 
 }  // namespace
