@@ -123,6 +123,30 @@ protected:
         grid->collectionView()->layoutIfNeeded();
         return window;
     }
+    // The grid at the root of a navigation controller, on screen and laid out.
+    struct Navigated {
+        std::shared_ptr<CameraRollGC> grid;
+        std::shared_ptr<ui::NavigationController> navigation;
+        std::shared_ptr<ui::Window> window;
+    };
+    static Navigated showInNavigation() {
+        Navigated shown;
+        shown.grid = std::make_shared<CameraRollGC>();
+        shown.navigation = std::make_shared<ui::NavigationController>(shown.grid);
+        shown.window = ui::Window::make();
+        shown.window->setRootViewController(shown.navigation);
+        shown.window->makeKeyAndVisible();
+        dispatch::Clock::advance(0);
+        shown.grid->collectionView()->layoutIfNeeded();
+        return shown;
+    }
+    // A notched phone running that system, its screen made afresh.
+    static void configurePhone(int system) {
+        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
+        profile->systemVersion = device::SystemVersion(system, 0);
+        ui::Screen::configure(profile);
+        ui::Screen::reset();
+    }
 };
 
 }  // namespace
@@ -417,13 +441,7 @@ TEST_F(PhotoGridTest, ATapPushesThePagerAndOnlyRecentlyDeletedHidesItsTrash) {
     };
     for (const auto& [title, trashHidden] : {Case{"Recently Deleted", true}, Case{"All Photos", false}, Case{"Supprimés récemment", false}}) {
         SCOPED_TRACE(title);
-        const auto grid = std::make_shared<CameraRollGC>();
-        const auto navigation = std::make_shared<ui::NavigationController>(grid);
-        auto window = ui::Window::make();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        dispatch::Clock::advance(0);
-        grid->collectionView()->layoutIfNeeded();
+        const auto [grid, navigation, window] = showInNavigation();
         grid->setTitle(title);
         const auto cell = grid->collectionView()->cellForItem({0, 1});
         ASSERT_TRUE(cell);
@@ -466,14 +484,8 @@ TEST_F(PhotoGridTest, APagerOpenedFromACellStartsFromItInTheGridsAlbum) {
     enum class Way { tap, segueFromCell, segueFromElsewhere };
     for (const auto way : {Way::tap, Way::segueFromCell, Way::segueFromElsewhere}) {
         SCOPED_TRACE(static_cast<int>(way));
-        const auto grid = std::make_shared<CameraRollGC>();
-        const auto navigation = std::make_shared<ui::NavigationController>(grid);
-        auto window = ui::Window::make();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        dispatch::Clock::advance(0);
+        const auto [grid, navigation, window] = showInNavigation();
         const auto view = grid->collectionView();
-        view->layoutIfNeeded();
         view->setContentOffset({0, 0});
         view->layoutIfNeeded();
         const auto cell = view->cellForItem({0, 1});
@@ -538,13 +550,7 @@ TEST_F(PhotoGridTest, APagerOpenedFromACellStartsFromItInTheGridsAlbum) {
 // springs back gives the pager its paging again.
 TEST_F(PhotoGridTest, ThePagesHoldStillWhileADragPullsThePageBack) {
     for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
-    const auto grid = std::make_shared<CameraRollGC>();
-    const auto navigation = std::make_shared<ui::NavigationController>(grid);
-    auto window = ui::Window::make();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    dispatch::Clock::advance(0);
-    grid->collectionView()->layoutIfNeeded();
+    const auto [grid, navigation, window] = showInNavigation();
     grid->didSelectItem(*grid->collectionView(), {0, 1});
     dispatch::Clock::advance(2);
     const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController());
@@ -918,13 +924,7 @@ TEST_F(PhotoGridTest, EachMenuItemDoesItsWorkWithItsFeel) {
 // delegate, with its trash shown; unlike a tap on the cell, no haptic.
 TEST_F(PhotoGridTest, CommittingThePreviewPushesAFreshPagerAtItsItem) {
     for (int i = 0; i < 3; ++i) save({{ResourceType::photo, ""}}, 1000 + i);
-    const auto grid = std::make_shared<CameraRollGC>();
-    const auto navigation = std::make_shared<ui::NavigationController>(grid);
-    auto window = ui::Window::make();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    dispatch::Clock::advance(0);
-    grid->collectionView()->layoutIfNeeded();
+    const auto [grid, navigation, window] = showInNavigation();
     grid->setTitle("Recently Deleted");
     const auto cell = std::dynamic_pointer_cast<CameraRollGCell>(grid->collectionView()->cellForItem({0, 2}));
     ASSERT_TRUE(cell);
@@ -1011,17 +1011,8 @@ TEST_F(PhotoGridTest, ThePushFromACellSpringsBySystemAndOneCalledOffTakesThePage
     };
     for (const auto& c : {Case{17, 0.8, 0.4, 0, 0}, Case{16, 0.7, std::nullopt, 0.5, 0.5}}) {
         SCOPED_TRACE(c.system);
-        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
-        profile->systemVersion = device::SystemVersion(c.system, 0);
-        ui::Screen::configure(profile);
-        ui::Screen::reset();
-        const auto grid = std::make_shared<CameraRollGC>();
-        const auto navigation = std::make_shared<ui::NavigationController>(grid);
-        auto window = ui::Window::make();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        dispatch::Clock::advance(0);
-        grid->collectionView()->layoutIfNeeded();
+        configurePhone(c.system);
+        const auto [grid, navigation, window] = showInNavigation();
         grid->didSelectItem(*grid->collectionView(), {0, 1});
         const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->delegate());
         ASSERT_TRUE(pager);
@@ -1048,13 +1039,7 @@ TEST_F(PhotoGridTest, ThePushFromACellSpringsBySystemAndOneCalledOffTakesThePage
     ui::Screen::reset();
 
     // Called off: the pager's view leaves the container; the grid's view stays.
-    const auto grid = std::make_shared<CameraRollGC>();
-    const auto navigation = std::make_shared<ui::NavigationController>(grid);
-    auto window = ui::Window::make();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    dispatch::Clock::advance(0);
-    grid->collectionView()->layoutIfNeeded();
+    const auto [grid, navigation, window] = showInNavigation();
     const auto pager = std::make_shared<CameraRollPhotoPC>(1, false, false);
     pager->setAssets(grid->assetCollection(), grid->assetsFetchResults());
     pager->loadViewIfNeeded();
@@ -1190,17 +1175,8 @@ TEST_F(PhotoGridTest, TheDragBackToTheGridItsFollowAndItsSprings) {
     };
     for (const auto& c : {Case{"short, system 17", 17, false}, Case{"short, system 16", 16, false}, Case{"flick", 17, true}}) {
         SCOPED_TRACE(c.name);
-        auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load("phone-notched"));
-        profile->systemVersion = device::SystemVersion(c.system, 0);
-        ui::Screen::configure(profile);
-        ui::Screen::reset();
-        const auto grid = std::make_shared<CameraRollGC>();
-        const auto navigation = std::make_shared<ui::NavigationController>(grid);
-        auto window = ui::Window::make();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        dispatch::Clock::advance(0);
-        grid->collectionView()->layoutIfNeeded();
+        configurePhone(c.system);
+        const auto [grid, navigation, window] = showInNavigation();
         grid->didSelectItem(*grid->collectionView(), {0, 1});
         dispatch::Clock::advance(2);
         const auto pager = std::dynamic_pointer_cast<CameraRollPhotoPC>(navigation->topViewController());
