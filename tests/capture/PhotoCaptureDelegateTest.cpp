@@ -555,17 +555,46 @@ private:
     std::shared_ptr<ui::Window> window_;
 };
 
+// A fresh application whose delegate's window shows a bare root controller, where failures are
+// shown; the delegate is held here, the application holding it weakly.
+struct AlertStage {
+    std::shared_ptr<WindowDelegate> appDelegate;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> rootController;
+};
+
+AlertStage showAlertStage() {
+    ui::Application::resetShared();
+    AlertStage stage;
+    stage.appDelegate = std::make_shared<WindowDelegate>();
+    ui::Application::shared()->setDelegate(stage.appDelegate);
+    stage.window = ui::Window::make();
+    stage.rootController = std::make_shared<ui::ViewController>();
+    stage.window->setRootViewController(stage.rootController);
+    stage.window->makeKeyAndVisible();
+    stage.appDelegate->setWindow(stage.window);
+    return stage;
+}
+
+// The messages of the alerts the root controller shows one after another, each dismissed by its
+// first action, a second apart, looking `most` times at the most.
+std::vector<std::string> alertMessagesShown(ui::ViewController& rootController, std::size_t most) {
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < most; ++i) {
+        dispatch::Clock::advance(1);
+        const auto alert = std::dynamic_pointer_cast<ui::AlertController>(rootController.presentedViewController());
+        if (!alert) break;
+        shown.push_back(alert->message().value_or(""));
+        alert->tapAction(0);
+    }
+    return shown;
+}
+
 // What fails is printed and also shown to the user: an untitled alert with one "OK" on the root
 // view controller, presented on the main queue.
 TEST_F(PhotoCaptureDelegateTest, AFailureIsShownInAnUntitledAlertOnTheRootController) {
-    ui::Application::resetShared();
-    const auto appDelegate = std::make_shared<WindowDelegate>();
-    ui::Application::shared()->setDelegate(appDelegate);
-    const auto window = ui::Window::make();
-    const auto rootController = std::make_shared<ui::ViewController>();
-    window->setRootViewController(rootController);
-    window->makeKeyAndVisible();
-    appDelegate->setWindow(window);
+    const auto stage = showAlertStage();
+    const auto& rootController = stage.rootController;
 
     const Outcome outcome = play({.fileFormat = 0, .photos = {{kJPEG}}, .status = AuthorizationStatus::denied});
     EXPECT_NE(outcome.output.find("Not authorized to save photo"), std::string::npos);
@@ -604,25 +633,11 @@ TEST_F(PhotoCaptureDelegateTest, AFullStorageIsToldInPlainWordsAndEveryAlertShow
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ui::Application::resetShared();
-        const auto appDelegate = std::make_shared<WindowDelegate>();
-        ui::Application::shared()->setDelegate(appDelegate);
-        const auto window = ui::Window::make();
-        const auto rootController = std::make_shared<ui::ViewController>();
-        window->setRootViewController(rootController);
-        window->makeKeyAndVisible();
-        appDelegate->setWindow(window);
+        const auto stage = showAlertStage();
+        const auto& rootController = stage.rootController;
 
         play(row.script);
-        std::vector<std::string> shown;
-        for (std::size_t i = 0; i < row.alerts.size() + 1; ++i) {
-            dispatch::Clock::advance(1);
-            const auto alert = std::dynamic_pointer_cast<ui::AlertController>(rootController->presentedViewController());
-            if (!alert) break;
-            shown.push_back(alert->message().value_or(""));
-            alert->tapAction(0);
-        }
-        EXPECT_EQ(shown, row.alerts);
+        EXPECT_EQ(alertMessagesShown(*rootController, row.alerts.size() + 1), row.alerts);
         ui::Application::resetShared();
     }
 }
@@ -631,14 +646,8 @@ TEST_F(PhotoCaptureDelegateTest, AFullStorageIsToldInPlainWordsAndEveryAlertShow
 // once, in plain words, that they wait, nothing is left staged, and they are in the library whole
 // (a DNG moved in beside its photo) once the index is free.
 TEST_F(PhotoCaptureDelegateTest, APhotoSavedWhileAnotherProgramHoldsTheIndexIsToldOnceAndKept) {
-    ui::Application::resetShared();
-    const auto appDelegate = std::make_shared<WindowDelegate>();
-    ui::Application::shared()->setDelegate(appDelegate);
-    const auto window = ui::Window::make();
-    const auto rootController = std::make_shared<ui::ViewController>();
-    window->setRootViewController(rootController);
-    window->makeKeyAndVisible();
-    appDelegate->setWindow(window);
+    const auto stage = showAlertStage();
+    const auto& rootController = stage.rootController;
 
     Outcome outcome = play({.fileFormat = 5, .photos = {{kDNG}, {kJPEG}}, .indexHeld = true});
     EXPECT_EQ(outcome.resourcesPerAsset, std::vector<std::size_t>{2});
@@ -648,15 +657,7 @@ TEST_F(PhotoCaptureDelegateTest, APhotoSavedWhileAnotherProgramHoldsTheIndexIsTo
     outcome = play({.photoCount = 3, .photos = {{kJPEG}, {kJPEG}, {kJPEG}}, .indexHeld = true});
     EXPECT_EQ(outcome.resourcesPerAsset, (std::vector<std::size_t>{1, 1, 1}));
     EXPECT_TRUE(outcome.leftovers.empty());
-    std::vector<std::string> shown;
-    for (int i = 0; i < 4; ++i) {
-        dispatch::Clock::advance(1);
-        const auto alert = std::dynamic_pointer_cast<ui::AlertController>(rootController->presentedViewController());
-        if (!alert) break;
-        shown.push_back(alert->message().value_or(""));
-        alert->tapAction(0);
-    }
-    EXPECT_EQ(shown, std::vector<std::string>{photos::Library::kWaitingForIndexMessage});
+    EXPECT_EQ(alertMessagesShown(*rootController, 4), std::vector<std::string>{photos::Library::kWaitingForIndexMessage});
     ui::Application::resetShared();
 }
 
