@@ -553,27 +553,43 @@ TEST(SettingsTableTest, TheInsetsFollowTheIdiomAndTheOrientation) {
     }
 }
 
+// The camera as the sheet's delegate: what it is told, in order.
+struct Camera : SettingsNCDelegate {
+    std::vector<std::string> told;
+    void fullSettingsWillDismiss() override { told.push_back("will"); }
+    void fullSettingsDismissalAnimationTasks() override { told.push_back("tasks"); }
+    void fullSettingsDismissalCancelled() override { told.push_back("cancelled"); }
+    void fullSettingsDidDismiss() override { told.push_back("did"); }
+};
+
+// The settings sheet presented over a window's root controller, the camera its delegate when asked.
+struct PresentedSheet {
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<SettingsNC> sheet;
+    std::shared_ptr<Camera> camera;
+};
+
+PresentedSheet presentSheet(bool withDelegate) {
+    PresentedSheet shown;
+    shown.root = std::make_shared<ui::ViewController>();
+    shown.window = ui::Window::make({0, 0, 390, 844});
+    shown.window->setRootViewController(shown.root);
+    shown.window->makeKeyAndVisible();
+    shown.sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
+    shown.camera = std::make_shared<Camera>();
+    if (withDelegate) shown.sheet->setDelegate2(shown.camera);
+    shown.root->present(shown.sheet, false);
+    dispatch::Clock::advance(1);
+    return shown;
+}
+
 // Closing: the camera is told the sheet will go, runs its work alongside the dismissal, and is
 // told once it has gone; without a delegate the sheet still goes.
 TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
-    struct Camera : SettingsNCDelegate {
-        std::vector<std::string> told;
-        void fullSettingsWillDismiss() override { told.push_back("will"); }
-        void fullSettingsDismissalAnimationTasks() override { told.push_back("tasks"); }
-        void fullSettingsDismissalCancelled() override { told.push_back("cancelled"); }
-        void fullSettingsDidDismiss() override { told.push_back("did"); }
-    };
     for (const bool withDelegate : {true, false}) {
         SCOPED_TRACE(withDelegate);
-        const auto root = std::make_shared<ui::ViewController>();
-        const auto window = ui::Window::make({0, 0, 390, 844});
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        const auto sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
-        const auto camera = std::make_shared<Camera>();
-        if (withDelegate) sheet->setDelegate2(camera);
-        root->present(sheet, false);
-        dispatch::Clock::advance(1);
+        const auto [root, window, sheet, camera] = presentSheet(withDelegate);
         const auto table = std::dynamic_pointer_cast<SettingsTC>(sheet->topViewController());
         ASSERT_TRUE(table);
         {
@@ -605,13 +621,6 @@ TEST(SettingsTableTest, TheCloseButtonDismissesTheSheetAndTellsTheCamera) {
 // will-dismiss and did-dismiss; one given up brings the tasks and the cancellation, and the sheet
 // stays. Without a delegate nothing is told and nothing breaks.
 TEST(SettingsTableTest, ASwipeOnTheSheetTellsTheCameraEachStage) {
-    struct Camera : SettingsNCDelegate {
-        std::vector<std::string> told;
-        void fullSettingsWillDismiss() override { told.push_back("will"); }
-        void fullSettingsDismissalAnimationTasks() override { told.push_back("tasks"); }
-        void fullSettingsDismissalCancelled() override { told.push_back("cancelled"); }
-        void fullSettingsDidDismiss() override { told.push_back("did"); }
-    };
     struct Case {
         bool cancelled;
         bool withDelegate;
@@ -623,15 +632,7 @@ TEST(SettingsTableTest, ASwipeOnTheSheetTellsTheCameraEachStage) {
                           {false, false, {}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.cancelled) + std::to_string(c.withDelegate));
-        const auto root = std::make_shared<ui::ViewController>();
-        const auto window = ui::Window::make({0, 0, 390, 844});
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        const auto sheet = std::dynamic_pointer_cast<SettingsNC>(settings_storyboard::instantiateViewController("Settings Navigation Controller"));
-        const auto camera = std::make_shared<Camera>();
-        if (c.withDelegate) sheet->setDelegate2(camera);
-        root->present(sheet, false);
-        dispatch::Clock::advance(1);
+        const auto [root, window, sheet, camera] = presentSheet(c.withDelegate);
         ASSERT_TRUE(sheet->presentationController());
         ASSERT_TRUE(sheet->presentationController()->userDidSwipeToDismiss(c.cancelled));
         dispatch::Clock::advance(2);
