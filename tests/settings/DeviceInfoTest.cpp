@@ -73,6 +73,22 @@ public:
         foundation::Locale::setCurrent(std::nullopt);
         device::DeviceProfile::resetCurrent();
     }
+    // A fresh page in a navigation controller, on a window of that frame shown and laid out.
+    struct Shown {
+        std::shared_ptr<DeviceInfoVC> specifications;
+        std::shared_ptr<ui::NavigationController> navigation;
+        std::shared_ptr<ui::Window> window;
+    };
+    static Shown showSpecifications(const gfx::Rect& frame = {0, 0, 390, 844}) {
+        Shown shown;
+        shown.specifications = std::make_shared<DeviceInfoVC>();
+        shown.navigation = std::make_shared<ui::NavigationController>(shown.specifications);
+        shown.window = ui::Window::make(frame);
+        shown.window->setRootViewController(shown.navigation);
+        shown.window->makeKeyAndVisible();
+        shown.window->layoutIfNeededForDisplay();
+        return shown;
+    }
     std::shared_ptr<DeviceInfoVC> page;
 };
 
@@ -295,12 +311,7 @@ TEST_F(DeviceInfoTest, FocusWhiteBalanceFlashAndTorchRowsShowTheirIcons) {
 // The share button shows the "PDF" badge drawn alone into a transparent 32-point square at the
 // screen's scale, as the bar's right item.
 TEST_F(DeviceInfoTest, TheShareButtonShowsThePdfBadge) {
-    const auto specifications = std::make_shared<DeviceInfoVC>();
-    const auto navigation = std::make_shared<ui::NavigationController>(specifications);
-    const auto window = ui::Window::make({0, 0, 390, 844});
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    window->layoutIfNeededForDisplay();
+    const auto [specifications, navigation, window] = showSpecifications();
     const auto button = specifications->sharePDFButton();
     ASSERT_TRUE(button && button->image());
     EXPECT_EQ(specifications->navigationItem()->rightBarButtonItem, button);
@@ -323,12 +334,7 @@ TEST_F(DeviceInfoTest, TheExportOffersOneFileAndRemovesItWhenTheSheetFinishes) {
         SCOPED_TRACE(device);
         device::DeviceProfile::setCurrent(std::make_shared<const device::DeviceProfile>(*device::DeviceProfile::load(device)));
         capture::Device::resetAll();
-        const auto specifications = std::make_shared<DeviceInfoVC>();
-        const auto navigation = std::make_shared<ui::NavigationController>(specifications);
-        const auto window = ui::Window::make(device == std::string("tablet") ? gfx::Rect{0, 0, 1024, 1366} : gfx::Rect{0, 0, 390, 844});
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        window->layoutIfNeededForDisplay();
+        const auto [specifications, navigation, window] = showSpecifications(device == std::string("tablet") ? gfx::Rect{0, 0, 1024, 1366} : gfx::Rect{0, 0, 390, 844});
         dispatch::Clock::advance(1);
         const auto button = specifications->sharePDFButton();
         ASSERT_TRUE(button);
@@ -511,12 +517,7 @@ TEST_F(DeviceInfoTest, ThePagesTextsTakeTheirFacesColoursAndPlaces) {
 // A file that cannot be written: the cause goes to the console and no share sheet comes up; the
 // button takes taps again.
 TEST_F(DeviceInfoTest, AFailedWriteOffersNoSheet) {
-    const auto specifications = std::make_shared<DeviceInfoVC>();
-    const auto navigation = std::make_shared<ui::NavigationController>(specifications);
-    const auto window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    window->layoutIfNeededForDisplay();
+    const auto [specifications, navigation, window] = showSpecifications();
     dispatch::Clock::advance(1);
     // A folder where the file should go.
     const auto file = DeviceInfoVC::exportPath(ui::Device::current()->name());
@@ -610,12 +611,7 @@ TEST_F(DeviceInfoTest, HowThePageIsBuiltAndItsCellsAndHeaders) {
 // The shared file gone before the sheet finishes: the failed deletion is let be, with no line
 // and nothing shown.
 TEST_F(DeviceInfoTest, AFileAlreadyGoneWhenTheSheetFinishesIsLetBe) {
-    const auto specifications = std::make_shared<DeviceInfoVC>();
-    const auto navigation = std::make_shared<ui::NavigationController>(specifications);
-    const auto window = ui::Window::make(gfx::Rect{0, 0, 390, 844});
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    window->layoutIfNeededForDisplay();
+    const auto [specifications, navigation, window] = showSpecifications();
     dispatch::Clock::advance(1);
     specifications->sharePDFButton()->perform();
     dispatch::Clock::advance(1);
