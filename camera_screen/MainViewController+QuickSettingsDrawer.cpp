@@ -64,6 +64,32 @@ void quietUnderDrawer(const std::shared_ptr<Screen>& screen) {
     screen->endTouchesInProgress();
 }
 
+// The drawer's settings, close and label buttons and its button stacks leave the screen and are
+// let go; the buttons hear no more of it.
+void removeButtons(QuickSettingsDrawer& drawer) {
+    for (auto* field : {&drawer.settingsButton, &drawer.closeButton, &drawer.showLabelButton}) {
+        if (*field) {
+            (*field)->delegate.reset();
+            (*field)->removeFromSuperview();
+        }
+        field->reset();
+    }
+    for (const auto& stack : drawer.buttonStacks) stack->removeFromSuperview();
+    drawer.buttonStacks.clear();
+}
+
+// The shooting-mode panel leaves the controller tree and the screen, without its delegate, and is
+// let go.
+void removeShootingModePanel(std::shared_ptr<ShootingModeVC>& shootingModeVC) {
+    if (const auto panel = shootingModeVC) {
+        panel->setDelegate({});
+        panel->willMove(nullptr);
+        if (const auto panelView = panel->viewIfLoaded()) panelView->removeFromSuperview();
+        panel->removeFromParent();
+        shootingModeVC.reset();
+    }
+}
+
 }  // namespace main_view_controller_quick_settings_drawer
 
 std::string MainViewController::deviceModelIdentifier() { return ui::Device::current()->modelIdentifier(); }
@@ -351,22 +377,8 @@ void MainViewController::tearDownQuickSettings(bool offersTip) {
     controlCenterView->setTransform(gfx::AffineTransform::identity());
     controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
     controlCenterView->setAlpha(1);
-    for (auto* field : {&quickSettingsDrawer_->settingsButton, &quickSettingsDrawer_->closeButton, &quickSettingsDrawer_->showLabelButton}) {
-        if (*field) {
-            (*field)->delegate.reset();
-            (*field)->removeFromSuperview();
-        }
-        field->reset();
-    }
-    for (const auto& stack : drawer.buttonStacks) stack->removeFromSuperview();
-    drawer.buttonStacks.clear();
-    if (const auto panel = shootingModeVC) {
-        panel->setDelegate({});
-        panel->willMove(nullptr);
-        if (const auto panelView = panel->viewIfLoaded()) panelView->removeFromSuperview();
-        panel->removeFromParent();
-        shootingModeVC.reset();
-    }
+    main_view_controller_quick_settings_drawer::removeButtons(drawer);
+    main_view_controller_quick_settings_drawer::removeShootingModePanel(shootingModeVC);
     volumeSnapPossible = true;
     app::hapticSelection();
     installQuickSettingsPan(true);
@@ -411,23 +423,9 @@ void MainViewController::removeQuickSettingsWithoutAnimation() {
         drawer.quickSettingsAnimator.reset();
         animator->stopAnimation(true);
     }
-    if (const auto panel = shootingModeVC) {
-        panel->setDelegate({});
-        panel->willMove(nullptr);
-        if (const auto panelView = panel->viewIfLoaded()) panelView->removeFromSuperview();
-        panel->removeFromParent();
-        shootingModeVC.reset();
-    }
+    main_view_controller_quick_settings_drawer::removeShootingModePanel(shootingModeVC);
     removeMagnifierIfPresent();
-    for (auto* field : {&drawer.settingsButton, &drawer.closeButton, &drawer.showLabelButton}) {
-        if (*field) {
-            (*field)->delegate.reset();
-            (*field)->removeFromSuperview();
-        }
-        field->reset();
-    }
-    for (const auto& stack : drawer.buttonStacks) stack->removeFromSuperview();
-    drawer.buttonStacks.clear();
+    main_view_controller_quick_settings_drawer::removeButtons(drawer);
     controlCenterMiddleStackView->setTransform(gfx::AffineTransform::identity());
     installQuickSettingsPan(true);
     drawer.quickSettingsAnimator.reset();
