@@ -4,6 +4,7 @@
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
+#include "support/HeadingRestart.h"
 
 #include "camera_screen/CameraPicker.h"
 #include "camera_screen/CameraRollButton.h"
@@ -30,10 +31,6 @@
 #include "platform/gfx/AffineTransform.h"
 #include "preview/LevelGuide.h"
 #include "preview/LevelOverlay.h"
-#include "platform/location/Heading.h"
-#include "platform/location/LocationManager.h"
-#include "platform/location/LocationManagerDelegate.h"
-#include "platform/location/SimulatedLocationSource.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +45,7 @@ namespace rotation_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
+using testing_support::expectHeadingsStartAgainAfter;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 
@@ -116,35 +114,10 @@ TEST_F(RotationTest, APhoneTurnsEveryControlByTheInterfacesTurn) {
 // After a turn the compass headings start again, so that the first heading in the new orientation
 // comes through even within the heading filter of the last one.
 TEST_F(RotationTest, ATurnStartsTheHeadingsAgain) {
-    class Headings : public location::LocationManagerDelegate {
-    public:
-        int count = 0;
-        void locationManagerDidUpdateHeading(location::LocationManager&, const location::Heading&) override { ++count; }
-    };
     CameraScreenHarness harness(loadProfile("phone-notched"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
-    const auto manager = MainViewControllerPeer::gpsLocationManager(*camera);
-    ASSERT_TRUE(manager);
-    const auto headings = std::make_shared<Headings>();
-    manager->setDelegate(headings);
-    auto& source = location::SimulatedLocationSource::shared();
-    location::Heading heading;
-    heading.magneticHeading = 90;
-    source.setHeading(heading);
-    dispatch::Clock::advance(0.1);
-    const int first = headings->count;
-    heading.magneticHeading = 91;
-    source.setHeading(heading);
-    dispatch::Clock::advance(0.1);
-    ASSERT_EQ(headings->count, first) << "held back by the filter";
-
-    rotateInterface(*camera, kPi / 2);
-    heading.magneticHeading = 92;
-    source.setHeading(heading);
-    dispatch::Clock::advance(0.1);
-    EXPECT_GT(headings->count, first);
-    source.reset();
+    expectHeadingsStartAgainAfter(*camera, [&] { rotateInterface(*camera, kPi / 2); });
 }
 
 // What stands on a phone's screen only at times turns along when it is there: the open drawer's
