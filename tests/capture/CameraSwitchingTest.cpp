@@ -7,6 +7,7 @@
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
+#include "support/HeadingRestart.h"
 
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
@@ -42,10 +43,6 @@
 #include "platform/foundation/ObserverToken.h"
 #include "capture/ObjectTracker.h"
 #include "platform/foundation/Log.h"
-#include "platform/location/Heading.h"
-#include "platform/location/LocationManager.h"
-#include "platform/location/LocationManagerDelegate.h"
-#include "platform/location/SimulatedLocationSource.h"
 #include "platform/vision/DetectedObjectObservation.h"
 
 #include <gmock/gmock.h>
@@ -62,6 +59,7 @@ namespace camera_switching_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
+using testing_support::expectHeadingsStartAgainAfter;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 using Type = ControlCenterButtonType;
@@ -118,6 +116,17 @@ protected:
                                              [this](const foundation::Notification&) { ++starts; }));
         tokens.push_back(center->addObserver(capture::Session::didStopRunningNotification, MainViewControllerPeer::session(*controller),
                                              [this](const foundation::Notification&) { ++stops; }));
+    }
+
+    // Starts the camera with the torch of the camera named `uniqueID` (put in `device`) on and the
+    // flash button showing the torch.
+    void startWithTorchOn(const char* uniqueID, std::shared_ptr<capture::Device>& device) {
+        start();
+        device = camera(uniqueID);
+        ASSERT_TRUE(device->lockForConfiguration());
+        ASSERT_TRUE(device->setTorchModeOn(1.0));
+        device->unlockForConfiguration();
+        MainViewControllerPeer::flashModeButton(*controller)->setButtonType(Type::flashModeButtonTorch);
     }
 
     // The three hops of a switch and what they queue.
@@ -577,12 +586,8 @@ TEST_F(CameraSwitchingTest, TheNewCamerasFormatIsSetOnTheMainQueueAndItsBadgeFol
 }
 
 TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
-    start();
-    const auto wide = camera("back-wide");
-    ASSERT_TRUE(wide->lockForConfiguration());
-    ASSERT_TRUE(wide->setTorchModeOn(1.0));
-    wide->unlockForConfiguration();
-    MainViewControllerPeer::flashModeButton(*controller)->setButtonType(Type::flashModeButtonTorch);
+    std::shared_ptr<capture::Device> wide;
+    ASSERT_NO_FATAL_FAILURE(startWithTorchOn("back-wide", wide));
     switchTo(camera("back-telephoto"));
     EXPECT_FALSE(wide->isTorchActive());
     EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->buttonType(), Type::flashModeButtonAutoOff);
@@ -592,12 +597,8 @@ TEST_F(CameraSwitchingTest, ATorchLeftOnGoesOffWithItsCamera) {
 // A camera that will not be locked keeps its torch and its zoom; the switch goes on all the same,
 // saying why, and the flash button is reset.
 TEST_F(CameraSwitchingTest, ACameraThatWillNotLockKeepsItsTorchAndZoomButTheSwitchGoesOn) {
-    start();
-    const auto wide = camera("back-wide");
-    ASSERT_TRUE(wide->lockForConfiguration());
-    ASSERT_TRUE(wide->setTorchModeOn(1.0));
-    wide->unlockForConfiguration();
-    MainViewControllerPeer::flashModeButton(*controller)->setButtonType(Type::flashModeButtonTorch);
+    std::shared_ptr<capture::Device> wide;
+    ASSERT_NO_FATAL_FAILURE(startWithTorchOn("back-wide", wide));
     const auto telephoto = camera("back-telephoto");
     wide->setLockFailure(capture::Error(capture::ErrorCode::unknown, "held elsewhere"));
     telephoto->setLockFailure(capture::Error(capture::ErrorCode::unknown, "held elsewhere"));
@@ -623,33 +624,8 @@ TEST_F(CameraSwitchingTest, ACameraThatWillNotLockKeepsItsTorchAndZoomButTheSwit
 // After a switch the compass headings start again, so that the first heading comes through even
 // within the heading filter of the last one.
 TEST_F(CameraSwitchingTest, ASwitchStartsTheHeadingsAgain) {
-    class Headings : public location::LocationManagerDelegate {
-    public:
-        int count = 0;
-        void locationManagerDidUpdateHeading(location::LocationManager&, const location::Heading&) override { ++count; }
-    };
     start();
-    const auto manager = MainViewControllerPeer::gpsLocationManager(*controller);
-    ASSERT_TRUE(manager);
-    const auto headings = std::make_shared<Headings>();
-    manager->setDelegate(headings);
-    auto& source = location::SimulatedLocationSource::shared();
-    location::Heading heading;
-    heading.magneticHeading = 90;
-    source.setHeading(heading);
-    dispatch::Clock::advance(0.1);
-    const int first = headings->count;
-    heading.magneticHeading = 91;
-    source.setHeading(heading);
-    dispatch::Clock::advance(0.1);
-    ASSERT_EQ(headings->count, first) << "held back by the filter";
-
-    switchTo(camera("back-telephoto"));
-    heading.magneticHeading = 92;
-    source.setHeading(heading);
-    dispatch::Clock::advance(0.1);
-    EXPECT_GT(headings->count, first);
-    source.reset();
+    expectHeadingsStartAgainAfter(*controller, [&] { switchTo(camera("back-telephoto")); });
 }
 
 TEST_F(CameraSwitchingTest, LivePhotoTakesTheMicrophoneUnlessItIsRefused) {
