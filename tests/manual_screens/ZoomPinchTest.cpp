@@ -28,6 +28,18 @@ public:
     using ui::GestureRecognizer::setState;
 };
 
+// A scripted pinch on `screen` that tells `pinch` as the screens' recognisers tell it: from the
+// recogniser's action, with the read-out's font and colour.
+std::shared_ptr<ScriptedPinch> attachPinch(const std::shared_ptr<ui::View>& screen, ZoomPinch& pinch, ZoomPinch::Camera& camera) {
+    const auto recognizer = std::make_shared<ScriptedPinch>();
+    screen->addGestureRecognizer(recognizer);
+    recognizer->addTarget([&screen, &pinch, &camera](ui::GestureRecognizer& reporting) {
+        pinch.update(static_cast<ui::PinchGestureRecognizer&>(reporting), screen, camera, gfx::Font::systemFont(52),
+                     gfx::Color::white());
+    });
+    return recognizer;
+}
+
 TEST(ZoomPinchTest, TheZoomFollowsThePinchWithinItsLimitsAndTheReadOutGoesAtTheEnd) {
     ui::Application::resetShared();
     ui::Screen::reset();
@@ -48,13 +60,7 @@ TEST(ZoomPinchTest, TheZoomFollowsThePinchWithinItsLimitsAndTheReadOutGoesAtTheE
     camera.ended = [&] { calls.push_back("ended"); };
     camera.device = device;
     ZoomPinch pinch;
-    const auto recognizer = std::make_shared<ScriptedPinch>();
-    screen->addGestureRecognizer(recognizer);
-    // The pinch is told as the screens' recognisers tell it: from the recogniser's action.
-    recognizer->addTarget([&](ui::GestureRecognizer& reporting) {
-        pinch.update(static_cast<ui::PinchGestureRecognizer&>(reporting), screen, camera, gfx::Font::systemFont(52),
-                     gfx::Color::white());
-    });
+    const auto recognizer = attachPinch(screen, pinch, camera);
     const auto report = [&](ui::GestureRecognizer::State state, double scale) {
         recognizer->setScale(scale);
         recognizer->setState(state);
@@ -104,12 +110,7 @@ TEST(ZoomPinchTest, TheReadOutStaysCentredWhenTheScreenChangesSize) {
     ZoomPinch::Camera camera;
     camera.device = capture::Device::defaultDevice(capture::MediaType::video);
     ZoomPinch pinch;
-    const auto recognizer = std::make_shared<ScriptedPinch>();
-    screen->addGestureRecognizer(recognizer);
-    recognizer->addTarget([&](ui::GestureRecognizer& reporting) {
-        pinch.update(static_cast<ui::PinchGestureRecognizer&>(reporting), screen, camera, gfx::Font::systemFont(52),
-                     gfx::Color::white());
-    });
+    const auto recognizer = attachPinch(screen, pinch, camera);
     recognizer->setScale(1);
     recognizer->setState(ui::GestureRecognizer::State::began);
     dispatch::Clock::advance(0.2);
