@@ -145,11 +145,7 @@ TEST_F(AlbumListLoadingTest, AFolderOpensAListOfItsOwnAndAnAlbumInItAGridOfItsPh
         photos::AssetCollectionChangeRequest::addAssets(beach, {request->placeholderLocalIdentifier()});
     });
     ASSERT_FALSE(error) << error->what();
-    const auto navigation = std::make_shared<ui::NavigationController>(list);
-    window = ui::Window::make();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
+    const auto navigation = putInNavigation();
     const auto view = list->collectionView();
     view->setContentOffset({0, std::max(0.0, view->contentSize().height - view->bounds().size.height)});
     window->layoutIfNeeded();
@@ -244,11 +240,7 @@ TEST_F(AlbumListLoadingTest, ItsCellsLookHighlightAndReuseAndEverySegueTaps) {
         (void)folder;
     });
     ASSERT_FALSE(error) << error->what();
-    const auto navigation = std::make_shared<ui::NavigationController>(list);
-    window = ui::Window::make();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
+    const auto navigation = putInNavigation();
     const auto view = list->collectionView();
     EXPECT_EQ(std::dynamic_pointer_cast<CameraRollAlbumListCG>(view->prefetchDataSource()), list);
     EXPECT_TRUE(view->isPrefetchingEnabled);

@@ -5,6 +5,7 @@
 #include "camera_roll/CameraRollAlbumListCG.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -36,6 +37,16 @@ protected:
         window = ui::Window::make();
         window->setRootViewController(list);
         window->makeKeyAndVisible();
+    }
+
+    // The list at the root of a navigation controller in a new key window, laid out once.
+    std::shared_ptr<ui::NavigationController> putInNavigation() {
+        auto navigation = std::make_shared<ui::NavigationController>(list);
+        window = ui::Window::make();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        return navigation;
     }
 
     std::shared_ptr<CameraRollAlbumListCG> list;
