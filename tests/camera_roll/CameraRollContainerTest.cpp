@@ -85,6 +85,14 @@ protected:
         dispatch::Clock::advance(0);
         return roll;
     }
+    // A bare controller at the root of a new key window, to present over.
+    std::shared_ptr<ui::ViewController> showHost() {
+        auto host = std::make_shared<ui::ViewController>();
+        window = ui::Window::make();
+        window->setRootViewController(host);
+        window->makeKeyAndVisible();
+        return host;
+    }
     void savePhoto() {
         const auto error = library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
@@ -243,6 +251,14 @@ public:
     std::vector<std::string> calls;
 };
 
+// An owner with a roll of its own that reports to it, not yet presented.
+std::shared_ptr<RecordingOwner> ownerWithRoll() {
+    const auto owner = std::make_shared<RecordingOwner>();
+    owner->roll = std::make_shared<CameraRollVC>();
+    owner->roll->setDelegate2(owner);
+    return owner;
+}
+
 // What the roll asks of the camera that opened it: a drag carried through shrinks the camera view
 // as it begins, resumes the camera keeping the preview, shows the camera-roll button again and,
 // once the roll is gone without animation, lets the camera finish; the close button plays a light
@@ -251,13 +267,8 @@ TEST_F(CameraRollContainerTest, TheRollTellsTheCameraOfADragCarriedThroughAndOfI
     savePhoto();
     for (const bool byDrag : {true, false}) {
         SCOPED_TRACE(byDrag ? "drag" : "close button");
-        const auto host = std::make_shared<ui::ViewController>();
-        window = ui::Window::make();
-        window->setRootViewController(host);
-        window->makeKeyAndVisible();
-        const auto owner = std::make_shared<RecordingOwner>();
-        owner->roll = std::make_shared<CameraRollVC>();
-        owner->roll->setDelegate2(owner);
+        const auto host = showHost();
+        const auto owner = ownerWithRoll();
         owner->roll->setCameraRollButton({30, 740, 50, 50}, 12);
         host->present(owner->roll, false);
         ASSERT_TRUE(settleUntil([&] { return owner->roll->topPage() != nullptr; }));
@@ -759,13 +770,8 @@ TEST_F(CameraRollContainerTest, WhenADragDownMayStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto host = std::make_shared<ui::ViewController>();
-        window = ui::Window::make();
-        window->setRootViewController(host);
-        window->makeKeyAndVisible();
-        const auto owner = std::make_shared<RecordingOwner>();
-        owner->roll = std::make_shared<CameraRollVC>();
-        owner->roll->setDelegate2(owner);
+        const auto host = showHost();
+        const auto owner = ownerWithRoll();
         host->present(owner->roll, false);
         ASSERT_TRUE(settleUntil([&] { return owner->roll->topPage() != nullptr; }));
         dispatch::Clock::advance(2);
