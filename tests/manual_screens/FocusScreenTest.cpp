@@ -34,6 +34,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/manual_screens/support/SurfaceRecognisers.h"
 
 #include <gtest/gtest.h>
 
@@ -200,25 +201,19 @@ TEST_F(FocusScreenTest, TheScreenIsBuiltAsItsPartsAskAndSaysWhenItGoes) {
     ASSERT_TRUE(surface);
     EXPECT_NE(surface, root);
     EXPECT_TRUE(clear(surface));
-    const auto& recognisers = surface->gestureRecognizers();
-    ASSERT_EQ(recognisers.size(), 4u);
-    for (const auto& recogniser : recognisers) {
-        EXPECT_EQ(recogniser->delegate(), std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen));
-        const bool tap = static_cast<bool>(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser));
-        EXPECT_EQ(recogniser->cancelsTouchesInView(), !tap);
-        EXPECT_FALSE(recogniser->delaysTouchesBegan());
-        EXPECT_EQ(recogniser->delaysTouchesEnded(), !tap);
-        if (const auto t = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser)) {
-            EXPECT_EQ(t->numberOfTapsRequired(), 1);
-            EXPECT_EQ(t->numberOfTouchesRequired(), 1);
-        } else if (const auto pan = std::dynamic_pointer_cast<ui::PanGestureRecognizer>(recogniser)) {
-            EXPECT_EQ(pan->minimumNumberOfTouches(), 1);
-        } else if (const auto press = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recogniser)) {
-            EXPECT_EQ(press->numberOfTouchesRequired(), 1);
-        } else {
-            EXPECT_TRUE(std::dynamic_pointer_cast<ui::PinchGestureRecognizer>(recogniser));
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectSurfaceRecognisers(
+        *surface, std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen), [](const auto& recogniser) {
+            if (const auto t = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser)) {
+                EXPECT_EQ(t->numberOfTapsRequired(), 1);
+                EXPECT_EQ(t->numberOfTouchesRequired(), 1);
+            } else if (const auto pan = std::dynamic_pointer_cast<ui::PanGestureRecognizer>(recogniser)) {
+                EXPECT_EQ(pan->minimumNumberOfTouches(), 1);
+            } else if (const auto press = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recogniser)) {
+                EXPECT_EQ(press->numberOfTouchesRequired(), 1);
+            } else {
+                EXPECT_TRUE(std::dynamic_pointer_cast<ui::PinchGestureRecognizer>(recogniser));
+            }
+        }));
 
     testsupport::LogCapture::begin();
     window.reset();

@@ -33,6 +33,7 @@
 #include "preview/HistogramDisplay.h"
 
 #include "manual_screens/ControlStripView.h"
+#include "tests/manual_screens/support/SurfaceRecognisers.h"
 
 #include <gtest/gtest.h>
 
@@ -190,15 +191,8 @@ TEST_F(WhiteBalanceScreenTest, TheScreenIsBuiltAsItsPartsAsk) {
     const auto surface = screen->panGesture()->view();
     ASSERT_TRUE(surface);
     EXPECT_NE(surface, root);
-    const auto& recognisers = surface->gestureRecognizers();
-    ASSERT_EQ(recognisers.size(), 4u);
-    for (const auto& recogniser : recognisers) {
-        EXPECT_EQ(recogniser->delegate(), std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen));
-        const bool tap = static_cast<bool>(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recogniser));
-        EXPECT_EQ(recogniser->cancelsTouchesInView(), !tap);
-        EXPECT_FALSE(recogniser->delaysTouchesBegan());
-        EXPECT_EQ(recogniser->delaysTouchesEnded(), !tap);
-    }
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectSurfaceRecognisers(
+        *surface, std::dynamic_pointer_cast<ui::GestureRecognizerDelegate>(screen), [](const auto&) {}));
     EXPECT_EQ(screen->panGesture()->minimumNumberOfTouches(), 1);
     EXPECT_EQ(screen->panGesture()->maximumNumberOfTouches(), 1);
 
