@@ -11,6 +11,7 @@
 #include "platform/photos/LibraryFolders.h"
 
 #include "tests/support/JpegStart.h"
+#include "tests/support/LibraryFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -92,22 +93,8 @@ int linkedShards(const fs::path& folder) {
     return static_cast<int>(std::count_if(names.begin(), names.end(), [&](const auto& name) { return isLink(folder / name); }));
 }
 
-class LibraryFolderLinksTest : public ::testing::Test {
+class LibraryFolderLinksTest : public test_support::LibraryFolderTest {
 protected:
-    void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("folder-links-" + foundation::UUID::random().string());
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
-    }
-
-    void TearDown() override {
-        library.reset();
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     fs::path photos() const { return root / "data" / "photos"; }
 
     void open() {
@@ -137,8 +124,6 @@ protected:
         return library->resourceData(asset->resources().front()).optional();
     }
 
-    fs::path root;
-    std::shared_ptr<Library> library;
 };
 
 // What a case works on: the closed library's folder, a folder outside it with a file in it, a

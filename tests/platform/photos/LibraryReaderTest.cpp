@@ -6,6 +6,7 @@
 #include "platform/photos/Library.h"
 
 #include "tests/support/JpegStart.h"
+#include "tests/support/LibraryFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +27,7 @@ using test_support::jpegStart;
 
 namespace {
 
-class LibraryReaderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("reader-" + foundation::UUID::random().string());
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
-    }
-
-    void TearDown() override {
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
-    fs::path root;
-};
+class LibraryReaderTest : public test_support::LibraryFolderTest {};
 
 TEST_F(LibraryReaderTest, ReadsWhatTheOwnerSavedAndChangesNothing) {
     const auto owner = Library::shared();

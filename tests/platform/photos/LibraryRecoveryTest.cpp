@@ -14,6 +14,7 @@
 
 #include "tests/platform/photos/support/ResourceBytes.h"
 #include "tests/support/JpegStart.h"
+#include "tests/support/LibraryFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,22 +48,12 @@ std::string readAll(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class LibraryRecoveryTest : public ::testing::Test {
+class LibraryRecoveryTest : public test_support::LibraryFolderTest {
 protected:
     void SetUp() override {
-        root = foundation::FileSystem::temporaryDirectory() / ("recovery-" + foundation::UUID::random().string());
-        device::DeviceStorage::setDataFolder(root / "data");
-        Library::resetShared();
+        LibraryFolderTest::SetUp();
         open();
         library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    }
-
-    void TearDown() override {
-        library.reset();
-        Library::resetShared();
-        device::DeviceStorage::setDataFolder({});
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     void open() { library = Library::shared(); }
@@ -95,8 +86,6 @@ protected:
         return files;
     }
 
-    fs::path root;
-    std::shared_ptr<Library> library;
 };
 
 TEST_F(LibraryRecoveryTest, NoOriginalIsDeletedAndThePhotosComeBack) {
