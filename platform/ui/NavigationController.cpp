@@ -570,11 +570,14 @@ void NavigationController::transition(NavigationOperation operation,
             if (to && to != from) {
                 if (const auto toView = to->viewIfLoaded()) toView->removeFromSuperview();
             }
-            if (from) {
+            // A controller whose own view has gone meanwhile (its screen closed during the
+            // transition) has nowhere to put the outgoing view back.
+            const auto host = self->viewIfLoaded();
+            if (from && host) {
                 if (const auto fromView = from->viewIfLoaded()) {
                     fromView->setTransform(gfx::AffineTransform::identity());
-                    if (fromView->superview() != self->viewIfLoaded()) self->viewIfLoaded()->insertSubview(fromView, 0);
-                    fromView->setFrame(self->viewIfLoaded()->bounds());
+                    if (fromView->superview() != host) host->insertSubview(fromView, 0);
+                    fromView->setFrame(host->bounds());
                 }
             }
             for (const auto& controller : newStack) {

@@ -276,6 +276,35 @@ TEST_F(NavigationTest, AnInteractivePopFinishesOrGoesBack) {
     }
 }
 
+// A pop given up after the navigation controller lost its own view (its screen closed and the view
+// went to another controller as the finger still moved) ends without putting the page back anywhere.
+TEST_F(NavigationTest, APopGivenUpAfterTheControllersViewWentEndsQuietly) {
+    const auto a = page("a");
+    navigation->pushViewController(a, false);
+    dispatch::Clock::advance(0);
+    struct Driver : ui::NavigationControllerDelegate {
+        std::shared_ptr<ui::PercentDrivenInteractiveTransition> interaction =
+            std::make_shared<ui::PercentDrivenInteractiveTransition>();
+        std::shared_ptr<ui::ViewControllerInteractiveTransitioning> interactionController(
+            NavigationController&, const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) override {
+            return interaction;
+        }
+    };
+    const auto driver = std::make_shared<Driver>();
+    navigation->setDelegate(driver);
+    ASSERT_EQ(navigation->popViewController(true), a);
+    driver->interaction->updateInteractiveTransition(0.4);
+    dispatch::Clock::advance(0.1);
+    const auto taker = std::make_shared<ui::ViewController>();
+    taker->setView(navigation->view());
+    ASSERT_EQ(navigation->viewIfLoaded(), nullptr);
+    driver->interaction->cancelInteractiveTransition();
+    dispatch::Clock::advance(NavigationController::standardDuration + 0.1);
+    EXPECT_FALSE(navigation->isInNavigationTransition());
+    EXPECT_EQ(navigation->topViewController(), a);
+    navigation->setDelegate(nullptr);
+}
+
 // ---- Collection view --------------------------------------------------------------------------------
 
 class Source : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
