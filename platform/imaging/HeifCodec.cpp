@@ -306,9 +306,11 @@ foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture, 
 }
 
 // Pictures whose longer side exceeds this many tiles are stored as a grid of tiles of this side,
-// which encode, and decode, on every core at once.
+// which encode, and decode, on every core at once. Only the largest are: a grid keeps a few
+// megabytes of the encoders' working memory for the process's life, which a burst of ordinary
+// photos does without, while a 48-megapixel picture whole would take the encoder past a gigabyte.
 constexpr int kTileSide = 512;
-constexpr int kTiledFromTiles = 2;
+constexpr int kTiledFromTiles = 8;
 
 bool storedInTiles(const PixelBuffer& picture) {
     return std::max(picture.width(), picture.height()) > kTiledFromTiles * kTileSide;

@@ -535,9 +535,9 @@ TEST(HeifTiles, ALargePictureIsAGridThatEveryReaderShowsWhole) {
         bool depth;
         std::size_t tiles;
     };
-    const Case cases[] = {{"odd sides, turned, with depth", 1537, 1031, 6, true, 4 * 3},
-                          {"whole tiles, mirrored", 2048, 1536, 2, false, 4 * 3},
-                          {"tall, upright, with depth", 1100, 1600, 1, true, 3 * 4}};
+    const Case cases[] = {{"odd sides, turned, with depth", 4609, 1031, 6, true, 10 * 3},
+                          {"whole tiles, mirrored", 4608, 1024, 2, false, 9 * 2},
+                          {"tall, upright, with depth", 1100, 4200, 1, true, 3 * 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto picture = blockPicture(c.width, c.height);
