@@ -48,7 +48,12 @@ struct BuildContext {
         formats::applyPreviewFormat(*settings, camera.requestedPreviewThumbnailSize());
         if (raw) formats::applyRawThumbnailFormat(*settings, camera.videoDevice);
         settings->setHighResolutionPhotoEnabled(true);
-        settings->setFlashMode(camera.currentFlashMode());
+        // The flash as the user set it, on a camera that has one: a choice left from another
+        // camera would have the output refuse the photo.
+        const auto offered = output().supportedFlashModes();
+        const auto flash = camera.currentFlashMode();
+        settings->setFlashMode(std::find(offered.begin(), offered.end(), flash) != offered.end() ? flash
+                                                                                                 : capture::FlashMode::off);
         return settings;
     }
 

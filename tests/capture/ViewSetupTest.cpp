@@ -3,8 +3,10 @@
 #include "support/CameraScreenHarness.h"
 #include "tests/support/MainViewControllerPeer.h"
 #include "support/CameraStartup.h"
+#include "support/CaptureRequestFixture.h"
 
 #include "camera_screen/CameraPicker.h"
+#include "camera_screen/FileFormatModel.h"
 #include "camera_screen/CameraRollButton.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
@@ -299,6 +301,31 @@ TEST_F(ViewSetupTest, ACameraWithoutFlashHidesTheFlashButton) {
     EXPECT_EQ(MainViewControllerPeer::flashMode(*camera), capture::FlashMode::off);
     EXPECT_DOUBLE_EQ(MainViewControllerPeer::flashModeButton(*camera)->alpha(), 0.0);
     EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*camera)->isUserInteractionEnabled());
+}
+
+// A flash choice left from another camera (or set from outside) on a camera without one: the
+// photo is taken without flash rather than refused by the output.
+TEST_F(ViewSetupTest, APhotoOnACameraWithoutFlashIsTakenWithoutIt) {
+    CameraScreenHarness harness(loadProfile("phone-classic", [](device::DeviceProfile& profile) {
+        std::erase_if(profile.cameras,
+                      [](const device::CameraProfile& camera) { return camera.position != device::CameraPosition::front; });
+    }));
+    const auto camera = std::make_shared<MainViewController>();
+    const auto window = startCamera(camera);
+    ASSERT_NE(camera->videoDevice, nullptr);
+    ASSERT_FALSE(camera->videoDevice->hasFlash());
+    camera->fileFormatModel().set(file_format::fromNumber(0));
+    for (const auto chosen : {capture::FlashMode::on, capture::FlashMode::automatic}) {
+        MainViewControllerPeer::flashMode(*camera) = chosen;
+        std::shared_ptr<capture::PhotoSettings> settings;
+        MainViewControllerPeer::sessionQueue(*camera)->sync([&] { settings = camera->makePhotoSettings(); });
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->flashMode(), capture::FlashMode::off);
+        MainViewControllerPeer::sessionQueue(*camera)->sync([&] {
+            if (const auto& largest = MainViewControllerPeer::maxPhotoResolution(*camera)) settings->setMaxPhotoDimensions(*largest);
+            EXPECT_TRUE(MainViewControllerPeer::photoOutput(*camera)->capturePhoto(settings, testing_support::makeIgnoringDelegate()));
+        });
+    }
 }
 
 TEST_F(ViewSetupTest, EveryControlOfTheCameraScreenCarriesItsAccessibilityLabel) {
