@@ -223,23 +223,25 @@ TEST_F(NavigationTest, APushOrPopAskedForDuringATransitionIsDoneOnceItEnds) {
     EXPECT_EQ(warnings, "");
 }
 
+// A delegate whose pops the test drives by hand, as a finger would.
+struct PopDriver : ui::NavigationControllerDelegate {
+    std::shared_ptr<ui::PercentDrivenInteractiveTransition> interaction =
+        std::make_shared<ui::PercentDrivenInteractiveTransition>();
+    std::shared_ptr<ui::ViewControllerInteractiveTransitioning> interactionController(
+        NavigationController&, const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) override {
+        return interaction;
+    }
+};
+
 // Scrubs a pop by a fraction, then finishes or cancels it.
 TEST_F(NavigationTest, AnInteractivePopFinishesOrGoesBack) {
     const auto a = page("a");
     navigation->pushViewController(a, false);
     dispatch::Clock::advance(0);
 
-    struct Driver : ui::NavigationControllerDelegate {
-        std::shared_ptr<ui::PercentDrivenInteractiveTransition> interaction =
-            std::make_shared<ui::PercentDrivenInteractiveTransition>();
-        std::shared_ptr<ui::ViewControllerInteractiveTransitioning> interactionController(
-            NavigationController&, const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) override {
-            return interaction;
-        }
-    };
     for (const bool finish : {false, true}) {
         SCOPED_TRACE(finish ? "finished" : "cancelled");
-        const auto driver = std::make_shared<Driver>();
+        const auto driver = std::make_shared<PopDriver>();
         navigation->setDelegate(driver);
         ASSERT_EQ(navigation->popViewController(true), a);
         EXPECT_TRUE(navigation->isInNavigationTransition());
@@ -282,15 +284,7 @@ TEST_F(NavigationTest, APopGivenUpAfterTheControllersViewWentEndsQuietly) {
     const auto a = page("a");
     navigation->pushViewController(a, false);
     dispatch::Clock::advance(0);
-    struct Driver : ui::NavigationControllerDelegate {
-        std::shared_ptr<ui::PercentDrivenInteractiveTransition> interaction =
-            std::make_shared<ui::PercentDrivenInteractiveTransition>();
-        std::shared_ptr<ui::ViewControllerInteractiveTransitioning> interactionController(
-            NavigationController&, const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) override {
-            return interaction;
-        }
-    };
-    const auto driver = std::make_shared<Driver>();
+    const auto driver = std::make_shared<PopDriver>();
     navigation->setDelegate(driver);
     ASSERT_EQ(navigation->popViewController(true), a);
     driver->interaction->updateInteractiveTransition(0.4);
