@@ -96,11 +96,11 @@ void AppDelegate::parkLaunchRequest(const std::optional<std::string>& request) {
         // Nothing usable arrived: no request is held and none waits in the settings. Touches stay
         // on, since no routing would ever give them back.
         externalRequestString_.reset();
-        settings->removeObject(settings_key::externalRequestForLaunch);
+        settings_key::externalRequestForLaunch.remove(*settings);
         return;
     }
     externalRequestString_ = *request;
-    settings->set(foundation::Value(*request), settings_key::externalRequestForLaunch);
+    settings_key::externalRequestForLaunch.write(*settings, *request);
 }
 
 void AppDelegate::receiveWarmRequest(std::string request) {

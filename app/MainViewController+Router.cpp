@@ -10,6 +10,7 @@
 #include "camera_screen/FileFormatModel.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "common/CameraResetValues.h"
+#include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
 #include "capture/PhotoSettingsFormats.h"
 #include "capture/DeviceConfigurationLock.h"
@@ -103,8 +104,7 @@ void changeShootingMode(const Self& self, ShootingMode mode) {
 
     const auto storeMode = [&camera, mode] {
         const bool back = camera.videoDevice && camera.videoDevice->position() == capture::DevicePosition::back;
-        camera.settings->set(foundation::Value(shooting_mode::rawValue(mode)),
-                             back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+        KeptShootingModes(*camera.settings).keep(mode, back);
     };
     const bool storesFirst = mode == ShootingMode::timer10 || mode == ShootingMode::livePhoto;
     if (storesFirst) storeMode();
@@ -253,7 +253,7 @@ void switchToFrontCamera(const Self& self) {
 void MainViewController::performExternalRequest(const std::string& request) {
     if (ui::Application::shared()->applicationState() != ui::ApplicationState::active) {
         // Parked: only the latest waits, and touches stay off until it is replayed.
-        settings->set(foundation::Value(request), settings_key::externalRequestWhenActive);
+        settings_key::externalRequestWhenActive.write(*settings, request);
         return;
     }
     const auto self = weakSelf().lock();
@@ -315,9 +315,9 @@ void MainViewController::pulseManualControlButton(ActivePreviewViewController sc
 }
 
 void MainViewController::replayParkedExternalRequest() {
-    const auto parked = settings->stringValue(settings_key::externalRequestWhenActive);
+    const auto parked = settings_key::externalRequestWhenActive.stored(*settings);
     if (!parked) return;
-    settings->removeObject(settings_key::externalRequestWhenActive);
+    settings_key::externalRequestWhenActive.remove(*settings);
     const auto self = weakSelf().lock();
     dispatch::Queue::main()->async([self, request = *parked] { self->handleExternalRequest(request); });
 }

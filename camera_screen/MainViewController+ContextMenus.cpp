@@ -219,19 +219,19 @@ std::shared_ptr<ui::Menu> MainViewController::focusContextMenu() {
     const auto device = videoDevice;
     const bool extras = device->isLockingFocusWithCustomLensPositionSupported();
     const bool locked = device->focusMode() == capture::FocusMode::locked;
-    const auto stored = settings->intValue(settings_key::focusLockedModeNumber.key);
+    const auto stored = settings_key::focusLockedModeNumber.stored(*settings);
     const bool subtitles = ui::Device::current()->isSystemVersionAtLeast(15);
 
     std::vector<std::shared_ptr<ui::MenuElement>> group;
     if (extras) {
         auto scene = main_view_controller_context_menus::controlAction(weak, "Scene",
             drawContextMenuSceneIcon, false, [](MainViewController& self) {
-            self.settings->set(foundation::Value(std::int64_t{2}), settings_key::focusLockedModeNumber.key);
+            settings_key::focusLockedModeNumber.write(*self.settings, std::int64_t{2});
             self.lockFocusAtFarthest();
         });
         auto macro = main_view_controller_context_menus::controlAction(weak, "Macro",
             drawContextMenuMacroIcon, false, [](MainViewController& self) {
-            self.settings->set(foundation::Value(std::int64_t{1}), settings_key::focusLockedModeNumber.key);
+            settings_key::focusLockedModeNumber.write(*self.settings, std::int64_t{1});
             self.lockFocusAtNearest();
         });
         if (subtitles) {
@@ -246,7 +246,7 @@ std::shared_ptr<ui::Menu> MainViewController::focusContextMenu() {
     auto automatic = main_view_controller_context_menus::controlAction(weak, "Autofocus",
         drawContextMenuAutoIcon, true, [](MainViewController& self) {
         self.setContinuousAutoFocus();
-        self.settings->removeObject(settings_key::focusLockedModeNumber.key);
+        settings_key::focusLockedModeNumber.remove(*self.settings);
     });
     auto lock = main_view_controller_context_menus::controlAction(weak, "Lock Focus",
         drawContextMenuLockIcon, false, [](MainViewController& self) { self.lockFocus(); });
@@ -296,7 +296,7 @@ std::shared_ptr<ui::Menu> MainViewController::whiteBalanceContextMenu() {
             auto action = main_view_controller_context_menus::controlAction(weak, preset.title,
                 preset.icon, false, [preset](MainViewController& self) {
                 self.setWhiteBalanceTemperature(preset.temperature);
-                self.settings->set(foundation::Value(std::int64_t{preset.number}), settings_key::whiteBalancePresetNumber.key);
+                settings_key::whiteBalancePresetNumber.write(*self.settings, std::int64_t{preset.number});
             });
             group.push_back(main_view_controller_context_menus::markedIf(action,
                 marked == preset.number));
@@ -305,7 +305,7 @@ std::shared_ptr<ui::Menu> MainViewController::whiteBalanceContextMenu() {
     auto automatic = main_view_controller_context_menus::controlAction(weak, "Auto White Balance",
         drawContextMenuAutoIcon, true, [](MainViewController& self) {
         self.setWhiteBalanceMode(capture::WhiteBalanceMode::continuousAutoWhiteBalance);
-        self.settings->removeObject(settings_key::whiteBalancePresetNumber.key);
+        settings_key::whiteBalancePresetNumber.remove(*self.settings);
     });
     auto lock = main_view_controller_context_menus::controlAction(weak, "Lock White Balance",
         drawContextMenuLockIcon, false,

@@ -41,6 +41,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "preview/PreviewView.h"
 #include "common/CameraFileFormats.h"
+#include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
 
 namespace main_view_controller_control_center {
@@ -290,7 +291,7 @@ void MainViewController::controlCenterButtonLongPressed(const std::shared_ptr<Co
         main_view_controller_control_center::successHaptic();
         flashMode = capture::FlashMode::automatic;
         updateFlashModeButton();
-        settings->removeObject(settings_key::flashMode);
+        settings_key::flashMode.remove(*settings);
         settings->synchronize();
         pulse();
     } else if (button == quickSettingsButton) {
@@ -335,8 +336,8 @@ void MainViewController::resetQuickSettings() {
 
     levelNumber = 0;
     removeLevelGuide(true);
-    settings->set(foundation::Value(0), settings_key::levelNumber);
-    settings->set(foundation::Value(0), settings_key::gridNumber);
+    settings_key::levelNumber.write(*settings, 0);
+    settings_key::gridNumber.write(*settings, 0);
     changeGridOverlay(0);
 
     // HEIF or JPG: the quick-settings button's plain icon, or the badge with a pulse.
@@ -344,8 +345,7 @@ void MainViewController::resetQuickSettings() {
     const bool back = videoDevice && videoDevice->position() == capture::DevicePosition::back;
     CameraFileFormats(*settings).keep(fileFormatNumber(), back ? FormatCamera::back : FormatCamera::front);
 
-    settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)),
-                  back ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+    KeptShootingModes(*settings).keep(ShootingMode::singleShot, back);
     ui::View::transition(shutterButton, 0.2,
                          ui::ViewAnimationOptions::transitionCrossDissolve | ui::ViewAnimationOptions::beginFromCurrentState,
                          [modes = shootingModes_] { modes->set(ShootingMode::singleShot, true); });
@@ -369,7 +369,7 @@ void MainViewController::resetQuickSettings() {
         });
     }
 
-    settings->set(foundation::Value(1), settings_key::geoLocationOn);
+    settings_key::geoLocationOn.write(*settings, 1);
     geoLocationOn = true;
     settings->synchronize();
     view()->setUserInteractionEnabled(true);

@@ -118,19 +118,19 @@ void MainViewController::controlCenterPopupDidSelect(ControlCenterButtonType typ
         case main_view_controller_control_center_popup::Type::flashModeButtonOff:
             flashMode = capture::FlashMode::off;
             updateFlashModeButton();
-            settings->set(foundation::Value(0), settings_key::flashMode);
+            settings_key::flashMode.write(*settings, 0);
             close();
             break;
         case main_view_controller_control_center_popup::Type::flashModeButtonOn:
             flashMode = capture::FlashMode::on;
             updateFlashModeButton();
-            settings->set(foundation::Value(1), settings_key::flashMode);
+            settings_key::flashMode.write(*settings, 1);
             close();
             break;
         case main_view_controller_control_center_popup::Type::flashModeButtonAutoOff:
             flashMode = capture::FlashMode::automatic;
             updateFlashModeButton();
-            settings->removeObject(settings_key::flashMode);
+            settings_key::flashMode.remove(*settings);
             settings->synchronize();
             close();
             break;

@@ -238,7 +238,7 @@ void MainViewController::removeOnboarding() {
 
 void MainViewController::showQuickTimerTip() {
     if (!settings || !shutterButton || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    if (settings->object(settings_key::tipShown2SecTimer)) return;
+    if (settings_key::tipShown2SecTimer.isSet(*settings)) return;
     // Two days after the first launch; a moment stored without its date counts from now.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
@@ -248,7 +248,7 @@ void MainViewController::showQuickTimerTip() {
         return;
     // Nothing else may be up over the camera.
     if (presentedViewController()) return;
-    settings->set(foundation::Value(true), settings_key::tipShown2SecTimer);
+    settings_key::tipShown2SecTimer.write(*settings, true);
     const double scale = ui::Screen::main()->scale();
     const auto picture = ui::Image::withBitmap(gfx::renderImage({56, 56}, scale, false, [] {
         drawQuickSettingsShotModeTimerThreeSecondsIcon(false, {0, 0, 56, 56}, 8);

@@ -38,6 +38,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "common/SettingsKey.h"
+#include "common/StoredPhotoQuality.h"
 #include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
@@ -288,7 +289,7 @@ void MainViewController::prepareQuickSettingsOpening() {
         for (const auto& button : self->quickSettingsDrawer_->buttons())
             main_view_controller_quick_settings_drawer::setInteraction(button, true);
         main_view_controller_quick_settings_drawer::setInteraction(main_view_controller_quick_settings_drawer::stripView(*self), true);
-        if (self->isDualCameraDevice) self->settings->set(foundation::Value(true), settings_key::settingIsDualCameraDevice);
+        if (self->isDualCameraDevice) settings_key::settingIsDualCameraDevice.write(*self->settings, true);
         switch (self->activePreviewVC) {
             case main_view_controller_quick_settings_drawer::Screen::whiteBalanceVC: main_view_controller_quick_settings_drawer::quietUnderDrawer(self->whiteBalanceScreenVC); break;
             case main_view_controller_quick_settings_drawer::Screen::focusVC: main_view_controller_quick_settings_drawer::quietUnderDrawer(self->focusScreenVC); break;
@@ -305,11 +306,9 @@ void MainViewController::prepareQuickSettingsOpening() {
                 }
                 break;
         }
-        self->settings->set(foundation::Value(deviceModelIdentifier()), settings_key::deviceID);
+        settings_key::deviceID.write(*self->settings, deviceModelIdentifier());
         if (self->photoOutput)
-            self->settings->set(
-                foundation::Value(capture::photo_quality_prioritization::rawValue(self->photoOutput->maxPhotoQualityPrioritization())),
-                settings_key::photoQualityPriority);
+            StoredPhotoQuality(*self->settings).keep(self->photoOutput->maxPhotoQualityPrioritization());
         app::hapticSelection();
         self->installQuickSettingsPan(false);
         state.quickSettingsAnimator.reset();

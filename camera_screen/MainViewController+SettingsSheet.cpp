@@ -58,13 +58,13 @@ void MainViewController::presentFullSettings() {
         // flags as its view loads, which touching the sheet's view below already does.
         if (photoOutput) {
             if (photo_settings_formats::offersHEVC(*photoOutput))
-                settings->set(foundation::Value(true), settings_key::isHEIFAvailable);
+                settings_key::isHEIFAvailable.write(*settings, true);
             if (photoOutput->isPortraitEffectsMatteDeliverySupported())
-                settings->set(foundation::Value(true), settings_key::isPEMDevice);
+                settings_key::isPEMDevice.write(*settings, true);
             if (!photoOutput->availableRawPhotoFileTypes().empty())
-                settings->set(foundation::Value(true), settings_key::isRAWAvailable);
+                settings_key::isRAWAvailable.write(*settings, true);
         }
-        if (isDualCameraDevice) settings->set(foundation::Value(true), settings_key::isDualCameraDevice);
+        if (isDualCameraDevice) settings_key::isDualCameraDevice.write(*settings, true);
         sheet = std::dynamic_pointer_cast<SettingsNC>(
             settings_storyboard::instantiateViewController("Settings Navigation Controller"));
         if (!sheet) return;
@@ -120,7 +120,7 @@ void MainViewController::fullSettingsWillDismiss() {
         return;
     }
     // Depth mode: the depth preview follows the setting; otherwise the portrait matte does.
-    const auto showDepthPreview = settings->boolValue(settings_key::showDepthPreview);
+    const auto showDepthPreview = settings_key::showDepthPreview.stored(*settings);
     std::weak_ptr<MainViewController> weak = weakSelf();
     if (showDepthPreview && *showDepthPreview && !metalObject) {
         foundation::logMessage(foundation::LogLevel::Info, "updateDepthBlur");
@@ -170,7 +170,7 @@ void MainViewController::fullSettingsDidDismiss() {
 
     // The RAW preview setting applies to the current format, and its badge (or the quick-settings
     // button's icon) shows the format that the next photo takes.
-    if (const auto withPreview = settings->boolValue(settings_key::rawJPEG)) {
+    if (const auto withPreview = settings_key::rawJPEG.stored(*settings)) {
         FileFormat format = fileFormatNumber();
         if (format == FileFormat::rawPlus && !*withPreview) format = FileFormat::raw;
         else if (format == FileFormat::raw && *withPreview) format = FileFormat::rawPlus;
@@ -183,8 +183,8 @@ void MainViewController::fullSettingsDidDismiss() {
         }
     }
     // A change of the 48 MP switch applies to the next photo, and the indicator follows it.
-    if (settings->boolValue(settings_key::maxResolutionEnabled))
-        controlCenterPopupSetMaxResolution(*settings->boolValue(settings_key::maxResolutionEnabled));
+    if (settings_key::maxResolutionEnabled.stored(*settings))
+        controlCenterPopupSetMaxResolution(*settings_key::maxResolutionEnabled.stored(*settings));
     else
         updateMaxResIndicator(false);
     volumeSnapPossible = true;

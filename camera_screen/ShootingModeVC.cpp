@@ -32,6 +32,7 @@
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
 
 #include <algorithm>
@@ -53,9 +54,6 @@ bool locationGranted() {
     return status == location::AuthorizationStatus::authorizedWhenInUse ||
            status == location::AuthorizationStatus::authorizedAlways;
 }
-
-// The key of a format slot (0 to 8).
-std::string_view slotKey(int slot) { return settings_key::fileFormatShootingModeSlots.at(static_cast<std::size_t>(slot)); }
 
 }  // namespace shooting_mode_vc
 
@@ -282,13 +280,10 @@ ShootingModeVC::Capabilities ShootingModeVC::capabilities() const {
 }
 
 ShootingMode ShootingModeVC::storedShootingMode() const {
-    const auto stored = settings_->intValue(isBackCamera_ ? settings_key::shootingModeNumber
-                                                        : settings_key::frontShootingModeNumber);
-    if (!stored) return ShootingMode::singleShot;
-    return shooting_mode::fromNumber(*stored).value_or(ShootingMode::singleShot);
+    return KeptShootingModes(*settings_).mode(isBackCamera_);
 }
 
-bool ShootingModeVC::rawJPEG() const { return settings_->boolValue(settings_key::rawJPEG).value_or(true); }
+bool ShootingModeVC::rawJPEG() const { return settings_key::rawJPEG.read(*settings_); }
 
 bool ShootingModeVC::showLabels() {
     if (!showLabels_) showLabels_ = false;
@@ -375,7 +370,7 @@ void ShootingModeVC::loadView() {
     pickerSelectorTileArray_.front()->setMaskedCorners(layers::minXMinYCorner | layers::minXMaxYCorner);
     pickerSelectorTileArray_.back()->setMaskedCorners(layers::maxXMinYCorner | layers::maxXMaxYCorner);
 
-    if (!settings_->object(settings_key::quickSettingsVisited)) {
+    if (!settings_key::quickSettingsVisited.isSet(*settings_)) {
         showLabels_ = true;
         if (owner) owner->setShowLabelButtonHighlighted(true);
         for (const auto& picker : pickers) picker->reloadAllComponents();
@@ -449,8 +444,8 @@ void ShootingModeVC::viewWillDisappear(bool animated) {
 void ShootingModeVC::checkProRAWAvailability() {
     // The key records that ProRAW was seen on this device; whether the panel offers it follows
     // what the output supports now.
-    if (isProRawSupported_ && !settings_->object(settings_key::isProRAWAvailable))
-        settings_->set(foundation::Value(true), settings_key::isProRAWAvailable);
+    if (isProRawSupported_ && !settings_key::isProRAWAvailable.isSet(*settings_))
+        settings_key::isProRAWAvailable.write(*settings_, true);
     // Parallax: each wheel drifts up to 10 points either way as the device tilts.
     for (const auto& picker : {picker1_, picker2_, picker3_, picker4_, picker5_}) {
         if (!picker || !picker->motionEffects().empty()) continue;
@@ -540,7 +535,7 @@ void ShootingModeVC::didSelectRow(ui::PickerView& picker, int row, int /*compone
     } else {
         *selected = row;
         const bool grid = &picker == picker4_.get();
-        settings_->set(foundation::Value(row), grid ? settings_key::gridNumber : settings_key::levelNumber);
+        (grid ? settings_key::gridNumber : settings_key::levelNumber).write(*settings_, row);
         settings_->synchronize();
         if (const auto owner = delegate_.lock()) {
             if (grid)
@@ -576,7 +571,7 @@ void ShootingModeVC::pulseTile(ui::PickerView& picker) {
 void ShootingModeVC::geoLocationSelected(int row) {
     if (shooting_mode_vc::locationGranted()) {
         picker1SelectedRow_ = row;
-        settings_->set(foundation::Value(row), settings_key::geoLocationOn);
+        settings_key::geoLocationOn.write(*settings_, row);
         settings_->synchronize();
         if (const auto owner = delegate_.lock()) owner->geoLocationChanged(row);
         return;
@@ -681,8 +676,7 @@ void ShootingModeVC::fileFormatSelected(int row) {
     const auto modeRow = picker3_->selectedRowInComponent(0);
     if (modeRow >= 0 && modeRow < static_cast<int>(shootingModeRowList_.size())) {
         if (const auto slot = formatSlot(shootingModeRowList_[modeRow]))
-            settings_->set(foundation::Value(file_format::rawValue(*format)),
-                           shooting_mode_vc::slotKey(*slot));
+            KeptShootingModes(*settings_).keepSlotFormat(*format, *slot);
     }
 }
 
@@ -697,7 +691,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
     if (!shooting_mode_vc::takesDualCamera(*mode) && shooting_mode_vc::takesDualCamera(currentShootingMode_) && isDualCameraDevice_ && isBackCamera_)
         isRawSupported_ = true;
 
-    const auto stored = settings_->intValue(shooting_mode_vc::slotKey(*slot));
+    const auto stored = KeptShootingModes(*settings_).slotFormat(*slot);
     const auto restored = restoredFileFormat(*slot, stored, capabilities(), rawJPEG());
     const auto newRows = fileFormatRows(*mode, capabilities());
     if (restored) {
@@ -721,8 +715,7 @@ void ShootingModeVC::shootingModeSelected(int row) {
             foundation::logDebug("NO FORMAT SAVED FOR BUST MODE ");
     }
     currentShootingMode_ = *mode;
-    settings_->set(foundation::Value(shooting_mode::rawValue(*mode)),
-                  isBackCamera_ ? settings_key::shootingModeNumber : settings_key::frontShootingModeNumber);
+    KeptShootingModes(*settings_).keep(*mode, isBackCamera_);
     settings_->synchronize();
     chooseShootingMode(*mode);
     std::weak_ptr<ShootingModeVC> weak = sharedThis();
@@ -831,9 +824,9 @@ void ShootingModeVC::toggleLabels() {
         });
     });
     if (shown)
-        settings_->removeObject(settings_key::quickSettingsVisited);
+        settings_key::quickSettingsVisited.remove(*settings_);
     else
-        settings_->set(foundation::Value(true), settings_key::quickSettingsVisited);
+        settings_key::quickSettingsVisited.write(*settings_, true);
 }
 
 void ShootingModeVC::applicationDidBecomeActive() { applyStoredModeFormatAndLocation(); }
@@ -841,9 +834,9 @@ void ShootingModeVC::applicationDidBecomeActive() { applyStoredModeFormatAndLoca
 // ---- Stored settings --------------------------------------------------------------------------------
 
 void ShootingModeVC::applyStoredSettings() {
-    const int geo = static_cast<int>(settings_->intValue(settings_key::geoLocationOn).value_or(1));
-    const int grid = static_cast<int>(settings_->intValue(settings_key::gridNumber).value_or(0));
-    const int level = static_cast<int>(settings_->intValue(settings_key::levelNumber).value_or(0));
+    const int geo = settings_key::geoLocationOn.read(*settings_);
+    const int grid = settings_key::gridNumber.read(*settings_);
+    const int level = settings_key::levelNumber.read(*settings_);
     // Geotagging is on only for a stored 1; any other number stands for the off row.
     if (picker1_->selectRow(geo == 1 ? 1 : 0, 0, false)) picker1SelectedRow_ = picker1_->selectedRowInComponent(0);
     if (picker4_->selectRow(std::clamp(grid, 0, 4), 0, false)) picker4SelectedRow_ = picker4_->selectedRowInComponent(0);
@@ -860,7 +853,7 @@ void ShootingModeVC::applyStoredModeFormatAndLocation() {
         const auto self = weak.lock();
         if (!self) return;
         if (granted) {
-            const auto stored = self->settings_->intValue(settings_key::geoLocationOn);
+            const auto stored = settings_key::geoLocationOn.stored(*self->settings_);
             if (!stored) return;
             const int row = *stored == 1 ? 1 : 0;
             self->picker1_->selectRow(row, 0, false);

@@ -77,7 +77,7 @@ std::string softwareText() {
 
 std::optional<std::string> copyrightText(MainViewController& camera) {
     if (!camera.settings) return std::nullopt;
-    return camera.settings->stringValue(settings_key::copyright);
+    return settings_key::copyright.stored(*camera.settings);
 }
 
 std::optional<foundation::ValueDictionary> gpsDictionary(MainViewController& camera) {

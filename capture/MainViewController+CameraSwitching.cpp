@@ -15,6 +15,7 @@
 
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/CameraFileFormats.h"
+#include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
@@ -124,12 +125,6 @@ ShootingMode backShootingMode(std::optional<ShootingMode> stored, const capture:
     return *stored;
 }
 
-// The shooting mode stored under the key; nothing while none is, or the stored number names none.
-std::optional<ShootingMode> storedShootingMode(const defaults::UserDefaults& settings, const SettingsKey& key) {
-    const auto stored = settings.integerValue<int>(key);
-    return stored ? shooting_mode::fromNumber(*stored) : std::nullopt;
-}
-
 // ---- The open manual screen ---------------------------------------------------------------------
 
 // Stops the adjustment in progress on the open manual screen and keeps the camera's reports from
@@ -157,7 +152,7 @@ void closeAdjustment(MainViewController& camera) {
             if (const auto& screen = camera.focusScreenVC) {
                 screen->setCanTakeStatusUpdates(false);
                 screen->cancelAdjustment(true);
-                if (camera.settings) camera.settings->removeObject(settings_key::focusPeakingViewVisible);
+                if (camera.settings) settings_key::focusPeakingViewVisible.remove(*camera.settings);
                 if (camera.magnifierIsUp()) {
                     screen->setIsMagnifierPresent(false);
                     camera.hideMagnifier(true);
@@ -290,7 +285,7 @@ void MainViewController::switchCamera(ControlCenterButtonType to) {
     } else {
         changeCamera(candidate, choice->position, choice->zoomFactor);
     }
-    if (choice->isDepthChoice) settings->set(foundation::Value(choice->type.rawValue()), settings_key::depthModeCameraChoice);
+    if (choice->isDepthChoice) settings_key::depthModeCameraChoice.write(*settings, choice->type.rawValue());
     // The standard lenses offer their switch as a voice shortcut, whether or not a switch was needed.
     switch (to) {
         case ControlCenterButtonType::cameraChangeButtonWide:
@@ -336,9 +331,9 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
         button->updateIcon("fade");
     }
 
-    settings->removeObject(settings_key::highlightShadowAlertVisible);
-    settings->removeObject(settings_key::focusPeakingViewVisible);
-    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    settings_key::highlightShadowAlertVisible.remove(*settings);
+    settings_key::focusPeakingViewVisible.remove(*settings);
+    settings_key::whiteBalancePresetNumber.remove(*settings);
 
     // What belongs to the camera being left.
     const ShootingMode shootingMode = shootingModeNumber();
@@ -357,12 +352,12 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
         } else {
             formats.keep(fileFormatNumber(), FormatCamera::back);
         }
-        settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::shootingModeNumber);
+        KeptShootingModes(*settings).keep(shootingMode, true);
         const auto& chosen = position == capture::DevicePosition::front ? videoDevice : device;
-        settings->set(foundation::Value(chosen->deviceType().rawValue()), settings_key::cameraChoice);
+        settings_key::cameraChoice.write(*settings, chosen->deviceType().rawValue());
     } else if (videoDevice) {
         formats.keep(fileFormatNumber(), FormatCamera::front);
-        settings->set(foundation::Value(shooting_mode::rawValue(shootingMode)), settings_key::frontShootingModeNumber);
+        KeptShootingModes(*settings).keep(shootingMode, false);
     }
 
     if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(true);
@@ -437,12 +432,12 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     }
     nativeZoomFactor = zoomFactor;
     if (zoomFactor != 1.0)
-        settings->set(foundation::Value(zoomFactor), settings_key::nativeZoomFactor);
+        settings_key::nativeZoomFactor.write(*settings, zoomFactor);
     else
-        settings->removeObject(settings_key::nativeZoomFactor);
+        settings_key::nativeZoomFactor.remove(*settings);
 
     auto& output = *photoOutput;
-    const auto storedPriority = settings->integerValue<int>(settings_key::photoQualityPriority);
+    const auto storedPriority = settings_key::photoQualityPriority.stored(*settings);
     std::optional<capture::PhotoQualityPrioritization> priority;
     if (storedPriority) priority = capture::photo_quality_prioritization::fromRaw(*storedPriority);
     const auto prioritization = priority.value_or(capture::PhotoQualityPrioritization::quality);
@@ -452,7 +447,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         if (const auto format = videoDevice->activeFormat(); format && !format->supportedMaxPhotoDimensions().empty()) {
             const auto& sizes = format->supportedMaxPhotoDimensions();
             if (!(output.maxPhotoDimensions() == sizes.back())) output.setMaxPhotoDimensions(sizes.back());
-            const auto maxResolution = settings->boolValue(settings_key::maxResolutionEnabled);
+            const auto maxResolution = settings_key::maxResolutionEnabled.stored(*settings);
             maxPhotoResolution = maxResolution && *maxResolution ? sizes.back() : sizes.front();
         }
     }
@@ -465,13 +460,13 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     ShootingMode mode = ShootingMode::singleShot;
     if (back) {
         bool fellBack = false;
-        mode = main_view_controller_camera_switching::backShootingMode(main_view_controller_camera_switching::storedShootingMode(*settings, settings_key::shootingModeNumber), *videoDevice, output, &fellBack);
+        mode = main_view_controller_camera_switching::backShootingMode(KeptShootingModes(*settings).kept(true), *videoDevice, output, &fellBack);
         // The kept file format stays: it suits single shot as well, and a RAW format the camera
         // cannot take is handled by the interface step.
         if (fellBack)
-            settings->set(foundation::Value(shooting_mode::rawValue(ShootingMode::singleShot)), settings_key::shootingModeNumber);
-    } else if (const auto stored = main_view_controller_camera_switching::storedShootingMode(*settings, settings_key::frontShootingModeNumber)) {
-        mode = *stored;
+            KeptShootingModes(*settings).keep(ShootingMode::singleShot, true);
+    } else {
+        mode = KeptShootingModes(*settings).mode(false);
     }
     dispatch::Queue::main()->async([weak, mode] {
         if (const auto self = weak.lock()) self->shootingModes_->set(mode, true);
@@ -510,7 +505,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         case ShootingMode::depth: {
             main_view_controller_camera_switching::setLivePhoto(output, false);
             main_view_controller_camera_switching::setDepthDelivery(output, true);
-            const auto portraitMatte = settings->boolValue(settings_key::portraitEffectsMatte);
+            const auto portraitMatte = settings_key::portraitEffectsMatte.stored(*settings);
             if (!portraitMatte || *portraitMatte) {
                 main_view_controller_camera_switching::setPortraitMatte(output, true);
                 const auto available = output.availableSemanticSegmentationMatteTypes();
@@ -646,7 +641,7 @@ void MainViewController::updateInterfaceAfterCameraChange(FileFormat cameraForma
         flashModeButton->setAlpha(1.0);
         flashModeButton->setUserInteractionEnabled(true);
         std::optional<capture::FlashMode> stored;
-        if (const auto raw = settings->integerValue<int>(settings_key::flashMode)) stored = capture::flash_mode::fromRaw(*raw);
+        if (const auto raw = settings_key::flashMode.stored(*settings)) stored = capture::flash_mode::fromRaw(*raw);
         flashMode = stored.value_or(capture::FlashMode::automatic);
     } else {
         flashModeButton->setAlpha(0);

@@ -254,10 +254,10 @@ void MainViewController::bracketCaptureCompleted(const capture::PhotoCaptureDele
 }
 
 void MainViewController::incrementShotCount() {
-    const auto count = settings->intValue(settings_key::shotCount).value_or(0);
+    const auto count = settings_key::shotCount.read(*settings);
     // The count stops at its largest value rather than wrapping.
     const auto next = count < std::numeric_limits<std::int64_t>::max() ? count + 1 : count;
-    settings->set(foundation::Value(next), settings_key::shotCount);
+    settings_key::shotCount.write(*settings, next);
 }
 
 void MainViewController::reenableCaptureControlsAndCountShot() {

@@ -310,8 +310,8 @@ void MainViewController::magnifierDidAppear() {
     }
 
     // The first time, a tip explains the magnifier's gestures.
-    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings->object(settings_key::tipShownMagnifier)) {
-        settings->set(foundation::Value(true), settings_key::tipShownMagnifier);
+    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings_key::tipShownMagnifier.isSet(*settings)) {
+        settings_key::tipShownMagnifier.write(*settings, true);
         const auto tip = std::make_shared<CustomTip>(
             resources::localizedString("Focus Peaking Magnifier", "Tip Title"),
             resources::localizedString("Drag the magnifier anywhere on the screen.\n\nTap inside to toggle focus peaking.",

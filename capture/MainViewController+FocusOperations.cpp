@@ -123,7 +123,7 @@ void MainViewController::focusScreenTapToFocus(gfx::Point point) {
     const auto device = videoDevice;
     if (!device || !device->isFocusPointOfInterestSupported()) return;
     focusMagnifier_->magnifierCenterLocation = point;
-    const bool tracking = settings ? settings->boolValue(settings_key::focusTracking).value_or(true) : true;
+    const bool tracking = settings ? settings_key::focusTracking.read(*settings) : settings_key::focusTracking.defaultValue;
     const auto previewLayer = previewView->videoPreviewLayer();
     const gfx::Point devicePoint = previewLayer->captureDevicePointOfInterestForPoint(point);
     const auto mode = tracking ? capture::FocusMode::continuousAutoFocus : capture::FocusMode::autoFocus;

@@ -41,7 +41,7 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     // Without a camera that can take larger photos the badge is left as it is.
     if (!isUltraResolutionCapable) return;
 
-    const auto maxResolutionEnabled = settings->boolValue(settings_key::maxResolutionEnabled);
+    const auto maxResolutionEnabled = settings_key::maxResolutionEnabled.stored(*settings);
     const ShootingMode shootingMode = shootingModeNumber();
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||

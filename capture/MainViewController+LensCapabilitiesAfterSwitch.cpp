@@ -104,10 +104,10 @@ void MainViewController::showDualCameraWarningIfDue() {
     if (!videoDevice) return;
     const auto formatter = main_view_controller_lens_capabilities_after_switch::timeStampFormatter();
     const auto currentStamp = formatter.string(foundation::Date::now());
-    const auto stored = settings->stringValue(settings_key::dualCameraWarningTimeStamp);
+    const auto stored = settings_key::dualCameraWarningTimeStamp.stored(*settings);
     if (!stored) {
         showDualCameraWarning();
-        settings->set(foundation::Value(currentStamp), settings_key::dualCameraWarningTimeStamp);
+        settings_key::dualCameraWarningTimeStamp.write(*settings, currentStamp);
         return;
     }
     // Both read back through the formatter, so both are cut to the minute. A stamp that does not
@@ -117,7 +117,7 @@ void MainViewController::showDualCameraWarningIfDue() {
     if (!now || !last) return;
     if (now->timeIntervalSince(*last) > main_view_controller_lens_capabilities_after_switch::kWarningInterval) {
         showDualCameraWarning();
-        settings->set(foundation::Value(currentStamp), settings_key::dualCameraWarningTimeStamp);
+        settings_key::dualCameraWarningTimeStamp.write(*settings, currentStamp);
     }
 }
 

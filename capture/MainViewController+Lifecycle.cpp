@@ -10,6 +10,7 @@
 #include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
 
+#include "common/ScreenBrightness.h"
 #include "common/SettingsKey.h"
 
 #include "common/AlertVC.h"
@@ -68,11 +69,7 @@ void reloadWidgetTimelines() {
 
 void MainViewController::applicationDidBecomeActive() {
     foundation::logDebug("applicationDidBecomeActive");
-    const auto screen = ui::Screen::main();
-    applicationLife_->screenBrightnessInitial = screen->brightness();
-    settings->set(applicationLife_->screenBrightnessInitial, settings_key::screenBrightnessInitial);
-    if (const auto maxBrightness = settings->boolValue(settings_key::maxScreenBrightness); maxBrightness && *maxBrightness)
-        screen->setBrightness(1.0);
+    applicationLife_->screenBrightnessInitial = ScreenBrightness::becameActive(*settings);
     prepareVolumeCapture();
 
     if (!settingsVC.expired() || cameraRollVC) return;
@@ -86,10 +83,7 @@ void MainViewController::applicationWillResignActive() {
     previewContainerView->setHidden(true);
     volumeSnapPossible = false;
 
-    const auto screen = ui::Screen::main();
-    if (const auto maxBrightness = settings->boolValue(settings_key::maxScreenBrightness);
-        maxBrightness && *maxBrightness && screen->brightness() == 1.0)
-        screen->setBrightness(applicationLife_->screenBrightnessInitial);
+    ScreenBrightness::willResignActive(*settings, applicationLife_->screenBrightnessInitial);
     if (selfTimer_->shootingModeTimerLabel) shutterButton->cancelTimer();
     if (activePreviewVC == ActivePreviewViewController::defaultVC && exposureScreenVC)
         exposureScreenVC->removeTapToExposeLayers();
@@ -120,8 +114,8 @@ void MainViewController::applicationDidEnterBackground() {
     const bool livePhoto = photoOutput && photoOutput->isLivePhotoCaptureSupported();
     if (livePhoto || isDualCameraDevice) {
         const auto group = defaults::UserDefaults::suite(std::string(settings_key::groupSuiteName));
-        if (livePhoto) group->set(true, settings_key::isLivePhotoAvailable);
-        if (isDualCameraDevice) group->set(true, settings_key::isDepthAvailable);
+        if (livePhoto) settings_key::isLivePhotoAvailable.write(*group, true);
+        if (isDualCameraDevice) settings_key::isDepthAvailable.write(*group, true);
     }
     main_view_controller_lifecycle::sendReady(watchSession, false);
 
@@ -283,16 +277,16 @@ void MainViewController::showOnboardingPrompt() {
 }
 
 void MainViewController::resetScreensVisited() {
-    for (const SettingsKey& key : {settings_key::focusScreenVisited, settings_key::exposureScreenVisited,
-                                   settings_key::isoScreenVisited, settings_key::wbScreenVisited})
-        settings->removeObject(key);
+    for (const auto& key : {settings_key::focusScreenVisited, settings_key::exposureScreenVisited,
+                            settings_key::isoScreenVisited, settings_key::wbScreenVisited})
+        key.remove(*settings);
 }
 
 void MainViewController::markScreensVisited() {
-    for (const SettingsKey& key : {settings_key::defaultScreenVisited, settings_key::focusScreenVisited,
-                                   settings_key::exposureScreenVisited, settings_key::isoScreenVisited,
-                                   settings_key::wbScreenVisited})
-        settings->set(true, key);
+    for (const auto& key : {settings_key::defaultScreenVisited, settings_key::focusScreenVisited,
+                            settings_key::exposureScreenVisited, settings_key::isoScreenVisited,
+                            settings_key::wbScreenVisited})
+        key.write(*settings, true);
     // A guide already running goes with the controls put back, the buttons of its screen (which it
     // hid when it began) among them.
     if (onboardingVC) showScreenButtonsForOnboarding(static_cast<int>(onboardingVC->screenNumber()), true);

@@ -21,6 +21,7 @@
 #include "common/CameraFileFormats.h"
 #include "common/ControlCenterButtonType.h"
 #include "common/SettingsKey.h"
+#include "common/StoredPhotoQuality.h"
 #include "camera_screen/ShutterButton.h"
 #include "platform/capture/Device.h"
 #include "platform/capture/DeviceInput.h"
@@ -137,15 +138,8 @@ void setMattes(capture::PhotoOutput& output, bool on) {
     if (output.enabledSemanticSegmentationMatteTypes() != types) output.setEnabledSemanticSegmentationMatteTypes(types);
 }
 
-// `settings_key::photoQualityPriority` when it holds an integer that names a prioritization.
-std::optional<capture::PhotoQualityPrioritization> storedQuality(const defaults::UserDefaults& settings) {
-    const auto raw = settings.integerValue<int>(settings_key::photoQualityPriority);
-    if (!raw) return std::nullopt;
-    return capture::photo_quality_prioritization::fromRaw(*raw);
-}
-
 void qualityStep(MainViewController& camera) {
-    const auto quality = storedQuality(*camera.settings);
+    const auto quality = StoredPhotoQuality(*camera.settings).kept();
     if (quality && *quality != camera.currentPhotoOutput()->maxPhotoQualityPrioritization())
         camera.currentPhotoOutput()->setMaxPhotoQualityPrioritization(*quality);
 }
@@ -153,13 +147,13 @@ void qualityStep(MainViewController& camera) {
 // `settings_key::portraitEffectsMatte`: the settings form changes the mattes only when the stored
 // Bool differs from the matte's state; the mode form switches them on unless the Bool is false.
 void matteStepSettingsForm(MainViewController& camera) {
-    const auto stored = camera.settings->boolValue(settings_key::portraitEffectsMatte);
+    const auto stored = settings_key::portraitEffectsMatte.stored(*camera.settings);
     if (stored && *stored != camera.currentPhotoOutput()->isPortraitEffectsMatteDeliveryEnabled())
         setMattes(*camera.currentPhotoOutput(), *stored);
 }
 
 void matteStepModeForm(MainViewController& camera) {
-    const auto stored = camera.settings->boolValue(settings_key::portraitEffectsMatte);
+    const auto stored = settings_key::portraitEffectsMatte.stored(*camera.settings);
     if (!stored || *stored) setMattes(*camera.currentPhotoOutput(), true);
 }
 
@@ -243,7 +237,7 @@ void restoreOutputs(MainViewController& camera, bool restoresFrameDuration) {
 
 // The once-only notice of the high-quality formats: its settings key, icon and text.
 struct HighQualityNotice {
-    SettingsKey key;
+    SettingsKey<bool> key;
     ControlCenterButtonType icon;
     const char* body;
     const char* comment;
@@ -268,7 +262,7 @@ std::optional<HighQualityNotice> highQualityNotice(FileFormat fileFormat) {
 // ---- The settings sheet ----------------------------------------------------------------------
 
 void MainViewController::updatePhotoQualityPrioritization() {
-    const auto quality = main_view_controller_output_reconfiguration::storedQuality(*settings);
+    const auto quality = StoredPhotoQuality(*settings).kept();
     if (quality && *quality != photoOutput->maxPhotoQualityPrioritization()) {
         sessionQueue->async([weak = weakSelf(), quality = *quality] {
             if (const auto self = weak.lock()) self->applyPhotoQualityPrioritization(quality);
@@ -290,7 +284,7 @@ void MainViewController::updatePortraitEffectsMatteDelivery() {
         updatePhotoQualityPrioritization();
         return;
     }
-    const auto stored = settings->boolValue(settings_key::portraitEffectsMatte);
+    const auto stored = settings_key::portraitEffectsMatte.stored(*settings);
     if (stored && *stored != photoOutput->isPortraitEffectsMatteDeliveryEnabled()) {
         sessionQueue->async([weak = weakSelf(), enabled = *stored] {
             if (const auto self = weak.lock()) self->applyPortraitEffectsMatteDelivery(enabled);
@@ -467,7 +461,7 @@ void MainViewController::rampZoomBackToOne() {
 void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileValue == 1; }
 
 void MainViewController::readStoredGeoLocationOn() {
-    const auto stored = settings->intValue(settings_key::geoLocationOn);
+    const auto stored = settings_key::geoLocationOn.stored(*settings);
     geoLocationOn = !stored || *stored == 1;
 }
 
@@ -499,7 +493,7 @@ void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
     if (file_format::isBayerRaw(fileFormat)) main_view_controller_output_reconfiguration::onSessionQueue(*this, &MainViewController::rampZoomBackToOne);
 
     const auto notice = main_view_controller_output_reconfiguration::highQualityNotice(fileFormat);
-    if (!notice || settings->object(notice->key)) return;
+    if (!notice || notice->key.isSet(*settings)) return;
     const double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 1.0;
     auto icon = gfx::renderImage({64, 64}, scale, false, [&] {
         drawControlCenterButtonIcon(notice->icon, gfx::Rect(0, 0, 64, 64), false);
@@ -511,7 +505,7 @@ void MainViewController::picker2ValueChanged(FileFormat fileFormat) {
     alert->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
     alert->setTransitioningDelegate(alert);
     present(alert, true);
-    settings->set(foundation::Value(true), notice->key);
+    notice->key.write(*settings, true);
     // The notice speaks of this format only: once another is set it closes, and the observation
     // goes with the next notice.
     const std::weak_ptr<app::AlertVC> shownNotice = alert;
@@ -562,8 +556,7 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
             // when there is none), else the dual-wide or the dual camera.
             std::optional<capture::DeviceType> depthType;
             if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInTripleCamera())) {
-                const auto choice = settings->stringValue(settings_key::depthModeCameraChoice);
-                depthType = choice ? capture::DeviceType(*choice) : capture::DeviceType::builtInDualCamera();
+                depthType = capture::DeviceType(settings_key::depthModeCameraChoice.read(*settings));
             } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualWideCamera())) {
                 depthType = capture::DeviceType::builtInDualWideCamera();
             } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualCamera())) {

@@ -3,6 +3,7 @@
 // that feeds the depth preview.
 #include "capture/MainViewController.h"
 #include "capture/DeviceConfigurationLock.h"
+#include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
 #include "capture/DepthFrameDuration.h"
 
@@ -52,7 +53,7 @@ void MainViewController::configureSession() {
     if (main_view_controller_session_configuration::backDevice(capture::DeviceType::builtInTelephotoCamera()) ||
         main_view_controller_session_configuration::backDevice(capture::DeviceType::builtInUltraWideCamera())) {
         isDualCameraDevice = true;
-        if (const auto choice = settings->stringValue(settings_key::cameraChoice))
+        if (const auto choice = settings_key::cameraChoice.stored(*settings))
             chosen = main_view_controller_session_configuration::backDevice(capture::DeviceType(*choice));
         if (!chosen) chosen = main_view_controller_session_configuration::wideAngleDevice();
     } else {
@@ -111,13 +112,13 @@ void MainViewController::configureSession() {
         const auto& sizes = format->supportedMaxPhotoDimensions();
         photoOutput->setMaxPhotoDimensions(sizes.back());
         maxPhotoResolution = sizes.front();
-        const auto maxResolutionEnabled = defaults::UserDefaults::standard()->boolValue(settings_key::maxResolutionEnabled);
+        const auto maxResolutionEnabled = settings_key::maxResolutionEnabled.stored(*defaults::UserDefaults::standard());
         if (maxResolutionEnabled && *maxResolutionEnabled) maxPhotoResolution = sizes.back();
     }
     if (ui::Device::current()->isSystemVersionAtLeast(17))
         photoOutput->setResponsiveCaptureEnabled(photoOutput->isResponsiveCaptureSupported());
     {
-        const auto priority = settings->integerValue<int>(settings_key::photoQualityPriority);
+        const auto priority = settings_key::photoQualityPriority.stored(*settings);
         const auto quality = priority ? capture::photo_quality_prioritization::fromRaw(*priority) : std::nullopt;
         photoOutput->setMaxPhotoQualityPrioritization(quality.value_or(capture::PhotoQualityPrioritization::quality));
     }
@@ -135,8 +136,7 @@ void MainViewController::configureSession() {
         videoDataOutput->setVideoSettings(std::move(videoSettings));
     }
 
-    const auto storedMode = settings->intValue(settings_key::shootingModeNumber);
-    const auto shootingMode = storedMode ? shooting_mode::fromNumber(*storedMode) : std::nullopt;
+    const auto shootingMode = KeptShootingModes(*settings).kept(true);
     if (shootingMode == ShootingMode::livePhoto) {
         photoOutput->setLivePhotoCaptureEnabled(photoOutput->isLivePhotoCaptureSupported());
         photoOutput->setLivePhotoAutoTrimmingEnabled(photoOutput->isLivePhotoCaptureSupported());
@@ -160,7 +160,7 @@ void MainViewController::configureSession() {
         }
     } else if (shootingMode == ShootingMode::depth) {
         photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
-        const auto pem = settings->boolValue(settings_key::portraitEffectsMatte);
+        const auto pem = settings_key::portraitEffectsMatte.stored(*settings);
         if (!pem || *pem) {
             photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
             photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
@@ -225,7 +225,7 @@ void MainViewController::selectConfiguredCamera() {
 }
 
 bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
-    const auto showDepthPreview = settings->boolValue(settings_key::showDepthPreview);
+    const auto showDepthPreview = settings_key::showDepthPreview.stored(*settings);
     if (showDepthPreview && !*showDepthPreview) return true;
     if (!videoDevice || videoDevice->deviceType() == capture::DeviceType::builtInWideAngleCamera()) return true;
     if (dispatch::Queue::main()->isCurrent())

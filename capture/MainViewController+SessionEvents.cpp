@@ -117,11 +117,9 @@ void MainViewController::sessionDidStart(const foundation::Notification& /*notif
 
     // The request that launched the application waits for the first start; later starts find the
     // key gone. A value that is not a string is left where it is.
-    const auto parked = settings->object(settings_key::externalRequestForLaunch);
-    if (!parked) return;
-    const auto request = parked->stringValue();
+    const auto request = settings_key::externalRequestForLaunch.stored(*settings);
     if (!request) return;
-    settings->removeObject(settings_key::externalRequestForLaunch);
+    settings_key::externalRequestForLaunch.remove(*settings);
     main_view_controller_session_events::onMain(*this,
                                                 [request = *request](MainViewController& self) {
         if (const auto delegate = std::dynamic_pointer_cast<app::LaunchRequestHolder>(ui::Application::shared()->delegate()))

@@ -15,6 +15,7 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "common/CameraFileFormats.h"
+#include "common/KeptShootingModes.h"
 #include "common/ShootingMode.h"
 #include "common/SettingsKey.h"
 #include "camera_screen/ShutterButton.h"
@@ -64,9 +65,9 @@ void MainViewController::setupViews() {
     previewView->setAccessibilityLabel("Camera Preview");
     if (cameraPicker) cameraPicker->setAccessibilityLabel("Camera Choice Button");
 
-    if (const auto shootingMode = settings->integerValue<int>(settings_key::shootingModeNumber)) {
-        // A stored number that names no mode is the single shot.
-        shootingModes_->set(shooting_mode::fromNumber(*shootingMode).value_or(ShootingMode::singleShot), false);
+    if (KeptShootingModes(*settings).storedNumber(true)) {
+        // A stored number that names no mode is the default mode.
+        shootingModes_->set(KeptShootingModes(*settings).mode(true), false);
     } else if (rightNotchedIcon) {
         rightNotchedIcon->setIconNumber(1);
         rightNotchedIcon->setNeedsDisplay();
@@ -77,7 +78,7 @@ void MainViewController::setupViews() {
     setUpGridOverlay();
     if (shootingModeNumber() == ShootingMode::dualPhoto) addDualPhotoOverlay();
 
-    if (const auto level = settings->integerValue<int>(settings_key::levelNumber)) {
+    if (const auto level = settings_key::levelNumber.stored(*settings)) {
         levelNumber = *level;
         addLevelGuide(false);
     }
@@ -101,7 +102,7 @@ void MainViewController::setupViews() {
 
     // The flash button, and the flash mode the photo output watches scenes for, follow the mode.
     if (videoDevice && videoDevice->hasFlash()) {
-        if (const auto stored = settings->integerValue<int>(settings_key::flashMode))
+        if (const auto stored = settings_key::flashMode.stored(*settings))
             if (const auto mode = capture::flash_mode::fromRaw(*stored)) flashMode = *mode;
         updateFlashModeButton();
     } else {

@@ -64,7 +64,7 @@ void MainViewController::loadView() {
     const auto root = viewIfLoaded();
     root->setBackgroundColor(gfx::Color::fromWhite(0, 1));
 
-    if (const auto zoom = settings->doubleValue(settings_key::nativeZoomFactor)) nativeZoomFactor = *zoom;
+    if (const auto zoom = settings_key::nativeZoomFactor.stored(*settings)) nativeZoomFactor = *zoom;
 
     if (ui::Device::current()->isSystemVersionAtLeast(16)) settleLensCapabilities();
 
@@ -78,7 +78,7 @@ void MainViewController::loadView() {
         buildTabletLayout();
 
     // Common end.
-    if (const auto flash = settings->intValue(settings_key::flashMode)) {
+    if (const auto flash = settings_key::flashMode.stored(*settings)) {
         // The stored value is the flash mode: 0 off, 1 on; anything else shows automatic.
         switch (*flash) {
             case 0: flashModeButton->setButtonType(ControlCenterButtonType::flashModeButtonOff); break;
@@ -97,9 +97,9 @@ void MainViewController::loadView() {
 }
 
 void MainViewController::settleLensCapabilities() {
-    if (const auto stored = settings->boolValue(settings_key::ultraResolutionCapable)) {
+    if (const auto stored = settings_key::ultraResolutionCapable.stored(*settings)) {
         isUltraResolutionCapable = *stored;
-        if (const auto secondTelephoto = settings->boolValue(settings_key::secondTelephotoAvailable))
+        if (const auto secondTelephoto = settings_key::secondTelephotoAvailable.stored(*settings))
             cameraScreenLayout_->isSecondTelephotoAvailable = *secondTelephoto;
         return;
     }
@@ -118,8 +118,8 @@ void MainViewController::settleLensCapabilities() {
             if (!format->secondaryNativeResolutionZoomFactors().empty()) cameraScreenLayout_->isSecondTelephotoAvailable = true;
         }
     }
-    settings->set(foundation::Value(isUltraResolutionCapable), settings_key::ultraResolutionCapable);
-    settings->set(foundation::Value(cameraScreenLayout_->isSecondTelephotoAvailable), settings_key::secondTelephotoAvailable);
+    settings_key::ultraResolutionCapable.write(*settings, isUltraResolutionCapable);
+    settings_key::secondTelephotoAvailable.write(*settings, cameraScreenLayout_->isSecondTelephotoAvailable);
 }
 
 void MainViewController::buildTabletLayout() {

@@ -5,7 +5,7 @@
 
 namespace camera_file_formats {
 
-const SettingsKey& keyOf(FormatCamera camera) {
+const SettingsKey<int>& keyOf(FormatCamera camera) {
     switch (camera) {
         case FormatCamera::front: return settings_key::fileFormatFrontCamera;
         case FormatCamera::ultraWide: return settings_key::fileFormatUltraWideCamera;
@@ -17,12 +17,20 @@ const SettingsKey& keyOf(FormatCamera camera) {
 }  // namespace camera_file_formats
 
 std::optional<FileFormat> CameraFileFormats::kept(FormatCamera camera) const {
-    const auto stored = settings_.integerValue<int>(camera_file_formats::keyOf(camera));
+    const auto stored = camera_file_formats::keyOf(camera).stored(settings_);
     if (!stored) return std::nullopt;
     return file_format::fromNumber(*stored);
 }
 
 void CameraFileFormats::keep(FileFormat format, FormatCamera camera) {
-    settings_.set(foundation::Value(file_format::rawValue(format)),
-                  camera_file_formats::keyOf(camera));
+    camera_file_formats::keyOf(camera).write(settings_, file_format::rawValue(format));
+}
+
+void CameraFileFormats::rawPreviewSwitched(bool withPreview) {
+    for (const FormatCamera camera : {FormatCamera::back, FormatCamera::front}) {
+        const auto format = kept(camera);
+        if (!format) continue;
+        if (withPreview && *format == FileFormat::raw) keep(FileFormat::rawPlus, camera);
+        if (!withPreview && *format == FileFormat::rawPlus) keep(FileFormat::raw, camera);
+    }
 }

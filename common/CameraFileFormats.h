@@ -22,6 +22,9 @@ public:
     // integer of the stored range. A stored number that names no format reads as JPG.
     std::optional<FileFormat> kept(FormatCamera camera) const;
     void keep(FileFormat format, FormatCamera camera);
+    // What the RAW-preview switch does at once: the back and front cameras' kept RAW becomes RAW
+    // with a preview when it turns on, and back when it turns off.
+    void rawPreviewSwitched(bool withPreview);
 
 private:
     defaults::UserDefaults& settings_;

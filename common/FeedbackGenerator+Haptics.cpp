@@ -7,7 +7,7 @@ namespace app {
 
 bool isHapticFeedbackEnabled() {
     // A value of another type reads as absent, and absent means on.
-    return defaults::UserDefaults::standard()->boolValue(settings_key::hapticFeedback).value_or(true);
+    return settings_key::hapticFeedback.read(*defaults::UserDefaults::standard());
 }
 
 void hapticIfEnabled(ui::FeedbackGenerator& generator, const std::function<void()>& send) {

@@ -162,8 +162,7 @@ void ControlStripView::viewDidLoad() {
             strip->addSubview(horizontalPicker);
             horizontalPicker->reloadAllComponents();
             const auto settings = defaults::UserDefaults::standard();
-            const auto stored = settings ? settings->object(settings_key::whiteBalancePresetNumber) : std::nullopt;
-            const auto number = stored ? stored->intValue() : std::nullopt;
+            const auto number = settings ? settings_key::whiteBalancePresetNumber.stored(*settings) : std::nullopt;
             if (number) foundation::logDebug("WhiteBalancePresetNumber ", *number);
             // Only a row of the picker selects one: anything else leaves the picker closed.
             if (number && *number >= 0 && *number <= 4) {
@@ -371,7 +370,7 @@ void ControlStripView::didSelectRow(ui::PickerView& picker, int, int) {
     if (row >= 0 && row <= 4) {
         if (const auto owner = delegate.lock()) owner->setWhiteBalanceTemperature(static_cast<float>(kPresetTemperatures[row]));
     }
-    if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), settings_key::whiteBalancePresetNumber);
+    if (const auto settings = defaults::UserDefaults::standard()) settings_key::whiteBalancePresetNumber.write(*settings, row);
 }
 
 void ControlStripView::showHorizontalPicker() {
@@ -388,7 +387,7 @@ void ControlStripView::showHorizontalPicker() {
     const int row = temperature > 6500 ? 4 : temperature > 5600 ? 3 : temperature > 4600 ? 2 : temperature > 3600 ? 1 : 0;
     horizontalPicker->selectRow(row, 0, false);
     owner->setWhiteBalanceTemperature(static_cast<float>(kPresetTemperatures[row]));
-    if (const auto settings = defaults::UserDefaults::standard()) settings->set(foundation::Value(row), settings_key::whiteBalancePresetNumber);
+    if (const auto settings = defaults::UserDefaults::standard()) settings_key::whiteBalancePresetNumber.write(*settings, row);
     const auto picker = horizontalPicker;
     const double angle = control_strip_view::angleOf(*picker);
     picker->setTransform(control_strip_view::turnedAndScaled(angle, 0.7));

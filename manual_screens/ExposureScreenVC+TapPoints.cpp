@@ -269,12 +269,12 @@ bool ExposureScreenVC::gestureRecognizerShouldBegin(ui::GestureRecognizer& recog
 
 void ExposureScreenVC::showHistogramTipIfDue() {
     if (!settings() || !ui::Device::current()->isSystemVersionAtLeast(17)) return;
-    if (settings()->object(settings_key::tipShownHistogram)) return;
+    if (settings_key::tipShownHistogram.isSet(*settings())) return;
     // Two days after the first launch.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings(), now)) return;
     if (!histogramView_ || presentedViewController()) return;
-    settings()->set(foundation::Value(true), settings_key::tipShownHistogram);
+    settings_key::tipShownHistogram.write(*settings(), true);
     const auto tip = std::make_shared<CustomTip>(
         resources::localizedString("Histogram Mode", "Tip Title"),
         resources::localizedString("Tap to toggle between RGB and RGB luminance histograms.", "Tip Message"),

@@ -288,9 +288,9 @@ void ExposureScreenVC::viewDidLoad() {
     adjusterContainerView_->setHidden(true);
     prepareBarsForAppearance();
     // ---- Quick guide: the first visit opens the exposure screen's guide (the histogram starts off) ----
-    if (settings() && !settings()->object(settings_key::exposureScreenVisited)) {
+    if (settings() && !settings_key::exposureScreenVisited.isSet(*settings())) {
         OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::exposureScreenVisited, 2);
-        if (settings()->object(settings_key::exposureScreenVisited)) settings()->removeObject(settings_key::histogramVisible);
+        if (settings_key::exposureScreenVisited.isSet(*settings())) settings_key::histogramVisible.remove(*settings());
     }
     const std::weak_ptr<ExposureScreenVC> weakSelf = std::static_pointer_cast<ExposureScreenVC>(sharedThis());
     panGesture_->setMaximumNumberOfTouches(1);
@@ -326,7 +326,7 @@ void ExposureScreenVC::viewDidAppear(bool animated) {
     updateFromDevice(false);
     // The clipping preview, when remembered, comes back in place of the histogram.
     restoreHighlightAlert();
-    if (!highlightAlertVisible_ && !histogramView_ && settings() && settings()->object(settings_key::histogramVisible)) restoreHistogram();
+    if (!highlightAlertVisible_ && !histogramView_ && settings() && settings_key::histogramVisible.isSet(*settings())) restoreHistogram();
     showBarsAnimated();
     // What a screen reader says for the first screen over the preview.
     view()->setAccessibilityLabel("Default Screen");
@@ -739,7 +739,7 @@ void ExposureScreenVC::rulerPanEnded(ui::PanGestureRecognizer& pan) {
                               exposure_screen_vc::Options::beginFromCurrentState,
                           [weakSelf, end] { if (const auto self = weakSelf.lock()) self->setRulerY(end); });
         finishDrag();
-    } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
+    } else if (settings() && settings_key::standardPresets.read(*settings())) {
         finishDrag();
         const float snapped = RulerScale::snappedBias(exposureBias_, biasMin_, biasMax_);
         if (const auto owner = delegate_.lock()) owner->setExposureTargetBias(snapped);
@@ -975,7 +975,7 @@ void ExposureScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
 void ExposureScreenVC::showHistogram() {
     if (histogramButton_) histogramButton_->setUserInteractionEnabled(false);
     histogramVisible_ = true;
-    if (settings()) settings()->set(foundation::Value(1), settings_key::histogramVisible);
+    if (settings()) settings_key::histogramVisible.write(*settings(), 1);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::expososureHistogramButton, true);
     } else {
@@ -1024,7 +1024,7 @@ void ExposureScreenVC::restoreHistogram() {
     histogramView_ = display;
     view()->addSubview(display);
     // The kind the user last chose: 2 is the luminance curve.
-    if (settings() && settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
+    if (settings() && settings_key::histogramVisible.stored(*settings()) == 2) display->type = HistogramDisplay::Type::luminance;
     display->curvePush = 1;
     if (owner) owner->setExposureHistogramVisible(true);
     // It comes in with the bars.
@@ -1045,7 +1045,7 @@ void ExposureScreenVC::hideHistogram() {
     const auto display = histogramView_;
     if (!display) {
         histogramVisible_ = false;
-        if (settings()) settings()->removeObject(settings_key::histogramVisible);
+        if (settings()) settings_key::histogramVisible.remove(*settings());
         if (histogramButton_) histogramButton_->setUserInteractionEnabled(true);
         return;
     }
@@ -1066,7 +1066,7 @@ void ExposureScreenVC::hideHistogram() {
                           // Only the display faded here goes: one shown meanwhile stays. The close
                           // holds even when the screen has been left meanwhile.
                           const bool current = self->histogramView_ == display;
-                          if (current && self->settings()) self->settings()->removeObject(settings_key::histogramVisible);
+                          if (current && self->settings()) settings_key::histogramVisible.remove(*self->settings());
                           if (!self->isInWindow()) return;
                           if (const auto owner = self->delegate_.lock()) owner->setExposureHistogramVisible(false);
                           display->removeFromSuperview();
@@ -1086,12 +1086,12 @@ void ExposureScreenVC::resumeHistogramTimer() {
 }
 
 void ExposureScreenVC::histogramTypeChanged(int type) {
-    if (settings()) settings()->set(foundation::Value(type), settings_key::histogramVisible);
+    if (settings()) settings_key::histogramVisible.write(*settings(), type);
 }
 
 void ExposureScreenVC::restoreHighlightAlert() {
     // Present, whatever its value.
-    if (!settings() || !settings()->object(settings_key::highlightShadowAlertVisible)) return;
+    if (!settings() || !settings_key::highlightShadowAlertVisible.isSet(*settings())) return;
     highlightAlertVisible_ = true;
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
@@ -1103,7 +1103,7 @@ void ExposureScreenVC::restoreHighlightAlert() {
 
 void ExposureScreenVC::showHighlightAlert() {
     highlightAlertVisible_ = true;
-    if (settings()) settings()->set(foundation::Value(true), settings_key::highlightShadowAlertVisible);
+    if (settings()) settings_key::highlightShadowAlertVisible.write(*settings(), true);
     if (isNotchPhone()) {
         setStripHighlight(PreviewButtonType::highlightShadowButton, true);
     } else {
@@ -1113,7 +1113,7 @@ void ExposureScreenVC::showHighlightAlert() {
 }
 
 void ExposureScreenVC::hideHighlightAlert() {
-    if (settings()) settings()->removeObject(settings_key::highlightShadowAlertVisible);
+    if (settings()) settings_key::highlightShadowAlertVisible.remove(*settings());
     highlightAlertVisible_ = false;
     if (const auto camera = delegate_.lock()) camera->setExposureHighlightShadowPreview(false);
     if (isNotchPhone()) {

@@ -264,7 +264,7 @@ void FocusScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // A stored end other than near (1) or far (2) means none.
     if (settings()) {
-        const auto stored = settings()->intValue(settings_key::focusLockedModeNumber);
+        const auto stored = settings_key::focusLockedModeNumber.stored(*settings());
         focusLockedMode_ = stored && (*stored == 1 || *stored == 2) ? static_cast<int>(*stored) : 0;
     }
     for (const auto& button : {magnifierButton_, focusPeakingButton_, lockUnlockButton_}) {
@@ -316,7 +316,7 @@ void FocusScreenVC::viewDidAppear(bool animated) {
     updateFromDevice(false);
     animateControlsIn();
     // Present, whatever its value, brings full-screen peaking back.
-    if (settings() && settings()->object(settings_key::focusPeakingViewVisible)) {
+    if (settings() && settings_key::focusPeakingViewVisible.isSet(*settings())) {
         isFocusPeakingVisible_ = true;
         setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
         if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(true);
@@ -548,7 +548,7 @@ void FocusScreenVC::panGestureDetected(ui::PanGestureRecognizer& recognizer) {
             shrinkButtons();
             if (camera) camera->focusScreenLockDevice();
             focusLockedMode_ = 0;
-            if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
+            if (settings()) settings_key::focusLockedModeNumber.remove(*settings());
             setButtonHighlighted(PreviewButtonType::focusNearButton, false);
             setButtonHighlighted(PreviewButtonType::focusFarButton, false);
             if (camera) camera->cancelSubjectTracking();
@@ -708,13 +708,13 @@ void FocusScreenVC::setLockButtonType(PreviewButtonType type) {
 
 void FocusScreenVC::showFocusPeaking() {
     isFocusPeakingVisible_ = true;
-    if (settings()) settings()->set(foundation::Value(true), settings_key::focusPeakingViewVisible);
+    if (settings()) settings_key::focusPeakingViewVisible.write(*settings(), true);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, true);
     if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(true);
 }
 
 void FocusScreenVC::hideFocusPeaking() {
-    if (settings()) settings()->removeObject(settings_key::focusPeakingViewVisible);
+    if (settings()) settings_key::focusPeakingViewVisible.remove(*settings());
     isFocusPeakingVisible_ = false;
     if (const auto camera = delegate_.lock()) camera->setFocusPeakingPreview(false);
     setButtonHighlighted(PreviewButtonType::focusPeakingButton, false);
@@ -729,7 +729,7 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             const bool near = type == PreviewButtonType::focusNearButton;
             if (camera) camera->cancelSubjectTracking();
             focusLockedMode_ = near ? 1 : 2;
-            if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(focusLockedMode_)), settings_key::focusLockedModeNumber);
+            if (settings()) settings_key::focusLockedModeNumber.write(*settings(), static_cast<std::int64_t>(focusLockedMode_));
             setButtonHighlighted(PreviewButtonType::focusNearButton, near);
             setButtonHighlighted(PreviewButtonType::focusFarButton, !near);
             if (camera) near ? camera->lockFocusAtNearest() : camera->lockFocusAtFarthest();
@@ -741,7 +741,7 @@ void FocusScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
             const auto device = camera->screensVideoDevice();
             camera->cancelSubjectTracking();
             if (device && device->focusMode() == capture::FocusMode::locked) {
-                if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
+                if (settings()) settings_key::focusLockedModeNumber.remove(*settings());
                 camera->setContinuousAutoFocus();
             } else {
                 camera->lockFocus();
@@ -799,7 +799,7 @@ void FocusScreenVC::updateControls(capture::FocusMode mode) {
     const char* rulerColour = "White";
     if (mode != capture::FocusMode::locked) {
         focusLockedMode_ = 0;
-        if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
+        if (settings()) settings_key::focusLockedModeNumber.remove(*settings());
         setButtonHighlighted(PreviewButtonType::focusNearButton, false);
         setButtonHighlighted(PreviewButtonType::focusFarButton, false);
         setLockButtonType(PreviewButtonType::exposureAutoButton);
@@ -865,7 +865,7 @@ void FocusScreenVC::tapToFocusTapped(ui::TapGestureRecognizer& recognizer) {
 void FocusScreenVC::longPressGestureDetected(ui::LongPressGestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     if (const auto camera = delegate_.lock()) camera->resetFocus();
-    if (settings()) settings()->removeObject(settings_key::focusLockedModeNumber);
+    if (settings()) settings_key::focusLockedModeNumber.remove(*settings());
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
     showPulse(recognizer.location(view().get()));

@@ -100,8 +100,8 @@ IsoDurationScreenVC::IsoDurationScreenVC(bool notchPhone)
         for (const auto& button : {isoAutoLockButton_, durationAutoLockButton_, allAutoButton_}) button->setNormalBackground();
     }
     if (settings()) {
-        isISOAuto_ = settings()->boolValue(settings_key::isISOAuto).value_or(true);
-        isDurationAuto_ = settings()->boolValue(settings_key::isDurationAuto).value_or(true);
+        isISOAuto_ = settings_key::isISOAuto.read(*settings());
+        isDurationAuto_ = settings_key::isDurationAuto.read(*settings());
     }
 }
 
@@ -283,9 +283,9 @@ void IsoDurationScreenVC::viewDidLayoutSubviews() {
 
 void IsoDurationScreenVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (settings() && !settings()->object(settings_key::isoScreenVisited)) {
+    if (settings() && !settings_key::isoScreenVisited.isSet(*settings())) {
         OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::isoScreenVisited, 3);
-        if (settings()->object(settings_key::isoScreenVisited)) settings()->removeObject(settings_key::histogramVisible);
+        if (settings_key::isoScreenVisited.isSet(*settings())) settings_key::histogramVisible.remove(*settings());
     }
     const std::weak_ptr<IsoDurationScreenVC> weakSelf = std::static_pointer_cast<IsoDurationScreenVC>(sharedThis());
     // The pans are attached to the halves they serve.
@@ -325,14 +325,14 @@ void IsoDurationScreenVC::viewDidAppear(bool animated) {
     setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     // Present, whatever its value. The clipping preview wins over a remembered histogram.
-    if (settings() && settings()->object(settings_key::highlightShadowAlertVisible)) {
+    if (settings() && settings_key::highlightShadowAlertVisible.isSet(*settings())) {
         isHighlightAlertVisible_ = true;
         if (const auto camera = delegate_.lock()) camera->setIsoDurationHighlightShadowPreview(true);
-    } else if (settings() && settings()->object(settings_key::histogramVisible) && !histogramView_) {
+    } else if (settings() && settings_key::histogramVisible.isSet(*settings()) && !histogramView_) {
         const double m = view()->bounds().midX();
         const bool phone = isPhone();
         auto display = std::make_shared<HistogramDisplay>(phone ? gfx::Rect{m - 110, 20, 220, 48} : gfx::Rect{m - 160, 40, 320, 72});
-        if (settings()->intValue(settings_key::histogramVisible) == 2) display->type = HistogramDisplay::Type::luminance;
+        if (settings_key::histogramVisible.stored(*settings()) == 2) display->type = HistogramDisplay::Type::luminance;
         display->curvePush = 1;
         display->setAccessibilityLabel("Histogram");
         display->delegate = std::static_pointer_cast<HistogramDisplayDelegate>(std::static_pointer_cast<IsoDurationScreenVC>(sharedThis()));
@@ -534,8 +534,8 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
         if (isISOAuto_ && isDurationAuto_ && delegate_.lock()) {
             isISOAuto_ = isDurationAuto_ = false;
             if (settings()) {
-                settings()->set(foundation::Value(false), settings_key::isISOAuto);
-                settings()->set(foundation::Value(false), settings_key::isDurationAuto);
+                settings_key::isISOAuto.write(*settings(), false);
+                settings_key::isDurationAuto.write(*settings(), false);
             }
         }
         setToggle(isoAutoLockButton_, 1, isISOAuto_ ? PreviewButtonType::isoAutoButton : PreviewButtonType::isoLockButton,
@@ -569,8 +569,8 @@ void IsoDurationScreenVC::updateControls(capture::ExposureMode mode) {
     adjusterView1_->drawLines();
     adjusterView2_->drawLines();
     if (settings()) {
-        settings()->set(foundation::Value(true), settings_key::isISOAuto);
-        settings()->set(foundation::Value(true), settings_key::isDurationAuto);
+        settings_key::isISOAuto.write(*settings(), true);
+        settings_key::isDurationAuto.write(*settings(), true);
     }
 }
 
@@ -637,7 +637,7 @@ void IsoDurationScreenVC::panBegan(ui::PanGestureRecognizer& pan, bool isoSide) 
     if (!partnerLocked) {
         if (const auto owner = delegate_.lock()) owner->isoDurationScreenLockDevice();
     }
-    if (settings()) settings()->set(foundation::Value(false), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
+    if (settings()) (isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto).write(*settings(), false);
     const auto column = isoSide ? adjusterContainerView1_ : adjusterContainerView2_;
     const auto labels = isoSide ? labelContainerView1_ : labelContainerView2_;
     const auto mark = isoSide ? indicator1_ : indicator2_;
@@ -763,7 +763,7 @@ void IsoDurationScreenVC::panEnded(ui::PanGestureRecognizer& pan, bool isoSide) 
                           (c < top ? iso_duration_screen_vc::Options::curveEaseOut : iso_duration_screen_vc::Options::curveEaseIn) | iso_duration_screen_vc::Options::allowUserInteraction | iso_duration_screen_vc::Options::beginFromCurrentState,
                           [weakSelf, isoSide, end] { if (const auto self = weakSelf.lock()) self->setRulerY(isoSide, end); });
         endListening(isoSide);
-    } else if (settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
+    } else if (settings() && settings_key::standardPresets.read(*settings())) {
         endListening(isoSide);
         const double h2 = h;
         if (isoSide) {
@@ -847,7 +847,7 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
     const auto owner = delegate_.lock();
     const auto device = owner ? owner->currentVideoDevice() : nullptr;
     const bool continuous = device && device->exposureMode() == capture::ExposureMode::continuousAutoExposure;
-    const auto toggle = [&](bool& mine, bool partner, const SettingsKey& key) {
+    const auto toggle = [&](bool& mine, bool partner, const SettingsKey<bool>& key) {
         if (mine) {
             mine = false;
             // A value made manual holds from where it is.
@@ -865,7 +865,7 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 updateControls(capture::ExposureMode::custom);
             }
         }
-        if (settings()) settings()->set(foundation::Value(mine), key);
+        if (settings()) key.write(*settings(), mine);
     };
     switch (type) {
         case PreviewButtonType::isoAutoButton:
@@ -879,8 +879,8 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 seedReferences();
                 if (owner) owner->setExposureMode(capture::ExposureMode::locked);
                 if (settings()) {
-                    settings()->set(foundation::Value(false), settings_key::isDurationAuto);
-                    settings()->set(foundation::Value(false), settings_key::isISOAuto);
+                    settings_key::isDurationAuto.write(*settings(), false);
+                    settings_key::isISOAuto.write(*settings(), false);
                 }
             } else {
                 isoPanGesture_->setEnabled(false);
@@ -888,8 +888,8 @@ void IsoDurationScreenVC::previewScreenButtonPressed(PreviewButtonType type) {
                 isISOAuto_ = isDurationAuto_ = true;
                 if (owner) owner->setExposureMode(capture::ExposureMode::continuousAutoExposure);
                 if (settings()) {
-                    settings()->set(foundation::Value(true), settings_key::isDurationAuto);
-                    settings()->set(foundation::Value(true), settings_key::isISOAuto);
+                    settings_key::isDurationAuto.write(*settings(), true);
+                    settings_key::isISOAuto.write(*settings(), true);
                 }
                 if (device && device->isExposureModeSupported(capture::ExposureMode::custom)) {
                     isoPanGesture_->setEnabled(true);
@@ -922,7 +922,7 @@ void IsoDurationScreenVC::longPressDetected(ui::LongPressGestureRecognizer& pres
     showFadingPulse(*half, at);
     ui::NotificationFeedbackGenerator generator;
     app::hapticSuccess(generator);
-    if (settings()) settings()->set(foundation::Value(true), isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto);
+    if (settings()) (isoSide ? settings_key::isISOAuto : settings_key::isDurationAuto).write(*settings(), true);
 }
 
 void IsoDurationScreenVC::tapDetected(ui::TapGestureRecognizer& tap) {
@@ -971,7 +971,7 @@ void IsoDurationScreenVC::adjustDuration(double crownDelta) {
     if (isDurationAuto_) {
         isDurationAuto_ = false;
         seedReferences();
-        if (settings()) settings()->set(foundation::Value(false), settings_key::isDurationAuto);
+        if (settings()) settings_key::isDurationAuto.write(*settings(), false);
     }
     if (owner) owner->isoDurationScreenLockDevice();
     listenToDurationScroll_ = true;
@@ -1056,10 +1056,10 @@ void IsoDurationScreenVC::resumeHistogramTimer() {
     if (const auto owner = delegate_.lock()) owner->startIsoDurationHistogramTimer();
     if (settings()) {
         const bool luminance = histogramView_ && histogramView_->type == HistogramDisplay::Type::luminance;
-        settings()->set(foundation::Value(luminance ? 2 : 1), settings_key::histogramVisible);
+        settings_key::histogramVisible.write(*settings(), luminance ? 2 : 1);
     }
 }
 
 void IsoDurationScreenVC::histogramTypeChanged(int type) {
-    if (settings()) settings()->set(foundation::Value(type), settings_key::histogramVisible);
+    if (settings()) settings_key::histogramVisible.write(*settings(), type);
 }

@@ -65,10 +65,10 @@ void OnboardingButtonsAnimation::show(const std::vector<std::shared_ptr<ui::View
 }
 
 void OnboardingButtonsAnimation::offerOnFirstVisit(const ui::ViewController& screen, defaults::UserDefaults& settings,
-                                                   const SettingsKey& visitedKey, int screenNumber) {
-    if (settings.object(visitedKey)) return;
+                                                   const SettingsKey<bool>& visitedKey, int screenNumber) {
+    if (visitedKey.isSet(settings)) return;
     const auto host = std::dynamic_pointer_cast<QuickGuideHost>(screen.parent());
     if (!host || !host->canShowQuickGuide(screenNumber)) return;
     host->showQuickGuide(screenNumber);
-    settings.set(foundation::Value(true), visitedKey);
+    visitedKey.write(settings, true);
 }

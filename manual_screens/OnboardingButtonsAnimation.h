@@ -35,5 +35,5 @@ public:
     // the screen's guide, the guide opens and the key is stored.
     // The host is the screen's parent controller.
     static void offerOnFirstVisit(const ui::ViewController& screen, defaults::UserDefaults& settings,
-                                  const SettingsKey& visitedKey, int screenNumber);
+                                  const SettingsKey<bool>& visitedKey, int screenNumber);
 };

@@ -353,7 +353,7 @@ void WhiteBalanceScreenVC::viewDidLoad() {
         containerView_->addGestureRecognizer(recognizer);
     }
     // ---- Quick guide: the first visit opens the screen's guide and forgets a histogram choice ----
-    if (settings() && !settings()->object(settings_key::wbScreenVisited)) settings()->removeObject(settings_key::histogramVisibleWB);
+    if (settings() && !settings_key::wbScreenVisited.isSet(*settings())) settings_key::histogramVisibleWB.remove(*settings());
     if (settings()) OnboardingButtonsAnimation::offerOnFirstVisit(*this, *settings(), settings_key::wbScreenVisited, 4);
 }
 
@@ -372,7 +372,7 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
         });
         observing_ = true;
     }
-    const auto storedRow = settings() ? settings()->intValue(settings_key::whiteBalancePresetNumber) : std::nullopt;
+    const auto storedRow = settings() ? settings_key::whiteBalancePresetNumber.stored(*settings()) : std::nullopt;
     if (storedRow && *storedRow >= 0 && *storedRow <= 4) {
         restorePresetPicker(static_cast<int>(*storedRow));
     } else if (horizontalPicker_ && !storedRow) {
@@ -380,7 +380,7 @@ void WhiteBalanceScreenVC::viewDidAppear(bool animated) {
         horizontalPicker_->reloadAllComponents();
         horizontalPicker_->selectRow(2, 0, false);
     }
-    if (settings() && settings()->object(settings_key::histogramVisibleWB)) showHistogram(true, static_cast<int>(settings()->intValue(settings_key::histogramVisibleWB).value_or(1)));
+    if (settings() && settings_key::histogramVisibleWB.isSet(*settings())) showHistogram(true, settings_key::histogramVisibleWB.read(*settings()));
     setCanTakeStatusUpdates(true);
     updateFromDevice(false);
     showControls();
@@ -693,7 +693,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
             } else if (isHorizontalPickerVisible_) {
                 closePresetPicker();
             }
-            if (settings()) settings()->removeObject(settings_key::whiteBalancePresetNumber);
+            if (settings()) settings_key::whiteBalancePresetNumber.remove(*settings());
             return;
         }
         case ui::GestureRecognizer::State::changed: {
@@ -777,7 +777,7 @@ void WhiteBalanceScreenVC::panGestureDetected(ui::PanGestureRecognizer& recogniz
                                   white_balance_screen_vc::Options::allowUserInteraction | white_balance_screen_vc::Options::beginFromCurrentState | curve, [ruler, vertical, end] {
                     ruler->setCenter(vertical ? gfx::Point{ruler->center().x, end} : gfx::Point{end, ruler->center().y});
                 });
-            } else if (vertical && settings() && settings()->boolValue(settings_key::standardPresets).value_or(false)) {
+            } else if (vertical && settings() && settings_key::standardPresets.read(*settings())) {
                 listenToScroll_ = false;
                 if (camera) camera->whiteBalanceScreenUnlockDevice();
                 wb_ = static_cast<float>(std::round(wb_ * 0.01) / 0.01);
@@ -965,7 +965,7 @@ void WhiteBalanceScreenVC::didSelectRow(ui::PickerView& picker, int, int) {
     const int row = picker.selectedRowInComponent(0);
     if (row < 0 || row > 4) return;
     if (const auto camera = delegate_.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
-    if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
+    if (settings()) settings_key::whiteBalancePresetNumber.write(*settings(), static_cast<std::int64_t>(row));
 }
 
 void WhiteBalanceScreenVC::openPresetPicker() {
@@ -979,7 +979,7 @@ void WhiteBalanceScreenVC::openPresetPicker() {
     horizontalPicker_->reloadAllComponents();
     horizontalPicker_->selectRow(row, 0, false);
     if (const auto camera = delegate_.lock()) camera->setWhiteBalanceTemperature(kPresetTemperatures[static_cast<std::size_t>(row)]);
-    if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(row)), settings_key::whiteBalancePresetNumber);
+    if (settings()) settings_key::whiteBalancePresetNumber.write(*settings(), static_cast<std::int64_t>(row));
     horizontalPickerButtonWidth_ = isPhone() ? 160 : 212;
     const std::weak_ptr<WhiteBalanceScreenVC> weakSelf = self();
     ui::View::animate(
@@ -1059,7 +1059,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
         lockUnlockButton_->layer()->add(layers::Transition::make("fade"), "");
         lockUnlockButton_->setNeedsDisplay();
     }
-    if (!locked && settings()) settings()->removeObject(settings_key::whiteBalancePresetNumber);
+    if (!locked && settings()) settings_key::whiteBalancePresetNumber.remove(*settings());
     const gfx::Color colour = asset(locked ? "Orange" : "White");
     adjusterView_->setTintColor(colour);
     adjusterView2_->setTintColor(colour);
@@ -1138,7 +1138,7 @@ void WhiteBalanceScreenVC::showHistogram(bool restoring, int storedType) {
             if (!screen || !screen->isInWindow()) return;
             histogram->curvePush = 1;
             if (screen->histogramButton_) screen->histogramButton_->setUserInteractionEnabled(true);
-            if (screen->settings()) screen->settings()->set(foundation::Value(std::int64_t{1}), settings_key::histogramVisibleWB);
+            if (screen->settings()) settings_key::histogramVisibleWB.write(*screen->settings(), std::int64_t{1});
         });
 }
 
@@ -1166,7 +1166,7 @@ void WhiteBalanceScreenVC::hideHistogram() {
             screen->isHistogramVisible_ = false;
             if (histogram) histogram->removeFromSuperview();
             if (screen->histogramView_ == histogram) screen->histogramView_.reset();
-            if (screen->settings()) screen->settings()->removeObject(settings_key::histogramVisibleWB);
+            if (screen->settings()) settings_key::histogramVisibleWB.remove(*screen->settings());
             if (screen->histogramButton_) screen->histogramButton_->setUserInteractionEnabled(true);
         });
 }
@@ -1181,7 +1181,7 @@ void WhiteBalanceScreenVC::resumeHistogramTimer() {
 }
 
 void WhiteBalanceScreenVC::histogramTypeChanged(int type) {
-    if (settings()) settings()->set(foundation::Value(static_cast<std::int64_t>(type)), settings_key::histogramVisibleWB);
+    if (settings()) settings_key::histogramVisibleWB.write(*settings(), static_cast<std::int64_t>(type));
 }
 
 // ---- Gray card ------------------------------------------------------------------------------------

@@ -25,16 +25,16 @@ std::optional<foundation::Date> FirstLaunchTimeStamp::parse(std::string_view val
 }
 
 void FirstLaunchTimeStamp::record(defaults::UserDefaults& settings, foundation::Date moment) {
-    settings.set(foundation::Value(text(moment)), settings_key::firstAppLaunchTimeStamp);
+    settings_key::firstAppLaunchTimeStamp.write(settings, text(moment));
 }
 
 void FirstLaunchTimeStamp::recordIfAbsent(defaults::UserDefaults& settings, foundation::Date moment) {
-    if (settings.object(settings_key::firstAppLaunchTimeStamp)) return;
+    if (settings_key::firstAppLaunchTimeStamp.isSet(settings)) return;
     record(settings, moment);
 }
 
 std::optional<foundation::Date> FirstLaunchTimeStamp::read(defaults::UserDefaults& settings, foundation::Date now) {
-    const auto stored = settings.stringValue(settings_key::firstAppLaunchTimeStamp);
+    const auto stored = settings_key::firstAppLaunchTimeStamp.stored(settings);
     if (!stored) return std::nullopt;
     if (const auto moment = parse(*stored)) return moment;
     record(settings, now);

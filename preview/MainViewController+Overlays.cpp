@@ -126,7 +126,7 @@ void MainViewController::setUpGridOverlay() {
     grid->setLineWidth(0.1);
     grid->setFrame(previewContainerView->bounds());
     if (settings)
-        if (const auto stored = settings->integerValue<int>(settings_key::gridNumber)) previewOverlays_->gridNumber = *stored;
+        if (const auto stored = settings_key::gridNumber.stored(*settings)) previewOverlays_->gridNumber = *stored;
     grid->setPath(gridOverlayPath(previewOverlays_->gridNumber, view()->bounds(), previewContainerView->bounds()));
     grid->setFillRule(gfx::FillRule::evenOdd);
     layers::Transaction::commit();

@@ -30,9 +30,9 @@ namespace camera_profile_pc {
 
 using D = capture::DeviceType;
 
-bool storedTrue(const SettingsKey& key) {
+bool storedTrue(const SettingsKey<bool>& key) {
     const auto store = defaults::UserDefaults::standard();
-    return store && store->boolValue(key).value_or(false);
+    return store && key.read(*store);
 }
 
 bool isBackWide(const capture::Device& device) {

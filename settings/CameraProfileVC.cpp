@@ -59,9 +59,9 @@ std::string cameraName(const char* text) { return resources::localizedString(tex
 // UTF-16 length of a UTF-8 text.
 std::size_t utf16Length(const std::string& text) { return gfx::AttributedString(text).length(); }
 
-bool storedTrue(const SettingsKey& key) {
+bool storedTrue(const SettingsKey<bool>& key) {
     const auto store = defaults::UserDefaults::standard();
-    return store && store->boolValue(key).value_or(false);
+    return store && key.read(*store);
 }
 
 // A label's height: its slot's at the default text size, growing with the text it holds where

@@ -48,13 +48,11 @@ void SettingsCell::buildViews() {
     setCellHighlighted(false);
 }
 
-void SettingsCell::showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
-                           std::optional<SettingsKey> settingKey) {
+void SettingsCell::showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description) {
     iconView_->iconType = icon;
     iconView_->setNeedsDisplay();
     titleLabel_->setText(title);
     descriptionLabel_->setText(description);
-    settingKey_ = settingKey;
 }
 
 void SettingsCell::setDetailsHidden(bool hidden) { secondRowStackView_->setHidden(hidden); }

@@ -22,9 +22,8 @@ public:
 
     explicit SettingsCell(std::string reuseIdentifier);
 
-    // Shows a row: its icon, title and description, and the settings key it stands for.
-    void showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
-                 std::optional<SettingsKey> settingKey);
+    // Shows a row: its icon, title and description.
+    void showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description);
     // Shows the row open (the rows below the first, the arrow up) or closed, at once. A normal row
     // shows its right arrow whatever.
     virtual void showOpenState(bool open);
@@ -64,7 +63,6 @@ protected:
     std::shared_ptr<SettingsArrowView> arrowView_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> descriptionLabel_;
-    std::optional<SettingsKey> settingKey_;
 
     // Made by the kinds' make(), once the cell is owned.
     void build() {

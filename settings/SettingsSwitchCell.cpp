@@ -3,6 +3,8 @@
 #include "common/AlertVC.h"
 #include "common/CameraFileFormats.h"
 #include "common/Label+Kerning.h"
+#include "common/ScreenBrightness.h"
+#include "common/StoredPhotoQuality.h"
 #include "artwork/QuickSettingsBadgeIcons.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/gfx/ImageContext.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/ViewController.h"
 #include "common/SettingsKey.h"
 
-#include <algorithm>
-
 namespace settings_switch_cell {
 
 // The view controller nearest above the view in the responder chain.
@@ -21,17 +21,6 @@ std::shared_ptr<ui::ViewController> presenterAbove(const ui::View& view) {
     for (auto responder = view.nextResponder(); responder; responder = responder->nextResponder())
         if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(responder)) return controller;
     return nullptr;
-}
-
-// Moves the stored formats of the back and front cameras between RAW and RAW with a preview.
-void moveRawFormats(defaults::UserDefaults& settings, bool withPreview) {
-    CameraFileFormats formats(settings);
-    for (const FormatCamera camera : {FormatCamera::back, FormatCamera::front}) {
-        const auto format = formats.kept(camera);
-        if (!format) continue;
-        if (withPreview && *format == FileFormat::raw) formats.keep(FileFormat::rawPlus, camera);
-        if (!withPreview && *format == FileFormat::rawPlus) formats.keep(FileFormat::raw, camera);
-    }
 }
 
 void showRawNotice(const ui::View& cell) {
@@ -94,24 +83,24 @@ void SettingsSwitchCell::prepareForReuse() {
     arrowView_->removeAnimations();
 }
 
+void SettingsSwitchCell::showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
+                                 std::optional<SettingsKey<bool>> settingKey) {
+    SettingsCell::showRow(icon, title, description);
+    settingKey_ = settingKey;
+}
+
 void SettingsSwitchCell::switchValueChanged() {
     if (!settingKey_) return;
     const auto settings = defaults::UserDefaults::standard();
     const bool on = toggleSwitch_->isOn();
-    const SettingsKey& key = *settingKey_;
-    settings->set(foundation::Value(on), key);
-    if (key.key == settings_key::maxScreenBrightness.key) {
-        if (on) {
-            ui::Screen::main()->setBrightness(1.0);
-        } else if (const auto initial = settings->doubleValue(settings_key::screenBrightnessInitial)) {
-            // Without a recorded brightness the screen is left as it is.
-            ui::Screen::main()->setBrightness(std::clamp(*initial, 0.0, 1.0));
-        }
-    } else if (key.key == settings_key::maxImageProcessing.key) {
-        settings->set(foundation::Value(on ? 3 : 2), settings_key::photoQualityPriority);
-    } else if (key.key == settings_key::rawJPEG.key) {
+    settingKey_->write(*settings, on);
+    if (*settingKey_ == settings_key::maxScreenBrightness) {
+        ScreenBrightness::maxBrightnessSwitched(*settings, on);
+    } else if (*settingKey_ == settings_key::maxImageProcessing) {
+        StoredPhotoQuality(*settings).maxImageProcessingSwitched(on);
+    } else if (*settingKey_ == settings_key::rawJPEG) {
         settings->synchronize();
-        settings_switch_cell::moveRawFormats(*settings, on);
+        CameraFileFormats(*settings).rawPreviewSwitched(on);
         if (!on) settings_switch_cell::showRawNotice(*this);
     } else {
         settings->synchronize();

@@ -47,9 +47,8 @@ constexpr const char* kOpenSettingsAddress = "app-settings:";
 std::string rowTitle(const char* text) { return resources::localizedString(text, kRowTitleComment); }
 std::string footer(const char* text) { return resources::localizedString(text, kRowFooterComment); }
 
-Row switchRow(const char* text, Icon icon, const SettingsKey& key, bool defaultValue,
-              std::optional<std::string> description) {
-    return Row{rowTitle(text), static_cast<int>(icon), key, defaultValue, std::move(description),
+Row switchRow(const char* text, Icon icon, const SettingsKey<bool>& key, std::optional<std::string> description) {
+    return Row{rowTitle(text), static_cast<int>(icon), key, std::nullopt, std::move(description),
                std::nullopt, true, true, std::string("SwitchCell")};
 }
 
@@ -84,7 +83,7 @@ void SettingsTC::loadView() {
     });
     drawCloseButton();
 
-    auto flag = [this](const SettingsKey& key) { return settings_->boolValue(key).value_or(false); };
+    auto flag = [this](const SettingsKey<bool>& key) { return key.read(*settings_); };
     isHEIFSupported_ = flag(settings_key::isHEIFAvailable);
     isRawSupported_ = flag(settings_key::isRAWAvailable);
     isMaxResolutionSupported_ = flag(settings_key::ultraResolutionCapable);
@@ -145,36 +144,35 @@ void SettingsTC::buildCellDescriptors() {
     if (device::DeviceProfile::current()->feedbackSupportLevel == 2) {
         display.push_back(settings_tc::switchRow("Haptic Feedback",
                                                  settings_tc::Icon::hapticFeedback,
-                                                 settings_key::hapticFeedback, true,
+                                                 settings_key::hapticFeedback,
                                     settings_tc::footer("Play haptic feedback for key controls and interactions.")));
     }
     display.push_back(settings_tc::switchRow("Max Display Brightness",
                                              settings_tc::Icon::maxScreenBrightness,
-                                             settings_key::maxScreenBrightness,
-                                false, settings_tc::footer("Set the display to maximum brightness when Orvela is running in foreground.")));
+                                             settings_key::maxScreenBrightness, settings_tc::footer("Set the display to maximum brightness when Orvela is running in foreground.")));
     cellDescriptors_.push_back(std::move(display));
 
     cellDescriptors_.push_back({
         settings_tc::switchRow("Focus Signal", settings_tc::Icon::focusSignalIcon,
-                               settings_key::tapToFocus, true,
+                               settings_key::tapToFocus,
                   settings_tc::footer("Play an audio signal when selecting a new tapped focus point.")),
         settings_tc::switchRow("Focus Tracking", settings_tc::Icon::focusTracking,
-                               settings_key::focusTracking, true,
+                               settings_key::focusTracking,
                   settings_tc::footer("Automatically track selected subject during its movement and scene changes.")),
     });
     cellDescriptors_.push_back({settings_tc::switchRow(
-        "Standard Presets", settings_tc::Icon::adjustmentInertiaIcon, settings_key::standardPresets, false,
+        "Standard Presets", settings_tc::Icon::adjustmentInertiaIcon, settings_key::standardPresets,
         settings_tc::footer("Adjust EV, ISO, exposure duration, and white balance temperature using standard preset values."))});
 
     std::vector<settings_tc::Row> processing;
     if (isMaxResolutionSupported_) {
         processing.push_back(settings_tc::switchRow(
-            "48\u00a0MP Capture", settings_tc::Icon::maxResolution48, settings_key::maxResolutionEnabled, false,
+            "48\u00a0MP Capture", settings_tc::Icon::maxResolution48, settings_key::maxResolutionEnabled,
             settings_tc::footer("Save photos with the 1x camera at 48\u00a0MP. This excludes standard RAW format, manual exposure mode, "
                    "flash-enabled capture, and Burst, Bracket, Depth, Live Photo, and Double/Triple Photo shooting modes.")));
     }
     std::optional<std::string> processingDescription;
-    if (const auto deviceID = settings_->stringValue(settings_key::deviceID)) {
+    if (const auto deviceID = settings_key::deviceID.stored(*settings_)) {
         processingDescription =
             deviceID->find("iPhone") != std::string::npos
                 ? settings_tc::footer("Enable Deep Fusion and Smart HDR while ensuring maximum image quality. This setting has no effect "
@@ -184,34 +182,33 @@ void SettingsTC::buildCellDescriptors() {
     }
     processing.push_back(settings_tc::switchRow("Max Image Processing",
                                                 settings_tc::Icon::fileCompression,
-                                                settings_key::maxImageProcessing, true,
+                                                settings_key::maxImageProcessing,
                                    processingDescription));
     cellDescriptors_.push_back(std::move(processing));
 
     if (isRawSupported_) {
         cellDescriptors_.push_back({isHEIFSupported_
                                        ? settings_tc::switchRow("RAW with HEIF Preview",
-                                           settings_tc::Icon::rawJPEG, settings_key::rawJPEG, true,
+                                           settings_tc::Icon::rawJPEG, settings_key::rawJPEG,
                                                    settings_tc::footer("Save RAW photos with a full resolution HEIF preview attached."))
                                        : settings_tc::switchRow("RAW with JPEG Preview",
-                                           settings_tc::Icon::rawJPEG, settings_key::rawJPEG, true,
+                                           settings_tc::Icon::rawJPEG, settings_key::rawJPEG,
                                                    settings_tc::footer("Save RAW photos with a full resolution JPEG preview attached."))});
     }
 
     const settings_tc::Row copyright{settings_tc::rowTitle("Copyright"),
                                      static_cast<int>(settings_tc::Icon::copyrightIcon),
-                                     settings_key::copyright,
-                        std::nullopt, settings_tc::footer("Add a personalized copyright tag to Exif data when saving new photos."),
+                                     std::nullopt, settings_key::copyright, settings_tc::footer("Add a personalized copyright tag to Exif data when saving new photos."),
                         std::nullopt, false, true, std::string("TextFieldCell")};
-    const bool dual = settings_->boolValue(settings_key::settingIsDualCameraDevice).has_value();
-    const bool matte = settings_->boolValue(settings_key::isPEMDevice).has_value();
+    const bool dual = settings_key::settingIsDualCameraDevice.stored(*settings_).has_value();
+    const bool matte = settings_key::isPEMDevice.stored(*settings_).has_value();
     const auto depth = settings_tc::switchRow("Depth Preview", settings_tc::Icon::keepDepthPhoto,
-                                              settings_key::showDepthPreview, true,
+                                              settings_key::showDepthPreview,
                                  settings_tc::footer("Display depth blur on camera preview."));
     if (dual && matte) {
         cellDescriptors_.push_back({depth, settings_tc::switchRow("Portrait Effects Matte",
             settings_tc::Icon::portraitEffectsMap,
-                                                    settings_key::portraitEffectsMatte, true,
+                                                    settings_key::portraitEffectsMatte,
                                                     settings_tc::footer("Turn off to use standard depth map for portrait depth photos."))});
         cellDescriptors_.push_back({copyright});
     } else if (dual) {
@@ -250,14 +247,23 @@ std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, 
     const auto cell = table.dequeueReusableCell(row.cellID.value_or(""));
     const auto settingsCell = std::dynamic_pointer_cast<SettingsCell>(cell);
     if (!settingsCell) return cell;
-    settingsCell->showRow(settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(settings_tc::Icon::none),
-                          row.title.value_or(""), row.description.value_or(""), row.settingsKey);
+    const auto icon = settings_icon_view_icon_type::fromRaw(row.iconKey.value_or(0)).value_or(settings_tc::Icon::none);
+    const auto title = row.title.value_or("");
+    const auto description = row.description.value_or("");
+    const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(cell);
+    const auto textCell = std::dynamic_pointer_cast<SettingsTextFieldCell>(cell);
+    if (switchCell) {
+        switchCell->showRow(icon, title, description, row.switchKey);
+    } else if (textCell) {
+        textCell->showRow(icon, title, description, row.textKey);
+    } else {
+        settingsCell->showRow(icon, title, description);
+    }
     settingsCell->showOpenState(isRowOpen(indexPath));
-    if (const auto switchCell = std::dynamic_pointer_cast<SettingsSwitchCell>(cell)) {
-        const auto stored = row.settingsKey ? settings_->boolValue(*row.settingsKey) : std::nullopt;
-        switchCell->showSwitch(row.showSwitch.value_or(false), stored.value_or(row.defaultValue.value_or(false)));
-    } else if (const auto textCell = std::dynamic_pointer_cast<SettingsTextFieldCell>(cell)) {
-        textCell->showStoredText(row.settingsKey ? settings_->stringValue(*row.settingsKey) : std::nullopt);
+    if (switchCell) {
+        switchCell->showSwitch(row.showSwitch.value_or(false), row.switchKey && row.switchKey->read(*settings_));
+    } else if (textCell) {
+        textCell->showStoredText(row.textKey ? row.textKey->read(*settings_) : std::nullopt);
     }
     settingsCell->setNeedsLayout();
     return cell;
@@ -425,10 +431,9 @@ void SettingsTC::performRowAction(const std::string& action) {
 }
 
 void SettingsTC::resetQuickGuides() {
-    for (const auto& key :
-         {settings_key::defaultScreenVisited, settings_key::focusScreenVisited, settings_key::exposureScreenVisited,
-          settings_key::isoScreenVisited, settings_key::wbScreenVisited, settings_key::jpegHiWarning,
-          settings_key::heifHiWarning, settings_key::rawPlusWarning, settings_key::rawOnlyWarning,
-          settings_key::dualCameraWarningTimeStamp})
-        settings_->removeObject(key);
+    std::apply([this](const auto&... key) { (key.remove(*settings_), ...); },
+               std::tie(settings_key::defaultScreenVisited, settings_key::focusScreenVisited,
+                        settings_key::exposureScreenVisited, settings_key::isoScreenVisited, settings_key::wbScreenVisited,
+                        settings_key::jpegHiWarning, settings_key::heifHiWarning, settings_key::rawPlusWarning,
+                        settings_key::rawOnlyWarning, settings_key::dualCameraWarningTimeStamp));
 }

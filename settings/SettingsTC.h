@@ -28,8 +28,10 @@ public:
     struct SettingsStruct {
         std::optional<std::string> title;
         std::optional<int> iconKey;
-        std::optional<SettingsKey> settingsKey;
-        std::optional<bool> defaultValue;
+        // The key a switch row's switch holds; its default is the switch's position while unset.
+        std::optional<SettingsKey<bool>> switchKey;
+        // The key a text row's text is stored under.
+        std::optional<SettingsKey<std::optional<std::string>>> textKey;
         std::optional<std::string> description;
         std::optional<std::string> action;
         std::optional<bool> showSwitch;

@@ -79,13 +79,19 @@ bool SettingsTextFieldCell::textFieldShouldReturn(ui::TextField& field) {
 
 void SettingsTextFieldCell::textFieldDidEndEditing(ui::TextField& field) { storeText(field); }
 
+void SettingsTextFieldCell::showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
+                                    std::optional<SettingsKey<std::optional<std::string>>> settingKey) {
+    SettingsCell::showRow(icon, title, description);
+    settingKey_ = settingKey;
+}
+
 void SettingsTextFieldCell::storeText(ui::TextField& field) {
     const auto settings = defaults::UserDefaults::standard();
     if (field.text().empty()) {
         applyCopyrightPlaceholder();
-        if (settingKey_) settings->removeObject(*settingKey_);
+        if (settingKey_) settingKey_->remove(*settings);
     } else if (settingKey_) {
-        settings->set(foundation::Value(field.text()), *settingKey_);
+        settingKey_->write(*settings, field.text());
     }
     settings->synchronize();
 }

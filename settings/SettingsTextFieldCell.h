@@ -3,6 +3,7 @@
 // row. The text as typed is stored under the row's key when the editing ends, by Return or by the
 // sheet closing over it (an empty text removes the key and brings the placeholder back).
 
+#include "common/SettingsKey.h"
 #include "platform/ui/TextField.h"
 #include "settings/SettingsCell.h"
 
@@ -12,6 +13,11 @@ public:
 
     SettingsTextFieldCell() : SettingsCell("TextFieldCell") {}
     static std::shared_ptr<SettingsTextFieldCell> make();
+
+    using SettingsCell::showRow;
+    // Shows a row and the key the text is stored under.
+    void showRow(SettingsIconViewIconType icon, const std::string& title, const std::string& description,
+                 std::optional<SettingsKey<std::optional<std::string>>> settingKey);
 
     // Shows the stored text, or without one an empty field with the "Copyright Text" placeholder.
     void showStoredText(const std::optional<std::string>& stored);
@@ -35,4 +41,5 @@ protected:
 private:
     std::shared_ptr<ui::TextField> textfield_;
     std::shared_ptr<ui::View> thirdRowStackView_;
+    std::optional<SettingsKey<std::optional<std::string>>> settingKey_;
 };

@@ -69,8 +69,7 @@ std::vector<std::vector<SiriShortcutsVC::ShortcutArrayStruct>> SiriShortcutsVC::
         return ShortcutArrayStruct{resources::localizedString(title, "Siri Shortcut title."), prefix + action, std::nullopt,
                                    static_cast<int>(icon), false};
     };
-    const bool dual = store.object(settings_key::isDualCameraDevice.key).has_value() &&
-                      store.boolValue(settings_key::isDualCameraDevice.key).has_value();
+    const bool dual = settings_key::isDualCameraDevice.stored(store).has_value();
     const capture::DiscoverySession lenses({capture::DeviceType::builtInUltraWideCamera(), capture::DeviceType::builtInTelephotoCamera()},
                                            capture::MediaType::video, capture::DevicePosition::unspecified);
     std::vector<std::vector<ShortcutArrayStruct>> sections(7);

@@ -66,7 +66,7 @@ protected:
 
 TEST_P(HapticSwitchTest, PlaysAndPreparesOnlyWhileTheSwitchIsOn) {
     const SwitchCase& c = GetParam();
-    if (c.stored) defaults::UserDefaults::standard()->set(*c.stored, settings_key::hapticFeedback);
+    if (c.stored) defaults::UserDefaults::standard()->set(*c.stored, settings_key::hapticFeedback.key);
 
     playEveryHelper();
 
@@ -94,9 +94,9 @@ TEST(HapticSwitch, IsReadAfreshOnEveryCall) {
     ui::SelectionFeedbackGenerator selection;
 
     app::hapticSelection(selection);
-    settings->set(foundation::Value(false), settings_key::hapticFeedback);
+    settings->set(foundation::Value(false), settings_key::hapticFeedback.key);
     app::hapticSelection(selection);
-    settings->removeObject(settings_key::hapticFeedback);
+    settings->removeObject(settings_key::hapticFeedback.key);
     app::hapticSelection(selection);
 
     EXPECT_THAT(ui::FeedbackLog::shared().descriptions(),

@@ -205,13 +205,13 @@ TEST_F(CameraResetTest, TheSecondTelephotoZoomsBackToOneAndStaysChosen) {
     }
     ASSERT_EQ(controller->videoDevice, wide);
     ASSERT_EQ(MainViewControllerPeer::nativeZoomFactor(*controller), 2.0);
-    const auto stored = controller->settings->object(settings_key::nativeZoomFactor);
+    const auto stored = controller->settings->object(settings_key::nativeZoomFactor.key);
 
     reset();
     dispatch::Clock::advance(1.0);
     EXPECT_EQ(wide->videoZoomFactor(), 1.0);
     EXPECT_EQ(MainViewControllerPeer::nativeZoomFactor(*controller), 2.0);
-    EXPECT_EQ(controller->settings->object(settings_key::nativeZoomFactor), stored);
+    EXPECT_EQ(controller->settings->object(settings_key::nativeZoomFactor.key), stored);
 }
 
 // Without a camera the reset touches nothing and leaves the screens alone.

@@ -153,7 +153,7 @@ TEST_P(FirstLaunchPermissionsTest, EachSetOfAnswersLeadsFromContinueToItsScreen)
     EXPECT_EQ(answerSymbolOf(*screen->locationPermissionButton()), shownBefore);
     EXPECT_EQ(camera->presentedViewController(), presentedAfter);
     // The first launch is stored as a whole moment, date included.
-    const auto stamp = defaults::UserDefaults::standard()->stringValue(settings_key::firstAppLaunchTimeStamp);
+    const auto stamp = defaults::UserDefaults::standard()->stringValue(settings_key::firstAppLaunchTimeStamp.key);
     ASSERT_TRUE(stamp);
     EXPECT_TRUE(FirstLaunchTimeStamp::parse(*stamp)) << *stamp;
 }

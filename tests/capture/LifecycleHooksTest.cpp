@@ -202,8 +202,8 @@ TEST_F(LifecycleHooksTest, EnteringTheBackgroundCoversThePreviewAtOnce) {
 
 TEST_F(LifecycleHooksTest, LeavingForTheBackgroundPutsTheTorchOutAndRecordsWhatTheCameraOffers) {
     const auto group = defaults::UserDefaults::suite(std::string(settings_key::groupSuiteName));
-    group->removeObject(settings_key::isLivePhotoAvailable);
-    group->removeObject(settings_key::isDepthAvailable);
+    group->removeObject(settings_key::isLivePhotoAvailable.key);
+    group->removeObject(settings_key::isDepthAvailable.key);
     const auto device = camera->videoDevice;
     ASSERT_NE(device, nullptr);
     const auto button = MainViewControllerPeer::flashModeButton(*camera);
@@ -241,8 +241,8 @@ TEST_F(LifecycleHooksTest, LeavingForTheBackgroundPutsTheTorchOutAndRecordsWhatT
         EXPECT_EQ(button->buttonType(), c.buttonAfter);
     }
     // The notched phone takes Live Photos and has a second back lens.
-    EXPECT_EQ(group->boolValue(settings_key::isLivePhotoAvailable), true);
-    EXPECT_EQ(group->boolValue(settings_key::isDepthAvailable), true);
+    EXPECT_EQ(group->boolValue(settings_key::isLivePhotoAvailable.key), true);
+    EXPECT_EQ(group->boolValue(settings_key::isDepthAvailable.key), true);
 }
 
 // The camera goes back to the zoom it was chosen at while the application is away, except in
@@ -334,10 +334,10 @@ TEST_F(LifecycleHooksTest, TheFullBrightnessGoesBackOnlyWhenTheUserLeftItAtFull)
     } cases[] = {{true, 1.0, 0.4}, {true, 0.99, 0.99}, {false, 1.0, 1.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.brightnessWhenLeaving);
-        settings->set(c.maxBrightness, settings_key::maxScreenBrightness);
+        settings->set(c.maxBrightness, settings_key::maxScreenBrightness.key);
         screen->setBrightness(0.4);
         camera->applicationDidBecomeActive();
-        EXPECT_EQ(settings->doubleValue(settings_key::screenBrightnessInitial), 0.4);
+        EXPECT_EQ(settings->doubleValue(settings_key::screenBrightnessInitial.key), 0.4);
         EXPECT_DOUBLE_EQ(screen->brightness(), c.maxBrightness ? 1.0 : 0.4);
         screen->setBrightness(c.brightnessWhenLeaving);
         camera->applicationWillResignActive();
@@ -382,9 +382,9 @@ TEST_F(LifecycleHooksTest, BackInTheForegroundGeotaggingFollowsTheLocationPermis
         SCOPED_TRACE(static_cast<int>(c.status));
         location::SimulatedLocationSource::shared().setAuthorizationStatus(c.status);
         if (c.stored)
-            settings->set(*c.stored, settings_key::geoLocationOn);
+            settings->set(*c.stored, settings_key::geoLocationOn.key);
         else
-            settings->removeObject(settings_key::geoLocationOn);
+            settings->removeObject(settings_key::geoLocationOn.key);
         camera->geoLocationOn = !c.on;
         camera->applicationWillEnterForeground();
         dispatch::Clock::advance(0);
@@ -464,7 +464,7 @@ TEST_F(LifecycleHooksTest, BackInTheForegroundTheCameraRollButtonLooksAtTheLibra
 
 TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     const auto settings = defaults::UserDefaults::standard();
-    settings->set("orvela://burst", settings_key::externalRequestWhenActive);
+    settings->set("orvela://burst", settings_key::externalRequestWhenActive.key);
 
     camera->addPreviewBlur();
     camera->removePreviewBlur(0.3);
@@ -473,18 +473,18 @@ TEST_F(LifecycleHooksTest, AParkedRequestIsReplayedWhenTheBlurHasGone) {
     dispatch::Clock::advance(0.5);
     EXPECT_EQ(MainViewControllerPeer::previewBlurLayer(*camera), nullptr);
     EXPECT_EQ(camera->handled, std::vector<std::string>{"orvela://burst"});
-    EXPECT_FALSE(settings->stringValue(settings_key::externalRequestWhenActive));
+    EXPECT_FALSE(settings->stringValue(settings_key::externalRequestWhenActive.key));
 
     // Without a blur the replay comes on the next turn; a value that is not a string stays.
-    settings->set("orvela://depth", settings_key::externalRequestWhenActive);
+    settings->set("orvela://depth", settings_key::externalRequestWhenActive.key);
     camera->removePreviewBlur(0.3);
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->handled.size(), 2u);
-    settings->set(7, settings_key::externalRequestWhenActive);
+    settings->set(7, settings_key::externalRequestWhenActive.key);
     camera->removePreviewBlur(0.3);
     dispatch::Clock::advance(0);
     EXPECT_EQ(camera->handled.size(), 2u);
-    EXPECT_EQ(settings->intValue(settings_key::externalRequestWhenActive), 7);
+    EXPECT_EQ(settings->intValue(settings_key::externalRequestWhenActive.key), 7);
 }
 
 // The control strip goes under the blur and comes back as it lifts; the blur fades in over 0.2 s

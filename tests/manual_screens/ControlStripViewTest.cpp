@@ -211,7 +211,7 @@ TEST(ControlStripViewTest, ATextSizeChangeKeepsTheValuesInTheModesColours) {
 // preset and is kept, and closing it twice runs one closing. Off screen the endings do nothing.
 TEST(ControlStripViewTest, ThePickerOpensChoosesAndClosesOnce) {
     const auto settings = defaults::UserDefaults::standard();
-    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    settings->removeObject(settings_key::whiteBalancePresetNumber.key);
     const auto owner = std::make_shared<RecordingOwner>();
     const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
     view->delegate = owner;
@@ -232,7 +232,7 @@ TEST(ControlStripViewTest, ThePickerOpensChoosesAndClosesOnce) {
     picker->selectRow(4, 0, false);
     view->didSelectRow(*picker, 4, 0);
     EXPECT_EQ(owner->applied.back(), 7000.0f);
-    EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber), 4);
+    EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber.key), 4);
     EXPECT_TRUE(view->isHorizontalPickerVisible) << "a choice keeps the picker open";
     // Each row shows its preset, turned a quarter against the picker.
     const auto row = std::dynamic_pointer_cast<PreviewScreenButton>(view->viewForRow(*picker, 1, 0, nullptr));
@@ -262,7 +262,7 @@ TEST(ControlStripViewTest, ThePickerOpensChoosesAndClosesOnce) {
     ASSERT_FALSE(view->pickerSubviewArray.empty());
     view->viewDidDisappear(false);
     EXPECT_TRUE(view->pickerSubviewArray.empty());
-    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    settings->removeObject(settings_key::whiteBalancePresetNumber.key);
 }
 
 TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
@@ -273,7 +273,7 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
     } cases[] = {{2, true}, {0, true}, {4, true}, {5, false}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        settings->set(foundation::Value(c.stored), settings_key::whiteBalancePresetNumber);
+        settings->set(foundation::Value(c.stored), settings_key::whiteBalancePresetNumber.key);
         testsupport::LogCapture::begin();
         const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
         // Every stored number is traced, whether or not it names a row.
@@ -285,7 +285,7 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
             EXPECT_EQ(view->horizontalPicker->selectedRowInComponent(0), c.stored);
         }
     }
-    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    settings->removeObject(settings_key::whiteBalancePresetNumber.key);
     // Opening the picker chooses the preset nearest the camera's temperature and applies it.
     const auto owner = std::make_shared<RecordingOwner>();
     const auto view = strip(ActivePreviewViewController::whiteBalanceVC);
@@ -296,9 +296,9 @@ TEST(ControlStripViewTest, PresetPickerRestoresOnlyARowOfItsOwn) {
         view->showHorizontalPicker();
         EXPECT_EQ(view->horizontalPicker->selectedRowInComponent(0), row);
         EXPECT_EQ(owner->applied.back(), static_cast<float>(ControlStripView::kPresetTemperatures[row]));
-        EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber), row);
+        EXPECT_EQ(settings->intValue(settings_key::whiteBalancePresetNumber.key), row);
     }
-    settings->removeObject(settings_key::whiteBalancePresetNumber);
+    settings->removeObject(settings_key::whiteBalancePresetNumber.key);
 }
 
 TEST(ControlStripViewTest, ButtonsSpringInOnTheSystemsSpringAndReturnFromAGuideInAFifthOfASecond) {

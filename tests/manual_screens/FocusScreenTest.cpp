@@ -96,7 +96,7 @@ protected:
         ui::Screen::configure(nullptr);
         ui::Screen::reset();
         capture::Device::resetAll();
-        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
+        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber.key);
     }
 
     void start(const std::string& profile, const std::function<void(device::DeviceProfile&)>& tweak = {}) {
@@ -108,7 +108,7 @@ protected:
         auto loaded = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile));
         if (tweak) tweak(*loaded);
         ui::Screen::configure(loaded);
-        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
+        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber.key);
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         screen = std::make_shared<FocusScreenVC>(ui::Screen::profile()->hasNotch);
         screen->setDelegate(camera);
@@ -233,7 +233,7 @@ TEST_F(FocusScreenTest, WithoutItsCameraOrItsWindowTheScreenAsksNothing) {
     Clock::advance(0.6);
     EXPECT_EQ(camera->count("magnifier"), 0) << "the magnifier's delayed start finds no window";
     EXPECT_FALSE(screen->isMagnifierPresent());
-    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible);
+    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible.key);
 
     start("phone-classic");
     const auto calls = camera->calls.size();
@@ -244,7 +244,7 @@ TEST_F(FocusScreenTest, WithoutItsCameraOrItsWindowTheScreenAsksNothing) {
         Clock::advance(0.6);
     }
     EXPECT_EQ(camera->calls.size(), calls);
-    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible);
+    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible.key);
 }
 
 TEST_F(FocusScreenTest, TheColumnRulerReadOutAndButtonsSitWhereTheDeviceSays) {
@@ -659,10 +659,10 @@ TEST_F(FocusScreenTest, ALongPressResetsOnceAndPulsesAtTheFingerAtTheFastFrameRa
 TEST_F(FocusScreenTest, ALongPressForgetsTheLockedEndTapsOncePulsesWhiteAndOffersTheReset) {
     ui::UserActivity::resetDonations();
     ui::FeedbackLog::shared().clear();
-    defaults::UserDefaults::standard()->set(foundation::Value(1), settings_key::focusLockedModeNumber);
+    defaults::UserDefaults::standard()->set(foundation::Value(1), settings_key::focusLockedModeNumber.key);
     const auto touch = window->touchBegan({120, 260});
     Clock::advance(0.6);
-    EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::focusLockedModeNumber));
+    EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::focusLockedModeNumber.key));
     const auto taps = ui::FeedbackLog::shared().descriptions();
     EXPECT_EQ(std::count(taps.begin(), taps.end(), std::string("notification success")), 1);
     const auto activity = ui::UserActivity::current();
@@ -745,7 +745,7 @@ TEST_F(FocusScreenTest, ItSpringsInDonatesItselfAndOnLeavingCollapsesAndPutsItsA
     EXPECT_FALSE(screen->canTakeStatusUpdates());
     EXPECT_FALSE(screen->pinchGesture()->isEnabled());
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking off"}));
-    EXPECT_TRUE(defaults::UserDefaults::standard()->object(settings_key::focusPeakingViewVisible));
+    EXPECT_TRUE(defaults::UserDefaults::standard()->object(settings_key::focusPeakingViewVisible.key));
     EXPECT_TRUE(screen->isFocusPeakingVisible());
     Clock::advance(0.3);
     EXPECT_EQ(screen->adjusterContainerView()->alpha(), 0);
@@ -755,7 +755,7 @@ TEST_F(FocusScreenTest, ItSpringsInDonatesItselfAndOnLeavingCollapsesAndPutsItsA
     const auto shown = mainLabel()->attributedString()->string();
     screen->adjusterView()->setCenter({screen->adjusterView()->center().x, 0});
     EXPECT_EQ(mainLabel()->attributedString()->string(), shown);
-    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible);
+    defaults::UserDefaults::standard()->removeObject(settings_key::focusPeakingViewVisible.key);
 
     // With the magnifier up, leaving hides it without forgetting it, and peaking is left alone.
     start("phone-classic");
@@ -858,7 +858,7 @@ TEST_F(FocusScreenTest, TheFocusModeColoursTheReadOutAndRulerAndLightsTheEndThat
         EXPECT_EQ(postLabel()->highlightColor, colour(c.post));
         EXPECT_EQ(screen->adjusterView()->tintColor(), colour(c.ruler));
         EXPECT_EQ(labelContainer()->sublayers().at(0)->backgroundColor(), colour("Red"));
-        EXPECT_EQ(settings->object(settings_key::focusLockedModeNumber).has_value(), c.keyStays && c.lockedEnd != 0);
+        EXPECT_EQ(settings->object(settings_key::focusLockedModeNumber.key).has_value(), c.keyStays && c.lockedEnd != 0);
         EXPECT_EQ(screen->focusLockedMode(), c.keyStays ? c.lockedEnd : 0);
     }
 }
@@ -868,7 +868,7 @@ TEST_F(FocusScreenTest, TheEndButtonsLockTheLensAndTheToggleSwitchesByTheDevices
     camera->calls.clear();
     screen->previewScreenButtonPressed(PreviewButtonType::focusFarButton);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"cancel tracking", "farthest"}));
-    EXPECT_EQ(settings->intValue(settings_key::focusLockedModeNumber), 2);
+    EXPECT_EQ(settings->intValue(settings_key::focusLockedModeNumber.key), 2);
     EXPECT_TRUE(screen->focusFarButton()->isHighlighted);
     EXPECT_FALSE(screen->focusNearButton()->isHighlighted);
 
@@ -879,7 +879,7 @@ TEST_F(FocusScreenTest, TheEndButtonsLockTheLensAndTheToggleSwitchesByTheDevices
     camera->calls.clear();
     screen->previewScreenButtonPressed(PreviewButtonType::exposureAutoButton);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"cancel tracking", "lock focus"}));
-    EXPECT_EQ(settings->intValue(settings_key::focusLockedModeNumber), 2);
+    EXPECT_EQ(settings->intValue(settings_key::focusLockedModeNumber.key), 2);
     // On a locked device it returns to continuous focus and forgets the end.
     ASSERT_TRUE(camera->device->lockForConfiguration().ok());
     camera->device->setFocusMode(capture::FocusMode::locked);
@@ -887,7 +887,7 @@ TEST_F(FocusScreenTest, TheEndButtonsLockTheLensAndTheToggleSwitchesByTheDevices
     camera->calls.clear();
     screen->previewScreenButtonPressed(PreviewButtonType::expososureLockButton);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"cancel tracking", "continuous"}));
-    EXPECT_FALSE(settings->object(settings_key::focusLockedModeNumber));
+    EXPECT_FALSE(settings->object(settings_key::focusLockedModeNumber.key));
     // Kinds the screen does not have do nothing.
     camera->calls.clear();
     screen->previewScreenButtonPressed(PreviewButtonType::whiteBalanceManualButton);
@@ -937,7 +937,7 @@ TEST_F(FocusScreenTest, PeakingAndTheMagnifierHandOverAfterAQuarterSecondAndThei
     screen->previewScreenButtonPressed(PreviewButtonType::focusPeakingButton);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking on"}));
     EXPECT_TRUE(screen->isFocusPeakingVisible());
-    EXPECT_EQ(settings->boolValue(settings_key::focusPeakingViewVisible), true);
+    EXPECT_EQ(settings->boolValue(settings_key::focusPeakingViewVisible.key), true);
     EXPECT_TRUE(peaking->isHighlighted);
     EXPECT_TRUE(resting());
     Clock::advance(0.45);
@@ -950,7 +950,7 @@ TEST_F(FocusScreenTest, PeakingAndTheMagnifierHandOverAfterAQuarterSecondAndThei
     screen->previewScreenButtonPressed(PreviewButtonType::focusMagnifierButton);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking off"}));
     EXPECT_FALSE(screen->isFocusPeakingVisible());
-    EXPECT_FALSE(settings->object(settings_key::focusPeakingViewVisible));
+    EXPECT_FALSE(settings->object(settings_key::focusPeakingViewVisible.key));
     EXPECT_FALSE(peaking->isHighlighted);
     EXPECT_FALSE(screen->isMagnifierPresent());
     Clock::advance(0.2);
@@ -992,7 +992,7 @@ TEST_F(FocusScreenTest, PeakingAndTheMagnifierHandOverAfterAQuarterSecondAndThei
     window->touchEnded(peaking->convertPointTo(peaking->bounds().center(), window.get()), touch);
     Clock::advance(0.6);
     EXPECT_EQ(camera->calls, (std::vector<std::string>{"peaking on"}));
-    settings->removeObject(settings_key::focusPeakingViewVisible);
+    settings->removeObject(settings_key::focusPeakingViewVisible.key);
 }
 
 // A camera switch cancels what the screen was doing: the ruler stops writing, a drag in progress
@@ -1025,9 +1025,9 @@ TEST_F(FocusScreenTest, CancellingEndsTheDragAndTurnsPeakingOffKeepingItsKey) {
         EXPECT_EQ(screen->isFocusPeakingVisible(), !closingOverlay);
         EXPECT_EQ(camera->count("peaking off"), closingOverlay ? 1 : 0);
         EXPECT_EQ(screen->focusPeakingButton()->isHighlighted, !closingOverlay);
-        EXPECT_EQ(settings->boolValue(settings_key::focusPeakingViewVisible), true);
+        EXPECT_EQ(settings->boolValue(settings_key::focusPeakingViewVisible.key), true);
         Clock::advance(1);
-        settings->removeObject(settings_key::focusPeakingViewVisible);
+        settings->removeObject(settings_key::focusPeakingViewVisible.key);
     }
 }
 
@@ -1044,9 +1044,9 @@ TEST_F(FocusScreenTest, AReopenedScreenLightsTheRememberedEndOfALockedLens) {
         SCOPED_TRACE(c.stored.value_or(-1));
         start("phone-classic");
         if (c.stored) {
-            settings->set(foundation::Value(*c.stored), settings_key::focusLockedModeNumber);
+            settings->set(foundation::Value(*c.stored), settings_key::focusLockedModeNumber.key);
         } else {
-            settings->removeObject(settings_key::focusLockedModeNumber);
+            settings->removeObject(settings_key::focusLockedModeNumber.key);
         }
         // The lens stays locked while the screen is away.
         ASSERT_TRUE(camera->device->lockForConfiguration().ok());

@@ -91,8 +91,8 @@ protected:
     void SetUp() override {
         ui::Application::resetShared();
         ui::Screen::reset();
-        defaults::UserDefaults::standard()->removeObject(settings_key::whiteBalancePresetNumber);
-        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber);
+        defaults::UserDefaults::standard()->removeObject(settings_key::whiteBalancePresetNumber.key);
+        defaults::UserDefaults::standard()->removeObject(settings_key::focusLockedModeNumber.key);
         window = ui::Window::make();
     }
     void show(const std::shared_ptr<ui::ViewController>& screen) {
@@ -215,30 +215,30 @@ TEST_F(ScreenDragTest, DeviceReportsNeverMoveARulerTheUserIsDragging) {
 
 TEST_F(ScreenDragTest, StoredChoicesThatNameNothingReadAsNone) {
     const auto settings = defaults::UserDefaults::standard();
-    settings->set(foundation::Value(std::int64_t{7}), settings_key::focusLockedModeNumber);
+    settings->set(foundation::Value(std::int64_t{7}), settings_key::focusLockedModeNumber.key);
     const auto focus = std::make_shared<FocusScreenVC>(false);
     focus->setDelegate(camera);
     show(focus);
     EXPECT_EQ(focus->focusLockedMode(), 0);
-    settings->set(foundation::Value(std::int64_t{2}), settings_key::focusLockedModeNumber);
+    settings->set(foundation::Value(std::int64_t{2}), settings_key::focusLockedModeNumber.key);
     const auto again = std::make_shared<FocusScreenVC>(false);
     again->setDelegate(camera);
     show(again);
     EXPECT_EQ(again->focusLockedMode(), 2);
 
-    settings->set(foundation::Value(std::int64_t{9}), settings_key::whiteBalancePresetNumber);
+    settings->set(foundation::Value(std::int64_t{9}), settings_key::whiteBalancePresetNumber.key);
     const auto wb = std::make_shared<WhiteBalanceScreenVC>(false);
     wb->setDelegate(camera);
     show(wb);
     EXPECT_FALSE(wb->isHorizontalPickerVisible());
-    settings->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber);
+    settings->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber.key);
     const auto restored = std::make_shared<WhiteBalanceScreenVC>(false);
     restored->setDelegate(camera);
     show(restored);
     EXPECT_TRUE(restored->isHorizontalPickerVisible());
     EXPECT_EQ(restored->horizontalPicker()->selectedRowInComponent(0), 3);
-    settings->removeObject(settings_key::whiteBalancePresetNumber);
-    settings->removeObject(settings_key::focusLockedModeNumber);
+    settings->removeObject(settings_key::whiteBalancePresetNumber.key);
+    settings->removeObject(settings_key::focusLockedModeNumber.key);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ protected:
     void start(const std::string& profile) {
         for (const char* key : {"focusScreenVisited", "wbScreenVisited"})
             defaults::UserDefaults::standard()->set(foundation::Value(true), key);
-        for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::focusLockedModeNumber, settings_key::histogramVisibleWB})
+        for (const std::string_view key : {settings_key::whiteBalancePresetNumber.key, settings_key::focusLockedModeNumber.key, settings_key::histogramVisibleWB.key})
             defaults::UserDefaults::standard()->removeObject(key);
         ui::Application::resetShared();
         ui::Screen::reset();

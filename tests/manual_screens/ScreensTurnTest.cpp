@@ -691,9 +691,9 @@ TEST_F(ScreensTurnTest, TheStripsButtonsTurnWithTheInterface) {
 }
 
 TEST_F(ScreensTurnTest, ThePresetPickerKeepsItsPlaceAndTurnsItsRows) {
-    defaults::UserDefaults::standard()->set(foundation::Value(2), settings_key::whiteBalancePresetNumber);
+    defaults::UserDefaults::standard()->set(foundation::Value(2), settings_key::whiteBalancePresetNumber.key);
     const auto strip = showStrip(camera, ActivePreviewViewController::whiteBalanceVC);
-    defaults::UserDefaults::standard()->removeObject(settings_key::whiteBalancePresetNumber);
+    defaults::UserDefaults::standard()->removeObject(settings_key::whiteBalancePresetNumber.key);
     ASSERT_TRUE(strip->isHorizontalPickerVisible);
     window->layoutIfNeededForDisplay();
     ASSERT_FALSE(strip->pickerSubviewArray.empty());

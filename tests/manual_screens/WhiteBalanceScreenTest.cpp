@@ -120,7 +120,7 @@ protected:
         ui::Screen::configure(nullptr);
         ui::Screen::reset();
         capture::Device::resetAll();
-        for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::histogramVisibleWB})
+        for (const std::string_view key : {settings_key::whiteBalancePresetNumber.key, settings_key::histogramVisibleWB.key})
             defaults::UserDefaults::standard()->removeObject(key);
     }
 
@@ -133,8 +133,8 @@ protected:
         auto loaded = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile));
         if (tweak) tweak(*loaded);
         ui::Screen::configure(loaded);
-        defaults::UserDefaults::standard()->set(foundation::Value(true), settings_key::wbScreenVisited);
-        for (const SettingsKey& key : {settings_key::whiteBalancePresetNumber, settings_key::histogramVisibleWB})
+        defaults::UserDefaults::standard()->set(foundation::Value(true), settings_key::wbScreenVisited.key);
+        for (const std::string_view key : {settings_key::whiteBalancePresetNumber.key, settings_key::histogramVisibleWB.key})
             defaults::UserDefaults::standard()->removeObject(key);
         camera->device = capture::Device::deviceWithUniqueID("back-wide");
         screen = std::make_shared<WhiteBalanceScreenVC>(ui::Screen::profile()->hasNotch);
@@ -400,7 +400,7 @@ TEST_F(WhiteBalanceScreenTest, ThePresetPlateWidensWithoutOvershootOpensOnTheNea
         screen->previewScreenButtonPressed(PreviewButtonType::whiteBalancePresetsButton);
         // The camera takes the preset at once, before any row is chosen, and the row is kept.
         EXPECT_EQ(camera->calls, (std::vector<std::string>{c.preset}));
-        EXPECT_EQ(defaults::UserDefaults::standard()->intValue(settings_key::whiteBalancePresetNumber), c.row);
+        EXPECT_EQ(defaults::UserDefaults::standard()->intValue(settings_key::whiteBalancePresetNumber.key), c.row);
         EXPECT_EQ(screen->horizontalPicker()->selectedRowInComponent(0), c.row);
         EXPECT_EQ(screen->horizontalPickerButton()->buttonType, PreviewButtonType::none);
         double widest = 0;
@@ -419,7 +419,7 @@ TEST_F(WhiteBalanceScreenTest, ThePresetPlateWidensWithoutOvershootOpensOnTheNea
     ASSERT_TRUE(camera->device->lockForConfiguration().ok());
     camera->device->setWhiteBalanceMode(capture::WhiteBalanceMode::locked);
     camera->device->unlockForConfiguration();
-    defaults::UserDefaults::standard()->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber);
+    defaults::UserDefaults::standard()->set(foundation::Value(std::int64_t{3}), settings_key::whiteBalancePresetNumber.key);
     auto again = std::make_shared<WhiteBalanceScreenVC>(false);
     again->setDelegate(camera);
     camera->calls.clear();
@@ -443,7 +443,7 @@ TEST_F(WhiteBalanceScreenTest, ThePresetPlateWidensWithoutOvershootOpensOnTheNea
     EXPECT_FALSE(screen->isHorizontalPickerVisible());
     EXPECT_TRUE(screen->horizontalPicker()->isHidden());
     EXPECT_EQ(screen->horizontalPickerButton()->buttonType, PreviewButtonType::whiteBalancePresetsButton);
-    EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber));
+    EXPECT_FALSE(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber.key));
 }
 
 // A temperature and tint from the camera place both rulers, at once or over 0.2 s; only a move asked
@@ -533,7 +533,7 @@ TEST_F(WhiteBalanceScreenTest, TheModeColoursTheRulersReadOutsAndDotAndSetsTheLo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        defaults::UserDefaults::standard()->set(foundation::Value(std::int64_t{2}), settings_key::whiteBalancePresetNumber);
+        defaults::UserDefaults::standard()->set(foundation::Value(std::int64_t{2}), settings_key::whiteBalancePresetNumber.key);
         screen->updateControls(c.mode);
         EXPECT_EQ(screen->lockUnlockButton()->buttonType, c.lock);
         EXPECT_EQ(screen->adjusterView()->tintColor(), colour(c.main));
@@ -549,7 +549,7 @@ TEST_F(WhiteBalanceScreenTest, TheModeColoursTheRulersReadOutsAndDotAndSetsTheLo
         EXPECT_NEAR(post->red(), c.post.red(), 1e-6);
         EXPECT_NEAR(post->green(), c.post.green(), 1e-6);
         // Only an automatic mode forgets the preset.
-        EXPECT_EQ(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber).has_value(),
+        EXPECT_EQ(defaults::UserDefaults::standard()->object(settings_key::whiteBalancePresetNumber.key).has_value(),
                   c.mode == capture::WhiteBalanceMode::locked);
     }
 }
@@ -606,7 +606,7 @@ TEST_F(WhiteBalanceScreenTest, EachPickerRowAppliesItsPresetAndKeepsItsRowAndThe
         wheel.selectRow(row, 0, false);
         screen->didSelectRow(wheel, row, 0);
         EXPECT_EQ(camera->calls, (std::vector<std::string>{"preset " + std::to_string(kelvins[row])}));
-        EXPECT_EQ(defaults::UserDefaults::standard()->intValue(settings_key::whiteBalancePresetNumber), row);
+        EXPECT_EQ(defaults::UserDefaults::standard()->intValue(settings_key::whiteBalancePresetNumber.key), row);
     }
     camera->calls.clear();
     for (const auto kind : {PreviewButtonType::none, PreviewButtonType::focusAutoButton,
@@ -671,7 +671,7 @@ TEST_F(WhiteBalanceScreenTest, ASlowReleaseKeepsTheKelvinUnlessStandardPresetsRo
     };
     for (const bool presets : {false, true}) {
         SCOPED_TRACE(presets ? "standard presets" : "free");
-        settings->set(foundation::Value(presets), settings_key::standardPresets);
+        settings->set(foundation::Value(presets), settings_key::standardPresets.key);
         start("phone-classic");
         camera->calls.clear();
         slowDrag(400, 47);  // 37 pt after the pan begins: about 470 K warmer
@@ -688,7 +688,7 @@ TEST_F(WhiteBalanceScreenTest, ASlowReleaseKeepsTheKelvinUnlessStandardPresetsRo
             EXPECT_EQ(camera->calls.back(), "unlock");
         }
     }
-    settings->removeObject(settings_key::standardPresets);
+    settings->removeObject(settings_key::standardPresets.key);
 
     // 100 pt past the warm end: held 10 pt past it, then back at the end, 10000 K on the camera.
     camera->temperature = 10000;
@@ -721,16 +721,16 @@ TEST_F(WhiteBalanceScreenTest, TheHistogramUnfoldsIsRememberedInItsKindAndFlatte
     expectRect(screen->histogramView()->frame(), {w / 2 - 110, 40, 220, 48});
     EXPECT_TRUE(screen->histogramButton()->isHighlighted);
     EXPECT_FALSE(screen->histogramButton()->isUserInteractionEnabled());
-    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB));
+    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB.key));
     Clock::advance(0.5);
     EXPECT_TRUE(screen->histogramView()->transform().isIdentity());
     EXPECT_EQ(screen->histogramView()->curvePush, 1);
     EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
-    EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB), 1);
+    EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB.key), 1);
 
     // Switched to luminance by a tap on it, left and come back to: shown again in that kind.
     screen->histogramTypeChanged(2);
-    EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB), 2);
+    EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB.key), 2);
     auto again = std::make_shared<WhiteBalanceScreenVC>(false);
     again->setDelegate(camera);
     window->setRootViewController(again);
@@ -755,7 +755,7 @@ TEST_F(WhiteBalanceScreenTest, TheHistogramUnfoldsIsRememberedInItsKindAndFlatte
     EXPECT_FALSE(histogram->superview());
     EXPECT_FALSE(screen->histogramView());
     EXPECT_FALSE(screen->isHistogramVisible());
-    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB));
+    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB.key));
     EXPECT_TRUE(screen->histogramButton()->isUserInteractionEnabled());
 }
 
@@ -792,12 +792,12 @@ TEST_F(WhiteBalanceScreenTest, TheGuideFadesAnOpenPickerWithItsPlateAndBringsItB
 TEST_F(WhiteBalanceScreenTest, ItSpringsInDonatesItselfAndOnLeavingShrinksItsControlsTheGrayCardButtonLastWhenAsked) {
     // The first visit forgets a histogram choice left from before.
     const auto settings = defaults::UserDefaults::standard();
-    settings->removeObject(settings_key::wbScreenVisited);
-    settings->set(foundation::Value(std::int64_t{2}), settings_key::histogramVisibleWB);
+    settings->removeObject(settings_key::wbScreenVisited.key);
+    settings->set(foundation::Value(std::int64_t{2}), settings_key::histogramVisibleWB.key);
     auto fresh = std::make_shared<WhiteBalanceScreenVC>(false);
     fresh->setDelegate(camera);
     fresh->loadViewIfNeeded();
-    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB));
+    EXPECT_FALSE(settings->object(settings_key::histogramVisibleWB.key));
     // Loaded: everything shrunk away.
     EXPECT_EQ(fresh->adjusterContainerView()->alpha(), 0);
     EXPECT_EQ(fresh->adjusterContainerView2()->transform(), gfx::AffineTransform::scaling(0.8, 0.8));
@@ -955,16 +955,16 @@ TEST_F(WhiteBalanceScreenTest, TheFeedResumesThroughTheCameraAndAFirstVisitForge
     for (const bool visited : {false, true}) {
         SCOPED_TRACE(visited);
         if (visited)
-            settings->set(foundation::Value(true), settings_key::wbScreenVisited);
+            settings->set(foundation::Value(true), settings_key::wbScreenVisited.key);
         else
-            settings->removeObject(settings_key::wbScreenVisited);
-        settings->set(foundation::Value(2), settings_key::histogramVisibleWB);
+            settings->removeObject(settings_key::wbScreenVisited.key);
+        settings->set(foundation::Value(2), settings_key::histogramVisibleWB.key);
         const auto fresh = std::make_shared<WhiteBalanceScreenVC>(false);
         fresh->setDelegate(camera);
         fresh->view();
-        EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB), visited ? std::optional<std::int64_t>(2) : std::nullopt);
+        EXPECT_EQ(settings->intValue(settings_key::histogramVisibleWB.key), visited ? std::optional<std::int64_t>(2) : std::nullopt);
     }
-    settings->set(foundation::Value(true), settings_key::wbScreenVisited);
+    settings->set(foundation::Value(true), settings_key::wbScreenVisited.key);
 }
 
 // A mode report puts out the lit gray-card and preset buttons of the screen.
@@ -998,7 +998,7 @@ TEST_F(WhiteBalanceScreenTest, ThePresetRowsAreClearButtonsOfTheirKindsTurnedUpr
 TEST_F(WhiteBalanceScreenTest, OnANotchedPhoneAutomaticWhiteBalanceClosesTheStripsPresetPicker) {
     start("phone-notched");
     const auto open = [&] {
-        defaults::UserDefaults::standard()->set(foundation::Value(2), settings_key::whiteBalancePresetNumber);
+        defaults::UserDefaults::standard()->set(foundation::Value(2), settings_key::whiteBalancePresetNumber.key);
         camera->strip = ControlStripView::make(ActivePreviewViewController::whiteBalanceVC, false, {0, 444, 375, 56});
         window->addSubview(camera->strip->view());
         Clock::advance(1);

@@ -21,13 +21,13 @@ TEST(FirstLaunchTimeStampTest, AFullMomentIsKeptAndATimeOfDayIsReplacedByNow) {
     ASSERT_TRUE(read);
     EXPECT_NEAR(read->timeIntervalSince(launch), 0, 1);
 
-    settings->set(foundation::Value(std::string("9:41 AM")), settings_key::firstAppLaunchTimeStamp);
+    settings->set(foundation::Value(std::string("9:41 AM")), settings_key::firstAppLaunchTimeStamp.key);
     const auto legacy = FirstLaunchTimeStamp::read(*settings, later);
     ASSERT_TRUE(legacy);
     EXPECT_NEAR(legacy->timeIntervalSince(later), 0, 1);
-    EXPECT_EQ(settings->stringValue(settings_key::firstAppLaunchTimeStamp), FirstLaunchTimeStamp::text(later));
+    EXPECT_EQ(settings->stringValue(settings_key::firstAppLaunchTimeStamp.key), FirstLaunchTimeStamp::text(later));
 
-    settings->removeObject(settings_key::firstAppLaunchTimeStamp);
+    settings->removeObject(settings_key::firstAppLaunchTimeStamp.key);
     EXPECT_FALSE(FirstLaunchTimeStamp::read(*settings, later));
 }
 
@@ -46,7 +46,7 @@ TEST(FirstLaunchTimeStampTest, ParsesOnlyItsOwnFormAndCountsTwoDaysFromTheStored
     EXPECT_FALSE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment.addingTimeInterval(172800)));
     EXPECT_TRUE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment.addingTimeInterval(172801)));
     // A value of another form restarts the wait from now rather than never ending it.
-    settings->set(foundation::Value(std::string("5:45 PM")), settings_key::firstAppLaunchTimeStamp);
+    settings->set(foundation::Value(std::string("5:45 PM")), settings_key::firstAppLaunchTimeStamp.key);
     EXPECT_FALSE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment.addingTimeInterval(10 * 86400)));
     EXPECT_TRUE(FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, moment.addingTimeInterval(12 * 86400 + 1)));
 }

@@ -335,14 +335,14 @@ TEST(SettingsCellsTest, TheSwitchMatchesItsKeyWholeAndMovesFormatsWithoutAPresen
     screen->setBrightness(0.4);
     store->set(foundation::Value(5), "FileFormatNumberBackCamera");
     const auto cell = SettingsSwitchCell::make();  // in no window: no controller above it
-    const auto flipOff = [&](const SettingsKey& key) {
+    const auto flipOff = [&](const SettingsKey<bool>& key) {
         cell->showRow(SettingsIconViewIconType::rawJPEG, "Row", "", key);
         cell->toggleSwitch()->setOn(false, false);
         cell->switchValueChanged();
     };
-    flipOff(SettingsKey{"settingRawJPEGx", SettingsValueType::boolean, "true", ""});
-    flipOff(SettingsKey{"settingMaxScreenBrightness ", SettingsValueType::boolean, "false", ""});
-    flipOff(SettingsKey{"settingMaxImageProcessingOff", SettingsValueType::boolean, "true", ""});
+    flipOff(SettingsKey<bool>{"settingRawJPEGx", true, ""});
+    flipOff(SettingsKey<bool>{"settingMaxScreenBrightness ", false, ""});
+    flipOff(SettingsKey<bool>{"settingMaxImageProcessingOff", true, ""});
     EXPECT_EQ(store->boolValue("settingRawJPEGx"), false);
     EXPECT_EQ(store->boolValue("settingMaxScreenBrightness "), false);
     EXPECT_EQ(store->intValue("FileFormatNumberBackCamera"), 5) << "no format moved";

@@ -2,6 +2,7 @@
 // their constants there. A key written out as a string anywhere else could drift from the table
 // without any compiler noticing, so the sources are scanned for it.
 #include "common/SettingsKey.h"
+#include "platform/defaults/UserDefaults.h"
 #include "widget/ExtensionDefaults.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,98 @@ TEST(SettingsKeyTest, EachKeyIsListedOnceWithItsType) {
     EXPECT_EQ(settings_key::find("PhotoQualityPriority")->type, SettingsValueType::integer);
     EXPECT_EQ(settings_key::find("settingCopyright")->type, SettingsValueType::string);
     EXPECT_EQ(settings_key::find("settingcopyright"), nullptr);  // keys are case-sensitive
+}
+
+// A key's value type decides what reads and writes it takes: a Boolean key is no integer, and a
+// key only ever removed is neither read nor written.
+template <class Key>
+concept ReadsAsInteger = requires(const defaults::UserDefaults& store, const Key& key) { store.intValue(key); };
+template <class Key>
+concept Reads = requires(const defaults::UserDefaults& store, const Key& key) { key.read(store); };
+template <class Key, class Value>
+concept Writes = requires(defaults::UserDefaults& store, const Key& key, Value value) { key.write(store, value); };
+
+static_assert(!ReadsAsInteger<SettingsKey<bool>>);
+static_assert(!ReadsAsInteger<SettingsKey<int>>, "a key is read through itself, not by its text");
+static_assert(Writes<SettingsKey<bool>, bool> && !Writes<SettingsKey<bool>, int> && !Writes<SettingsKey<bool>, const char*>);
+static_assert(Writes<SettingsKey<int>, int> && !Writes<SettingsKey<int>, bool> && !Writes<SettingsKey<int>, double>);
+static_assert(Writes<SettingsKey<std::optional<double>>, double> && !Writes<SettingsKey<std::optional<double>>, bool>);
+static_assert(Writes<SettingsKey<std::optional<std::string>>, std::string> &&
+              !Writes<SettingsKey<std::optional<std::string>>, int>);
+static_assert(!Reads<SettingsKey<RemovedOnly>> && !Writes<SettingsKey<RemovedOnly>, bool>);
+static_assert(std::is_same_v<decltype(settings_key::hapticFeedback.read(std::declval<defaults::UserDefaults&>())), bool>);
+static_assert(std::is_same_v<decltype(settings_key::flashMode.read(std::declval<defaults::UserDefaults&>())), std::optional<int>>);
+
+// What a store holds under a key of type V: `other` a value of another type, `own` a value of V's
+// type unlike its default.
+template <class V>
+struct Samples;
+template <>
+struct Samples<bool> {
+    static foundation::Value other() { return foundation::Value("true"); }
+    static bool own(bool fallback) { return !fallback; }
+};
+template <std::integral I>
+struct Samples<I> {
+    static foundation::Value other() { return foundation::Value(true); }  // a Boolean is no number
+    static I own(I fallback) { return static_cast<I>(fallback + 7); }
+};
+template <>
+struct Samples<double> {
+    static foundation::Value other() { return foundation::Value("2.5"); }
+    static double own(double fallback) { return fallback + 0.25; }
+};
+template <>
+struct Samples<std::string> {
+    static foundation::Value other() { return foundation::Value(3); }
+    static std::string own(std::string_view fallback) { return std::string(fallback) + "-stored"; }
+};
+
+// A key while absent, under a value of another type, under a value of its own type, and cleared.
+template <class V>
+void checkKey(defaults::UserDefaults& store, const SettingsKey<V>& key) {
+    SCOPED_TRACE(std::string(key.key));
+    if constexpr (std::is_same_v<V, RemovedOnly>) {
+        store.set(foundation::Value(true), key.key);
+        EXPECT_TRUE(key.isSet(store));
+        key.remove(store);
+        EXPECT_FALSE(key.isSet(store));
+    } else {
+        constexpr bool optional = std::is_same_v<typename SettingsKey<V>::Traits::Default, std::nullopt_t>;
+        using Stored = typename decltype(key.stored(store))::value_type;
+        const V fallback = [&]() -> V {
+            if constexpr (optional) return std::nullopt;
+            else return V(key.defaultValue);
+        }();
+        EXPECT_FALSE(key.isSet(store));
+        EXPECT_EQ(key.read(store), fallback) << "absent";
+
+        store.set(Samples<Stored>::other(), key.key);
+        EXPECT_TRUE(key.isSet(store));
+        EXPECT_EQ(key.stored(store), std::nullopt);
+        EXPECT_EQ(key.read(store), fallback) << "a value of another type";
+
+        const Stored own = [&] {
+            if constexpr (optional) return Samples<Stored>::own(Stored{});
+            else return Samples<Stored>::own(key.defaultValue);
+        }();
+        key.write(store, own);
+        EXPECT_EQ(key.stored(store), own);
+        EXPECT_EQ(key.read(store), V(own)) << "a value of its own type";
+
+        key.remove(store);
+        EXPECT_FALSE(key.isSet(store));
+        EXPECT_EQ(key.read(store), fallback) << "cleared";
+    }
+}
+
+// Every key's default is written once, in its definition, and every read of it through the key
+// gives that default while the key is absent or holds a value of another type.
+TEST(SettingsKeyTest, EveryKeyReadsItsOneDefault) {
+    const auto store = defaults::UserDefaults::standard();
+    int keys = 0;
+    std::apply([&](const auto&... key) { ((checkKey(*store, key), ++keys), ...); }, settings_key::allKeys);
+    EXPECT_EQ(keys, static_cast<int>(settings_key::all.size()));
 }
 
 // The widget extension spells its own store's keys (it includes nothing of the application); they

@@ -216,8 +216,8 @@ TEST(SettingsTableTest, EachRowCarriesItsKeyDefaultIconActionAndCell) {
         EXPECT_EQ(row.title, want.title);
         EXPECT_EQ(row.iconKey, want.icon);
         EXPECT_EQ(row.cellID, want.cell);
-        EXPECT_EQ(row.settingsKey ? row.settingsKey->key : std::string(), want.key);
-        EXPECT_EQ(row.defaultValue ? int(*row.defaultValue) : -1, want.defaultValue);
+        EXPECT_EQ(row.switchKey ? row.switchKey->key : row.textKey ? row.textKey->key : std::string_view(), want.key);
+        EXPECT_EQ(row.switchKey ? int(row.switchKey->defaultValue) : -1, want.defaultValue);
         EXPECT_EQ(row.action.value_or(""), want.action);
         EXPECT_EQ(row.showSwitch, want.showSwitch);
         EXPECT_EQ(row.showInfoButton, want.showInfoButton);
