@@ -17,6 +17,7 @@
 #include "common/CameraFileFormats.h"
 #include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
+#include "common/StoredPhotoQuality.h"
 #include "camera_screen/ControlCenterButton.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShootingModeVC.h"
@@ -437,18 +438,14 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         settings_key::nativeZoomFactor.remove(*settings);
 
     auto& output = *photoOutput;
-    const auto storedPriority = settings_key::photoQualityPriority.stored(*settings);
-    std::optional<capture::PhotoQualityPrioritization> priority;
-    if (storedPriority) priority = capture::photo_quality_prioritization::fromRaw(*storedPriority);
-    const auto prioritization = priority.value_or(capture::PhotoQualityPrioritization::quality);
+    const auto prioritization = StoredPhotoQuality(*settings).forNewOutput();
     if (output.maxPhotoQualityPrioritization() != prioritization) output.setMaxPhotoQualityPrioritization(prioritization);
 
     if (main_view_controller_camera_switching::isSystemAtLeast(16) && videoDevice) {
         if (const auto format = videoDevice->activeFormat(); format && !format->supportedMaxPhotoDimensions().empty()) {
             const auto& sizes = format->supportedMaxPhotoDimensions();
             if (!(output.maxPhotoDimensions() == sizes.back())) output.setMaxPhotoDimensions(sizes.back());
-            const auto maxResolution = settings_key::maxResolutionEnabled.stored(*settings);
-            maxPhotoResolution = maxResolution && *maxResolution ? sizes.back() : sizes.front();
+            maxPhotoResolution = settings_key::maxResolutionEnabled.read(*settings) ? sizes.back() : sizes.front();
         }
     }
 
@@ -505,8 +502,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         case ShootingMode::depth: {
             main_view_controller_camera_switching::setLivePhoto(output, false);
             main_view_controller_camera_switching::setDepthDelivery(output, true);
-            const auto portraitMatte = settings_key::portraitEffectsMatte.stored(*settings);
-            if (!portraitMatte || *portraitMatte) {
+            if (settings_key::portraitEffectsMatte.read(*settings)) {
                 main_view_controller_camera_switching::setPortraitMatte(output, true);
                 const auto available = output.availableSemanticSegmentationMatteTypes();
                 if (output.enabledSemanticSegmentationMatteTypes() != available)

@@ -41,13 +41,13 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     // Without a camera that can take larger photos the badge is left as it is.
     if (!isUltraResolutionCapable) return;
 
-    const auto maxResolutionEnabled = settings_key::maxResolutionEnabled.stored(*settings);
+    const bool maxResolutionEnabled = settings_key::maxResolutionEnabled.read(*settings);
     const ShootingMode shootingMode = shootingModeNumber();
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||
         videoDevice->deviceType() != capture::DeviceType::builtInWideAngleCamera() || nativeZoomFactor != 1.0 ||
         (shootingMode != ShootingMode::singleShot && !shooting_mode::isTimer(shootingMode)) || file_format::isBayerRaw(fileFormatNumber()) ||
-        !*maxResolutionEnabled) {
+        !maxResolutionEnabled) {
         opacity = 0.0f;
     } else if (videoDevice->exposureMode() == capture::ExposureMode::custom ||
                (flashModeButton->buttonType() != ControlCenterButtonType::flashModeButtonOff &&

@@ -153,8 +153,7 @@ void matteStepSettingsForm(MainViewController& camera) {
 }
 
 void matteStepModeForm(MainViewController& camera) {
-    const auto stored = settings_key::portraitEffectsMatte.stored(*camera.settings);
-    if (!stored || *stored) setMattes(*camera.currentPhotoOutput(), true);
+    if (settings_key::portraitEffectsMatte.read(*camera.settings)) setMattes(*camera.currentPhotoOutput(), true);
 }
 
 bool hasMicrophoneInput(const capture::Session& session) {
@@ -461,8 +460,7 @@ void MainViewController::rampZoomBackToOne() {
 void MainViewController::setGeoLocationOn(int tileValue) { geoLocationOn = tileValue == 1; }
 
 void MainViewController::readStoredGeoLocationOn() {
-    const auto stored = settings_key::geoLocationOn.stored(*settings);
-    geoLocationOn = !stored || *stored == 1;
+    geoLocationOn = settings_key::geoLocationOn.read(*settings) == 1;
 }
 
 // ---- The quick-settings pickers --------------------------------------------------------------

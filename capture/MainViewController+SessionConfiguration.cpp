@@ -5,6 +5,7 @@
 #include "capture/DeviceConfigurationLock.h"
 #include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
+#include "common/StoredPhotoQuality.h"
 #include "capture/DepthFrameDuration.h"
 
 #include "camera_screen/CameraPicker.h"
@@ -112,15 +113,12 @@ void MainViewController::configureSession() {
         const auto& sizes = format->supportedMaxPhotoDimensions();
         photoOutput->setMaxPhotoDimensions(sizes.back());
         maxPhotoResolution = sizes.front();
-        const auto maxResolutionEnabled = settings_key::maxResolutionEnabled.stored(*defaults::UserDefaults::standard());
-        if (maxResolutionEnabled && *maxResolutionEnabled) maxPhotoResolution = sizes.back();
+        if (settings_key::maxResolutionEnabled.read(*defaults::UserDefaults::standard())) maxPhotoResolution = sizes.back();
     }
     if (ui::Device::current()->isSystemVersionAtLeast(17))
         photoOutput->setResponsiveCaptureEnabled(photoOutput->isResponsiveCaptureSupported());
     {
-        const auto priority = settings_key::photoQualityPriority.stored(*settings);
-        const auto quality = priority ? capture::photo_quality_prioritization::fromRaw(*priority) : std::nullopt;
-        photoOutput->setMaxPhotoQualityPrioritization(quality.value_or(capture::PhotoQualityPrioritization::quality));
+        photoOutput->setMaxPhotoQualityPrioritization(StoredPhotoQuality(*settings).forNewOutput());
     }
 
     videoDataOutput = std::make_shared<capture::VideoDataOutput>();
@@ -160,8 +158,7 @@ void MainViewController::configureSession() {
         }
     } else if (shootingMode == ShootingMode::depth) {
         photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
-        const auto pem = settings_key::portraitEffectsMatte.stored(*settings);
-        if (!pem || *pem) {
+        if (settings_key::portraitEffectsMatte.read(*settings)) {
             photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
             photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
         }
@@ -225,8 +222,7 @@ void MainViewController::selectConfiguredCamera() {
 }
 
 bool MainViewController::configureDepthDataOutput(bool hidesDepthPreview) {
-    const auto showDepthPreview = settings_key::showDepthPreview.stored(*settings);
-    if (showDepthPreview && !*showDepthPreview) return true;
+    if (!settings_key::showDepthPreview.read(*settings)) return true;
     if (!videoDevice || videoDevice->deviceType() == capture::DeviceType::builtInWideAngleCamera()) return true;
     if (dispatch::Queue::main()->isCurrent())
         setUpDepthPreview(hidesDepthPreview);

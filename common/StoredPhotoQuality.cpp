@@ -8,6 +8,10 @@ std::optional<capture::PhotoQualityPrioritization> StoredPhotoQuality::kept() co
     return capture::photo_quality_prioritization::fromRaw(*raw);
 }
 
+capture::PhotoQualityPrioritization StoredPhotoQuality::forNewOutput() const {
+    return kept().value_or(capture::PhotoQualityPrioritization::quality);
+}
+
 void StoredPhotoQuality::keep(capture::PhotoQualityPrioritization quality) {
     settings_key::photoQualityPriority.write(settings_, capture::photo_quality_prioritization::rawValue(quality));
 }

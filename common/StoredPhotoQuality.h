@@ -17,6 +17,8 @@ public:
 
     // The kept prioritization; nothing while none is kept, or the stored number names none.
     std::optional<capture::PhotoQualityPrioritization> kept() const;
+    // The prioritization a photo output is set up with: the kept one, else quality.
+    capture::PhotoQualityPrioritization forNewOutput() const;
     void keep(capture::PhotoQualityPrioritization quality);
     // What the image-processing switch does at once: quality while on, balance while off.
     void maxImageProcessingSwitched(bool on);

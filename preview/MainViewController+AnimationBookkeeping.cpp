@@ -108,8 +108,7 @@ void MainViewController::setAnimationDelegate(layers::Animation& animation, cons
 void MainViewController::animationDidStart(const layers::Animation& animation) {
     if (animation.value("id").stringValue() != "animateTapFocusShapeActivity") return;
     // Only a stored Boolean false silences the focus sound.
-    const auto enabled = settings ? settings_key::tapToFocus.stored(*settings) : std::nullopt;
-    if (enabled && !*enabled) return;
+    if (settings && !settings_key::tapToFocus.read(*settings)) return;
     playSystemSound("FocusTap", "aif");
 }
 
