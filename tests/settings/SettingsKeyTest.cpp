@@ -161,6 +161,19 @@ TEST(SettingsKeyTest, EachKeyIsListedOnceWithItsType) {
     EXPECT_EQ(settings_key::find("settingcopyright"), nullptr);  // keys are case-sensitive
 }
 
+// A key defined in the table but missing from its list of every key would escape the checks
+// that walk the list: each definition's text is listed.
+TEST(SettingsKeyTest, EveryDefinedKeyIsInTheList) {
+    const std::string table = readFile(fs::path(ORVELA_RESOURCE_DIR).parent_path() / "common" / "SettingsKey.h");
+    const std::regex definition(R"re(inline constexpr SettingsKey<[^{;]*>\s+\w+\{\s*"([^"]*)")re");
+    int defined = 0;
+    for (std::sregex_iterator it(table.begin(), table.end(), definition), end; it != end; ++it) {
+        ++defined;
+        EXPECT_NE(settings_key::find((*it)[1].str()), nullptr) << (*it)[1].str() << " is missing from settings_key::allKeys";
+    }
+    EXPECT_EQ(defined, static_cast<int>(settings_key::all.size()));
+}
+
 // A key's value type decides what reads and writes it takes: a Boolean key is no integer, and a
 // key only ever removed is neither read nor written.
 template <class Key>
