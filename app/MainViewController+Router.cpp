@@ -10,6 +10,7 @@
 #include "camera_screen/FileFormatModel.h"
 #include "camera_screen/ShootingModeModel.h"
 #include "common/CameraResetValues.h"
+#include "common/CurrentDevice.h"
 #include "common/KeptShootingModes.h"
 #include "common/SettingsKey.h"
 #include "capture/PhotoSettingsFormats.h"
@@ -190,7 +191,7 @@ void resetWhiteBalance(const Self& self) {
 void resetWholeCamera(const Self& self) {
     playSuccess();
     if (const auto picker = self->cameraPicker) {
-        if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) {
+        if (app::isPhone()) {
             self->showPulseAnimation(picker, picker->center());
         } else {
             pulse(*self, picker, self->controlCenterView);

@@ -1,12 +1,12 @@
 #include "app/SuperViewController.h"
 
 #include "capture/MainViewController.h"
+#include "common/CurrentDevice.h"
 #include "common/OrientationMapping.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/layers/AnimationValue.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -110,7 +110,7 @@ bool SuperViewController::prefersHomeIndicatorAutoHidden() const {
     const ui::InterfaceOrientation orientation = super_view_controller::firstWindowOrientation();
     const bool landscape = orientation == ui::InterfaceOrientation::landscapeRight ||
                            orientation == ui::InterfaceOrientation::landscapeLeft;
-    return landscape && ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    return landscape && app::isPhone();
 }
 
 }  // namespace app

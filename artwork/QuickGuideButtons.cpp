@@ -4,8 +4,8 @@
 #include "artwork/IconPreconditions.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
+#include "common/CurrentDevice.h"
 #include "platform/gfx/Path.h"
-#include "platform/ui/Device.h"
 
 #include <cmath>
 #include <numbers>
@@ -149,7 +149,7 @@ void drawOnboardingQuickSettingsButton(const gfx::Rect& frame) {
     ctx->setFillColor(artwork::shadowTone(*orange, 0.2));
     ctx->fillPath(square);
     gfx::Path bar;
-    if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
+    if (!app::isPhone()) {
         const double k = frame.height() / 64;
         artwork::translateThenScale(*ctx, frame.width() * (1 - k) / 2, frame.height() * (1 - k) / 2, k);
         bar = gfx::Path::roundedRect({frame.midX() - 1.1, 18, 2.2, 26}, 1.1);
@@ -217,7 +217,7 @@ void drawOnboardingHighlightButton(int screenNumber, const gfx::Rect& frame) {
         case 3: drawOnboardingExposureButton(frame); break;
         case 4: drawOnboardingWhiteBalanceButton(frame); break;
         default:
-            if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone)
+            if (!app::isPhone())
                 drawOnboardingQuickSettingsButton(frame);
             break;
     }

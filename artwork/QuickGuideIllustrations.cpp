@@ -5,9 +5,9 @@
 #include "artwork/IconPreconditions.h"
 #include "artwork/OutlineShapes.h"
 #include "artwork/OutlineTable.h"
+#include "common/CurrentDevice.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Path.h"
-#include "platform/ui/Device.h"
 
 #include <numbers>
 #include <span>
@@ -281,7 +281,7 @@ void drawOnboardingPressGestureIllustration(const gfx::Rect& frame, double lineW
 }
 
 void drawOnboardingRotateIllustration(const gfx::Rect& frame) {
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone)
+    if (app::isPhone())
         drawOnboardingRotatePhoneIllustration(frame);
     else
         drawOnboardingRotatePadIllustration(frame);

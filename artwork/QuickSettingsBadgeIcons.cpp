@@ -6,12 +6,12 @@
 #include "artwork/IconCanvas.h"
 #include "artwork/IconGeometry.h"
 #include "artwork/IconPreconditions.h"
+#include "common/CurrentDevice.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Path.h"
-#include "platform/ui/Device.h"
 
 #include <optional>
 
@@ -148,7 +148,7 @@ void drawControlCenterQuickSettingsProRAWplusIcon(const gfx::Rect& frame) {
 void drawControlCenterQuickSettingsIcon(const gfx::Rect& frame) {
     const auto canvas = artwork::IconCanvas::forRoutine(__func__, frame, "Grey");
     if (!canvas) return;
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) {
+    if (app::isPhone()) {
         // A level bar 28 units long about the design point (32, 32).
         canvas->ctx->scaleCTM(frame.width() / 64, frame.width() / 64);
         artwork::fillIn(*canvas->ctx, gfx::Path::roundedRect({18, 30.9, 28, 2.2}, 1.1),

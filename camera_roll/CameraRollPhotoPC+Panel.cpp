@@ -1,5 +1,6 @@
 // The photo pager's metadata panel: where it rests, its drag between collapsed and expanded, its
 // moves off screen, rotation, and the file-type badges it shows.
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "camera_roll/CameraRollPhotoPC.h"
 #include "camera_roll/CameraRollPhotoVC.h"
@@ -8,7 +9,6 @@
 
 #include "platform/foundation/DebugLog.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -39,8 +39,7 @@ void CameraRollPhotoPC::installExifView() {
 
 ExifPanelGeometry CameraRollPhotoPC::exifPanelGeometry() const {
     ExifPanelGeometry g;
-    const auto device = ui::Device::current();
-    g.isPhone = !device || device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    g.isPhone = app::isPhone();
     const auto app = ui::Application::shared();
     const auto windows = app ? app->windows() : std::vector<std::shared_ptr<ui::Window>>{};
     const auto window = windows.empty() ? nullptr : windows.front();

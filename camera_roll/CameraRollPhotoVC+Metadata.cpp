@@ -6,6 +6,7 @@
 #include "camera_roll/PhotoMetadataText.h"
 #include "camera_roll/VideoMetadata.h"
 
+#include "common/CurrentDevice.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/DebugLog.h"
@@ -17,7 +18,6 @@
 #include "platform/photos/Library.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
@@ -135,8 +135,7 @@ void CameraRollPhotoVC::readVideoMetadata(const foundation::URL& movie) {
 void CameraRollPhotoVC::showPeekingSummary(bool isPhoto) {
     const auto application = ui::Application::shared();
     const auto windows = application ? application->windows() : std::vector<std::shared_ptr<ui::Window>>{};
-    const auto device = ui::Device::current();
-    if ((!device || device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone) && !windows.empty() &&
+    if (app::isPhone() && !windows.empty() &&
         ui::isLandscape(windows.front()->interfaceOrientation()))
         return;
     foundation::NumberFormatter formatter;

@@ -1,12 +1,12 @@
 #include "camera_roll/HistogramCell.h"
 
 #include "camera_roll/ExifCardStyle.h"
+#include "common/CurrentDevice.h"
 #include "platform/layers/Transaction.h"
 #include "platform/layers/Layer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ContextMenuConfiguration.h"
 #include "platform/ui/ContextMenuInteraction.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -69,10 +69,9 @@ void HistogramCell::traitCollectionDidChange(const ui::TraitCollection& previous
 
 std::shared_ptr<ui::ContextMenuConfiguration> HistogramCell::contextMenuConfiguration(ui::ContextMenuInteraction&, gfx::Point) {
     // No menu on a phone turned sideways.
-    const auto device = ui::Device::current();
     const auto application = ui::Application::shared();
     const auto windows = application ? application->windows() : std::vector<std::shared_ptr<ui::Window>>{};
-    if (device && device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && !windows.empty() &&
+    if (app::isPhone() && !windows.empty() &&
         ui::isLandscape(windows.front()->interfaceOrientation()))
         return nullptr;
     std::weak_ptr<HistogramCell> weak = std::static_pointer_cast<HistogramCell>(shared_from_this());

@@ -337,7 +337,7 @@ void CameraPicker::selectPreviousCamera() {
 }
 
 void CameraPicker::setRotationAngle(double angle) {
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) return;
+    if (app::isPad()) return;
     rotationalAngle_ = angle;
     for (const auto& row : pickerViewArray_) row->setTransform(gfx::AffineTransform::rotation(angle));
 }

@@ -1,5 +1,6 @@
 #include "camera_screen/CameraRollButton.h"
 
+#include "common/CatalogColors.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/OrientationMapping.h"
 #include "platform/dispatch/Queue.h"
@@ -43,7 +44,6 @@ double thumbnailAngle(const ui::View& button) {
     return std::numbers::pi / 2 - inWindow - interface;
 }
 
-gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)); }
 gfx::Color grey() { return gfx::Color::named("Grey").value_or(gfx::Color::fromWhite(0.56, 1)); }
 
 bool libraryAuthorized() {
@@ -104,7 +104,7 @@ void NumberLabelLayer::drawInContext(gfx::Context& ctx) {
                           .value_or(gfx::Font::systemFont(13, gfx::FontWeight::medium));
     gfx::TextAttributes attributes;
     attributes.font = font;
-    attributes.foregroundColor = camera_roll_button::orange();
+    attributes.foregroundColor = app::orange();
     attributes.alignment = gfx::TextAlignment::center;
     const gfx::AttributedString text(std::to_string(number_), attributes);
     ctx.saveGState();
@@ -193,7 +193,7 @@ void CameraRollButton::setThumbnail(std::shared_ptr<const gfx::Bitmap> image, in
         return;
     }
     if (!numberLabel_) {
-        const auto tint = camera_roll_button::orange();
+        const auto tint = app::orange();
         numberLabel_ = std::make_shared<NumberLabelLayer>();
         numberLabel_->setContentsScale(ui::Screen::main()->scale());
         numberLabel_->setCornerRadius(10);

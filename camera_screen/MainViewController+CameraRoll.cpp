@@ -3,6 +3,7 @@
 // it closes by its button or by a drag.
 #include "capture/MainViewController.h"
 #include "capture/HistogramFeeds.h"
+#include "common/CurrentDevice.h"
 #include "preview/LevelGuide.h"
 #include "capture/SettingsPageAlert.h"
 
@@ -27,7 +28,6 @@
 #include "platform/photos/Library.h"
 #include "platform/resources/Localization.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NotificationFeedbackGenerator.h"
 #include "platform/ui/ReviewController.h"
@@ -243,7 +243,7 @@ void MainViewController::shrinkCameraView() { setCameraViewScale(0.95); }
 void MainViewController::restoreCameraView() { setCameraViewScale(1.0); }
 
 void MainViewController::setCameraViewScale(double scale) {
-    if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) return;
+    if (!app::isPhone()) return;
     const double angle = view()->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0);
     view()->setTransform(gfx::AffineTransform::rotation(angle).scaled(scale, scale));
 }

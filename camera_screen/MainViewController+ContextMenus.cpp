@@ -5,7 +5,9 @@
 // which opens the roll when tapped.
 #include "capture/MainViewController.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
+#include "common/OrientationMapping.h"
 #include "artwork/ButtonGlyphs.h"
 #include "artwork/ContextMenuIcons.h"
 #include "camera_roll/CameraRollPhotoPC.h"
@@ -45,7 +47,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace main_view_controller_context_menus {
 
@@ -189,11 +190,11 @@ std::optional<ui::TargetedPreview> MainViewController::previewForHighlightingMen
     const auto shape = gfx::Path::roundedRect(button->bounds(), button->layer()->cornerRadius());
     preview.parameters.visiblePath = shape;
     preview.parameters.shadowPath = shape;
-    // Turned as the controls are turned: the button's own rotation on a phone, a quarter turn on
-    // a tablet.
-    const double angle = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone
+    // Turned as the controls are turned: the button's own rotation on a phone, the tablet's turn
+    // of the controls on a tablet.
+    const double angle = app::isPhone()
                              ? button->layer()->valueForKeyPath("transform.rotation.z").doubleValue().value_or(0)
-                             : std::numbers::pi / 2;
+                             : orientation_mapping::tabletControlsAngle();
     const auto superview = button->superview();
     const auto centre = superview ? superview->convertPointTo(button->center(), controlCenterView.get()) : button->center();
     preview.target = ui::PreviewTarget{controlCenterView, centre, gfx::AffineTransform::rotation(angle)};

@@ -4,6 +4,7 @@
 #include "capture/MainViewController.h"
 #include "camera_screen/QuickGuides.h"
 
+#include "common/CurrentDevice.h"
 #include "common/SharedBlurEffects.h"
 #include "common/SettingsKey.h"
 #include "artwork/QuickSettingsShootingModeTiles.h"
@@ -101,7 +102,7 @@ void MainViewController::showQuickGuide(int screenNumber) {
 
     const double radius = focusButton ? focusButton->layer()->cornerRadius() : 0;
     std::shared_ptr<OnboardingViewController> overlay;
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && focusButton) {
+    if (app::isPhone() && focusButton) {
         const auto frameInView = [&](const std::shared_ptr<ControlCenterButton>& button) -> gfx::Rect {
             if (!button || !button->superview()) return {};
             return button->superview()->convertRectTo(button->frame(), root.get());

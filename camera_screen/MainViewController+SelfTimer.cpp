@@ -4,6 +4,8 @@
 #include "capture/MainViewController.h"
 #include "camera_screen/SelfTimer.h"
 
+#include "common/CatalogColors.h"
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
 #include "camera_screen/CameraPicker.h"
@@ -109,7 +111,7 @@ void MainViewController::startSelfTimer(int duration) {
     app::hapticImpact(generator);
 
     const bool longPress = duration == main_view_controller_self_timer::kLongPressCountdown;
-    const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const bool phone = app::isPhone();
     const double side = longPress ? (phone ? 96 : 128) : (phone ? 128 : 172);
     const auto label = ui::Label::make();
     label->setFont(main_view_controller_self_timer::countdownFont(longPress));
@@ -117,7 +119,7 @@ void MainViewController::startSelfTimer(int duration) {
     label->setTextAlignment(gfx::TextAlignment::center);
     label->layer()->setCornerRadius(longPress ? 20 : 26);
     label->layer()->setCornerCurve(layers::CornerCurve::continuous);
-    label->setBackgroundColor(gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)).withAlphaComponent(0.95));
+    label->setBackgroundColor(app::orange().withAlphaComponent(0.95));
     label->layer()->setBorderWidth(0.5);
     label->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.5));
     label->setTextColor(gfx::Color::fromWhite(0, 1));

@@ -1,5 +1,6 @@
 #include "camera_screen/MaxResIndicator.h"
 
+#include "common/CatalogColors.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -22,7 +23,7 @@ void MaxResIndicator::drawInContext(gfx::Context& ctx) {
         gfx::Font::named("SofiaSansSemiCondensed-Regular", 14).value_or(gfx::Font::systemFont(14, gfx::FontWeight::regular));
     gfx::TextAttributes attributes;
     attributes.font = font;
-    attributes.foregroundColor = gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0));
+    attributes.foregroundColor = app::orange();
     attributes.kern = -0.1;
     attributes.alignment = gfx::TextAlignment::center;
     ctx.saveGState();

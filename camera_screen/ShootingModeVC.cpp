@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace shooting_mode_vc {
@@ -501,7 +500,7 @@ std::shared_ptr<ui::View> ShootingModeVC::viewForRow(ui::PickerView& picker, int
     tile->setShowLabel(showLabels());
     double angle = 0;
     if (!app::isPhone()) {
-        angle = std::numbers::pi / 2;
+        angle = orientation_mapping::tabletControlsAngle();
     } else {
         // The turn the interface makes from portrait, so that a tile made in landscape stands as
         // one turned there alongside the interface (and as the drawer's buttons) does.

@@ -1,5 +1,6 @@
 #include "camera_screen/ShutterButton.h"
 
+#include "common/CatalogColors.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "artwork/ShotModeInfoIcons.h"
 #include "platform/foundation/DebugLog.h"
@@ -626,7 +627,7 @@ void ShutterButton::triggerShutter() {
     const auto owner = delegate_.lock();
 
     auto flash = layers::BasicAnimation::make("fillColor");
-    flash->toValue = gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0));
+    flash->toValue = app::orange();
     flash->duration = 0.2;
     flash->autoreverses = true;
     centerShapeLayer_->add(flash);

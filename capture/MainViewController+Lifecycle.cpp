@@ -10,6 +10,7 @@
 #include "camera_screen/SelfTimer.h"
 #include "capture/CapturesInFlightTask.h"
 
+#include "common/CurrentDevice.h"
 #include "common/ScreenBrightness.h"
 #include "common/SettingsKey.h"
 
@@ -102,7 +103,7 @@ void MainViewController::applicationDidEnterBackground() {
     // gives back the control centre and the manual screen it hid).
     if (controlCenterPopup) {
         if (controlCenterPopup->isCameraInfoVisible() &&
-            ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
+            app::isPad()) {
             controlCenterView->setAlpha(1);
             if (const auto screen = activePreviewScreenView()) screen->setAlpha(1);
         }

@@ -13,6 +13,7 @@
 #include "camera_screen/MaxResIndicator.h"
 #include "camera_screen/NotchButton.h"
 #include "camera_screen/ShutterButton.h"
+#include "common/CurrentDevice.h"
 #include "common/OrientationMapping.h"
 #include "platform/gfx/Color.h"
 #include "platform/layers/Layer.h"
@@ -20,7 +21,6 @@
 #include "platform/layers/Transform3D.h"
 #include "platform/location/LocationManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
@@ -32,7 +32,6 @@
 #include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace main_view_controller_rotation {
 
@@ -68,7 +67,7 @@ void MainViewController::viewWillTransition(gfx::Size size, const std::shared_pt
 
 void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& targetTransform) {
     const double transitionAngle = std::atan2(targetTransform.b, targetTransform.a);
-    const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const bool phone = app::isPhone();
     const auto screenView = activePreviewScreenView();
     // Tablets turn by the screen over the preview; without one there, nothing has turned yet.
     const auto reference = phone ? std::static_pointer_cast<ui::View>(focusButton) : screenView;
@@ -97,7 +96,7 @@ void MainViewController::rotateControlsAlongside(const gfx::AffineTransform& tar
         placeTabletControlCenter(orientation, cameraScreenLayout_->controlCenterMidOffsetIpad);
         placeTabletDrawerButtons(orientation);
         root->layoutIfNeeded();
-        const double quarter = std::numbers::pi / 2;
+        const double quarter = orientation_mapping::tabletControlsAngle();
         for (const auto& button : {flashModeButton, focusButton, exposureButton, whiteBalanceButton, quickSettingsButton})
             turnView(button, quarter);
         turnView(shutterButton, quarter);
@@ -179,7 +178,7 @@ void MainViewController::traitCollectionDidChange(const std::optional<ui::TraitC
     gridOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color"));
     if (dualPhotoOverlayShapeLayer) dualPhotoOverlayShapeLayer->setFillColor(gfx::Color::named("Grid Color"));
     if (levelOverlay) levelOverlay->updateColors();
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
+    if (app::isPad()) {
         const double alpha = contrast == ui::AccessibilityContrast::normal ? 0.8 : 0.99;
         controlCenterContainerView->contentView()->setBackgroundColor(gfx::Color::fromWhite(0.08, alpha));
     }

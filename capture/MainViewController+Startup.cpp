@@ -45,7 +45,6 @@
 #include "platform/gfx/AffineTransform.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace main_view_controller_startup {
 
@@ -175,7 +174,7 @@ void MainViewController::viewDidAppear(bool animated) {
     const auto orientation = orientation_mapping::firstWindowOrientation();
 
     if (!app::isPhone()) {
-        const double quarter = std::numbers::pi / 2;
+        const double quarter = orientation_mapping::tabletControlsAngle();
         for (const auto& button : {flashModeButton, quickSettingsButton, focusButton, exposureButton, whiteBalanceButton})
             turnView(button, quarter);
         turnView(shutterButton, quarter);

@@ -3,6 +3,7 @@
 #include "capture/MainViewController.h"
 #include "capture/CameraScreenLayout.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/SharedBlurEffects.h"
 #include "common/SettingsKey.h"
@@ -68,7 +69,7 @@ void MainViewController::loadView() {
 
     if (ui::Device::current()->isSystemVersionAtLeast(16)) settleLensCapabilities();
 
-    const bool isPhone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const bool isPhone = app::isPhone();
     previewView->setClipsToBounds(true);
     previewView->setOpaque(true);
 

@@ -1,5 +1,6 @@
 #include "common/AlertVC.h"
 
+#include "common/CatalogColors.h"
 #include "platform/ui/TransitionCoordinator.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
@@ -29,8 +30,7 @@ constexpr const char* kRegularFontName = "SofiaSansSemiCondensed-Regular";
 constexpr gfx::InterfaceStyle kStyle = gfx::InterfaceStyle::dark;
 
 gfx::Color accentColor() {
-    // The catalogue's orange; the same value stands in should the catalogue lack it.
-    return gfx::Color::named("Orange").value_or(gfx::Color(1.0, 159.0 / 255, 10.0 / 255)).resolved(kStyle);
+    return app::orange().resolved(kStyle);
 }
 
 gfx::Color backgroundColor() {

@@ -69,6 +69,8 @@ std::optional<double> sideStripAngle(ui::InterfaceOrientation orientation) {
     return strip <= -std::numbers::pi ? strip + 2 * std::numbers::pi : strip;
 }
 
+double tabletControlsAngle() { return std::numbers::pi / 2; }
+
 gfx::AffineTransform screenRotation(ui::InterfaceOrientation orientation) {
     gfx::AffineTransform turn = gfx::AffineTransform::rotation(screenAngleOrZero(orientation));
     for (double* v : {&turn.a, &turn.b, &turn.c, &turn.d}) *v = std::round(*v);

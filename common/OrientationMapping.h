@@ -53,6 +53,10 @@ double counterRotationAngle(ui::InterfaceOrientation orientation);
 // (a tablet's control centre): the screen angle less a quarter turn, in (−π, π]: portrait −π/2,
 // upside down π/2, landscape right 0, landscape left π. None for an unknown orientation.
 std::optional<double> sideStripAngle(ui::InterfaceOrientation orientation);
+// The turn of the camera screen's controls on a tablet (its buttons, the camera wheel, the
+// drawer's tiles, and a context menu's preview of a button): a quarter turn, whatever the
+// orientation, as they stand across the side strip, which is what turns with the interface.
+double tabletControlsAngle();
 // The rotation by that angle, exact at the quarter turns (so that a turned view lies on whole
 // points); the identity for an unknown orientation.
 gfx::AffineTransform screenRotation(ui::InterfaceOrientation orientation);

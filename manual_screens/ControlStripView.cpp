@@ -1,5 +1,6 @@
 #include "manual_screens/ControlStripView.h"
 
+#include "common/CatalogColors.h"
 #include "common/Font+Features.h"
 #include "common/PreviewButtonType.h"
 #include "camera_screen/PreviewScreenButton.h"
@@ -281,10 +282,8 @@ void ControlStripView::showAutomatic(bool automatic) {
         postLabelAttributes.foregroundColor = control_strip_view::named("Subtitle",
             gfx::Color::fromWhite(0.6, 1)).withAlphaComponent(0.3);
     } else {
-        mainLabelAttributes.foregroundColor = control_strip_view::named("Orange", gfx::Color(1, 0.6,
-            0, 1));
-        postLabelAttributes.foregroundColor = control_strip_view::named("Orange", gfx::Color(1, 0.6,
-            0, 1)).withAlphaComponent(0.6);
+        mainLabelAttributes.foregroundColor = app::orange();
+        postLabelAttributes.foregroundColor = app::orange().withAlphaComponent(0.6);
     }
     rewriteLabels();
 }

@@ -819,9 +819,9 @@ void FocusScreenVC::updateControls(capture::FocusMode mode) {
             default: return;
         }
         setLockButtonType(PreviewButtonType::expososureLockButton);
-        mainLabelAttributes_.foregroundColor = asset("Orange");
-        postLabelLayer_->postLabelAttributes.foregroundColor = asset("Orange");
-        postLabelLayer_->highlightColor = asset("Orange");
+        mainLabelAttributes_.foregroundColor = orange();
+        postLabelLayer_->postLabelAttributes.foregroundColor = orange();
+        postLabelLayer_->highlightColor = orange();
         postLabelLayer_->setNeedsDisplay();
         setMainLabelText();
         rulerColour = "Orange";

@@ -1,5 +1,6 @@
 #include "manual_screens/IsoDurationScreenVC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "common/Font+Features.h"
 #include "camera_screen/PreviewScreenButton.h"
@@ -59,8 +60,7 @@ void moveY(const std::shared_ptr<ui::View>& view, double y) {
 }
 
 bool deviceIsNotchedPhone() {
-    const auto device = ui::Device::current();
-    return device->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone && device->isNotched();
+    return app::isPhone() && ui::Device::current()->isNotched();
 }
 
 }  // namespace iso_duration_screen_vc

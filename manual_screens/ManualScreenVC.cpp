@@ -314,7 +314,7 @@ bool ManualScreenVC::pinchZooms(FileFormat format, ShootingMode mode) {
 }
 
 void ManualScreenVC::updateZoomPinch(ZoomPinch& pinch, ui::PinchGestureRecognizer& recognizer, const ZoomPinch::Camera& zoom) {
-    pinch.update(recognizer, view(), zoom, screenFont(52), asset("Orange"));
+    pinch.update(recognizer, view(), zoom, screenFont(52), orange());
 }
 
 void ManualScreenVC::glideRuler(std::function<void()> move, bool vertical, double distance, double velocity,

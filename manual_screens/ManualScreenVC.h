@@ -8,6 +8,7 @@
 // crown's step and the glide after a flick). Each screen keeps its own values, their mapping onto
 // its rulers and its own controls, and tells the base what differs through the hooks below.
 
+#include "common/CatalogColors.h"
 #include "common/FileFormat.h"
 #include "common/PreviewButtonType.h"
 #include "common/ShootingMode.h"
@@ -183,7 +184,7 @@ protected:
     // A named colour of the assets, white (or `fallback`) without it.
     static gfx::Color asset(const char* name);
     static gfx::Color named(const char* name, const gfx::Color& fallback) { return gfx::Color::named(name).value_or(fallback); }
-    static gfx::Color orange() { return named("Orange", gfx::Color(1, 0.6, 0, 1)); }
+    static gfx::Color orange() { return app::orange(); }
     // A label's text in its style, and its text (empty without one).
     static void setText(const std::shared_ptr<layers::TextLayer>& layer, const std::string& text, const gfx::TextAttributes& attributes);
     static std::string textOf(const std::shared_ptr<layers::TextLayer>& layer);

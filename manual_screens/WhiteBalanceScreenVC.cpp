@@ -1060,7 +1060,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
         lockUnlockButton_->setNeedsDisplay();
     }
     if (!locked && settings()) settings_key::whiteBalancePresetNumber.remove(*settings());
-    const gfx::Color colour = asset(locked ? "Orange" : "White");
+    const gfx::Color colour = locked ? orange() : asset("White");
     adjusterView_->setTintColor(colour);
     adjusterView2_->setTintColor(colour);
     adjusterView_->drawLines();
@@ -1069,7 +1069,7 @@ void WhiteBalanceScreenVC::updateControls(capture::WhiteBalanceMode mode) {
     indicator2_->setBackgroundColor(asset("Red"));
     centerAdjusterDot_->setBackgroundColor(colour);
     mainLabelAttributes_.foregroundColor = colour;
-    postLabelAttributes_.foregroundColor = locked ? asset("Orange").withAlphaComponent(0.6) : PreviewCaption::subtitle();
+    postLabelAttributes_.foregroundColor = locked ? orange().withAlphaComponent(0.6) : PreviewCaption::subtitle();
     tintLabelAttributes_.foregroundColor = colour;
     setLabelTexts();
     if (!locked) {

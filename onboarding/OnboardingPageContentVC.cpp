@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingPageContentVC.h"
 
 #include "artwork/QuickGuideIllustrations.h"
+#include "common/CurrentDevice.h"
 #include "platform/ui/ScreenStep.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/Color.h"
@@ -190,7 +191,7 @@ void OnboardingPageContentVC::layOutContent() {
     if (mainStackView_) {
         // The captions stand in a column clear of the lines' runs at both sides; the first caption
         // is the lowest, so that no line crosses another caption.
-        const bool pad = ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone;
+        const bool pad = !app::isPhone();
         const double width = pad ? std::min(360.0, W - 440) : W - 176;
         std::vector<std::shared_ptr<ui::View>> column = {subStackView4_, subStackView3_, subStackView2_, subStackView1_};
         // The default page points up from its first caption and down from its second.
@@ -234,9 +235,8 @@ void OnboardingPageContentVC::viewDidLayoutSubviews() {
 }
 
 OnboardingPageLayout::Page OnboardingPageContentVC::layoutPage() const {
-    const auto idiom = ui::Device::current()->userInterfaceIdiom();
     const auto root = viewIfLoaded();
-    return {static_cast<int>(pageNumber_), idiom == ui::UserInterfaceIdiom::pad, idiom != ui::UserInterfaceIdiom::phone,
+    return {static_cast<int>(pageNumber_), app::isPad(), !app::isPhone(),
             isNotchPhone_, root ? root->bounds().size : gfx::Size{}};
 }
 

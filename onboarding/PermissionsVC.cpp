@@ -1,5 +1,6 @@
 #include "onboarding/PermissionsVC.h"
 
+#include "common/CatalogColors.h"
 #include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "onboarding/IconView.h"
@@ -77,7 +78,7 @@ const RowLook kRows[] = {
 void styleRow(PermissionsButton& row, const RowLook& look) {
     row.setType(look.kind);
     auto picture = std::make_shared<ui::ImageView>(ui::Image::systemImage(look.symbol, look.configuration));
-    picture->setTintColor(named("Orange", gfx::Color{1, 0.58, 0, 1}));
+    picture->setTintColor(app::orange());
     picture->setContentMode(ui::ContentMode::scaleAspectFit);
     picture->setFrame(look.pictureFrame);
     row.addSubview(picture);
@@ -190,7 +191,7 @@ void PermissionsVC::loadView() {
     nextButton_->setTitle(resources::localizedString("CONTINUE", "Permission continue button title"));
     nextButton_->setTitleColor(gfx::Color::black());
     nextButton_->setContentEdgeInsets({0, 20, 0, 20});
-    nextButton_->setBackgroundColor(permissions_vc::named("Orange", gfx::Color{1, 0.58, 0, 1}));
+    nextButton_->setBackgroundColor(app::orange());
     nextButton_->layer()->setBorderWidth(1);
     nextButton_->layer()->setBorderColor(gfx::Color::fromWhite(1, 0.2));
     const auto& nextLabel = nextButton_->titleLabel();
@@ -256,7 +257,7 @@ void PermissionsVC::viewDidLoad() {
         default: show(*photosPermissionIndicator_, Answer::open); break;
     }
     // Tablets: the pointer highlights the four buttons.
-    if (ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
+    if (app::isPad()) {
         for (const auto& button : {nextButton_, cameraPermissionButton_, photoPermissionButton_, locationPermissionButton_})
             button->setPointerInteractionEnabled(true);
     }

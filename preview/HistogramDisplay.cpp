@@ -1,5 +1,6 @@
 #include "preview/HistogramDisplay.h"
 
+#include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/layers/ShapeLayer.h"
 #include "platform/layers/Transaction.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SelectionFeedbackGenerator.h"
@@ -405,7 +405,7 @@ void HistogramDisplay::finishTypeSwitch() {
 
 double defaultHistogramTimerDuration() {
     const double inset = histogram_display::largestInset();
-    if (ui::Device::current()->userInterfaceIdiom() != ui::UserInterfaceIdiom::phone) {
+    if (!app::isPhone()) {
         if (inset >= histogram_display::kTabletInsetForFast) return histogram_display::kFastPeriod;
         const auto bounds = ui::Screen::main()->bounds();
         return std::min(bounds.size.width,

@@ -4,6 +4,7 @@
 // running (motion every 0.1 s) ⇄ paused (the camera pause stops the updates and keeps the
 // manager) → disappearing (motion stopped, scaling out) → off. A new guide is a new overlay.
 #include "capture/MainViewController.h"
+#include "common/CurrentDevice.h"
 #include "preview/LevelGuide.h"
 
 #include "common/OrientationMapping.h"
@@ -52,7 +53,7 @@ void MainViewController::addLevelGuide(bool animated) {
     if (!levelOverlay && levelNumber > 0) {
         auto overlay = LevelOverlay::make();
         overlay->setContentsScale(ui::Screen::main()->scale());
-        const gfx::Rect area = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone
+        const gfx::Rect area = app::isPhone()
                                    ? previewContainerView->bounds()
                                    : view()->bounds();
         overlay->setPosition({area.midX(), area.midY()});

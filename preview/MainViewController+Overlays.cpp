@@ -1,6 +1,7 @@
 // The two passive overlays over the live preview: the composition grid, whose four lines slide
 // between the kinds, and the dual-photo frame, which fades in, pulses orange and fades out.
 #include "capture/MainViewController.h"
+#include "common/CatalogColors.h"
 #include "common/CurrentDevice.h"
 #include "common/SettingsKey.h"
 #include "preview/PreviewOverlays.h"
@@ -32,7 +33,6 @@ constexpr double kDualPhotoPulseDuration = 0.5;
 constexpr layers::FrameRateRange kGridFrameRates{80, 120, 120};
 
 gfx::Color gridColor() { return gfx::Color::named("Grid Color").value_or(gfx::Color::fromWhite(1, 0.5)); }
-gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color{1.0, 0.584, 0.0, 1.0}); }
 
 using Lines = std::array<gfx::Rect, 4>;
 
@@ -211,7 +211,7 @@ void MainViewController::pulseDualPhotoOverlay() {
     if (!frame) return;
     auto flash = layers::BasicAnimation::make("fillColor");
     flash->fromValue = frame->fillColor();
-    flash->toValue = main_view_controller_overlays::orange();
+    flash->toValue = app::orange();
     flash->duration = main_view_controller_overlays::kDualPhotoPulseDuration;
     flash->autoreverses = true;
     flash->repeatCount = 2;

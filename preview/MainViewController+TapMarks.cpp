@@ -3,6 +3,7 @@
 // settles with a selection haptic, and fades out when the point is dropped. The phases follow one
 // another through the controller's animation delegate (the animation bookkeeping part).
 #include "capture/MainViewController.h"
+#include "common/CatalogColors.h"
 #include "preview/TapMarks.h"
 #include "preview/OverlayAnimations.h"
 
@@ -27,7 +28,6 @@ constexpr double kFadeIn = 0.5;
 constexpr double kFadeOut = 0.3;
 constexpr double kBreath = 0.5;
 
-gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color{1.0, 0.584, 0.0, 1.0}); }
 // The breathing colour of the ring and the colour of the centre dot (at 0.8).
 gfx::Color amber(double alpha) { return gfx::Color::fromHSB(0.115, 0.867, 1.0, alpha); }
 
@@ -69,7 +69,7 @@ void MainViewController::setUpTapFocusShapeLayer() {
     const gfx::Rect preview = previewView->bounds();
     mark->setPosition({preview.midX(), preview.midY()});
     mark->setContentsScale(ui::Screen::main()->scale());
-    mark->setFillColor(main_view_controller_tap_marks::orange());
+    mark->setFillColor(app::orange());
     mark->setStrokeColor(gfx::Color{0, 0.2667, 0.8667, 1});
     mark->setLineWidth(0.05);
     mark->setPath(tapFocusShapePath(activePreviewVC, mark->bounds()));

@@ -1,5 +1,6 @@
 #include "preview/TapToFocusLayer.h"
 
+#include "common/CatalogColors.h"
 #include "common/CurrentDevice.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
@@ -22,7 +23,6 @@ constexpr double kInset = 2;
 constexpr layers::FrameRateRange kShowFrameRates{80, 120, 120};
 constexpr layers::FrameRateRange kPulseFrameRates{60, 120, 0};
 
-gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color{1.0, 0.584, 0.0, 1.0}); }
 
 std::shared_ptr<layers::BasicAnimation> animation(const char* keyPath, double from, double to, double begin = 0,
                                                   double duration = 0) {
@@ -81,7 +81,7 @@ void TapToFocusLayer::drawInContext(gfx::Context& ctx) {
         circle.lineDashPattern = {2, 1};
         circle.lineDashPhase = 1;
     }
-    tap_to_focus_layer::orange().setStroke();
+    app::orange().setStroke();
     circle.stroke();
     ctx.restoreGState();
 }
@@ -91,7 +91,7 @@ std::shared_ptr<layers::ShapeLayer> TapToFocusLayer::makeTouchRing() const {
     ring->setFrame({tap_to_focus_layer::kRingOffset, tap_to_focus_layer::kRingOffset,
                     tap_to_focus_layer::kRingSide, tap_to_focus_layer::kRingSide});
     ring->setBackgroundColor(gfx::Color::fromWhite(0, 0));
-    ring->setBorderColor(tap_to_focus_layer::orange());
+    ring->setBorderColor(app::orange());
     ring->setBorderWidth(1);
     ring->setCornerCurve(layers::CornerCurve::continuous);
     ring->setCornerRadius(tap_to_focus_layer::kRingSide / 2);

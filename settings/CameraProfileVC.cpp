@@ -1,5 +1,6 @@
 #include "settings/CameraProfileVC.h"
 
+#include "common/CatalogColors.h"
 #include "common/CurrentDevice.h"
 #include "common/Font+Features.h"
 #include "artwork/LensIcons.h"
@@ -340,7 +341,7 @@ void CameraProfileVC::viewWillLayoutSubviews() {
         for (const auto range : subtitleSmallCaps_) line.addAttributes(small, range);
         cameraSubtitle_->setAttributedText(line);
     }
-    cameraSubtitle_->setTextColor(camera_profile_vc::named("Orange", gfx::Color(1, 0.6, 0, 1)));
+    cameraSubtitle_->setTextColor(app::orange());
 }
 
 void CameraProfileVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {

@@ -1,5 +1,6 @@
 #include "settings/DeviceInfoVC.h"
 
+#include "common/CatalogColors.h"
 #include "settings/SettingsPageInsets.h"
 
 #include "common/FeedbackGenerator+Haptics.h"
@@ -357,7 +358,7 @@ void DeviceInfoVC::drawSpecificationsPage(const gfx::PdfRenderer::BeginPage& con
         attributes.alignment = gfx::TextAlignment::center;
         const double t = std::ceil(gfx::measureText(gfx::AttributedString(cameraTitles[j], attributes), w - 16).size.height);
         device_info_vc::drawText(*ctx, cameraTitles[j], {x + 8, 132 - t, w - 16, t}, titleFont,
-                                 device_info_vc::named("Orange", gfx::Color(1, 0.58, 0)),
+                                 app::orange(),
                  gfx::TextAlignment::center);
         for (std::size_t i = 0; i < titles.size() && i < columns[j].size(); ++i) {
             const double y = 140 + static_cast<double>(i) * h;

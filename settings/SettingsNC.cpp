@@ -1,5 +1,6 @@
 #include "settings/SettingsNC.h"
 
+#include "common/CurrentDevice.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Device.h"
@@ -126,7 +127,7 @@ void SettingsNC::showMailComposerWith(const std::string& subject) {
     composer->setSubject(subject);
     composer->view()->setTintColor(gfx::Color::label());
     composer->setMessageBody(feedbackMailBody(), false);
-    const bool phone = ui::Device::current()->userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+    const bool phone = app::isPhone();
     composer->setModalPresentationStyle(phone ? ui::ModalPresentationStyle::overCurrentContext
                                               : ui::ModalPresentationStyle::formSheet);
     composer->setModalTransitionStyle(ui::ModalTransitionStyle::coverVertical);

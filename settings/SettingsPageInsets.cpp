@@ -1,5 +1,6 @@
 #include "settings/SettingsPageInsets.h"
 
+#include "common/CurrentDevice.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TraitCollection.h"
@@ -7,7 +8,7 @@
 
 void SettingsPageInsets::apply(ui::TableViewController& page) {
     const auto table = page.tableView();
-    if (page.traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) {
+    if (!app::isPhone()) {
         page.setAdditionalSafeAreaInsets({page.additionalSafeAreaInsets().top, 48, 0, 48});
         table->setVerticalScrollIndicatorInsets({60, 0, 20, 4});
         return;

@@ -1,5 +1,6 @@
 #include "settings/SettingsSwitchButton.h"
 
+#include "common/CatalogColors.h"
 #include "common/CurrentDevice.h"
 #include "common/FeedbackGenerator+Haptics.h"
 #include "platform/gfx/AffineTransform.h"
@@ -16,7 +17,6 @@
 namespace settings_switch_button {
 
 gfx::Color grey() { return gfx::Color::named("Grey").value_or(gfx::Color(0.56, 0.56, 0.58)); }
-gfx::Color orange() { return gfx::Color::named("Orange").value_or(gfx::Color(1, 0.58, 0)); }
 
 void preferHighFrameRate(layers::Animation& animation) {
     if (ui::Device::current()->isSystemVersionAtLeast(15)) animation.preferredFrameRateRange = {80, 120, 120};
@@ -50,7 +50,7 @@ void SettingsSwitchButton::setUp() {
     ringLayer_->setBorderWidth(1);
     layer()->addSublayer(ringLayer_);
     fillLayer_->setContentsScale(scale);
-    fillLayer_->setBackgroundColor(settings_switch_button::orange());
+    fillLayer_->setBackgroundColor(app::orange());
     layer()->addSublayer(fillLayer_);
     setExclusiveTouch(true);
     setPointerInteractionEnabled(true);
@@ -73,7 +73,7 @@ void SettingsSwitchButton::setOn(bool on, bool animated) {
         fillLayer_->removeAllAnimations();
         fillLayer_->setOpacity(on ? 1.0f : 0.0f);
         ringLayer_->setBorderColor(settings_switch_button::grey());
-        fillLayer_->setBackgroundColor(settings_switch_button::orange());
+        fillLayer_->setBackgroundColor(app::orange());
         return;
     }
     auto group = layers::AnimationGroup::make();

@@ -1,5 +1,6 @@
 #include "settings/SettingsTC.h"
 
+#include "common/CurrentDevice.h"
 #include "common/OrientationMapping.h"
 #include "settings/SettingsPageInsets.h"
 
@@ -271,7 +272,7 @@ std::shared_ptr<ui::TableViewCell> SettingsTC::cellForRow(ui::TableView& table, 
 
 double SettingsTC::heightForHeader(ui::TableView&, int section) {
     if (section != 0) return 0;
-    if (traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::phone) return 20;
+    if (!app::isPhone()) return 20;
     return ui::isLandscape(orientation_mapping::currentInterfaceOrientation()) ? 0 : 20;
 }
 

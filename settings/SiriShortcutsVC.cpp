@@ -1,5 +1,6 @@
 #include "settings/SiriShortcutsVC.h"
 
+#include "common/CurrentDevice.h"
 #include "settings/SettingsPageInsets.h"
 
 #include "common/ExternalRequestTable.h"
@@ -270,7 +271,7 @@ void SiriShortcutsVC::styleSheet(ui::ViewController& sheet) {
     const bool dark = traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
     // Gray (half white) in dark, dark gray (a third) in light.
     sheet.view()->setTintColor(dark ? gfx::Color::fromWhite(0.5) : gfx::Color::fromWhite(1.0 / 3.0));
-    const bool phone = traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::phone;
+    const bool phone = app::isPhone();
     sheet.setModalPresentationStyle(phone ? ui::ModalPresentationStyle::formSheet : ui::ModalPresentationStyle::currentContext);
     sheet.setModalTransitionStyle(ui::ModalTransitionStyle::coverVertical);
 }
