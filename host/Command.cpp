@@ -456,7 +456,7 @@ const char* Command::name(Appearance appearance) {
     return "?";
 }
 
-namespace {
+namespace command {
 
 constexpr std::pair<const char*, ui::ContentSizeCategory> kTextSizes[] = {
     {"large", ui::ContentSizeCategory::large},
@@ -465,16 +465,16 @@ constexpr std::pair<const char*, ui::ContentSizeCategory> kTextSizes[] = {
     {"extraExtraExtraLarge", ui::ContentSizeCategory::extraExtraExtraLarge},
     {"accessibilityLarge", ui::ContentSizeCategory::accessibilityLarge}};
 
-}  // namespace
+}  // namespace command
 
 std::optional<ui::ContentSizeCategory> Command::textSizeNamed(std::string_view word) {
-    for (const auto& [name, size] : kTextSizes)
+    for (const auto& [name, size] : command::kTextSizes)
         if (word == name) return size;
     return std::nullopt;
 }
 
 const char* Command::name(ui::ContentSizeCategory textSize) {
-    for (const auto& [name, size] : kTextSizes)
+    for (const auto& [name, size] : command::kTextSizes)
         if (textSize == size) return name;
     return "?";
 }

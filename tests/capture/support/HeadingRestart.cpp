@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-namespace {
+namespace heading_restart {
 
 class Headings : public location::LocationManagerDelegate {
 public:
@@ -21,12 +21,12 @@ public:
     void locationManagerDidUpdateHeading(location::LocationManager&, const location::Heading&) override { ++count; }
 };
 
-}  // namespace
+}  // namespace heading_restart
 
 void expectHeadingsStartAgainAfter(MainViewController& camera, const std::function<void()>& restart) {
     const auto manager = MainViewControllerPeer::gpsLocationManager(camera);
     ASSERT_TRUE(manager);
-    const auto headings = std::make_shared<Headings>();
+    const auto headings = std::make_shared<heading_restart::Headings>();
     manager->setDelegate(headings);
     auto& source = location::SimulatedLocationSource::shared();
     location::Heading heading;
