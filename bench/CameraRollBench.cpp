@@ -96,7 +96,7 @@ std::shared_ptr<photos::Library> libraryOf(int count) {
     const auto thumbnail = source ? photos::AssetThumbnail::make(*source) : std::nullopt;
     for (int made = 0; made < count;) {
         const int batch = std::min(500, count - made);
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             for (int i = 0; i < batch; ++i) {
                 auto request = photos::AssetCreationRequest::creationRequestForAsset();
                 request->addResource(photos::ResourceType::photo, url);
@@ -104,7 +104,7 @@ std::shared_ptr<photos::Library> libraryOf(int count) {
                 request->setCreationDate(foundation::Date(1.7e9 + made + i));
             }
         });
-        if (error) throw std::runtime_error(error->what());
+        if (!outcome) throw std::runtime_error(outcome.error());
         made += batch;
     }
     return library;
@@ -150,7 +150,7 @@ std::shared_ptr<photos::Library> fullSizeLibrary() {
     const fs::path others[] = {fullSizeFile("public.jpeg", "jpg"), fullSizeFile("public.png", "png"),
                                fullSizeFile("public.tiff", "tiff"), fullSizeFile("com.adobe.raw-image", "dng")};
     const auto thumbnail = photos::AssetThumbnail::make(bench::fullSizePixels(), imaging::Orientation::up);
-    const auto error = library->performChangesAndWait([&] {
+    const auto outcome = library->performChangesAndWait([&] {
         // Where the other formats stand among the HEIF photos, in turn.
         const std::vector<int> otherAt = {1, 4, 7, 10, 13, 16, 19, 21};
         for (int i = 0; i < kCount; ++i) {
@@ -162,7 +162,7 @@ std::shared_ptr<photos::Library> fullSizeLibrary() {
             request->setCreationDate(foundation::Date(1.7e9 + i));
         }
     });
-    if (error) throw std::runtime_error(error->what());
+    if (!outcome) throw std::runtime_error(outcome.error());
     return library;
 }
 

@@ -243,7 +243,7 @@ class PixelGrabber : public capture::PhotoCaptureDelegate {
 public:
     void didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>&,
                                   const std::shared_ptr<const capture::Photo>& photo,
-                                  const std::optional<capture::Error>&) override {
+                                  const capture::Outcome&) override {
         if (photo) pixels = photo->pixelBuffer();
     }
     std::shared_ptr<const imaging::PixelBuffer> pixels;

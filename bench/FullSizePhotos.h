@@ -141,7 +141,7 @@ inline std::shared_ptr<photos::Library> fullSizeLibrary() {
     library = photos::Library::shared();
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     const auto thumbnail = photos::AssetThumbnail::make(fullSizePixels(), imaging::Orientation::up);
-    const auto error = library->performChangesAndWait([&] {
+    const auto outcome = library->performChangesAndWait([&] {
         for (std::size_t i = 0; i < kFullSizeFormats.size(); ++i) {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, foundation::URL::fileURL(fullSizeFile(kFullSizeFormats[i])));
@@ -149,7 +149,7 @@ inline std::shared_ptr<photos::Library> fullSizeLibrary() {
             request->setCreationDate(foundation::Date(1.7e9 + static_cast<double>(i)));
         }
     });
-    if (error) throw std::runtime_error(error->what());
+    if (!outcome) throw std::runtime_error(outcome.error());
     return library;
 }
 

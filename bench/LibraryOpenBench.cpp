@@ -49,14 +49,14 @@ fs::path homeOf(int count) {
         library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
         for (int made = 0; made < count;) {
             const int batch = std::min(500, count - made);
-            const auto error = library->performChangesAndWait([&] {
+            const auto outcome = library->performChangesAndWait([&] {
                 for (int i = 0; i < batch; ++i) {
                     auto request = photos::AssetCreationRequest::creationRequestForAsset();
                     request->addResource(photos::ResourceType::photo, tinyPhoto(made + i));
                     request->setCreationDate(foundation::Date(1.7e9 + made + i));
                 }
             });
-            if (error) throw std::runtime_error(error->what());
+            if (!outcome) throw std::runtime_error(outcome.error());
             made += batch;
         }
     }

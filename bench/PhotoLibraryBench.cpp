@@ -65,9 +65,9 @@ private:
 };
 
 void save(photos::Library& library, const std::function<void(photos::AssetCreationRequest&)>& add) {
-    const auto error =
+    const auto outcome =
         library.performChangesAndWait([&] { add(*photos::AssetCreationRequest::creationRequestForAsset()); });
-    if (error) throw std::runtime_error(error->what());
+    if (!outcome) throw std::runtime_error(outcome.error());
 }
 
 void writeFlushed(const fs::path& path, const foundation::Bytes& bytes) {

@@ -28,12 +28,12 @@ constexpr VideoDimensions kTwelveMegapixels{4032, 3024};
 class WaitingDelegate : public PhotoCaptureDelegate {
 public:
     void didFinishProcessingPhoto(const std::shared_ptr<PhotoOutput>&, const std::shared_ptr<const Photo>& delivered,
-                                  const std::optional<Error>&) override {
+                                  const Outcome&) override {
         std::lock_guard lock(mutex_);
         photo = delivered;
     }
     void didFinishCapture(const std::shared_ptr<PhotoOutput>&, const ResolvedPhotoSettings&,
-                          const std::optional<Error>&) override {
+                          const Outcome&) override {
         std::lock_guard lock(mutex_);
         finished_ = true;
         done_.notify_all();

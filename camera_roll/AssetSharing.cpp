@@ -70,10 +70,10 @@ void AssetSharing::stageRawResource(const photos::AssetResource& resource, Stage
     photos::AssetResourceRequestOptions options;
     options.isNetworkAccessAllowed = true;
     photos::AssetResourceManager::defaultManager()->writeData(
-        resource, file->path(), options, [file = *file, done = std::move(done)](std::optional<photos::Error> failure) mutable {
-            if (failure) {
+        resource, file->path(), options, [file = *file, done = std::move(done)](photos::Outcome outcome) mutable {
+            if (!outcome) {
                 file.remove();
-                asset_sharing::onMain(std::move(done), std::nullopt, failure->what());
+                asset_sharing::onMain(std::move(done), std::nullopt, outcome.error());
                 return;
             }
             asset_sharing::onMain(std::move(done), file, {});

@@ -181,11 +181,11 @@ void CameraRollPhotoPC::deleteCurrentAsset() {
     const auto asset = page->asset();
     const auto weak = camera_roll_photo_pc_sharing::weakPager(*this);
     photos::Library::shared()->performChanges([asset] { photos::AssetChangeRequest::deleteAssets({asset}); },
-                                              [weak, index](bool success, std::optional<photos::Error> error) {
+                                              [weak, index](photos::Outcome outcome) {
+                                                  const bool success = outcome.ok();
                                                   if (!success) {
                                                       foundation::logMessage(foundation::LogLevel::Info,
-                                                                             std::string("can't remove asset: ") +
-                                                                                 (error ? error->what() : "no error"));
+                                                                             "can't remove asset: " + outcome.error());
                                                   }
                                                   dispatch::Queue::main()->async([weak, index, success] {
                                                       const auto self = weak.lock();

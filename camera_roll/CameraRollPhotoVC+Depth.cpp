@@ -361,11 +361,10 @@ void CameraRollPhotoVC::saveDepthEffect(float aperture, DepthSaveCompletion comp
                     request->setLocation(location);
                     *identifier = request->placeholderLocalIdentifier();
                 },
-                [identifier, completion, output](bool success, const std::optional<photos::Error>& failure) {
-                    if (!success)
-                        foundation::logMessage(foundation::LogLevel::Warning,
-                                               std::string("Can't edit the asset: ") + (failure ? failure->what() : "unknown error"));
-                    completion(success, success ? *identifier : std::string{});
+                [identifier, completion, output](const photos::Outcome& outcome) {
+                    if (!outcome)
+                        foundation::logMessage(foundation::LogLevel::Warning, "Can't edit the asset: " + outcome.error());
+                    completion(outcome.ok(), outcome ? *identifier : std::string{});
                 });
         });
     });

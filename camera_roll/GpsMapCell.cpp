@@ -185,10 +185,10 @@ void GpsMapCell::updateLocation(const foundation::ValueDictionary* gps) {
     mapSnapshotOptions_.size = size.width > 0 ? size : gfx::Size{320, 160};
     mapSnapshotOptions_.appearance = exif_card::isDark(traitCollection()) ? maps::MapAppearance::dark : maps::MapAppearance::light;
     std::weak_ptr<GpsMapCell> weak = std::static_pointer_cast<GpsMapCell>(shared_from_this());
-    maps::MapSnapshotter(mapSnapshotOptions_).start([weak, generation](auto snapshot, const auto&) {
+    maps::MapSnapshotter(mapSnapshotOptions_).start([weak, generation](const maps::MapSnapshotter::Snapshot& snapshot) {
         const auto self = weak.lock();
         if (!self || self->generation_ != generation || !self->window()) return;
-        self->mapImageView_->setImage(snapshot ? ui::Image::withBitmap(snapshot->image()) : nullptr);
+        self->mapImageView_->setImage(snapshot && *snapshot ? ui::Image::withBitmap((*snapshot)->image()) : nullptr);
     });
 
     if (const auto direction = metadataNumber(gps, "ImgDirection")) {
@@ -201,14 +201,14 @@ void GpsMapCell::updateLocation(const foundation::ValueDictionary* gps) {
     }
 
     location::Geocoder().reverseGeocodeLocation(location::Location(latitude_, longitude_),
-                                                [weak, generation](const auto& placemarks, const auto& error) {
+                                                [weak, generation](const auto& placemarks) {
                                                     const auto self = weak.lock();
                                                     if (!self || self->generation_ != generation || !self->window()) return;
-                                                    if (error || placemarks.empty()) {
+                                                    if (!placemarks || placemarks->empty()) {
                                                         self->locationLabel_->setText("");
                                                         return;
                                                     }
-                                                    self->locationLabel_->setText(placeText(placemarks.front()));
+                                                    self->locationLabel_->setText(placeText(placemarks->front()));
                                                 });
 }
 

@@ -386,7 +386,7 @@ void MainViewController::deleteAsset(const photos::Asset& asset) {
             });
             photos::AssetChangeRequest::deleteAssets({asset});
         },
-        [weak](bool, std::optional<photos::Error>) {
+        [weak](const photos::Outcome&) {
             // Deleted, refused or failed: the thumbnail is reloaded a second later.
             dispatch::Queue::main()->after(1.0, [weak] {
                 if (const auto self = weak.lock()) self->cameraRollButton->loadLastPhotoThumbnail();

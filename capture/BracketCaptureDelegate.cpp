@@ -35,14 +35,14 @@ BracketCaptureDelegate::~BracketCaptureDelegate() = default;
 
 void BracketCaptureDelegate::didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                                       const std::shared_ptr<const capture::Photo>& photo,
-                                                      const std::optional<capture::Error>& error) {
-    handleProcessedPhoto(photo, error);
+                                                      const capture::Outcome& outcome) {
+    handleProcessedPhoto(photo, outcome);
 }
 
 void BracketCaptureDelegate::didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                               const capture::ResolvedPhotoSettings& resolvedSettings,
-                                              const std::optional<capture::Error>& error) {
-    handleCaptureFinished(resolvedSettings, error);
+                                              const capture::Outcome& outcome) {
+    handleCaptureFinished(resolvedSettings, outcome);
 }
 
 // ---- Steps -------------------------------------------------------------------------------------
@@ -54,9 +54,9 @@ int BracketCaptureDelegate::shotIndex(const capture::Photo& photo) {
 }
 
 void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
-                                                  const std::optional<capture::Error>& error) {
+                                                  const capture::Outcome& outcome) {
     const int index = photo ? shotIndex(*photo) : -1;
-    if (!photoArrived(photo, error)) return;
+    if (!photoArrived(photo, outcome)) return;
     const bool isLastPhoto = photo->photoCount() == photo->resolvedSettings().expectedPhotoCount;
 
     if (photo->isRawPhoto()) {
@@ -91,9 +91,9 @@ void BracketCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const ca
 }
 
 void BracketCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSettings& /*resolvedSettings*/,
-                                                   const std::optional<capture::Error>& error) {
-    if (error) {
-        reportError("Error capturing photo: " + error->description());
+                                                   const capture::Outcome& outcome) {
+    if (!outcome) {
+        reportError("Error capturing photo: " + capture::Error(outcome.failure()).description());
         finish(0);
         return;
     }
@@ -129,8 +129,8 @@ void BracketCaptureDelegate::startSaveRequests(int count) {
     const auto library = photos::Library::shared();
     for (int index = 0; index < count; ++index) {
         library->performChanges([self, index] { self->createShotAsset(index); },
-                                [self, index](bool /*success*/, std::optional<photos::Error> error) {
-                                    self->shotAssetSaved(index, error);
+                                [self, index](const photos::Outcome& outcome) {
+                                    self->shotAssetSaved(index, outcome);
                                 });
     }
 }
@@ -162,9 +162,9 @@ void BracketCaptureDelegate::createShotAsset(int index) {
     if (dngURL) request->addResource(photos::ResourceType::photo, **dngURL, photo_saving::rawAlternatePhotoOptions());
 }
 
-void BracketCaptureDelegate::shotAssetSaved(int index, const std::optional<photos::Error>& error) {
+void BracketCaptureDelegate::shotAssetSaved(int index, const photos::Outcome& outcome) {
     const auto* dngFailure = bracket_capture_delegate::entryIfAny(dngStagingFailures_, index);
-    reportSaveError(error, dngFailure ? *dngFailure : std::nullopt);
+    reportSaveError(outcome, dngFailure ? *dngFailure : std::nullopt);
     // This shot's own DNG.
     if (const auto* url = bracket_capture_delegate::entryIfAny(dngPhotoURLS,
         index)) removeUnsavedDNG(*url, "URL Found");

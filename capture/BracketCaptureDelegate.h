@@ -44,19 +44,19 @@ public:
     // ---- The photo output's callbacks ------------------------------------------------------
     void didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& output,
                                   const std::shared_ptr<const capture::Photo>& photo,
-                                  const std::optional<capture::Error>& error) override;
+                                  const capture::Outcome& outcome) override;
     void didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                           const capture::ResolvedPhotoSettings& resolvedSettings,
-                          const std::optional<capture::Error>& error) override;
+                          const capture::Outcome& outcome) override;
 
     // ---- Steps ---------------------------------------------------------------------------------
     void handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
-                              const std::optional<capture::Error>& error);
+                              const capture::Outcome& outcome);
     void handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
-                               const std::optional<capture::Error>& error);
+                               const capture::Outcome& outcome);
     // The change block of one shot's save, and its completion handler.
     void createShotAsset(int index);
-    void shotAssetSaved(int index, const std::optional<photos::Error>& error);
+    void shotAssetSaved(int index, const photos::Outcome& outcome);
     // The number of saves the capture started: 0 when it ended with an error, was refused or had
     // nothing to save. Known when `completed` is called.
     int savedCount() const { return savedCount_; }

@@ -59,10 +59,10 @@ void CaptureDelegateBase::presentErrorAlert(const std::string& message) { photo_
 // ---- Steps of a processed photo ------------------------------------------------------------------
 
 bool CaptureDelegateBase::photoArrived(const std::shared_ptr<const capture::Photo>& photo,
-                                       const std::optional<capture::Error>& error) {
+                                       const capture::Outcome& outcome) {
     if (photoProcessingHandler) photoProcessingHandler(false);
-    if (!error && photo) return true;
-    reportError("Error processing photo: " + (error ? error->description() : std::string("no photo")));
+    if (outcome && photo) return true;
+    reportError("Error processing photo: " + (outcome ? std::string("no photo") : capture::Error(outcome.failure()).description()));
     showThumbnail(nullptr);
     return false;
 }
@@ -108,21 +108,21 @@ std::optional<foundation::URL> CaptureDelegateBase::stageRawPhoto(const capture:
 
 // ---- Saving and finishing ------------------------------------------------------------------------
 
-void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error) {
-    if (!error) return;
+void CaptureDelegateBase::reportSaveError(const photos::Outcome& outcome) {
+    if (outcome) return;
     // Not a failure: the photo is kept and goes into the library once another program lets go of it.
-    if (error->code() == photos::ErrorCode::waitingForIndex) return photo_saving::reportError(error->what());
-    const std::string message = std::string(photo_saving::kSaveFailedMessage) + error->what();
-    if (photo_saving::isOutOfSpace(error->what()))
-        photo_saving::reportError(message, photo_saving::unwrittenFileAlert("photo", error->what()));
+    if (outcome.code() == photos::ErrorCode::waitingForIndex) return photo_saving::reportError(outcome.error());
+    const std::string message = std::string(photo_saving::kSaveFailedMessage) + outcome.error();
+    if (photo_saving::isOutOfSpace(outcome.error()))
+        photo_saving::reportError(message, photo_saving::unwrittenFileAlert("photo", outcome.error()));
     else
         reportError(message);
 }
 
-void CaptureDelegateBase::reportSaveError(const std::optional<photos::Error>& error,
+void CaptureDelegateBase::reportSaveError(const photos::Outcome& outcome,
                                           const std::optional<std::string>& dngFailure) {
     // A save that failed kept nothing, the processed photo included: that alone is told.
-    if (error || !dngFailure) return reportSaveError(error);
+    if (!outcome || !dngFailure) return reportSaveError(outcome);
     photo_saving::reportError("Couldn't write DNG file to the URL.",
                               photo_saving::unwrittenFileAlert("RAW file (DNG)", *dngFailure,
                                                                "The processed photo is saved without it."));

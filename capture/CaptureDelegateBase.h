@@ -83,7 +83,7 @@ protected:
 
     // ---- Steps of a processed photo --------------------------------------------------------------
     // Ends the waiting state; after a failure reports it, clears the thumbnail and answers false.
-    bool photoArrived(const std::shared_ptr<const capture::Photo>& photo, const std::optional<capture::Error>& error);
+    bool photoArrived(const std::shared_ptr<const capture::Photo>& photo, const capture::Outcome& outcome);
     // Hands the thumbnail (or null) to the controller.
     void showThumbnail(std::shared_ptr<const imaging::Image> thumbnail);
     // The DNG of a RAW photo that is saved beside its processed photo, and that DNG written to a
@@ -99,11 +99,11 @@ protected:
     std::optional<foundation::URL> stageRawPhoto(const capture::Photo& photo);
 
     // ---- Saving and finishing --------------------------------------------------------------------
-    void reportSaveError(const std::optional<photos::Error>& error);
+    void reportSaveError(const photos::Outcome& outcome);
     // The answer of a save whose DNG could not be written (`dngFailure`, its cause): one message,
     // the save's failure when nothing was kept, else that the processed photo is saved without
     // its DNG.
-    void reportSaveError(const std::optional<photos::Error>& error, const std::optional<std::string>& dngFailure);
+    void reportSaveError(const photos::Outcome& outcome, const std::optional<std::string>& dngFailure);
     // After a save: a DNG that was saved moved into the library; one still here belongs to a
     // failed save and goes. `traceLine` is printed first.
     void removeUnsavedDNG(const std::optional<foundation::URL>& url, std::string_view traceLine);

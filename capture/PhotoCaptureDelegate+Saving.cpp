@@ -19,30 +19,30 @@ void PhotoCaptureDelegate::startSaveRequests(photos::ResourceType resourceType) 
     auto self = selfAs<PhotoCaptureDelegate>();
     if (livePhotoCompanionMovieURL) {
         save([self, resourceType] { self->createLivePhotoAsset(resourceType); },
-             [self](const std::optional<photos::Error>& error) { self->livePhotoAssetSaved(error); });
+             [self](const photos::Outcome& outcome) { self->livePhotoAssetSaved(outcome); });
         return;
     }
     save([self, resourceType] { self->createMainAsset(resourceType); },
-         [self](const std::optional<photos::Error>& error) { self->mainAssetSaved(error); });
+         [self](const photos::Outcome& outcome) { self->mainAssetSaved(outcome); });
     if (photoCount >= 2) {
         save([self, resourceType] { self->createExtraAsset(2, resourceType); },
-             [self](const std::optional<photos::Error>& error) { self->secondAssetSaved(error); });
+             [self](const photos::Outcome& outcome) { self->secondAssetSaved(outcome); });
     }
     if (photoCount >= 3) {
         save([self, resourceType] { self->createExtraAsset(3, resourceType); },
-             [self](const std::optional<photos::Error>& error) { self->thirdAssetSaved(error); });
+             [self](const photos::Outcome& outcome) { self->thirdAssetSaved(outcome); });
     }
 }
 
 void PhotoCaptureDelegate::save(std::function<void()> changes,
-                                std::function<void(const std::optional<photos::Error>&)> saved) {
+                                std::function<void(const photos::Outcome&)> saved) {
     beginWork();
     // The handler holds the delegate: it ends a piece of work, and the capture finishes only when
     // the last one has ended.
     auto self = selfAs<PhotoCaptureDelegate>();
     photos::Library::shared()->performChanges(
-        std::move(changes), [self, saved = std::move(saved)](bool /*success*/, std::optional<photos::Error> error) {
-            saved(error);
+        std::move(changes), [self, saved = std::move(saved)](const photos::Outcome& outcome) {
+            saved(outcome);
             self->endWork();
         });
 }
@@ -128,25 +128,25 @@ void PhotoCaptureDelegate::attachThumbnail(photos::AssetCreationRequest& request
 
 // ---- Completion handlers -------------------------------------------------------------------------
 
-void PhotoCaptureDelegate::mainAssetSaved(const std::optional<photos::Error>& error) {
-    reportSaveError(error, dngStagingFailure_);
+void PhotoCaptureDelegate::mainAssetSaved(const photos::Outcome& outcome) {
+    reportSaveError(outcome, dngStagingFailure_);
     removeUnsavedDNG(dngFileURL, "File REMOVE");
 }
 
-void PhotoCaptureDelegate::secondAssetSaved(const std::optional<photos::Error>& error) {
-    reportSaveError(error);
+void PhotoCaptureDelegate::secondAssetSaved(const photos::Outcome& outcome) {
+    reportSaveError(outcome);
 }
 
-void PhotoCaptureDelegate::thirdAssetSaved(const std::optional<photos::Error>& error) {
-    reportSaveError(error);
+void PhotoCaptureDelegate::thirdAssetSaved(const photos::Outcome& outcome) {
+    reportSaveError(outcome);
 }
 
-void PhotoCaptureDelegate::livePhotoAssetSaved(const std::optional<photos::Error>& error) {
-    reportSaveError(error);
+void PhotoCaptureDelegate::livePhotoAssetSaved(const photos::Outcome& outcome) {
+    reportSaveError(outcome);
 }
 
-void PhotoCaptureDelegate::encodedFileAssetSaved(const std::optional<photos::Error>& error) {
-    reportSaveError(error);
+void PhotoCaptureDelegate::encodedFileAssetSaved(const photos::Outcome& outcome) {
+    reportSaveError(outcome);
 }
 
 // ---- TIFF and PNG --------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ void PhotoCaptureDelegate::makeTIFFOrPNG(const std::shared_ptr<const imaging::Pi
     photo_saving::authorizeSaving([self, resourceType, url = *fileURL](bool granted) {
         if (granted) {
             self->save([self, resourceType, url] { self->createEncodedFileAsset(resourceType, url); },
-                       [self](const std::optional<photos::Error>& error) { self->encodedFileAssetSaved(error); });
+                       [self](const photos::Outcome& outcome) { self->encodedFileAssetSaved(outcome); });
         } else {
             photo_saving::refuseSaving();
         }

@@ -43,27 +43,27 @@ void PhotoCaptureDelegate::didFinishProcessingLivePhotoMovie(const std::shared_p
                                                              capture::MediaTime /*duration*/,
                                                              capture::MediaTime /*photoDisplayTime*/,
                                                              const capture::ResolvedPhotoSettings& /*resolvedSettings*/,
-                                                             const std::optional<capture::Error>& error) {
-    handleLivePhotoMovie(outputFileURL, error);
+                                                             const capture::Outcome& outcome) {
+    handleLivePhotoMovie(outputFileURL, outcome);
 }
 
 void PhotoCaptureDelegate::didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                                     const std::shared_ptr<const capture::Photo>& photo,
-                                                    const std::optional<capture::Error>& error) {
-    handleProcessedPhoto(photo, error);
+                                                    const capture::Outcome& outcome) {
+    handleProcessedPhoto(photo, outcome);
 }
 
 void PhotoCaptureDelegate::didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& /*output*/,
                                             const capture::ResolvedPhotoSettings& resolvedSettings,
-                                            const std::optional<capture::Error>& error) {
-    handleCaptureFinished(resolvedSettings, error);
+                                            const capture::Outcome& outcome) {
+    handleCaptureFinished(resolvedSettings, outcome);
 }
 
 // ---- Steps -------------------------------------------------------------------------------------
 
 void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
-                                                const std::optional<capture::Error>& error) {
-    if (!photoArrived(photo, error)) return;
+                                                const capture::Outcome& outcome) {
+    if (!photoArrived(photo, outcome)) return;
     photo_saving::printLine("didFinishProcessingPhoto");
 
     // The depth photo is the processed one; a RAW photo that comes with it (RAW+ kept from the
@@ -105,9 +105,9 @@ void PhotoCaptureDelegate::handleProcessedPhoto(const std::shared_ptr<const capt
 }
 
 void PhotoCaptureDelegate::handleLivePhotoMovie(const foundation::URL& url,
-                                                const std::optional<capture::Error>& error) {
-    if (error) {
-        reportError("Error processing live photo companion movie: " + error->description());
+                                                const capture::Outcome& outcome) {
+    if (!outcome) {
+        reportError("Error processing live photo companion movie: " + capture::Error(outcome.failure()).description());
         (void)photo_saving::removeFileIfPresent(url);
         return;
     }
@@ -169,16 +169,16 @@ void PhotoCaptureDelegate::afterEncoding(std::function<void()> step) {
 }
 
 void PhotoCaptureDelegate::handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
-                                                 const std::optional<capture::Error>& error) {
+                                                 const capture::Outcome& outcome) {
     // The saves take the encoded photos: they wait for the encoders.
     auto self = selfAs<PhotoCaptureDelegate>();
-    afterEncoding([self, resolvedSettings, error] { self->saveCapture(resolvedSettings, error); });
+    afterEncoding([self, resolvedSettings, outcome] { self->saveCapture(resolvedSettings, outcome); });
 }
 
 void PhotoCaptureDelegate::saveCapture(const capture::ResolvedPhotoSettings& resolvedSettings,
-                                       const std::optional<capture::Error>& error) {
-    if (error) {
-        reportError("Error finishing photo: " + error->description());
+                                       const capture::Outcome& outcome) {
+    if (!outcome) {
+        reportError("Error finishing photo: " + capture::Error(outcome.failure()).description());
         endWork();
         return;
     }

@@ -72,23 +72,23 @@ public:
                                            const foundation::URL& outputFileURL, capture::MediaTime duration,
                                            capture::MediaTime photoDisplayTime,
                                            const capture::ResolvedPhotoSettings& resolvedSettings,
-                                           const std::optional<capture::Error>& error) override;
+                                           const capture::Outcome& outcome) override;
     void didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& output,
                                   const std::shared_ptr<const capture::Photo>& photo,
-                                  const std::optional<capture::Error>& error) override;
+                                  const capture::Outcome& outcome) override;
     void didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                           const capture::ResolvedPhotoSettings& resolvedSettings,
-                          const std::optional<capture::Error>& error) override;
+                          const capture::Outcome& outcome) override;
 
     // ---- Steps ---------------------------------------------------------------------------------
     void handleProcessedPhoto(const std::shared_ptr<const capture::Photo>& photo,
-                              const std::optional<capture::Error>& error);
-    void handleLivePhotoMovie(const foundation::URL& url, const std::optional<capture::Error>& error);
+                              const capture::Outcome& outcome);
+    void handleLivePhotoMovie(const foundation::URL& url, const capture::Outcome& outcome);
     void handleCaptureFinished(const capture::ResolvedPhotoSettings& resolvedSettings,
-                               const std::optional<capture::Error>& error);
+                               const capture::Outcome& outcome);
     // The end of the capture, once its photos are encoded: the saves, or the failure.
     void saveCapture(const capture::ResolvedPhotoSettings& resolvedSettings,
-                     const std::optional<capture::Error>& error);
+                     const capture::Outcome& outcome);
 
     // ---- Saving (PhotoCaptureDelegate+Saving.cpp) ----------------------------------------------
     // Change blocks: each makes one asset.
@@ -99,11 +99,11 @@ public:
     void createLivePhotoAsset(photos::ResourceType resourceType);
     void createEncodedFileAsset(photos::ResourceType resourceType, const foundation::URL& fileURL);
     // Completion handlers.
-    void mainAssetSaved(const std::optional<photos::Error>& error);
-    void secondAssetSaved(const std::optional<photos::Error>& error);
-    void thirdAssetSaved(const std::optional<photos::Error>& error);
-    void livePhotoAssetSaved(const std::optional<photos::Error>& error);
-    void encodedFileAssetSaved(const std::optional<photos::Error>& error);
+    void mainAssetSaved(const photos::Outcome& outcome);
+    void secondAssetSaved(const photos::Outcome& outcome);
+    void thirdAssetSaved(const photos::Outcome& outcome);
+    void livePhotoAssetSaved(const photos::Outcome& outcome);
+    void encodedFileAssetSaved(const photos::Outcome& outcome);
     // Encodes the pixels as TIFF or PNG with the metadata, stages the file and saves it.
     void makeTIFFOrPNG(const std::shared_ptr<const imaging::PixelBuffer>& pixelBuffer,
                        const foundation::ValueDictionary& metadata, photos::ResourceType resourceType);
@@ -121,7 +121,7 @@ private:
     // The saves the end of capture starts, once the library lets the application add photos.
     void startSaveRequests(photos::ResourceType resourceType);
     // One save: its change block and its completion handler, which ends one piece of work.
-    void save(std::function<void()> changes, std::function<void(const std::optional<photos::Error>&)> saved);
+    void save(std::function<void()> changes, std::function<void(const photos::Outcome&)> saved);
     // Work that must end before the capture finishes: the capture itself, each save, a pending
     // access request. The last to end runs finishCapture().
     void beginWork();

@@ -74,7 +74,7 @@ std::string importIntoLibrary(const PhotoImport& import) {
         const auto source = kept ? imaging::ImageSource::create(*kept) : imaging::ImageSource::createWithFile(import.file);
         if (source) thumbnail = photos::AssetThumbnail::make(**source);
     }
-    const auto failure = library->performChangesAndWait([&] {
+    const auto outcome = library->performChangesAndWait([&] {
         const auto request = photos::AssetCreationRequest::creationRequestForAsset();
         const auto type = verdict.video ? photos::ResourceType::video : photos::ResourceType::photo;
         if (kept) {
@@ -92,11 +92,11 @@ std::string importIntoLibrary(const PhotoImport& import) {
     });
     if (!granted) library->setAuthorizationStatus(before);
     // Kept, not refused: it goes in once another program lets go of the library.
-    if (failure && failure->code() == photos::ErrorCode::waitingForIndex) {
-        foundation::logMessage(foundation::LogLevel::Warning, import.file.string() + ": " + failure->what());
+    if (!outcome && outcome.code() == photos::ErrorCode::waitingForIndex) {
+        foundation::logMessage(foundation::LogLevel::Warning, import.file.string() + ": " + outcome.error());
         return {};
     }
-    if (failure) return "cannot import " + import.file.string() + ": " + failure->what();
+    if (!outcome) return "cannot import " + import.file.string() + ": " + outcome.error();
     return {};
 }
 

@@ -89,18 +89,18 @@ void GoldenHourTimelineProvider::handleLocation(const widgets::TimelineProviderC
 void GoldenHourTimelineProvider::geocode(const widgets::TimelineProviderContext& context,
                                          const Completion& completion, const location::Location& location) {
     location::Geocoder().reverseGeocodeLocation(
-        location, [context, completion, location](const std::vector<location::Placemark>& placemarks,
-                                                  const std::optional<location::Error>& error) {
+        location, [context, completion, location](
+                      const foundation::Result<std::vector<location::Placemark>, location::ErrorCode>& placemarks) {
             // A failed look-up keeps the place: the view still computes its sun times.
-            complete(context, completion, location, placeName(placemarks, error), true);
+            complete(context, completion, location, placeName(placemarks), true);
         });
 }
 
-std::string GoldenHourTimelineProvider::placeName(const std::vector<location::Placemark>& placemarks,
-                                                  const std::optional<location::Error>& error) {
-    if (error) return golden_hour_timeline_provider::locationNotAvailable();
-    if (placemarks.empty()) return "";
-    const location::Placemark& placemark = placemarks.front();
+std::string GoldenHourTimelineProvider::placeName(
+    const foundation::Result<std::vector<location::Placemark>, location::ErrorCode>& placemarks) {
+    if (!placemarks) return golden_hour_timeline_provider::locationNotAvailable();
+    if (placemarks->empty()) return "";
+    const location::Placemark& placemark = placemarks->front();
     std::string name = placemark.locality.value_or("");
     if (placemark.administrativeArea) name += ", " + *placemark.administrativeArea;
     return name;

@@ -31,9 +31,9 @@ public:
                      std::function<void(widgets::Timeline<GoldenHourEntry>)> completion) override;
 
     // The place name of a geocoding result: the locality, then ", " and the administrative area
-    // when there is one; empty without a placemark; "Location Not Available" (localised) on error.
-    static std::string placeName(const std::vector<location::Placemark>& placemarks,
-                                 const std::optional<location::Error>& error);
+    // when there is one; empty without a placemark; "Location Not Available" (localised) for a
+    // failed look-up.
+    static std::string placeName(const foundation::Result<std::vector<location::Placemark>, location::ErrorCode>& placemarks);
 
 private:
     using Completion = std::function<void(widgets::Timeline<GoldenHourEntry>)>;

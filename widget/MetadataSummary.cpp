@@ -270,8 +270,8 @@ void MetadataSummary::namePlace(const foundation::ValueDictionary& properties, c
     auto self = shared_from_this();
     location::Geocoder().reverseGeocodeLocation(
         location::Location(position.latitude, position.longitude),
-        [self](const std::vector<location::Placemark>& placemarks, const std::optional<location::Error>& error) {
-            self->set(kLocation, !error && !placemarks.empty() ? placeName(placemarks.front()) : std::string());
+        [self](const foundation::Result<std::vector<location::Placemark>, location::ErrorCode>& placemarks) {
+            self->set(kLocation, placemarks && !placemarks->empty() ? placeName(placemarks->front()) : std::string());
             self->complete();
         });
 }

@@ -26,6 +26,12 @@ Error::Error(ErrorCode code, std::string message) : Error(static_cast<int>(code)
 Error::Error(int code, std::string message)
     : code_(code), message_(message.empty() ? error::defaultMessage(code) : std::move(message)) {}
 
+Error::Error(const foundation::Failure<ErrorCode>& failure) : Error(static_cast<int>(failure.code), failure.message) {}
+
+foundation::Failure<ErrorCode> Error::failure() const {
+    return foundation::fail(static_cast<ErrorCode>(code_), message_);
+}
+
 std::string Error::description() const { return message_ + " (code " + std::to_string(code_) + ")"; }
 
 foundation::Value Error::toValue() const {

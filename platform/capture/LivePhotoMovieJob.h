@@ -40,7 +40,7 @@ struct LivePhotoMovieJob {
     std::vector<std::pair<std::string, std::string>> metadata;
 };
 
-// Writes the movie; returns the error when it could not.
-using LivePhotoMovieWriter = std::function<std::optional<Error>(const LivePhotoMovieJob& job)>;
+// Writes the movie; the failure when it could not.
+using LivePhotoMovieWriter = std::function<Outcome(const LivePhotoMovieJob& job)>;
 
 }  // namespace capture

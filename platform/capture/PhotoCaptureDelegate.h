@@ -47,26 +47,26 @@ public:
                                                   const ResolvedPhotoSettings& resolvedSettings) {
         (void)output, (void)outputFileURL, (void)resolvedSettings;
     }
-    // The movie file is written (or, with an error, is not there); `photoDisplayTime` is the
+    // The movie file is written (or, with a failure, is not there); `photoDisplayTime` is the
     // still's place in it.
     virtual void didFinishProcessingLivePhotoMovie(const std::shared_ptr<PhotoOutput>& output,
                                                    const foundation::URL& outputFileURL, MediaTime duration,
                                                    MediaTime photoDisplayTime,
                                                    const ResolvedPhotoSettings& resolvedSettings,
-                                                   const std::optional<Error>& error) {
+                                                   const Outcome& outcome) {
         (void)output, (void)outputFileURL, (void)duration, (void)photoDisplayTime, (void)resolvedSettings,
-            (void)error;
+            (void)outcome;
     }
-    // One photo; with an error it carries no pixels and no file data.
+    // One photo; with a failure it carries no pixels and no file data.
     virtual void didFinishProcessingPhoto(const std::shared_ptr<PhotoOutput>& output,
                                           const std::shared_ptr<const Photo>& photo,
-                                          const std::optional<Error>& error) {
-        (void)output, (void)photo, (void)error;
+                                          const Outcome& outcome) {
+        (void)output, (void)photo, (void)outcome;
     }
     virtual void didFinishCapture(const std::shared_ptr<PhotoOutput>& output,
                                   const ResolvedPhotoSettings& resolvedSettings,
-                                  const std::optional<Error>& error) {
-        (void)output, (void)resolvedSettings, (void)error;
+                                  const Outcome& outcome) {
+        (void)output, (void)resolvedSettings, (void)outcome;
     }
 
 protected:

@@ -451,7 +451,8 @@ public:
     std::vector<std::pair<std::string, std::string>> movieMetadata;
     bool movieHasAudio = false;
     LivePhotoMovieWriter movieWriter;
-    std::optional<Error> captureError, processingError, movieError, finishError;
+    // The failures injected for its steps (success where none is).
+    Outcome captureOutcome, processingOutcome, movieOutcome, finishOutcome;
     bool flashFires = false;
 
     // ---- Preparation, in this order, before start() ----
@@ -505,7 +506,7 @@ private:
     // exposure and the processing time rather than after them. A photo is delivered once both
     // its processing time has passed and its pixels are ready.
     void renderAhead(std::size_t index) {
-        if (index >= deliveries.size() || captureError || processingError) return;
+        if (index >= deliveries.size() || !captureOutcome || !processingOutcome) return;
         auto rendering = std::make_shared<Rendering>();
         renderings[index] = rendering;
         auto self = shared_from_this();
@@ -552,7 +553,7 @@ private:
 
     void captured() {
         if (auto d = target()) d->didCapturePhoto(output, resolved);
-        if (movieURL && !captureError)
+        if (movieURL && captureOutcome)
             schedule(photo_output::kLivePhotoMovieDuration - photo_output::kLivePhotoStillTime,
                      [](Capture& c) { c.movieRecorded(); });
         else
@@ -567,7 +568,7 @@ private:
     void nextPhoto(std::size_t index) {
         if (index < deliveries.size())
             schedule(processingTimes[index], [index](Capture& c) { c.deliverPhoto(index); });
-        else if (movieURL && !captureError)
+        else if (movieURL && captureOutcome)
             schedule(0, [](Capture& c) { c.writeMovie(); });
         else
             // The end follows the last photo at once: the photos of captures queued meanwhile (a
@@ -590,9 +591,9 @@ private:
         contents.sequenceCount = sequence;
         contents.fileType = delivery.raw ? photo_file_type::dng : processedFileType;
         contents.quality = quality;
-        const std::optional<Error> error = captureError ? captureError : processingError;
+        const Outcome outcome = !captureOutcome ? captureOutcome : processingOutcome;
         auto photo = std::make_shared<const Photo>(std::move(contents));
-        if (auto d = target()) d->didFinishProcessingPhoto(output, photo, error);
+        if (auto d = target()) d->didFinishProcessingPhoto(output, photo, outcome);
         nextPhoto(index + 1);
     }
 
@@ -656,9 +657,9 @@ private:
     }
 
     void writeMovie() {
-        std::optional<Error> error = movieError;
+        Outcome outcome = movieOutcome;
         const auto frames = int(std::lround(photo_output::kLivePhotoMovieDuration * photo_output::kLivePhotoFrameRate));
-        if (!error) {
+        if (outcome) {
             const FrameSettings frameSettings = shots.front().frame;
             const VideoDimensions size = resolved.livePhotoMovieDimensions;
             const std::uint64_t seed = std::uint64_t(sequence) * 4096;
@@ -681,18 +682,18 @@ private:
                 .creationTime = creationTime,
                 .metadata = movieMetadata,
             };
-            error = movieWriter ? movieWriter(job) : Error(ErrorCode::unknown, "No movie writer.");
+            outcome = movieWriter ? movieWriter(job) : Outcome(foundation::fail(ErrorCode::unknown, "No movie writer."));
         }
         if (auto d = target())
             d->didFinishProcessingLivePhotoMovie(
                 output, *movieURL, MediaTime(frames, std::int32_t(photo_output::kLivePhotoFrameRate)),
-                MediaTime::fromSeconds(photo_output::kLivePhotoStillTime, 600), resolved, error);
+                MediaTime::fromSeconds(photo_output::kLivePhotoStillTime, 600), resolved, outcome);
         schedule(0, [](Capture& c) { c.finish(); });
     }
 
     void finish() {
-        std::optional<Error> error = captureError ? captureError : processingError ? processingError : finishError;
-        if (auto d = target()) d->didFinishCapture(output, resolved, error);
+        const Outcome outcome = !captureOutcome ? captureOutcome : !processingOutcome ? processingOutcome : finishOutcome;
+        if (auto d = target()) d->didFinishCapture(output, resolved, outcome);
         photo_output::capturesInFlightCount().fetch_sub(1);
         // Break the capture's hold on the output.
         auto done = std::move(output);
@@ -704,7 +705,7 @@ private:
 
 namespace photo_output {
 
-std::optional<Error> writeWithMedia(const LivePhotoMovieJob& job) {
+Outcome writeWithMedia(const LivePhotoMovieJob& job) {
     media::LivePhotoMovieWriter::Settings settings;
     settings.frameRate = job.frameRate;
     settings.duration = job.frameRate > 0 ? job.frameCount / job.frameRate : 0;
@@ -721,8 +722,8 @@ std::optional<Error> writeWithMedia(const LivePhotoMovieJob& job) {
     const auto result = writer.write(job.fileURL, [frame](int index, double) -> media::LivePhotoMovieWriter::Frame {
         return frame ? frame(index) : nullptr;
     });
-    if (result.ok()) return std::nullopt;
-    return Error(ErrorCode::unknown, result.message.empty() ? "The movie could not be written." : result.message);
+    if (result.ok()) return {};
+    return foundation::fail(ErrorCode::unknown, result.message.empty() ? "The movie could not be written." : result.message);
 }
 
 }  // namespace photo_output
@@ -1385,15 +1386,15 @@ std::int64_t exifFlash(const Device& camera, FlashMode mode, bool fired, bool re
 void PhotoOutput::Capture::takeInjectedFailures(State& state, bool hasMovie) {
     // Each capture takes the failures injected for the steps it reaches.
     for (auto it = state.injected.begin(); it != state.injected.end();) {
-        std::optional<Error>* slot = nullptr;
+        Outcome* slot = nullptr;
         switch (it->first) {
-            case PhotoCaptureStep::capture: slot = &captureError; break;
-            case PhotoCaptureStep::processing: slot = &processingError; break;
-            case PhotoCaptureStep::livePhotoMovie: slot = hasMovie ? &movieError : nullptr; break;
-            case PhotoCaptureStep::finish: slot = &finishError; break;
+            case PhotoCaptureStep::capture: slot = &captureOutcome; break;
+            case PhotoCaptureStep::processing: slot = &processingOutcome; break;
+            case PhotoCaptureStep::livePhotoMovie: slot = hasMovie ? &movieOutcome : nullptr; break;
+            case PhotoCaptureStep::finish: slot = &finishOutcome; break;
         }
-        if (slot && !*slot) {
-            *slot = it->second;
+        if (slot && *slot) {
+            *slot = it->second.failure();
             it = state.injected.erase(it);
         } else {
             ++it;

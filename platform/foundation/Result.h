@@ -1,5 +1,6 @@
 // The one way our services report a failure: an operation that can fail returns a Result, which
-// holds either the value it made or the failure that stopped it.
+// holds either the value it made or the failure that stopped it, and a completion handler that
+// answers later is handed one.
 //
 // - A failure carries a message for people, naming what failed and why (the path, the field, the
 //   reason). Messages are the service's own: they reach users and logs as they are.
@@ -10,8 +11,17 @@
 // - Nothing here throws. Reading the value of a failure, or the failure of a success, is a
 //   programming error: it stops the process with a message rather than being reported.
 // - Results are [[nodiscard]]; a caller that means to ignore a failure says so with `(void)`.
-// - Exceptions of the libraries we call are caught where they are called and turned into a
-//   failure there; none crosses one of our own functions.
+// - A failure a caller meets in normal use (a file missing, a device refusing, input it cannot
+//   read) is a failed Result, never an exception. Exceptions of the libraries we call are caught
+//   where they are called and turned into a failure there.
+// - Three parsers unwind a deep parse with an exception of their own, caught at their entry point
+//   in the same file and returned as a failure: the script-command parser (`host/Command.cpp`),
+//   the device profile reader (`platform/device/DeviceProfile.cpp`) and the HEIF box editor
+//   (`platform/imaging/HeifBoxEditor.cpp`). None of those exceptions leaves its file.
+// - A call that no correct caller makes (an argument outside what the function takes, the wrong
+//   thread or queue, a resource missing from the build) throws a standard exception
+//   (std::invalid_argument, std::logic_error, std::out_of_range, std::runtime_error): a
+//   programming error, not a failure to report.
 //
 //     foundation::Result<Bytes> read(const Path& path) {
 //         if (!open) return foundation::fail("cannot open " + path.string());

@@ -1,5 +1,8 @@
 #pragma once
-// A failure of the location service, as its delegate is told of it.
+// A failure of the location service, as its delegate is told of it; a look-up answered later (the
+// geocoder's) hands a foundation::Result whose failure carries the same code and message.
+
+#include "platform/foundation/Result.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +31,8 @@ public:
     ErrorCode code() const { return code_; }
     // A sentence for logs, never empty.
     const std::string& message() const { return message_; }
+    // As the failure of a result.
+    foundation::Failure<ErrorCode> failure() const { return foundation::fail(code_, message_); }
 
 private:
     ErrorCode code_;

@@ -132,9 +132,9 @@ void Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandle
     dispatch::Queue::main()->async([place = std::move(place), completion = std::move(completion)] {
         if (!completion) return;
         if (place) {
-            completion({*place}, std::nullopt);
+            completion(std::vector<Placemark>{*place});
         } else {
-            completion({}, Error(ErrorCode::geocodeFoundNoResult));
+            completion(Error(ErrorCode::geocodeFoundNoResult).failure());
         }
     });
 }

@@ -27,10 +27,8 @@ namespace location {
 
 class Geocoder {
 public:
-    // On success one placemark (the nearest town) and no error; on failure no placemarks (an
-    // empty list) and the error.
-    using CompletionHandler =
-        std::function<void(const std::vector<Placemark>& placemarks, const std::optional<Error>& error)>;
+    // On success one placemark (the nearest town); otherwise the failure.
+    using CompletionHandler = std::function<void(const foundation::Result<std::vector<Placemark>, ErrorCode>& placemarks)>;
 
     // Metres: the farthest a position may lie from a town to be named after it.
     static constexpr double kMaximumDistance = 100'000;

@@ -1,7 +1,8 @@
 #pragma once
-// Why a map could not be drawn.
+// Why a map could not be drawn: the failure of a snapshot's result.
 
-#include <string>
+#include "platform/foundation/Result.h"
+
 
 namespace maps {
 
@@ -12,9 +13,7 @@ enum class ErrorCode : int {
     cancelled = 4,
 };
 
-struct Error {
-    ErrorCode code;
-    std::string message;
-};
+// The failure: its code and a message for logs.
+using Error = foundation::Failure<ErrorCode>;
 
 }  // namespace maps

@@ -20,8 +20,9 @@ namespace maps {
 
 class MapSnapshotter {
 public:
-    using CompletionHandler =
-        std::function<void(std::shared_ptr<const MapSnapshot> snapshot, const std::optional<Error>& error)>;
+    // The snapshot, or why there is none.
+    using Snapshot = foundation::Result<std::shared_ptr<const MapSnapshot>, ErrorCode>;
+    using CompletionHandler = std::function<void(const Snapshot& snapshot)>;
 
     explicit MapSnapshotter(MapSnapshotOptions options,
                             std::shared_ptr<const GeographyData> data = GeographyData::shared());
@@ -36,10 +37,9 @@ public:
     bool isLoading() const { return state_->loading.load(); }
 
     // The same drawing, done at once on the calling thread.
-    static std::shared_ptr<const MapSnapshot> render(const MapSnapshotOptions& options, const GeographyData& data,
-                                                     std::optional<Error>* error = nullptr);
+    static Snapshot render(const MapSnapshotOptions& options, const GeographyData& data);
     // The options' problem, if any.
-    static std::optional<Error> validate(const MapSnapshotOptions& options);
+    static foundation::Result<void, ErrorCode> validate(const MapSnapshotOptions& options);
 
 private:
     struct State {

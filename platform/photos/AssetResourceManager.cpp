@@ -12,27 +12,28 @@ namespace photos {
 
 namespace asset_resource_manager {
 
-// Reads the whole file behind `url` chunk by chunk; nothing when it cannot be opened.
-std::optional<Error> streamFile(const std::filesystem::path& path, const std::function<bool(const foundation::Bytes&)>& chunk) {
+// Reads the whole file behind `url` chunk by chunk; a failure when it cannot be opened or read, or
+// when `chunk` refuses a chunk.
+Outcome streamFile(const std::filesystem::path& path, const std::function<bool(const foundation::Bytes&)>& chunk) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Error(ErrorCode::missingResource, "cannot read " + path.string() + ": " + std::strerror(errno));
+    if (fd < 0) return foundation::fail(ErrorCode::missingResource, "cannot read " + path.string() + ": " + std::strerror(errno));
     foundation::Bytes buffer(AssetResourceManager::kChunkSize);
-    std::optional<Error> error;
+    Outcome outcome;
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            error = Error(ErrorCode::missingResource, "cannot read " + path.string() + ": " + std::strerror(errno));
+            outcome = foundation::fail(ErrorCode::missingResource, "cannot read " + path.string() + ": " + std::strerror(errno));
             break;
         }
         if (got == 0) break;
         if (!chunk(foundation::Bytes(buffer.begin(), buffer.begin() + got))) {
-            error = Error(ErrorCode::writeFailed, "the resource's bytes could not be written");
+            outcome = foundation::fail(ErrorCode::writeFailed, "the resource's bytes could not be written");
             break;
         }
     }
     ::close(fd);
-    return error;
+    return outcome;
 }
 
 }  // namespace asset_resource_manager
@@ -48,16 +49,16 @@ void AssetResourceManager::requestData(const AssetResource& resource, const Asse
                                        DataReceivedHandler dataReceived, CompletionHandler completion) const {
     queue_->async([library = library_, resource, dataReceived = std::move(dataReceived),
                    completion = std::move(completion)] {
-        std::optional<Error> error;
+        Outcome outcome;
         if (const auto source = library->resourceFileURL(resource)) {
-            error = asset_resource_manager::streamFile(source->path(), [&](const foundation::Bytes& chunk) {
+            outcome = asset_resource_manager::streamFile(source->path(), [&](const foundation::Bytes& chunk) {
                 if (dataReceived) dataReceived(chunk);
                 return true;
             });
         } else {
-            error = Error(source.failure());
+            outcome = source.failure();
         }
-        if (completion) completion(error);
+        if (completion) completion(outcome);
     });
 }
 
@@ -66,7 +67,7 @@ void AssetResourceManager::writeData(const AssetResource& resource, const std::f
     queue_->async([library = library_, resource, file, completion = std::move(completion)] {
         const auto source = library->resourceFileURL(resource);
         if (!source) {
-            if (completion) completion(Error(source.failure()));
+            if (completion) completion(source.failure());
             return;
         }
         // O_EXCL with O_CREAT also refuses a dangling link: nothing but a new file is written.
@@ -74,13 +75,13 @@ void AssetResourceManager::writeData(const AssetResource& resource, const std::f
         if (fd < 0) {
             const int code = errno;
             if (completion) {
-                completion(Error(ErrorCode::writeFailed, (code == EEXIST ? "a file already exists at " : "cannot create ") +
+                completion(foundation::fail(ErrorCode::writeFailed, (code == EEXIST ? "a file already exists at " : "cannot create ") +
                                                              file.string() +
                                                              (code == EEXIST ? "" : std::string(": ") + std::strerror(code))));
             }
             return;
         }
-        std::optional<Error> error = asset_resource_manager::streamFile(source->path(), [&](const foundation::Bytes& chunk) {
+        Outcome outcome = asset_resource_manager::streamFile(source->path(), [&](const foundation::Bytes& chunk) {
                 std::size_t done = 0;
                 while (done < chunk.size()) {
                     const ssize_t put = ::write(fd, chunk.data() + done, chunk.size() - done);
@@ -90,10 +91,10 @@ void AssetResourceManager::writeData(const AssetResource& resource, const std::f
                 }
                 return true;
             });
-        if (!error && ::fsync(fd) != 0) error = Error(ErrorCode::writeFailed, "cannot flush " + file.string());
-        if (::close(fd) != 0 && !error) error = Error(ErrorCode::writeFailed, "cannot close " + file.string());
-        if (error) ::unlink(file.c_str());
-        if (completion) completion(error);
+        if (outcome && ::fsync(fd) != 0) outcome = foundation::fail(ErrorCode::writeFailed, "cannot flush " + file.string());
+        if (::close(fd) != 0 && outcome) outcome = foundation::fail(ErrorCode::writeFailed, "cannot close " + file.string());
+        if (!outcome) ::unlink(file.c_str());
+        if (completion) completion(outcome);
     });
 }
 

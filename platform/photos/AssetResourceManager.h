@@ -30,7 +30,7 @@ struct AssetResourceRequestOptions {
 class AssetResourceManager {
 public:
     using DataReceivedHandler = std::function<void(const foundation::Bytes& chunk)>;
-    using CompletionHandler = std::function<void(std::optional<Error> error)>;
+    using CompletionHandler = std::function<void(Outcome outcome)>;
 
     // The size of the chunks a request delivers (the last one may be shorter).
     static constexpr std::size_t kChunkSize = 256 * 1024;
@@ -41,7 +41,7 @@ public:
 
     // Delivers the resource's bytes in order, in chunks of kChunkSize, then completes; both on a
     // queue of the manager's, never the caller's. A failure (no access, the asset gone, the file
-    // unreadable) completes with the error after whatever chunks had been delivered.
+    // unreadable) completes with the failure after whatever chunks had been delivered.
     void requestData(const AssetResource& resource, const AssetResourceRequestOptions& options,
                      DataReceivedHandler dataReceived, CompletionHandler completion) const;
 

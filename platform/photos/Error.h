@@ -1,12 +1,9 @@
 #pragma once
-// A failure of the photo library, as completion handlers are told it; reads return it as a
-// failed foundation::Result with its code.
+// The photo library's failures: what can fail returns a foundation::Result whose failure carries
+// one of these codes (`Outcome` where nothing is made: a change, a resource request), and a
+// completion handler is handed the same.
 
 #include "platform/foundation/Result.h"
-
-#include <optional>
-#include <stdexcept>
-#include <string>
 
 namespace photos {
 
@@ -31,15 +28,7 @@ enum class ErrorCode {
     waitingForIndex,
 };
 
-class Error : public std::runtime_error {
-public:
-    Error(ErrorCode code, const std::string& message);
-    explicit Error(const foundation::Failure<ErrorCode>& failure);
-
-    ErrorCode code() const { return code_; }
-
-private:
-    ErrorCode code_;
-};
+// What a change or a resource request ends with: success, or the failure with its code.
+using Outcome = foundation::Result<void, ErrorCode>;
 
 }  // namespace photos

@@ -147,12 +147,14 @@ std::function<void(bool)> firstAnswerOnly(std::function<void(bool)> then) {
 }
 
 // Hands a change's outcome to its completion, on the callback queue.
-void reportOutcome(const Library::CompletionHandler& completion, std::optional<Error> error) {
+void reportOutcome(const Library::CompletionHandler& completion, Outcome outcome) {
     if (!completion) return;
-    callbackQueue()->async([completion, error = std::move(error)] { completion(!error.has_value(), error); });
+    callbackQueue()->async([completion, outcome = std::move(outcome)] { completion(outcome); });
 }
 
-Error declinedDeletion() { return Error(ErrorCode::userDeclined, "the user did not allow the deletion"); }
+foundation::Failure<ErrorCode> declinedDeletion() {
+    return foundation::fail(ErrorCode::userDeclined, "the user did not allow the deletion");
+}
 
 bool isGranted(AuthorizationStatus status) {
     return status == AuthorizationStatus::authorized || status == AuthorizationStatus::limited;
@@ -756,8 +758,8 @@ void Library::requestAuthorization(AccessLevel accessLevel, AuthorizationHandler
 void Library::performChanges(ChangeBlock changes, CompletionHandler completion) {
     queue_->async([self = shared_from_this(), changes = std::move(changes), completion = std::move(completion)] {
         auto prepared = std::make_shared<ChangeSet>();
-        if (auto error = self->prepareChanges(changes, *prepared))
-            return library::reportOutcome(completion, std::move(error));
+        if (auto ready = self->prepareChanges(changes, *prepared); !ready)
+            return library::reportOutcome(completion, std::move(ready));
         const auto confirm = library::confirmationFor(*prepared);
         if (!confirm) return library::reportOutcome(completion, self->commitChanges(*prepared));
         // The question is asked without holding the queue: changes queued meanwhile (a photo
@@ -765,24 +767,24 @@ void Library::performChanges(ChangeBlock changes, CompletionHandler completion) 
         confirm(prepared->removals().size(), library::firstAnswerOnly([self, prepared, completion](bool allowed) {
                     self->queue_->async([self, prepared, completion, allowed] {
                         library::reportOutcome(completion, allowed ? self->commitChanges(*prepared)
-                                                                   : std::optional<Error>(library::declinedDeletion()));
+                                                                   : Outcome(library::declinedDeletion()));
                     });
                 }));
     });
 }
 
-std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
+Outcome Library::performChangesAndWait(ChangeBlock changes) {
     const bool mainThreadWaits = dispatch::Queue::main()->isCurrent();
     ChangeSet prepared;
-    std::optional<Error> error;
+    Outcome outcome;
     DeletionConfirmation confirm;
     queue_->sync([&] {
-        error = prepareChanges(changes, prepared);
-        if (error) return;
+        outcome = prepareChanges(changes, prepared);
+        if (!outcome) return;
         confirm = library::confirmationFor(prepared);
-        if (!confirm) error = commitChanges(prepared);
+        if (!confirm) outcome = commitChanges(prepared);
     });
-    if (!confirm) return error;
+    if (!confirm) return outcome;
     // The main thread cannot wait for the user it would have to show the question to.
     if (mainThreadWaits) return library::declinedDeletion();
     std::promise<bool> answer;
@@ -792,42 +794,42 @@ std::optional<Error> Library::performChangesAndWait(ChangeBlock changes) {
                 answer->set_value(yes);
             }));
     if (!allowed.get()) return library::declinedDeletion();
-    queue_->sync([&] { error = commitChanges(prepared); });
-    return error;
+    queue_->sync([&] { outcome = commitChanges(prepared); });
+    return outcome;
 }
 
-std::optional<Error> Library::prepareChanges(const ChangeBlock& block, ChangeSet& changes) {
+Outcome Library::prepareChanges(const ChangeBlock& block, ChangeSet& changes) {
     if (!library::isGranted(authorizationStatus())) {
-        return Error(ErrorCode::accessDenied, "the application has no access to the photo library");
+        return foundation::fail(ErrorCode::accessDenied, "the application has no access to the photo library");
     }
-    if (cannotBeWritten_) return Error(ErrorCode::writeFailed, kCannotBeWrittenMessage);
-    if (readOnly_) return Error(ErrorCode::invalidRequest, "the photo library is open for reading only");
-    if (!store_) return Error(ErrorCode::databaseFailed, "the photo library is not available: " + openError_);
+    if (cannotBeWritten_) return foundation::fail(ErrorCode::writeFailed, kCannotBeWrittenMessage);
+    if (readOnly_) return foundation::fail(ErrorCode::invalidRequest, "the photo library is open for reading only");
+    if (!store_) return foundation::fail(ErrorCode::databaseFailed, "the photo library is not available: " + openError_);
 
     try {
         ChangeSet::Scope scope(changes);
         if (block) block();
     } catch (const std::exception& e) {
         changes.seal();
-        return Error(ErrorCode::changeBlockFailed, std::string("the change block failed: ") + e.what());
+        return foundation::fail(ErrorCode::changeBlockFailed, std::string("the change block failed: ") + e.what());
     } catch (...) {
         changes.seal();
-        return Error(ErrorCode::changeBlockFailed, "the change block failed");
+        return foundation::fail(ErrorCode::changeBlockFailed, "the change block failed");
     }
     changes.seal();
     for (const auto& request : changes.creations()) {
         if (request->refusal()) {
-            return Error(ErrorCode::changeBlockFailed, "the change block failed: " + *request->refusal());
+            return foundation::fail(ErrorCode::changeBlockFailed, "the change block failed: " + *request->refusal());
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> Library::commitChanges(ChangeSet& changes) {
-    if (changes.empty()) return std::nullopt;
+Outcome Library::commitChanges(ChangeSet& changes) {
+    if (changes.empty()) return {};
     std::vector<std::string> removedFolders;
     std::vector<fs::path> movedSources;
-    if (auto error = save(changes, removedFolders, movedSources)) return error;
+    if (auto saved = save(changes, removedFolders, movedSources); !saved) return saved;
     recordOwnChanges(changes);
 
     // Saved: what was moved in and what was removed goes away. A failure here loses nothing; an
@@ -853,11 +855,11 @@ std::optional<Error> Library::commitChanges(ChangeSet& changes) {
         recordChangeCount();
     }
     notify(changes);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>& removedFolders,
-                                   std::vector<fs::path>& movedSources) {
+Outcome Library::save(ChangeSet& changes, std::vector<std::string>& removedFolders,
+                      std::vector<fs::path>& movedSources) {
     const fs::path staging = folder_ / "staging" / foundation::UUID::random().string();
     const auto clearStaging = [&] {
         std::error_code ignored;
@@ -981,7 +983,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     if (auto staged = stage(); !staged) {
         clearStaging();
         movedSources.clear();
-        return Error(staged.failure());
+        return staged.failure();
     }
 
     std::vector<std::string> removals;
@@ -1064,16 +1066,16 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     // The change's new assets wait for the index, which another program holds: their folders go
     // to their places in originals (a change that fails leaves none there, so these are the
     // change's own), and their rows are added once the index is free; should the application end
-    // first, the next open adopts the folders. Nothing when a folder cannot be placed: the change
+    // first, the next open adopts the folders. False when a folder cannot be placed: the change
     // then fails as it would have. The index's lock is held.
-    const auto waitForIndex = [&]() -> std::optional<Error> {
+    const auto waitForIndex = [&]() -> bool {
         std::set<fs::path> parents;
         for (const auto& asset : assets) {
             const fs::path parent = asset.destination.parent_path();
             if (std::find(placed.begin(), placed.end(), asset.destination) == placed.end()) {
-                if (const auto made = FileStaging::makeFolders(parent); !made) return std::nullopt;
+                if (const auto made = FileStaging::makeFolders(parent); !made) return false;
                 if (const auto moved = foundation::FileSystem::move(asset.staged, asset.destination); !moved) {
-                    return std::nullopt;
+                    return false;
                 }
                 placed.push_back(asset.destination);
             }
@@ -1098,16 +1100,17 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
              (folder_ / "originals").string());
         wantThoroughOpen("assets wait for the index");
         queueIndexRetry();
-        return Error(ErrorCode::waitingForIndex, kWaitingForIndexMessage);
+        return true;
     };
+    const auto waiting = [] { return foundation::fail(ErrorCode::waitingForIndex, kWaitingForIndexMessage); };
     // New assets alone, which can wait for the index with their files in place.
     const bool creationsOnly = changes.removals().empty() && changes.favorites().empty() &&
                                changes.albumAdditions().empty() && changes.collectionCreations().empty();
     // Photos already wait for the index: this one waits behind them, without a wait of its own.
     if (creationsOnly && !waiting_.empty()) {
-        if (auto waits = waitForIndex()) {
+        if (waitForIndex()) {
             clearStaging();
-            return waits;
+            return waiting();
         }
     }
     foundation::Result<void, ErrorCode> written;
@@ -1119,9 +1122,9 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
     if (!written) {
         store_->rollback();
         if (busy && creationsOnly) {
-            if (auto waits = waitForIndex()) {
+            if (waitForIndex()) {
                 clearStaging();
-                return waits;
+                return waiting();
             }
         }
         std::error_code ignored;
@@ -1131,7 +1134,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         movedSources.clear();
         // What the rollback left is the library's own doing.
         recordChangeCount();
-        return Error(written.failure());
+        return written;
     }
     clearStaging();
     // The grid's pictures: a cache beside the index, kept once the save has landed and gone with
@@ -1145,7 +1148,7 @@ std::optional<Error> Library::save(ChangeSet& changes, std::vector<std::string>&
         std::error_code ignored;
         if (const auto kept = AssetThumbnail::fileFor(folder_, identifier); !kept.empty()) fs::remove(kept, ignored);
     }
-    return std::nullopt;
+    return {};
 }
 
 void Library::queueIndexRetry() {

@@ -55,7 +55,7 @@ class Library : public std::enable_shared_from_this<Library> {
 
 public:
     using ChangeBlock = std::function<void()>;
-    using CompletionHandler = std::function<void(bool success, std::optional<Error> error)>;
+    using CompletionHandler = std::function<void(Outcome outcome)>;
     using AuthorizationHandler = std::function<void(AuthorizationStatus status)>;
 
     // The library of the device's data folder (a "photos" folder inside it), opened on first use.
@@ -107,11 +107,11 @@ public:
     void requestAuthorization(AccessLevel accessLevel, AuthorizationHandler handler);
 
     // Runs `changes` on the library's queue and saves what it requested, then calls `completion`
-    // (which may be empty) on another queue: success, or failure with the error.
+    // (which may be empty) on another queue with the outcome: success, or the failure with its code.
     void performChanges(ChangeBlock changes, CompletionHandler completion);
-    // The same, waiting for the outcome: nothing when saved, the error otherwise. Throws
-    // std::logic_error when called on the library's queue (from a change block).
-    std::optional<Error> performChangesAndWait(ChangeBlock changes);
+    // The same, waiting for the outcome. Throws std::logic_error when called on the library's
+    // queue (from a change block).
+    Outcome performChangesAndWait(ChangeBlock changes);
 
     // Empty without read access. Throws std::invalid_argument for an unknown sort key or an
     // unusable date.
@@ -214,9 +214,9 @@ private:
     static void warn(const std::string& text);
     // A change in two steps on the library's queue, with the user asked between them when it
     // deletes assets: the block run into `changes` (or why it cannot run), then the change saved.
-    std::optional<Error> prepareChanges(const ChangeBlock& block, ChangeSet& changes);
-    std::optional<Error> commitChanges(ChangeSet& changes);
-    std::optional<Error> save(ChangeSet& changes, std::vector<std::string>& removedFolders,
+    Outcome prepareChanges(const ChangeBlock& block, ChangeSet& changes);
+    Outcome commitChanges(ChangeSet& changes);
+    Outcome save(ChangeSet& changes, std::vector<std::string>& removedFolders,
                               std::vector<std::filesystem::path>& movedSources);
     // ---- Assets that wait for the index (on the library's queue) ----
     // Adds the waiting assets to the index when it is free, without waiting for it; tries again on

@@ -54,14 +54,14 @@ protected:
 
     // A user album holding one photo made of `still` (none when empty); answers nothing.
     void addAlbum(const std::string& title, const std::optional<foundation::Bytes>& still) {
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             const auto album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection(title);
             if (!still) return;
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, *still);
             photos::AssetCollectionChangeRequest::addAssets(album, {request->placeholderLocalIdentifier()});
         });
-        ASSERT_FALSE(error) << error->what();
+        ASSERT_TRUE(outcome) << outcome.error();
     }
 
     std::shared_ptr<CameraRollAlbumListCCell> cellNamed(const std::string& name) const {
@@ -136,7 +136,7 @@ TEST_F(AlbumListLoadingTest, EveryAlbumShowsItsNameAndCountAndAPosterOnlyWhenItH
 // A folder shows its name over a count of one blank; choosing it opens a list of just its albums
 // and folders, titled with its name, and choosing an album there opens a grid of that album.
 TEST_F(AlbumListLoadingTest, AFolderOpensAListOfItsOwnAndAnAlbumInItAGridOfItsPhotos) {
-    const auto error = library->performChangesAndWait([] {
+    const auto outcome = library->performChangesAndWait([] {
         const auto folder = photos::AssetCollectionChangeRequest::creationRequestForCollectionList("Holidays");
         const auto beach = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Beach", folder);
         photos::AssetCollectionChangeRequest::creationRequestForCollectionList("Older", folder);
@@ -144,7 +144,7 @@ TEST_F(AlbumListLoadingTest, AFolderOpensAListOfItsOwnAndAnAlbumInItAGridOfItsPh
         request->addResource(photos::ResourceType::photo, test_support::greyJpeg(24));
         photos::AssetCollectionChangeRequest::addAssets(beach, {request->placeholderLocalIdentifier()});
     });
-    ASSERT_FALSE(error) << error->what();
+    ASSERT_TRUE(outcome) << outcome.error();
     const auto navigation = putInNavigation();
     const auto view = list->collectionView();
     view->setContentOffset({0, std::max(0.0, view->contentSize().height - view->bounds().size.height)});
@@ -231,7 +231,7 @@ std::vector<std::shared_ptr<ui::ImageView>> imageViewsOf(ui::CollectionViewCell&
 // back; a reused cell forgets its name, count and poster; every segue plays a light tap, also one
 // the list does not know.
 TEST_F(AlbumListLoadingTest, ItsCellsLookHighlightAndReuseAndEverySegueTaps) {
-    const auto error = library->performChangesAndWait([] {
+    const auto outcome = library->performChangesAndWait([] {
         const auto folder = photos::AssetCollectionChangeRequest::creationRequestForCollectionList("Holidays");
         const auto album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Beach");
         auto request = photos::AssetCreationRequest::creationRequestForAsset();
@@ -239,7 +239,7 @@ TEST_F(AlbumListLoadingTest, ItsCellsLookHighlightAndReuseAndEverySegueTaps) {
         photos::AssetCollectionChangeRequest::addAssets(album, {request->placeholderLocalIdentifier()});
         (void)folder;
     });
-    ASSERT_FALSE(error) << error->what();
+    ASSERT_TRUE(outcome) << outcome.error();
     const auto navigation = putInNavigation();
     const auto view = list->collectionView();
     EXPECT_EQ(std::dynamic_pointer_cast<CameraRollAlbumListCG>(view->prefetchDataSource()), list);

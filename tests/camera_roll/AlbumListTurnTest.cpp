@@ -64,7 +64,7 @@ TEST_F(AlbumListTurnTest, TurnedWhileOpenItTakesTheColumnsOfTheNewSide) {
 
 TEST_F(AlbumListTurnTest, TheAlbumInTheMiddleStaysInViewAcrossATurn) {
     // Thirty albums of the user's after the smart albums: a list many screens long.
-    ASSERT_FALSE(library->performChangesAndWait([] {
+    ASSERT_TRUE(library->performChangesAndWait([] {
         for (int i = 0; i < 30; ++i) photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Album " + std::to_string(i));
     }));
     show();

@@ -57,7 +57,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            library->performChangesAndWait([] {});
+            (void)library->performChangesAndWait([] {});
             dispatch::RunLoop::main().runDue();
             std::this_thread::yield();
         }
@@ -94,11 +94,11 @@ protected:
         return host;
     }
     void savePhoto() {
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, test_support::greyJpeg(64), {});
         });
-        ASSERT_FALSE(error) << error->what();
+        ASSERT_TRUE(outcome) << outcome.error();
     }
     // A drag down the photo from (195, 400) by 120 pt, let go fast or after the finger rested;
     // answers how far down the photo is 0.08 s into its flight to the camera-roll button.

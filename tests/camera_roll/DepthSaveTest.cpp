@@ -52,14 +52,14 @@ class DepthSaveTest : public test_support::PhotoLibraryTest {
 protected:
     Asset save(const foundation::Bytes& still, ResourceType type = ResourceType::photo) {
         std::string id;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(type, still);
             request->setCreationDate(foundation::Date(1'700'000'000));
             request->setLocation(location::Location(48.8584, 2.2945));
             id = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error) << (error ? error->what() : "");
+        EXPECT_TRUE(outcome) << (outcome ? "" : outcome.error());
         return *library->fetchAsset(id);
     }
 
@@ -86,7 +86,7 @@ protected:
         });
         std::unique_lock lock(mutex);
         called.wait_for(lock, std::chrono::seconds(60), [&] { return outcome.calls > 0; });
-        library->performChangesAndWait([] {});  // the library's queue has nothing more to say
+        (void)library->performChangesAndWait([] {});  // the library's queue has nothing more to say
         return outcome;
     }
 };

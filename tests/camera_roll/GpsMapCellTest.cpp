@@ -256,7 +256,7 @@ gfx::Bitmap expectedMap(location::Coordinate2D place, gfx::Size size) {
     options.mapType = maps::MapType::standard;
     options.appearance = maps::MapAppearance::light;
     const auto snapshot = maps::MapSnapshotter::render(options, *maps::GeographyData::shared());
-    return snapshot ? snapshot->image() : gfx::Bitmap{};
+    return snapshot && *snapshot ? (*snapshot)->image() : gfx::Bitmap{};
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ protected:
     };
     Asset save(const std::vector<Resource>& resources, double date = 1000) {
         std::string id;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             for (const auto& r : resources) {
                 ResourceCreationOptions options;
@@ -101,7 +101,7 @@ protected:
             request->setCreationDate(foundation::Date(date));
             id = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error) << (error ? error->what() : "");
+        EXPECT_TRUE(outcome) << (outcome ? "" : outcome.error());
         return *library->fetchAsset(id);
     }
     // Lets the library and the main queue work until the asset is a favourite (false after 20 s).
@@ -109,7 +109,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!library->fetchAsset(id)->isFavorite()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            library->performChangesAndWait([] {});
+            (void)library->performChangesAndWait([] {});
             dispatch::RunLoop::main().runDue();
         }
         return true;
@@ -244,7 +244,7 @@ TEST_F(PhotoGridTest, FooterCountsPhotosAndVideosPastTheThreshold) {
 TEST_F(PhotoGridTest, OpeningReadsOnlyTheAssetsOfTheCellsShown) {
     constexpr int kCount = 200;
     const auto photo = test_support::greyJpeg(32);
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         for (int i = 0; i < kCount; ++i) {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(i % 10 == 9 ? ResourceType::video : ResourceType::photo, i % 10 == 9 ? kMovie : photo);
@@ -287,7 +287,7 @@ TEST_F(PhotoGridTest, OpeningOnLargePhotosDecodesNoOriginal) {
     const auto thumbnail = AssetThumbnail::make(pixels, imaging::Orientation::up);
     ASSERT_TRUE(thumbnail);
     constexpr int kCount = 22;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         for (int i = 0; i < kCount; ++i) {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, files[static_cast<std::size_t>(i) % files.size()]);
@@ -610,7 +610,7 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     library->registerChangeObserver(recorder);
 
     // A deletion elsewhere: one batch update; the other cells stay, the last one moves up.
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[1]}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[1]}); }));
     auto details = recorder->wait().changeDetails(*grid->assetsFetchResults());
     ASSERT_TRUE(details);
     EXPECT_TRUE(details->hasIncrementalChanges());
@@ -626,7 +626,7 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     grid->view()->setBounds({0, 0, 0, 0});
     view->layoutIfNeeded();
     ASSERT_TRUE(view->visibleCells().empty());
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[0]}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[0]}); }));
     details = recorder->wait().changeDetails(*grid->assetsFetchResults());
     ASSERT_TRUE(details);
     grid->applyLibraryChanges(*details);
@@ -752,7 +752,7 @@ TEST_F(PhotoGridTest, ItemsPerRowFollowTheDeviceAndItsTurnAndAnEmptyAlbumHoldsSt
 
     // An album with nothing in it, inside a navigation controller.
     std::string albumId;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         albumId = AssetCollectionChangeRequest::creationRequestForAssetCollection("Empty");
     }));
     std::shared_ptr<const AssetCollection> empty;
@@ -871,7 +871,7 @@ TEST_F(PhotoGridTest, EachMenuItemDoesItsWorkWithItsFeel) {
     const auto grid = std::make_shared<CameraRollGC>();
     const auto window = show(grid);
     const auto settle = [&] {
-        library->performChangesAndWait([] {});
+        (void)library->performChangesAndWait([] {});
         dispatch::RunLoop::main().runDue();
         dispatch::Clock::advance(0);
     };
@@ -977,7 +977,7 @@ TEST_F(PhotoGridTest, AChangeTooLargeForItemsReloadsTheGridAndCountsAgain) {
     const auto view = grid->collectionView();
     ASSERT_FALSE(view->visibleCells().empty());
     const auto held = *grid->assetsFetchResults();
-    ASSERT_FALSE(library->performChangesAndWait([] {
+    ASSERT_TRUE(library->performChangesAndWait([] {
         for (int i = 0; i < 20; ++i) {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, test_support::greyJpeg(16));

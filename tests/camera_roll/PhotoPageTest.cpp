@@ -203,7 +203,7 @@ TEST_F(PhotoPageTest, APageDecodesItsPhotoOnceForItselfItsHistogramAndThePanel) 
             ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
             ASSERT_TRUE(destination->finalize());
             std::string id;
-            ASSERT_FALSE(library->performChangesAndWait([&] {
+            ASSERT_TRUE(library->performChangesAndWait([&] {
                 auto request = AssetCreationRequest::creationRequestForAsset();
                 request->addResource(ResourceType::photo, destination->data());
                 if (keptAtSave) request->setThumbnail(*AssetThumbnail::make(buffer, imaging::Orientation::up));
@@ -283,7 +283,7 @@ TEST_F(PhotoPageTest, ThePanelsFileSizeCountsEveryFileOfThePhoto) {
     photos::ResourceCreationOptions rawOptions;
     rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
     std::string id;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, destination->data());
         request->addResource(ResourceType::alternatePhoto, raw, rawOptions);
@@ -425,7 +425,7 @@ TEST_F(PhotoPageTest, TheStripsFileTypeNamesTheRawFile) {
     for (const auto& [withHeif, stripType, fileType] : {Case{false, "DNG", "raw-image+RAW"}, Case{true, "HEIC|DNG", "heic+RAW"}}) {
         SCOPED_TRACE(stripType);
         std::string id;
-        ASSERT_FALSE(library->performChangesAndWait([&] {
+        ASSERT_TRUE(library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             if (withHeif) {
                 request->addResource(ResourceType::photo, smallPicture("public.heic", properties));
@@ -542,7 +542,7 @@ TEST_F(PhotoPageTest, EachKindOfPeekedItemShowsItsOwnStrip) {
             continue;
         }
         std::string id;
-        ASSERT_FALSE(library->performChangesAndWait([&] {
+        ASSERT_TRUE(library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(c.kind == Kind::video ? ResourceType::video : ResourceType::photo, *file);
             if (c.kind == Kind::live) request->addResource(ResourceType::pairedVideo, movieOf(folder / "paired", 64, 36, 30, 1));
@@ -786,7 +786,7 @@ TEST_F(PhotoPageTest, AVideoPlaysFromItsButtonOrInsideThePeek) {
     const auto movie = root / "movie.mov";
     ASSERT_TRUE(test_support::writeDetailedMovie(movie));
     std::string id;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         ResourceCreationOptions options;
         options.uniformTypeIdentifier = "com.apple.quicktime-movie";
@@ -969,7 +969,7 @@ TEST_F(PhotoPageTest, WhatZoomsAndWhenATapMayBegin) {
     static const foundation::Bytes movie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
     const auto still = save(smallPicture("public.jpeg", {}));
     std::string id;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, smallPicture("public.jpeg", {}));
         ResourceCreationOptions options;
@@ -1006,7 +1006,7 @@ TEST_F(PhotoPageTest, AnUnreadableRawBesideThePictureLeavesThePicturesDictionary
     photos::ResourceCreationOptions rawOptions;
     rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
     std::string withBadRaw;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, smallPicture("public.heic", properties));
         request->addResource(ResourceType::alternatePhoto, foundation::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'r', 'a', 'w'}, rawOptions);
@@ -1019,7 +1019,7 @@ TEST_F(PhotoPageTest, AnUnreadableRawBesideThePictureLeavesThePicturesDictionary
     EXPECT_EQ(*page->assetFileType(), "heic+RAW");
     // Let the RAW's read come back (or not) before looking.
     for (int i = 0; i < 20; ++i) {
-        library->performChangesAndWait([] {});
+        (void)library->performChangesAndWait([] {});
         runUntil([] { return true; });
     }
     const auto lines = testsupport::LogCapture::end();

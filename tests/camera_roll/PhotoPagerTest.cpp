@@ -68,7 +68,7 @@ protected:
     Asset saveAsset(const std::vector<Resource>& resources) {
         static const foundation::Bytes movie = {0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3};
         std::string id;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             for (const auto& r : resources) {
                 ResourceCreationOptions options;
@@ -77,7 +77,7 @@ protected:
             }
             id = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error);
+        EXPECT_TRUE(outcome);
         return *library->fetchAsset(id);
     }
 
@@ -85,13 +85,13 @@ protected:
         std::vector<Asset> saved;
         for (int i = 0; i < count; ++i) {
             std::string id;
-            const auto error = library->performChangesAndWait([&] {
+            const auto outcome = library->performChangesAndWait([&] {
                 auto request = AssetCreationRequest::creationRequestForAsset();
                 request->addResource(ResourceType::photo, test_support::greyJpeg(32), {});
                 request->setCreationDate(foundation::Date(1000 + i));
                 id = request->placeholderLocalIdentifier();
             });
-            EXPECT_FALSE(error);
+            EXPECT_TRUE(outcome);
             saved.push_back(*library->fetchAsset(id));
         }
         return saved;
@@ -134,7 +134,7 @@ TEST_F(PhotoPagerTest, PagingEndsAtTheFirstAndTheLastAssetAndOneAssetPagesNowher
         const auto before = all();
         for (std::size_t i = 0; i < before.count(); ++i) previous.push_back(before.at(i));
         if (!previous.empty()) {
-            ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets(previous); }));
+            ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets(previous); }));
         }
         save(count);
         const auto pager = open(0);
@@ -389,7 +389,7 @@ TEST_F(PhotoPagerTest, ThePendingPageBecomesCurrentAndAnAbandonedSwipeKeepsThePa
 TEST_F(PhotoPagerTest, PhotosDeletedElsewhereLeaveThePagesAsTheyWere) {
     const auto saved = save(3);
     const auto pager = open(2);
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({saved[0]}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({saved[0]}); }));
     Clock::advance(1);
     EXPECT_EQ(indexOf(pager->firstPage()), 2);
     const auto last = pager->makePage(2);
@@ -517,7 +517,7 @@ TEST_F(PhotoPagerTest, DeletingShowsThePhotoThatTookItsPlaceOrGoesBack) {
         const auto before = all();
         for (std::size_t i = 0; i < before.count(); ++i) previous.push_back(before.at(i));
         if (!previous.empty()) {
-            ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets(previous); }));
+            ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets(previous); }));
         }
         const auto saved = save(count);
         const auto pager = open(deleted);
@@ -620,7 +620,7 @@ TEST_F(PhotoPagerTest, TheDepthViewOnScreenIsSharedAsAPngPicture) {
     ASSERT_TRUE(destination->addDepthData(imaging::DepthData::make(map).valueOr(nullptr)));
     ASSERT_TRUE(destination->finalize());
     const auto data = destination->data();
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, data);
     }));
     const auto pager = open(0);

@@ -53,7 +53,7 @@ protected:
     // A photo with a DNG beside it, the DNG named as given.
     photos::Asset rawPhoto(const std::string& rawName, std::uint8_t fill) {
         std::string identifier;
-        EXPECT_FALSE(library->performChangesAndWait([&] {
+        EXPECT_TRUE(library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
             photos::ResourceCreationOptions options;
@@ -142,7 +142,7 @@ TEST_F(ShareStagingTest, AnExistingFileIsNeverWrittenOver) {
 TEST_F(ShareStagingTest, AFailedWriteSharesNothingAndLeavesNothing) {
     const auto before = shareFolders().size();
     const auto asset = rawPhoto("RAW.DNG", 1);
-    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({asset}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({asset}); }));
     const auto outcome = stage(asset);
     EXPECT_FALSE(outcome.file);
     EXPECT_FALSE(outcome.error.empty());
@@ -181,7 +181,7 @@ TEST_F(ShareStagingTest, ClosingTheSheetRemovesOnlyItsOwnFileAndFolder) {
 TEST_F(ShareStagingTest, TheRawChooserFindsTheRawFileAndNamesTheMainFormat) {
     const auto photoWith = [&](std::vector<std::string> types) {
         std::string identifier;
-        EXPECT_FALSE(library->performChangesAndWait([&] {
+        EXPECT_TRUE(library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
             for (const auto& type : types) {

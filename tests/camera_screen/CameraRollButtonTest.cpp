@@ -75,12 +75,12 @@ protected:
     // Saves the photo without the grid's kept picture, as a library written before it had them.
     std::string save(const Bytes& bytes) {
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, bytes);
             identifier = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error);
+        EXPECT_TRUE(outcome);
         return identifier;
     }
 

@@ -154,18 +154,18 @@ protected:
                 failed.photoCount = count;
                 failed.resolvedSettings = resolved;
                 delegate->didFinishProcessingPhoto(nullptr, std::make_shared<const capture::Photo>(failed),
-                                                   capture::Error(capture::ErrorCode::unknown, "boom"));
+                                                   foundation::fail(capture::ErrorCode::unknown, "boom"));
             } else {
                 delegate->didFinishProcessingPhoto(nullptr, delivered, {});
             }
         }
         delegate->didFinishCapture(
             nullptr, resolved,
-            script.captureFails ? std::optional(capture::Error(capture::ErrorCode::unknown, "lost")) : std::nullopt);
+            script.captureFails ? capture::Outcome(foundation::fail(capture::ErrorCode::unknown, "lost")) : capture::Outcome());
         delegate.reset();
         EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
         for (int round = 0; round < 2; ++round) {
-            library->performChangesAndWait({});
+            (void)library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         }
         outcome.output = testsupport::LogCapture::end();
@@ -345,7 +345,7 @@ TEST_F(BracketCaptureDelegateTest, EachSaveRemovesItsOwnShotsDng) {
     }
     testsupport::LogCapture::begin();
     // The third shot's save answers first, and failed: its own file goes, the others stay.
-    delegate->shotAssetSaved(2, photos::Error(photos::ErrorCode::writeFailed, "disk full"));
+    delegate->shotAssetSaved(2, foundation::fail(photos::ErrorCode::writeFailed, "disk full"));
     testsupport::LogCapture::end();
     EXPECT_TRUE(foundation::FileSystem::exists(delegate->dngPhotoURLS[0]->path()));
     EXPECT_TRUE(foundation::FileSystem::exists(delegate->dngPhotoURLS[1]->path()));

@@ -88,11 +88,11 @@ protected:
         }
     }
     void savePhoto() {
-        const auto error = library->performChangesAndWait([] {
+        const auto outcome = library->performChangesAndWait([] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, test_support::greyJpeg(64));
         });
-        ASSERT_FALSE(error);
+        ASSERT_TRUE(outcome);
     }
     std::shared_ptr<app::AlertVC> alert() const {
         return std::dynamic_pointer_cast<app::AlertVC>(camera->presentedViewController());
@@ -508,7 +508,7 @@ TEST_F(CameraRollOpeningTest, TheLiftedPhotoPreviewTakesThePhotosProportionsByTh
     ASSERT_TRUE(destination->addImage(imaging::Image::make(buffer), {}));
     ASSERT_TRUE(destination->finalize());
     const auto jpeg = destination->data();
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         photos::AssetCreationRequest::creationRequestForAsset()->addResource(photos::ResourceType::photo, jpeg);
     }));
     const auto newest = library->fetchAssets().lastObject();

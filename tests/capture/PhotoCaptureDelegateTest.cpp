@@ -225,7 +225,7 @@ protected:
             ++count;
             if (photo.fails) {
                 delegate->didFinishProcessingPhoto(nullptr, nullptr,
-                                                   capture::Error(capture::ErrorCode::unknown, "boom"));
+                                                   foundation::fail(capture::ErrorCode::unknown, "boom"));
             } else {
                 delegate->didFinishProcessingPhoto(nullptr,
                                                    makePhoto(photo.fileType, count, expected, photo.width, photo.height), {});
@@ -236,17 +236,17 @@ protected:
             std::signal(SIGXFSZ, previousHandler);
         }
         if (script.movie != Movie::none) {
-            std::optional<capture::Error> error;
+            capture::Outcome written;
             if (script.movie == Movie::written) {
                 (void)foundation::FileSystem::writeAtomically(movie.path(), kMovie);
             } else {
-                error = capture::Error(capture::ErrorCode::unknown, "no movie");
+                written = foundation::fail(capture::ErrorCode::unknown, "no movie");
             }
-            delegate->didFinishProcessingLivePhotoMovie(nullptr, movie, {}, {}, resolved, error);
+            delegate->didFinishProcessingLivePhotoMovie(nullptr, movie, {}, {}, resolved, written);
         }
         delegate->didFinishCapture(
             nullptr, resolved,
-            script.captureFails ? std::optional(capture::Error(capture::ErrorCode::unknown, "lost")) : std::nullopt);
+            script.captureFails ? capture::Outcome(foundation::fail(capture::ErrorCode::unknown, "lost")) : capture::Outcome());
         // The in-flight table's reference goes; pending saves keep the delegate.
         delegate.reset();
         // The saves are queued once the photos are encoded.
@@ -263,7 +263,7 @@ protected:
             dispatch::Clock::advance(photos::Library::kIndexRetryInterval);
         }
         for (int round = 0; round < 2; ++round) {
-            library->performChangesAndWait({});
+            (void)library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         }
         outcome.output = testsupport::LogCapture::end();
@@ -683,9 +683,9 @@ struct CameraSession {
         session->commitConfiguration();
         session->startRunning();
         // The companion movie, as a file of a few bytes.
-        output->setLivePhotoMovieWriter([](const capture::LivePhotoMovieJob& job) -> std::optional<capture::Error> {
+        output->setLivePhotoMovieWriter([](const capture::LivePhotoMovieJob& job) -> capture::Outcome {
             (void)foundation::FileSystem::writeAtomically(job.fileURL.path(), kMovie);
-            return std::nullopt;
+            return {};
         });
     }
     ~CameraSession() {
@@ -797,7 +797,7 @@ TEST_F(PhotoCaptureDelegateTest, TheCameraFailingAtAnyStepStillCompletesOnce) {
         delegate.reset();
         EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
         for (int round = 0; round < 2; ++round) {
-            library->performChangesAndWait({});
+            (void)library->performChangesAndWait({});
             dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         }
         testsupport::LogCapture::end();

@@ -166,7 +166,7 @@ protected:
         delegate->didFinishCapture(nullptr, resolved, {});
         delegate.reset();  // the saves keep it alive, as the in-flight table would
         ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
-        library->performChangesAndWait({});
+        (void)library->performChangesAndWait({});
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         EXPECT_EQ(completions, 1);
     }
@@ -282,7 +282,7 @@ TEST_F(SavingTable, TiffAndPngAreStagedUnderTheirTypeIdentifier) {
         EXPECT_TRUE(foundation::FileSystem::exists(delegate->encodedFileURL->path()));
         delegate->didFinishCapture(nullptr, {}, {});
         release.set_value();
-        library->performChangesAndWait({});
+        (void)library->performChangesAndWait({});
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         EXPECT_EQ(staged(), stagedBefore);
         EXPECT_EQ(assets().size(), 1u);

@@ -24,12 +24,12 @@ protected:
     // A photo of one still saved to the library, as it reads back.
     photos::Asset saveStill(const foundation::Bytes& still) {
         std::string id;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, still);
             id = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error) << (error ? error->what() : "");
+        EXPECT_TRUE(outcome) << (outcome ? "" : outcome.error());
         return *library->fetchAsset(id);
     }
 };

@@ -122,11 +122,11 @@ protected:
         auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
         ASSERT_TRUE(destination->addImage(imaging::imageFromBitmap(picture(400, 300)), properties));
         ASSERT_TRUE(destination->finalize());
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, destination->data());
         });
-        ASSERT_FALSE(error);
+        ASSERT_TRUE(outcome);
     }
 
     static widgets::TimelineProviderContext context(gfx::Size size) {

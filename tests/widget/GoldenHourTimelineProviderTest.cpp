@@ -222,12 +222,10 @@ TEST(GoldenHourPlaceNameTest, JoinsLocalityAndAreaAndReportsErrors) {
         location::Placemark placemark;
         placemark.locality = c.locality;
         placemark.administrativeArea = c.area;
-        EXPECT_EQ(GoldenHourTimelineProvider::placeName({placemark}, std::nullopt), c.expected);
+        EXPECT_EQ(GoldenHourTimelineProvider::placeName(std::vector{placemark}), c.expected);
     }
-    EXPECT_EQ(GoldenHourTimelineProvider::placeName({}, std::nullopt), "");
-    location::Placemark named;
-    named.locality = "Cupertino";
-    EXPECT_EQ(GoldenHourTimelineProvider::placeName({named}, location::Error(location::ErrorCode::network)),
+    EXPECT_EQ(GoldenHourTimelineProvider::placeName(std::vector<location::Placemark>{}), "");
+    EXPECT_EQ(GoldenHourTimelineProvider::placeName(location::Error(location::ErrorCode::network).failure()),
               "Location Not Available");
 }
 

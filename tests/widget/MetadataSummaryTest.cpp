@@ -156,13 +156,13 @@ protected:
 
     // Saves a photo created `age` seconds before now.
     void savePhoto(const Bytes& bytes, double age, std::optional<location::Location> where = std::nullopt) {
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, bytes);
             request->setCreationDate(foundation::Date::now().addingTimeInterval(-age));
             request->setLocation(where);
         });
-        EXPECT_FALSE(error);
+        EXPECT_TRUE(outcome);
     }
 
     Outcome fetch(gfx::Size size, double scale = 2) {
@@ -443,11 +443,11 @@ TEST_F(MetadataSummaryTest, NoImageAndAnEmptySummaryWithoutAnythingToShow) {
 
     // A video newer than the photo is the item shown; without a still of it there is nothing.
     library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    const auto error = library->performChangesAndWait([&] {
+    const auto saved = library->performChangesAndWait([&] {
         auto request = photos::AssetCreationRequest::creationRequestForAsset();
         request->addResource(photos::ResourceType::video, Bytes{0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' '});
     });
-    ASSERT_FALSE(error);
+    ASSERT_TRUE(saved);
     const auto outcome = fetch({100, 100});
     EXPECT_FALSE(outcome.image);
     EXPECT_EQ(outcome.summary, MetadataSummary::emptySummary());
@@ -465,7 +465,7 @@ TEST_F(MetadataSummaryTest, AVideoShowsItsFirstFrameAndLength) {
     ASSERT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(movie), {frame}).ok());
     const auto bytes = foundation::FileSystem::readBytes(movie);
     ASSERT_TRUE(bytes);
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = photos::AssetCreationRequest::creationRequestForAsset();
         request->addResource(photos::ResourceType::video, *bytes);
     }));

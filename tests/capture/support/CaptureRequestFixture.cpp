@@ -107,7 +107,7 @@ void CaptureRig::settle(double seconds) {
         MainViewControllerPeer::photoOutput(*controller_)->callbackQueue()->wait();
         PhotoEncodingPipeline::shared().waitUntilEmpty();
         MainViewControllerPeer::sessionQueue(*controller_)->wait();
-        library->performChangesAndWait([] {});
+        (void)library->performChangesAndWait([] {});
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
         dispatch::Clock::advance(0);
     }

@@ -37,7 +37,7 @@ foundation::URL movieURL(const std::string& name) {
 
 // A movie writer that writes nothing and says so, for tests that only follow the callbacks.
 LivePhotoMovieWriter silentWriter() {
-    return [](const LivePhotoMovieJob&) -> std::optional<Error> { return std::nullopt; };
+    return [](const LivePhotoMovieJob&) -> Outcome { return {}; };
 }
 
 std::shared_ptr<PhotoBracketSettings> manualBracket(std::uint32_t raw, std::optional<foundation::ValueDictionary> processed,

@@ -100,15 +100,14 @@ TEST(GeocoderTest, EveryTownOfTheGazetteerIsFoundAtItsOwnPosition) {
 }
 
 struct Answer {
-    std::vector<Placemark> placemarks;
-    std::optional<location::Error> error;
+    foundation::Result<std::vector<Placemark>, ErrorCode> placemarks;
     bool onMain = false;
 };
 
 TEST(GeocoderTest, AnswersOnceOnTheMainQueueOnALaterTurnEvenWhenTheGeocoderIsGone) {
     std::vector<Answer> answers;
-    auto record = [&answers](const std::vector<Placemark>& placemarks, const std::optional<location::Error>& error) {
-        answers.push_back({placemarks, error, dispatch::RunLoop::main().isCurrent()});
+    auto record = [&answers](const foundation::Result<std::vector<Placemark>, ErrorCode>& placemarks) {
+        answers.push_back({placemarks, dispatch::RunLoop::main().isCurrent()});
     };
     {
         Geocoder geocoder;
@@ -122,15 +121,14 @@ TEST(GeocoderTest, AnswersOnceOnTheMainQueueOnALaterTurnEvenWhenTheGeocoderIsGon
     ASSERT_EQ(answers.size(), 2U);
 
     EXPECT_TRUE(answers[0].onMain);
-    EXPECT_FALSE(answers[0].error);
-    ASSERT_EQ(answers[0].placemarks.size(), 1U);
-    EXPECT_EQ(describe(answers[0].placemarks[0].locality), "Vienna");
-    EXPECT_EQ(describe(answers[0].placemarks[0].administrativeArea), "Vienna");
+    ASSERT_TRUE(answers[0].placemarks);
+    ASSERT_EQ(answers[0].placemarks->size(), 1U);
+    EXPECT_EQ(describe((*answers[0].placemarks)[0].locality), "Vienna");
+    EXPECT_EQ(describe((*answers[0].placemarks)[0].administrativeArea), "Vienna");
 
     EXPECT_TRUE(answers[1].onMain);
-    EXPECT_TRUE(answers[1].placemarks.empty());
-    ASSERT_TRUE(answers[1].error);
-    EXPECT_EQ(answers[1].error->code(), ErrorCode::geocodeFoundNoResult);
+    ASSERT_FALSE(answers[1].placemarks);
+    EXPECT_EQ(answers[1].placemarks.code(), ErrorCode::geocodeFoundNoResult);
 }
 
 }  // namespace

@@ -57,10 +57,9 @@ int waterPixels(const gfx::Bitmap& image, gfx::Rect box = {0, 0, 1e9, 1e9}) {
 }
 
 std::shared_ptr<const MapSnapshot> render(const MapSnapshotOptions& options) {
-    std::optional<Error> error;
-    auto snapshot = MapSnapshotter::render(options, *GeographyData::shared(), &error);
-    EXPECT_FALSE(error) << (error ? error->message : "");
-    return snapshot;
+    auto snapshot = MapSnapshotter::render(options, *GeographyData::shared());
+    EXPECT_TRUE(snapshot) << (snapshot ? "" : snapshot.error());
+    return snapshot.valueOr(nullptr);
 }
 
 }  // namespace
@@ -169,9 +168,9 @@ TEST(MapSnapshotter, InvalidRegionsAndSizesAreErrorsAnsweredOnceOnTheMainQueue) 
         std::optional<Error> error;
         bool onMain = false;
         MapSnapshotter snapshotter(c.options);
-        snapshotter.start(dispatch::Queue::main(), [&](auto snapshot, const std::optional<Error>& e) {
+        snapshotter.start(dispatch::Queue::main(), [&](const MapSnapshotter::Snapshot& snapshot) {
             ++answers;
-            error = e;
+            if (!snapshot) error = snapshot.failure();
             onMain = dispatch::RunLoop::main().isCurrent();
             EXPECT_FALSE(snapshot) << c.what;
         });
@@ -188,10 +187,9 @@ TEST(MapSnapshotter, InvalidRegionsAndSizesAreErrorsAnsweredOnceOnTheMainQueue) 
     // Without its data the map says so.
     const auto missing = std::make_shared<const GeographyData>(outputDir() / "no-such-folder");
     EXPECT_FALSE(missing->isAvailable());
-    std::optional<Error> error;
-    EXPECT_FALSE(MapSnapshotter::render(cardOptions(48.8584, 2.2945), *missing, &error));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, ErrorCode::dataUnavailable);
+    const auto drawn = MapSnapshotter::render(cardOptions(48.8584, 2.2945), *missing);
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.code(), ErrorCode::dataUnavailable);
 }
 
 TEST(MapItem, OpensThePlaceInMapsThroughTheApplication) {

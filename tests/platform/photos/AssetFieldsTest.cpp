@@ -60,7 +60,7 @@ TEST_F(AssetFieldsTest, ResourcesKeepTheirSizesAsSaved) {
     const Bytes raw = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 1, 2, 3};
     ASSERT_TRUE(foundation::FileSystem::writeAtomically(outside, raw));
     std::string identifier;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, jpeg(1000));
         request->addResource(ResourceType::alternatePhoto, foundation::URL::fileURL(outside));
@@ -88,7 +88,7 @@ TEST_F(AssetFieldsTest, AVideoKeepsItsLengthAndItsFrameAsShown) {
     ASSERT_TRUE(media::LivePhotoMovieWriter(settings).write(foundation::URL::fileURL(movie), frames).ok());
 
     std::string identifier;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::video, foundation::URL::fileURL(movie));
         identifier = request->placeholderLocalIdentifier();
@@ -102,7 +102,7 @@ TEST_F(AssetFieldsTest, AVideoKeepsItsLengthAndItsFrameAsShown) {
     EXPECT_EQ(asset->resources()[0].fileSize(), static_cast<std::int64_t>(std::filesystem::file_size(movie)));
 
     // Bytes that only look like a movie give no length and no size, and the save goes ahead.
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::video, Bytes{0, 0, 0, 12, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 1, 2, 3});
         identifier = request->placeholderLocalIdentifier();
@@ -159,7 +159,7 @@ TEST_F(AssetFieldsTest, AStillWithADepthMapIsADepthEffectPhoto) {
     for (const auto& c : cases) {
         EXPECT_EQ(photos::ResourceInspector::inspect(c.data).depthEffect, c.depth) << c.name;
         std::string identifier;
-        ASSERT_FALSE(library->performChangesAndWait([&] {
+        ASSERT_TRUE(library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, c.data);
             identifier = request->placeholderLocalIdentifier();

@@ -43,7 +43,7 @@ protected:
 
     photos::Asset save(const Bytes& bytes) {
         std::string identifier;
-        EXPECT_FALSE(library->performChangesAndWait([&] {
+        EXPECT_TRUE(library->performChangesAndWait([&] {
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             photos::ResourceCreationOptions options;
             options.originalFilename = "IMG_0001.JPG";
@@ -53,10 +53,10 @@ protected:
         return *library->fetchAsset(identifier);
     }
 
-    std::optional<photos::Error> write(const photos::AssetResource& resource, const fs::path& file) {
-        std::promise<std::optional<photos::Error>> done;
+    photos::Outcome write(const photos::AssetResource& resource, const fs::path& file) {
+        std::promise<photos::Outcome> done;
         photos::AssetResourceManager(library).writeData(resource, file, {},
-                                                        [&](std::optional<photos::Error> error) { done.set_value(error); });
+                                                        [&](photos::Outcome outcome) { done.set_value(outcome); });
         return done.get_future().get();
     }
 };
@@ -67,7 +67,7 @@ TEST_F(AssetResourceManagerTest, DataComesInOrderedChunksThenOneCompletion) {
     std::vector<std::size_t> sizes;
     Bytes joined;
     int completions = 0;
-    std::promise<std::optional<photos::Error>> done;
+    std::promise<photos::Outcome> done;
     photos::AssetResourceManager(library).requestData(
         asset.resources()[0], {},
         [&](const Bytes& chunk) {
@@ -75,11 +75,11 @@ TEST_F(AssetResourceManagerTest, DataComesInOrderedChunksThenOneCompletion) {
             sizes.push_back(chunk.size());
             joined.insert(joined.end(), chunk.begin(), chunk.end());
         },
-        [&](std::optional<photos::Error> error) {
+        [&](photos::Outcome outcome) {
             ++completions;
-            done.set_value(error);
+            done.set_value(outcome);
         });
-    EXPECT_FALSE(done.get_future().get());
+    EXPECT_TRUE(done.get_future().get());
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(sizes, (std::vector<std::size_t>{photos::AssetResourceManager::kChunkSize, photos::AssetResourceManager::kChunkSize, 1000}));
     EXPECT_EQ(joined, bytes);
@@ -89,23 +89,23 @@ TEST_F(AssetResourceManagerTest, WritesOnlyNewFilesAndLeavesNothingWhenItCannot)
     const auto bytes = bigResource();
     const auto resource = save(bytes).resources()[0];
     const fs::path file = root / "copy.jpg";
-    EXPECT_FALSE(write(resource, file));
+    EXPECT_TRUE(write(resource, file));
     EXPECT_EQ(contents(file), std::string(bytes.begin(), bytes.end()));
 
     // An existing file is never replaced.
     std::ofstream(root / "taken.jpg") << "someone else's";
     const auto taken = write(resource, root / "taken.jpg");
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->code(), photos::ErrorCode::writeFailed);
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.code(), photos::ErrorCode::writeFailed);
     EXPECT_EQ(contents(root / "taken.jpg"), "someone else's");
 
     // A folder that is not there.
-    EXPECT_TRUE(write(resource, root / "missing" / "copy.jpg"));
+    EXPECT_FALSE(write(resource, root / "missing" / "copy.jpg"));
     EXPECT_FALSE(fs::exists(root / "missing"));
 
     // The asset gone: nothing is written.
-    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*library->fetchAsset(resource.assetLocalIdentifier())}); }));
-    EXPECT_TRUE(write(resource, root / "late.jpg"));
+    ASSERT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*library->fetchAsset(resource.assetLocalIdentifier())}); }));
+    EXPECT_FALSE(write(resource, root / "late.jpg"));
     EXPECT_FALSE(fs::exists(root / "late.jpg"));
 }
 
@@ -119,28 +119,28 @@ TEST_F(AssetResourceManagerTest, DeletionWaitsForTheUsersAnswer) {
         answer(!allow);  // a second answer is ignored
     });
     const auto deleteIt = [&] {
-        std::promise<std::pair<bool, std::optional<photos::Error>>> done;
+        std::promise<photos::Outcome> done;
         library->performChanges([&] { photos::AssetChangeRequest::deleteAssets({asset}); },
-                                [&](bool success, std::optional<photos::Error> error) { done.set_value({success, error}); });
+                                [&](const photos::Outcome& outcome) { done.set_value(outcome); });
         return done.get_future().get();
     };
     const auto refused = deleteIt();
-    EXPECT_FALSE(refused.first);
-    ASSERT_TRUE(refused.second);
-    EXPECT_EQ(refused.second->code(), photos::ErrorCode::userDeclined);
+    EXPECT_FALSE(refused.ok());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.code(), photos::ErrorCode::userDeclined);
     EXPECT_TRUE(library->fetchAsset(asset.localIdentifier()));
 
     allow = true;
     const auto allowed = deleteIt();
-    EXPECT_TRUE(allowed.first);
+    EXPECT_TRUE(allowed.ok());
     EXPECT_FALSE(library->fetchAsset(asset.localIdentifier()));
     EXPECT_EQ(asked, (std::vector<std::size_t>{1, 1}));
 
     // Waiting for a deletion on the main thread cannot be asked about there: refused, not hung.
     const auto other = save(bigResource());
     const auto waited = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({other}); });
-    ASSERT_TRUE(waited);
-    EXPECT_EQ(waited->code(), photos::ErrorCode::userDeclined);
+    ASSERT_FALSE(waited);
+    EXPECT_EQ(waited.code(), photos::ErrorCode::userDeclined);
 }
 
 TEST_F(AssetResourceManagerTest, AQuestionUpHoldsUpNoOtherChangeAndTheDeletionIsSavedOnceAllowed) {
@@ -148,9 +148,9 @@ TEST_F(AssetResourceManagerTest, AQuestionUpHoldsUpNoOtherChangeAndTheDeletionIs
     std::promise<std::function<void(bool)>> asked;
     photos::Library::setDeletionConfirmation(
         [&](std::size_t, std::function<void(bool)> answer) { asked.set_value(std::move(answer)); });
-    std::promise<std::pair<bool, std::optional<photos::Error>>> deleted;
+    std::promise<photos::Outcome> deleted;
     library->performChanges([&] { photos::AssetChangeRequest::deleteAssets({asset}); },
-                            [&](bool success, std::optional<photos::Error> error) { deleted.set_value({success, error}); });
+                            [&](const photos::Outcome& outcome) { deleted.set_value(outcome); });
     const auto answer = asked.get_future().get();
 
     // While the question is up, a photo is saved and the one asked about is still there.
@@ -160,7 +160,7 @@ TEST_F(AssetResourceManagerTest, AQuestionUpHoldsUpNoOtherChangeAndTheDeletionIs
             auto request = photos::AssetCreationRequest::creationRequestForAsset();
             request->addResource(photos::ResourceType::photo, bigResource(), {});
         },
-        [&](bool success, std::optional<photos::Error>) { saved.set_value(success); });
+        [&](const photos::Outcome& outcome) { saved.set_value(outcome.ok()); });
     auto savedFuture = saved.get_future();
     ASSERT_EQ(savedFuture.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the save waited for the question";
     EXPECT_TRUE(savedFuture.get());
@@ -172,7 +172,7 @@ TEST_F(AssetResourceManagerTest, AQuestionUpHoldsUpNoOtherChangeAndTheDeletionIs
         answer(false);
     }).join();
     const auto outcome = deleted.get_future().get();
-    EXPECT_TRUE(outcome.first);
+    EXPECT_TRUE(outcome.ok());
     EXPECT_FALSE(library->fetchAsset(asset.localIdentifier()));
     EXPECT_EQ(library->fetchAssets().count(), 1u);
 }

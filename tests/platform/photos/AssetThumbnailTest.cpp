@@ -71,13 +71,13 @@ class AssetThumbnailTest : public test_support::PhotoLibraryTest {
 protected:
     photos::Asset save(const Bytes& bytes, std::optional<Bytes> thumbnail = std::nullopt) {
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, bytes);
             if (thumbnail) request->setThumbnail(*thumbnail);
             identifier = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error);
+        EXPECT_TRUE(outcome);
         return *library->fetchAsset(identifier);
     }
 
@@ -173,7 +173,7 @@ TEST_F(AssetThumbnailTest, PictureMadeAtSaveServesTheFirstCell) {
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
 
     // Deleting the asset takes its kept picture with it.
-    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({asset}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({asset}); }));
     EXPECT_FALSE(fs::exists(keptFile(asset)));
 }
 

@@ -68,16 +68,16 @@ protected:
     fs::path index() const { return root / "data" / "photos" / "library.sqlite"; }
 
     // Takes a photo: its identifier, and what its save said.
-    std::pair<std::string, std::optional<photos::Error>> take(Library& into) {
+    std::pair<std::string, photos::Outcome> take(Library& into) {
         std::string identifier;
         const std::uint8_t shade = static_cast<std::uint8_t>(++taken_);
-        auto error = into.performChangesAndWait([&] {
+        auto outcome = into.performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, test_support::jpegStart(64, 48, shade));
             request->setThumbnail(test_support::jpegStart(8, 6, shade));
             identifier = request->placeholderLocalIdentifier();
         });
-        return {identifier, std::move(error)};
+        return {identifier, std::move(outcome)};
     }
 
     // The asset folders under originals.
@@ -91,7 +91,7 @@ protected:
 
     // What the library's queue and its observers' queue hold has run.
     void settle(Library& each) {
-        ASSERT_FALSE(each.performChangesAndWait([] {}));
+        ASSERT_TRUE(each.performChangesAndWait([] {}));
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
     }
 
@@ -115,18 +115,18 @@ TEST_F(BusyIndexTest, PhotosTakenWhileAnotherProgramHoldsTheIndexGoInOnceItLetsG
         other.hold();
         std::vector<std::string> waiting;
         for (int i = 0; i < 2; ++i) {
-            auto [identifier, error] = take(*library);
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->code(), ErrorCode::waitingForIndex) << error->what();
-            EXPECT_EQ(std::string(error->what()), Library::kWaitingForIndexMessage);
+            auto [identifier, outcome] = take(*library);
+            ASSERT_FALSE(outcome);
+            EXPECT_EQ(outcome.code(), ErrorCode::waitingForIndex) << outcome.error();
+            EXPECT_EQ(std::string(outcome.error()), Library::kWaitingForIndexMessage);
             waiting.push_back(identifier);
         }
         // Half-way through the wait, another photo.
         for (double passed = 0; passed < seconds / 2; passed += 1) dispatch::Clock::advance(1);
         {
-            auto [identifier, error] = take(*library);
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->code(), ErrorCode::waitingForIndex);
+            auto [identifier, outcome] = take(*library);
+            ASSERT_FALSE(outcome);
+            EXPECT_EQ(outcome.code(), ErrorCode::waitingForIndex);
             waiting.push_back(identifier);
         }
         for (double passed = seconds / 2; passed < seconds; passed += 1) dispatch::Clock::advance(1);
@@ -147,8 +147,8 @@ TEST_F(BusyIndexTest, PhotosTakenWhileAnotherProgramHoldsTheIndexGoInOnceItLetsG
         all.insert(all.end(), waiting.begin(), waiting.end());
 
         // Free again: a photo goes in at once.
-        auto [identifier, error] = take(*library);
-        EXPECT_FALSE(error) << error->what();
+        auto [identifier, outcome] = take(*library);
+        EXPECT_TRUE(outcome) << outcome.error();
         all.push_back(identifier);
     }
     settle(*library);
@@ -170,9 +170,9 @@ TEST_F(BusyIndexTest, PhotosWaitingWhenTheApplicationEndsAreAdoptedByTheNextOpen
         LockHolder other(index());
         other.hold();
         for (int i = 0; i < 3; ++i) {
-            auto [identifier, error] = take(*library);
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->code(), ErrorCode::waitingForIndex);
+            auto [identifier, outcome] = take(*library);
+            ASSERT_FALSE(outcome);
+            EXPECT_EQ(outcome.code(), ErrorCode::waitingForIndex);
             waiting.push_back(identifier);
         }
         // The end: the library closes with the lock still held, then the other program lets go.
@@ -193,14 +193,14 @@ TEST_F(BusyIndexTest, PhotosWaitingWhenTheApplicationEndsAreAdoptedByTheNextOpen
 // Only new photos wait: a deletion refused by the held index fails as before and deletes nothing.
 TEST_F(BusyIndexTest, ADeletionRefusedByAHeldIndexFailsAndKeepsThePhoto) {
     const auto [identifier, saved] = take(*library);
-    ASSERT_FALSE(saved);
+    ASSERT_TRUE(saved);
     LockHolder other(index());
     other.hold();
     const auto asset = library->fetchAsset(identifier);
     ASSERT_TRUE(asset);
-    const auto error = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*asset}); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), ErrorCode::databaseFailed);
+    const auto outcome = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*asset}); });
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.code(), ErrorCode::databaseFailed);
     other.release();
     EXPECT_TRUE(library->fetchAsset(identifier));
     EXPECT_EQ(foldersOfOriginals(), 1u);

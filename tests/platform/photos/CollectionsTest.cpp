@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> save(int count, double first = 1000, int side = 64) {
         std::vector<std::string> identifiers;
         const auto bytes = grey(side, side);
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             for (int i = 0; i < count; ++i) {
                 auto request = AssetCreationRequest::creationRequestForAsset();
                 request->addResource(ResourceType::photo, bytes);
@@ -72,7 +72,7 @@ protected:
                 identifiers.push_back(request->placeholderLocalIdentifier());
             }
         });
-        EXPECT_FALSE(error);
+        EXPECT_TRUE(outcome);
         return identifiers;
     }
 
@@ -175,7 +175,7 @@ TEST_F(CollectionsTest, LibraryChangesReportDetailsForTheFetchesTheyTouch) {
     const auto recorder = std::make_shared<Recorder>();
     library->registerChangeObserver(recorder);
 
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({asset(ids[1])}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({asset(ids[1])}); }));
     auto change = recorder->next(1);
     auto details = change.changeDetails(all);
     ASSERT_TRUE(details);
@@ -185,7 +185,7 @@ TEST_F(CollectionsTest, LibraryChangesReportDetailsForTheFetchesTheyTouch) {
     EXPECT_FALSE(change.changeDetails(noVideos));
 
     const auto afterDelete = details->fetchResultAfterChanges();
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::setFavorite(asset(ids[2]), true); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::setFavorite(asset(ids[2]), true); }));
     change = recorder->next(2);
     EXPECT_EQ(change.changedLocalIdentifiers, std::vector<std::string>{ids[2]});
     details = change.changeDetails(afterDelete);
@@ -204,15 +204,15 @@ TEST_F(CollectionsTest, LibraryChangesReportDetailsForTheFetchesTheyTouch) {
 
     // A favourite for an asset no longer in the library fails the change and saves nothing.
     const auto gone = asset(ids[0]);
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({gone}); }));
-    EXPECT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::setFavorite(gone, true); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({gone}); }));
+    EXPECT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::setFavorite(gone, true); }));
     library->unregisterChangeObserver(recorder);
 }
 
 TEST_F(CollectionsTest, AlbumsFoldersSmartAlbumsAndTransientCollections) {
     const auto ids = save(4);
     std::string folder, album, inner;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         folder = AssetCollectionChangeRequest::creationRequestForCollectionList("Trips");
         inner = AssetCollectionChangeRequest::creationRequestForAssetCollection("Alps", folder);
         album = AssetCollectionChangeRequest::creationRequestForAssetCollection("Best");
@@ -260,13 +260,13 @@ TEST_F(CollectionsTest, AlbumsFoldersSmartAlbumsAndTransientCollections) {
     // A transient collection is a snapshot that drops deleted assets.
     const auto transient = AssetCollection::transientAssetCollection(library->fetchAssets(), "All Photos");
     save(1, 9000);
-    ASSERT_FALSE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({asset(ids[0])}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({asset(ids[0])}); }));
     EXPECT_EQ(library->fetchAssets(*transient).count(), 3u);
     // Deleting an asset takes it out of its albums.
     EXPECT_EQ(library->fetchAssets(*best).count(), 1u);
 
     // An unknown album fails the change, whole.
-    EXPECT_TRUE(library->performChangesAndWait([&] {
+    EXPECT_FALSE(library->performChangesAndWait([&] {
         AssetCollectionChangeRequest::creationRequestForAssetCollection("Never");
         AssetCollectionChangeRequest::addAssets("no-such-album", {ids[1]});
     }));
@@ -278,7 +278,7 @@ TEST_F(CollectionsTest, BurstsAndPortraitsLandInTheirSmartAlbums) {
     // are kept in the index, across a new start of the library.
     const auto bytes = grey(32, 32);
     std::vector<std::string> ids;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         for (const char* burst : {"burst-a", "burst-a", "burst-b", ""}) {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, bytes);

@@ -38,7 +38,7 @@ protected:
     // a video. Returns the assets as fetched one by one.
     std::vector<Asset> save(int count) {
         std::vector<std::string> identifiers;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             for (int i = 0; i < count; ++i) {
                 auto request = AssetCreationRequest::creationRequestForAsset();
                 if (i % 5 == 4) {
@@ -52,14 +52,14 @@ protected:
                 identifiers.push_back(request->placeholderLocalIdentifier());
             }
         });
-        EXPECT_FALSE(error) << error->what();
+        EXPECT_TRUE(outcome) << outcome.error();
         std::vector<Asset> assets;
         for (const auto& identifier : identifiers) assets.push_back(*library->fetchAsset(identifier));
         return assets;
     }
 
     void remove(const std::vector<Asset>& assets) {
-        ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets(assets); }));
+        ASSERT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets(assets); }));
     }
 };
 
@@ -147,7 +147,7 @@ TEST_F(FetchResultTest, AFetchIsASnapshotOfDeletionsAndFavouritesSavedAfterIt) {
 
     // Nothing of the fetch is read yet: the assets deleted and the flag set are kept as they were.
     remove({saved[5], saved[100]});
-    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::setFavorite(saved[70], true); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::setFavorite(saved[70], true); }));
     EXPECT_EQ(before.at(5), saved[5]);
     EXPECT_EQ(before.at(100), saved[100]);
     EXPECT_FALSE(before.at(70).isFavorite());

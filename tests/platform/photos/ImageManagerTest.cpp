@@ -65,12 +65,12 @@ protected:
 
     photos::Asset save(ResourceType type, const Bytes& bytes) {
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(type, bytes);
             identifier = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error);
+        EXPECT_TRUE(outcome);
         return *library->fetchAsset(identifier);
     }
 
@@ -177,7 +177,7 @@ TEST_F(ImageManagerTest, HeifAndRawPhotosGivePictures) {
     const Bytes heif = encoded("public.heic", imaging::PixelFormat::bgra8);
     const Bytes dng = encoded("com.adobe.raw-image", imaging::PixelFormat::bayer16);
     std::string heifOnly, rawOnly, rawPlus;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto a = AssetCreationRequest::creationRequestForAsset();
         a->addResource(ResourceType::photo, heif);
         heifOnly = a->placeholderLocalIdentifier();

@@ -109,13 +109,13 @@ protected:
     // A photo saved with its grid picture; its identifier, or empty when the save failed.
     std::string save(std::uint8_t fill) {
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, jpegStart(40, 30, fill));
             request->setThumbnail(Bytes{'t', 'h', 'u', 'm', 'b', fill});
             identifier = request->placeholderLocalIdentifier();
         });
-        return error ? std::string() : identifier;
+        return outcome ? identifier : std::string();
     }
 
     std::optional<Bytes> shown(const std::string& identifier) const {
@@ -279,9 +279,9 @@ TEST_F(LibraryFolderLinksTest, NoOriginalIsLostAndNothingOutsideChanges) {
         if (!added.empty()) {
             const auto asset = library->fetchAsset(added);
             ASSERT_TRUE(asset);
-            const auto error =
+            const auto outcome =
                 library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*asset}); });
-            EXPECT_FALSE(error) << error->what();
+            EXPECT_TRUE(outcome) << outcome.error();
         }
         unharmed("a photo deleted");
         close();

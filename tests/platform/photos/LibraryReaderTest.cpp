@@ -32,7 +32,7 @@ class LibraryReaderTest : public test_support::LibraryFolderTest {};
 TEST_F(LibraryReaderTest, ReadsWhatTheOwnerSavedAndChangesNothing) {
     const auto owner = Library::shared();
     owner->setAuthorizationStatus(AuthorizationStatus::authorized);
-    ASSERT_FALSE(owner->performChangesAndWait([] {
+    ASSERT_TRUE(owner->performChangesAndWait([] {
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(40, 30));
     }));
 
@@ -43,11 +43,11 @@ TEST_F(LibraryReaderTest, ReadsWhatTheOwnerSavedAndChangesNothing) {
     EXPECT_EQ(reader->resourceData(assets.at(0).resources().front()), jpegStart(40, 30));
 
     // The reader's changes fail and leave the library as it was.
-    const auto error = reader->performChangesAndWait([] {
+    const auto outcome = reader->performChangesAndWait([] {
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(20, 10));
     });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), photos::ErrorCode::invalidRequest);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.code(), photos::ErrorCode::invalidRequest);
     reader->setAuthorizationStatus(AuthorizationStatus::denied);
     const auto again = Library::openForReading();
     EXPECT_EQ(again->authorizationStatus(), AuthorizationStatus::authorized);
@@ -62,7 +62,7 @@ TEST_F(LibraryReaderTest, LeavesNoFilesBesideTheIndexOfAClosedLibrary) {
     {
         const auto owner = Library::shared();
         owner->setAuthorizationStatus(AuthorizationStatus::authorized);
-        ASSERT_FALSE(owner->performChangesAndWait([] {
+        ASSERT_TRUE(owner->performChangesAndWait([] {
             AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(40, 30));
         }));
     }

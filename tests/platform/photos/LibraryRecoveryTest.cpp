@@ -66,12 +66,12 @@ protected:
 
     std::string save(std::function<void(AssetCreationRequest&)> fill) {
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             fill(*request);
             identifier = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error) << error->what();
+        EXPECT_TRUE(outcome) << outcome.error();
         return identifier;
     }
 
@@ -215,10 +215,10 @@ TEST_F(LibraryRecoveryTest, ANewerIndexIsLeftUntouchedAndTheLibraryIsReadOnly) {
     const auto files = originals();
     open();
     library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    const auto error = library->performChangesAndWait(
+    const auto outcome = library->performChangesAndWait(
         [] { AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1, 0)); });
-    ASSERT_TRUE(error);
-    EXPECT_NE(std::string(error->what()).find("newer version"), std::string::npos) << error->what();
+    ASSERT_FALSE(outcome);
+    EXPECT_NE(std::string(outcome.error()).find("newer version"), std::string::npos) << outcome.error();
     close();
     EXPECT_EQ(readAll(index()), indexBytes);
     EXPECT_FALSE(fs::exists(index().string() + "-wal"));
@@ -239,7 +239,7 @@ protected:
         Kept kept;
         photos::ResourceCreationOptions raw;
         raw.uniformTypeIdentifier = "com.adobe.raw-image";
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, jpegStart(60, 40, 2));
             request->addResource(ResourceType::alternatePhoto, kRaw, raw);
@@ -248,7 +248,7 @@ protected:
             kept.album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Trips");
             photos::AssetCollectionChangeRequest::addAssets(kept.album, {kept.identifier});
         });
-        EXPECT_FALSE(error) << error->what();
+        EXPECT_TRUE(outcome) << outcome.error();
         return kept;
     }
 
@@ -585,8 +585,8 @@ TEST_F(LibraryRepairTest, PathsOfTheIndexAreNeverFollowedOutOfTheirPhotosFolder)
         EXPECT_NE(shown(victim), outsidePhoto);
         const auto doomed = library->fetchAsset(victim);
         ASSERT_TRUE(doomed);
-        const auto error = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*doomed}); });
-        EXPECT_FALSE(error) << error->what();
+        const auto outcome = library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*doomed}); });
+        EXPECT_TRUE(outcome) << outcome.error();
         unharmed("a photo's folder at its deletion");
         EXPECT_EQ(library->fetchAssets().count(), 1u);
 
@@ -657,7 +657,7 @@ TEST_F(LibraryRepairTest, RepairsKeepEveryPhotoListedOnce) {
         // Deleting one leaves the other's file.
         const auto doomed = library->fetchAsset(second);
         ASSERT_TRUE(doomed);
-        EXPECT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*doomed}); }));
+        EXPECT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*doomed}); }));
         close();
         open();
         listedOnce({{first, jpegStart(40, 30, 1)}});

@@ -66,12 +66,12 @@ protected:
     // Saves one photo; returns its identifier.
     std::string savePhoto(std::uint8_t fill = 0) {
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, jpegStart(40, 30, fill));
             identifier = request->placeholderLocalIdentifier();
         });
-        EXPECT_FALSE(error) << error->what();
+        EXPECT_TRUE(outcome) << outcome.error();
         return identifier;
     }
 
@@ -96,14 +96,14 @@ protected:
 TEST_F(LibraryTest, AFetchOfManyGivesEachAssetItsOwnResources) {
     photos::ResourceCreationOptions raw;
     raw.uniformTypeIdentifier = "com.adobe.raw-image";
-    const auto error = library->performChangesAndWait([&] {
+    const auto outcome = library->performChangesAndWait([&] {
         for (int i = 0; i < 90; ++i) {
             auto request = AssetCreationRequest::creationRequestForAsset();
             request->addResource(ResourceType::photo, jpegStart(static_cast<std::uint16_t>(10 + i), 8, static_cast<std::uint8_t>(i)));
             if (i % 3 == 0) request->addResource(ResourceType::alternatePhoto, kRaw, raw);
         }
     });
-    ASSERT_FALSE(error) << error->what();
+    ASSERT_TRUE(outcome) << outcome.error();
     const auto all = library->fetchAssets();
     ASSERT_EQ(all.count(), 90u);
     std::size_t withRaw = 0;
@@ -133,13 +133,13 @@ TEST_F(LibraryTest, SavesAnAssetWithItsResourcesInOrder) {
     rawOptions.originalFilename = "RAW.DNG";
     rawOptions.uniformTypeIdentifier = "com.adobe.raw-image";
     std::string identifier;
-    const auto error = library->performChangesAndWait([&] {
+    const auto outcome = library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, jpegStart(4032, 3024));
         request->addResource(ResourceType::alternatePhoto, URL::fileURL(dng), rawOptions);
         identifier = request->placeholderLocalIdentifier();
     });
-    ASSERT_FALSE(error) << error->what();
+    ASSERT_TRUE(outcome) << outcome.error();
 
     EXPECT_TRUE(std::regex_match(identifier, std::regex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}/L0/001")));
     const auto asset = library->fetchAsset(identifier);
@@ -193,7 +193,7 @@ TEST_F(LibraryTest, NamesThatAreNoTextAreKeptAsText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string identifier;
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto request = AssetCreationRequest::creationRequestForAsset();
             if (c.asFile) {
                 request->addResource(ResourceType::photo, URL::fileURL(writeOutside(c.given, jpegStart(40, 30))));
@@ -204,7 +204,7 @@ TEST_F(LibraryTest, NamesThatAreNoTextAreKeptAsText) {
             }
             identifier = request->placeholderLocalIdentifier();
         });
-        ASSERT_FALSE(error) << error->what();
+        ASSERT_TRUE(outcome) << outcome.error();
         const auto asset = library->fetchAsset(identifier);
         ASSERT_TRUE(asset);
         EXPECT_EQ(asset->resources().front().originalFilename(), c.kept);
@@ -215,7 +215,7 @@ TEST_F(LibraryTest, KindOfAssetFollowsItsResources) {
     const fs::path movie = writeOutside("live.mov", kMovie);
     const fs::path video = writeOutside("clip.mov", kMovie);
     std::string live, proxy, clip;
-    const auto error = library->performChangesAndWait([&] {
+    const auto outcome = library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, jpegStart(10, 20));
         photos::ResourceCreationOptions move;
@@ -231,7 +231,7 @@ TEST_F(LibraryTest, KindOfAssetFollowsItsResources) {
         request->addResource(ResourceType::video, URL::fileURL(video));
         clip = request->placeholderLocalIdentifier();
     });
-    ASSERT_FALSE(error) << error->what();
+    ASSERT_TRUE(outcome) << outcome.error();
     const auto a = library->fetchAsset(live);
     const auto b = library->fetchAsset(proxy);
     const auto c = library->fetchAsset(clip);
@@ -251,7 +251,7 @@ TEST_F(LibraryTest, KindOfAssetFollowsItsResources) {
 TEST_F(LibraryTest, RequestedDateLocationAndFavouriteAreKept) {
     const location::Location place({-33.5, -70.6}, -520, 5, 3, 90, 2.5, Date(1700000000));
     std::string identifier;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, jpegStart(1, 1));
         request->setCreationDate(Date(1600000000.25));
@@ -308,7 +308,7 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
          [&] {
              deleted = library->fetchAsset(savePhoto());
              ASSERT_TRUE(deleted);
-             ASSERT_FALSE(library->performChangesAndWait(
+             ASSERT_TRUE(library->performChangesAndWait(
                  [&] { photos::AssetChangeRequest::deleteAssets({*deleted}); }));
          }},
         {"a library folder that cannot be written", ErrorCode::writeFailed, [](const fs::path&) {},
@@ -337,7 +337,7 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
         const auto filesBefore = libraryFiles();
         c.before();
         const fs::path moved = writeOutside("moved.dng", kRaw);
-        const auto error = library->performChangesAndWait([&] {
+        const auto outcome = library->performChangesAndWait([&] {
             auto first = AssetCreationRequest::creationRequestForAsset();
             first->addResource(ResourceType::photo, jpegStart(8, 8));
             photos::ResourceCreationOptions move;
@@ -346,8 +346,8 @@ TEST_F(LibraryTest, FailedSavesLeaveNothingBehind) {
             c.changes(moved);
         });
         c.after();
-        ASSERT_TRUE(error) << c.name;
-        EXPECT_EQ(error->code(), c.code) << c.name << ": " << error->what();
+        ASSERT_FALSE(outcome) << c.name;
+        EXPECT_EQ(outcome.code(), c.code) << c.name << ": " << outcome.error();
         EXPECT_EQ(library->fetchAssets().count(), before.count()) << c.name;
         EXPECT_EQ(libraryFiles(), filesBefore) << c.name;
         EXPECT_TRUE(fs::exists(moved)) << c.name << ": a file to be moved stays after a failed save";
@@ -367,13 +367,13 @@ TEST_F(LibraryTest, AStagedFileIsTakenAsItsBytesWouldBe) {
         AssetCreationRequest::creationRequestForAsset()->addStagedResource(ResourceType::photo, URL::fileURL(staged));
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, Bytes{});
     });
-    ASSERT_TRUE(failed);
+    ASSERT_FALSE(failed);
     EXPECT_TRUE(libraryFiles().empty());
     ASSERT_TRUE(fs::exists(staged));
     EXPECT_EQ(foundation::FileSystem::readBytes(staged), kRaw);
 
     std::string identifier;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addStagedResource(ResourceType::photo, URL::fileURL(staged));
         identifier = request->placeholderLocalIdentifier();
@@ -395,7 +395,7 @@ TEST_F(LibraryTest, MovedFilesGoAndCopiedFilesStay) {
     const fs::path moved = writeOutside("a.jpg", jpegStart(5, 5, 1));
     const fs::path copied = writeOutside("b.jpg", jpegStart(6, 6, 2));
     std::string movedId, copiedId;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         photos::ResourceCreationOptions move;
         move.shouldMoveFile = true;
         auto request = AssetCreationRequest::creationRequestForAsset();
@@ -421,8 +421,7 @@ TEST_F(LibraryTest, BlocksRunOnTheLibraryQueueAndCompletionsElsewhere) {
     struct Seen {
         std::thread::id block;
         std::thread::id completion;
-        bool success = false;
-        std::optional<photos::Error> error;
+        photos::Outcome outcome;
     };
     const auto run = [&](std::function<void()> changes) {
         auto seen = std::make_shared<Seen>();
@@ -432,10 +431,9 @@ TEST_F(LibraryTest, BlocksRunOnTheLibraryQueueAndCompletionsElsewhere) {
                 seen->block = std::this_thread::get_id();
                 changes();
             },
-            [seen, &done](bool success, std::optional<photos::Error> error) {
+            [seen, &done](const photos::Outcome& outcome) {
                 seen->completion = std::this_thread::get_id();
-                seen->success = success;
-                seen->error = std::move(error);
+                seen->outcome = outcome;
                 done.set_value();
             });
         done.get_future().wait();
@@ -446,15 +444,13 @@ TEST_F(LibraryTest, BlocksRunOnTheLibraryQueueAndCompletionsElsewhere) {
     });
     const auto failed = run([] { throw std::runtime_error("refused"); });
     // Waiting for a change from inside one would never end: it fails the change instead.
-    const auto nested = run([&] { library->performChangesAndWait([] {}); });
+    const auto nested = run([&] { (void)library->performChangesAndWait([] {}); });
 
-    EXPECT_TRUE(saved.success);
-    EXPECT_FALSE(saved.error);
-    EXPECT_FALSE(failed.success);
-    ASSERT_TRUE(failed.error);
-    EXPECT_NE(std::string(failed.error->what()).find("refused"), std::string::npos);
-    ASSERT_TRUE(nested.error);
-    EXPECT_EQ(nested.error->code(), ErrorCode::changeBlockFailed);
+    EXPECT_TRUE(saved.outcome);
+    ASSERT_FALSE(failed.outcome);
+    EXPECT_NE(failed.outcome.error().find("refused"), std::string::npos);
+    ASSERT_FALSE(nested.outcome);
+    EXPECT_EQ(nested.outcome.code(), ErrorCode::changeBlockFailed);
     const auto main = std::this_thread::get_id();
     for (const auto& seen : {saved, failed, nested}) {
         EXPECT_NE(seen.block, main);
@@ -469,7 +465,7 @@ TEST_F(LibraryTest, RequestsBelongToTheirChangeBlock) {
     EXPECT_THROW(AssetCreationRequest::creationRequestForAsset(), std::logic_error);
     EXPECT_THROW(photos::AssetChangeRequest::deleteAssets({}), std::logic_error);
     std::shared_ptr<AssetCreationRequest> kept;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         kept = AssetCreationRequest::creationRequestForAsset();
         kept->addResource(ResourceType::photo, jpegStart(1, 1));
     }));
@@ -477,7 +473,7 @@ TEST_F(LibraryTest, RequestsBelongToTheirChangeBlock) {
     EXPECT_THROW(kept->setFavorite(true), std::logic_error);
     EXPECT_FALSE(library->fetchAsset(kept->placeholderLocalIdentifier())->isFavorite());
     // An empty change succeeds and changes nothing.
-    EXPECT_FALSE(library->performChangesAndWait([] {}));
+    EXPECT_TRUE(library->performChangesAndWait([] {}));
     EXPECT_EQ(library->fetchAssets().count(), 1u);
 }
 
@@ -492,7 +488,7 @@ TEST_F(LibraryTest, FetchesNewestFirstAndByCreationDate) {
     dispatch::Clock::advance(10);
     ids.push_back(savePhoto());
     std::string backdated;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, jpegStart(1, 1));
         request->setCreationDate(Date(t0 + 5));
@@ -569,7 +565,7 @@ TEST_F(LibraryTest, ObserversAreToldOfEachSavedChange) {
     const auto settle = [] { dispatch::Queue::global(dispatch::QualityOfService::utility)->wait(); };
 
     std::string a, b;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, jpegStart(1, 1));
         a = request->placeholderLocalIdentifier();
@@ -579,9 +575,9 @@ TEST_F(LibraryTest, ObserversAreToldOfEachSavedChange) {
     }));
     settle();
     // Failed and empty changes tell nobody.
-    ASSERT_TRUE(library->performChangesAndWait([] { throw std::runtime_error("no"); }));
-    ASSERT_FALSE(library->performChangesAndWait([] {}));
-    ASSERT_FALSE(library->performChangesAndWait(
+    ASSERT_FALSE(library->performChangesAndWait([] { throw std::runtime_error("no"); }));
+    ASSERT_TRUE(library->performChangesAndWait([] {}));
+    ASSERT_TRUE(library->performChangesAndWait(
         [&] { photos::AssetChangeRequest::deleteAssets({*library->fetchAsset(a)}); }));
     settle();
 
@@ -600,7 +596,7 @@ TEST_F(LibraryTest, DeletedAssetsLoseTheirFiles) {
     const std::string gone = savePhoto(2);
     const auto asset = library->fetchAsset(gone);
     ASSERT_TRUE(asset);
-    ASSERT_FALSE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*asset}); }));
+    ASSERT_TRUE(library->performChangesAndWait([&] { photos::AssetChangeRequest::deleteAssets({*asset}); }));
     EXPECT_FALSE(library->fetchAsset(gone));
     EXPECT_TRUE(library->fetchAsset(kept));
     EXPECT_EQ(libraryFiles().size(), 1u);
@@ -618,9 +614,9 @@ TEST_F(LibraryTest, AuthorisationFlows) {
     EXPECT_EQ(fresh->authorizationStatus(), AuthorizationStatus::notDetermined);
 
     bool ran = false;
-    auto error = fresh->performChangesAndWait([&] { ran = true; });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), ErrorCode::accessDenied);
+    auto outcome = fresh->performChangesAndWait([&] { ran = true; });
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.code(), ErrorCode::accessDenied);
     EXPECT_FALSE(ran);
 
     const auto ask = [&](AccessLevel level) {
@@ -643,7 +639,7 @@ TEST_F(LibraryTest, AuthorisationFlows) {
     EXPECT_THROW(fresh->setRequestAnswer(AuthorizationStatus::notDetermined), std::invalid_argument);
 
     // Limited access saves; a withdrawn one neither saves nor reads.
-    ASSERT_FALSE(fresh->performChangesAndWait([] {
+    ASSERT_TRUE(fresh->performChangesAndWait([] {
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1));
     }));
     const auto asset = fresh->fetchAssets().firstObject();
@@ -693,11 +689,11 @@ TEST_F(LibraryTest, ALibraryThatCannotOpenFailsEveryChange) {
     device::DeviceStorage::setDataFolder(blocked);
     auto broken = Library::shared();
     broken->setAuthorizationStatus(AuthorizationStatus::authorized);
-    const auto error = broken->performChangesAndWait([] {
+    const auto outcome = broken->performChangesAndWait([] {
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, jpegStart(1, 1));
     });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), ErrorCode::databaseFailed);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.code(), ErrorCode::databaseFailed);
     EXPECT_TRUE(broken->fetchAssets().empty());
 }
 
@@ -715,7 +711,7 @@ TEST_F(LibraryTest, WhatTheLibraryMakesIsItsOwnersAloneWhateverTheUmask) {
     device::DeviceStorage::setDataFolder(root / "fresh");
     library = Library::shared();
     library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         photos::ResourceCreationOptions move;
         move.shouldMoveFile = true;
         AssetCreationRequest::creationRequestForAsset()->addResource(ResourceType::photo, URL::fileURL(moved), move);

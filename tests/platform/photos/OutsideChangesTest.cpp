@@ -55,7 +55,7 @@ protected:
 
     // Lets `library` finish what it has queued and its observers hear it.
     static void settle(Library& each) {
-        ASSERT_FALSE(each.performChangesAndWait([] {}));
+        ASSERT_TRUE(each.performChangesAndWait([] {}));
         dispatch::Queue::global(dispatch::QualityOfService::utility)->wait();
     }
     // The clock passes one look; what it found has been told.
@@ -66,7 +66,7 @@ protected:
 
     std::vector<std::string> save(Library& into, int count) {
         std::vector<std::string> identifiers;
-        EXPECT_FALSE(into.performChangesAndWait([&] {
+        EXPECT_TRUE(into.performChangesAndWait([&] {
             for (int i = 0; i < count; ++i) {
                 auto request = AssetCreationRequest::creationRequestForAsset();
                 request->addResource(ResourceType::photo, test_support::jpegStart(40, 30, static_cast<std::uint8_t>(i)));
@@ -78,7 +78,7 @@ protected:
     }
 
     void remove(Library& from, const std::vector<std::string>& identifiers) {
-        ASSERT_FALSE(from.performChangesAndWait([&] {
+        ASSERT_TRUE(from.performChangesAndWait([&] {
             std::vector<photos::Asset> assets;
             for (const auto& identifier : identifiers) assets.push_back(*from.fetchAsset(identifier));
             photos::AssetChangeRequest::deleteAssets(assets);
@@ -125,7 +125,7 @@ TEST_F(OutsideChangesTest, AnotherProcessDeletionReachesTheGridAsRemovedIndexes)
 TEST_F(OutsideChangesTest, OwnAndOutsideChangesBetweenTwoLooksAreEachToldOnce) {
     const auto mine = save(*library, 2);
     const auto theirs = save(*other, 1);
-    ASSERT_FALSE(other->performChangesAndWait([&] { photos::AssetChangeRequest::setFavorite(*other->fetchAsset(mine[0]), true); }));
+    ASSERT_TRUE(other->performChangesAndWait([&] { photos::AssetChangeRequest::setFavorite(*other->fetchAsset(mine[0]), true); }));
     settle(*library);
     const auto own = recorder->taken();
     ASSERT_EQ(own.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(OutsideChangesTest, OwnAndOutsideChangesBetweenTwoLooksAreEachToldOnce) {
 TEST_F(OutsideChangesTest, AnAlbumAdditionElsewhereChangesTheAlbumsFetch) {
     const auto saved = save(*library, 2);
     std::string album;
-    ASSERT_FALSE(library->performChangesAndWait([&] {
+    ASSERT_TRUE(library->performChangesAndWait([&] {
         album = photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Trips");
     }));
     settle(*library);
@@ -154,7 +154,7 @@ TEST_F(OutsideChangesTest, AnAlbumAdditionElsewhereChangesTheAlbumsFetch) {
     const auto before = library->fetchAssets(*collection);
     ASSERT_EQ(before.count(), 0u);
 
-    ASSERT_FALSE(other->performChangesAndWait([&] { photos::AssetCollectionChangeRequest::addAssets(album, {saved[1]}); }));
+    ASSERT_TRUE(other->performChangesAndWait([&] { photos::AssetCollectionChangeRequest::addAssets(album, {saved[1]}); }));
     look();
     const auto changes = recorder->taken();
     ASSERT_EQ(changes.size(), 1u);

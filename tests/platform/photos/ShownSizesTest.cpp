@@ -95,12 +95,12 @@ protected:
 };
 
 TEST_F(ShownSizesLibrary, RowsSavedWithTheTurnedSizeAreCorrectedOnceAtOpenAndKeepTheRest) {
-    const auto error = Library::shared()->performChangesAndWait([] {
+    const auto outcome = Library::shared()->performChangesAndWait([] {
         auto request = AssetCreationRequest::creationRequestForAsset();
         request->addResource(ResourceType::photo, withTurnedSpatialExtents(portraitHeif()));
         request->setFavorite(true);
     });
-    ASSERT_FALSE(error) << error->what();
+    ASSERT_TRUE(outcome) << outcome.error();
     const Asset saved = *Library::shared()->fetchAssets().firstObject();
     EXPECT_EQ(saved.pixelWidth(), 240);
     EXPECT_EQ(saved.pixelHeight(), 320);

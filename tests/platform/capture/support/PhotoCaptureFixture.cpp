@@ -23,9 +23,9 @@ std::shared_ptr<const device::DeviceProfile> smallPhotoProfile() {
 // ---- Delegate ----------------------------------------------------------------------------------
 
 void RecordingPhotoDelegate::record(const std::shared_ptr<capture::PhotoOutput>& output, std::string event,
-                                    const std::optional<capture::Error>& error,
+                                    const capture::Outcome& outcome,
                                     const capture::ResolvedPhotoSettings& resolved) {
-    if (error) event += " error " + std::to_string(error->code());
+    if (!outcome) event += " error " + std::to_string(static_cast<int>(outcome.code()));
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
     resolved_ = resolved;
@@ -34,47 +34,47 @@ void RecordingPhotoDelegate::record(const std::shared_ptr<capture::PhotoOutput>&
 
 void RecordingPhotoDelegate::willBeginCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                                               const capture::ResolvedPhotoSettings& resolved) {
-    record(output, "willBegin", std::nullopt, resolved);
+    record(output, "willBegin", {}, resolved);
 }
 
 void RecordingPhotoDelegate::willCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
                                               const capture::ResolvedPhotoSettings& resolved) {
-    record(output, "willCapture", std::nullopt, resolved);
+    record(output, "willCapture", {}, resolved);
 }
 
 void RecordingPhotoDelegate::didCapturePhoto(const std::shared_ptr<capture::PhotoOutput>& output,
                                              const capture::ResolvedPhotoSettings& resolved) {
-    record(output, "didCapture", std::nullopt, resolved);
+    record(output, "didCapture", {}, resolved);
 }
 
 void RecordingPhotoDelegate::didFinishRecordingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
                                                               const foundation::URL&,
                                                               const capture::ResolvedPhotoSettings& resolved) {
-    record(output, "movieRecorded", std::nullopt, resolved);
+    record(output, "movieRecorded", {}, resolved);
 }
 
 void RecordingPhotoDelegate::didFinishProcessingLivePhotoMovie(const std::shared_ptr<capture::PhotoOutput>& output,
                                                                const foundation::URL&, capture::MediaTime,
                                                                capture::MediaTime photoDisplayTime,
                                                                const capture::ResolvedPhotoSettings& resolved,
-                                                               const std::optional<capture::Error>& error) {
-    record(output, "movieProcessed", error, resolved);
+                                                               const capture::Outcome& outcome) {
+    record(output, "movieProcessed", outcome, resolved);
     std::lock_guard lock(mutex_);
     displayTime_ = photoDisplayTime;
 }
 
 void RecordingPhotoDelegate::didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& output,
                                                       const std::shared_ptr<const capture::Photo>& photo,
-                                                      const std::optional<capture::Error>& error) {
-    record(output, photo->isRawPhoto() ? "photo raw" : "photo", error, photo->resolvedSettings());
+                                                      const capture::Outcome& outcome) {
+    record(output, photo->isRawPhoto() ? "photo raw" : "photo", outcome, photo->resolvedSettings());
     std::lock_guard lock(mutex_);
     photos_.push_back(photo);
 }
 
 void RecordingPhotoDelegate::didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                                               const capture::ResolvedPhotoSettings& resolved,
-                                              const std::optional<capture::Error>& error) {
-    record(output, "finish", error, resolved);
+                                              const capture::Outcome& outcome) {
+    record(output, "finish", outcome, resolved);
 }
 
 std::vector<std::string> RecordingPhotoDelegate::events() const {

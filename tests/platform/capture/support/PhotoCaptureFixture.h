@@ -38,13 +38,13 @@ public:
                                            const foundation::URL& url, capture::MediaTime duration,
                                            capture::MediaTime photoDisplayTime,
                                            const capture::ResolvedPhotoSettings& resolved,
-                                           const std::optional<capture::Error>& error) override;
+                                           const capture::Outcome& outcome) override;
     void didFinishProcessingPhoto(const std::shared_ptr<capture::PhotoOutput>& output,
                                   const std::shared_ptr<const capture::Photo>& photo,
-                                  const std::optional<capture::Error>& error) override;
+                                  const capture::Outcome& outcome) override;
     void didFinishCapture(const std::shared_ptr<capture::PhotoOutput>& output,
                           const capture::ResolvedPhotoSettings& resolved,
-                          const std::optional<capture::Error>& error) override;
+                          const capture::Outcome& outcome) override;
 
     std::vector<std::string> events() const;
     // How many times the event came.
@@ -58,7 +58,7 @@ public:
 
 private:
     void record(const std::shared_ptr<capture::PhotoOutput>& output, std::string event,
-                const std::optional<capture::Error>& error, const capture::ResolvedPhotoSettings& resolved);
+                const capture::Outcome& outcome, const capture::ResolvedPhotoSettings& resolved);
 
     mutable std::mutex mutex_;
     std::vector<std::string> events_;
