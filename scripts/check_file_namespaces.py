@@ -16,9 +16,9 @@ with its file and line, when a `.cpp` has at namespace scope, outside that names
   short name, which every file may declare alike);
 - a `using namespace` (allowed inside a function or the file's namespace only).
 
-Declarations inside classes, functions and `extern "C"` blocks are read as the language reads
-them: only namespace scope counts. Comments, string and character literals and preprocessor lines
-are passed over.
+Only namespace scope counts (an `extern "C"` block is read through); what stands inside a class,
+a function or an initialiser does not. Comments, string and character literals and preprocessor
+lines are passed over.
 
 Usage: check_file_namespaces.py [SOURCE_DIR [FILE ...]]   (FILE: a .cpp of SOURCE_DIR to check alone)
 """
@@ -75,18 +75,43 @@ def declared_in_headers(root):
     return names
 
 
-def top_level(statement):
-    """The statement's tokens outside brackets (parentheses, angle brackets of templates)."""
-    depth = 0
-    out = []
-    for tok, line in statement:
-        if tok in "(<[":
+NAME = re.compile(r"[A-Za-z_]\w*$")
+# Words before a declared name that are not the name.
+SPECIFIERS = {"const", "constexpr", "static", "inline", "unsigned", "signed", "long", "short", "volatile",
+              "thread_local", "mutable"}
+
+
+def declarator(words):
+    """The words of a declaration before its declarator ends, outside the angle brackets of
+    templates, and what ends it: `(` (a function), `=`, `[`, `{`, or None at the statement's end."""
+    head, depth = [], 0
+    for word in words:
+        if word == "<":
             depth += 1
-        elif tok in ")>]" and depth:
+        elif word == ">" and depth:
             depth -= 1
         elif depth == 0:
-            out.append((tok, line))
-    return out
+            if word in ("(", "=", "[", "{"):
+                return head, word
+            head.append(word)
+    return head, None
+
+
+def without_template(words):
+    """The words after any `template <...>` that opens the statement."""
+    while words and words[0] == "template":
+        depth = 0
+        for k, word in enumerate(words[1:], 1):
+            if word == "<":
+                depth += 1
+            elif word == ">":
+                depth -= 1
+                if depth == 0:
+                    words = words[k + 1:]
+                    break
+        else:
+            return []
+    return words
 
 
 def classify(statement, opens_body):
@@ -94,105 +119,44 @@ def classify(statement, opens_body):
     None. `opens_body`: the statement ends with `{` rather than `;`."""
     if not statement:
         return None
-    words = [t for t, _ in statement]
     line = statement[0][1]
-    # template <...> before a declaration
-    while words and words[0] == "template":
-        depth, k = 0, 1
-        while k < len(words):
-            if words[k] == "<":
-                depth += 1
-            elif words[k] == ">":
-                depth -= 1
-                if depth == 0:
-                    break
-            k += 1
-        statement = statement[k + 1:]
-        words = words[k + 1:]
-    if not words:
+    words = without_template([t for t, _ in statement])
+    if not words or words[0] in ("extern", "friend", "static_assert"):
         return None
     if words[0] == "using":
-        if len(words) > 1 and words[1] == "namespace":
+        if words[1:2] == ["namespace"]:
             return ("a using-directive", "using namespace " + "".join(words[2:]), line)
-        if len(words) > 2 and words[2] == "=":
+        if words[2:3] == ["="]:
             return ("an alias", words[1], line)
         return None
     if words[0] == "typedef":
-        name = next((t for t, _ in reversed(top_level(statement)) if re.match(r"[A-Za-z_]\w*$", t)), "?")
-        return ("an alias", name, line)
+        head, _ = declarator(words)
+        return ("an alias", next((w for w in reversed(head) if NAME.match(w)), "?"), line)
     if words[0] == "namespace" and "=" in words:
         # A standard namespace's short name (`namespace fs = std::filesystem`) may be declared
         # again alike by every file: it cannot mean another thing in another file.
         if words[words.index("=") + 1:][:2] == ["std", "::"]:
             return None
         return ("an alias", words[1], line)
-    if words[0] in ("extern", "friend") or words[0] == "static_assert":
+    # A class (or enum) the file defines: `struct Name {`, `class Name final : Base {`; not one
+    # declared ahead (`class Name;`), a member defined outside (`struct Outer::Inner {`) or a
+    # specialisation (`struct hash<Name> {`).
+    head = [w for w in words if w not in ("inline", "alignas")]
+    if head[0] in CLASS_KEYS:
+        k = 2 if head[0] == "enum" and head[1:2] in (["class"], ["struct"]) else 1
+        if not opens_body or k >= len(head) or not NAME.match(head[k]):
+            return None
+        following = head[k + 1:k + 2]
+        if following in ([], [":"], ["final"]):
+            return ("a class", head[k], line)
         return None
-    flat = top_level(statement)
-    flat_words = [t for t, _ in flat]
-    # A class (or enum) the file defines: `struct Name {`, `class Name final : Base {`.
-    head = [w for w in flat_words if w not in ("inline", "alignas")]
-    if head and head[0] in CLASS_KEYS:
-        k = 1
-        if head[0] == "enum" and len(head) > 1 and head[1] in ("class", "struct"):
-            k = 2
-        if k < len(head) and re.match(r"[A-Za-z_]\w*$", head[k]):
-            name = head[k]
-            rest = head[k + 1:]
-            qualified = bool(rest) and rest[0] == "::"
-            specialised = k + 1 < len(words) and words[words.index(name) + 1:][:1] == ["<"]
-            defines = opens_body or (rest[:1] == [":"] and head[0] == "enum")
-            if opens_body and not qualified and not specialised and (not rest or rest[0] in (":", "final")):
-                return ("a class", name, line)
-            if defines and not qualified and not specialised and rest == []:
-                return ("a class", name, line)
-        return None
-    # The declarator: what comes before `=` or the body, outside brackets.
-    upto = []
-    for tok in flat_words:
-        if tok in ("=", "{"):
-            break
-        upto.append(tok)
-    is_function = "(" in [t for t, _ in statement[:len(statement)]] and _paren_before_init(statement)
-    if "static" in upto:
-        name = _declared_name(statement)
-        return ("a static " + ("function" if is_function else "variable"), name, line)
-    if ("const" in upto or "constexpr" in upto) and not is_function and "operator" not in upto:
-        return ("a const variable", _declared_name(statement), line)
+    head, end = declarator(words)
+    name = next((w for w in reversed(head) if NAME.match(w) and w not in SPECIFIERS), "?")
+    if "static" in head:
+        return ("a static " + ("function" if end == "(" else "variable"), name, line)
+    if ("const" in head or "constexpr" in head) and end != "(" and "operator" not in head:
+        return ("a const variable", name, line)
     return None
-
-
-def _paren_before_init(statement):
-    """Whether a parenthesis opens at the top level before any `=` or brace: a function."""
-    angle = 0
-    for tok, _ in statement:
-        if tok == "<":
-            angle += 1
-        elif tok == ">" and angle:
-            angle -= 1
-        elif angle == 0 and tok in ("=", "{"):
-            return False
-        elif angle == 0 and tok == "(":
-            return True
-    return False
-
-
-def _declared_name(statement):
-    """The last plain name before `(`, `=`, `[` or a brace at the top level."""
-    name = "?"
-    angle = 0
-    for tok, _ in statement:
-        if tok == "<":
-            angle += 1
-        elif tok == ">" and angle:
-            angle -= 1
-        elif angle == 0 and tok in ("(", "=", "{", "[", ";"):
-            break
-        elif angle == 0 and re.match(r"[A-Za-z_]\w*$", tok) and tok not in (
-                "const", "constexpr", "static", "inline", "unsigned", "signed", "long", "short", "volatile",
-                "thread_local", "mutable"):
-            name = tok
-    return name
 
 
 def check_file(path, rel, header_names):
