@@ -5,37 +5,10 @@
 
 namespace artwork {
 
-namespace outline_shapes {
-
-using namespace outline_steps;
-
-// The continuous corner from (0, 0) to (1, 1): it leaves along u and arrives along v.
-// Rows of {end, control 1, control 2} in the corner's own units. The corner is its own mirror
-// image about its diagonal, (u, v) to (1 − v, 1 − u): the last curve mirrors the first, and the
-// middle one mirrors itself.
-struct CornerCurve {
-    double x, y, c1x, c1y, c2x, c2y;
-};
-constexpr CornerCurve kCorner[] = {
-    {0.60093, 0.10418, 0.34773, 0.00000, 0.47379, 0.03620},
-    {0.89582, 0.39907, 0.72803, 0.17216, 0.82784, 0.27197},
-    {1.00000, 1.00000, 0.96380, 0.52620, 1.00000, 0.65227},
-};
-
-}  // namespace outline_shapes
-
 void addContinuousCorner(OutlineRows& rows, gfx::Point a, gfx::Point b, bool firstAlongX) {
     using namespace artwork::outline_steps;
-    const double du = firstAlongX ? b.x - a.x : b.y - a.y;
-    const double dv = firstAlongX ? b.y - a.y : b.x - a.x;
-    auto at = [&](double u, double v) {
-        return firstAlongX ? gfx::Point{a.x + u * du, a.y + v * dv}
-                           : gfx::Point{a.x + v * dv, a.y + u * du};
-    };
-    for (const outline_shapes::CornerCurve& c : outline_shapes::kCorner) {
-        const gfx::Point end = at(c.x, c.y), c1 = at(c.c1x, c.c1y), c2 = at(c.c2x, c.c2y);
-        rows.push_back({C, end.x, end.y, c1.x, c1.y, c2.x, c2.y});
-    }
+    for (const gfx::CubicCurve& c : gfx::Path::continuousCorner(a, b, firstAlongX))
+        rows.push_back({C, c.end.x, c.end.y, c.control1.x, c.control1.y, c.control2.x, c.control2.y});
 }
 
 void addPolyline(OutlineRows& rows, std::initializer_list<gfx::Point> points) {

@@ -3,7 +3,8 @@
 // artwork/OutlineTable.h) in the table's own units: fractions of a rectangle or design units.
 //
 // - Continuous corner: a corner rounded by three cubic curves whose curvature grows smoothly
-//   from the straight edges, as the platform's smooth rounded rectangles have.
+//   from the straight edges: the one shape of gfx::Path::continuousCorner, which the layers'
+//   continuous corners draw too.
 // - Out-and-back line: a closed polyline that runs out through its points and back through the
 //   same points to its start; stroked with round joins its turning points show as round ends.
 // - Arcs of circles and ellipses as cubic curves of at most a quarter turn each.

@@ -15,6 +15,18 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // Distance of a cubic's control points from the ends of a quarter circle of radius 1.
 constexpr double kKappa = 0.5522847498;
 
+// The continuous corner from (0, 0) to (1, 1) in its own units: it leaves along u and arrives
+// along v. Each curve as its end, then its two control points. The last curve mirrors the first
+// about the diagonal, (u, v) to (1 − v, 1 − u), and the middle one mirrors itself.
+struct UnitCurve {
+    double x, y, c1x, c1y, c2x, c2y;
+};
+constexpr UnitCurve kContinuousCorner[] = {
+    {0.60093, 0.10418, 0.34773, 0.00000, 0.47379, 0.03620},
+    {0.89582, 0.39907, 0.72803, 0.17216, 0.82784, 0.27197},
+    {1.00000, 1.00000, 0.96380, 0.52620, 1.00000, 0.65227},
+};
+
 void logNoCurrentPoint(const char* what) {
     foundation::logOnce(std::string("gfx.path.nocurrent.") + what,
                         std::string("Path ") + what + " without a current point is ignored");
@@ -146,6 +158,56 @@ Path Path::roundedRect(const Rect& r, unsigned corners, Size cornerRadii) {
     if (tl) p.curveTo({x0 + rx, y0}, {x0, y0 + ry - ky}, {x0 + rx - kx, y0});
     p.closePath();
     return p;
+}
+
+Path Path::roundedRect(const Rect& r, unsigned corners, Size cornerRadii, CornerCurve curve) {
+    if (curve == CornerCurve::circular) return roundedRect(r, corners, cornerRadii);
+    const Rect s = r.standardized();
+    // How far each corner reaches along x and along y: at most half of each side.
+    auto reach = [](double radius, double side) {
+        if (!(radius > 0)) return 0.0;  // negative and NaN radii give square corners
+        return std::min(radius * kContinuousCornerReach, side / 2);
+    };
+    const double ex = reach(cornerRadii.width, s.width());
+    const double ey = reach(cornerRadii.height, s.height());
+    if (ex == 0 || ey == 0 || (corners & allCorners) == 0) return rect(s);
+
+    const double x0 = s.minX(), y0 = s.minY(), x1 = s.maxX(), y1 = s.maxY();
+    const bool tl = corners & topLeft, tr = corners & topRight;
+    const bool br = corners & bottomRight, bl = corners & bottomLeft;
+    Path p;
+    auto lineToIfMoved = [&p](Point q) {
+        if (!(p.currentPoint() == q)) p.lineTo(q);
+    };
+    auto corner = [&p](Point a, Point b, bool firstAlongX) {
+        for (const CubicCurve& c : continuousCorner(a, b, firstAlongX)) p.curveTo(c.end, c.control1, c.control2);
+    };
+    // Clockwise on screen from the top-left corner.
+    p.moveTo({tl ? x0 + ex : x0, y0});
+    lineToIfMoved({tr ? x1 - ex : x1, y0});
+    if (tr) corner({x1 - ex, y0}, {x1, y0 + ey}, true);
+    lineToIfMoved({x1, br ? y1 - ey : y1});
+    if (br) corner({x1, y1 - ey}, {x1 - ex, y1}, false);
+    lineToIfMoved({bl ? x0 + ex : x0, y1});
+    if (bl) corner({x0 + ex, y1}, {x0, y1 - ey}, true);
+    lineToIfMoved({x0, tl ? y0 + ey : y0});
+    if (tl) corner({x0, y0 + ey}, {x0 + ex, y0}, false);
+    p.closePath();
+    return p;
+}
+
+std::array<CubicCurve, 3> Path::continuousCorner(Point a, Point b, bool firstAlongX) {
+    const double du = firstAlongX ? b.x - a.x : b.y - a.y;
+    const double dv = firstAlongX ? b.y - a.y : b.x - a.x;
+    auto at = [&](double u, double v) {
+        return firstAlongX ? Point{a.x + u * du, a.y + v * dv} : Point{a.x + v * dv, a.y + u * du};
+    };
+    std::array<CubicCurve, 3> curves;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const path::UnitCurve& c = path::kContinuousCorner[i];
+        curves[i] = {at(c.c1x, c.c1y), at(c.c2x, c.c2y), at(c.x, c.y)};
+    }
+    return curves;
 }
 
 Path Path::arc(Point center, double radius, double startAngle, double endAngle, bool clockwise) {

@@ -35,6 +35,18 @@ enum RectCorner : unsigned {
     allCorners = 0xFu,
 };
 
+// How the corners of a rounded rectangle bend. A circular corner is a quarter circle of the
+// radius. A continuous corner leaves the straight edge farther from the corner, about 1.528 radii
+// (Path::kContinuousCornerReach), and bends in three cubic curves whose curvature grows out of the
+// edge's, so the turn shows no seam where edge and corner meet; it covers less of the corner than
+// the circle does, and more of the edge near it.
+enum class CornerCurve { circular, continuous };
+
+// A cubic curve of an outline, from the point before it.
+struct CubicCurve {
+    Point control1, control2, end;
+};
+
 class Path {
 public:
     Path() = default;
@@ -48,6 +60,17 @@ public:
     // A rounded rectangle with only the corners of the mask rounded, with radii clamped to
     // half of each side.
     static Path roundedRect(const Rect& r, unsigned corners, Size cornerRadii);
+    // The same with corners bending as `curve` says. A continuous corner reaches
+    // kContinuousCornerReach times the radius along each side, at most half that side: where two
+    // corners of a side meet, they join with level tangents.
+    static Path roundedRect(const Rect& r, unsigned corners, Size cornerRadii, CornerCurve curve);
+    // The three curves of a continuous corner from a, where the straight edge before it ends, to
+    // b, where the next straight edge starts; it fills the box between them. firstAlongX: the edge
+    // that arrives at a runs along x (and the one that leaves b along y); otherwise the other way
+    // round. The corner is its own mirror image about the box's diagonal.
+    static std::array<CubicCurve, 3> continuousCorner(Point a, Point b, bool firstAlongX);
+    // How far along each side a continuous corner of radius 1 reaches from the corner.
+    static constexpr double kContinuousCornerReach = 1.52866;
     // An arc of a circle. Angles in radians from the positive x axis; in y-down space a
     // clockwise arc goes from +x towards +y (screen clockwise).
     static Path arc(Point center, double radius, double startAngle, double endAngle, bool clockwise);

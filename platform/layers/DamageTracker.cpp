@@ -265,7 +265,9 @@ gfx::Rect DamageTracker::walk(Layer& layer, const gfx::AffineTransform& toRoot, 
             if (!none(rect)) state.covers.push_back({layer.weak_from_this(), rect});
         }
         if (shown.masksToBounds()) {
-            // A rounded clip leaves out its corners: inside it, the rectangle clear of them.
+            // A rounded clip leaves out its corners: inside it, the rectangle clear of them (a
+            // continuous corner, though it reaches farther along the sides, stays outside the
+            // rectangle inset by the radius too).
             const double radius = std::max(0.0, shown.cornerRadius());
             const gfx::Rect inside = toRoot.applyToRect(bounds.insetBy(radius, radius));
             state.plain = state.plain && axisAligned;

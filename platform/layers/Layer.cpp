@@ -454,6 +454,15 @@ void Layer::setCornerRadius(double radius) {
 }
 void Layer::setMaskedCorners(unsigned corners) { setProperty(maskedCorners_, corners & allLayerCorners, "maskedCorners"); }
 void Layer::setCornerCurve(CornerCurve curve) { setProperty(cornerCurve_, curve, "cornerCurve"); }
+
+gfx::Path Layer::cornerOutline(const gfx::Rect& r, double radius) const {
+    const gfx::Rect s = r.standardized();
+    const double kept = std::min(radius, std::min(s.width(), s.height()) / 2);
+    const unsigned corners = maskedCorners_ & allLayerCorners;
+    if (!(kept > 0) || corners == 0) return gfx::Path::rect(s);
+    // Layer corners and path corners share their bits.
+    return gfx::Path::roundedRect(s, corners, {kept, kept}, cornerCurve_);
+}
 void Layer::setBorderWidth(double width) {
     if (!std::isfinite(width)) return;
     setProperty(borderWidth_, std::max(0.0, width), "borderWidth");

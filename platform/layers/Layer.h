@@ -57,7 +57,8 @@ enum class ContentsGravity {
     resize, resizeAspect, resizeAspectFill,
 };
 
-enum class CornerCurve { circular, continuous };
+// How the layer's rounded corners bend (circular or continuous): the shape gfx draws.
+using CornerCurve = gfx::CornerCurve;
 
 // Corners for maskedCorners, as bits (the same bits as gfx::RectCorner, y down).
 enum LayerCorner : unsigned {
@@ -157,6 +158,10 @@ public:
     void setMaskedCorners(unsigned corners);
     CornerCurve cornerCurve() const { return cornerCurve_; }
     void setCornerCurve(CornerCurve curve);
+    // The rectangle r with the masked corners rounded by radius along the corner curve, the
+    // radius kept to half r's shorter side: with r the bounds and radius the corner radius, what
+    // the background fills, the bounds clip to and the shadow of that fill follows.
+    gfx::Path cornerOutline(const gfx::Rect& r, double radius) const;
     double borderWidth() const { return borderWidth_; }
     void setBorderWidth(double width);
     std::optional<gfx::Color> borderColor() const { return borderColor_; }  // black by default

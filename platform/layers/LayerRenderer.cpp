@@ -20,12 +20,6 @@ std::shared_ptr<Layer> presentationIfAnimated(Layer& model) {
 
 bool isPlainRectangle(double radius, unsigned corners) { return radius <= 0 || (corners & allLayerCorners) == 0; }
 
-gfx::Path cornerPath(const gfx::Rect& r, double radius, unsigned corners) {
-    if (isPlainRectangle(radius, corners)) return gfx::Path::rect(r);
-    // Layer corners and path corners share their bits.
-    return gfx::Path::roundedRect(r, corners & allLayerCorners, {radius, radius});
-}
-
 gfx::Rect gravityRect(const gfx::Rect& bounds, gfx::Size size, ContentsGravity gravity) {
     const double bw = bounds.width(), bh = bounds.height();
     const double x0 = bounds.minX(), y0 = bounds.minY();
@@ -548,8 +542,7 @@ void LayerRenderer::renderContent(Layer& model, Layer& shown, gfx::Context& ctx,
 
 void LayerRenderer::drawBackgroundAndContents(const Layer& shown, gfx::Context& ctx) {
     const gfx::Rect bounds = shown.bounds().standardized();
-    const double radius = std::min(shown.cornerRadius(), std::min(bounds.width(), bounds.height()) / 2);
-    const gfx::Path outline = layer_renderer::cornerPath(bounds, radius, shown.maskedCorners());
+    const gfx::Path outline = shown.cornerOutline(bounds, shown.cornerRadius());
     ctx.saveGState();
     if (const auto background = shown.backgroundColor()) {
         ctx.setFillColor(*background);
@@ -564,7 +557,7 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     const gfx::Rect bounds = shown.bounds().standardized();
     const double radius = std::min(shown.cornerRadius(), std::min(bounds.width(), bounds.height()) / 2);
     const unsigned corners = shown.maskedCorners();
-    const gfx::Path outline = layer_renderer::cornerPath(bounds, radius, corners);
+    const gfx::Path outline = shown.cornerOutline(bounds, radius);
 
     // A superlayer of the opaque layer a partial render starts from draws nothing of its own
     // under its sublayers: the opaque layer covers it.
@@ -620,8 +613,7 @@ void LayerRenderer::renderBody(Layer& model, Layer& shown, gfx::Context& ctx) {
     if (width > 0 && shown.borderColor()) {
         // The border lies inside the bounds, following the corners.
         const double inset = std::min(width, std::min(bounds.width(), bounds.height()) / 2) / 2;
-        gfx::Path border = layer_renderer::cornerPath(bounds.insetBy(inset, inset), std::max(0.0, radius - inset),
-                                                      corners);
+        gfx::Path border = shown.cornerOutline(bounds.insetBy(inset, inset), std::max(0.0, radius - inset));
         border.lineWidth = 2 * inset;
         ctx.saveGState();
         ctx.setStrokeColor(*shown.borderColor());

@@ -40,7 +40,7 @@ void drawBody(const layers::Layer& layer, gfx::Context& ctx) {
     if (auto background = layer.backgroundColor()) {
         ctx.setFillColor(*background);
         if (layer.cornerRadius() > 0) {
-            ctx.fillPath(gfx::Path::roundedRect(bounds, layer.maskedCorners(), {layer.cornerRadius(), layer.cornerRadius()}));
+            ctx.fillPath(layer.cornerOutline(bounds, layer.cornerRadius()));
         } else {
             ctx.fillRect(bounds);
         }

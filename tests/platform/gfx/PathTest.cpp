@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -105,6 +106,114 @@ TEST(Path, RoundedRectWithCornerMaskRoundsOnlyThoseCorners) {
     EXPECT_FALSE(big.contains({1, 1}));
     // No corners: a plain rectangle.
     EXPECT_EQ(Path::roundedRect(r, 0, {3, 3}).elements(), Path::rect(r).elements());
+}
+
+// A continuous corner reaches about 1.528 radii along each side (at most half the side), leaves
+// and meets the sides along them, stays inside the rectangle, and cuts more of the corner than a
+// quarter circle of the same radius does; the corners are mirror images of one another.
+TEST(Path, ContinuousCornersReachFartherAlongTheSidesAndClampToHalfEachSide) {
+    struct Case {
+        const char* name;
+        Rect r;
+        unsigned corners;
+        double radius;
+        double reachX, reachY;  // how far each rounded corner reaches along x and along y
+    };
+    const double k = Path::kContinuousCornerReach;
+    const Case cases[] = {
+        {"all four", {0, 0, 60, 40}, allCorners, 10, 10 * k, 10 * k},
+        {"offset rectangle", {5, 7, 48, 48}, allCorners, 12, 12 * k, 12 * k},
+        {"radius past half the side", {0, 0, 40, 40}, allCorners, 30, 20, 20},
+        {"reach past half the short side", {0, 0, 100, 20}, allCorners, 10, 10 * k, 10},
+        {"top corners only", {0, 0, 30, 80}, topLeft | topRight, 8, 8 * k, 8 * k},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Path p = Path::roundedRect(c.r, c.corners, {c.radius, c.radius}, CornerCurve::continuous);
+        expectRectNear(p.bounds(), c.r, 1e-6);
+        const double x0 = c.r.minX(), y0 = c.r.minY(), x1 = c.r.maxX(), y1 = c.r.maxY();
+        // Each corner's curves run from where one side's straight part ends to where the next
+        // one's starts, leaving the first side along it and meeting the second along it.
+        struct Expected {
+            RectCorner corner;
+            Point from, to;
+            bool alongX;  // the side that arrives at `from` runs along x
+        };
+        const Expected expected[] = {
+            {topRight, {x1 - c.reachX, y0}, {x1, y0 + c.reachY}, true},
+            {bottomRight, {x1, y1 - c.reachY}, {x1 - c.reachX, y1}, false},
+            {bottomLeft, {x0 + c.reachX, y1}, {x0, y1 - c.reachY}, true},
+            {topLeft, {x0, y0 + c.reachY}, {x0 + c.reachX, y0}, false},
+        };
+        std::size_t at = 1;
+        const auto& elements = p.elements();
+        std::size_t rounded = 0;
+        for (const Expected& e : expected) {
+            if (!(c.corners & e.corner)) continue;
+            ++rounded;
+            while (at < elements.size() && elements[at].type != T::curveTo) ++at;
+            ASSERT_LE(at + 3, elements.size());
+            expectPointNear(elements[at - 1].endPoint(), e.from, 1e-9);
+            const PathElement& first = elements[at];
+            const PathElement& last = elements[at + 2];
+            ASSERT_EQ(last.type, T::curveTo);
+            expectPointNear(last.points[2], e.to, 1e-9);
+            if (e.alongX) {
+                EXPECT_DOUBLE_EQ(first.points[0].y, e.from.y) << "leaves along the side";
+                EXPECT_DOUBLE_EQ(last.points[1].x, e.to.x) << "meets the next side along it";
+            } else {
+                EXPECT_DOUBLE_EQ(first.points[0].x, e.from.x) << "leaves along the side";
+                EXPECT_DOUBLE_EQ(last.points[1].y, e.to.y) << "meets the next side along it";
+            }
+            at += 3;
+        }
+        std::size_t curves = 0;
+        for (const auto& e : elements) curves += e.type == T::curveTo;
+        EXPECT_EQ(curves, 3 * rounded);
+        // Square corners stay square.
+        if (!(c.corners & bottomLeft)) {
+            EXPECT_TRUE(p.contains({x0 + 0.01, y1 - 0.01}));
+        }
+        // On the top-left corner's diagonal, a quarter circle's edge lies 0.293 radii from the sides;
+        // a continuous corner with room for its whole reach lies farther in.
+        const double r = std::min({c.radius, c.r.width() / 2, c.r.height() / 2});
+        const Path circular = Path::roundedRect(c.r, c.corners, {r, r});
+        const Point diagonal{x0 + 0.31 * r, y0 + 0.31 * r};
+        EXPECT_TRUE(circular.contains(diagonal));
+        if (c.reachX == k * c.radius && c.reachY == k * c.radius) {
+            EXPECT_FALSE(p.contains(diagonal));
+        }
+        // A radius whose reach passes half of both sides draws what any larger one draws.
+        if (c.reachX < k * c.radius && c.reachY < k * c.radius) {
+            EXPECT_EQ(p.elements(),
+                      Path::roundedRect(c.r, c.corners, {c.radius * 4, c.radius * 4}, CornerCurve::continuous).elements());
+        }
+        // Where the quarter circle has already met the side, the continuous corner still curves.
+        const Point onSide{x0 + std::min(1.2 * r, c.r.width() / 2 - 0.5), y0 + 0.02};
+        if (c.reachX > 1.2 * r) {
+            EXPECT_TRUE(circular.contains(onSide));
+            EXPECT_FALSE(p.contains(onSide));
+        }
+        // Mirror images: left and right alike, and top and bottom where both are rounded.
+        for (double fx = 0.01; fx < 0.5; fx += 0.02)
+            for (double fy = 0.01; fy < 0.5; fy += 0.02) {
+                const Point q{x0 + fx * c.r.width(), y0 + fy * c.r.height()};
+                const Point mirrored{x1 - fx * c.r.width(), q.y};
+                EXPECT_EQ(p.contains(q), p.contains(mirrored)) << q;
+                if (c.corners == allCorners) {
+                    EXPECT_EQ(p.contains(q), p.contains({q.x, y1 - fy * c.r.height()})) << q;
+                }
+            }
+    }
+    // No radius, a negative or NaN one, or no corners: the plain rectangle.
+    const Rect r{0, 0, 20, 10};
+    for (const double radius : {0.0, -3.0, std::nan("")})
+        EXPECT_EQ(Path::roundedRect(r, allCorners, {radius, radius}, CornerCurve::continuous).elements(),
+                  Path::rect(r).elements());
+    EXPECT_EQ(Path::roundedRect(r, 0, {3, 3}, CornerCurve::continuous).elements(), Path::rect(r).elements());
+    // The circular curve is the rounded rectangle of before.
+    EXPECT_EQ(Path::roundedRect(r, topLeft, {3, 3}, CornerCurve::circular).elements(),
+              Path::roundedRect(r, topLeft, {3, 3}).elements());
 }
 
 TEST(Path, ArcsFollowTheScreenClockwiseConvention) {

@@ -1,5 +1,6 @@
 // Rendering layer trees: pictures written to the test output folder and probed pixel by pixel.
 #include "platform/dispatch/Clock.h"
+#include "platform/gfx/ImageContext.h"
 #include "platform/gfx/RecordingContext.h"
 #include "platform/layers/BasicAnimation.h"
 #include "platform/layers/GradientLayer.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -377,6 +379,144 @@ TEST(LayerRenderer, ShadowFromAPathMatchesTheShadowOfTheContent) {
         EXPECT_LT(a.r, 250) << p;  // some shadow there
     }
     expectProbes(picture, {{"shadow fades out", {50, 95}, kWhite}}, 6);
+}
+
+// A layer with continuous corners draws them for its fill, its border, the clip of its sublayers
+// and the shadow of what it draws, on the corners it rounds: farther along the sides than a
+// circular corner of the same radius, and cutting more of the corner itself. A circular layer
+// draws the rounded rectangle it always did.
+TEST(LayerRenderer, ContinuousCornersForFillBorderClipAndShadow) {
+    struct Case {
+        const char* name;
+        gfx::Size size;
+        double radius;
+        unsigned corners;
+    };
+    const Case cases[] = {
+        {"a button", {48, 48}, 12, allLayerCorners},
+        {"a wide panel", {120, 60}, 18, allLayerCorners},
+        {"top corners only", {90, 50}, 18, minXMinYCorner | maxXMinYCorner},
+        {"a small tile", {30, 20}, 4, allLayerCorners},
+        {"a radius past half the side", {40, 40}, 35, allLayerCorners},
+    };
+    constexpr double kScale = 2, kMargin = 10;
+    // What a layer of the case draws over clear, set up by `style` and with `curve`.
+    const auto render = [&](const Case& c, CornerCurve curve, const std::function<void(Layer&)>& style) {
+        auto root = box({0, 0, c.size.width + 2 * kMargin, 2 * c.size.height + 3 * kMargin}, std::nullopt);
+        auto layer = box({kMargin, kMargin, c.size.width, c.size.height}, std::nullopt);
+        layer->setCornerRadius(c.radius);
+        layer->setMaskedCorners(c.corners);
+        layer->setCornerCurve(curve);
+        style(*layer);
+        root->addSublayer(layer);
+        return LayerRenderer::renderToBitmap(root, kScale);
+    };
+    const auto filled = [](Layer& l) { l.setBackgroundColor(gfx::Color(1, 0, 0)); };
+    // Alpha of a point given in the layer's own coordinates.
+    const auto alphaAt = [&](const gfx::Bitmap& b, double x, double y) { return b.pixelAtPoint({kMargin + x, kMargin + y}).a; };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double w = c.size.width, h = c.size.height;
+        const double r = std::min(c.radius, std::min(w, h) / 2);
+        const double reach = std::min({r * gfx::Path::kContinuousCornerReach, w / 2, h / 2});
+        const bool roomy = reach >= r * gfx::Path::kContinuousCornerReach;
+        const gfx::Bitmap circular = render(c, CornerCurve::circular, filled);
+        const gfx::Bitmap continuous = render(c, CornerCurve::continuous, filled);
+        save(continuous, std::string("continuous ") + c.name);
+
+        // The circular layer is the rounded rectangle of the clamped radius, pixel for pixel.
+        gfx::ImageContext plain({w + 2 * kMargin, 2 * h + 3 * kMargin}, kScale);
+        plain.context()->setFillColor(gfx::Color(1, 0, 0));
+        plain.context()->fillPath(gfx::Path::roundedRect({kMargin, kMargin, w, h}, c.corners, {r, r}));
+        const gfx::Bitmap expected = plain.makeImage();
+        int differing = 0;
+        for (int y = 0; y < expected.pixelHeight(); ++y)
+            for (int x = 0; x < expected.pixelWidth(); ++x) differing += !(expected.pixel(x, y) == circular.pixel(x, y));
+        EXPECT_EQ(differing, 0) << "the circular layer's pixels";
+
+        // A border alone, 2 points wide.
+        const auto border = [](Layer& l) {
+            l.setBorderWidth(2);
+            l.setBorderColor(gfx::Color(0, 0, 1));
+        };
+        const gfx::Bitmap bordered = render(c, CornerCurve::continuous, border);
+        const gfx::Bitmap borderedCircular = render(c, CornerCurve::circular, border);
+
+        // Both cover the middle and the middle of each side.
+        for (const gfx::Point p : {gfx::Point{w / 2, h / 2}, gfx::Point{w / 2, 0.75}, gfx::Point{0.75, h / 2},
+                                   gfx::Point{w - 0.75, h / 2}, gfx::Point{w / 2, h - 0.75}})
+            EXPECT_EQ(alphaAt(continuous, p.x, p.y), 255) << p;
+
+        // Corner by corner: (x, y) of the corner, and which way is inwards.
+        struct Corner {
+            unsigned bit;
+            double x, y, sx, sy;
+        };
+        const Corner corners[] = {{minXMinYCorner, 0, 0, 1, 1}, {maxXMinYCorner, w, 0, -1, 1},
+                                  {minXMaxYCorner, 0, h, 1, -1}, {maxXMaxYCorner, w, h, -1, -1}};
+        for (const Corner& k : corners) {
+            SCOPED_TRACE(k.bit);
+            const auto at = [&](const gfx::Bitmap& b, double along, double in) {
+                return alphaAt(b, k.x + k.sx * along, k.y + k.sy * in);
+            };
+            if (!(c.corners & k.bit)) {
+                EXPECT_EQ(at(continuous, 0.25, 0.25), 255) << "a square corner";
+                continue;
+            }
+            EXPECT_EQ(at(continuous, 0.25, 0.25), 0) << "the corner itself is cut";
+            // The pixels of the corner's square that either shape covers: the continuous corner
+            // covers fewer when it has room to reach its whole length along the sides.
+            int coveredCircular = 0, coveredContinuous = 0;
+            for (double a = 0.25; a < r; a += 0.5)
+                for (double b = 0.25; b < r; b += 0.5) {
+                    coveredCircular += at(circular, a, b);
+                    coveredContinuous += at(continuous, a, b);
+                }
+            if (roomy && r >= 10) {
+                EXPECT_LT(coveredContinuous, coveredCircular);
+                // On the diagonal, 0.31 of the radius in, the circle covers and the continuous
+                // corner does not; on the side, past where the circle met it, the continuous
+                // corner still curves away from it.
+                EXPECT_GT(at(circular, 0.31 * r, 0.31 * r), 200);
+                EXPECT_LT(at(continuous, 0.31 * r, 0.31 * r), 60);
+                EXPECT_GT(at(borderedCircular, 0.31 * r, 0.31 * r), 200) << "the border";
+                EXPECT_LT(at(bordered, 0.31 * r, 0.31 * r), 60) << "the border";
+                EXPECT_EQ(at(circular, 1.1 * r, 0.25), 255);
+                EXPECT_LT(at(continuous, 1.1 * r, 0.25), 255);
+                // And meets it straight beyond its reach.
+                if (reach + 1 < w / 2) {
+                    EXPECT_EQ(at(continuous, reach + 1, 0.25), 255);
+                }
+            }
+        }
+        // Nothing outside the bounds.
+        EXPECT_EQ(alphaAt(continuous, -0.5, h / 2), 0);
+        EXPECT_EQ(alphaAt(continuous, w / 2, h + 0.5), 0);
+
+        // The clip of a sublayer that covers the bounds, and the shadow thrown below the layer.
+        const gfx::Bitmap clipped = render(c, CornerCurve::continuous, [&](Layer& l) {
+            l.setMasksToBounds(true);
+            l.addSublayer(box({-5, -5, w + 10, h + 10}, gfx::Color(0, 1, 0)));
+        });
+        const gfx::Bitmap shadowed = render(c, CornerCurve::continuous, [&](Layer& l) {
+            filled(l);
+            l.setShadowOpacity(1);
+            l.setShadowRadius(0);
+            l.setShadowOffset({0, h + kMargin});
+        });
+        int borderOutside = 0, clipMismatch = 0, shadowMismatch = 0;
+        for (double y = 0.25; y < h; y += 0.5)
+            for (double x = 0.25; x < w; x += 0.5) {
+                const int fill = alphaAt(continuous, x, y);
+                borderOutside = std::max(borderOutside, fill == 0 ? int(alphaAt(bordered, x, y)) : 0);
+                clipMismatch += std::abs(alphaAt(clipped, x, y) - fill) > 2;
+                shadowMismatch += std::abs(alphaAt(shadowed, x, y + h + kMargin) - fill) > 2;
+            }
+        EXPECT_LE(borderOutside, 40) << "the border where the fill is cut";
+        EXPECT_EQ(clipMismatch, 0) << "the clip";
+        EXPECT_EQ(shadowMismatch, 0) << "the shadow";
+    }
 }
 
 TEST(TextLayer, TruncatesWithAnEllipsis) {
