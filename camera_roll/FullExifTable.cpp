@@ -183,6 +183,8 @@ std::shared_ptr<ui::View> make(const FullExifTableModel& model, PullHandlers han
     table->setEstimatedRowHeight(44);
     table->setContentInset({0, 0, 120, 0});
     table->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::singleLine);
+    table->setSeparatorInset({0, 16, 0, 16});
     table->registerCell("exifFullCell",
                         [] { return std::make_shared<full_exif_table::FullExifTableCell>(); });
     table->registerHeaderFooter("tableHeader",

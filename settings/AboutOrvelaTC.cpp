@@ -104,6 +104,7 @@ void AboutOrvelaTC::viewDidLoad() {
     longPress_->setDelaysTouchesBegan(false);
     longPress_->setDelaysTouchesEnded(false);
     table->addGestureRecognizer(longPress_);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::singleLine);
     table->setSeparatorEffect(ui::VibrancyEffect::effectForBlurEffect(about_orvela_tc::blurEffect(true)));
 
     iconView_->layer()->setOpacity(0);

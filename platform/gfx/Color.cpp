@@ -74,6 +74,11 @@ Color Color::systemBackground() {
     return dynamic(white(), black());
 }
 
+Color Color::separator(bool highContrast) {
+    const double light = highContrast ? 0.6 : 0.29, dark = highContrast ? 0.9 : 0.6;
+    return dynamic(Color(60 / 255.0, 60 / 255.0, 67 / 255.0, light), Color(84 / 255.0, 84 / 255.0, 88 / 255.0, dark));
+}
+
 Color Color::tertiarySystemBackground() {
     return dynamic(white(), Color(44 / 255.0, 44 / 255.0, 46 / 255.0, 1));
 }

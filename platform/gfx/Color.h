@@ -33,6 +33,9 @@ public:
     static Color tertiaryLabel();
     static Color systemBackground();
     static Color tertiarySystemBackground();
+    // The platform's separator colour (a table's lines between rows): a see-through grey-blue,
+    // stronger where the contrast is high.
+    static Color separator(bool highContrast = false);
 
     // The asset catalogue's colour of that name, or nothing when the catalogue has none.
     static std::optional<Color> named(std::string_view name);

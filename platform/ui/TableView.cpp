@@ -2,7 +2,10 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/TraitCollection.h"
+#include "platform/ui/VibrancyEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +331,67 @@ void TableView::setBackgroundView(std::shared_ptr<View> view) {
     }
 }
 
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style) {
+    separatorStyle_ = style;
+    placeSeparators();
+}
+
+void TableView::setSeparatorColor(std::optional<gfx::Color> color) {
+    separatorColor_ = std::move(color);
+    placeSeparators();
+}
+
+void TableView::setSeparatorInset(const EdgeInsets& inset) {
+    separatorInset_ = inset;
+    placeSeparators();
+}
+
+void TableView::setSeparatorEffect(std::shared_ptr<VisualEffect> effect) {
+    separatorEffect_ = std::move(effect);
+    placeSeparators();
+}
+
+void TableView::traitCollectionDidChange(const TraitCollection& previous) {
+    View::traitCollectionDidChange(previous);
+    placeSeparators();
+}
+
+gfx::Color TableView::shownSeparatorColor() const {
+    const TraitCollection traits = traitCollection();
+    gfx::InterfaceStyle style =
+        traits.userInterfaceStyle == UserInterfaceStyle::dark ? gfx::InterfaceStyle::dark : gfx::InterfaceStyle::light;
+    // Through a vibrancy, the line shows as it does over the blur: in the blur's own appearance.
+    if (const auto vibrancy = std::dynamic_pointer_cast<VibrancyEffect>(separatorEffect_);
+        vibrancy && vibrancy->blurEffect()) {
+        double white = 1, alpha = 1;
+        vibrancy->blurEffect()->tintColor().resolved(style).getWhite(&white, &alpha);
+        style = white < 0.5 ? gfx::InterfaceStyle::dark : gfx::InterfaceStyle::light;
+    }
+    const bool high = traits.accessibilityContrast == AccessibilityContrast::high;
+    return separatorColor_.value_or(gfx::Color::separator(high)).resolved(style);
+}
+
+void TableView::placeSeparators() {
+    const double width = bounds().size.width;
+    const auto safe = safeAreaInsets();
+    const double scale = traitCollection().displayScale > 0 ? traitCollection().displayScale : Screen::main()->scale();
+    const gfx::Color color = shownSeparatorColor();
+    for (const auto& [path, cell] : visibleCells_) {
+        const bool last = path.section < 0 || path.section >= static_cast<int>(layout_.size()) ||
+                          path.row() + 1 >= static_cast<int>(layout_[path.section].rowY.size());
+        if (separatorStyle_ == TableViewCellSeparatorStyle::none || last) {
+            cell->setSeparator(std::nullopt);
+            continue;
+        }
+        TableViewCell::Separator line;
+        line.color = color;
+        line.left = std::clamp(safe.left + separatorInset_.left, 0.0, width);
+        line.right = std::clamp(safe.right + separatorInset_.right, 0.0, width);
+        line.thickness = 1 / (scale > 0 ? scale : 1);
+        cell->setSeparator(line);
+    }
+}
+
 void TableView::selectRow(std::optional<IndexPath> indexPath) {
     if (selected_)
         if (const auto cell = cellForRow(*selected_)) cell->setSelected(false, false);
@@ -478,6 +542,8 @@ void TableView::placeVisible(bool animated) {
         footers_ = std::move(footers);
         break;
     }
+
+    placeSeparators();
 
     // Every visible row at its place.
     auto move = [cells = visibleCells_, layout = layout_, width, top = offset_.y] {

@@ -13,6 +13,14 @@
 // visible rows at endUpdates(); a row not yet measured counts with the estimated height. Headers
 // and footers with the automatic dimension take their view's height, or nothing without a view.
 //
+// Separators: a hairline along the bottom of each row but the last of its section (none above
+// a section's first row, none below its last), from separatorInset.left to separatorInset.right
+// within the safe area's sides: 16 points from the leading edge, as the cells' text, unless the
+// inset is set. Its colour is the separator colour set, else the system's for the table's
+// appearance and contrast. Drawn through a separator effect (a vibrancy over a blur), the line
+// takes the system colour as it shows over that blur: the dark one over a dark blur, the light
+// one over a light blur, whatever the table's appearance. The none style draws no separators.
+//
 // Scrolling: the content offset is the content point at the top of the bounds; it runs from
 // minus the adjusted top inset to the end of the content plus the adjusted bottom inset. A touch
 // that moves more than kDragThreshold points scrolls and takes back its highlight; one that lifts
@@ -69,9 +77,12 @@ public:
     virtual void willEndDragging(TableView& tableView) {}
 };
 
+enum class TableViewCellSeparatorStyle { none = 0, singleLine = 1 };
+
 class TableView : public View {
 public:
     enum class Style { plain = 0, grouped = 1, insetGrouped = 2 };
+    static constexpr double kSeparatorLeadingInset = 16;
     static constexpr double automaticDimension = -1;
     static constexpr double kDragThreshold = 8;
 
@@ -145,8 +156,16 @@ public:
     // ---- Appearance --------------------------------------------------------------------------
     const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
     void setBackgroundView(std::shared_ptr<View> view);
+    TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style);
+    // The colour set, or none for the system's.
+    const std::optional<gfx::Color>& separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(std::optional<gfx::Color> color);
+    // Only its left and right count.
+    EdgeInsets separatorInset() const { return separatorInset_; }
+    void setSeparatorInset(const EdgeInsets& inset);
     const std::shared_ptr<VisualEffect>& separatorEffect() const { return separatorEffect_; }
-    void setSeparatorEffect(std::shared_ptr<VisualEffect> effect) { separatorEffect_ = std::move(effect); }
+    void setSeparatorEffect(std::shared_ptr<VisualEffect> effect);
 
     // ---- Selection ---------------------------------------------------------------------------
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
@@ -158,6 +177,7 @@ public:
 
     void layoutSubviews() override;
     void safeAreaInsetsDidChange() override;
+    void traitCollectionDidChange(const TraitCollection& previous) override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -183,6 +203,9 @@ private:
     double minOffsetY() const;
     double maxOffsetY();
     void unhighlight();
+    // Gives each visible cell the separator of its row.
+    void placeSeparators();
+    gfx::Color shownSeparatorColor() const;
 
     Style style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -212,6 +235,9 @@ private:
     bool adjustsIndicators_ = true;
     bool bouncesAtTop_ = false;
     std::shared_ptr<View> backgroundView_;
+    TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::singleLine;
+    std::optional<gfx::Color> separatorColor_;
+    EdgeInsets separatorInset_{0, kSeparatorLeadingInset, 0, 0};
     std::shared_ptr<VisualEffect> separatorEffect_;
     std::optional<IndexPath> selected_;
 

@@ -60,13 +60,30 @@ double TableViewCell::heightForWidth(double width) {
     return std::max(kMinimumHeight, std::ceil(size.height) + 22);
 }
 
+void TableViewCell::setSeparator(const std::optional<Separator>& separator) {
+    if (separator_ == separator) return;
+    separator_ = separator;
+    if (!separator_) {
+        if (separatorView_) separatorView_->removeFromSuperview();
+        separatorView_.reset();
+        return;
+    }
+    if (!separatorView_) separatorView_ = View::make();
+    separatorView_->setBackgroundColor(separator_->color);
+    setNeedsLayout();
+}
+
 void TableViewCell::layoutSubviews() {
     makeContentView();
-    contentView_->setFrame(bounds());
-    if (highlightView_) highlightView_->setFrame(bounds());
-    if (textLabel_) {
-        const auto b = bounds();
-        textLabel_->setFrame({16, 0, std::max(0.0, b.size.width - 32), b.size.height});
+    const auto b = bounds();
+    contentView_->setFrame(b);
+    if (highlightView_) highlightView_->setFrame(b);
+    if (textLabel_) textLabel_->setFrame({16, 0, std::max(0.0, b.size.width - 32), b.size.height});
+    if (separatorView_ && separator_) {
+        const double width = std::max(0.0, b.size.width - separator_->left - separator_->right);
+        separatorView_->setFrame({separator_->left, b.size.height - separator_->thickness, width, separator_->thickness});
+        // Over whatever the cell's content holds.
+        if (separatorView_->superview().get() != this || subviews().back() != separatorView_) addSubview(separatorView_);
     }
     View::layoutSubviews();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -43,6 +44,18 @@ public:
     // The height the cell needs at that width.
     virtual double heightForWidth(double width);
 
+    // The hairline its table draws along the bottom of the cell's row, over the cell's content:
+    // its colour, how far it stays from the cell's left and right sides, and its thickness.
+    struct Separator {
+        gfx::Color color;
+        double left = 0, right = 0, thickness = 0;
+        friend bool operator==(const Separator&, const Separator&) = default;
+    };
+    // Set by the table as it places the cell; none for the last row of a section or a table
+    // without separators.
+    const std::optional<Separator>& separator() const { return separator_; }
+    void setSeparator(const std::optional<Separator>& separator);
+
     void layoutSubviews() override;
 
 private:
@@ -52,6 +65,8 @@ private:
     std::shared_ptr<View> contentView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<View> highlightView_;
+    std::optional<Separator> separator_;
+    std::shared_ptr<View> separatorView_;
     bool highlighted_ = false;
     bool selected_ = false;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
