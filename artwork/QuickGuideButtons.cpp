@@ -7,8 +7,10 @@
 #include "common/CurrentDevice.h"
 #include "platform/gfx/Path.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quick_guide_buttons {
 
@@ -64,8 +66,9 @@ OutlineRows continuousSquare(double lo, double hi, double a, double b) {
     return rows;
 }
 
-// The iris opening: six blade sides; between one side and the next a short stub parallel to the
-// next side and a half-round tip onto its start.
+// The iris opening: six blade sides. Past the end of each side the outline runs a short stub
+// back along the next side's direction, parallel to it, then turns in a half-round tip onto the
+// next side's line and runs along it: each tip is the rounded end of a slot between two blades.
 struct Side {
     gfx::Point from, to;
 };
@@ -77,6 +80,16 @@ constexpr Side kIrisSides[] = {
     {{0.73405, 0.20344}, {0.4147, 0.20344}},
     {{0.33281, 0.2186}, {0.20325, 0.43881}},
 };
+// How far the tip after each side reaches: the coordinate of its outermost point along x or y.
+// A tip with no reach of its own turns straight onto the next side's start.
+struct TipReach {
+    bool alongX;
+    double reach;
+};
+constexpr std::optional<TipReach> kIrisTipReach[] = {
+    std::nullopt, TipReach{false, 0.89513}, TipReach{true, 0.87005},
+    std::nullopt, TipReach{false, 0.10487}, TipReach{true, 0.12997},
+};
 
 void addIrisOpening(OutlineRows& rows) {
     rows.push_back({M, kIrisSides[0].from.x, kIrisSides[0].from.y});
@@ -87,13 +100,33 @@ void addIrisOpening(OutlineRows& rows) {
         const double dx = next.to.x - next.from.x, dy = next.to.y - next.from.y;
         const double length = std::hypot(dx, dy);
         const gfx::Point d{dx / length, dy / length}, n{-d.y, d.x};
-        // The stub ends level with the next side's start, across from it.
+        // The tip's width: how far the side's end lies from the next side's line.
         const double across = (side.to.x - next.from.x) * n.x + (side.to.y - next.from.y) * n.y;
-        const gfx::Point stub{next.from.x + across * n.x, next.from.y + across * n.y};
-        const double k = 4.0 / 3.0 * std::fabs(across) / 2;
+        const double radius = std::fabs(across) / 2;
+        const double k = 4.0 / 3.0 * radius;
+        // The half-round after a stub that runs back `back` from the side's end.
+        const auto tipAfter = [&](double back) {
+            const gfx::Point stub{side.to.x - back * d.x, side.to.y - back * d.y};
+            const gfx::Point end{stub.x - across * n.x, stub.y - across * n.y};
+            return std::array<gfx::Point, 4>{stub, {stub.x - k * d.x, stub.y - k * d.y}, {end.x - k * d.x, end.y - k * d.y}, end};
+        };
+        // How far the stub runs back: to the next side's start, or until the half-round's
+        // outermost point lies at the tip's reach (the tip moves along the next side's line with
+        // the stub's length).
+        double back = (side.to.x - next.from.x) * d.x + (side.to.y - next.from.y) * d.y;
+        if (const auto& tip = kIrisTipReach[i]) {
+            const auto start = tipAfter(0);
+            gfx::Path round;
+            round.moveTo(start[0]);
+            round.curveTo(start[3], start[1], start[2]);
+            const gfx::Rect box = round.bounds();
+            const double outermost = tip->alongX ? (tip->reach > 0.5 ? box.maxX() : box.minX())
+                                                 : (tip->reach > 0.5 ? box.maxY() : box.minY());
+            back = (outermost - tip->reach) / (tip->alongX ? d.x : d.y);
+        }
+        const auto [stub, control1, control2, end] = tipAfter(back);
         rows.push_back({L, stub.x, stub.y});
-        rows.push_back({C, next.from.x, next.from.y, stub.x - k * d.x, stub.y - k * d.y,
-                        next.from.x - k * d.x, next.from.y - k * d.y});
+        rows.push_back({C, end.x, end.y, control1.x, control1.y, control2.x, control2.y});
     }
     rows.push_back({Z});
 }

@@ -193,6 +193,28 @@ TEST_F(QuickGuideButtons, ExposureIrisCutsItsOpeningOutOfTheDisc) {
     expectPointNear(e[3].points[2], s(0.26595, 0.79656), 1e-9);
     EXPECT_EQ(subpaths(rec->operations(Op::fill).at(1).path).size(), 2u);
     EXPECT_TRUE(rec->operations(Op::fill).at(1).path.usesEvenOddFillRule);
+    // The six tips reach out as far as the slots between the blades go, and the outline turns
+    // into each tip the way it arrives: no tip doubles back over its stub.
+    const gfx::Rect reach = opening.bounds();
+    EXPECT_NEAR(reach.minX(), 15 + 30 * 0.12997, 2e-3);
+    EXPECT_NEAR(reach.maxX(), 15 + 30 * 0.87005, 2e-3);
+    EXPECT_NEAR(reach.minY(), 15 + 30 * 0.10487, 2e-3);
+    EXPECT_NEAR(reach.maxY(), 15 + 30 * 0.89513, 2e-3);
+    int tips = 0;
+    for (std::size_t i = 2; i < e.size(); ++i) {
+        if (e[i].type != gfx::PathElementType::curveTo || e[i - 1].type != gfx::PathElementType::lineTo) continue;
+        ++tips;
+        const gfx::Point from = e[i - 2].endPoint(), stub = e[i - 1].endPoint(), control = e[i].points[0];
+        const double dot = (stub.x - from.x) * (control.x - stub.x) + (stub.y - from.y) * (control.y - stub.y);
+        EXPECT_GT(dot, 0) << "tip " << tips;
+        // The next side leaves the tip along the tip's last tangent.
+        if (i + 1 < e.size() && e[i + 1].type == gfx::PathElementType::lineTo) {
+            const gfx::Point end = e[i].points[2], c2 = e[i].points[1], on = e[i + 1].points[0];
+            const double cross = (end.x - c2.x) * (on.y - end.y) - (end.y - c2.y) * (on.x - end.x);
+            EXPECT_NEAR(cross, 0, 1e-6) << "tip " << tips;
+        }
+    }
+    EXPECT_EQ(tips, 6);
     // The ring: one oval filling S, stroked 2 wide.
     const auto strokes = rec->operations(Op::stroke);
     ASSERT_EQ(strokes.size(), 1u);
