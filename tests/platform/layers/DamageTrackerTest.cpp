@@ -586,6 +586,13 @@ TEST(DamageTracker, AChangeWithinAnOpaqueLayerIsDrawnFromItUp) {
              holder.setMasksToBounds(true);
              holder.setCornerRadius(30);
          }, true},
+        {"a panel in a superlayer with continuous corners, the change clear of them", [](Layer& holder, Layer&) {
+             // Its corners reach farther along the sides than circular ones; the change lies just
+             // inside the rectangle clear of the radius.
+             holder.setMasksToBounds(true);
+             holder.setCornerRadius(16);
+             holder.setCornerCurve(layers::CornerCurve::continuous);
+         }, false},
         {"a panel clipped off the change", [](Layer& holder, Layer&) {
              holder.setMasksToBounds(true);
              holder.setBounds({0, 0, 24, 70});  // through the dot
