@@ -122,8 +122,13 @@ Shape Rectangle() {
     return Shape(Shape::PathFunction([](const gfx::Rect& r) { return gfx::Path::rect(r); }), "Rectangle");
 }
 
-Shape RoundedRectangle(double cornerRadius, RoundedCornerStyle) {
-    return Shape(Shape::PathFunction([cornerRadius](const gfx::Rect& r) { return gfx::Path::roundedRect(r, cornerRadius); }),
+Shape RoundedRectangle(double cornerRadius, RoundedCornerStyle style) {
+    const auto curve = style == RoundedCornerStyle::continuous ? gfx::CornerCurve::continuous : gfx::CornerCurve::circular;
+    return Shape(Shape::PathFunction([cornerRadius, curve](const gfx::Rect& r) {
+                     // One radius for both axes, at most half the shorter side.
+                     const double radius = std::min(cornerRadius, std::min(std::fabs(r.width()), std::fabs(r.height())) / 2);
+                     return gfx::Path::roundedRect(r, gfx::allCorners, {radius, radius}, curve);
+                 }),
                  "RoundedRectangle");
 }
 

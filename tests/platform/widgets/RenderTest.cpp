@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,29 @@ TEST(RenderTest, MasksClipsAndEvenOddShapes) {
     EXPECT_EQ(image.pixel(21, 1).a, 0);  // the clip's corner
     expectPixel(image, 41, 1, {0, 0, 255, 255});
     EXPECT_EQ(image.pixel(50, 10).a, 0);  // the hole
+}
+
+// A rounded rectangle bends its corners as its style says: a continuous corner leaves the edge
+// farther from the corner than a circular one, each clamped to half the shorter side.
+TEST(RenderTest, ARoundedRectanglesCornerStyleShapesItsCorners) {
+    const gfx::Rect box{0, 0, 40, 30};
+    for (const double radius : {6.0, 20.0}) {
+        SCOPED_TRACE("radius " + std::to_string(radius));
+        const double r = std::min(radius, 15.0);
+        EXPECT_EQ(RoundedRectangle(radius).path(box), gfx::Path::roundedRect(box, radius));
+        EXPECT_EQ(RoundedRectangle(radius, RoundedCornerStyle::continuous).path(box),
+                  gfx::Path::roundedRect(box, gfx::allCorners, {r, r}, gfx::CornerCurve::continuous));
+        EXPECT_NE(RoundedRectangle(radius, RoundedCornerStyle::continuous).path(box), RoundedRectangle(radius).path(box));
+    }
+    // Drawn: the continuous corner of 10 covers less of the corner than the circular one, on the
+    // diagonal and along the top edge.
+    const View circular = RoundedRectangle(10).fill(Color(1, 0, 0)).frame(40, 40);
+    const View continuous = RoundedRectangle(10, RoundedCornerStyle::continuous).fill(Color(1, 0, 0)).frame(40, 40);
+    const gfx::Bitmap image = draw(HStack(VerticalAlignment::center, 0, {circular, continuous}), {80, 40}, Environment(), "corner-styles");
+    EXPECT_EQ(image.pixel(3, 3).a, 255);
+    EXPECT_LT(image.pixel(40 + 3, 3).a, 200);
+    EXPECT_GT(image.pixel(6, 0).a, 50);
+    EXPECT_EQ(image.pixel(40 + 6, 0).a, 0);
 }
 
 TEST(RenderTest, GradientsSpanTheShapeAndTemplateImagesTakeTheForeground) {
