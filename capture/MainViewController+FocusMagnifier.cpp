@@ -309,8 +309,11 @@ void MainViewController::magnifierDidAppear() {
             ui::AttachmentBehavior::make(magnifier, focusMagnifier_->magnifierCenterLocation);
     }
 
-    // The first time, a tip explains the magnifier's gestures.
-    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings_key::tipShownMagnifier.isSet(*settings)) {
+    // The first time, a tip explains the magnifier's gestures: once the camera shows, so not while
+    // a screen covers it or is coming over it (the camera roll opened as the magnifier grew, which
+    // takes the magnifier away once in); the tip then waits for the magnifier's next coming.
+    if (ui::Device::current()->isSystemVersionAtLeast(17) && !settings_key::tipShownMagnifier.isSet(*settings) &&
+        !presentedViewController()) {
         settings_key::tipShownMagnifier.write(*settings, true);
         const auto tip = std::make_shared<CustomTip>(
             resources::localizedString("Focus Peaking Magnifier", "Tip Title"),

@@ -28,6 +28,9 @@
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FeedbackLog.h"
+#include "platform/ui/TipPopoverViewController.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ReviewController.h"
 #include "platform/ui/Window.h"
@@ -391,6 +394,46 @@ TEST_F(CameraRollOpeningTest, ACommittedPreviewRefreshesTheBasicCardAFifthOfASec
         if (const auto self = weak.lock()) self->closeCameraRoll([] {});
     });
     settle();
+}
+
+// The magnifier's first-use tip comes once the camera shows: a magnifier still growing as the roll
+// comes in (it goes once the roll is in) asks for no tip over the roll, and the tip waits for the
+// magnifier's next coming over the camera.
+TEST_F(CameraRollOpeningTest, AMagnifierGrowingAsTheRollComesInLeavesItsTipForLater) {
+    savePhoto();
+    start();
+    const auto settings = defaults::UserDefaults::standard();
+    settings->removeObject("TipShownMagnifier");
+    std::vector<std::string> warnings;
+    const auto previous = foundation::setLogSink([&warnings](foundation::LogLevel level, const std::string& text) {
+        if (level >= foundation::LogLevel::Warning) warnings.push_back(text);
+    });
+    camera->showMagnifier();
+    dispatch::Clock::advance(0.1);
+    ASSERT_TRUE(MainViewControllerPeer::isMagnifierUp(*camera));
+    camera->openCameraRoll(true, true);
+    settle();
+    foundation::setLogSink(previous);
+    const auto roll = camera->cameraRollVC;
+    ASSERT_TRUE(roll);
+    EXPECT_EQ(camera->presentedViewController(), roll);
+    EXPECT_EQ(roll->presentedViewController(), nullptr);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    EXPECT_FALSE(MainViewControllerPeer::isMagnifierUp(*camera));
+    EXPECT_FALSE(settings->object("TipShownMagnifier").has_value());
+
+    roll->dismiss(false, [weak = std::weak_ptr<MainViewController>(camera)] {
+        if (const auto self = weak.lock()) self->closeCameraRoll([] {});
+    });
+    settle();
+    camera->showMagnifier();
+    settle();
+    const auto tip = std::dynamic_pointer_cast<ui::TipPopoverViewController>(camera->presentedViewController());
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->sourceView(), MainViewControllerPeer::magnifier(*camera).magnifierView);
+    EXPECT_TRUE(settings->object("TipShownMagnifier").has_value());
+    tip->dismiss(false);
+    camera->removeMagnifierIfPresent();
 }
 
 // The roll comes in with its transition when asked to animate, and at once when not.
