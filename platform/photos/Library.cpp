@@ -764,38 +764,73 @@ void Library::performChanges(ChangeBlock changes, CompletionHandler completion) 
         if (!confirm) return library::reportOutcome(completion, self->commitChanges(*prepared));
         // The question is asked without holding the queue: changes queued meanwhile (a photo
         // taken while it is up) are saved, and this one is queued again once answered.
-        confirm(prepared->removals().size(), library::firstAnswerOnly([self, prepared, completion](bool allowed) {
-                    self->queue_->async([self, prepared, completion, allowed] {
-                        library::reportOutcome(completion, allowed ? self->commitChanges(*prepared)
-                                                                   : Outcome(library::declinedDeletion()));
-                    });
-                }));
+        self->askInTurn({prepared, confirm, [self, prepared, completion](Outcome answer) {
+                             library::reportOutcome(completion, answer ? self->commitChanges(*prepared) : std::move(answer));
+                         }});
     });
+}
+
+void Library::askInTurn(DeletionQuestion question) {
+    questions_.push_back(std::move(question));
+    if (!questionOpen_) askNextQuestion();
+}
+
+void Library::askNextQuestion() {
+    while (!questions_.empty()) {
+        auto question = std::move(questions_.front());
+        questions_.erase(questions_.begin());
+        // A deletion asked for twice (a second press while the first question was up) finds its
+        // photo gone once the first is allowed: nothing is left to ask about.
+        if (const auto gone = goneRemoval(*question.changes)) {
+            question.answered(foundation::fail(ErrorCode::invalidRequest, "the asset " + *gone + " is not in the photo library"));
+            continue;
+        }
+        questionOpen_ = true;
+        const auto count = question.changes->removals().size();
+        question.confirm(count, library::firstAnswerOnly([self = shared_from_this(), answered = std::move(question.answered)](bool allowed) {
+                             self->queue_->async([self, answered, allowed] {
+                                 answered(allowed ? Outcome() : Outcome(library::declinedDeletion()));
+                                 self->questionOpen_ = false;
+                                 self->askNextQuestion();
+                             });
+                         }));
+        return;
+    }
+}
+
+std::optional<std::string> Library::goneRemoval(const ChangeSet& changes) {
+    std::lock_guard lock(mutex_);
+    if (!store_) return std::nullopt;
+    for (const auto& identifier : changes.removals()) {
+        // An index that cannot say leaves the question to be asked; the save tells what fails.
+        if (const auto held = store_->contains(identifier); held && !*held) return identifier;
+    }
+    return std::nullopt;
 }
 
 Outcome Library::performChangesAndWait(ChangeBlock changes) {
     const bool mainThreadWaits = dispatch::Queue::main()->isCurrent();
-    ChangeSet prepared;
+    auto prepared = std::make_shared<ChangeSet>();
     Outcome outcome;
     DeletionConfirmation confirm;
     queue_->sync([&] {
-        outcome = prepareChanges(changes, prepared);
+        outcome = prepareChanges(changes, *prepared);
         if (!outcome) return;
-        confirm = library::confirmationFor(prepared);
-        if (!confirm) outcome = commitChanges(prepared);
+        confirm = library::confirmationFor(*prepared);
+        if (!confirm) outcome = commitChanges(*prepared);
     });
     if (!confirm) return outcome;
     // The main thread cannot wait for the user it would have to show the question to.
     if (mainThreadWaits) return library::declinedDeletion();
-    std::promise<bool> answer;
-    auto allowed = answer.get_future();
-    confirm(prepared.removals().size(),
-            library::firstAnswerOnly([answer = std::make_shared<std::promise<bool>>(std::move(answer))](bool yes) {
-                answer->set_value(yes);
-            }));
-    if (!allowed.get()) return library::declinedDeletion();
-    queue_->sync([&] { outcome = commitChanges(prepared); });
-    return outcome;
+    // Asked in turn with the other deletions; saved on the queue once allowed.
+    auto told = std::make_shared<std::promise<Outcome>>();
+    auto saved = told->get_future();
+    queue_->async([self = shared_from_this(), prepared, confirm, told] {
+        self->askInTurn({prepared, confirm, [self, prepared, told](Outcome answer) {
+                             told->set_value(answer ? self->commitChanges(*prepared) : std::move(answer));
+                         }});
+    });
+    return saved.get();
 }
 
 Outcome Library::prepareChanges(const ChangeBlock& block, ChangeSet& changes) {

@@ -143,7 +143,10 @@ public:
     // number of assets to delete, and answers through `answer` from any thread (the first answer
     // counts); a refusal fails the change (userDeclined) and saves none of it. The queue does not
     // wait for the answer: changes asked for meanwhile are saved, and the deletion is queued once
-    // allowed. A question closed without an answer must be answered false by whoever asked it.
+    // allowed. Questions are asked one at a time, as the device asks them: a deletion asked for
+    // while another's question is open is asked once that one is answered (and, when allowed,
+    // saved); should an asset it deletes have gone by then, it fails unasked (invalidRequest).
+    // A question closed without an answer must be answered false by whoever asked it.
     // Without one, deletions are saved unasked. A deletion waited for on the main thread
     // (performChangesAndWait) cannot be asked about there and is refused.
     using DeletionConfirmation = std::function<void(std::size_t count, std::function<void(bool allowed)> answer)>;
@@ -283,6 +286,22 @@ private:
     };
     std::vector<WaitingAsset> waiting_;
     bool retryQueued_ = false;
+
+    // ---- Deletion questions, one at a time (on the library's queue) ----
+    // A deletion waiting for its question: the change, who asks, and what follows the answer
+    // (a success when allowed, else why not), on the library's queue.
+    struct DeletionQuestion {
+        std::shared_ptr<ChangeSet> changes;
+        DeletionConfirmation confirm;
+        std::function<void(Outcome answer)> answered;
+    };
+    // Asks now when no question is open, else once the questions before it are answered.
+    void askInTurn(DeletionQuestion question);
+    void askNextQuestion();
+    // The first asset the change deletes that the library no longer holds.
+    std::optional<std::string> goneRemoval(const ChangeSet& changes);
+    std::vector<DeletionQuestion> questions_;
+    bool questionOpen_ = false;
 
     // The main run loop's timer that looks for outside changes; guarded by mutex_.
     std::shared_ptr<dispatch::Timer> watchTimer_;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -175,6 +176,56 @@ TEST_F(AssetResourceManagerTest, AQuestionUpHoldsUpNoOtherChangeAndTheDeletionIs
     EXPECT_TRUE(outcome.ok());
     EXPECT_FALSE(library->fetchAsset(asset.localIdentifier()));
     EXPECT_EQ(library->fetchAssets().count(), 1u);
+}
+
+// The device asks one question at a time: a deletion asked for while another's question is up is
+// asked once that one is answered; asked twice for the same photo (a second press), the second
+// finds it gone once the first is allowed and fails without a question.
+TEST_F(AssetResourceManagerTest, DeletionQuestionsComeOneAtATime) {
+    const auto first = save(bigResource());
+    const auto second = save(bigResource());
+    std::mutex guard;
+    std::vector<std::function<void(bool)>> open;
+    photos::Library::setDeletionConfirmation([&](std::size_t, std::function<void(bool)> answer) {
+        std::lock_guard lock(guard);
+        open.push_back(std::move(answer));
+    });
+    std::vector<std::promise<photos::Outcome>> done(3);
+    const auto deleteAsset = [&](const photos::Asset& asset, std::promise<photos::Outcome>& outcome) {
+        library->performChanges([asset] { photos::AssetChangeRequest::deleteAssets({asset}); },
+                                [&outcome](const photos::Outcome& told) { outcome.set_value(told); });
+    };
+    // Every change asked for so far has reached its question, or waits for its turn.
+    const auto drain = [&] {
+        std::promise<void> drained;
+        library->performChanges({}, [&](const photos::Outcome&) { drained.set_value(); });
+        drained.get_future().get();
+    };
+    const auto questions = [&] {
+        std::lock_guard lock(guard);
+        return open.size();
+    };
+    deleteAsset(first, done[0]);
+    deleteAsset(first, done[1]);
+    deleteAsset(second, done[2]);
+    drain();
+    ASSERT_EQ(questions(), 1u);
+
+    open[0](true);
+    const auto allowed = done[0].get_future().get();
+    EXPECT_TRUE(allowed.ok());
+    const auto again = done[1].get_future().get();
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.code(), photos::ErrorCode::invalidRequest);
+    drain();
+    ASSERT_EQ(questions(), 2u) << "the other photo's question comes once the first is answered";
+
+    open[1](false);
+    const auto declined = done[2].get_future().get();
+    ASSERT_FALSE(declined.ok());
+    EXPECT_EQ(declined.code(), photos::ErrorCode::userDeclined);
+    EXPECT_FALSE(library->fetchAsset(first.localIdentifier()));
+    EXPECT_TRUE(library->fetchAsset(second.localIdentifier()));
 }
 
 }  // namespace
