@@ -615,6 +615,13 @@ LibraryStore::Result<void> Library::repairRows() {
     };
     try {
         if (const auto rebuilt = rebuild(); !rebuilt) {
+            if (rebuilt.failure().code == LibraryStore::FailureKind::busy) {
+                // Nothing is wrong with the rows' rebuilding: another program holds the index.
+                // They wait, and the next open rebuilds them.
+                store_->rollback();
+                wantThoroughOpen("the index is busy (another program holds it), so its damaged rows wait to be rebuilt");
+                return {};
+            }
             keepAsTheyAre(rebuilt.error());
             return {};
         }

@@ -2,6 +2,7 @@
 // and the photos come back into the index wherever their files allow.
 #include "platform/device/DeviceStorage.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/photos/AssetChangeRequest.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
@@ -363,6 +364,35 @@ TEST_F(LibraryRepairTest, RowsThatDoNotMatchTheirFolderAreRebuiltFromTheFiles) {
         EXPECT_EQ(photos::LibraryRecovery::folderLooks(), looks);
         EXPECT_EQ(library->fetchAssets().count(), 2u);
     }
+}
+
+// A row found damaged while another program holds the index's write lock: the log says the index
+// is busy (not that the row cannot be rebuilt), the row waits as it is, and the next open, the
+// index free, rebuilds it.
+TEST_F(LibraryRepairTest, ARowFoundDamagedWhileAnotherProgramHoldsTheIndexIsRebuiltByTheNextOpen) {
+    const Kept kept = saveInAlbum();
+    close();
+    sql("UPDATE assets SET media_type = 'photo'");
+    std::string warnings;
+    const auto previous = foundation::setLogSink([&warnings](foundation::LogLevel level, const std::string& text) {
+        if (level >= foundation::LogLevel::Warning) warnings += text + "\n";
+    });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(index().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    open();
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    foundation::setLogSink(previous);
+    EXPECT_NE(warnings.find("busy"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("cannot be rebuilt"), std::string::npos) << warnings;
+
+    close();
+    open();
+    library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    const auto asset = library->fetchAsset(kept.identifier);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->mediaType(), photos::MediaType::image);
 }
 
 // A kill after the deletion's commit and before its folder is gone (here, after the photo's
