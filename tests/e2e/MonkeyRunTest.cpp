@@ -63,11 +63,15 @@ TEST_P(MonkeyRun, NoRequestIsDroppedAndTheLibraryMatchesItsFiles) {
 // warning, due half a second after the switch, was asked of the camera screen under the sheet.
 // The eighth closed the settings sheet as it came in and tapped a row that asks a question as it
 // went, and a request then took the sheet away: the question, put off until the sheet had gone,
-// was asked of the sheet no longer shown.
+// was asked of the sheet no longer shown. The ninth, on the virtual clock, opened the magnifier
+// and then the camera roll as it grew: its first tip, asked for once it had grown, came over the
+// roll. The tenth, on the tablet, pressed the roll's delete button twice as the roll came in: the
+// second deletion's question was asked while the first's was up.
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun,
                          ::testing::Values(Walk{20261214, 250}, Walk{40, 250}, Walk{2, 100}, Walk{7, 70, "phone-classic"},
                                            Walk{2, 160, "", true}, Walk{102, 45, "tablet", true}, Walk{134, 127, "", true},
-                                           Walk{138, 139, "", true}));
+                                           Walk{138, 139, "", true}, Walk{35, 33, "phone-notched", true},
+                                           Walk{40, 81, "tablet", true}));
 
 }  // namespace
 }  // namespace monkey_run_tests
