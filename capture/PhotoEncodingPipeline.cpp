@@ -89,7 +89,7 @@ void PhotoEncodingPipeline::releaseStillWorkingMemory() {
 
 void PhotoEncodingPipeline::handBackMemory() {
     imaging::HeifEncoderPool::releaseIdle();
-    imaging::PixelBuffer::releaseKeptStillStorage();
+    imaging::PixelBuffer::releaseKeptStorage();
     capture::SceneSimulator::releaseKeptStillScratch();
     foundation::ProcessHeap::handBackFreePages();
 }

@@ -56,9 +56,10 @@ public:
     // encoder.
     void waitUntilEmpty();
     // Hands the memory the encoders worked in back to the system: the encoders kept for the next
-    // picture, the still-sized pixel storage and the sensor's still working memory kept for a next
-    // shot, and the free pages of the C library's heaps (freed blocks of the heap stay mapped
-    // until trimmed). For the end of a burst, once its photos are saved.
+    // picture, the pixel storage kept for a next shot or frame (the frames that piled up behind the
+    // encoders among it) and the sensor's still working memory, and the free pages of the C
+    // library's heaps (freed blocks of the heap stay mapped until trimmed). For the end of a burst,
+    // once its photos are saved.
     static void handBackMemory();
 
     // The labels of the encoders' queues begin with this.

@@ -1,7 +1,9 @@
 #include "platform/imaging/PixelBuffer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 
 namespace imaging {
@@ -11,13 +13,16 @@ namespace pixel_buffer {
 // Storage of released frames, kept for the next frames of the same size: at most kMostKept bytes
 // of frames up to kLargestKept bytes (the live preview's), and up to kLargeKept larger buffers (a
 // still and what a capture derives from it at full size, for the next shot of a burst), each for
-// kLargeLifetime after its release, so that memory returns to its idle level soon after a capture.
+// kLifetime after its release, so that memory returns to its idle level soon after a capture.
+// Frames are taken again latest released first: those a running camera keeps in use come back
+// within a frame, and the ones released after frames piled up (behind a busy main thread, or
+// cores all encoding a burst) go unused and expire, rather than holding the pile's size for good.
 class StoragePool {
 public:
     static constexpr std::size_t kLargestKept = std::size_t{16} << 20;
     static constexpr std::size_t kMostKept = std::size_t{48} << 20;
     static constexpr std::size_t kLargeKept = 3;
-    static constexpr std::chrono::milliseconds kLargeLifetime{2000};
+    static constexpr std::chrono::milliseconds kLifetime{2000};
 
     static StoragePool& shared() {
         // Never destroyed: buffers may be released during static destruction.
@@ -28,7 +33,7 @@ public:
     PixelBuffer::Storage take(std::size_t size) {
         std::vector<PixelBuffer::Storage> expired;  // freed outside the lock
         std::lock_guard lock(mutex_);
-        expireLarge(expired);
+        expire(expired);
         if (size > kLargestKept) {
             for (auto it = large_.begin(); it != large_.end(); ++it)
                 if (it->storage.size() == size) {
@@ -38,10 +43,10 @@ public:
                 }
             return {};
         }
-        for (auto it = kept_.begin(); it != kept_.end(); ++it)
-            if (it->size() == size) {
-                PixelBuffer::Storage storage = std::move(*it);
-                kept_.erase(it);
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+            if (it->storage.size() == size) {
+                PixelBuffer::Storage storage = std::move(it->storage);
+                kept_.erase(std::next(it).base());
                 keptBytes_ -= size;
                 return storage;
             }
@@ -53,7 +58,7 @@ public:
         if (size == 0) return;
         std::vector<PixelBuffer::Storage> replaced;  // freed outside the lock
         std::lock_guard lock(mutex_);
-        expireLarge(replaced);
+        expire(replaced);
         if (size > kLargestKept) {
             // The oldest makes room: the latest capture's sizes are the likeliest next.
             if (large_.size() == kLargeKept) {
@@ -65,49 +70,65 @@ public:
         }
         // The oldest make room for the newest: the camera's current frame size is what comes next.
         while (!kept_.empty() && keptBytes_ + size > kMostKept) {
-            keptBytes_ -= kept_.front().size();
+            keptBytes_ -= kept_.front().storage.size();
+            replaced.push_back(std::move(kept_.front().storage));
             kept_.erase(kept_.begin());
         }
         keptBytes_ += size;
-        kept_.push_back(std::move(storage));
+        kept_.push_back({std::move(storage), std::chrono::steady_clock::now()});
     }
 
     void releaseLarge() {
-        std::vector<Large> released;  // freed outside the lock
+        std::vector<Kept> released;  // freed outside the lock
         {
             std::lock_guard lock(mutex_);
             released.swap(large_);
         }
     }
 
+    void releaseAll() {
+        std::vector<Kept> released;  // freed outside the lock
+        {
+            std::lock_guard lock(mutex_);
+            released.swap(large_);
+            released.insert(released.end(), std::make_move_iterator(kept_.begin()), std::make_move_iterator(kept_.end()));
+            kept_.clear();
+            keptBytes_ = 0;
+        }
+    }
+
 private:
-    struct Large {
+    struct Kept {
         PixelBuffer::Storage storage;
         std::chrono::steady_clock::time_point released;
     };
 
-    // Moves the large buffers kept too long into `out`, for the caller to free after the lock.
-    void expireLarge(std::vector<PixelBuffer::Storage>& out) {
+    // Moves the buffers kept too long into `out`, for the caller to free after the lock. Both
+    // lists are in the order released.
+    void expire(std::vector<PixelBuffer::Storage>& out) {
         const auto now = std::chrono::steady_clock::now();
-        for (auto it = large_.begin(); it != large_.end();) {
-            if (now - it->released <= kLargeLifetime) {
-                ++it;
-                continue;
+        const auto expired = [&](const Kept& kept) { return now - kept.released > kLifetime; };
+        for (auto* list : {&kept_, &large_}) {
+            const auto end = std::find_if_not(list->begin(), list->end(), expired);
+            for (auto it = list->begin(); it != end; ++it) {
+                if (list == &kept_) keptBytes_ -= it->storage.size();
+                out.push_back(std::move(it->storage));
             }
-            out.push_back(std::move(it->storage));
-            it = large_.erase(it);
+            list->erase(list->begin(), end);
         }
     }
 
     std::mutex mutex_;
-    std::vector<PixelBuffer::Storage> kept_;
+    std::vector<Kept> kept_;
     std::size_t keptBytes_ = 0;
-    std::vector<Large> large_;
+    std::vector<Kept> large_;
 };
 
 }  // namespace pixel_buffer
 
 void PixelBuffer::releaseKeptStillStorage() { pixel_buffer::StoragePool::shared().releaseLarge(); }
+
+void PixelBuffer::releaseKeptStorage() { pixel_buffer::StoragePool::shared().releaseAll(); }
 
 foundation::Result<void> PixelBuffer::checkSize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || std::int64_t{width} * height > kMaxPixels)

@@ -32,14 +32,17 @@ public:
     static std::shared_ptr<PixelBuffer> make(int width, int height, PixelFormat format);
     // A buffer the caller overwrites whole (camera frames): its bytes start undefined, and its
     // storage comes from, and on release goes back to, a small pool of buffers of frame size, so
-    // a running camera neither zero-fills nor faults in fresh pages for every frame. One still-
-    // sized buffer is kept for a couple of seconds only (the next shot of a burst). The same
-    // limits as make().
+    // a running camera neither zero-fills nor faults in fresh pages for every frame. Storage
+    // not taken again within a couple of seconds goes (a still-sized buffer is kept for the next
+    // shot of a burst only). The same limits as make().
     static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format);
 
-    // Frees the still-sized storage the pool keeps for a next shot (at the end of a burst, once
-    // its photos are saved); the frame-sized storage stays.
+    // Frees the still-sized storage the pool keeps for a next shot (before a picture whose
+    // encoder needs the room); the frame-sized storage stays.
     static void releaseKeptStillStorage();
+    // Frees all the storage the pool keeps, frame-sized too (at the end of a burst, once its
+    // photos are saved, when the frames that piled up behind its encoders are back in the pool).
+    static void releaseKeptStorage();
 
     int width() const { return width_; }
     int height() const { return height_; }
