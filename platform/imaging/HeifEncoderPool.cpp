@@ -3,6 +3,7 @@
 #include "platform/imaging/CoreBudget.h"
 
 #include <libheif/heif.h>
+#include <x265.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,8 +29,10 @@ public:
         return *idle;
     }
 
+    // An idle encoder of the kind (nothing when none is), counted as on loan until given back.
     heif_encoder* take(HeifEncoderPool::Kind kind) {
         std::lock_guard lock(mutex_);
+        ++working_;
         auto& list = listFor(kind);
         if (list.empty()) return nullptr;
         heif_encoder* encoder = list.back();
@@ -37,20 +40,23 @@ public:
         return encoder;
     }
 
+    // An encoder back from loan (nothing when none was made).
     void give(HeifEncoderPool::Kind kind, heif_encoder* encoder) {
         std::lock_guard lock(mutex_);
-        listFor(kind).push_back(encoder);
+        --working_;
+        if (encoder) listFor(kind).push_back(encoder);
     }
 
-    std::vector<heif_encoder*> takeAll() {
+    // Frees the idle encoders and, when none is on loan, the tables the HEVC encoder keeps for the
+    // whole process (a quarter of a megabyte for each quantiser a picture has used, some megabytes
+    // after a burst), which the next encoder makes again.
+    void releaseIdle() {
         std::lock_guard lock(mutex_);
-        std::vector<heif_encoder*> all = std::move(pictures_);
-        all.insert(all.end(), tiles_.begin(), tiles_.end());
-        all.insert(all.end(), depths_.begin(), depths_.end());
-        pictures_.clear();
-        tiles_.clear();
-        depths_.clear();
-        return all;
+        for (auto* list : {&pictures_, &tiles_, &depths_}) {
+            for (heif_encoder* encoder : *list) heif_encoder_release(encoder);
+            list->clear();
+        }
+        if (working_ == 0) x265_cleanup();
     }
 
     // Encoders come from a context of the pool's own, kept for their lifetime.
@@ -68,6 +74,8 @@ private:
     std::mutex mutex_;
     heif_context* const context_ = heif_context_alloc();
     std::vector<heif_encoder*> pictures_, tiles_, depths_;
+    // Encoders on loan.
+    int working_ = 0;
 };
 
 // The encoder's working memory for a 12-megapixel still (a few hundred megabytes in blocks of up to
@@ -138,7 +146,10 @@ foundation::Result<HeifEncoderPool::Lease> HeifEncoderPool::take(Kind kind, int 
     heif_encoder* encoder = heif_encoder_pool::Idle::shared().take(kind);
     if (!encoder) {
         auto made = heif_encoder_pool::makeEncoder(kind);
-        if (!made) return made.failure();
+        if (!made) {
+            heif_encoder_pool::Idle::shared().give(kind, nullptr);
+            return made.failure();
+        }
         encoder = *made;
     }
     Lease lease(kind, encoder);
@@ -159,8 +170,6 @@ int HeifEncoderPool::encoderQuality(int pictureQuality) {
 
 int HeifEncoderPool::threads() { return coreBudget(); }
 
-void HeifEncoderPool::releaseIdle() {
-    for (heif_encoder* encoder : heif_encoder_pool::Idle::shared().takeAll()) heif_encoder_release(encoder);
-}
+void HeifEncoderPool::releaseIdle() { heif_encoder_pool::Idle::shared().releaseIdle(); }
 
 }  // namespace imaging

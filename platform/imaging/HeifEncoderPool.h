@@ -58,7 +58,7 @@ public:
     static int threads();
 
     // Releases the encoders kept idle, with their working memory (those on loan stay); the next
-    // picture makes a new one.
+    // picture makes a new one. When none is on loan, the HEVC encoder's own tables go too.
     static void releaseIdle();
 };
 
