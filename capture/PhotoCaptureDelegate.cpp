@@ -4,6 +4,7 @@
 #include "capture/PhotoLibrarySaving.h"
 #include "platform/capture/Photo.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/ui/Device.h"
 
 #include <algorithm>
@@ -124,6 +125,9 @@ void PhotoCaptureDelegate::encodeProcessedPhoto(std::shared_ptr<const capture::P
         ++pendingEncodes_;
     }
     const std::size_t bytes = photo->pixelBytes();
+    // A JPEG encodes in about the time the camera takes a shot: it waits for the one before it.
+    const auto pace = photo->fileType() == imaging::type::jpeg ? PhotoEncodingPipeline::Pace::keepsUp
+                                                                : PhotoEncodingPipeline::Pace::fallsBehind;
     auto self = selfAs<PhotoCaptureDelegate>();
     PhotoEncodingPipeline::shared().submit(bytes, [self, photo = std::move(photo), index]() mutable {
         auto data = photo->fileDataRepresentation(*self);
@@ -154,7 +158,7 @@ void PhotoCaptureDelegate::encodeProcessedPhoto(std::shared_ptr<const capture::P
             }
         }
         if (next) next();
-    });
+    }, pace);
 }
 
 void PhotoCaptureDelegate::afterEncoding(std::function<void()> step) {

@@ -26,12 +26,12 @@ PhotoEncodingPipeline::PhotoEncodingPipeline(std::size_t budgetBytes, int encode
 
 PhotoEncodingPipeline::~PhotoEncodingPipeline() = default;
 
-void PhotoEncodingPipeline::submit(std::size_t bytes, Job job) {
+void PhotoEncodingPipeline::submit(std::size_t bytes, Job job, Pace pace) {
     std::shared_ptr<dispatch::Queue> encoder;
     {
         std::unique_lock lock(mutex_);
         ++waiting_;
-        freed_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= budget_; });
+        freed_.wait(lock, [&] { return held_ == 0 || (pace == Pace::fallsBehind && held_ + bytes <= budget_); });
         --waiting_;
         held_ += bytes;
         peak_ = std::max(peak_, held_);

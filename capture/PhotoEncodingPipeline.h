@@ -5,7 +5,11 @@
 // that would take the pixels held past the budget waits, on the thread that hands it over, until
 // encoders have freed enough. That is the pipeline's back-pressure: a burst then goes at the
 // encoders' pace, its memory within the budget. A photo larger than the whole budget is taken
-// once nothing else is held.
+// once nothing else is held. A photo whose encoder keeps pace with the camera (JPEG's takes about
+// as long as the camera takes a shot) is handed over only once nothing else is held: the camera
+// makes the next photo while the encoder works on this one, at the same rate, with two photos held
+// rather than the budget's four; a photo whose encoder takes several shots' time (HEIF) waits in
+// the budget, so that the camera goes on shooting.
 //
 // Thread-safe.
 
@@ -43,9 +47,13 @@ public:
     PhotoEncodingPipeline(const PhotoEncodingPipeline&) = delete;
     PhotoEncodingPipeline& operator=(const PhotoEncodingPipeline&) = delete;
 
+    // How an encoder's time for a photo compares with the camera's for a shot.
+    enum class Pace { keepsUp, fallsBehind };
+
     // Runs `job`, which holds a photo of `bytes` pixels, on an encoder. Waits first while the
-    // photos already held and this one would pass the budget.
-    void submit(std::size_t bytes, Job job);
+    // photos already held and this one would pass the budget, or, for a photo whose encoder keeps
+    // up, while any photo is held.
+    void submit(std::size_t bytes, Job job, Pace pace = Pace::fallsBehind);
 
     // The pixels held now, the most held at once so far, and the photos whose hand-over waits
     // for room.

@@ -1,7 +1,8 @@
 // The encoders' pipeline between the photo output and the saves: photos handed over wait for an
 // encoder in their order, and the pixels held never pass the budget: a hand-over that would pass
 // it waits until an encoder has freed enough, and a photo larger than the whole budget goes once
-// nothing else is held.
+// nothing else is held; a photo whose encoder keeps up with the camera waits while anything is
+// held, however much room the budget has.
 #include "capture/PhotoEncodingPipeline.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,23 @@ TEST(PhotoEncodingPipeline, APhotoLargerThanTheBudgetGoesOnceNothingElseIsHeld) 
     large.get();
     done.get_future().get();
     EXPECT_EQ(pipeline.peakHeldBytes(), 250u);
+}
+
+TEST(PhotoEncodingPipeline, APhotoWhoseEncoderKeepsUpWaitsUntilNothingIsHeld) {
+    PhotoEncodingPipeline pipeline(100, 1);
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::promise<void> done;
+    pipeline.submit(10, [opened] { opened.wait(); }, PhotoEncodingPipeline::Pace::keepsUp);
+    auto next = std::async(std::launch::async, [&] {
+        pipeline.submit(10, [&] { done.set_value(); }, PhotoEncodingPipeline::Pace::keepsUp);
+    });
+    spinUntil([&] { return pipeline.waitingForRoom() == 1; });
+    EXPECT_EQ(pipeline.heldBytes(), 10u);
+    gate.set_value();
+    next.get();
+    done.get_future().get();
+    EXPECT_EQ(pipeline.peakHeldBytes(), 10u);
 }
 
 }  // namespace
