@@ -52,7 +52,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <functional>
 #include <memory>
@@ -79,6 +81,17 @@ double median(std::vector<double> values) {
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
+
+// The process's peak resident size so far, in megabytes (0 where the system does not say), and
+// the peak started again from the present size, so that a burst's peak is its own.
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+void restartPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -520,10 +533,13 @@ void BM_BurstJpeg(benchmark::State& state) {
 // The shutter held for 3 s in burst mode: each shot asked for once the last one's photo has been
 // processed, its encoding and save going on meanwhile, as the controller does; then every save
 // waited for and every file the library holds decoded whole at its full size. The rate is taken
-// over the 3 s; after_release_s is how long after the release the last photo was saved.
+// over the 3 s; after_release_s is how long after the release the last photo was saved; peak_mb
+// the process's peak resident size from the first shot to the last save (the camera's scene
+// included, the files' decoding after it not).
 void burstHeld(benchmark::State& state, Kind kind) {
     for (auto _ : bench::counted(state)) {
         Rig rig;
+        restartPeakResident();
         std::mutex mutex;
         std::condition_variable savedOne;
         int shots = 0, saved = 0;
@@ -545,6 +561,7 @@ void burstHeld(benchmark::State& state, Kind kind) {
             if (!savedOne.wait_for(lock, std::chrono::minutes(5), [&] { return saved == shots; }))
                 throw std::runtime_error("a photo of the burst was never saved");
         }
+        state.counters["peak_mb"] = peakResidentMegabytes();
         state.counters["photos"] = shots;
         state.counters["photos/s"] = shots / seconds;
         state.counters["after_release_s"] = std::max(0.0, std::chrono::duration<double>(lastSaved - release).count());
