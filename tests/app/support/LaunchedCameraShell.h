@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/MainViewControllerPeer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,12 @@ struct LaunchedCameraShell {
         capture::Authorization::setAuthorizationStatus(capture::MediaType::video, capture::AuthorizationStatus::authorized);
         ui::Application::resetShared();
         ui::Screen::reset();
-        ui::Screen::configure(std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile)));
+        auto device = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(profile));
+        // The turns' tests look at where the views stand, not at the preview's pixels: the preview
+        // is made no larger than a phone's. A tablet's frames have some five times as many pixels,
+        // too many to keep finished, so each of its thirty frames a second is made anew.
+        device->previewLongSide = std::min(device->previewLongSide, 640);
+        ui::Screen::configure(device);
         capture::Device::resetAll();
         ui::Application::shared()->setInterfaceOrientation(orientation, false);
         LaunchedCameraShell shell;
