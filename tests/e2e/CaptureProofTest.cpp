@@ -373,7 +373,8 @@ TEST_F(CaptureProof, HeifInfoAcceptsTheHeifFiles) { checkReader(kHEIC, "heif-inf
 // libheif's own tools open every HEIF file of every run (the back camera's, the depth photos of
 // the back and the front depth cameras, the RAW+ companions) without a complaint: heif-info reads
 // the brands, each listed once, and heif-convert writes the picture and each auxiliary picture
-// (the depth map and the mattes).
+// (the depth map and the mattes). It writes them as plain planes (y4m): nothing reads them back, and
+// compressing a 12-megapixel PNG took most of its time (some three processor seconds a file).
 TEST_F(CaptureProof, LibheifsToolsOpenEveryHeifWithItsAuxiliaryPictures) {
     if (!hasTool("heif-info") || !hasTool("heif-convert")) GTEST_SKIP() << "libheif's tools are not installed";
     int checked = 0, depths = 0;
@@ -395,7 +396,7 @@ TEST_F(CaptureProof, LibheifsToolsOpenEveryHeifWithItsAuxiliaryPictures) {
         EXPECT_EQ(info.status, 0) << info.output << info.errors;
         EXPECT_EQ((info.output + info.errors).find("rror"), std::string::npos) << info.output << info.errors;
         const auto converted = e2e::runProgram("heif-convert", "--with-aux " + resource.file.string() + " " +
-                                                                   (folder / "shown.png").string(), folder);
+                                                                   (folder / "shown.y4m").string(), folder);
         EXPECT_EQ(converted.status, 0) << converted.output << converted.errors;
         EXPECT_EQ((converted.output + converted.errors).find("rror"), std::string::npos) << converted.output << converted.errors;
         if (!run.depth) return;
