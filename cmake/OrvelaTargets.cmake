@@ -22,8 +22,9 @@ endfunction()
 # run on two cores depends on it). Every library, fixture library and test program is built so
 # (CMake's UNITY_BUILD), its files taken in order, ORVELA_UNITY_SIZE to a unit (a test program's
 # and fixture library's ORVELA_TEST_UNITY_SIZE); a file keeps its file-local names in a namespace
-# named after it (docs/architecture.md, "File-local names"), so that any files may share a unit. A file with options or definitions of its own (optimised in the
-# debug build, or given the resource folders) compiles alone, as does one marked
+# named after it (docs/architecture.md, "File-local names"), so that any files may share a unit.
+# The files given the same definitions of their own (the folder paths) share units of their own; a
+# file with options of its own (optimised in the debug build) compiles alone, as does one marked
 # SKIP_UNITY_BUILD_INCLUSION. -DORVELA_UNITY_BUILD=OFF compiles every file on its own.
 option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a translation unit" ON)
 # Sixteen rather than eight: at eight, the headers were some two fifths of a unit of the
@@ -67,8 +68,9 @@ endfunction()
 
 # orvela_unity_definition_batches(<target> <size>)
 # CMake's unity build leaves out every file with definitions of its own, such as the folder paths
-# (orvela_path_definitions), and each then parses the headers alone: some sixty test files and a
-# few of the libraries' did, a tenth of the build's compiles. The files of <target> given the same
+# (orvela_path_definitions), and each then parses the headers and makes its copies of the templates
+# it uses alone: some sixty test files and a few of the libraries' did, and compiled together the
+# build takes a sixteenth less processor time (50 of 870 s). The files of <target> given the same
 # definitions (and no options of their own) are compiled <size> to a unit of their own instead,
 # which carries those definitions, so that the other files' units still go without them.
 function(orvela_unity_definition_batches target size)
