@@ -207,19 +207,18 @@ void drawShotModeInfoDualPhotoIcon(const gfx::Rect& frame) {
 
 void drawShotModeInfoLayerIcon(ShootingMode shootingModeNumber, const gfx::Rect& bounds) {
     switch (shootingModeNumber) {
-        case ShootingMode::burst: drawShotModeInfoBurstIcon(bounds); break;
-        case ShootingMode::singleShot: break;  // single shot has no mark
-        case ShootingMode::timer5: drawShotModeInfoTimerFiveSecondsIcon(bounds); break;
-        case ShootingMode::timer10: drawShotModeInfoTimerTenSecondsIcon(bounds); break;
-        case ShootingMode::timer30: drawShotModeInfoTimerThirtySecondsIcon(bounds); break;
-        case ShootingMode::bracket: drawShotModeInfoBracketIcon(bounds); break;
-        case ShootingMode::livePhoto: drawShotModeInfoLivePhotoIcon(bounds); break;
-        case ShootingMode::depth: drawShotModeInfoDepthIcon(bounds); break;
-        case ShootingMode::dualPhoto: drawShotModeInfoDualPhotoIcon(bounds); break;
-        default:
-            artwork::reportUnknownIconNumber("drawShotModeInfoLayerIcon", shooting_mode::rawValue(shootingModeNumber));
-            break;
+        case ShootingMode::burst: drawShotModeInfoBurstIcon(bounds); return;
+        case ShootingMode::singleShot: return;  // single shot has no mark
+        case ShootingMode::timer5: drawShotModeInfoTimerFiveSecondsIcon(bounds); return;
+        case ShootingMode::timer10: drawShotModeInfoTimerTenSecondsIcon(bounds); return;
+        case ShootingMode::timer30: drawShotModeInfoTimerThirtySecondsIcon(bounds); return;
+        case ShootingMode::bracket: drawShotModeInfoBracketIcon(bounds); return;
+        case ShootingMode::livePhoto: drawShotModeInfoLivePhotoIcon(bounds); return;
+        case ShootingMode::depth: drawShotModeInfoDepthIcon(bounds); return;
+        case ShootingMode::dualPhoto: drawShotModeInfoDualPhotoIcon(bounds); return;
     }
+    // A number cast to a mode that is none.
+    artwork::reportUnknownIconNumber("drawShotModeInfoLayerIcon", shooting_mode::rawValue(shootingModeNumber));
 }
 
 namespace artwork {

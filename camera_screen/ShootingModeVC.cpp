@@ -45,9 +45,6 @@ using Tile = QuickSettingsTileViewType;
 
 constexpr double kTileSize = 56;
 
-// The modes that take the dual (or depth) camera.
-bool takesDualCamera(ShootingMode mode) { return mode == ShootingMode::depth || mode == ShootingMode::dualPhoto; }
-
 bool locationGranted() {
     const auto status = location::LocationManager::make()->authorizationStatus();
     return status == location::AuthorizationStatus::authorizedWhenInUse ||
@@ -103,7 +100,10 @@ std::vector<shooting_mode_vc::Tile> ShootingModeVC::fileFormatRows(ShootingMode 
             rows = {shooting_mode_vc::Tile::fileFormatJPG, shooting_mode_vc::Tile::fileFormatJPGHI};
             heif(true);
             break;
-        default:
+        case ShootingMode::singleShot:
+        case ShootingMode::timer5:
+        case ShootingMode::timer10:
+        case ShootingMode::timer30:
             rows = {shooting_mode_vc::Tile::fileFormatTIFF, shooting_mode_vc::Tile::fileFormatPNG,
                     shooting_mode_vc::Tile::fileFormatJPG, shooting_mode_vc::Tile::fileFormatJPGHI};
             heif(true);
@@ -130,18 +130,9 @@ std::optional<ShootingMode> ShootingModeVC::shootingMode(shooting_mode_vc::Tile 
 }
 
 std::optional<int> ShootingModeVC::formatSlot(shooting_mode_vc::Tile tile) {
-    switch (tile) {
-        case shooting_mode_vc::Tile::shotModeBracket: return 0;
-        case shooting_mode_vc::Tile::shotModeTimerIconThirtySeconds: return 1;
-        case shooting_mode_vc::Tile::shotModeTimerIconTenSeconds: return 2;
-        case shooting_mode_vc::Tile::shotModeTimerIconFiveSeconds: return 3;
-        case shooting_mode_vc::Tile::shotModeIconSingle: return 4;
-        case shooting_mode_vc::Tile::shotModeIconBurst: return 5;
-        case shooting_mode_vc::Tile::shotModeLivePhoto: return 6;
-        case shooting_mode_vc::Tile::shotModeDepth: return 7;
-        case shooting_mode_vc::Tile::shotModeDualPhoto: return 8;
-        default: return std::nullopt;
-    }
+    const auto mode = shootingMode(tile);
+    if (!mode) return std::nullopt;
+    return shooting_mode::facts(*mode).wheelSlot;
 }
 
 std::optional<FileFormat> ShootingModeVC::fileFormat(shooting_mode_vc::Tile tile, ShootingMode mode,
@@ -180,7 +171,7 @@ std::optional<ShootingModeVC::Tile> ShootingModeVC::fileFormatTile(FileFormat fo
     return std::nullopt;
 }
 
-std::optional<FileFormat> ShootingModeVC::restoredFileFormat(int slot, std::optional<std::int64_t> stored,
+std::optional<FileFormat> ShootingModeVC::restoredFileFormat(ShootingMode mode, std::optional<std::int64_t> stored,
                                                              const Capabilities& c, bool rawJPEG) {
     using F = FileFormat;
     const F D = c.isHEIFSupported ? F::heif : F::jpg;
@@ -191,38 +182,42 @@ std::optional<FileFormat> ShootingModeVC::restoredFileFormat(int slot, std::opti
     if (file_format::rawValue(file_format::fromNumber(*stored)) != *stored) return std::nullopt;
     const F value = file_format::fromNumber(*stored);
     if (value == F::jpg) return F::jpg;
-    if (slot >= 0 && slot <= 4) {
-        switch (value) {
-            case F::jpgHigh: return F::jpgHigh;
-            case F::tiff:
-            case F::png:
-                if (slot == 0) return std::nullopt;
-                return value;
-            case F::raw:
-            case F::rawPlus: return c.isRawSupported ? raw : D;
-            case F::heif: return D;
-            case F::heifHigh: return c.isHEIFSupported ? F::heifHigh : F::jpg;
-            case F::proRaw:
-            case F::proRawPlus: return c.isProRawSupported ? proRAW : D;
-            default: return std::nullopt;
-        }
-    }
-    switch (slot) {
-        case 5:
+    switch (mode) {
+        case ShootingMode::bracket:
+        case ShootingMode::timer30:
+        case ShootingMode::timer10:
+        case ShootingMode::timer5:
+        case ShootingMode::singleShot:
+            switch (value) {
+                case F::jpg: return F::jpg;
+                case F::jpgHigh: return F::jpgHigh;
+                case F::tiff:
+                case F::png:
+                    if (mode == ShootingMode::bracket) return std::nullopt;
+                    return value;
+                case F::raw:
+                case F::rawPlus: return c.isRawSupported ? raw : D;
+                case F::heif: return D;
+                case F::heifHigh: return c.isHEIFSupported ? F::heifHigh : F::jpg;
+                case F::proRaw:
+                case F::proRawPlus: return c.isProRawSupported ? proRAW : D;
+            }
+            return std::nullopt;
+        case ShootingMode::burst:
             if (file_format::isBayerRaw(value)) return c.isRawSupported ? raw : D;
             if (value == F::heif) return c.isHEIFSupported ? F::heif : D;
             return std::nullopt;
-        case 6:
-        case 7:
+        case ShootingMode::livePhoto:
+        case ShootingMode::depth:
             if (value == F::heif) return c.isHEIFSupported ? F::heif : D;
             return std::nullopt;
-        case 8:
+        case ShootingMode::dualPhoto:
             if (value == F::jpgHigh) return F::jpgHigh;
             if (value == F::heif) return c.isHEIFSupported ? F::heif : D;
             if (value == F::heifHigh) return c.isHEIFSupported ? F::heifHigh : D;
             return std::nullopt;
-        default: return std::nullopt;
     }
+    return std::nullopt;
 }
 
 // ---- Construction ---------------------------------------------------------------------------------
@@ -687,11 +682,11 @@ void ShootingModeVC::shootingModeSelected(int row) {
     if (!mode || !slot) return;
     view()->setUserInteractionEnabled(false);
     picker3SelectedRow_ = row;
-    if (!shooting_mode_vc::takesDualCamera(*mode) && shooting_mode_vc::takesDualCamera(currentShootingMode_) && isDualCameraDevice_ && isBackCamera_)
+    if (!shooting_mode::takesDualCamera(*mode) && shooting_mode::takesDualCamera(currentShootingMode_) && isDualCameraDevice_ && isBackCamera_)
         isRawSupported_ = true;
 
     const auto stored = KeptShootingModes(*settings_).slotFormat(*slot);
-    const auto restored = restoredFileFormat(*slot, stored, capabilities(), rawJPEG());
+    const auto restored = restoredFileFormat(*mode, stored, capabilities(), rawJPEG());
     const auto newRows = fileFormatRows(*mode, capabilities());
     if (restored) {
         const auto shownTile = fileFormatTile(*restored);

@@ -61,8 +61,8 @@ public:
     static std::vector<Tile> shootingModeRows(const Capabilities& capabilities);
     // The file-format rows of a shooting mode.
     static std::vector<Tile> fileFormatRows(ShootingMode shootingMode, const Capabilities& capabilities);
-    // The shooting mode and the format slot (`settings_key::fileFormatShootingModeSlots`) of a
-    // shooting-mode tile; none for another tile.
+    // The shooting mode and the format slot (`ShootingModeFacts::wheelSlot`) of a shooting-mode
+    // tile; none for another tile.
     static std::optional<ShootingMode> shootingMode(Tile tile);
     static std::optional<int> formatSlot(Tile tile);
     // The format a file-format tile stands for in a mode's list.
@@ -70,10 +70,10 @@ public:
                                                 bool rawJPEG);
     // The tile that shows a format (RAW and RAW+ share one, ProRAW and ProRAW+ too).
     static std::optional<Tile> fileFormatTile(FileFormat fileFormat);
-    // The format restored when a mode's slot is chosen, from the number stored in it (none:
+    // The format restored when a mode is chosen, from the number stored in its format slot (none:
     // absent); none when the format stays as it is, or the number names no format. Where the
     // camera lacks RAW or HEIF the default format is restored instead.
-    static std::optional<FileFormat> restoredFileFormat(int slot, std::optional<std::int64_t> stored,
+    static std::optional<FileFormat> restoredFileFormat(ShootingMode mode, std::optional<std::int64_t> stored,
                                                         const Capabilities& capabilities, bool rawJPEG);
 
     explicit ShootingModeVC(gfx::Size viewSize = gfx::Size());

@@ -674,7 +674,10 @@ void ShutterButton::triggerShutter() {
         if (owner) owner->capturePhoto();
         enabled_ = true;
         break;
-    default:
+    case ShootingMode::singleShot:
+    case ShootingMode::bracket:
+    case ShootingMode::livePhoto:
+    case ShootingMode::dualPhoto:
         setUserInteractionEnabled(false);
         if (owner) owner->capturePhoto();
         layers::Transaction::begin();

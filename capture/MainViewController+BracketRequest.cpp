@@ -90,6 +90,7 @@ struct BracketFormat {
 
 BracketFormat bracketFormat(FileFormat fileFormatNumber, const capture::PhotoOutput& output, bool processedRaw) {
     switch (fileFormatNumber) {
+        case FileFormat::jpg: return {nullptr, false, false, formats::processedFormat(FileFormat::jpg)};
         case FileFormat::jpgHigh: return {nullptr, false, false, formats::processedFormat(FileFormat::jpgHigh)};
         case FileFormat::tiff:
         case FileFormat::png: return {"TIFF PNG FILE SETTING", false, false, formats::uncompressedFormat()};
@@ -105,8 +106,8 @@ BracketFormat bracketFormat(FileFormat fileFormatNumber, const capture::PhotoOut
             if (!processedRaw)
                 return {"ProRAW PLUS FILE SETTING", true, false, formats::codecFormat(capture::codec_type::jpeg)};
             return {"ProRAW PLUS FILE SETTING", true, true, formats::proRawCompanion(output).format};
-        default: return {nullptr, false, false, formats::processedFormat(FileFormat::jpg)};
     }
+    return {nullptr, false, false, formats::processedFormat(FileFormat::jpg)};
 }
 
 }  // namespace main_view_controller_bracket_request

@@ -521,7 +521,12 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
             removeMicrophoneInput();
             break;
         }
-        default:
+        case ShootingMode::burst:
+        case ShootingMode::singleShot:
+        case ShootingMode::timer5:
+        case ShootingMode::timer10:
+        case ShootingMode::timer30:
+        case ShootingMode::bracket:
             foundation::logDebug("####### Timer or Single or Burst");
             foundation::logDebug("####### Normal Shooting Mode Mic Remove");
             main_view_controller_camera_switching::setLivePhoto(output, false);

@@ -109,8 +109,14 @@ struct BuildContext {
             case FileFormat::rawPlus: return bayerRaw(format);
             case FileFormat::proRaw:
             case FileFormat::proRawPlus: return proRaw(format);
-            default: return processed(format);
+            case FileFormat::jpg:
+            case FileFormat::jpgHigh:
+            case FileFormat::tiff:
+            case FileFormat::png:
+            case FileFormat::heif:
+            case FileFormat::heifHigh: return processed(format);
         }
+        return processed(format);
     }
 };
 

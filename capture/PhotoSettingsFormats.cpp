@@ -65,8 +65,13 @@ foundation::ValueDictionary processedFormat(FileFormat fileFormatNumber) {
         case FileFormat::png: return uncompressedFormat();
         case FileFormat::heif: return codecFormat(capture::codec_type::hevc);
         case FileFormat::heifHigh: return codecFormat(capture::codec_type::hevc, 1.0);
-        default: return codecFormat(capture::codec_type::jpeg);
+        case FileFormat::jpg:
+        case FileFormat::raw:
+        case FileFormat::rawPlus:
+        case FileFormat::proRaw:
+        case FileFormat::proRawPlus: return codecFormat(capture::codec_type::jpeg);
     }
+    return codecFormat(capture::codec_type::jpeg);
 }
 
 std::string companionCodec(const capture::PhotoOutput& output) {

@@ -6,6 +6,10 @@ function(orvela_warnings target)
   if(ORVELA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # A switch over an enumeration names every case: with no `default:`, a case added to the
+  # enumeration (a shooting mode, a file format, a file type) fails the build wherever it is not
+  # handled, in every preset.
+  target_compile_options(${target} PRIVATE -Werror=switch)
   # GCC 12 reports overlapping copies, and copies and pointers out of bounds, inside libstdc++'s own
   # string and vector code at -O3 (known false positives, which come and go with what a unit
   # inlines, and with the precompiled headers); they say nothing about ours. The sanitizers' builds

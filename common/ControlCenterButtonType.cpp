@@ -128,8 +128,21 @@ const char* name(ControlCenterButtonType type) {
 }
 
 ControlCenterButtonType formatBadge(FileFormat format) {
-    return static_cast<ControlCenterButtonType>(rawValue(ControlCenterButtonType::quickSettings) +
-                                                file_format::rawValue(format));
+    using Badge = ControlCenterButtonType;
+    switch (format) {
+        case FileFormat::jpg: return Badge::quickSettings;
+        case FileFormat::jpgHigh: return Badge::quickSettingsJPEGHI;
+        case FileFormat::tiff: return Badge::quickSettingsTIFF;
+        case FileFormat::png: return Badge::quickSettingsPNG;
+        case FileFormat::raw: return Badge::quickSettingsRAW;
+        case FileFormat::rawPlus: return Badge::quickSettingsRAWPLUS;
+        case FileFormat::heif: return Badge::quickSettingsHEIF;
+        case FileFormat::heifHigh: return Badge::quickSettingsHEIFHI;
+        case FileFormat::proRaw: return Badge::quickSettingsProRAW;
+        case FileFormat::proRawPlus: return Badge::quickSettingsProRAWplus;
+    }
+    // A number cast to a format that is none.
+    return static_cast<Badge>(rawValue(Badge::quickSettings) + file_format::rawValue(format));
 }
 
 ControlCenterButtonType quickSettingsIcon(FileFormat format, bool offersHEVC) {

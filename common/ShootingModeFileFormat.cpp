@@ -6,9 +6,7 @@
 namespace app {
 
 std::string fileFormatKeyForShootingMode(ShootingMode shootingMode) {
-    int digit = shooting_mode::rawValue(shootingMode);
-    if (shootingMode == ShootingMode::singleShot) digit = 4;
-    if (shootingMode == ShootingMode::burst) digit = 5;
+    const int digit = shooting_mode::facts(shootingMode).requestSlot;
     const auto& slots = settings_key::fileFormatShootingModeSlots;
     if (digit >= 0 && static_cast<std::size_t>(digit) < slots.size())
         return std::string(slots[static_cast<std::size_t>(digit)].key);

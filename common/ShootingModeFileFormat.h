@@ -15,9 +15,8 @@ class UserDefaults;
 
 namespace app {
 
-// The key of the format kept for a shooting mode: the format slot
-// (`settings_key::fileFormatShootingModeSlots`) of the mode's number, except for single shot (4)
-// and burst (5).
+// The key of the format kept for a shooting mode, as a request reads it: the mode's request slot
+// (`ShootingModeFacts::requestSlot`, which says how it differs from the wheel's).
 std::string fileFormatKeyForShootingMode(ShootingMode shootingMode);
 
 // The file format a request for the shooting mode switches to, from what the settings keep and

@@ -310,7 +310,7 @@ void ManualScreenVC::stepRulerWithCrown(const std::shared_ptr<ui::View>& ruler, 
 }
 
 bool ManualScreenVC::pinchZooms(FileFormat format, ShootingMode mode) {
-    return !file_format::isBayerRaw(format) && mode != ShootingMode::depth && mode != ShootingMode::dualPhoto;
+    return !file_format::isBayerRaw(format) && !shooting_mode::takesDualCamera(mode);
 }
 
 void ManualScreenVC::updateZoomPinch(ZoomPinch& pinch, ui::PinchGestureRecognizer& recognizer, const ZoomPinch::Camera& zoom) {

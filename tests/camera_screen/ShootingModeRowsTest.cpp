@@ -118,55 +118,55 @@ TEST(ShootingModeRestore, TheFormatOfAModeComesBackFromItsSlot) {
     Caps bare{};  // neither HEIF nor RAW
     struct Case {
         const char* name;
-        int slot;
+        M mode;
         std::optional<std::int64_t> stored;
         Caps caps;
         std::optional<F> restored;  // none: unchanged
     };
     for (const auto& c : {
-             Case{"absent, HEIF", 4, std::nullopt, full, F::heif},
-             Case{"absent, no HEIF", 4, std::nullopt, bare, F::jpg},
-             Case{"JPG", 2, 0, full, F::jpg},
-             Case{"JPG HI", 0, 1, full, F::jpgHigh},
-             Case{"TIFF in single", 4, 2, full, F::tiff},
-             Case{"TIFF in bracket", 0, 2, full, std::nullopt},
-             Case{"RAW", 4, 4, full, F::rawPlus},
-             Case{"RAW without RAW", 4, 5, bare, F::jpg},
-             Case{"HEIF HI without HEIF", 1, 7, bare, F::jpg},
-             Case{"ProRAW", 0, 9, full, F::proRawPlus},
-             Case{"ProRAW without it", 0, 8, bare, F::jpg},
-             Case{"unknown value", 4, 42, full, std::nullopt},
-             Case{"burst RAW", 5, 4, full, F::rawPlus},
-             Case{"burst RAW without RAW", 5, 4, bare, F::jpg},
-             Case{"burst HEIF without HEIF", 5, 6, bare, F::jpg},
-             Case{"burst JPG HI", 5, 1, full, std::nullopt},
-             Case{"burst TIFF", 5, 2, full, std::nullopt},
-             Case{"Live Photo HEIF", 6, 6, full, F::heif},
-             Case{"Live Photo ProRAW", 6, 9, full, std::nullopt},
-             Case{"depth JPG", 7, 0, full, F::jpg},
-             Case{"dual photo HEIF HI", 8, 7, full, F::heifHigh},
-             Case{"dual photo HEIF HI without HEIF", 8, 7, bare, F::jpg},
-             Case{"HEIF in single falls to the default", 4, 6, full, F::heif},
-             Case{"HEIF in a timer without HEIF", 1, 6, bare, F::jpg},
-             Case{"PNG in a timer", 3, 3, full, F::png},
-             Case{"PNG in bracket", 0, 3, full, std::nullopt},
-             Case{"HEIF HI in bracket", 0, 7, full, F::heifHigh},
-             Case{"RAW in bracket without RAW, HEIF default", 0, 5, Caps{false, false, false, false, false, false, true, false}, F::heif},
-             Case{"burst HEIF", 5, 6, full, F::heif},
-             Case{"burst HEIF HI", 5, 7, full, std::nullopt},
-             Case{"Live Photo JPG HI", 6, 1, full, std::nullopt},
-             Case{"Live Photo RAW", 6, 4, full, std::nullopt},
-             Case{"depth HEIF", 7, 6, full, F::heif},
-             Case{"depth JPG HI", 7, 1, full, std::nullopt},
-             Case{"dual photo JPG HI", 8, 1, full, F::jpgHigh},
-             Case{"dual photo HEIF", 8, 6, full, F::heif},
-             Case{"dual photo TIFF", 8, 2, full, std::nullopt},
-             Case{"dual photo ProRAW", 8, 9, full, std::nullopt},
+             Case{"absent, HEIF", M::singleShot, std::nullopt, full, F::heif},
+             Case{"absent, no HEIF", M::singleShot, std::nullopt, bare, F::jpg},
+             Case{"JPG", M::timer10, 0, full, F::jpg},
+             Case{"JPG HI", M::bracket, 1, full, F::jpgHigh},
+             Case{"TIFF in single", M::singleShot, 2, full, F::tiff},
+             Case{"TIFF in bracket", M::bracket, 2, full, std::nullopt},
+             Case{"RAW", M::singleShot, 4, full, F::rawPlus},
+             Case{"RAW without RAW", M::singleShot, 5, bare, F::jpg},
+             Case{"HEIF HI without HEIF", M::timer30, 7, bare, F::jpg},
+             Case{"ProRAW", M::bracket, 9, full, F::proRawPlus},
+             Case{"ProRAW without it", M::bracket, 8, bare, F::jpg},
+             Case{"unknown value", M::singleShot, 42, full, std::nullopt},
+             Case{"burst RAW", M::burst, 4, full, F::rawPlus},
+             Case{"burst RAW without RAW", M::burst, 4, bare, F::jpg},
+             Case{"burst HEIF without HEIF", M::burst, 6, bare, F::jpg},
+             Case{"burst JPG HI", M::burst, 1, full, std::nullopt},
+             Case{"burst TIFF", M::burst, 2, full, std::nullopt},
+             Case{"Live Photo HEIF", M::livePhoto, 6, full, F::heif},
+             Case{"Live Photo ProRAW", M::livePhoto, 9, full, std::nullopt},
+             Case{"depth JPG", M::depth, 0, full, F::jpg},
+             Case{"dual photo HEIF HI", M::dualPhoto, 7, full, F::heifHigh},
+             Case{"dual photo HEIF HI without HEIF", M::dualPhoto, 7, bare, F::jpg},
+             Case{"HEIF in single falls to the default", M::singleShot, 6, full, F::heif},
+             Case{"HEIF in a timer without HEIF", M::timer30, 6, bare, F::jpg},
+             Case{"PNG in a timer", M::timer5, 3, full, F::png},
+             Case{"PNG in bracket", M::bracket, 3, full, std::nullopt},
+             Case{"HEIF HI in bracket", M::bracket, 7, full, F::heifHigh},
+             Case{"RAW in bracket without RAW, HEIF default", M::bracket, 5, Caps{false, false, false, false, false, false, true, false}, F::heif},
+             Case{"burst HEIF", M::burst, 6, full, F::heif},
+             Case{"burst HEIF HI", M::burst, 7, full, std::nullopt},
+             Case{"Live Photo JPG HI", M::livePhoto, 1, full, std::nullopt},
+             Case{"Live Photo RAW", M::livePhoto, 4, full, std::nullopt},
+             Case{"depth HEIF", M::depth, 6, full, F::heif},
+             Case{"depth JPG HI", M::depth, 1, full, std::nullopt},
+             Case{"dual photo JPG HI", M::dualPhoto, 1, full, F::jpgHigh},
+             Case{"dual photo HEIF", M::dualPhoto, 6, full, F::heif},
+             Case{"dual photo TIFF", M::dualPhoto, 2, full, std::nullopt},
+             Case{"dual photo ProRAW", M::dualPhoto, 9, full, std::nullopt},
          }) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShootingModeVC::restoredFileFormat(c.slot, c.stored, c.caps, true), c.restored);
+        EXPECT_EQ(ShootingModeVC::restoredFileFormat(c.mode, c.stored, c.caps, true), c.restored);
     }
-    EXPECT_EQ(ShootingModeVC::restoredFileFormat(4, 5, full, false), F::raw) << "RAW by the setting";
+    EXPECT_EQ(ShootingModeVC::restoredFileFormat(M::singleShot, 5, full, false), F::raw) << "RAW by the setting";
 }
 
 }  // namespace
