@@ -68,7 +68,7 @@ const fs::path& photoFile() {
         fs::create_directories(benchFolder());
         const auto pixels = capture::SceneSimulator::shared().render(wideCameraAtChart(100), 1280, 960,
                                                                      capture::VideoOrientation::landscapeRight, false, 0);
-        auto destination = imaging::ImageDestination::createWithData("public.jpeg").valueOr(nullptr);
+        auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg).valueOr(nullptr);
         destination->addImage(imaging::Image::make(pixels), {});
         if (!destination->finalize() || !foundation::FileSystem::writeAtomically(path, destination->data())) {
             throw std::runtime_error("cannot write the benchmark's photo");
@@ -117,7 +117,7 @@ fs::path fullSizeFile(const std::string& type, const std::string& extension) {
     const fs::path path = benchFolder() / ("full." + extension);
     if (fs::exists(path)) return path;
     fs::create_directories(benchFolder());
-    const bool raw = type == "com.adobe.raw-image";
+    const bool raw = type == imaging::type::dng;
     auto destination = imaging::ImageDestination::createWithData(type).valueOr(nullptr);
     const auto pixels = raw ? bench::fullSizeMosaic() : bench::fullSizePixels();
     destination->addImage(imaging::Image::make(pixels), {});
@@ -128,7 +128,7 @@ fs::path fullSizeFile(const std::string& type, const std::string& extension) {
 }
 
 const fs::path& fullSizeHeif() {
-    static const fs::path path = fullSizeFile("public.heic", "heic");
+    static const fs::path path = fullSizeFile(imaging::type::heic, "heic");
     return path;
 }
 
@@ -147,8 +147,8 @@ std::shared_ptr<photos::Library> fullSizeLibrary() {
     fs::remove_all(data);
     library = photos::Library::shared();
     library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-    const fs::path others[] = {fullSizeFile("public.jpeg", "jpg"), fullSizeFile("public.png", "png"),
-                               fullSizeFile("public.tiff", "tiff"), fullSizeFile("com.adobe.raw-image", "dng")};
+    const fs::path others[] = {fullSizeFile(imaging::type::jpeg, "jpg"), fullSizeFile(imaging::type::png, "png"),
+                               fullSizeFile(imaging::type::tiff, "tiff"), fullSizeFile(imaging::type::dng, "dng")};
     const auto thumbnail = photos::AssetThumbnail::make(bench::fullSizePixels(), imaging::Orientation::up);
     const auto outcome = library->performChangesAndWait([&] {
         // Where the other formats stand among the HEIF photos, in turn.

@@ -15,6 +15,7 @@
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/PixelOperations.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/photos/AssetCreationRequest.h"
 #include "platform/photos/AssetThumbnail.h"
@@ -37,11 +38,11 @@ struct FullSizeFormat {
 };
 
 inline constexpr std::array<FullSizeFormat, 5> kFullSizeFormats = {{
-    {"HEIF", "public.heic", "heic"},
-    {"JPEG", "public.jpeg", "jpg"},
-    {"PNG", "public.png", "png"},
-    {"TIFF", "public.tiff", "tiff"},
-    {"DNG", "com.adobe.raw-image", "dng"},
+    {"HEIF", imaging::type::heic, "heic"},
+    {"JPEG", imaging::type::jpeg, "jpg"},
+    {"PNG", imaging::type::png, "png"},
+    {"TIFF", imaging::type::tiff, "tiff"},
+    {"DNG", imaging::type::dng, "dng"},
 }};
 
 // The format a benchmark's first argument names, in the order of kFullSizeFormats.
@@ -81,7 +82,7 @@ inline std::filesystem::path fullSizeFile(const FullSizeFormat& format) {
     const auto path = fullSizeFolder() / (std::string("photo.") + format.extension);
     if (std::filesystem::exists(path)) return path;
     std::filesystem::create_directories(fullSizeFolder());
-    const bool raw = std::string(format.type) == "com.adobe.raw-image";
+    const bool raw = std::string(format.type) == imaging::type::dng;
     auto destination = imaging::ImageDestination::createWithData(format.type).valueOr(nullptr);
     destination->addImage(imaging::Image::make(raw ? fullSizeMosaic() : fullSizePixels()),
                           foundation::ValueDictionary{

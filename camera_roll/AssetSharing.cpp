@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/imaging/ImageSource.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/AssetExportSession.h"
 #include "platform/photos/AssetResourceManager.h"
 #include "platform/photos/ImageManager.h"
@@ -28,7 +29,7 @@ void onMain(AssetSharing::Staged done, std::optional<TemporaryShareFile> file, s
 
 bool AssetSharing::isRawResource(const photos::AssetResource& resource) {
     const auto& type = resource.uniformTypeIdentifier();
-    return type == "com.adobe.raw-image" || type == "public.camera-raw-image";
+    return imaging::type::isRaw(type);
 }
 
 std::optional<photos::AssetResource> AssetSharing::rawCompanion(const photos::Asset& asset) {

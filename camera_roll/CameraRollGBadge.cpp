@@ -3,6 +3,7 @@
 #include "artwork/FormatBadges.h"
 #include "artwork/MediaTypeBadges.h"
 #include "platform/gfx/ImageContext.h"
+#include "platform/imaging/TypeIdentifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +13,7 @@ namespace camera_roll_badge {
 
 namespace camera_roll_g_badge {
 
-bool isRawType(const std::string& type) { return type == "com.adobe.raw-image" || type == "public.camera-raw-image"; }
+bool isRawType(const std::string& type) { return imaging::type::isRaw(type); }
 
 std::string lastComponent(const std::string& type) {
     const auto dot = type.rfind('.');

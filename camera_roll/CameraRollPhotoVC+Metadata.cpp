@@ -28,7 +28,7 @@
 
 namespace camera_roll_photo_vc_metadata {
 
-// The text after the last dot of a type identifier ("public.heic" gives "heic").
+// The text after the last dot of a type identifier ("heic" for HEIC).
 std::string lastPart(const std::string& type) {
     const auto dot = type.rfind('.');
     return dot == std::string::npos ? type : type.substr(dot + 1);

@@ -115,7 +115,7 @@ photos::ResourceCreationOptions movedFileOptions() {
 photos::ResourceCreationOptions rawAlternatePhotoOptions() {
     photos::ResourceCreationOptions options = movedFileOptions();
     options.originalFilename = "RAW.DNG";
-    options.uniformTypeIdentifier = "com.adobe.raw-image";
+    options.uniformTypeIdentifier = imaging::type::dng;
     return options;
 }
 

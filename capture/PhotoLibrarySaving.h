@@ -53,7 +53,7 @@ foundation::Result<void> stageFile(const foundation::URL& url, std::span<const s
 
 // A staged file moved into the library.
 photos::ResourceCreationOptions movedFileOptions();
-// The DNG beside a processed photo: moved, named "RAW.DNG", typed "com.adobe.raw-image".
+// The DNG beside a processed photo: moved, named "RAW.DNG", typed `imaging::type::dng`.
 photos::ResourceCreationOptions rawAlternatePhotoOptions();
 
 // One line on the console.

@@ -1,6 +1,7 @@
 #include "host/FormatEnd.h"
 
 #include "platform/imaging/JpegAuxiliaryImages.h"
+#include "platform/imaging/TypeIdentifier.h"
 
 #include <algorithm>
 #include <set>
@@ -84,11 +85,18 @@ std::size_t typeSize(std::uint32_t type) {
 }  // namespace format_end
 
 std::optional<std::size_t> FormatEnd::of(const std::string& type, std::span<const std::uint8_t> bytes) {
-    if (type == "public.jpeg") return jpeg(bytes);
-    if (type == "public.png") return png(bytes);
-    if (type == "public.heic" || type == "public.heif" || type == "com.apple.quicktime-movie" || type == "public.mpeg-4")
-        return boxes(bytes);
-    if (type == "public.tiff" || type == "com.adobe.raw-image") return tiff(bytes);
+    const auto fileType = imaging::type::fileType(type);
+    if (!fileType) return std::nullopt;
+    switch (*fileType) {
+        case imaging::FileType::jpeg: return jpeg(bytes);
+        case imaging::FileType::png: return png(bytes);
+        case imaging::FileType::heic:
+        case imaging::FileType::heif:
+        case imaging::FileType::quickTimeMovie:
+        case imaging::FileType::mpeg4: return boxes(bytes);
+        case imaging::FileType::tiff:
+        case imaging::FileType::dng: return tiff(bytes);
+    }
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieFrameReader.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/ResourceInspector.h"
@@ -51,11 +52,14 @@ std::optional<std::string> notAFile(const std::filesystem::path& file) {
 }
 
 bool isStill(const std::string& type) {
-    return type == "public.jpeg" || type == "public.heic" || type == "public.heif" || type == "public.png" ||
-           type == "public.tiff" || type == "com.adobe.raw-image";
+    const auto fileType = imaging::type::fileType(type);
+    return fileType && imaging::type::facts(*fileType).kind != imaging::FileKind::movie;
 }
 
-bool isMovie(const std::string& type) { return type == "com.apple.quicktime-movie" || type == "public.mpeg-4"; }
+bool isMovie(const std::string& type) {
+    const auto fileType = imaging::type::fileType(type);
+    return fileType && imaging::type::facts(*fileType).kind == imaging::FileKind::movie;
+}
 
 // A GPS block whose coordinates are not a place: not numbers, or beyond the poles and the date line.
 std::optional<std::string> badPlace(const foundation::ValueDictionary& properties) {
@@ -91,7 +95,7 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     const foundation::Bytes bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
     // A HEIF grid or overlay is decoded on the canvas it declares, whatever size its properties
     // give: that canvas is held to the budget as well.
-    if (type == "public.heic" || type == "public.heif") {
+    if (type == imaging::type::heic || type == imaging::type::heif) {
         if (const auto canvas = imaging::HeifBoxEditor::largestCanvas(bytes);
             canvas && std::uint64_t{canvas->first} * canvas->second > std::uint64_t{ImportCheck::kPixelBudget})
             return import_check::tooLarge(canvas->first, canvas->second);
@@ -117,7 +121,7 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     // corrupt data counted as damage.
     bool decoded = false;
     std::string error;
-    if (type == "public.jpeg") {
+    if (type == imaging::type::jpeg) {
         const auto verified = imaging::JpegCodec::verify(bytes);
         decoded = verified.ok();
         if (!decoded) error = verified.error();

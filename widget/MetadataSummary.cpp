@@ -8,6 +8,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieProbe.h"
 #include "platform/location/Geocoder.h"
 #include "platform/photos/ImageManager.h"
@@ -31,15 +32,14 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The part of a type identifier after its last dot, in capitals: "public.heic" gives "HEIC".
+// The part of a type identifier after its last dot, in capitals: "HEIC" for HEIC.
 std::string typeName(const std::string& typeIdentifier) {
     const auto dot = typeIdentifier.rfind('.');
     return upper(dot == std::string::npos ? typeIdentifier : typeIdentifier.substr(dot + 1));
 }
 
 bool isRawType(const std::string& typeIdentifier) {
-    return typeIdentifier == "com.adobe.raw-image" || typeIdentifier == "public.camera-raw-image" ||
-           typeIdentifier == "raw-image";
+    return imaging::type::isRaw(typeIdentifier) || typeIdentifier == "raw-image";
 }
 
 // A measurement that can be shown: a number, and a finite one (a damaged rational reads as NaN or

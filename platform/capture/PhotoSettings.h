@@ -18,6 +18,7 @@
 #include "platform/capture/PhotoQualityPrioritization.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/ValueDictionary.h"
+#include "platform/imaging/TypeIdentifier.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,10 +49,10 @@ inline constexpr const char* hevc = "hvc1";
 
 // The file types a photo's data can be written as (type identifiers).
 namespace photo_file_type {
-inline constexpr const char* jpeg = "public.jpeg";
-inline constexpr const char* heic = "public.heic";
-inline constexpr const char* tiff = "public.tiff";
-inline constexpr const char* dng = "com.adobe.raw-image";
+inline constexpr const char* jpeg = imaging::type::jpeg;
+inline constexpr const char* heic = imaging::type::heic;
+inline constexpr const char* tiff = imaging::type::tiff;
+inline constexpr const char* dng = imaging::type::dng;
 }  // namespace photo_file_type
 
 // The pixel format of uncompressed processed photos and previews: 32-bit BGRA.

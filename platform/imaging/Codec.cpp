@@ -26,11 +26,19 @@ const Codec* Codec::forType(std::string_view typeIdentifier) {
     static const auto* const png = new PngCodec;
     static const auto* const tiff = new TiffCodec;
     static const auto* const dng = new DngCodec;
-    if (typeIdentifier == type::jpeg) return jpeg;
-    if (typeIdentifier == type::heic) return heif;
-    if (typeIdentifier == type::png) return png;
-    if (typeIdentifier == type::tiff) return tiff;
-    if (typeIdentifier == type::dng) return dng;
+    const auto fileType = type::fileType(typeIdentifier);
+    if (!fileType) return nullptr;
+    switch (*fileType) {
+        case FileType::jpeg: return jpeg;
+        case FileType::heic: return heif;
+        case FileType::png: return png;
+        case FileType::tiff: return tiff;
+        case FileType::dng: return dng;
+        // Written by none; a HEIF file is read by the brands it names (`type::sniff`).
+        case FileType::heif:
+        case FileType::quickTimeMovie:
+        case FileType::mpeg4: return nullptr;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,5 @@
-// Writes an image file of one type: "public.jpeg", "public.heic", "public.png", "public.tiff" or
-// "com.adobe.raw-image" (DNG). One picture per file, added with its property dictionary (see
+// Writes an image file of one type of `type::supportedTypes()`: JPEG, HEIC, PNG, TIFF or DNG
+// (TypeIdentifier.h). One picture per file, added with its property dictionary (see
 // PropertyKeys.h): the metadata dictionaries, the top-level Orientation, and for JPEG and HEIF
 // the LossyCompressionQuality. Encoding happens when the destination is finalised; a file
 // destination then replaces its file whole, so a failure leaves no half-written file.

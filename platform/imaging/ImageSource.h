@@ -35,7 +35,7 @@ public:
                                                                             std::size_t index,
                                                                             std::string* type = nullptr);
 
-    // "public.jpeg", "public.heic", "public.png", "public.tiff" or "com.adobe.raw-image".
+    // One of `type::supportedTypes()`: JPEG, HEIC, PNG, TIFF or DNG.
     const std::string& type() const { return type_; }
     std::size_t count() const { return count_; }
     const foundation::Bytes& data() const { return data_; }

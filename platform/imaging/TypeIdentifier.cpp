@@ -10,48 +10,80 @@ namespace imaging::type {
 
 namespace type_identifier {
 
-bool startsWith(std::span<const std::uint8_t> data, std::string_view magic) {
-    return data.size() >= magic.size() && std::memcmp(data.data(), magic.data(), magic.size()) == 0;
+bool startsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
 }
 
-// A TIFF whose first directory holds the DNGVersion tag.
-bool hasDngVersion(std::span<const std::uint8_t> data) {
-    const bool little = data[0] == 'I';
+bool brandIs(const std::uint8_t* brand, std::string_view name) { return std::memcmp(brand, name.data(), 4) == 0; }
+
+// A TIFF whose first directory (at a non-zero offset, within the data) holds the DNGVersion tag.
+bool hasDngVersion(std::span<const std::uint8_t> bytes) {
+    const bool little = bytes[0] == 'I';
     auto read16 = [&](std::size_t at) -> std::uint32_t {
-        return little ? data[at] | (data[at + 1] << 8) : (data[at] << 8) | data[at + 1];
+        return little ? bytes[at] | (bytes[at + 1] << 8) : (bytes[at] << 8) | bytes[at + 1];
     };
     auto read32 = [&](std::size_t at) -> std::uint32_t {
         return little ? read16(at) | (read16(at + 2) << 16) : (read16(at) << 16) | read16(at + 2);
     };
     const std::size_t ifd = read32(4);
-    if (ifd + 2 > data.size()) return false;
+    if (ifd == 0 || ifd + 2 > bytes.size()) return false;
     const std::size_t count = read16(ifd);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = ifd + 2 + i * 12;
-        if (entry + 12 > data.size()) return false;
+        if (entry + 12 > bytes.size()) return false;
         if (read16(entry) == 0xC612) return true;  // DNGVersion
     }
     return false;
 }
 
-// An ISO base media file whose brands name HEIF pictures coded with HEVC.
-bool isHeif(std::span<const std::uint8_t> data) {
-    if (data.size() < 16 || std::memcmp(data.data() + 4, "ftyp", 4) != 0) return false;
+// An ISO base media file whose brands, major or compatible, name HEIF pictures coded with HEVC.
+bool namesHevcBrand(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 16) return false;
     const std::size_t boxSize =
-        std::min<std::size_t>(data.size(), (std::size_t{data[0]} << 24) | (data[1] << 16) | (data[2] << 8) | data[3]);
+        std::min<std::size_t>(bytes.size(), (std::size_t{bytes[0]} << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]);
     auto isHevcBrand = [](const std::uint8_t* brand) {
-        static constexpr const char* kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
-        return std::any_of(std::begin(kBrands), std::end(kBrands),
-                           [&](const char* b) { return std::memcmp(brand, b, 4) == 0; });
+        static constexpr std::string_view kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
+        return std::any_of(std::begin(kBrands), std::end(kBrands), [&](std::string_view b) { return brandIs(brand, b); });
     };
-    if (isHevcBrand(data.data() + 8)) return true;
-    // A generic major brand ("mif1", "msf1"): look at the compatible brands.
+    if (isHevcBrand(bytes.data() + 8)) return true;
     for (std::size_t at = 16; at + 4 <= boxSize; at += 4)
-        if (isHevcBrand(data.data() + at)) return true;
+        if (isHevcBrand(bytes.data() + at)) return true;
     return false;
 }
 
 }  // namespace type_identifier
+
+std::optional<FileType> fileType(std::string_view typeIdentifier) {
+    for (const FileType each : allFileTypes)
+        if (typeIdentifier == facts(each).identifier) return each;
+    return std::nullopt;
+}
+
+std::optional<FileType> fileTypeForExtension(std::string_view extension) {
+    if (extension.empty()) return std::nullopt;
+    for (const FileType each : allFileTypes)
+        if (extension == facts(each).extension || extension == facts(each).otherExtension) return each;
+    return std::nullopt;
+}
+
+bool isRaw(std::string_view typeIdentifier) { return typeIdentifier == dng || typeIdentifier == cameraRaw; }
+
+std::optional<FileType> sniffFileType(std::span<const std::uint8_t> bytes) {
+    if (type_identifier::startsWith(bytes, "\xFF\xD8\xFF")) return FileType::jpeg;
+    if (type_identifier::startsWith(bytes, "\x89PNG\r\n\x1A\n")) return FileType::png;
+    if (bytes.size() >= 8 && (type_identifier::startsWith(bytes, std::string_view("II*\0", 4)) ||
+                              type_identifier::startsWith(bytes, std::string_view("MM\0*", 4))))
+        return type_identifier::hasDngVersion(bytes) ? FileType::dng : FileType::tiff;
+    if (bytes.size() >= 12 && std::memcmp(bytes.data() + 4, "ftyp", 4) == 0) {
+        const std::uint8_t* brand = bytes.data() + 8;
+        for (const std::string_view hevc : {"heic", "heix", "heim", "heis"})
+            if (type_identifier::brandIs(brand, hevc)) return FileType::heic;
+        if (type_identifier::brandIs(brand, "mif1") || type_identifier::brandIs(brand, "msf1")) return FileType::heif;
+        if (type_identifier::brandIs(brand, "qt  ")) return FileType::quickTimeMovie;
+        return FileType::mpeg4;
+    }
+    return std::nullopt;
+}
 
 const std::vector<std::string>& supportedTypes() {
     static const std::vector<std::string> types = {jpeg, heic, png, tiff, dng};
@@ -63,13 +95,21 @@ bool isSupported(std::string_view typeIdentifier) {
     return std::find(types.begin(), types.end(), typeIdentifier) != types.end();
 }
 
-std::optional<std::string> sniff(std::span<const std::uint8_t> data) {
-    if (type_identifier::startsWith(data, "\xFF\xD8\xFF")) return std::string(jpeg);
-    if (type_identifier::startsWith(data, "\x89PNG\r\n\x1A\n")) return std::string(png);
-    if (data.size() >= 8 && (type_identifier::startsWith(data, std::string_view("II*\0", 4)) ||
-                             type_identifier::startsWith(data, std::string_view("MM\0*", 4))))
-        return std::string(type_identifier::hasDngVersion(data) ? dng : tiff);
-    if (type_identifier::isHeif(data)) return std::string(heic);
+std::optional<std::string> sniff(std::span<const std::uint8_t> bytes) {
+    const auto sniffed = sniffFileType(bytes);
+    if (!sniffed) return std::nullopt;
+    switch (*sniffed) {
+        case FileType::jpeg:
+        case FileType::png:
+        case FileType::tiff:
+        case FileType::dng: return std::string(facts(*sniffed).identifier);
+        case FileType::heic:
+        case FileType::heif:
+        case FileType::quickTimeMovie:
+        case FileType::mpeg4:
+            if (type_identifier::namesHevcBrand(bytes)) return std::string(heic);
+            return std::nullopt;
+    }
     return std::nullopt;
 }
 

@@ -1,4 +1,9 @@
-// The type identifiers of the image files the service reads and writes.
+// The types of the files the application reads, writes and keeps in its library, in one table:
+// each type's identifier, the extensions its files carry and what it is to the library; its
+// signature is read by `type::sniffFileType`, the one place that tells a type from a file's first
+// bytes. A type identifier is spelt nowhere else. A `switch` over `FileType` names every type and
+// has no `default:` (the build makes -Wswitch an error), so a new type fails to compile at each
+// place that must handle it.
 #pragma once
 
 #include "platform/foundation/Bytes.h"
@@ -9,23 +14,79 @@
 #include <string_view>
 #include <vector>
 
-namespace imaging::type {
+namespace imaging {
 
-inline constexpr const char* jpeg = "public.jpeg";
-inline constexpr const char* heic = "public.heic";
-inline constexpr const char* png = "public.png";
-inline constexpr const char* tiff = "public.tiff";
-inline constexpr const char* dng = "com.adobe.raw-image";
+enum class FileType { jpeg, heic, heif, png, tiff, dng, quickTimeMovie, mpeg4 };
 
-// The five above, in that order.
+// What a file of a type is to the library.
+enum class FileKind { still, raw, movie };
+
+struct FileTypeFacts {
+    const char* identifier;
+    // The extension a file of the type is saved with, and another one its files are known by ("").
+    std::string_view extension;
+    std::string_view otherExtension;
+    FileKind kind;
+};
+
+namespace type {
+
+constexpr FileTypeFacts facts(FileType type) {
+    switch (type) {
+        case FileType::jpeg: return {"public.jpeg", "jpg", "jpeg", FileKind::still};
+        case FileType::heic: return {"public.heic", "heic", "", FileKind::still};
+        case FileType::heif: return {"public.heif", "heif", "", FileKind::still};
+        case FileType::png: return {"public.png", "png", "", FileKind::still};
+        case FileType::tiff: return {"public.tiff", "tiff", "tif", FileKind::still};
+        case FileType::dng: return {"com.adobe.raw-image", "dng", "", FileKind::raw};
+        case FileType::quickTimeMovie: return {"com.apple.quicktime-movie", "mov", "", FileKind::movie};
+        case FileType::mpeg4: return {"public.mpeg-4", "mp4", "", FileKind::movie};
+    }
+    return {"", "", "", FileKind::still};
+}
+
+// Every type, in declaration order.
+inline constexpr FileType allFileTypes[] = {FileType::jpeg, FileType::heic,  FileType::heif,           FileType::png,
+                                            FileType::tiff, FileType::dng,   FileType::quickTimeMovie, FileType::mpeg4};
+
+inline constexpr const char* jpeg = facts(FileType::jpeg).identifier;
+inline constexpr const char* heic = facts(FileType::heic).identifier;
+inline constexpr const char* heif = facts(FileType::heif).identifier;
+inline constexpr const char* png = facts(FileType::png).identifier;
+inline constexpr const char* tiff = facts(FileType::tiff).identifier;
+inline constexpr const char* dng = facts(FileType::dng).identifier;
+inline constexpr const char* quickTimeMovie = facts(FileType::quickTimeMovie).identifier;
+inline constexpr const char* mpeg4 = facts(FileType::mpeg4).identifier;
+// Data of no known type, and its extension.
+inline constexpr const char* unknownData = "public.data";
+inline constexpr std::string_view unknownDataExtension = "dat";
+// Camera RAW of any maker, as other programs may type a RAW resource.
+inline constexpr const char* cameraRaw = "public.camera-raw-image";
+
+// The type of an identifier; nothing for one not in the table.
+std::optional<FileType> fileType(std::string_view typeIdentifier);
+// The type whose files carry an extension (lower case, without the dot); nothing for another.
+std::optional<FileType> fileTypeForExtension(std::string_view extension);
+// A RAW type: DNG, or camera RAW of any maker.
+bool isRaw(std::string_view typeIdentifier);
+
+// The type of a file's contents from its first bytes, nothing when they are none of the table's: a
+// JPEG or PNG by its signature; a TIFF by its header, a DNG being a TIFF whose first directory
+// holds the DNGVersion tag; an ISO base media file by the major brand of its "ftyp" box (HEIC for
+// the HEVC brands, HEIF for the generic image ones, a QuickTime movie for "qt  ", else MPEG-4).
+std::optional<FileType> sniffFileType(std::span<const std::uint8_t> data);
+
+// The image types the service decodes and encodes: JPEG, HEIC, PNG, TIFF and DNG, in that order.
 const std::vector<std::string>& supportedTypes();
 bool isSupported(std::string_view typeIdentifier);
 
-// The type of a file's contents, from its first bytes (a TIFF with DNG tags is a DNG); nothing
-// when they are none of the five.
+// The type the service decodes a file's contents as, nothing when it cannot: as
+// `sniffFileType`, except that any ISO base media file that names an HEVC brand, major or
+// compatible, is decoded as HEIC, and one that names none is not decoded.
 std::optional<std::string> sniff(std::span<const std::uint8_t> data);
 
 // Whether files of the type can keep depth data beside their picture (JPEG and HEIF).
 bool holdsDepthData(std::string_view typeIdentifier);
 
-}  // namespace imaging::type
+}  // namespace type
+}  // namespace imaging

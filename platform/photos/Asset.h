@@ -34,7 +34,7 @@ public:
     const std::string& burstIdentifier() const { return burstIdentifier_; }
     // In the order they were added.
     const std::vector<AssetResource>& resources() const { return resources_; }
-    // The type of the asset's main file (its photo, video or photo proxy), such as "public.heic";
+    // The type of the asset's main file (its photo, video or photo proxy), such as `imaging::type::heic`;
     // empty when it has none.
     std::string uniformTypeIdentifier() const;
 

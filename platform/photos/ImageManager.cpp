@@ -7,6 +7,7 @@
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelOperations.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieFrameReader.h"
 #include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/KeptPictureMaker.h"
@@ -200,7 +201,7 @@ std::optional<gfx::Bitmap> ImageManager::makeDegradedImage(const std::shared_ptr
     }
     // A reduced decode is quick only where the codec reads a reduced picture (a JPEG's scaled
     // decode); elsewhere it decodes the whole picture, which the final answer does again.
-    if (source->type() != "public.jpeg") return std::nullopt;
+    if (source->type() != imaging::type::jpeg) return std::nullopt;
     const int side = std::max(16, static_cast<int>(std::max(targetSize.width, targetSize.height) / 4));
     const auto quick = source->thumbnail(0, side).valueOr(nullptr);
     if (!quick) return std::nullopt;

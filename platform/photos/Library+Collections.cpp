@@ -2,6 +2,7 @@
 // that let a fetch be run again to learn how a change touched it.
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/Library.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/photos/LibraryStore.h"
 
 #include "platform/foundation/Log.h"
@@ -18,7 +19,7 @@ constexpr const char* kSmartPrefix = "smart/";
 bool isRaw(const Asset& asset) {
     for (const auto& resource : asset.resources()) {
         const auto& type = resource.uniformTypeIdentifier();
-        if (type == "com.adobe.raw-image" || type == "public.camera-raw-image") return true;
+        if (imaging::type::isRaw(type)) return true;
     }
     return false;
 }

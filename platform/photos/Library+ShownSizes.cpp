@@ -7,6 +7,7 @@
 #include "platform/photos/Library.h"
 #include "platform/photos/LibraryStore.h"
 #include "platform/photos/ResourceInspector.h"
+#include "platform/imaging/TypeIdentifier.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,7 +24,7 @@ constexpr const char* kShownSizesSetting = "shownPixelSizes";
 // The stills whose size was not the shown one: HEIF, whose items gave the size turned, and PNG,
 // whose pixels were stored turned behind an orientation.
 bool mayNeedCorrection(const std::string& type) {
-    return type == "public.heic" || type == "public.heif" || type == "public.png";
+    return type == imaging::type::heic || type == imaging::type::heif || type == imaging::type::png;
 }
 
 }  // namespace library_shown_sizes

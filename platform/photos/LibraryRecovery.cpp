@@ -3,6 +3,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/MediaSubtype.h"
 #include "platform/photos/MediaType.h"
@@ -24,12 +25,13 @@ namespace library_recovery {
 enum class Kind { still, raw, movie, other };
 
 Kind kindOf(const std::string& typeIdentifier) {
-    if (typeIdentifier == "public.jpeg" || typeIdentifier == "public.heic" || typeIdentifier == "public.heif" ||
-        typeIdentifier == "public.png" || typeIdentifier == "public.tiff") {
-        return Kind::still;
+    const auto type = imaging::type::fileType(typeIdentifier);
+    if (!type) return Kind::other;
+    switch (imaging::type::facts(*type).kind) {
+        case imaging::FileKind::still: return Kind::still;
+        case imaging::FileKind::raw: return Kind::raw;
+        case imaging::FileKind::movie: return Kind::movie;
     }
-    if (typeIdentifier == "com.adobe.raw-image") return Kind::raw;
-    if (typeIdentifier == "com.apple.quicktime-movie" || typeIdentifier == "public.mpeg-4") return Kind::movie;
     return Kind::other;
 }
 

@@ -12,7 +12,7 @@ struct ResourceCreationOptions {
     bool shouldMoveFile = false;
     // The name the resource is known by; without one, the file's name or one the library makes.
     std::optional<std::string> originalFilename;
-    // The resource's type identifier (e.g. "public.jpeg"); without one, it is read from the data.
+    // The resource's type identifier (e.g. `imaging::type::jpeg`); without one, it is read from the data.
     std::optional<std::string> uniformTypeIdentifier;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/imaging/PropertyKeys.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieProbe.h"
 
 #include <algorithm>
@@ -363,18 +364,9 @@ std::string lower(std::string_view text) {
 
 std::string typeFromExtension(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
-    if (dot == std::string_view::npos) return "public.data";
-    const std::string extension = lower(fileName.substr(dot + 1));
-    static const std::pair<const char*, const char*> known[] = {
-        {"jpg", "public.jpeg"},   {"jpeg", "public.jpeg"},        {"heic", "public.heic"},
-        {"heif", "public.heif"},  {"png", "public.png"},          {"tif", "public.tiff"},
-        {"tiff", "public.tiff"},  {"dng", "com.adobe.raw-image"}, {"mov", "com.apple.quicktime-movie"},
-        {"mp4", "public.mpeg-4"},
-    };
-    for (const auto& [ext, type] : known) {
-        if (extension == ext) return type;
-    }
-    return "public.data";
+    if (dot == std::string_view::npos) return imaging::type::unknownData;
+    const auto type = imaging::type::fileTypeForExtension(lower(fileName.substr(dot + 1)));
+    return type ? imaging::type::facts(*type).identifier : imaging::type::unknownData;
 }
 
 std::uint32_t clampToInt(std::uint32_t value) { return std::min<std::uint32_t>(value, 0x7FFFFFFF); }
@@ -382,19 +374,7 @@ std::uint32_t clampToInt(std::uint32_t value) { return std::min<std::uint32_t>(v
 }  // namespace resource_inspector
 
 std::string ResourceInspector::typeOf(std::span<const std::uint8_t> bytes, std::string_view fileName) {
-    if (resource_inspector::startsWith(bytes, {0xFF, 0xD8, 0xFF})) return "public.jpeg";
-    if (resource_inspector::startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return "public.png";
-    if (const resource_inspector::Tiff tiff(bytes); tiff.valid()) {
-        // A DNG is a TIFF that names its DNG version.
-        return tiff.has(tiff.firstIFD(), 50706) ? "com.adobe.raw-image" : "public.tiff";
-    }
-    if (bytes.size() >= 12 && resource_inspector::hasType(bytes, 4, "ftyp")) {
-        const std::string brand(reinterpret_cast<const char*>(bytes.data() + 8), 4);
-        if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis") return "public.heic";
-        if (brand == "mif1" || brand == "msf1") return "public.heif";
-        if (brand == "qt  ") return "com.apple.quicktime-movie";
-        return "public.mpeg-4";
-    }
+    if (const auto type = imaging::type::sniffFileType(bytes)) return imaging::type::facts(*type).identifier;
     return resource_inspector::typeFromExtension(fileName);
 }
 
@@ -404,26 +384,39 @@ ResourceInspector::Result ResourceInspector::inspect(std::span<const std::uint8_
     result.typeIdentifier = typeOf(bytes, fileName);
     const std::string& type = result.typeIdentifier;
     resource_inspector::Size size;
-    if (type == "public.jpeg") {
-        size = resource_inspector::jpegSize(bytes);
-        // A depth map rides after the picture, listed in its index of pictures.
-        const auto auxiliaries = imaging::JpegAuxiliaryImages::find(bytes);
-        result.depthEffect = std::any_of(auxiliaries.begin(), auxiliaries.end(), [](const auto& picture) {
-            return picture.type == imaging::JpegAuxiliaryImages::kDepthType;
-        });
-        result.depthEffect = result.depthEffect || resource_inspector::markedPortrait(bytes);
-    } else if (type == "public.png") {
-        if (bytes.size() >= 24 && resource_inspector::hasType(bytes, 12, "IHDR"))
-            size = resource_inspector::oriented(
-                resource_inspector::Size{resource_inspector::be32(bytes, 16), resource_inspector::be32(bytes, 20)},
-                resource_inspector::pngOrientation(bytes));
-    } else if (type == "public.tiff" || type == "com.adobe.raw-image") {
-        const resource_inspector::Tiff tiff(bytes);
-        size = resource_inspector::oriented(tiff.mainImageSize(),
-                                            static_cast<int>(tiff.find(tiff.firstIFD(), 274).value_or(1)));
-    } else if (type == "public.heic" || type == "public.heif") {
-        size = resource_inspector::heifSize(bytes);
-        result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
+    const auto fileType = imaging::type::fileType(type);
+    if (fileType) switch (*fileType) {
+        case imaging::FileType::jpeg: {
+            size = resource_inspector::jpegSize(bytes);
+            // A depth map rides after the picture, listed in its index of pictures.
+            const auto auxiliaries = imaging::JpegAuxiliaryImages::find(bytes);
+            result.depthEffect = std::any_of(auxiliaries.begin(), auxiliaries.end(), [](const auto& picture) {
+                return picture.type == imaging::JpegAuxiliaryImages::kDepthType;
+            });
+            result.depthEffect = result.depthEffect || resource_inspector::markedPortrait(bytes);
+            break;
+        }
+        case imaging::FileType::png:
+            if (bytes.size() >= 24 && resource_inspector::hasType(bytes, 12, "IHDR"))
+                size = resource_inspector::oriented(
+                    resource_inspector::Size{resource_inspector::be32(bytes, 16), resource_inspector::be32(bytes, 20)},
+                    resource_inspector::pngOrientation(bytes));
+            break;
+        case imaging::FileType::tiff:
+        case imaging::FileType::dng: {
+            const resource_inspector::Tiff tiff(bytes);
+            size = resource_inspector::oriented(tiff.mainImageSize(),
+                                                static_cast<int>(tiff.find(tiff.firstIFD(), 274).value_or(1)));
+            break;
+        }
+        case imaging::FileType::heic:
+        case imaging::FileType::heif:
+            size = resource_inspector::heifSize(bytes);
+            result.depthEffect = resource_inspector::heifHasDepth(bytes) || resource_inspector::markedPortrait(bytes);
+            break;
+        // A movie's size is read from the file (inspectMovie).
+        case imaging::FileType::quickTimeMovie:
+        case imaging::FileType::mpeg4: break;
     }
     result.pixelWidth = static_cast<int>(resource_inspector::clampToInt(size.width));
     result.pixelHeight = static_cast<int>(resource_inspector::clampToInt(size.height));
@@ -441,20 +434,8 @@ ResourceInspector::Movie ResourceInspector::inspectMovie(const std::filesystem::
 }
 
 std::string ResourceInspector::extensionFor(std::string_view typeIdentifier) {
-    static const std::pair<const char*, const char*> known[] = {
-        {"public.jpeg", "jpg"},
-        {"public.heic", "heic"},
-        {"public.heif", "heif"},
-        {"public.png", "png"},
-        {"public.tiff", "tiff"},
-        {"com.adobe.raw-image", "dng"},
-        {"com.apple.quicktime-movie", "mov"},
-        {"public.mpeg-4", "mp4"},
-    };
-    for (const auto& [type, extension] : known) {
-        if (typeIdentifier == type) return extension;
-    }
-    return "dat";
+    const auto type = imaging::type::fileType(typeIdentifier);
+    return std::string(type ? imaging::type::facts(*type).extension : imaging::type::unknownDataExtension);
 }
 
 }  // namespace photos

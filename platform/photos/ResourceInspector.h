@@ -2,7 +2,8 @@
 // Reads what the library records of a resource from its bytes: the type identifier and, for
 // JPEG, HEIF, PNG, TIFF and DNG stills, the size in pixels as shown (after the orientation the
 // file records) and whether a HEIF still carries depth; for movies, their length and size. Unknown or damaged data is never an error: it reads as a type identifier from
-// the file name's extension, or "public.data", and a size of 0 × 0.
+// the file name's extension, or `imaging::type::unknownData`, and a size of 0 × 0. Types are told
+// apart by `imaging::type::sniffFileType`.
 
 #include <cstdint>
 #include <filesystem>

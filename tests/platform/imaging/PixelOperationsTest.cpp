@@ -123,6 +123,41 @@ TEST(TypeIdentifier, SniffsTheFiveFormats) {
     for (const auto& [data, expected] : cases) EXPECT_EQ(type::sniff(data), expected) << data.size();
 }
 
+// One reading of a file's first bytes serves the library, which keeps every type it knows, and
+// the decoder, which takes an ISO base media file as HEIC exactly when it names an HEVC brand.
+TEST(TypeIdentifier, TheLibraryAndTheDecoderReadOneSignature) {
+    using foundation::Bytes;
+    auto box = [](std::string_view majorAndCompatible) {
+        std::string text = std::string("\0\0\0", 3) + static_cast<char>(8 + majorAndCompatible.size()) + "ftyp";
+        text += majorAndCompatible;
+        return Bytes(text.begin(), text.end());
+    };
+    // A TIFF header whose first directory is at offset 0, where the header itself lies: no DNG.
+    const Bytes noDirectory = {'I', 'I', 42, 0, 0, 0, 0, 0, 1, 0, 0x12, 0xC6, 1, 0, 4, 0, 0, 0, 1, 4, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        Bytes data;
+        std::optional<FileType> library;
+        std::optional<std::string> decoder;
+    };
+    const Case cases[] = {
+        {"HEIC brand", box(std::string_view("heic\0\0\0\0mif1", 12)), FileType::heic, type::heic},
+        {"generic brand naming HEVC", box(std::string_view("mif1\0\0\0\0heic", 12)), FileType::heif, type::heic},
+        {"generic brand naming no HEVC", box(std::string_view("mif1\0\0\0\0avif", 12)), FileType::heif, std::nullopt},
+        {"HEVC sequence", box(std::string_view("hevc\0\0\0\0msf1", 12)), FileType::mpeg4, type::heic},
+        {"QuickTime", box(std::string_view("qt  \0\0\0\0qt  ", 12)), FileType::quickTimeMovie, std::nullopt},
+        {"MPEG-4", box(std::string_view("isom\0\0\0\0mp41", 12)), FileType::mpeg4, std::nullopt},
+        {"box cut after its brand", box("heic"), FileType::heic, std::nullopt},
+        {"TIFF without a directory", noDirectory, FileType::tiff, type::tiff},
+        {"nothing known", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(type::sniffFileType(c.data), c.library);
+        EXPECT_EQ(type::sniff(c.data), c.decoder);
+    }
+}
+
 TEST(PropertyMerging, MergesNestedDictionariesKeyByKey) {
     using foundation::Value;
     using foundation::ValueDictionary;
