@@ -224,29 +224,35 @@ void drawNotchDualPhotoIcon(const gfx::Rect& frame) {
     notch_shooting_mode_icons::fillPerson(*ctx, sq, notch_shooting_mode_icons::kDualPerson);
 }
 
-void drawNotchButtonIcon(int iconNumber, const gfx::Rect& bounds) {
-    switch (iconNumber) {
-        case 0: drawNotchBurstIcon(bounds); break;
-        case 1: drawNotchSingleIcon(bounds); break;
-        case 2: drawNotchTimerFiveSecondsIcon(bounds); break;
-        case 3: drawNotchTimerTenSecondsIcon(bounds); break;
-        case 4: drawNotchTimerThirtySecondsIcon(bounds); break;
-        case 5: drawNotchBracketIcon(bounds); break;
-        case 6: drawNotchLivePhotoIcon(bounds); break;
-        case 7: drawNotchDepthIcon(bounds); break;
-        case 8: drawNotchDualPhotoIcon(bounds); break;
-        case 800: drawNotchFileFormatJPGIcon(); break;
-        case 801: drawNotchFileFormatJPGHIIcon(); break;
-        case 802: drawNotchFileFormatTIFFIcon(); break;
-        case 803: drawNotchFileFormatPNGIcon(); break;
-        case 804:
-        case 805: drawNotchFileFormatRAWIcon(); break;
-        case 806: drawNotchFileFormatHEIFIcon(); break;
-        case 807: drawNotchFileFormatHEIFHIIcon(); break;
-        case 808:
-        case 809: drawNotchFileFormatPRORAWIcon(); break;
-        default: artwork::reportUnknownIconNumber("drawNotchButtonIcon", iconNumber); break;
+void drawNotchShootingModeIcon(ShootingMode mode, const gfx::Rect& bounds) {
+    switch (mode) {
+        case ShootingMode::burst: drawNotchBurstIcon(bounds); return;
+        case ShootingMode::singleShot: drawNotchSingleIcon(bounds); return;
+        case ShootingMode::timer5: drawNotchTimerFiveSecondsIcon(bounds); return;
+        case ShootingMode::timer10: drawNotchTimerTenSecondsIcon(bounds); return;
+        case ShootingMode::timer30: drawNotchTimerThirtySecondsIcon(bounds); return;
+        case ShootingMode::bracket: drawNotchBracketIcon(bounds); return;
+        case ShootingMode::livePhoto: drawNotchLivePhotoIcon(bounds); return;
+        case ShootingMode::depth: drawNotchDepthIcon(bounds); return;
+        case ShootingMode::dualPhoto: drawNotchDualPhotoIcon(bounds); return;
     }
+    artwork::reportUnknownIconNumber("drawNotchShootingModeIcon", shooting_mode::rawValue(mode));
+}
+
+void drawNotchFileFormatIcon(FileFormat format) {
+    switch (format) {
+        case FileFormat::jpg: drawNotchFileFormatJPGIcon(); return;
+        case FileFormat::jpgHigh: drawNotchFileFormatJPGHIIcon(); return;
+        case FileFormat::tiff: drawNotchFileFormatTIFFIcon(); return;
+        case FileFormat::png: drawNotchFileFormatPNGIcon(); return;
+        case FileFormat::raw:
+        case FileFormat::rawPlus: drawNotchFileFormatRAWIcon(); return;
+        case FileFormat::heif: drawNotchFileFormatHEIFIcon(); return;
+        case FileFormat::heifHigh: drawNotchFileFormatHEIFHIIcon(); return;
+        case FileFormat::proRaw:
+        case FileFormat::proRawPlus: drawNotchFileFormatPRORAWIcon(); return;
+    }
+    artwork::reportUnknownIconNumber("drawNotchFileFormatIcon", file_format::rawValue(format));
 }
 
 namespace artwork {

@@ -14,6 +14,8 @@
 // room in the frame a routine draws nothing.
 
 #include "artwork/IconSheetEntry.h"
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 #include "platform/gfx/Geometry.h"
 
 #include <string_view>
@@ -31,11 +33,12 @@ void drawNotchDualPhotoIcon(const gfx::Rect& frame);
 // The dial ring in the dark grey and the seconds in the light grey.
 void drawNotchTimerIcon(std::string_view seconds, const gfx::Rect& frame);
 
-// The notch badge's drawing hook: the picture of an icon number in the badge's bounds. 0 to 8 are
-// the shooting modes (6 the Live Photo mark), 800 to 809 the file-format badges (800 plus the
-// file-format number, drawn at fixed points of the badge's 64 x 64 space). Other numbers draw
-// nothing.
-void drawNotchButtonIcon(int iconNumber, const gfx::Rect& bounds);
+// The notch badges' drawing hooks. The right badge's picture of a shooting mode in the badge's
+// bounds (the Live Photo mode's is the Live Photo mark); the left badge's picture of a file format,
+// drawn at fixed points of the badge's 64 x 64 space (RAW+ and ProRAW+ share the RAW and ProRAW
+// badges). A value cast from a number that names no mode or format draws nothing.
+void drawNotchShootingModeIcon(ShootingMode mode, const gfx::Rect& bounds);
+void drawNotchFileFormatIcon(FileFormat format);
 
 namespace artwork {
 

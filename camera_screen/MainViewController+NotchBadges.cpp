@@ -35,9 +35,9 @@ std::shared_ptr<layers::AnimationGroup> pulse() {
 
 }  // namespace main_view_controller_notch_badges
 
-void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated) {
-    if (badge && badge->iconNumber() == iconNumber) return;
-    if (badge) badge->setIconNumber(iconNumber);
+void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& badge, const NotchButton::Icon& icon, bool animated) {
+    if (badge && badge->icon() == icon) return;
+    if (badge) badge->setIcon(icon);
     if (!animated) {
         if (badge) badge->setNeedsDisplay();
         updateMaxResIndicator(true);
@@ -54,13 +54,13 @@ void MainViewController::updateNotchBadge(const std::shared_ptr<NotchButton>& ba
     });
 }
 
-void MainViewController::setLeftNotchIcon(int iconNumber, bool animated) {
-    updateNotchBadge(leftNotchedIcon, iconNumber, animated);
+void MainViewController::setLeftNotchIcon(FileFormat format, bool animated) {
+    updateNotchBadge(leftNotchedIcon, format, animated);
 }
 
 void MainViewController::showFileFormat(FileFormat format, bool animated) {
     if (isNotchedPhone) {
-        setLeftNotchIcon(control_center_button_type::formatBadgeNumber(format), animated);
+        setLeftNotchIcon(format, animated);
         return;
     }
     if (!quickSettingsButton) return;
@@ -73,6 +73,5 @@ void MainViewController::showFileFormat(FileFormat format, bool animated) {
 }
 
 void MainViewController::setRightNotchIcon(ShootingMode mode, bool animated) {
-    // The right badge's icons are numbered as the modes are.
-    updateNotchBadge(rightNotchedIcon, shooting_mode::rawValue(mode), animated);
+    updateNotchBadge(rightNotchedIcon, mode, animated);
 }

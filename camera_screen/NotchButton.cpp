@@ -41,13 +41,14 @@ void NotchButton::touchesCancelled(const ui::TouchSet& touches, const ui::Event&
 }
 
 void NotchButton::draw(const gfx::Rect& /*rect*/) {
-    // -1 is the badge before its owner has chosen what it shows.
-    if (iconNumber_ == -1) return;
+    // Nothing before its owner has chosen what it shows.
+    if (std::holds_alternative<std::monostate>(icon_)) return;
     // A badge not laid out yet has no room for its icon.
     const auto ctx = gfx::currentContext();
     if (!ctx || bounds().isEmpty()) return;
     // The routines leave their transform and colours behind: the save and restore contain them.
     ctx->saveGState();
-    drawNotchButtonIcon(iconNumber_, bounds());
+    if (const auto* mode = std::get_if<ShootingMode>(&icon_)) drawNotchShootingModeIcon(*mode, bounds());
+    if (const auto* format = std::get_if<FileFormat>(&icon_)) drawNotchFileFormatIcon(*format);
     ctx->restoreGState();
 }

@@ -2,21 +2,24 @@
 // A badge beside the notch of a notched phone: the file format on the left, the shooting mode on
 // the right. Pressing it calls didPressButton.
 
+#include "common/FileFormat.h"
+#include "common/ShootingMode.h"
 #include "platform/ui/View.h"
 
 #include <functional>
 #include <memory>
+#include <variant>
 
 class NotchButton : public ui::View {
 public:
     NotchButton();
     static std::shared_ptr<NotchButton> make() { return std::make_shared<NotchButton>(); }
 
-    // What the badge draws: 0 to 8 a shooting mode, 800 to 809 a file format (800 plus the
-    // file-format number); any other value draws nothing. It starts at -1, so a new badge is empty
-    // until its owner sets a number. Set it and call setNeedsDisplay().
-    int iconNumber() const { return iconNumber_; }
-    void setIconNumber(int iconNumber) { iconNumber_ = iconNumber; }
+    // What the badge draws: a shooting mode's mark, a file format's badge, or nothing, as a new
+    // badge does until its owner sets its icon. Set it and call setNeedsDisplay().
+    using Icon = std::variant<std::monostate, ShootingMode, FileFormat>;
+    const Icon& icon() const { return icon_; }
+    void setIcon(const Icon& icon) { icon_ = icon; }
     // Run by a release inside the badge.
     void setDidPressButton(std::function<void()> action) { didPressButton_ = std::move(action); }
 
@@ -30,6 +33,6 @@ public:
 private:
     void animateScale(double scale, double duration);
 
-    int iconNumber_ = -1;
+    Icon icon_;
     std::function<void()> didPressButton_;
 };

@@ -348,7 +348,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
             const auto backFormat = formats.kept(FormatCamera::back);
             if (backFormat && file_format::isBayerRaw(*backFormat)) {
                 if (!file_format::isBayerRaw(fileFormatNumber())) formats.keep(fileFormatNumber(), FormatCamera::ultraWide);
-                if (isNotchedPhone) setLeftNotchIcon(control_center_button_type::formatBadgeNumber(*backFormat), true);
+                if (isNotchedPhone) setLeftNotchIcon(*backFormat, true);
             }
         } else {
             formats.keep(fileFormatNumber(), FormatCamera::back);
@@ -472,16 +472,15 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     if (mode != ShootingMode::depth && (depthDataOutput || previousMode == ShootingMode::depth)) removeDepthDataOutput();
 
     // The new camera's file format, set by the interface step on the main queue (which owns the
-    // format), and the notch badge's number preset so that the badge pulses there only where the
-    // number changes.
+    // format), and the notch badge's icon preset so that the badge pulses there only where the
+    // icon changes (on the front camera always: it is preset to none).
     const auto storedFormat = CameraFileFormats(*settings).kept(back ? FormatCamera::back : FormatCamera::front);
     const FileFormat cameraFormat = storedFormat ? *storedFormat : photo_settings_formats::heifOrJPG(output);
-    int presetBadge = 0;
-    if (back)
-        presetBadge = control_center_button_type::formatBadgeNumber(storedFormat && isNotchedPhone ? *storedFormat : FileFormat::jpg);
+    NotchButton::Icon presetBadge;
+    if (back) presetBadge = storedFormat && isNotchedPhone ? *storedFormat : FileFormat::jpg;
     dispatch::Queue::main()->async([weak, presetBadge] {
         const auto self = weak.lock();
-        if (self && self->leftNotchedIcon) self->leftNotchedIcon->setIconNumber(presetBadge);
+        if (self && self->leftNotchedIcon) self->leftNotchedIcon->setIcon(presetBadge);
     });
 
     // The photo output for the shooting mode.

@@ -69,7 +69,7 @@ void MainViewController::setupViews() {
         // A stored number that names no mode is the default mode.
         shootingModes_->set(KeptShootingModes(*settings).mode(true), false);
     } else if (rightNotchedIcon) {
-        rightNotchedIcon->setIconNumber(1);
+        rightNotchedIcon->setIcon(ShootingMode::singleShot);
         rightNotchedIcon->setNeedsDisplay();
     }
 

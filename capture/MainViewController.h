@@ -53,6 +53,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class CameraPermissionsDeniedVC;
@@ -402,11 +403,11 @@ public:
     void controlCenterButtonLongPressed(const std::shared_ptr<ControlCenterButton>& button) override;
 
     virtual void openQuickSettings();
-    virtual void setLeftNotchIcon(int iconNumber, bool animated);
+    virtual void setLeftNotchIcon(FileFormat format, bool animated);
     // The current format on the left notch badge, or on a phone without a notch and the tablet the
     // quick-settings button's icon; follows the format model.
     void showFileFormat(FileFormat format, bool animated);
-    void updateNotchBadge(const std::shared_ptr<NotchButton>& badge, int iconNumber, bool animated);
+    void updateNotchBadge(const std::shared_ptr<NotchButton>& badge, const std::variant<std::monostate, ShootingMode, FileFormat>& icon, bool animated);
     // The activity is set on `on` (the camera view when null) and made current.
     void donateShortcut(std::string_view action, const std::string& title, std::vector<std::string> keywords = {},
                         const std::shared_ptr<ui::View>& on = nullptr);

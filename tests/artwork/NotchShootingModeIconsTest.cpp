@@ -172,42 +172,50 @@ TEST_F(NotchShootingModeIcons, BracketErasesTheSideFramesAroundTheMiddle) {
     EXPECT_TRUE(pixelNear(at(32, 32), kLightGrey, 3));
 }
 
-TEST_F(NotchShootingModeIcons, DispatchDrawsTheRoutineOfEachNumber) {
+TEST_F(NotchShootingModeIcons, DispatchDrawsTheRoutineOfEachModeAndFormat) {
     struct Case {
-        int number;
+        const char* name;
+        std::function<void()> dispatched;
         std::function<void()> expected;
     };
+    const auto mode = [](ShootingMode m) { return [m] { drawNotchShootingModeIcon(m, kBounds); }; };
+    const auto format = [](FileFormat f) { return [f] { drawNotchFileFormatIcon(f); }; };
     const Case cases[] = {
-        {0, [] { drawNotchBurstIcon(kBounds); }},
-        {1, [] { drawNotchSingleIcon(kBounds); }},
-        {2, [] { drawNotchTimerFiveSecondsIcon(kBounds); }},
-        {3, [] { drawNotchTimerTenSecondsIcon(kBounds); }},
-        {4, [] { drawNotchTimerThirtySecondsIcon(kBounds); }},
-        {5, [] { drawNotchBracketIcon(kBounds); }},
-        {6, [] { drawNotchLivePhotoIcon(kBounds); }},
-        {7, [] { drawNotchDepthIcon(kBounds); }},
-        {8, [] { drawNotchDualPhotoIcon(kBounds); }},
-        {800, drawNotchFileFormatJPGIcon},
-        {801, drawNotchFileFormatJPGHIIcon},
-        {802, drawNotchFileFormatTIFFIcon},
-        {803, drawNotchFileFormatPNGIcon},
-        {804, drawNotchFileFormatRAWIcon},
-        {805, drawNotchFileFormatRAWIcon},
-        {806, drawNotchFileFormatHEIFIcon},
-        {807, drawNotchFileFormatHEIFHIIcon},
-        {808, drawNotchFileFormatPRORAWIcon},
-        {809, drawNotchFileFormatPRORAWIcon},
+        {"burst", mode(ShootingMode::burst), [] { drawNotchBurstIcon(kBounds); }},
+        {"single shot", mode(ShootingMode::singleShot), [] { drawNotchSingleIcon(kBounds); }},
+        {"5 s", mode(ShootingMode::timer5), [] { drawNotchTimerFiveSecondsIcon(kBounds); }},
+        {"10 s", mode(ShootingMode::timer10), [] { drawNotchTimerTenSecondsIcon(kBounds); }},
+        {"30 s", mode(ShootingMode::timer30), [] { drawNotchTimerThirtySecondsIcon(kBounds); }},
+        {"bracket", mode(ShootingMode::bracket), [] { drawNotchBracketIcon(kBounds); }},
+        {"Live Photo", mode(ShootingMode::livePhoto), [] { drawNotchLivePhotoIcon(kBounds); }},
+        {"depth", mode(ShootingMode::depth), [] { drawNotchDepthIcon(kBounds); }},
+        {"dual photo", mode(ShootingMode::dualPhoto), [] { drawNotchDualPhotoIcon(kBounds); }},
+        {"JPG", format(FileFormat::jpg), drawNotchFileFormatJPGIcon},
+        {"JPG HI", format(FileFormat::jpgHigh), drawNotchFileFormatJPGHIIcon},
+        {"TIFF", format(FileFormat::tiff), drawNotchFileFormatTIFFIcon},
+        {"PNG", format(FileFormat::png), drawNotchFileFormatPNGIcon},
+        {"RAW", format(FileFormat::raw), drawNotchFileFormatRAWIcon},
+        {"RAW+", format(FileFormat::rawPlus), drawNotchFileFormatRAWIcon},
+        {"HEIF", format(FileFormat::heif), drawNotchFileFormatHEIFIcon},
+        {"HEIF HI", format(FileFormat::heifHigh), drawNotchFileFormatHEIFHIIcon},
+        {"ProRAW", format(FileFormat::proRaw), drawNotchFileFormatPRORAWIcon},
+        {"ProRAW+", format(FileFormat::proRawPlus), drawNotchFileFormatPRORAWIcon},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        auto got = record([&] { drawNotchButtonIcon(c.number, kBounds); });
+        SCOPED_TRACE(c.name);
+        auto got = record(c.dispatched);
         auto want = record(c.expected);
         EXPECT_FALSE(got->operations().empty());
         expectSameDrawing(*got, *want);
     }
-    for (int number : {-1, 9, 799, 810, 1000}) {
+    // Values cast from numbers that name no mode or format.
+    for (int number : {-1, 9, 1000}) {
         SCOPED_TRACE(number);
-        EXPECT_TRUE(record([&] { drawNotchButtonIcon(number, kBounds); })->operations().empty());
+        EXPECT_TRUE(record(mode(static_cast<ShootingMode>(number)))->operations().empty());
+    }
+    for (int number : {-1, 10, 1000}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(record(format(static_cast<FileFormat>(number)))->operations().empty());
     }
 }
 

@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace button_icon_drawing_tests {
 namespace {
@@ -74,33 +77,45 @@ class NotchButtonDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override { badge->setFrame({0, 0, 64, 64}); }
 
-    gfx::Bitmap badgeWith(int number) {
-        badge->setIconNumber(number);
+    gfx::Bitmap badgeWith(const NotchButton::Icon& icon) {
+        badge->setIcon(icon);
         return render({64, 64}, drawView(*badge));
+    }
+
+    // What the drawing hooks draw for an icon in the badge's 64 x 64 bounds.
+    static std::function<void()> hookPicture(const NotchButton::Icon& icon) {
+        return [icon] {
+            if (const auto* mode = std::get_if<ShootingMode>(&icon)) drawNotchShootingModeIcon(*mode, {0, 0, 64, 64});
+            if (const auto* format = std::get_if<FileFormat>(&icon)) drawNotchFileFormatIcon(*format);
+        };
     }
 
     std::shared_ptr<NotchButton> badge = NotchButton::make();
 };
 
-TEST_F(NotchButtonDrawingTest, ANewBadgeIsEmptyUntilItsOwnerSetsANumber) {
-    EXPECT_EQ(badge->iconNumber(), -1);
+TEST_F(NotchButtonDrawingTest, ANewBadgeIsEmptyUntilItsOwnerSetsAnIcon) {
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(badge->icon()));
     EXPECT_TRUE(isBlank(render({64, 64}, drawView(*badge))));
 }
 
-TEST_F(NotchButtonDrawingTest, EachNumberDrawsTheDispatchPictureOfThatNumber) {
+TEST_F(NotchButtonDrawingTest, EachIconDrawsTheDispatchPictureOfThatIcon) {
     // The shooting modes and the file formats; RAW+ and ProRAW+ share the RAW and ProRAW badges.
-    const std::pair<int, int> cases[] = {
-        {0, 0},     {1, 1},     {2, 2},     {3, 3},     {4, 4},     {5, 5},     {6, 6},
-        {7, 7},     {8, 8},     {800, 800}, {801, 801}, {802, 802}, {803, 803}, {804, 804},
-        {805, 804}, {806, 806}, {807, 807}, {808, 808}, {809, 808},
-    };
-    for (const auto& [number, picture] : cases) {
-        const gfx::Bitmap drawn = badgeWith(number);
-        const gfx::Bitmap expected =
-            renderContained({64, 64}, [picture = picture] { drawNotchButtonIcon(picture, {0, 0, 64, 64}); });
-        EXPECT_FALSE(isBlank(drawn)) << number;
-        EXPECT_TRUE(samePixels(drawn, expected)) << number;
-        writeOut(drawn, "notch-" + std::to_string(number));
+    using F = FileFormat;
+    std::vector<std::pair<NotchButton::Icon, NotchButton::Icon>> cases;
+    for (const ShootingMode mode : shooting_mode::all) cases.emplace_back(mode, mode);
+    for (const F format : {F::jpg, F::jpgHigh, F::tiff, F::png, F::raw, F::heif, F::heifHigh, F::proRaw})
+        cases.emplace_back(format, format);
+    cases.emplace_back(F::rawPlus, F::raw);
+    cases.emplace_back(F::proRawPlus, F::proRaw);
+    for (const auto& [icon, picture] : cases) {
+        const std::string name = std::holds_alternative<ShootingMode>(icon)
+                                     ? std::to_string(shooting_mode::rawValue(std::get<ShootingMode>(icon)))
+                                     : std::to_string(800 + file_format::rawValue(std::get<FileFormat>(icon)));
+        const gfx::Bitmap drawn = badgeWith(icon);
+        const gfx::Bitmap expected = renderContained({64, 64}, hookPicture(picture));
+        EXPECT_FALSE(isBlank(drawn)) << name;
+        EXPECT_TRUE(samePixels(drawn, expected)) << name;
+        writeOut(drawn, "notch-" + name);
     }
 }
 
@@ -108,18 +123,21 @@ TEST_F(NotchButtonDrawingTest, EachNumberDrawsTheDispatchPictureOfThatNumber) {
 // from its top-left corner: the rest of it stays empty.
 TEST_F(NotchButtonDrawingTest, AFileFormatBadgeInLargerBoundsIsUnscaledAtTheTopLeft) {
     badge->setFrame({0, 0, 96, 80});
-    for (const int number : {800, 803, 806, 808}) {
-        badge->setIconNumber(number);
+    for (const FileFormat format : {FileFormat::jpg, FileFormat::png, FileFormat::heif, FileFormat::proRaw}) {
+        badge->setIcon(format);
         const gfx::Bitmap drawn = render({96, 80}, drawView(*badge));
-        const gfx::Bitmap expected = renderContained({96, 80}, [number] { drawNotchButtonIcon(number, {0, 0, 64, 64}); });
-        EXPECT_FALSE(isBlank(drawn)) << number;
-        EXPECT_TRUE(samePixels(drawn, expected)) << number;
+        const gfx::Bitmap expected = renderContained({96, 80}, hookPicture(format));
+        EXPECT_FALSE(isBlank(drawn)) << file_format::rawValue(format);
+        EXPECT_TRUE(samePixels(drawn, expected)) << file_format::rawValue(format);
     }
 }
 
-TEST_F(NotchButtonDrawingTest, NumbersThatNameNoBadgeDrawNothing) {
-    for (const int number : {-1, -5, 9, 500, 799, 810, 811, 8000})
-        EXPECT_TRUE(isBlank(badgeWith(number))) << number;
+TEST_F(NotchButtonDrawingTest, IconsThatNameNoBadgeDrawNothing) {
+    EXPECT_TRUE(isBlank(badgeWith(std::monostate{})));
+    for (const int number : {-1, -5, 9, 500})
+        EXPECT_TRUE(isBlank(badgeWith(static_cast<ShootingMode>(number)))) << number;
+    for (const int number : {-1, 10, 11, 7200})
+        EXPECT_TRUE(isBlank(badgeWith(static_cast<FileFormat>(number)))) << number;
 }
 
 // ---- Control-centre button ------------------------------------------------------------------------

@@ -31,7 +31,7 @@ TEST(NotchBadgeControlsTest, OnlyATouchEndedOnTheBadgeRunsItsAction) {
     const auto badge = NotchButton::make();
     badge->setFrame({100, 10, 40, 30});
     window->addSubview(badge);
-    EXPECT_EQ(badge->iconNumber(), -1) << "nothing chosen yet";
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(badge->icon())) << "nothing chosen yet";
     int pressed = 0;
     badge->setDidPressButton([&] { ++pressed; });
 

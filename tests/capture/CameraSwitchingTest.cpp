@@ -211,7 +211,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(MainViewControllerPeer::flashMode(*controller), capture::FlashMode::off);
             EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 0);
             EXPECT_FALSE(MainViewControllerPeer::flashModeButton(*controller)->isUserInteractionEnabled());
-            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 800 + file_format::rawValue(controller->fileFormatNumber()));
+            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->icon(), NotchButton::Icon(controller->fileFormatNumber()));
         } else {
             EXPECT_EQ(controller->shutterButton->shootingModeNumber(), ShootingMode::timer10);
             EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
@@ -219,7 +219,7 @@ TEST_F(CameraSwitchingTest, EveryCameraAndBackKeepsTheStateOfEachSide) {
             EXPECT_EQ(MainViewControllerPeer::flashMode(*controller), capture::FlashMode::on);
             EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->alpha(), 1);
             EXPECT_EQ(MainViewControllerPeer::flashModeButton(*controller)->buttonType(), Type::flashModeButtonOn);
-            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 803);
+            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->icon(), NotchButton::Icon(FileFormat::png));
         }
         EXPECT_EQ(settings()->intValue("FileFormatNumberBackCamera"), 3);
         EXPECT_EQ(settings()->intValue("SettingsShootingModeNumber"), 3);
@@ -581,7 +581,7 @@ TEST_F(CameraSwitchingTest, TheNewCamerasFormatIsSetOnTheMainQueueAndItsBadgeFol
     EXPECT_EQ(controller->fileFormatNumber(), FileFormat::png);
     ASSERT_FALSE(toldOnMain.empty());
     EXPECT_THAT(toldOnMain, ::testing::Each(true));
-    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->iconNumber(), 803);
+    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*controller)->icon(), NotchButton::Icon(FileFormat::png));
     expectRunningOn(camera("front-wide"));
 }
 

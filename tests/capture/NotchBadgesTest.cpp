@@ -40,21 +40,22 @@ TEST_F(NotchBadgesTest, EveryFormatAndModeReachesItsBadgeWithAPulse) {
     ASSERT_NE(MainViewControllerPeer::leftNotchedIcon(*camera), nullptr);
     ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(*camera), nullptr);
 
-    for (int format = 0; format <= 9; ++format) {
-        const int badge = 800 + format;
-        if (MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber() == badge) camera->setLeftNotchIcon(801 - format % 2, false);
+    for (const FileFormat format : file_format::all) {
+        const int badge = file_format::rawValue(format);
+        const FileFormat other = badge % 2 ? FileFormat::jpg : FileFormat::jpgHigh;
+        if (MainViewControllerPeer::leftNotchedIcon(*camera)->icon() == NotchButton::Icon(format)) camera->setLeftNotchIcon(other, false);
         MainViewControllerPeer::leftNotchedIcon(*camera)->layer()->removeAllAnimations();
-        camera->setLeftNotchIcon(badge, true);
-        EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber(), badge);
+        camera->setLeftNotchIcon(format, true);
+        EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->icon(), NotchButton::Icon(format));
         EXPECT_NE(MainViewControllerPeer::leftNotchedIcon(*camera)->layer()->animationForKey("PulseAnimation"), nullptr) << badge;
         dispatch::Clock::advance(0.6);
     }
-    for (int mode = 0; mode <= 8; ++mode) {
-        if (MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber() == mode) camera->setRightNotchIcon(mode == 0 ? ShootingMode::singleShot : ShootingMode::burst, false);
+    for (const ShootingMode mode : shooting_mode::all) {
+        if (MainViewControllerPeer::rightNotchedIcon(*camera)->icon() == NotchButton::Icon(mode)) camera->setRightNotchIcon(mode == ShootingMode::burst ? ShootingMode::singleShot : ShootingMode::burst, false);
         MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->removeAllAnimations();
-        camera->shootingModeModel().set(*shooting_mode::fromNumber(mode), true);
-        EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), mode);
-        EXPECT_NE(MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->animationForKey("PulseAnimation"), nullptr) << mode;
+        camera->shootingModeModel().set(mode, true);
+        EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->icon(), NotchButton::Icon(mode));
+        EXPECT_NE(MainViewControllerPeer::rightNotchedIcon(*camera)->layer()->animationForKey("PulseAnimation"), nullptr) << shooting_mode::rawValue(mode);
         dispatch::Clock::advance(0.6);
     }
 }
@@ -69,7 +70,7 @@ TEST_F(NotchBadgesTest, ThePulseShrinksAndFadesTheBadgeToItsMiddleAndBack) {
     const auto window = startCamera(camera);
     const auto badge = MainViewControllerPeer::leftNotchedIcon(*camera);
     ASSERT_NE(badge, nullptr);
-    camera->setLeftNotchIcon(badge->iconNumber() == 803 ? 802 : 803, true);
+    camera->setLeftNotchIcon(badge->icon() == NotchButton::Icon(FileFormat::png) ? FileFormat::tiff : FileFormat::png, true);
     const auto group = std::dynamic_pointer_cast<const layers::AnimationGroup>(badge->layer()->animationForKey("PulseAnimation"));
     ASSERT_TRUE(group);
     EXPECT_DOUBLE_EQ(group->duration, 0.5);
@@ -106,7 +107,7 @@ TEST_F(NotchBadgesTest, TheRAWPreviewSwitchReachesWhatShowsTheFormat) {
         dispatch::Clock::advance(0.6);
         EXPECT_EQ(camera->fileFormatNumber(), FileFormat::rawPlus);
         if (MainViewControllerPeer::leftNotchedIcon(*camera))
-            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber(), 805);
+            EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->icon(), NotchButton::Icon(FileFormat::rawPlus));
         else
             EXPECT_EQ(MainViewControllerPeer::quickSettingsButton(*camera)->buttonType(), ControlCenterButtonType::quickSettingsRAWPLUS);
     }
@@ -131,7 +132,7 @@ TEST_F(NotchBadgesTest, TheRightBadgeShowsTheStoredModeAtStart) {
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         EXPECT_EQ(shooting_mode::rawValue(camera->shutterButton->shootingModeNumber()), stored);
-        EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), stored);
+        EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->icon(), NotchButton::Icon(*shooting_mode::fromNumber(stored)));
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(ViewSetupTest, ANotchedPhoneWithNoSettingsOpensOnTheExposureScreen) {
     EXPECT_EQ(MainViewControllerPeer::exposureScreenVC(*camera)->view()->superview(), camera->previewContainerView);
     EXPECT_EQ(camera->activePreviewScreenView(), MainViewControllerPeer::exposureScreenVC(*camera)->view());
     ASSERT_NE(MainViewControllerPeer::rightNotchedIcon(*camera), nullptr);
-    EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->iconNumber(), 1);
+    EXPECT_EQ(MainViewControllerPeer::rightNotchedIcon(*camera)->icon(), NotchButton::Icon(ShootingMode::singleShot));
     EXPECT_NE(MainViewControllerPeer::quickSettingsDrawer(*camera).quickSettingsPanGesture, nullptr);
 
     // The strip over the control centre belongs to the exposure screen and reads the camera's ISO
@@ -188,7 +188,7 @@ TEST_F(ViewSetupTest, TheUltraWideCamerasOwnFileFormatWins) {
     const auto window = startCamera(camera);
     EXPECT_EQ(camera->fileFormatNumber(), FileFormat::rawPlus);
     ASSERT_NE(MainViewControllerPeer::leftNotchedIcon(*camera), nullptr);
-    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->iconNumber(), 805);
+    EXPECT_EQ(MainViewControllerPeer::leftNotchedIcon(*camera)->icon(), NotchButton::Icon(FileFormat::rawPlus));
 }
 
 // What the start adds beside the controls: the file-format badge for an unset format, the
@@ -206,7 +206,7 @@ TEST_F(ViewSetupTest, TheStartAddsTheOverlaysBadgesAndLinksTheSettingsAndCameraA
     EXPECT_EQ(camera->fileFormatNumber(), FileFormat::heif);
     const auto left = MainViewControllerPeer::leftNotchedIcon(*camera);
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->iconNumber(), 806);
+    EXPECT_EQ(left->icon(), NotchButton::Icon(FileFormat::heif));
 
     EXPECT_EQ(camera->shutterButton->shootingModeNumber(), ShootingMode::dualPhoto);
     EXPECT_NE(MainViewControllerPeer::dualPhotoOverlayShapeLayer(*camera), nullptr);
