@@ -576,11 +576,11 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
             }
         }
         removeDualPhotoOverlay();
-        donateShortcut("depthMode", "Depth Mode", {"depth", "map", "portrait", "effects", "matte", "blur"});
+        donateShortcut(shooting_mode::facts(ShootingMode::depth).activityName, "Depth Mode", {"depth", "map", "portrait", "effects", "matte", "blur"});
         return;
     }
     if (shootingMode == ShootingMode::dualPhoto) {
-        donateShortcut("dualPhotoMode", "Dual Photo Mode", {"dual", "photo", "telephoto", "wide-angle", "double"});
+        donateShortcut(shooting_mode::facts(ShootingMode::dualPhoto).activityName, "Dual Photo Mode", {"dual", "photo", "telephoto", "wide-angle", "double"});
         // The first of the triple, dual-wide and dual cameras the device has at the back.
         for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),
                                  &capture::DeviceType::builtInDualCamera()}) {

@@ -15,17 +15,17 @@ std::vector<std::pair<std::string, ExternalRequest>> makeEntries() {
     };
     const auto mode = [](ShootingMode shootingMode) { return ExternalRequest{Action::shootingMode, shootingMode}; };
     const auto plain = [](Action action) { return ExternalRequest{action, std::nullopt}; };
-    return {
+    std::vector<std::pair<std::string, ExternalRequest>> entries{
         {activity("capturePhoto"), plain(Action::shutter)},
         {url("capturePhoto"), plain(Action::shutter)},
-        {activity("singleShotMode"), mode(ShootingMode::singleShot)},
-        {url("singleShot"), mode(ShootingMode::singleShot)},
-        {url("burst"), mode(ShootingMode::burst)},
-        {url("timer10"), mode(ShootingMode::timer10)},
-        {url("livePhoto"), mode(ShootingMode::livePhoto)},
-        {activity("depthMode"), mode(ShootingMode::depth)},
-        {url("depth"), mode(ShootingMode::depth)},
-        {activity("dualPhotoMode"), mode(ShootingMode::dualPhoto)},
+    };
+    // The shooting modes, by the names their facts give them.
+    for (const ShootingMode each : shooting_mode::all) {
+        const auto facts = shooting_mode::facts(each);
+        if (!facts.activityName.empty()) entries.emplace_back(activity(facts.activityName), mode(each));
+        if (!facts.urlName.empty()) entries.emplace_back(url(facts.urlName), mode(each));
+    }
+    const std::pair<std::string, ExternalRequest> others[] = {
         {activity("focusScreen"), plain(Action::focusScreen)},
         {"FocusScreen", plain(Action::focusScreen)},
         {activity("exposureScreen"), plain(Action::exposureScreen)},
@@ -53,6 +53,8 @@ std::vector<std::pair<std::string, ExternalRequest>> makeEntries() {
         {activity("showCameraProfiles"), plain(Action::touchesOnly)},
         {url("showCameraProfiles"), plain(Action::touchesOnly)},
     };
+    entries.insert(entries.end(), std::begin(others), std::end(others));
+    return entries;
 }
 
 }  // namespace external_request_table

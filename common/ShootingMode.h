@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 enum class ShootingMode : int {
     burst = 0,
@@ -39,6 +40,11 @@ struct ShootingModeFacts {
     // A self-timer's seconds; 0 for the other modes.
     int timerSeconds = 0;
     ShootingModeOutput output = ShootingModeOutput::photo;
+    // The names a request from outside asks for the mode by: a URL of the application's scheme
+    // ("orvela://burst") and the action of an activity type (a voice shortcut, donated when the
+    // mode is chosen); empty where there is none.
+    std::string_view urlName;
+    std::string_view activityName;
 };
 
 namespace shooting_mode {
@@ -57,18 +63,18 @@ constexpr int rawValue(ShootingMode mode) { return static_cast<int>(mode); }
 constexpr ShootingModeFacts facts(ShootingMode mode) {
     using Output = ShootingModeOutput;
     switch (mode) {
-        //                                      wheel  request  timer  output
-        case ShootingMode::burst:      return {5,     5,       0,     Output::photo};
-        case ShootingMode::singleShot: return {4,     4,       0,     Output::photo};
-        case ShootingMode::timer5:     return {3,     2,       5,     Output::photo};
-        case ShootingMode::timer10:    return {2,     3,       10,    Output::photo};
-        case ShootingMode::timer30:    return {1,     4,       30,    Output::photo};
-        case ShootingMode::bracket:    return {0,     5,       0,     Output::photo};
-        case ShootingMode::livePhoto:  return {6,     6,       0,     Output::livePhoto};
-        case ShootingMode::depth:      return {7,     7,       0,     Output::depth};
-        case ShootingMode::dualPhoto:  return {8,     8,       0,     Output::dualCamera};
+        //                                      wheel  request  timer  output              URL           activity
+        case ShootingMode::burst:      return {5,     5,       0,     Output::photo,      "burst",      ""};
+        case ShootingMode::singleShot: return {4,     4,       0,     Output::photo,      "singleShot", "singleShotMode"};
+        case ShootingMode::timer5:     return {3,     2,       5,     Output::photo,      "",           ""};
+        case ShootingMode::timer10:    return {2,     3,       10,    Output::photo,      "timer10",    ""};
+        case ShootingMode::timer30:    return {1,     4,       30,    Output::photo,      "",           ""};
+        case ShootingMode::bracket:    return {0,     5,       0,     Output::photo,      "",           ""};
+        case ShootingMode::livePhoto:  return {6,     6,       0,     Output::livePhoto,  "livePhoto",  ""};
+        case ShootingMode::depth:      return {7,     7,       0,     Output::depth,      "depth",      "depthMode"};
+        case ShootingMode::dualPhoto:  return {8,     8,       0,     Output::dualCamera, "",           "dualPhotoMode"};
     }
-    return {-1, rawValue(mode), 0, Output::photo};
+    return {-1, rawValue(mode), 0, Output::photo, "", ""};
 }
 
 // The mode of a stored number; nothing for a number that names no mode.

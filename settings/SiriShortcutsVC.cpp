@@ -66,8 +66,8 @@ void SiriShortcutsVC::awakeFromNib() { setTitle(resources::localizedString("Siri
 std::vector<std::vector<SiriShortcutsVC::ShortcutArrayStruct>> SiriShortcutsVC::makeShortcutArray(
     const defaults::UserDefaults& store) {
     const auto prefix = std::string(app::ExternalRequestTable::activityTypePrefix);
-    const auto entry = [&](const char* title, const char* action, siri_shortcuts_vc::Icon icon) {
-        return ShortcutArrayStruct{resources::localizedString(title, "Siri Shortcut title."), prefix + action, std::nullopt,
+    const auto entry = [&](const char* title, std::string_view action, siri_shortcuts_vc::Icon icon) {
+        return ShortcutArrayStruct{resources::localizedString(title, "Siri Shortcut title."), prefix + std::string(action), std::nullopt,
                                    static_cast<int>(icon), false};
     };
     const bool dual = settings_key::isDualCameraDevice.stored(store).has_value();
@@ -76,12 +76,12 @@ std::vector<std::vector<SiriShortcutsVC::ShortcutArrayStruct>> SiriShortcutsVC::
     std::vector<std::vector<ShortcutArrayStruct>> sections(7);
     sections[0].push_back(entry("Capture Photo", "capturePhoto",
                                 siri_shortcuts_vc::Icon::siriCapturePhoto));
-    sections[1].push_back(entry("Single Shot Mode", "singleShotMode",
+    sections[1].push_back(entry("Single Shot Mode", shooting_mode::facts(ShootingMode::singleShot).activityName,
                                 siri_shortcuts_vc::Icon::siriSingleShot));
     if (dual) {
-        sections[1].push_back(entry("Depth Mode", "depthMode",
+        sections[1].push_back(entry("Depth Mode", shooting_mode::facts(ShootingMode::depth).activityName,
                                     siri_shortcuts_vc::Icon::siriDepthMode));
-        sections[1].push_back(entry("Dual Photo Mode", "dualPhotoMode",
+        sections[1].push_back(entry("Dual Photo Mode", shooting_mode::facts(ShootingMode::dualPhoto).activityName,
                                     siri_shortcuts_vc::Icon::siriDualPhotoMode));
     }
     sections[2].push_back(entry("Show Last Photo", "showLastPhoto",
