@@ -49,6 +49,14 @@ constexpr FileTypeFacts facts(FileType type) {
 inline constexpr FileType allFileTypes[] = {FileType::jpeg, FileType::heic,  FileType::heif,           FileType::png,
                                             FileType::tiff, FileType::dng,   FileType::quickTimeMovie, FileType::mpeg4};
 
+// `allFileTypes` holds the types in declaration order, and a type after its last one would have
+// facts of its own.
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(allFileTypes); ++i)
+        if (static_cast<std::size_t>(allFileTypes[i]) != i) return false;
+    return facts(static_cast<FileType>(std::size(allFileTypes))).identifier[0] == '\0';
+}(), "a file type is missing from imaging::type::allFileTypes");
+
 inline constexpr const char* jpeg = facts(FileType::jpeg).identifier;
 inline constexpr const char* heic = facts(FileType::heic).identifier;
 inline constexpr const char* heif = facts(FileType::heif).identifier;
