@@ -47,6 +47,33 @@ using Self = std::shared_ptr<MainViewController>;
 
 constexpr double kSingleShotTouchDelay = 0.5;
 constexpr double kModeTouchDelay = 1.0;
+
+// How a request for a shooting mode is handled, by mode.
+struct ModeRequestHandling {
+    // Whether asking for the mode the camera is already in warns.
+    bool warnsWhenCurrent;
+    // Whether the mode is kept before the format and the mode are chosen rather than after: the
+    // order the settings store sees, which those requests have always kept.
+    bool keptFirst;
+    // When touches come back.
+    double touchDelay;
+};
+
+ModeRequestHandling handling(ShootingMode mode) {
+    switch (mode) {
+        //                                         warns  kept first  touches
+        case ShootingMode::singleShot: return {false, false,      kSingleShotTouchDelay};
+        case ShootingMode::timer10:
+        case ShootingMode::livePhoto:  return {true,  true,       kModeTouchDelay};
+        case ShootingMode::burst:
+        case ShootingMode::timer5:
+        case ShootingMode::timer30:
+        case ShootingMode::bracket:
+        case ShootingMode::depth:
+        case ShootingMode::dualPhoto:  return {true,  false,      kModeTouchDelay};
+    }
+    return {true, false, kModeTouchDelay};
+}
 constexpr double kScreenTouchDelay = 1.0;
 constexpr double kCameraRollTouchDelay = 0.5;
 
@@ -96,8 +123,9 @@ void pulse(MainViewController& camera, const std::shared_ptr<ui::View>& control,
 
 void changeShootingMode(const Self& self, ShootingMode mode) {
     MainViewController& camera = *self;
+    const ModeRequestHandling handled = handling(mode);
     if (camera.shootingModeNumber() == mode) {
-        if (mode != ShootingMode::singleShot) app::hapticWarning();
+        if (handled.warnsWhenCurrent) app::hapticWarning();
         giveTouchesBack(camera);
         return;
     }
@@ -107,21 +135,20 @@ void changeShootingMode(const Self& self, ShootingMode mode) {
         const bool back = camera.videoDevice && camera.videoDevice->position() == capture::DevicePosition::back;
         KeptShootingModes(*camera.settings).keep(mode, back);
     };
-    const bool storesFirst = mode == ShootingMode::timer10 || mode == ShootingMode::livePhoto;
-    if (storesFirst) storeMode();
+    if (handled.keptFirst) storeMode();
 
     const auto format = app::fileFormatForShootingModeRequest(
         mode, *camera.settings, photoOutputOffersHEVC(camera.currentPhotoOutput()), photoOutputOffersRAW(camera.currentPhotoOutput()));
     if (format) camera.fileFormatModel().choose(*format);
     camera.shootingModeModel().choose(mode);
 
-    if (!storesFirst) storeMode();
+    if (!handled.keptFirst) storeMode();
     if (mode == ShootingMode::livePhoto) {
         const bool kept = camera.settings->intValue(app::fileFormatKeyForShootingMode(mode)).has_value();
         foundation::logMessage(foundation::LogLevel::Info, kept ? "saved file format" : "NO saved file format");
     }
 
-    dispatch::Queue::main()->after(mode == ShootingMode::singleShot ? kSingleShotTouchDelay : kModeTouchDelay, [self] {
+    dispatch::Queue::main()->after(handled.touchDelay, [self] {
         setCameraViewTakesTouches(*self, true);
         giveTouchesBack(*self);
     });

@@ -243,10 +243,7 @@ void MainViewController::showQuickTimerTip() {
     // Two days after the first launch; a moment stored without its date counts from now.
     const auto now = foundation::Date::now();
     if (!FirstLaunchTimeStamp::isMoreThanTwoDaysAgo(*settings, now)) return;
-    const ShootingMode mode = shootingModeNumber();
-    if (mode != ShootingMode::singleShot && mode != ShootingMode::livePhoto && mode != ShootingMode::depth &&
-        mode != ShootingMode::dualPhoto)
-        return;
+    if (!shooting_mode::facts(shootingModeNumber()).quickTimerTip) return;
     // Nothing else may be up over the camera.
     if (presentedViewController()) return;
     settings_key::tipShown2SecTimer.write(*settings, true);

@@ -115,7 +115,7 @@ void MainViewController::fullSettingsWillDismiss() {
         screen->setAlpha(0);
     }
     controlCenterContainerView->setHidden(false);
-    if (shootingModeNumber() != ShootingMode::depth) {
+    if (shooting_mode::output(shootingModeNumber()) != ShootingModeOutput::depth) {
         updatePhotoQualityPrioritization();
         return;
     }

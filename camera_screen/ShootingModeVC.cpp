@@ -51,6 +51,23 @@ bool locationGranted() {
            status == location::AuthorizationStatus::authorizedAlways;
 }
 
+// Whether the mode's format list is a still list (single shot, the self-timers and bracket): in
+// those lists the RAW row of a camera without HEIF is plain RAW.
+bool isStillList(ShootingMode mode) {
+    switch (mode) {
+        case ShootingMode::singleShot:
+        case ShootingMode::timer5:
+        case ShootingMode::timer10:
+        case ShootingMode::timer30:
+        case ShootingMode::bracket: return true;
+        case ShootingMode::burst:
+        case ShootingMode::livePhoto:
+        case ShootingMode::depth:
+        case ShootingMode::dualPhoto: return false;
+    }
+    return false;
+}
+
 }  // namespace shooting_mode_vc
 
 // ---- Row lists ------------------------------------------------------------------------------------
@@ -145,9 +162,7 @@ std::optional<FileFormat> ShootingModeVC::fileFormat(shooting_mode_vc::Tile tile
         case shooting_mode_vc::Tile::fileFormatHEIF: return FileFormat::heif;
         case shooting_mode_vc::Tile::fileFormatHEIFHI: return FileFormat::heifHigh;
         case shooting_mode_vc::Tile::fileFormatRAW: {
-            // In the single-shot, timer and bracket lists of a camera without HEIF it is plain RAW.
-            const bool stillList = mode == ShootingMode::singleShot || shooting_mode::isTimer(mode) || mode == ShootingMode::bracket;
-            if (stillList && !c.isHEIFSupported) return FileFormat::raw;
+            if (shooting_mode_vc::isStillList(mode) && !c.isHEIFSupported) return FileFormat::raw;
             return rawJPEG ? FileFormat::rawPlus : FileFormat::raw;
         }
         case shooting_mode_vc::Tile::fileFormatPRORAW: return rawJPEG ? FileFormat::proRawPlus : FileFormat::proRaw;

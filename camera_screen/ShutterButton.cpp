@@ -438,7 +438,7 @@ void ShutterButton::touchesBegan(const ui::TouchSet& touches, const ui::Event& e
     group->animations = {pressIn};
     group->duration = 0.1;
     shutter_button::keep(*group);
-    if (shootingModeNumber() == ShootingMode::burst) {
+    if (shooting_mode::shutter(shootingModeNumber()) == ShootingModeShutter::whileHeld) {
         if (const auto owner = delegate_.lock()) owner->capturePhoto();
         centerShapeLayer_->add(group, shutter_button::kPressKey);
     } else {
@@ -504,7 +504,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
                 addCountdownRing(seconds, false);
             }
         } else {
-            if (shootingModeNumber() != ShootingMode::burst) {
+            if (shooting_mode::shutter(shootingModeNumber()) != ShootingModeShutter::whileHeld) {
                 if (owner) owner->capturePhoto();
                 centerShapeLayer_->setOpacity(0.6);
             }
@@ -517,7 +517,7 @@ void ShutterButton::touchesEnded(const ui::TouchSet& touches, const ui::Event& e
             group->timingFunction = layers::MediaTimingFunction::easeIn();
             shutter_button::keep(*group);
             centerShapeLayer_->add(group, shutter_button::kPressKey);
-            if (shootingModeNumber() != ShootingMode::burst) showMark();
+            if (shooting_mode::shutter(shootingModeNumber()) != ShootingModeShutter::whileHeld) showMark();
         }
         ringShapeLayer_->setTransform(layers::Transform3D::identity());
         return;
@@ -607,8 +607,9 @@ void ShutterButton::fadeCentreFill(const char* colorName, double duration) {
 void ShutterButton::shutterLongPressed(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::began) return;
     const ShootingMode mode = shootingModeNumber();
-    const bool counts = (mode == ShootingMode::singleShot && !inTimer_) || mode == ShootingMode::bracket ||
-                        mode == ShootingMode::livePhoto || mode == ShootingMode::depth || mode == ShootingMode::dualPhoto;
+    // In single shot a long press while the quick timer runs starts nothing more.
+    const bool counts = shooting_mode::shutter(mode) == ShootingModeShutter::onReleaseOrQuickTimer &&
+                        !(mode == ShootingMode::singleShot && inTimer_);
     if (!counts) return;
     foundation::logDebug("Gesture Recognizee Regognizeed");
     ui::NotificationFeedbackGenerator generator;

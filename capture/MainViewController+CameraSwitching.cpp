@@ -113,13 +113,19 @@ ShootingMode backShootingMode(std::optional<ShootingMode> stored, const capture:
     if (!stored) return ShootingMode::singleShot;
     const auto& type = camera.deviceType();
     using T = capture::DeviceType;
-    if (*stored == ShootingMode::dualPhoto && type != T::builtInTripleCamera() && type != T::builtInDualWideCamera() &&
-        type != T::builtInDualCamera()) {
-        *fellBack = true;
-        return ShootingMode::singleShot;
+    bool cameraServes = true;
+    switch (shooting_mode::output(*stored)) {
+        case ShootingModeOutput::photo:
+        case ShootingModeOutput::livePhoto: break;
+        case ShootingModeOutput::depth:
+            cameraServes = type == T::builtInDualWideCamera() || type == T::builtInDualCamera() ||
+                           (type == T::builtInWideAngleCamera() && output.isDepthDataDeliverySupported());
+            break;
+        case ShootingModeOutput::dualCamera:
+            cameraServes = type == T::builtInTripleCamera() || type == T::builtInDualWideCamera() || type == T::builtInDualCamera();
+            break;
     }
-    if (*stored == ShootingMode::depth && type != T::builtInDualWideCamera() && type != T::builtInDualCamera() &&
-        !(type == T::builtInWideAngleCamera() && output.isDepthDataDeliverySupported())) {
+    if (!cameraServes) {
         *fellBack = true;
         return ShootingMode::singleShot;
     }
@@ -364,7 +370,7 @@ void MainViewController::changeCamera(std::shared_ptr<capture::Device> device, c
     if (const auto connection = previewView->videoPreviewLayer()->connection()) connection->setEnabled(true);
 
     // The depth preview survives only a switch between virtual cameras in depth mode.
-    if (metalObject && !(shootingMode == ShootingMode::depth && device->isVirtualDevice())) {
+    if (metalObject && !(shooting_mode::output(shootingMode) == ShootingModeOutput::depth && device->isVirtualDevice())) {
         metalObject->metalView->removeFromSuperview();
         // The frame queue reads it.
         std::atomic_store(&metalObject, std::shared_ptr<MetalObject>());
@@ -397,7 +403,7 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
     }
 
     const ShootingMode previousMode = shootingModeNumber();
-    if (depthDataOutput && previousMode != ShootingMode::depth) {
+    if (depthDataOutput && shooting_mode::output(previousMode) != ShootingModeOutput::depth) {
         session->removeOutput(depthDataOutput);
         depthDataOutput.reset();
     }
@@ -469,7 +475,9 @@ void MainViewController::performCameraChange(std::shared_ptr<capture::Device> de
         if (const auto self = weak.lock()) self->shootingModes_->set(mode, true);
     });
     // Depth mode left for a camera that cannot keep it: its depth output and preview go too.
-    if (mode != ShootingMode::depth && (depthDataOutput || previousMode == ShootingMode::depth)) removeDepthDataOutput();
+    if (shooting_mode::output(mode) != ShootingModeOutput::depth &&
+        (depthDataOutput || shooting_mode::output(previousMode) == ShootingModeOutput::depth))
+        removeDepthDataOutput();
 
     // The new camera's file format, set by the interface step on the main queue (which owns the
     // format), and the notch badge's icon preset so that the badge pulses there only where the
@@ -654,7 +662,7 @@ void MainViewController::updateInterfaceAfterCameraChange(FileFormat cameraForma
 
     main_view_controller_camera_switching::refreshManualScreen(*this);
 
-    if (shootingModeNumber() == ShootingMode::dualPhoto)
+    if (shooting_mode::output(shootingModeNumber()) == ShootingModeOutput::dualCamera)
         addDualPhotoOverlay();
     else
         removeDualPhotoOverlay();

@@ -89,7 +89,8 @@ void MainViewController::capturePhoto() {
     }
     previewView->layer()->setOpacity(0);
     if (metalObject && metalObject->metalView) metalObject->metalView->layer()->setOpacity(0);
-    if (mode != ShootingMode::burst && controlCenterContainerView) controlCenterContainerView->setUserInteractionEnabled(false);
+    if (shooting_mode::shutter(mode) != ShootingModeShutter::whileHeld && controlCenterContainerView)
+        controlCenterContainerView->setUserInteractionEnabled(false);
 
     // A new hold of the shutter starts a new burst; a shot fired by the one before goes on with it.
     if (mode == ShootingMode::burst && (!std::exchange(burstGoesOn_, false) || burstIdentifier_.empty())) {
@@ -318,12 +319,12 @@ void MainViewController::handlePrimaryCaptureEvent(const CaptureEvent& event) {
 }
 
 void MainViewController::handleSecondaryCaptureEvent(const CaptureEvent& event) {
-    const bool burst = shootingModeNumber() == ShootingMode::burst;
+    const bool whileHeld = shooting_mode::shutter(shootingModeNumber()) == ShootingModeShutter::whileHeld;
     if (event.phase == CaptureEvent::Phase::began) {
         volumeCapture_->volumeUpEvent = std::make_shared<CaptureEvent>(event);
-        if (burst) shutterButton->triggerShutter();
+        if (whileHeld) shutterButton->triggerShutter();
         return;
     }
-    if (event.phase == CaptureEvent::Phase::ended && !volumeCapture_->volumeDownEvent && !burst) shutterButton->triggerShutter();
+    if (event.phase == CaptureEvent::Phase::ended && !volumeCapture_->volumeDownEvent && !whileHeld) shutterButton->triggerShutter();
     volumeCapture_->volumeUpEvent.reset();
 }

@@ -123,7 +123,7 @@ void MainViewController::configureExposureScreenControls(ExposureScreenVC& scree
     const bool backCamera = device && device->position() == capture::DevicePosition::back;
     // The shooting mode has the last word on the clipping button, for either camera; the depth
     // mode offers no clipping preview.
-    const bool clippingOffered = shootingModeNumber() != ShootingMode::depth;
+    const bool clippingOffered = shooting_mode::output(shootingModeNumber()) != ShootingModeOutput::depth;
     if (isNotchedPhone) {
         manual_controls::setStripButtonAvailable(*this,
                                                  main_view_controller_exposure_operations::kStripLockButton, canLock);

@@ -22,6 +22,23 @@ std::shared_ptr<ui::View> viewOf(const std::shared_ptr<Controller>& controller) 
     return controller ? controller->view() : nullptr;
 }
 
+// Whether the largest-photo badge may show in the mode: single shot and the self-timers take the
+// camera's largest photos, the other modes their own sizes.
+bool showsMaxResolution(ShootingMode mode) {
+    switch (mode) {
+        case ShootingMode::singleShot:
+        case ShootingMode::timer5:
+        case ShootingMode::timer10:
+        case ShootingMode::timer30: return true;
+        case ShootingMode::burst:
+        case ShootingMode::bracket:
+        case ShootingMode::livePhoto:
+        case ShootingMode::depth:
+        case ShootingMode::dualPhoto: return false;
+    }
+    return false;
+}
+
 }  // namespace main_view_controller_lazy_state
 
 std::shared_ptr<ui::View> MainViewController::activePreviewScreenView() {
@@ -42,11 +59,10 @@ void MainViewController::updateMaxResIndicator(bool animated) {
     if (!isUltraResolutionCapable) return;
 
     const bool maxResolutionEnabled = settings_key::maxResolutionEnabled.read(*settings);
-    const ShootingMode shootingMode = shootingModeNumber();
     float opacity = 1.0f;
     if (!maxResolutionEnabled || !videoDevice ||
         videoDevice->deviceType() != capture::DeviceType::builtInWideAngleCamera() || nativeZoomFactor != 1.0 ||
-        (shootingMode != ShootingMode::singleShot && !shooting_mode::isTimer(shootingMode)) || file_format::isBayerRaw(fileFormatNumber()) ||
+        !main_view_controller_lazy_state::showsMaxResolution(shootingModeNumber()) || file_format::isBayerRaw(fileFormatNumber()) ||
         !maxResolutionEnabled) {
         opacity = 0.0f;
     } else if (videoDevice->exposureMode() == capture::ExposureMode::custom ||

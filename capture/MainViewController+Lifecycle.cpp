@@ -129,7 +129,7 @@ void MainViewController::applicationDidEnterBackground() {
         previewBlurLayer = blurred;
     }
 
-    if (videoDevice && videoDevice->videoZoomFactor() != nativeZoomFactor && shootingModeNumber() != ShootingMode::depth) {
+    if (videoDevice && videoDevice->videoZoomFactor() != nativeZoomFactor && shooting_mode::output(shootingModeNumber()) != ShootingModeOutput::depth) {
         std::weak_ptr<MainViewController> weak = weakSelf();
         sessionQueue->async([weak] {
             if (const auto self = weak.lock()) self->resetZoomToNative();

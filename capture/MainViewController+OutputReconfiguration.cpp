@@ -520,79 +520,81 @@ void MainViewController::picker3ValueChanged(ShootingMode shootingMode) {
     const auto device = videoDevice;
     const auto wideType = capture::DeviceType::builtInWideAngleCamera();
 
-    // Burst, single shot, the timers and the bracket take the plain photo output.
-    if (shootingMode == ShootingMode::burst || shootingMode == ShootingMode::singleShot ||
-        shooting_mode::isTimer(shootingMode) || shootingMode == ShootingMode::bracket) {
-        if (main_view_controller_output_reconfiguration::isVirtualCamera(device))
-            switchToBackCamera(wideType);
-        else
-            reconfigureForDepthMode();
-        if (activePreviewVC == ActivePreviewViewController::exposureVC) removeTapFocusShape();
-        return;
-    }
-    if (shootingMode == ShootingMode::livePhoto) {
-        if (main_view_controller_output_reconfiguration::isVirtualCamera(device))
-            switchToBackCamera(wideType);
-        else
-            reconfigureForLivePhoto();
-        return;
-    }
-    if (shootingMode == ShootingMode::depth) {
-        if (device && device->position() == capture::DevicePosition::front) {
-            if (device->deviceType() == capture::DeviceType::builtInTrueDepthCamera()) {
-                addPreviewBlur();
-                main_view_controller_output_reconfiguration::onSessionQueue(*this,
-                    &MainViewController::configureOutputsForFrontDepth);
-            } else {
-                const capture::DiscoverySession discovery({capture::DeviceType::builtInTrueDepthCamera()},
-                                                          capture::MediaType::video, capture::DevicePosition::front);
-                if (!discovery.devices().empty() && discovery.devices().front() != device)
-                    changeCamera(discovery.devices().front(), capture::DevicePosition::front, 1.0);
-            }
-        } else if (device && device->position() == capture::DevicePosition::back) {
-            // The depth camera: the stored choice on a device with a triple camera (the dual camera
-            // when there is none), else the dual-wide or the dual camera.
-            std::optional<capture::DeviceType> depthType;
-            if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInTripleCamera())) {
-                depthType = capture::DeviceType(settings_key::depthModeCameraChoice.read(*settings));
-            } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualWideCamera())) {
-                depthType = capture::DeviceType::builtInDualWideCamera();
-            } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualCamera())) {
-                depthType = capture::DeviceType::builtInDualCamera();
-            }
-            if (!depthType) {
-                reconfigureForBackWideCamera();
-            } else if (device->deviceType() == *depthType) {
-                reconfigureForShootingModeChange();
-            } else if (const auto depthCamera = main_view_controller_output_reconfiguration::backCamera(*depthType)) {
-                changeCamera(depthCamera,
-                             capture::DevicePosition::back, 1.0);
-                if (cameraPicker) {
-                    const auto& listed = *depthType == capture::DeviceType::builtInDualWideCamera()
-                                             ? capture::DeviceType::builtInDualWideCamera()
-                                             : capture::DeviceType::builtInDualCamera();
-                    cameraPicker->updateCameraList(listed.rawValue(), capture::DevicePosition::back, false);
+    // A value that names no mode changes no output.
+    if (!shooting_mode::fromNumber(shooting_mode::rawValue(shootingMode))) return;
+
+    switch (shooting_mode::output(shootingMode)) {
+        case ShootingModeOutput::photo:
+            if (main_view_controller_output_reconfiguration::isVirtualCamera(device))
+                switchToBackCamera(wideType);
+            else
+                reconfigureForDepthMode();
+            if (activePreviewVC == ActivePreviewViewController::exposureVC) removeTapFocusShape();
+            return;
+        case ShootingModeOutput::livePhoto:
+            if (main_view_controller_output_reconfiguration::isVirtualCamera(device))
+                switchToBackCamera(wideType);
+            else
+                reconfigureForLivePhoto();
+            return;
+        case ShootingModeOutput::depth: {
+            if (device && device->position() == capture::DevicePosition::front) {
+                if (device->deviceType() == capture::DeviceType::builtInTrueDepthCamera()) {
+                    addPreviewBlur();
+                    main_view_controller_output_reconfiguration::onSessionQueue(*this,
+                        &MainViewController::configureOutputsForFrontDepth);
+                } else {
+                    const capture::DiscoverySession discovery({capture::DeviceType::builtInTrueDepthCamera()},
+                                                              capture::MediaType::video, capture::DevicePosition::front);
+                    if (!discovery.devices().empty() && discovery.devices().front() != device)
+                        changeCamera(discovery.devices().front(), capture::DevicePosition::front, 1.0);
+                }
+            } else if (device && device->position() == capture::DevicePosition::back) {
+                // The depth camera: the stored choice on a device with a triple camera (the dual camera
+                // when there is none), else the dual-wide or the dual camera.
+                std::optional<capture::DeviceType> depthType;
+                if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInTripleCamera())) {
+                    depthType = capture::DeviceType(settings_key::depthModeCameraChoice.read(*settings));
+                } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualWideCamera())) {
+                    depthType = capture::DeviceType::builtInDualWideCamera();
+                } else if (main_view_controller_output_reconfiguration::backCamera(capture::DeviceType::builtInDualCamera())) {
+                    depthType = capture::DeviceType::builtInDualCamera();
+                }
+                if (!depthType) {
+                    reconfigureForBackWideCamera();
+                } else if (device->deviceType() == *depthType) {
+                    reconfigureForShootingModeChange();
+                } else if (const auto depthCamera = main_view_controller_output_reconfiguration::backCamera(*depthType)) {
+                    changeCamera(depthCamera,
+                                 capture::DevicePosition::back, 1.0);
+                    if (cameraPicker) {
+                        const auto& listed = *depthType == capture::DeviceType::builtInDualWideCamera()
+                                                 ? capture::DeviceType::builtInDualWideCamera()
+                                                 : capture::DeviceType::builtInDualCamera();
+                        cameraPicker->updateCameraList(listed.rawValue(), capture::DevicePosition::back, false);
+                    }
                 }
             }
+            removeDualPhotoOverlay();
+            donateShortcut(shooting_mode::facts(ShootingMode::depth).activityName, "Depth Mode", {"depth", "map", "portrait", "effects", "matte", "blur"});
+            return;
         }
-        removeDualPhotoOverlay();
-        donateShortcut(shooting_mode::facts(ShootingMode::depth).activityName, "Depth Mode", {"depth", "map", "portrait", "effects", "matte", "blur"});
-        return;
-    }
-    if (shootingMode == ShootingMode::dualPhoto) {
-        donateShortcut(shooting_mode::facts(ShootingMode::dualPhoto).activityName, "Dual Photo Mode", {"dual", "photo", "telephoto", "wide-angle", "double"});
-        // The first of the triple, dual-wide and dual cameras the device has at the back.
-        for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),
-                                 &capture::DeviceType::builtInDualCamera()}) {
-            if (!main_view_controller_output_reconfiguration::backCamera(*type)) continue;
-            if (device && device->deviceType() == *type) {
-                reconfigureForDualPhoto();
-            } else if (const auto camera = main_view_controller_output_reconfiguration::firstBackCamera(*type); camera && camera != device) {
-                changeCamera(camera, capture::DevicePosition::back,
-                             1.0);
-                if (cameraPicker) cameraPicker->updateCameraList(type->rawValue(), capture::DevicePosition::back, false);
-                main_view_controller_output_reconfiguration::onMainQueue(*this,
-                    [](MainViewController& self) { self.addDualPhotoOverlay(); });
+        case ShootingModeOutput::dualCamera: {
+            donateShortcut(shooting_mode::facts(ShootingMode::dualPhoto).activityName, "Dual Photo Mode", {"dual", "photo", "telephoto", "wide-angle", "double"});
+            // The first of the triple, dual-wide and dual cameras the device has at the back.
+            for (const auto* type : {&capture::DeviceType::builtInTripleCamera(), &capture::DeviceType::builtInDualWideCamera(),
+                                     &capture::DeviceType::builtInDualCamera()}) {
+                if (!main_view_controller_output_reconfiguration::backCamera(*type)) continue;
+                if (device && device->deviceType() == *type) {
+                    reconfigureForDualPhoto();
+                } else if (const auto camera = main_view_controller_output_reconfiguration::firstBackCamera(*type); camera && camera != device) {
+                    changeCamera(camera, capture::DevicePosition::back,
+                                 1.0);
+                    if (cameraPicker) cameraPicker->updateCameraList(type->rawValue(), capture::DevicePosition::back, false);
+                    main_view_controller_output_reconfiguration::onMainQueue(*this,
+                        [](MainViewController& self) { self.addDualPhotoOverlay(); });
+                }
+                return;
             }
             return;
         }

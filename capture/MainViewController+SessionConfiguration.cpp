@@ -134,49 +134,60 @@ void MainViewController::configureSession() {
         videoDataOutput->setVideoSettings(std::move(videoSettings));
     }
 
-    const auto shootingMode = KeptShootingModes(*settings).kept(true);
-    if (shootingMode == ShootingMode::livePhoto) {
-        photoOutput->setLivePhotoCaptureEnabled(photoOutput->isLivePhotoCaptureSupported());
-        photoOutput->setLivePhotoAutoTrimmingEnabled(photoOutput->isLivePhotoCaptureSupported());
-        const auto microphone = capture::Authorization::authorizationStatus(capture::MediaType::audio);
-        if (microphone == capture::AuthorizationStatus::restricted ||
-            microphone == capture::AuthorizationStatus::denied) {
-            std::weak_ptr<MainViewController> weak = weakSelf();
-            dispatch::Queue::main()->after(1.0, [weak] {
-                if (const auto self = weak.lock()) self->showMicrophoneWarning();
-            });
-        } else if (const auto audioDevice = capture::Device::defaultDevice(capture::MediaType::audio)) {
-            capture::Error audioError(capture::ErrorCode::unknown);
-            if (const auto audioInput = capture::DeviceInput::make(audioDevice, &audioError)) {
-                if (session->canAddInput(audioInput))
-                    session->addInput(audioInput);
-                else
-                    foundation::logDebug("Could not add audio device input to the session.");
-            } else {
-                foundation::logDebug("Could not create audio device input: ", audioError.description(), ".");
+    // Nothing kept (or a number that names no mode) reads as single shot, the keys' default.
+    switch (KeptShootingModes(*settings).mode(true)) {
+        case ShootingMode::livePhoto: {
+            photoOutput->setLivePhotoCaptureEnabled(photoOutput->isLivePhotoCaptureSupported());
+            photoOutput->setLivePhotoAutoTrimmingEnabled(photoOutput->isLivePhotoCaptureSupported());
+            const auto microphone = capture::Authorization::authorizationStatus(capture::MediaType::audio);
+            if (microphone == capture::AuthorizationStatus::restricted ||
+                microphone == capture::AuthorizationStatus::denied) {
+                std::weak_ptr<MainViewController> weak = weakSelf();
+                dispatch::Queue::main()->after(1.0, [weak] {
+                    if (const auto self = weak.lock()) self->showMicrophoneWarning();
+                });
+            } else if (const auto audioDevice = capture::Device::defaultDevice(capture::MediaType::audio)) {
+                capture::Error audioError(capture::ErrorCode::unknown);
+                if (const auto audioInput = capture::DeviceInput::make(audioDevice, &audioError)) {
+                    if (session->canAddInput(audioInput))
+                        session->addInput(audioInput);
+                    else
+                        foundation::logDebug("Could not add audio device input to the session.");
+                } else {
+                    foundation::logDebug("Could not create audio device input: ", audioError.description(), ".");
+                }
             }
+            break;
         }
-    } else if (shootingMode == ShootingMode::depth) {
-        photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
-        if (settings_key::portraitEffectsMatte.read(*settings)) {
-            photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
-            photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
-        }
-        // The frame rate of the depth format the camera already has; a camera without one gets it
-        // with the depth output below.
-        if (photoOutput->isDepthDataDeliverySupported()) {
-            if (const auto depthFormat = videoDevice->activeDepthDataFormat()) adoptDepthFrameDuration(*videoDevice, *depthFormat);
-        }
-        // A failure there has already committed the configuration.
-        if (!configureDepthDataOutput(false)) return;
-    } else if (shootingMode == ShootingMode::dualPhoto) {
-        photoOutput->setDepthDataDeliveryEnabled(false);
-        photoOutput->setHighResolutionCaptureEnabled(true);
-        photoOutput->setVirtualDeviceConstituentPhotoDeliveryEnabled(
-            photoOutput->isVirtualDeviceConstituentPhotoDeliverySupported());
-    } else if (shootingMode != ShootingMode::burst && ui::Device::current()->isSystemVersionAtLeast(14, 3) &&
-               photoOutput->isProRAWSupported()) {
-        photoOutput->setProRAWEnabled(true);
+        case ShootingMode::depth:
+            photoOutput->setDepthDataDeliveryEnabled(photoOutput->isDepthDataDeliverySupported());
+            if (settings_key::portraitEffectsMatte.read(*settings)) {
+                photoOutput->setPortraitEffectsMatteDeliveryEnabled(photoOutput->isPortraitEffectsMatteDeliverySupported());
+                photoOutput->setEnabledSemanticSegmentationMatteTypes(photoOutput->availableSemanticSegmentationMatteTypes());
+            }
+            // The frame rate of the depth format the camera already has; a camera without one gets it
+            // with the depth output below.
+            if (photoOutput->isDepthDataDeliverySupported()) {
+                if (const auto depthFormat = videoDevice->activeDepthDataFormat()) adoptDepthFrameDuration(*videoDevice, *depthFormat);
+            }
+            // A failure there has already committed the configuration.
+            if (!configureDepthDataOutput(false)) return;
+            break;
+        case ShootingMode::dualPhoto:
+            photoOutput->setDepthDataDeliveryEnabled(false);
+            photoOutput->setHighResolutionCaptureEnabled(true);
+            photoOutput->setVirtualDeviceConstituentPhotoDeliveryEnabled(
+                photoOutput->isVirtualDeviceConstituentPhotoDeliverySupported());
+            break;
+        case ShootingMode::singleShot:
+        case ShootingMode::timer5:
+        case ShootingMode::timer10:
+        case ShootingMode::timer30:
+        case ShootingMode::bracket:
+            if (ui::Device::current()->isSystemVersionAtLeast(14, 3) && photoOutput->isProRAWSupported())
+                photoOutput->setProRAWEnabled(true);
+            break;
+        case ShootingMode::burst: break;
     }
 
     session->commitConfiguration();

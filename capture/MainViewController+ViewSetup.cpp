@@ -76,7 +76,7 @@ void MainViewController::setupViews() {
     // The overlays over the preview: the tap mark, the grid, the dual-photo frame in its mode.
     setUpTapFocusShapeLayer();
     setUpGridOverlay();
-    if (shootingModeNumber() == ShootingMode::dualPhoto) addDualPhotoOverlay();
+    if (shooting_mode::output(shootingModeNumber()) == ShootingModeOutput::dualCamera) addDualPhotoOverlay();
 
     if (const auto level = settings_key::levelNumber.stored(*settings)) {
         levelNumber = *level;

@@ -27,6 +27,17 @@ enum class ShootingMode : int {
 // What the photo output delivers in a mode beside the photo itself.
 enum class ShootingModeOutput { photo, livePhoto, depth, dualCamera };
 
+// How the shutter button answers a press in a mode.
+enum class ShootingModeShutter {
+    // The shot (or the mode's own timer) goes when the finger leaves the button.
+    onRelease,
+    // As `onRelease`; a long press starts the quick two-second timer instead.
+    onReleaseOrQuickTimer,
+    // Shots go from the moment the finger lands for as long as it stays, the controls around the
+    // shutter staying live; the side button shoots as it goes down.
+    whileHeld,
+};
+
 struct ShootingModeFacts {
     // The format slot (`settings_key::fileFormatShootingModeSlots`) in which the quick-settings
     // wheel keeps the format last chosen in the mode: the wheel's rows, top to bottom.
@@ -40,6 +51,10 @@ struct ShootingModeFacts {
     // A self-timer's seconds; 0 for the other modes.
     int timerSeconds = 0;
     ShootingModeOutput output = ShootingModeOutput::photo;
+    ShootingModeShutter shutter = ShootingModeShutter::onRelease;
+    // Whether the quick-timer tip may be shown over the camera in the mode (bracket takes the
+    // quick timer but is not where the tip teaches it).
+    bool quickTimerTip = false;
     // The names a request from outside asks for the mode by: a URL of the application's scheme
     // ("orvela://burst") and the action of an activity type (a voice shortcut, donated when the
     // mode is chosen); empty where there is none.
@@ -62,19 +77,20 @@ constexpr int rawValue(ShootingMode mode) { return static_cast<int>(mode); }
 // no wheel slot, and its own number as a request slot.
 constexpr ShootingModeFacts facts(ShootingMode mode) {
     using Output = ShootingModeOutput;
+    using Shutter = ShootingModeShutter;
     switch (mode) {
-        //                                      wheel  request  timer  output              URL           activity
-        case ShootingMode::burst:      return {5,     5,       0,     Output::photo,      "burst",      ""};
-        case ShootingMode::singleShot: return {4,     4,       0,     Output::photo,      "singleShot", "singleShotMode"};
-        case ShootingMode::timer5:     return {3,     2,       5,     Output::photo,      "",           ""};
-        case ShootingMode::timer10:    return {2,     3,       10,    Output::photo,      "timer10",    ""};
-        case ShootingMode::timer30:    return {1,     4,       30,    Output::photo,      "",           ""};
-        case ShootingMode::bracket:    return {0,     5,       0,     Output::photo,      "",           ""};
-        case ShootingMode::livePhoto:  return {6,     6,       0,     Output::livePhoto,  "livePhoto",  ""};
-        case ShootingMode::depth:      return {7,     7,       0,     Output::depth,      "depth",      "depthMode"};
-        case ShootingMode::dualPhoto:  return {8,     8,       0,     Output::dualCamera, "",           "dualPhotoMode"};
+        //                                      wheel  request  timer  output              shutter                         tip    URL           activity
+        case ShootingMode::burst:      return {5,     5,       0,     Output::photo,      Shutter::whileHeld,             false, "burst",      ""};
+        case ShootingMode::singleShot: return {4,     4,       0,     Output::photo,      Shutter::onReleaseOrQuickTimer, true,  "singleShot", "singleShotMode"};
+        case ShootingMode::timer5:     return {3,     2,       5,     Output::photo,      Shutter::onRelease,             false, "",           ""};
+        case ShootingMode::timer10:    return {2,     3,       10,    Output::photo,      Shutter::onRelease,             false, "timer10",    ""};
+        case ShootingMode::timer30:    return {1,     4,       30,    Output::photo,      Shutter::onRelease,             false, "",           ""};
+        case ShootingMode::bracket:    return {0,     5,       0,     Output::photo,      Shutter::onReleaseOrQuickTimer, false, "",           ""};
+        case ShootingMode::livePhoto:  return {6,     6,       0,     Output::livePhoto,  Shutter::onReleaseOrQuickTimer, true,  "livePhoto",  ""};
+        case ShootingMode::depth:      return {7,     7,       0,     Output::depth,      Shutter::onReleaseOrQuickTimer, true,  "depth",      "depthMode"};
+        case ShootingMode::dualPhoto:  return {8,     8,       0,     Output::dualCamera, Shutter::onReleaseOrQuickTimer, true,  "",           "dualPhotoMode"};
     }
-    return {-1, rawValue(mode), 0, Output::photo, "", ""};
+    return {-1, rawValue(mode), 0, Output::photo, Shutter::onRelease, false, "", ""};
 }
 
 // The mode of a stored number; nothing for a number that names no mode.
@@ -89,6 +105,19 @@ static_assert([] {
         if (rawValue(all[i]) != static_cast<int>(i)) return false;
     return facts(static_cast<ShootingMode>(all.size())).wheelSlot < 0;
 }(), "a shooting mode is missing from shooting_mode::all");
+
+// The tip teaches the quick timer only where a long press starts it.
+static_assert([] {
+    for (const auto mode : all)
+        if (facts(mode).quickTimerTip && facts(mode).shutter != ShootingModeShutter::onReleaseOrQuickTimer) return false;
+    return true;
+}(), "the quick-timer tip is shown in a mode without the quick timer");
+
+// What the photo output delivers in the mode beside the photo.
+constexpr ShootingModeOutput output(ShootingMode mode) { return facts(mode).output; }
+
+// How the shutter button answers a press in the mode.
+constexpr ShootingModeShutter shutter(ShootingMode mode) { return facts(mode).shutter; }
 
 // A self-timer's seconds; 0 for the other modes.
 constexpr int timerSeconds(ShootingMode mode) { return facts(mode).timerSeconds; }

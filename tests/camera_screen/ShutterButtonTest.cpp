@@ -202,6 +202,34 @@ TEST_F(ShutterButtonTest, PressAndReleaseByShootingMode) {
     }
 }
 
+// A long press released inside starts the quick two-second timer in single shot, bracket, Live
+// Photo, depth and dual photo; in a timer mode it is a plain press starting the mode's own
+// timer, and in burst a plain press.
+TEST_F(ShutterButtonTest, ALongPressStartsTheQuickTimerInTheModesThatTakeIt) {
+    const struct {
+        int mode;
+        Calls calls;
+    } cases[] = {
+        {0, {"capture"}},
+        {1, {"stopTracking", "start 2"}},
+        {2, {"start 5"}},
+        {3, {"start 10"}},
+        {4, {"start 30"}},
+        {5, {"stopTracking", "start 2"}},
+        {6, {"stopTracking", "start 2"}},
+        {7, {"stopTracking", "start 2"}},
+        {8, {"stopTracking", "start 2"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        mode(c.mode);
+        press();
+        Clock::advance(0.6);
+        release();
+        EXPECT_EQ(controller->calls, c.calls) << c.mode;
+    }
+}
+
 // The ring keeps the countdown's time: thick and dashed while it drains over the countdown's
 // seconds (3 s for the long press's count of 2), and thin again after each cancel, 3 points wide
 // only after a second release in a timer mode.
