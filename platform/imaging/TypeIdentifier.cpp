@@ -18,6 +18,7 @@ bool brandIs(const std::uint8_t* brand, std::string_view name) { return std::mem
 
 // A TIFF whose first directory (at a non-zero offset, within the data) holds the DNGVersion tag.
 bool hasDngVersion(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8) return false;
     const bool little = bytes[0] == 'I';
     auto read16 = [&](std::size_t at) -> std::uint32_t {
         return little ? bytes[at] | (bytes[at + 1] << 8) : (bytes[at] << 8) | bytes[at + 1];
@@ -26,7 +27,7 @@ bool hasDngVersion(std::span<const std::uint8_t> bytes) {
         return little ? read16(at) | (read16(at + 2) << 16) : (read16(at) << 16) | read16(at + 2);
     };
     const std::size_t ifd = read32(4);
-    if (ifd == 0 || ifd + 2 > bytes.size()) return false;
+    if (ifd == 0 || ifd > bytes.size() || bytes.size() - ifd < 2) return false;
     const std::size_t count = read16(ifd);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = ifd + 2 + i * 12;
@@ -68,12 +69,12 @@ std::optional<FileType> fileTypeForExtension(std::string_view extension) {
 
 bool isRaw(std::string_view typeIdentifier) { return typeIdentifier == dng || typeIdentifier == cameraRaw; }
 
-std::optional<FileType> sniffFileType(std::span<const std::uint8_t> bytes) {
+std::optional<FileType> signatureFileType(std::span<const std::uint8_t> bytes) {
     if (type_identifier::startsWith(bytes, "\xFF\xD8\xFF")) return FileType::jpeg;
     if (type_identifier::startsWith(bytes, "\x89PNG\r\n\x1A\n")) return FileType::png;
-    if (bytes.size() >= 8 && (type_identifier::startsWith(bytes, std::string_view("II*\0", 4)) ||
-                              type_identifier::startsWith(bytes, std::string_view("MM\0*", 4))))
-        return type_identifier::hasDngVersion(bytes) ? FileType::dng : FileType::tiff;
+    if (type_identifier::startsWith(bytes, std::string_view("II*\0", 4)) ||
+        type_identifier::startsWith(bytes, std::string_view("MM\0*", 4)))
+        return FileType::tiff;
     if (bytes.size() >= 12 && std::memcmp(bytes.data() + 4, "ftyp", 4) == 0) {
         const std::uint8_t* brand = bytes.data() + 8;
         for (const std::string_view hevc : {"heic", "heix", "heim", "heis"})
@@ -83,6 +84,15 @@ std::optional<FileType> sniffFileType(std::span<const std::uint8_t> bytes) {
         return FileType::mpeg4;
     }
     return std::nullopt;
+}
+
+bool isDng(std::span<const std::uint8_t> bytes) { return type_identifier::hasDngVersion(bytes); }
+
+std::optional<FileType> sniffFileType(std::span<const std::uint8_t> bytes) {
+    const auto type = signatureFileType(bytes);
+    if (type != FileType::tiff) return type;
+    if (bytes.size() < 8) return std::nullopt;
+    return isDng(bytes) ? FileType::dng : FileType::tiff;
 }
 
 const std::vector<std::string>& supportedTypes() {

@@ -1,7 +1,7 @@
 // The types of the files the application reads, writes and keeps in its library, in one table:
 // each type's identifier, the extensions its files carry and what it is to the library; its
-// signature is read by `type::sniffFileType`, the one place that tells a type from a file's first
-// bytes. A type identifier is spelt nowhere else. A `switch` over `FileType` names every type and
+// signature is read by `type::signatureFileType`, the one place that tells a type from a file's
+// first bytes (`type::sniffFileType` builds on it). A type identifier is spelt nowhere else. A `switch` over `FileType` names every type and
 // has no `default:` (the build makes -Wswitch an error), so a new type fails to compile at each
 // place that must handle it.
 #pragma once
@@ -78,10 +78,20 @@ std::optional<FileType> fileTypeForExtension(std::string_view extension);
 // A RAW type: DNG, or camera RAW of any maker.
 bool isRaw(std::string_view typeIdentifier);
 
-// The type of a file's contents from its first bytes, nothing when they are none of the table's: a
-// JPEG or PNG by its signature; a TIFF by its header, a DNG being a TIFF whose first directory
-// holds the DNGVersion tag; an ISO base media file by the major brand of its "ftyp" box (HEIC for
-// the HEVC brands, HEIF for the generic image ones, a QuickTime movie for "qt  ", else MPEG-4).
+// The type a file's first bytes announce by their signature alone, nothing when they announce
+// none of the table's: a JPEG or PNG by its signature; a TIFF by its byte-order mark and 42 (a DNG
+// carries the same, and is told apart only by `isDng`); an ISO base media file by the major brand
+// of its "ftyp" box (HEIC for the HEVC brands, HEIF for the generic image ones, a QuickTime movie
+// for "qt  ", else MPEG-4). Every signature is written here once.
+std::optional<FileType> signatureFileType(std::span<const std::uint8_t> data);
+
+// Whether the bytes of a TIFF are a DNG: their first directory, at a non-zero offset, holds the
+// DNGVersion tag. Every read stays inside the bytes.
+bool isDng(std::span<const std::uint8_t> data);
+
+// The type of a file's contents from its first bytes, nothing when they are none of the table's:
+// the type its signature announces, a TIFF too short to point at its first directory being none
+// and one whose first directory makes it a DNG a DNG.
 std::optional<FileType> sniffFileType(std::span<const std::uint8_t> data);
 
 // The image types the service decodes and encodes: JPEG, HEIC, PNG, TIFF and DNG, in that order.

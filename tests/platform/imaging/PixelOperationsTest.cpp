@@ -158,6 +158,24 @@ TEST(TypeIdentifier, TheLibraryAndTheDecoderReadOneSignature) {
     }
 }
 
+// The signature alone names a TIFF from its first four bytes; telling a DNG from a TIFF, and
+// taking a TIFF for one, needs its directory's offset, which the full reading asks for.
+TEST(TypeIdentifier, TheSignatureAloneStopsAtTheTiffHeader) {
+    using foundation::Bytes;
+    // A TIFF header, then a first directory at offset 8 with one entry: the DNGVersion tag.
+    const Bytes dng = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0xC6, 0x12, 0, 1, 0, 0, 0, 4, 1, 4, 0, 0};
+    const Bytes bareHeader = {'I', 'I', 42, 0};
+    EXPECT_EQ(type::signatureFileType(dng), FileType::tiff);
+    EXPECT_TRUE(type::isDng(dng));
+    EXPECT_EQ(type::sniffFileType(dng), FileType::dng);
+    EXPECT_EQ(type::signatureFileType(bareHeader), FileType::tiff);
+    EXPECT_FALSE(type::isDng(bareHeader));
+    EXPECT_EQ(type::sniffFileType(bareHeader), std::nullopt);
+    const Bytes cutDirectory(dng.begin(), dng.begin() + 12);
+    EXPECT_FALSE(type::isDng(cutDirectory));
+    EXPECT_EQ(type::sniffFileType(cutDirectory), FileType::tiff);
+}
+
 TEST(PropertyMerging, MergesNestedDictionariesKeyByKey) {
     using foundation::Value;
     using foundation::ValueDictionary;

@@ -129,6 +129,9 @@ TEST(ActivityItemName, BytesAreNamedByTheirKind) {
         {"TIFF whose directory lies past its end", tiff(true, 50706, 4000), "Shared Item.tiff"},
         {"TIFF whose directory claims more entries than it holds", tiff(false, 256, 8, 60000), "Shared Item.tiff"},
         {"a bare TIFF header", {'I', 'I', 42, 0}, "Shared Item.tiff"},
+        {"PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, "Shared Item.png"},
+        {"HEIC", {0, 0, 0, 16, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0}, "Shared Item.heic"},
+        {"HEIF by its generic brand", {0, 0, 0, 16, 'f', 't', 'y', 'p', 'm', 'i', 'f', '1', 0, 0, 0, 0}, "Shared Item.heic"},
         {"garbage", {0x13, 0x37, 0x00, 0x42, 0x99, 0x01, 0x02, 0x03}, "Shared Item"},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::ActivityItem::withData(c.bytes).displayName(), c.name) << c.what;
