@@ -200,6 +200,7 @@ Scene::Scene(int width, int height, Plane radiance, Plane albedo, Plane depth, d
         }
         setCellRow(band, sums.data(), counts.data());
     }
+    for (auto& made : bandMade_) made.store(true, std::memory_order_relaxed);
 }
 
 Scene::Scene(int width, int height, RowMaker maker, double temperature, double brightness, double fieldOfView)
@@ -210,30 +211,83 @@ Scene::Scene(int width, int height, RowMaker maker, double temperature, double b
       fieldOfView_(fieldOfView),
       maker_(std::move(maker)) {
     grid_.resize(std::size_t(kGridWidth) * kGridHeight);
-    if (width_ <= 0 || height_ <= 0 || !maker_) return;
-    const std::size_t w = std::size_t(width_), count = w * std::size_t(height_);
+    if (width_ <= 0 || height_ <= 0 || !maker_) {
+        for (auto& made : bandMade_) made.store(true, std::memory_order_relaxed);
+        return;
+    }
+    const std::size_t count = std::size_t(width_) * std::size_t(height_);
+    // Only the memory: the rows are made when a reader first asks for them.
     radiance_.resize(count * 3);
     depth_.resize(count);
+}
+
+void Scene::makeBands(int firstBand, int lastBand) const {
+    if (!maker_) return;
+    firstBand = std::max(firstBand, 0);
+    lastBand = std::min(lastBand, kGridHeight);
+    const auto made = [this](int band) { return bandMade_[std::size_t(band)].load(std::memory_order_acquire); };
+    int band = firstBand;
+    while (band < lastBand && made(band)) ++band;
+    if (band == lastBand) return;
+    std::lock_guard lock(bandsMutex_);
+    std::vector<int> missing;
+    for (; band < lastBand; ++band)
+        if (!made(band)) missing.push_back(band);
+    if (missing.empty()) return;
+    const std::size_t w = std::size_t(width_);
     // A band of rows per row of metering cells, across cores. The surfaces' colours go into a row
     // of scratch for the cells' means; their plane is made when first asked for.
     imaging::parallelRows(
-        kGridHeight,
+        int(missing.size()),
         [&](int first, int last) {
             std::vector<float> albedoRow(w * 3);
             std::vector<double> sums(std::size_t(kGridWidth) * 5);
             std::vector<int> counts(kGridWidth);
-            for (int band = first; band < last; ++band) {
+            for (int i = first; i < last; ++i) {
+                const int b = missing[std::size_t(i)];
                 std::fill(sums.begin(), sums.end(), 0.0);
                 std::fill(counts.begin(), counts.end(), 0);
-                for (int y = bandStart(band); y < bandStart(band + 1); ++y) {
+                for (int y = bandStart(b); y < bandStart(b + 1); ++y) {
                     const std::size_t row = std::size_t(y) * w;
                     maker_(y, &radiance_[row * 3], albedoRow.data(), &depth_[row]);
                     addRowToCells(y, &radiance_[row * 3], albedoRow.data(), &depth_[row], sums.data(), counts.data());
                 }
-                setCellRow(band, sums.data(), counts.data());
+                setCellRow(b, sums.data(), counts.data());
             }
         },
         1);
+    for (const int b : missing) bandMade_[std::size_t(b)].store(true, std::memory_order_release);
+}
+
+const Scene::Plane& Scene::radiance() const {
+    makeBands(0, kGridHeight);
+    return radiance_;
+}
+
+const Scene::Plane& Scene::depth() const {
+    makeBands(0, kGridHeight);
+    return depth_;
+}
+
+const std::vector<Scene::Cell>& Scene::grid() const {
+    makeBands(0, kGridHeight);
+    return grid_;
+}
+
+Scene::Rows Scene::rows(int first, int last) const {
+    first = std::clamp(first, 0, height_);
+    last = std::clamp(last, first, height_);
+    if (first < last) {
+        // The bands holding rows first and last - 1: band b holds rows [bandStart(b), bandStart(b + 1)).
+        const auto bandOf = [this](int y) { return int(std::int64_t(y) * kGridHeight / height_); };
+        makeBands(bandOf(first), bandOf(last - 1) + 1);
+    }
+    return {radiance_.data(), depth_.data()};
+}
+
+const Scene::Cell& Scene::cell(int gx, int gy) const {
+    makeBands(gy, gy + 1);
+    return grid_[std::size_t(gy) * kGridWidth + std::size_t(gx)];
 }
 
 const Scene::Plane& Scene::albedo() const {
@@ -269,7 +323,7 @@ void Scene::addRowToCells(int y, const float* radiance, const float* albedo, con
     }
 }
 
-void Scene::setCellRow(int band, const double* sums, const int* counts) {
+void Scene::setCellRow(int band, const double* sums, const int* counts) const {
     for (int gx = 0; gx < kGridWidth; ++gx) {
         const double n = std::max(1, counts[gx]);
         const double* sum = &sums[std::size_t(gx) * 5];

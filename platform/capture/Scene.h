@@ -6,13 +6,16 @@
 //
 // The default scene is procedural: a wall with a chart of colour patches, a sharp test pattern
 // near the camera for focus, a bright lamp and a window for clipped highlights, and deep
-// shadows, at several distances. Its surfaces' colours (what only the torch lights) are made the
-// first time they are asked for. A scene can also be read from an image file (PNG), with a flat
+// shadows, at several distances. Its rows are made a band at a time, the first time a reader asks
+// for them (a camera that sees part of the scene leaves the rest unmade), and its surfaces' colours
+// (what only the torch lights) the first time they are asked for. A scene can also be read from an image file (PNG), with a flat
 // or stepped depth.
 
 #include "platform/foundation/Result.h"
 #include "platform/imaging/PixelBuffer.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -58,21 +61,31 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Linear RGB radiance, three floats per pixel, rows top to bottom.
-    const Plane& radiance() const { return radiance_; }
+    // Linear RGB radiance, three floats per pixel, rows top to bottom (every row made).
+    const Plane& radiance() const;
     // The diffuse colour of the surfaces (what the torch lights), three floats per pixel; made on
     // first use where the scene makes its rows itself.
     const Plane& albedo() const;
-    // Metres, one float per pixel.
-    const Plane& depth() const { return depth_; }
+    // Metres, one float per pixel (every row made).
+    const Plane& depth() const;
     // Kelvin of the light the scene is lit by.
     double temperature() const { return temperature_; }
     // How bright the light is: 1 is a room that a camera exposes at 1/60 s and ISO 100.
     double brightness() const { return brightness_; }
     // Field of view the scene covers across and down, degrees.
     double fieldOfView() const { return fieldOfView_; }
-    // kGridWidth × kGridHeight cells, rows top to bottom.
-    const std::vector<Cell>& grid() const { return grid_; }
+    // kGridWidth × kGridHeight cells, rows top to bottom (every row made).
+    const std::vector<Cell>& grid() const;
+
+    // For a reader of some rows only: radiance and depth as radiance() and depth() hold them, of
+    // which rows [first, last) (clamped to the scene) are made; the others may not be yet.
+    struct Rows {
+        const float* radiance;
+        const float* depth;
+    };
+    Rows rows(int first, int last) const;
+    // One metering cell, as grid() holds it, with the rows it covers made.
+    const Cell& cell(int gx, int gy) const;
 
     // A scene of pictures made whole.
     Scene(int width, int height, Plane radiance, Plane albedo, Plane depth, double temperature, double brightness,
@@ -88,20 +101,26 @@ private:
     void addRowToCells(int y, const float* radiance, const float* albedo, const float* depth, double* sums,
                        int* counts) const;
     // One cell row's means from its sums and counts.
-    void setCellRow(int band, const double* sums, const int* counts);
+    void setCellRow(int band, const double* sums, const int* counts) const;
+    // Makes the metering bands [firstBand, lastBand) not made yet: their rows and cells.
+    void makeBands(int firstBand, int lastBand) const;
 
     int width_;
     int height_;
-    Plane radiance_;
+    // Where `maker_` makes the rows, a band of them (and its cells) is filled once, under
+    // `bandsMutex_`, and marked made in `bandMade_`.
+    mutable Plane radiance_;
     // Filled once, under `albedoOnce_`, where `maker_` makes the rows.
     mutable Plane albedo_;
-    Plane depth_;
+    mutable Plane depth_;
     double temperature_;
     double brightness_;
     double fieldOfView_;
-    std::vector<Cell> grid_;
+    mutable std::vector<Cell> grid_;
     RowMaker maker_;
     mutable std::once_flag albedoOnce_;
+    mutable std::mutex bandsMutex_;
+    mutable std::array<std::atomic<bool>, kGridHeight> bandMade_{};
 };
 
 }  // namespace capture

@@ -1396,8 +1396,13 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderFrame(const FrameSet
     sampler.frame = ++frames;
     sampler.sw = sc.width();
     sampler.sh = sc.height();
-    sampler.radiance = sc.radiance().data();
-    sampler.depth = sc.depth().data();
+    // The scene rows the frame's samples fall between (a pixel's row and the next): only those
+    // need to be made.
+    const double firstRowAt = view.originY - view.stepY, lastRowAt = view.originY + view.stepY * (view.height + 1);
+    const Scene::Rows sceneRows = sc.rows(int(std::floor(std::min(firstRowAt, lastRowAt))) - 2,
+                                          int(std::ceil(std::max(firstRowAt, lastRowAt))) + 3);
+    sampler.radiance = sceneRows.radiance;
+    sampler.depth = sceneRows.depth;
     // Light reaching the sensor: exposure against the scene's brightness. The scene's light (and
     // the torch's) is sampled at an exposure of 1 and each pixel finished at the frame's (below),
     // so that the pyramid and a live frame's light serve every frame of one view and focus,
@@ -1816,12 +1821,20 @@ std::shared_ptr<imaging::PixelBuffer> SceneSimulator::renderDisparity(const Fram
     const Scene& sc = *current;
     const scene_simulator::ViewMapping m =
         scene_simulator::mappingFor(sc, settings, width, height, orientation, mirrored);
+    // The rows the corners of the picture fall on, and those between.
+    double top = m.originY, bottom = m.originY;
+    for (const double y : {m.originY + m.dxY * (width - 1), m.originY + m.dyY * (height - 1),
+                           m.originY + m.dxY * (width - 1) + m.dyY * (height - 1)}) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const float* depth = sc.rows(int(std::floor(top)) - 1, int(std::ceil(bottom)) + 2).depth;
     for (int j = 0; j < height; ++j) {
         auto* row = reinterpret_cast<std::uint16_t*>(buffer->row(j));
         for (int i = 0; i < width; ++i) {
             const double sx = m.originX + m.dxX * i + m.dyX * j, sy = m.originY + m.dxY * i + m.dyY * j;
             const int x = std::clamp(int(sx), 0, sc.width() - 1), y = std::clamp(int(sy), 0, sc.height() - 1);
-            const float d = sc.depth()[std::size_t(y) * sc.width() + x];
+            const float d = depth[std::size_t(y) * sc.width() + x];
             std::uint16_t half = imaging::floatToHalf(1.0f / std::max(d, 0.01f));
             std::memcpy(&row[i], &half, sizeof half);
         }
@@ -1838,7 +1851,6 @@ Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOf
         settings.exposureDuration * settings.iso / scene_simulator::kReferenceExposure * sc.brightness();
     const double torch = settings.torchLevel * scene_simulator::kTorchStrength * settings.exposureDuration *
                          settings.iso / scene_simulator::kReferenceExposure;
-    const auto& grid = sc.grid();
     const double cellWidth = double(sc.width()) / Scene::kGridWidth, cellHeight = double(sc.height()) / Scene::kGridHeight;
 
     constexpr int kAcross = 24, kDown = 18;
@@ -1849,7 +1861,7 @@ Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOf
             const gfx::Point s = scene_simulator::sensorToScene(sc, settings, sensorAspect, sensor);
             const int gx = std::clamp(int(s.x / cellWidth), 0, Scene::kGridWidth - 1);
             const int gy = std::clamp(int(s.y / cellHeight), 0, Scene::kGridHeight - 1);
-            const Scene::Cell& cell = grid[std::size_t(gy) * Scene::kGridWidth + gx];
+            const Scene::Cell& cell = sc.cell(gx, gy);
             // Centre-weighted around the point of interest.
             const double dx = sensor.x - pointOfInterest.x, dy = (sensor.y - pointOfInterest.y) / sensorAspect;
             const double weight = 0.3 + std::exp(-(dx * dx + dy * dy) / (2 * 0.15 * 0.15));
@@ -1871,7 +1883,7 @@ Metering SceneSimulator::meter(const FrameSettings& settings, gfx::Point pointOf
     const gfx::Point poi = scene_simulator::sensorToScene(
         sc, settings, sensorAspect, {std::clamp(pointOfInterest.x, 0.0, 1.0), std::clamp(pointOfInterest.y, 0.0, 1.0)});
     const int x = std::clamp(int(poi.x), 0, sc.width() - 1), y = std::clamp(int(poi.y), 0, sc.height() - 1);
-    metering.depthAtPoint = sc.depth()[std::size_t(y) * sc.width() + x];
+    metering.depthAtPoint = sc.rows(y, y + 1).depth[std::size_t(y) * sc.width() + x];
     return metering;
 }
 

@@ -486,6 +486,78 @@ TEST(FrameRenderingTest, PortraitFramesAreTheSensorFrameTurned) {
     EXPECT_LT(flipped / (16 * 22), 6.0);
 }
 
+// The default scene makes only the rows a frame reads: a frame, a depth map and a metering of a
+// scene whose rows are all made are byte for byte those of the same scene with nothing made
+// before, in every view (upright, turned either way, mirrored, zoomed, the widest lens, an odd
+// size, photo-sized, out of focus).
+TEST(FrameRenderingTest, AFrameOfAFreshSceneIsTheFrameOfTheWholeScene) {
+    using capture::DevicePosition;
+    using capture::Scene;
+    auto& simulator = SceneSimulator::shared();
+    const auto whole = Scene::makeDefault();
+    const Scene::Plane& radiance = whole->radiance();
+    const Scene::Plane& depth = whole->depth();
+    const int w = whole->width();
+    // The default scene's rows again, made only when asked for.
+    const auto fresh = [&] {
+        return std::make_shared<const Scene>(
+            w, whole->height(),
+            [&, w](int y, float* r, float* a, float* d) {
+                const std::size_t row = std::size_t(y) * std::size_t(w);
+                if (r) std::memcpy(r, &radiance[row * 3], std::size_t(w) * 3 * sizeof(float));
+                if (a) std::memcpy(a, &whole->albedo()[row * 3], std::size_t(w) * 3 * sizeof(float));
+                if (d) std::memcpy(d, &depth[row], std::size_t(w) * sizeof(float));
+            },
+            whole->temperature(), whole->brightness(), whole->fieldOfView());
+    };
+    const auto bytes = [](const std::shared_ptr<imaging::PixelBuffer>& frame) {
+        return std::vector<std::uint8_t>(frame->data(), frame->data() + frame->size());
+    };
+    FrameSettings ultraWide = wideCamera();
+    ultraWide.fieldOfView = 108;
+    FrameSettings zoomed = wideCamera();
+    zoomed.zoomFactor = 3;
+    FrameSettings blurred = wideCamera();
+    blurred.lensPosition = 0.05;
+    FrameSettings sideways = wideCamera();
+    sideways.heldIn = VideoOrientation::landscapeLeft;
+    FrameSettings front = wideCamera();
+    front.position = DevicePosition::front;
+    front.heldIn = VideoOrientation::landscapeRight;
+    const struct {
+        const char* name;
+        FrameSettings settings;
+        int width, height;
+        VideoOrientation orientation;
+        bool mirrored;
+    } views[] = {{"upright", wideCamera(), 480, 640, VideoOrientation::portrait, false},
+                 {"upside down", wideCamera(), 480, 640, VideoOrientation::portraitUpsideDown, false},
+                 {"turned", sideways, 640, 480, VideoOrientation::landscapeLeft, false},
+                 {"front, turned and mirrored", front, 640, 480, VideoOrientation::landscapeRight, true},
+                 {"zoomed", zoomed, 480, 640, VideoOrientation::portrait, false},
+                 {"widest lens", ultraWide, 480, 640, VideoOrientation::portrait, false},
+                 {"out of focus", blurred, 480, 640, VideoOrientation::portrait, false},
+                 {"an odd size", wideCamera(), 77, 101, VideoOrientation::portrait, false},
+                 {"photo-sized", wideCamera(), 3024, 4032, VideoOrientation::portrait, false}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        const auto expected = bytes(simulator.render(v.settings, v.width, v.height, v.orientation, v.mirrored, 5));
+        const auto expectedDepth = bytes(simulator.renderDisparity(v.settings, 60, 80, v.orientation, v.mirrored));
+        const auto expectedMetering = simulator.meter(v.settings, {0.3, 0.7});
+        simulator.setScene(fresh());
+        EXPECT_TRUE(bytes(simulator.render(v.settings, v.width, v.height, v.orientation, v.mirrored, 5)) == expected);
+        simulator.setScene(fresh());
+        EXPECT_TRUE(bytes(simulator.renderDisparity(v.settings, 60, 80, v.orientation, v.mirrored)) == expectedDepth);
+        simulator.setScene(fresh());
+        const auto metering = simulator.meter(v.settings, {0.3, 0.7});
+        EXPECT_EQ(metering.exposureLevel, expectedMetering.exposureLevel);
+        EXPECT_EQ(metering.red, expectedMetering.red);
+        EXPECT_EQ(metering.blue, expectedMetering.blue);
+        EXPECT_EQ(metering.depthAtPoint, expectedMetering.depthAtPoint);
+        simulator.setScene(nullptr);
+    }
+}
+
 TEST(FrameRenderingTest, DisparityIsTheInverseOfTheSceneDepth) {
     const auto map = SceneSimulator::shared().renderDisparity(wideCamera(), 48, 64, VideoOrientation::portrait, false);
     ASSERT_EQ(map->format(), imaging::PixelFormat::disparityFloat16);

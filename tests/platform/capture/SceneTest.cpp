@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -60,5 +61,53 @@ TEST(SceneTest, RowsMadeInBandsHoldWhatAWholeSceneHolds) {
         // The surfaces' colours, made now, are those of the whole scene.
         EXPECT_TRUE(sameFloats(made.albedo(), whole.albedo()));
     }
+}
+
+TEST(SceneTest, RowsAskedForArePartsOfTheWholeSceneAndTheRestWaits) {
+    // 143 rows: bands of two or three rows, so that a range may start or end inside a band.
+    const int w = 91, h = 143;
+    Scene::Plane radiance(std::size_t(w * h * 3)), albedo(std::size_t(w * h * 3)), depth(std::size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        makeRow(w, y, &radiance[std::size_t(y * w * 3)], &albedo[std::size_t(y * w * 3)], &depth[std::size_t(y * w)]);
+    const Scene whole(w, h, radiance, albedo, depth, 4000, 1, 90);
+    std::atomic<int> rowsMade{0};
+    const Scene made(
+        w, h,
+        [w, &rowsMade](int y, float* r, float* a, float* d) {
+            if (r) ++rowsMade;
+            makeRow(w, y, r, a, d);
+        },
+        4000, 1, 90);
+    EXPECT_EQ(rowsMade, 0);
+
+    const auto sameRows = [&](const Scene::Rows& rows, int first, int last) {
+        const std::size_t begin = std::size_t(first * w), end = std::size_t(last * w);
+        return std::memcmp(rows.radiance + begin * 3, &radiance[begin * 3], (end - begin) * 3 * sizeof(float)) == 0 &&
+               std::memcmp(rows.depth + begin, &depth[begin], (end - begin) * sizeof(float)) == 0;
+    };
+    // Ranges inside one band, across bands, at both ends and past them; each makes the bands it
+    // touches and no more (a band is at most three rows).
+    const struct {
+        int first, last;
+    } ranges[] = {{50, 51}, {70, 97}, {0, 2}, {140, 143}, {-5, 1}, {142, 400}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(std::to_string(r.first) + " to " + std::to_string(r.last));
+        const int before = rowsMade;
+        const auto rows = made.rows(r.first, r.last);
+        const int first = std::max(r.first, 0), last = std::min(r.last, h);
+        EXPECT_TRUE(sameRows(rows, first, last));
+        EXPECT_LE(rowsMade - before, last - first + 4);
+    }
+    EXPECT_LT(rowsMade, h / 2);
+    // A metering cell is the whole scene's, its band made with it.
+    const int before = rowsMade;
+    EXPECT_EQ(std::memcmp(&made.cell(7, 10), &whole.grid()[10 * Scene::kGridWidth + 7], sizeof(Scene::Cell)), 0);
+    EXPECT_GT(rowsMade, before);
+    // Asking for everything makes the rest, once; rows made before are not made again.
+    EXPECT_TRUE(sameFloats(made.radiance(), whole.radiance()));
+    EXPECT_EQ(rowsMade, h);
+    EXPECT_TRUE(sameFloats(made.depth(), whole.depth()));
+    EXPECT_EQ(std::memcmp(made.grid().data(), whole.grid().data(), whole.grid().size() * sizeof(Scene::Cell)), 0);
+    EXPECT_EQ(rowsMade, h);
 }
 }  // namespace scene_tests
