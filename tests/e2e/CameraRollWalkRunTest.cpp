@@ -4,15 +4,23 @@
 // without a location fix, and the depth editor's strip.
 #include "camera_roll/CameraRollGBadge.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
 #include "tests/e2e/support/PictureDistance.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +57,42 @@ std::vector<fs::path> originals(const fs::path& home, const std::string& extensi
     return found;
 }
 
+// A photo the camera took, again at a small size: its type and its metadata over a gradient of its
+// own (decoding a copy at the camera's size to import it is most of a grid walk's time).
+fs::path smallCopy(const fs::path& photo, const fs::path& folder) {
+    const auto source = imaging::ImageSource::createWithFile(photo).valueOr(nullptr);
+    std::optional<foundation::ValueDictionary> properties;
+    if (source) {
+        if (auto read = source->properties(0)) properties = std::move(*read);
+    }
+    EXPECT_TRUE(properties) << photo;
+    // An eighth of the picture's stored size, so that it stands as the camera's photo does.
+    const auto side = [&](const char* key) {
+        const auto* value = properties ? properties->find(key) : nullptr;
+        return std::max<std::int64_t>(8, value ? value->intValue().value_or(0) : 0) / 8;
+    };
+    auto pixels = imaging::PixelBuffer::make(static_cast<int>(side(imaging::property::pixelWidth)),
+                                             static_cast<int>(side(imaging::property::pixelHeight)), imaging::PixelFormat::bgra8);
+    for (int y = 0; y < pixels->height(); ++y) {
+        std::uint8_t* row = pixels->row(y);
+        for (int x = 0; x < pixels->width(); ++x) {
+            row[4 * x] = static_cast<std::uint8_t>(x * 255 / pixels->width());
+            row[4 * x + 1] = static_cast<std::uint8_t>(y * 255 / pixels->height());
+            row[4 * x + 2] = 140;
+            row[4 * x + 3] = 255;
+        }
+    }
+    const auto destination = source ? imaging::ImageDestination::createWithData(source->type()).valueOr(nullptr) : nullptr;
+    EXPECT_TRUE(destination && properties && destination->addImage(imaging::Image::make(pixels), *properties)) << photo;
+    EXPECT_TRUE(destination && destination->finalize()) << photo;
+    const auto path = folder / ("small-" + photo.filename().string());
+    if (destination) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(destination->data().data()), static_cast<std::streamsize>(destination->data().size()));
+    }
+    return path;
+}
+
 class CameraRollWalkRunTest : public e2e::OrvelaScriptTest {
 protected:
     // One photo taken in each format (0 JPEG, 6 HEIF), one run each.
@@ -76,8 +120,9 @@ TEST_F(CameraRollWalkRunTest, GridShowsBadgesWhenThePagerReturnsAndTheTappedPhot
     ASSERT_EQ(jpeg.size(), 1u);
     ASSERT_EQ(heif.size(), 1u);
     // Eight rows: more than the screen holds, so the grid opens scrolled to the newest.
+    const auto smallJpeg = smallCopy(jpeg[0], home.path), smallHeif = smallCopy(heif[0], home.path);
     std::string imports;
-    for (int i = 0; i < 11; ++i) imports += " --import " + jpeg[0].string() + " --import " + heif[0].string();
+    for (int i = 0; i < 11; ++i) imports += " --import " + smallJpeg.string() + " --import " + smallHeif.string();
     const auto walked = run("walk",
                             std::string(kOpenRoll) + "tap 50 69\nwait-until still 120\ndump " + at("grid.txt") + "\nsnapshot " +
                                 at("grid.png") + "\ntap 195 600\nwait-until still 120\ndump " + at("pager.txt") + "\nsnapshot " +
