@@ -305,23 +305,41 @@ foundation::Result<void> sRGBPicture(const PixelBuffer& bgra, Picture& picture, 
     return {};
 }
 
-// Pictures whose longer side exceeds this many tiles are stored as a grid of tiles of this side,
-// which encode, and decode, on every core at once. Only the largest are: a grid keeps a few
-// megabytes of the encoders' working memory for the process's life, which a burst of ordinary
-// photos does without, while a 48-megapixel picture whole would take the encoder past a gigabyte.
-constexpr int kTileSide = 512;
-constexpr int kTiledFromTiles = 8;
+// Pictures whose longer side exceeds a tile's are stored as a grid of tiles, which encode, and
+// decode, on several cores at once. The tiles are as few as the side allows and of one size each
+// way (a multiple of 16 pixels, the picture split evenly, so that little is padding): a 12-megapixel
+// picture is four tiles, each coded on one core. Each tile costs an encoder opened and closed,
+// and the HEVC encoder keeps a little of every one it opens for the process's life, which a burst
+// of photos would pile up; many small tiles would also leave more of the decoders' work idle
+// than they share out.
+constexpr int kTileSide = 2048;
+constexpr int kTileAlignment = 16;
 
-bool storedInTiles(const PixelBuffer& picture) {
-    return std::max(picture.width(), picture.height()) > kTiledFromTiles * kTileSide;
+struct TileLayout {
+    int columns = 1, rows = 1, width = 0, height = 0;
+};
+
+std::optional<TileLayout> tileLayout(int width, int height) {
+    if (std::max(width, height) <= kTileSide) return std::nullopt;
+    const auto parts = [](int length) { return (length + kTileSide - 1) / kTileSide; };
+    const auto side = [](int length, int count) {
+        return ((length + count - 1) / count + kTileAlignment - 1) / kTileAlignment * kTileAlignment;
+    };
+    TileLayout layout;
+    layout.columns = parts(width);
+    layout.rows = parts(height);
+    layout.width = side(width, layout.columns);
+    layout.height = side(height, layout.rows);
+    return layout;
 }
 
 // Each tile of the picture (row by row, the last row and column padded with the picture's edge) as
 // a file of its own holding it as one coded picture with its colour box, encoded on as many
 // threads at once as the process may use cores, each with an encoder of its own.
-foundation::Result<std::vector<foundation::Bytes>> encodeTiles(const PixelBuffer& bgra, int pictureQuality, int columns,
-                                                              int rows) {
-    const int count = columns * rows;
+foundation::Result<std::vector<foundation::Bytes>> encodeTiles(const PixelBuffer& bgra, int pictureQuality,
+                                                              const TileLayout& layout) {
+    const int columns = layout.columns;
+    const int count = layout.columns * layout.rows;
     std::vector<foundation::Bytes> files(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
     std::mutex mutex;
@@ -336,7 +354,8 @@ foundation::Result<std::vector<foundation::Bytes>> encodeTiles(const PixelBuffer
         if (!encoder) return noteProblem(encoder.failure());
         for (int index = next++; index < count; index = next++) {
             Picture tile;
-            const Region region{(index % columns) * kTileSide, (index / columns) * kTileSide, kTileSide, kTileSide};
+            const Region region{(index % columns) * layout.width, (index / columns) * layout.height, layout.width,
+                                layout.height};
             if (auto made = sRGBPicture(bgra, tile, region, false); !made) return noteProblem(made.failure());
             Context context;
             EncodingOptions options;
@@ -444,12 +463,11 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
     // A large picture is stored as a grid of tiles, encoded at once on every core: libheif
     // writes a small stand-in for it that carries what the picture carries (its thumbnail,
     // metadata, auxiliary pictures, colour, turn and mirror), which then becomes the grid.
-    const bool tiled = heif_codec::storedInTiles(*bgra);
-    const int columns = (bgra->width() + heif_codec::kTileSide - 1) / heif_codec::kTileSide;
-    const int rows = (bgra->height() + heif_codec::kTileSide - 1) / heif_codec::kTileSide;
+    const auto layout = heif_codec::tileLayout(bgra->width(), bgra->height());
+    const bool tiled = layout.has_value();
     std::vector<foundation::Bytes> tiles;
     if (tiled) {
-        auto encoded = heif_codec::encodeTiles(*bgra, lossyQuality(item.properties), columns, rows);
+        auto encoded = heif_codec::encodeTiles(*bgra, lossyQuality(item.properties), *layout);
         if (!encoded) return encoded.failure();
         tiles = std::move(*encoded);
     }
@@ -655,7 +673,7 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
                                            "cannot write HEIF")))
             return *problem;
         if (const auto grid = HeifBoxEditor::storeAsGrid(
-                output, primary, static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows),
+                output, primary, static_cast<std::uint32_t>(layout->columns), static_cast<std::uint32_t>(layout->rows),
                 static_cast<std::uint32_t>(bgra->width()), static_cast<std::uint32_t>(bgra->height()), tiles);
             !grid)
             return grid.failure();
@@ -704,44 +722,85 @@ foundation::Result<foundation::ValueDictionary> HeifCodec::properties(std::span<
 
 namespace heif_codec {
 
+// The decoded picture's red, green and blue planes of 8 bits; nothing when it came otherwise.
+std::optional<PlanarPicture> planesOf(const heif_image* image) {
+    if (heif_image_get_colorspace(image) != heif_colorspace_RGB || heif_image_get_chroma_format(image) != heif_chroma_444)
+        return std::nullopt;
+    const std::array channels{heif_channel_R, heif_channel_G, heif_channel_B};
+    PlanarPicture planar;
+    planar.width = heif_image_get_width(image, heif_channel_R);
+    planar.height = heif_image_get_height(image, heif_channel_R);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (heif_image_get_bits_per_pixel_range(image, channels[i]) != 8 ||
+            heif_image_get_width(image, channels[i]) != planar.width || heif_image_get_height(image, channels[i]) != planar.height)
+            return std::nullopt;
+        int stride = 0;
+        planar.planes[i].data = heif_image_get_plane_readonly(image, channels[i], &stride);
+        planar.planes[i].bytesPerRow = stride;
+        if (!planar.planes[i].data) return std::nullopt;
+    }
+    return planar;
+}
+
 // The picture of `picture` (the primary or one of its thumbnails) as stored: decoded as shown
 // (crop, rotation and mirroring applied), then turned back by the primary's Exif orientation,
 // which this codec writes in step with the rotation and mirroring. With a size, it is reduced to
 // fit that size before it is turned (a small picture turns quickly).
 foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_handle* picture,
                                                               const heif_image_handle* primary, int maxPixelSize = 0) {
-    Picture decoded;
     std::optional<foundation::Failure<>> problem;
-    if ((problem = failure(heif_decode_image(picture, &decoded.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr),
-               "damaged HEIF data")))
-        return *problem;
-    const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
-    if (picture == primary) DecodeCounter::noteFullDecode(width, height);
-    if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
-    int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.image, heif_channel_interleaved, &stride);
-    if (!plane) return foundation::fail("damaged HEIF data");
     std::shared_ptr<const PixelBuffer> shown;
-    if (maxPixelSize > 0 && std::max(width, height) > maxPixelSize && !heif_image_handle_has_alpha_channel(picture)) {
-        // An opaque picture to be shown smaller is reduced straight from the decoder's RGBA (each
-        // byte averaged on its own, so the order of the colours does not matter), and only the
-        // reduced picture is put in BGRA order: the whole picture is read once.
-        auto reduced = scaledToFit(plane, stride, width, height, maxPixelSize);
-        if (!reduced) return foundation::fail("damaged HEIF data");
-        for (int y = 0; y < reduced->height(); ++y) {
-            std::uint8_t* row = reduced->row(y);
-            for (int x = 0; x < reduced->width(); ++x) std::swap(row[4 * x], row[4 * x + 2]);
+    const bool reduces = maxPixelSize > 0 && !heif_image_handle_has_alpha_channel(picture) &&
+                         heif_image_handle_get_luma_bits_per_pixel(picture) == 8 &&
+                         std::max(heif_image_handle_get_width(picture), heif_image_handle_get_height(picture)) > maxPixelSize;
+    if (reduces) {
+        // An opaque picture to be shown smaller is reduced from red, green and blue planes, the
+        // format libheif puts a grid's tiles together in (each tile converted on a core of its
+        // own), and only the pixels kept are made BGRA: interleaved RGBA would cost one more pass
+        // over the whole picture, on one core in libheif.
+        Picture planar;
+        if ((problem = failure(heif_decode_image(picture, &planar.image, heif_colorspace_RGB, heif_chroma_444, nullptr),
+                   "damaged HEIF data")))
+            return *problem;
+        if (const auto planes = planesOf(planar.image)) {
+            if (picture == primary) DecodeCounter::noteFullDecode(planes->width, planes->height);
+            if (auto size = PixelBuffer::checkSize(planes->width, planes->height); !size) return size.failure();
+            shown = scaledToFit(*planes, maxPixelSize);
+            if (!shown) return foundation::fail("damaged HEIF data");
         }
-        shown = std::move(reduced);
-    } else {
-        auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8);
-        parallelRows(height, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y)
-                rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
-        }, std::max(1, 256 * 1024 / std::max(1, width * 4)));
-        shown = std::move(pixels);
-        if (maxPixelSize > 0) shown = scaledToFit(std::move(shown), maxPixelSize);
+    }
+    if (!shown) {
+        Picture decoded;
+        if ((problem = failure(heif_decode_image(picture, &decoded.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr),
+                   "damaged HEIF data")))
+            return *problem;
+        const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
+        const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
+        if (picture == primary) DecodeCounter::noteFullDecode(width, height);
+        if (auto size = PixelBuffer::checkSize(width, height); !size) return size.failure();
+        int stride = 0;
+        const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.image, heif_channel_interleaved, &stride);
+        if (!plane) return foundation::fail("damaged HEIF data");
+        if (maxPixelSize > 0 && std::max(width, height) > maxPixelSize && !heif_image_handle_has_alpha_channel(picture)) {
+            // An opaque picture to be shown smaller is reduced straight from the decoder's RGBA (each
+            // byte averaged on its own, so the order of the colours does not matter), and only the
+            // reduced picture is put in BGRA order: the whole picture is read once.
+            auto reduced = scaledToFit(plane, stride, width, height, maxPixelSize);
+            if (!reduced) return foundation::fail("damaged HEIF data");
+            for (int y = 0; y < reduced->height(); ++y) {
+                std::uint8_t* row = reduced->row(y);
+                for (int x = 0; x < reduced->width(); ++x) std::swap(row[4 * x], row[4 * x + 2]);
+            }
+            shown = std::move(reduced);
+        } else {
+            auto pixels = PixelBuffer::makeForOverwrite(width, height, PixelFormat::bgra8);
+            parallelRows(height, [&](int begin, int end) {
+                for (int y = begin; y < end; ++y)
+                    rgbRowToBGRA8(plane + static_cast<std::ptrdiff_t>(y) * stride, pixels->row(y), width, true);
+            }, std::max(1, 256 * 1024 / std::max(1, width * 4)));
+            shown = std::move(pixels);
+            if (maxPixelSize > 0) shown = scaledToFit(std::move(shown), maxPixelSize);
+        }
     }
     foundation::ValueDictionary properties;
     foundation::Bytes exif;

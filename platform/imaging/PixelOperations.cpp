@@ -375,6 +375,57 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
     return out;
 }
 
+std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPixelSize) {
+    const int w = picture.width, h = picture.height;
+    const auto& planes = picture.planes;
+    if (!planes[0].data || !planes[1].data || !planes[2].data || w < 1 || h < 1 || maxPixelSize < 1) return nullptr;
+    const double factor = std::max(w, h) <= maxPixelSize ? 1.0 : static_cast<double>(maxPixelSize) / std::max(w, h);
+    const int ow = std::max(1, static_cast<int>(std::lround(w * factor)));
+    const int oh = std::max(1, static_cast<int>(std::lround(h * factor)));
+    std::shared_ptr<PixelBuffer> out = PixelBuffer::makeForOverwrite(ow, oh, PixelFormat::bgra8);
+    if (!out) out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
+    // Each output pixel's columns, the blocks' edges at x * width / output width (and likewise
+    // down), as for interleaved pixels.
+    std::vector<int> x0(ow + 1), x1(ow);
+    for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
+    for (int x = 0; x < ow; ++x) x1[x] = std::max(x0[x] + 1, x0[x + 1]);
+    parallelRows(
+        oh,
+        [&](int firstRow, int endRow) {
+            // Each output row adds its band's source rows of each plane column by column, then
+            // each output pixel's columns.
+            std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 3);
+            for (int y = firstRow; y < endRow; ++y) {
+                const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
+                const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
+                for (std::size_t p = 0; p < planes.size(); ++p) {
+                    std::uint32_t* column = sums.data() + p * static_cast<std::size_t>(w);
+                    const std::uint8_t* first = planes[p].data + static_cast<std::ptrdiff_t>(ya) * planes[p].bytesPerRow;
+                    for (int i = 0; i < w; ++i) column[i] = first[i];
+                    for (int sy = ya + 1; sy < yb; ++sy) {
+                        const std::uint8_t* in = planes[p].data + static_cast<std::ptrdiff_t>(sy) * planes[p].bytesPerRow;
+                        for (int i = 0; i < w; ++i) column[i] += in[i];
+                    }
+                }
+                std::uint8_t* o = out->row(y);
+                for (int x = 0; x < ow; ++x) {
+                    const auto n = static_cast<std::uint64_t>(x1[x] - x0[x]) * static_cast<std::uint64_t>(yb - ya);
+                    for (std::size_t p = 0; p < planes.size(); ++p) {
+                        const std::uint32_t* column = sums.data() + p * static_cast<std::size_t>(w);
+                        std::uint64_t sum = 0;
+                        for (int sx = x0[x]; sx < x1[x]; ++sx) sum += column[sx];
+                        // Red, green and blue into BGRA order.
+                        o[x * 4 + 2 - p] = static_cast<std::uint8_t>((sum + n / 2) / n);
+                    }
+                    o[x * 4 + 3] = 255;
+                }
+            }
+        },
+        // Small pictures stay on the calling thread.
+        std::max(1, 64 * 1024 / std::max(1, w * std::max(1, h / oh))));
+    return out;
+}
+
 std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBuffer> buffer,
                                                    Orientation orientation) {
     if (!buffer || orientation == Orientation::up) return buffer;

@@ -4,6 +4,7 @@
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,21 @@ std::shared_ptr<const PixelBuffer> scaledToFit(std::shared_ptr<const PixelBuffer
 // an empty picture.
 std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdiff_t bytesPerRow, int width, int height,
                                          int maxPixelSize);
+
+// The red, green and blue 8-bit planes of a picture, which another owner keeps.
+struct PlanarPicture {
+    struct Plane {
+        const std::uint8_t* data = nullptr;
+        std::ptrdiff_t bytesPerRow = 0;
+    };
+    std::array<Plane, 3> planes;
+    int width = 0;
+    int height = 0;
+};
+
+// The same reduction of a planar picture (each plane averaged over the area an output pixel
+// covers), the reduced pixels made opaque BGRA8. Nothing for an empty picture.
+std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPixelSize);
 
 // A BGRA8 frame at half its size in both directions (at least 1 x 1), each pixel the rounded mean
 // of the 2 x 2 it covers; the last row and column stand in for a missing neighbour.

@@ -522,7 +522,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> spatialExtents(const founda
     return sizes;
 }
 
-// A large picture is stored as a grid of 512-pixel tiles cropped to its size (odd sizes too), the
+// A large picture is stored as a grid of tiles cropped to its size (odd sizes too), the
 // grid carrying its turn, thumbnail, metadata and auxiliary pictures: our reader, heif-info,
 // heif-convert and exiftool all see the whole picture, its blocks where they were, the depth map
 // shown like it, and nothing in the file they complain of.
@@ -534,10 +534,13 @@ TEST(HeifTiles, ALargePictureIsAGridThatEveryReaderShowsWhole) {
         int width, height, orientation;
         bool depth;
         std::size_t tiles;
+        std::uint32_t tileWidth, tileHeight;
     };
-    const Case cases[] = {{"odd sides, turned, with depth", 4609, 1031, 6, true, 10 * 3},
-                          {"whole tiles, mirrored", 4608, 1024, 2, false, 9 * 2},
-                          {"tall, upright, with depth", 1100, 4200, 1, true, 3 * 9}};
+    // As few tiles as a side of 2048 allows, of one size each way: the picture split evenly, each
+    // tile's sides rounded up to 16.
+    const Case cases[] = {{"odd sides, turned, with depth", 4609, 1031, 6, true, 3 * 1, 1552, 1040},
+                          {"whole tiles, mirrored", 4096, 1024, 2, false, 2 * 1, 2048, 1024},
+                          {"tall, upright, with depth", 1100, 4200, 1, true, 1 * 3, 1104, 1408}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto picture = blockPicture(c.width, c.height);
@@ -556,12 +559,14 @@ TEST(HeifTiles, ALargePictureIsAGridThatEveryReaderShowsWhole) {
         const auto heic = folder / "file.heic";
         writeFile(heic, data);
 
-        // One grid item the picture's size; coded tiles of 512 besides the thumbnail and the
-        // auxiliary pictures, the grid with the turn and the coded items' properties in order.
+        // One grid item the picture's size; coded tiles of the layout's size besides the thumbnail
+        // and the auxiliary pictures, the grid with the turn and the coded items' properties in
+        // order.
         EXPECT_EQ(spatialExtents(data, false),
                   (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{std::uint32_t(c.width), std::uint32_t(c.height)}}));
         const auto codedSizes = spatialExtents(data, true);
-        EXPECT_EQ(static_cast<std::size_t>(std::count(codedSizes.begin(), codedSizes.end(), std::pair<std::uint32_t, std::uint32_t>{512, 512})),
+        EXPECT_EQ(static_cast<std::size_t>(std::count(codedSizes.begin(), codedSizes.end(),
+                                                      std::pair<std::uint32_t, std::uint32_t>{c.tileWidth, c.tileHeight})),
                   c.tiles);
         const std::vector<std::uint8_t> bytes(data.begin(), data.end());
         const auto tiles = heif_test::gridTiles(bytes);
@@ -647,6 +652,81 @@ TEST(HeifTiles, ALargePictureIsAGridThatEveryReaderShowsWhole) {
         EXPECT_NE(tags->find("ImageHeight: " + std::to_string(c.height) + "\n"), std::string::npos) << *tags;
         EXPECT_NE(tags->find("Validate: OK"), std::string::npos) << *tags;
         EXPECT_EQ(tags->find("Warning"), std::string::npos) << *tags;
+    }
+}
+
+// A file coded by libheif alone, one picture whose colour box states the matrix and range.
+foundation::Bytes codedWithMatrix(const PixelBuffer& bgra, heif_matrix_coefficients matrix, bool fullRange) {
+    heif_context* context = heif_context_alloc();
+    heif_image* picture = nullptr;
+    heif_image_create(bgra.width(), bgra.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, bgra.width(), bgra.height(), 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < bgra.height(); ++y)
+        for (int x = 0; x < bgra.width(); ++x)
+            for (int c = 0; c < 3; ++c) plane[y * stride + x * 3 + c] = bgra.row(y)[x * 4 + 2 - c];
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->matrix_coefficients = matrix;
+    nclx->full_range_flag = fullRange;
+    heif_image_set_nclx_color_profile(picture, nclx);
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->output_nclx_profile = nclx;
+    heif_context_encode_image(context, picture, encoder, options, nullptr);
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context*, const void* data, size_t size, void* user) {
+        auto* bytes = static_cast<foundation::Bytes*>(user);
+        bytes->insert(bytes->end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+    };
+    foundation::Bytes file;
+    heif_context_write(context, &writer, &file);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    heif_nclx_color_profile_free(nclx);
+    heif_image_release(picture);
+    heif_context_free(context);
+    return file;
+}
+
+// A picture asked for smaller is reduced from the decoder's red, green and blue planes: it shows
+// as the whole picture decoded and then reduced does, for a grid of tiles, a picture coded whole,
+// and a picture from elsewhere whose colour box states another matrix and range.
+TEST(HeifDecoding, AReducedPictureShowsAsTheWholeOneReduced) {
+    const auto tiled = blockPicture(2100, 700);
+    const auto whole = blockPicture(900, 600);
+    struct Case {
+        const char* name;
+        foundation::Bytes file;
+        Orientation orientation = Orientation::up;
+    };
+    const auto ours = [](const std::shared_ptr<Image>& picture) {
+        auto destination = ImageDestination::createWithData(type::heic).valueOr(nullptr);
+        EXPECT_TRUE(destination->addImage(picture, {{property::orientation, 6}}));
+        EXPECT_TRUE(destination->finalize()) << destination->error();
+        return destination->data();
+    };
+    const Case cases[] = {{"a grid of tiles, turned", ours(tiled), Orientation::right},
+                          {"coded whole, turned", ours(whole), Orientation::right},
+                          {"BT.709 studio range", codedWithMatrix(whole->pixelBuffer(), heif_matrix_coefficients_ITU_R_BT_709_5, false)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = ImageSource::create(c.file).valueOr(nullptr);
+        ASSERT_TRUE(source);
+        const auto full = source->image(0).valueOr(nullptr);
+        ASSERT_TRUE(full);
+        for (const int side : {300, 257}) {
+            const auto reduced = source->thumbnail(0, side).valueOr(nullptr);
+            ASSERT_TRUE(reduced);
+            const auto expected = scaledToFit(orientedUpright(full->sharedPixelBuffer(), c.orientation), side);
+            ASSERT_EQ(reduced->width(), expected->width());
+            ASSERT_EQ(reduced->height(), expected->height());
+            EXPECT_LT(meanError(reduced->pixelBuffer(), *expected), 1.5) << side;
+        }
     }
 }
 

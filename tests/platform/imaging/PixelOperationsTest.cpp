@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace pixel_operations_tests {
 
@@ -290,6 +292,54 @@ TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
         EXPECT_EQ(mismatches, 0);
     }
 }
+
+// A decoder's red, green and blue planes are reduced as interleaved pixels are: every output
+// pixel the rounded mean of its block in each plane, put in BGRA order and opaque, for whole
+// blocks, blocks of uneven sizes and planes whose rows are padded.
+TEST(ScaledToFit, PlanesAreTheBoxMeanOfEveryBlockInBGRAOrder) {
+    struct Case {
+        int width, height, side, outWidth, outHeight, padding;
+    };
+    for (const Case& test : {Case{2400, 1800, 100, 100, 75, 0}, Case{1001, 333, 97, 97, 32, 7}, Case{63, 47, 16, 16, 12, 1}}) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " to " + std::to_string(test.side));
+        const int stride = test.width + test.padding;
+        std::array<std::vector<std::uint8_t>, 3> samples;
+        PlanarPicture picture;
+        picture.width = test.width;
+        picture.height = test.height;
+        for (std::size_t p = 0; p < 3; ++p) {
+            samples[p].resize(std::size_t(stride) * test.height);
+            for (int y = 0; y < test.height; ++y)
+                for (int x = 0; x < test.width; ++x)
+                    samples[p][std::size_t(y) * stride + x] = static_cast<std::uint8_t>((x * 7 + y * 13 + int(p) * 61 + (x * y) % 29) & 0xFF);
+            picture.planes[p] = {samples[p].data(), stride};
+        }
+        const auto small = scaledToFit(picture, test.side);
+        ASSERT_TRUE(small);
+        ASSERT_EQ(small->width(), test.outWidth);
+        ASSERT_EQ(small->height(), test.outHeight);
+        int mismatches = 0;
+        for (int y = 0; y < test.outHeight; ++y) {
+            const int ya = y * test.height / test.outHeight;
+            const int yb = std::max(ya + 1, (y + 1) * test.height / test.outHeight);
+            for (int x = 0; x < test.outWidth; ++x) {
+                const int xa = x * test.width / test.outWidth;
+                const int xb = std::max(xa + 1, (x + 1) * test.width / test.outWidth);
+                const unsigned n = unsigned((xb - xa) * (yb - ya));
+                for (std::size_t p = 0; p < 3; ++p) {
+                    unsigned sum = 0;
+                    for (int sy = ya; sy < yb; ++sy)
+                        for (int sx = xa; sx < xb; ++sx) sum += samples[p][std::size_t(sy) * stride + sx];
+                    // Red, green, blue into BGRA.
+                    mismatches += small->row(y)[x * 4 + 2 - int(p)] != (sum + n / 2) / n;
+                }
+                mismatches += small->row(y)[x * 4 + 3] != 255;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 
 // A RAW picture's quick look: each output pixel is one 2 x 2 cell of the mosaic, each colour the
 // mean of its sites there (rounded down), through the sRGB curve between the black and white
