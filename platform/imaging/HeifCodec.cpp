@@ -750,14 +750,12 @@ foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_h
                                                               const heif_image_handle* primary, int maxPixelSize = 0) {
     std::optional<foundation::Failure<>> problem;
     std::shared_ptr<const PixelBuffer> shown;
-    const bool reduces = maxPixelSize > 0 && !heif_image_handle_has_alpha_channel(picture) &&
-                         heif_image_handle_get_luma_bits_per_pixel(picture) == 8 &&
-                         std::max(heif_image_handle_get_width(picture), heif_image_handle_get_height(picture)) > maxPixelSize;
-    if (reduces) {
-        // An opaque picture to be shown smaller is reduced from red, green and blue planes, the
-        // format libheif puts a grid's tiles together in (each tile converted on a core of its
-        // own), and only the pixels kept are made BGRA: interleaved RGBA would cost one more pass
-        // over the whole picture, on one core in libheif.
+    if (!heif_image_handle_has_alpha_channel(picture) && heif_image_handle_get_luma_bits_per_pixel(picture) == 8) {
+        // An opaque picture comes as red, green and blue planes, the format libheif puts a grid's
+        // tiles together in (each tile converted on a core of its own), and is made BGRA here on
+        // the row workers, after it is reduced when it is to be shown smaller (only the pixels
+        // kept): interleaved RGBA would cost one more pass over the whole picture, on one core in
+        // libheif.
         Picture planar;
         if ((problem = failure(heif_decode_image(picture, &planar.image, heif_colorspace_RGB, heif_chroma_444, nullptr),
                    "damaged HEIF data")))
@@ -765,7 +763,31 @@ foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_h
         if (const auto planes = planesOf(planar.image)) {
             if (picture == primary) DecodeCounter::noteFullDecode(planes->width, planes->height);
             if (auto size = PixelBuffer::checkSize(planes->width, planes->height); !size) return size.failure();
-            shown = scaledToFit(*planes, maxPixelSize);
+            if (maxPixelSize > 0 && std::max(planes->width, planes->height) > maxPixelSize) {
+                shown = scaledToFit(*planes, maxPixelSize);
+            } else {
+                auto pixels = PixelBuffer::makeForOverwrite(planes->width, planes->height, PixelFormat::bgra8);
+                if (pixels) {
+                    parallelRows(planes->height, [&](int begin, int end) {
+                        for (int y = begin; y < end; ++y) {
+                            const auto rowOf = [y](const PlanarPicture::Plane& plane) {
+                                return plane.data + static_cast<std::ptrdiff_t>(y) * plane.bytesPerRow;
+                            };
+                            const std::uint8_t* red = rowOf(planes->planes[0]);
+                            const std::uint8_t* green = rowOf(planes->planes[1]);
+                            const std::uint8_t* blue = rowOf(planes->planes[2]);
+                            std::uint8_t* out = pixels->row(y);
+                            for (int x = 0; x < planes->width; ++x) {
+                                out[4 * x] = blue[x];
+                                out[4 * x + 1] = green[x];
+                                out[4 * x + 2] = red[x];
+                                out[4 * x + 3] = 255;
+                            }
+                        }
+                    }, std::max(1, 256 * 1024 / std::max(1, planes->width * 4)));
+                }
+                shown = std::move(pixels);
+            }
             if (!shown) return foundation::fail("damaged HEIF data");
         }
     }
