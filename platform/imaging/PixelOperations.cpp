@@ -388,13 +388,20 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
     // down), as for interleaved pixels.
     std::vector<int> x0(ow + 1), x1(ow);
     for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
-    for (int x = 0; x < ow; ++x) x1[x] = std::max(x0[x] + 1, x0[x + 1]);
+    int fewestColumns = w, mostColumns = 1;
+    for (int x = 0; x < ow; ++x) {
+        x1[x] = std::max(x0[x] + 1, x0[x + 1]);
+        fewestColumns = std::min(fewestColumns, x1[x] - x0[x]);
+        mostColumns = std::max(mostColumns, x1[x] - x0[x]);
+    }
     parallelRows(
         oh,
         [&](int firstRow, int endRow) {
             // Each output row adds its band's source rows of each plane column by column, then
-            // each output pixel's columns.
+            // each output pixel's columns; a block's mean is a multiply and a shift, as for
+            // interleaved pixels, where the block is small enough.
             std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 3);
+            std::vector<std::uint64_t> inverses(static_cast<std::size_t>(mostColumns - fewestColumns + 1));
             for (int y = firstRow; y < endRow; ++y) {
                 const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
                 const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
@@ -407,15 +414,35 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
                         for (int i = 0; i < w; ++i) column[i] += in[i];
                     }
                 }
+                const auto rows = static_cast<std::uint64_t>(yb - ya);
+                const bool multiplies = static_cast<std::uint64_t>(mostColumns) * rows < (std::uint64_t{1} << 16);
+                if (multiplies) {
+                    for (std::size_t i = 0; i < inverses.size(); ++i) {
+                        const std::uint64_t n = (fewestColumns + static_cast<std::uint64_t>(i)) * rows;
+                        inverses[i] = ((std::uint64_t{1} << 40) + n - 1) / n;
+                    }
+                }
+                const std::uint32_t* red = sums.data();
+                const std::uint32_t* green = red + w;
+                const std::uint32_t* blue = green + w;
                 std::uint8_t* o = out->row(y);
                 for (int x = 0; x < ow; ++x) {
-                    const auto n = static_cast<std::uint64_t>(x1[x] - x0[x]) * static_cast<std::uint64_t>(yb - ya);
-                    for (std::size_t p = 0; p < planes.size(); ++p) {
-                        const std::uint32_t* column = sums.data() + p * static_cast<std::size_t>(w);
-                        std::uint64_t sum = 0;
-                        for (int sx = x0[x]; sx < x1[x]; ++sx) sum += column[sx];
-                        // Red, green and blue into BGRA order.
-                        o[x * 4 + 2 - p] = static_cast<std::uint8_t>((sum + n / 2) / n);
+                    std::uint64_t r = 0, g = 0, b = 0;
+                    for (int sx = x0[x]; sx < x1[x]; ++sx) {
+                        r += red[sx];
+                        g += green[sx];
+                        b += blue[sx];
+                    }
+                    const std::uint64_t n = static_cast<std::uint64_t>(x1[x] - x0[x]) * rows;
+                    if (multiplies) {
+                        const std::uint64_t m = inverses[static_cast<std::size_t>(x1[x] - x0[x] - fewestColumns)];
+                        o[x * 4] = static_cast<std::uint8_t>(((b + n / 2) * m) >> 40);
+                        o[x * 4 + 1] = static_cast<std::uint8_t>(((g + n / 2) * m) >> 40);
+                        o[x * 4 + 2] = static_cast<std::uint8_t>(((r + n / 2) * m) >> 40);
+                    } else {
+                        o[x * 4] = static_cast<std::uint8_t>((b + n / 2) / n);
+                        o[x * 4 + 1] = static_cast<std::uint8_t>((g + n / 2) / n);
+                        o[x * 4 + 2] = static_cast<std::uint8_t>((r + n / 2) / n);
                     }
                     o[x * 4 + 3] = 255;
                 }

@@ -295,12 +295,14 @@ TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
 
 // A decoder's red, green and blue planes are reduced as interleaved pixels are: every output
 // pixel the rounded mean of its block in each plane, put in BGRA order and opaque, for whole
-// blocks, blocks of uneven sizes and planes whose rows are padded.
+// blocks, blocks of uneven sizes, blocks of more than 65,536 pixels and planes whose rows are
+// padded.
 TEST(ScaledToFit, PlanesAreTheBoxMeanOfEveryBlockInBGRAOrder) {
     struct Case {
         int width, height, side, outWidth, outHeight, padding;
     };
-    for (const Case& test : {Case{2400, 1800, 100, 100, 75, 0}, Case{1001, 333, 97, 97, 32, 7}, Case{63, 47, 16, 16, 12, 1}}) {
+    for (const Case& test : {Case{2400, 1800, 100, 100, 75, 0}, Case{1001, 333, 97, 97, 32, 7}, Case{63, 47, 16, 16, 12, 1},
+                             Case{600, 600, 2, 2, 2, 3}}) {
         SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height) + " to " + std::to_string(test.side));
         const int stride = test.width + test.padding;
         std::array<std::vector<std::uint8_t>, 3> samples;
