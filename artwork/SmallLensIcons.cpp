@@ -184,8 +184,8 @@ std::vector<IconEntry> smallLensIcons() {
     std::vector<IconEntry> icons;
     for (const auto& [name, routine] : routines) {
         icons.push_back({std::string(name) + " highlighted", size,
-                         [routine = routine](const gfx::Rect& f) { routine(f, true); }});
-        icons.push_back({name, size, [routine = routine](const gfx::Rect& f) { routine(f,
+                         [draw = routine](const gfx::Rect& f) { draw(f, true); }});
+        icons.push_back({name, size, [draw = routine](const gfx::Rect& f) { draw(f,
             false); }});
     }
     return icons;

@@ -279,7 +279,7 @@ void CameraPicker::updateCameraList(const std::string& deviceType, capture::Devi
                 self->setTransform(turn.concatenating(gfx::AffineTransform::scaling(0.8, 0.8)));
             }
         },
-        [weak, kind, options, turn](bool) {
+        [weak, kind, turn](bool) {
             const auto self = weak.lock();
             if (!self) return;
             self->reloadWheel();

@@ -18,6 +18,13 @@ function(orvela_warnings target)
     target_compile_options(${target} PRIVATE -Wno-restrict
       $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang reports the deprecated names the system's headers use inside their own templates
+    # (libstdc++ 12's stable_sort, exiv2's auto_ptr) wherever our code instantiates them; GCC's
+    # builds still report any of ours. A class that marks some of its overrides is not made to
+    # mark all of them, as GCC does not.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-declarations -Wno-inconsistent-missing-override)
+  endif()
 endfunction()
 
 # A debug build with its tests is some twelve hundred source files, each of which parses the

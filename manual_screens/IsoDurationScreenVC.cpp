@@ -291,15 +291,15 @@ void IsoDurationScreenVC::viewDidLoad() {
     // The pans are attached to the halves they serve.
     for (const auto& [pan, isoSide] : {std::pair{isoPanGesture_, true}, std::pair{durationPanGesture_, false}}) {
         pan->setMaximumNumberOfTouches(1);
-        pan->addTarget([weakSelf, isoSide = isoSide](ui::GestureRecognizer& recognizer) {
-            if (const auto self = weakSelf.lock()) self->panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer), isoSide);
+        pan->addTarget([weakSelf, iso = isoSide](ui::GestureRecognizer& recognizer) {
+            if (const auto self = weakSelf.lock()) self->panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer), iso);
         });
         (isoSide ? leftContainerView_ : rightContainerView_)->addGestureRecognizer(pan);
     }
     for (const auto& [press, isoSide] : {std::pair{isoLongPressGesture_, true}, std::pair{durationLongPressGesture_, false}}) {
-        press->addTarget([weakSelf, isoSide = isoSide](ui::GestureRecognizer& recognizer) {
+        press->addTarget([weakSelf, iso = isoSide](ui::GestureRecognizer& recognizer) {
             if (const auto self = weakSelf.lock())
-                self->longPressDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer), isoSide);
+                self->longPressDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer), iso);
         });
         (isoSide ? leftContainerView_ : rightContainerView_)->addGestureRecognizer(press);
     }

@@ -18,7 +18,7 @@ void OnboardingButtonsAnimation::hide(const std::vector<std::shared_ptr<ui::View
                                       const std::vector<std::shared_ptr<ui::View>>& faded,
                                       const std::vector<std::shared_ptr<ui::View>>& hiddenAtEnd, bool plainCurve) {
     const auto options = ui::ViewAnimationOptions::beginFromCurrentState | ui::ViewAnimationOptions::curveEaseIn;
-    const auto animate = [plainCurve, options](const std::function<void()>& animations,
+    const auto animate = [plainCurve](const std::function<void()>& animations,
                                                std::function<void(bool)> completion) {
         if (plainCurve) ui::View::animate(0.2, 0.3, options, animations, std::move(completion));
         else ui::View::animate(0.2, 0.3, 1.0, 0, options, animations, std::move(completion));

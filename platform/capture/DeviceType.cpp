@@ -5,35 +5,35 @@
 namespace capture {
 
 const DeviceType& DeviceType::builtInWideAngleCamera() {
-    static const DeviceType type(std::string(::device::deviceType::wideAngle));
+    static const DeviceType type{std::string(::device::deviceType::wideAngle)};
     return type;
 }
 const DeviceType& DeviceType::builtInUltraWideCamera() {
-    static const DeviceType type(std::string(::device::deviceType::ultraWide));
+    static const DeviceType type{std::string(::device::deviceType::ultraWide)};
     return type;
 }
 const DeviceType& DeviceType::builtInTelephotoCamera() {
-    static const DeviceType type(std::string(::device::deviceType::telephoto));
+    static const DeviceType type{std::string(::device::deviceType::telephoto)};
     return type;
 }
 const DeviceType& DeviceType::builtInDualCamera() {
-    static const DeviceType type(std::string(::device::deviceType::dual));
+    static const DeviceType type{std::string(::device::deviceType::dual)};
     return type;
 }
 const DeviceType& DeviceType::builtInDualWideCamera() {
-    static const DeviceType type(std::string(::device::deviceType::dualWide));
+    static const DeviceType type{std::string(::device::deviceType::dualWide)};
     return type;
 }
 const DeviceType& DeviceType::builtInTripleCamera() {
-    static const DeviceType type(std::string(::device::deviceType::triple));
+    static const DeviceType type{std::string(::device::deviceType::triple)};
     return type;
 }
 const DeviceType& DeviceType::builtInTrueDepthCamera() {
-    static const DeviceType type(std::string(::device::deviceType::trueDepth));
+    static const DeviceType type{std::string(::device::deviceType::trueDepth)};
     return type;
 }
 const DeviceType& DeviceType::builtInLiDARDepthCamera() {
-    static const DeviceType type(std::string(::device::deviceType::lidarDepth));
+    static const DeviceType type{std::string(::device::deviceType::lidarDepth)};
     return type;
 }
 

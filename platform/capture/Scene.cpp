@@ -348,7 +348,7 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
             columns->emplace_back((x + 0.75) / w);
         }
         const std::array<double, 3> light{room[0], room[1], room[2]};
-        auto makeRow = [columns, daylight, lamp, light, w, h](int y, float* radiance, float* albedo, float* depth) {
+        auto makeRow = [columns, daylight, lamp, light](int y, float* radiance, float* albedo, float* depth) {
             const scene::RoomRow row((y + 0.5) / h);
             for (int x = 0; x < w; ++x) {
                 scene::Sample a = scene::defaultScenePoint((*columns)[std::size_t(2 * x)], row, daylight, lamp);

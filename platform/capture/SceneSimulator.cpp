@@ -1129,7 +1129,9 @@ bool hasWidestVectors() {
 // GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
 // its own flow analysis then reports as used uninitialised.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // 16 floats from two halves.
 [[gnu::target("avx512f,avx2,fma")]] inline __m512 joinHalves(__m256 low, __m256 high) {

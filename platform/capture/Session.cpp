@@ -172,9 +172,12 @@ bool Session::canAddOutput(const std::shared_ptr<Output>& output) const {
     if (owner && owner.get() != this) return false;
     std::lock_guard lock(mutex_);
     if (session::contains(state_->outputs, output)) return false;
-    const auto& type = typeid(*output);
-    for (const auto& existing : state_->outputs)
-        if (typeid(*existing) == type) return false;
+    const Output& added = *output;
+    const auto& type = typeid(added);
+    for (const auto& existing : state_->outputs) {
+        const Output& kept = *existing;
+        if (typeid(kept) == type) return false;
+    }
     if (std::dynamic_pointer_cast<DepthDataOutput>(output)) {
         const auto device = state_->videoDevice();
         if (!device || !device->hasMediaType(MediaType::depthData)) return false;

@@ -261,12 +261,18 @@ struct RowRange {
 // Encodes BGRA8, RGBA16 or RGB48 pixels (the range's rows, or all) with the given APP1 segments
 // (written when not empty).
 // (Kept out of interprocedural optimisation: its arguments, split into registers, would be
-// live across the jump back from libjpeg's errors.)
-[[gnu::noipa]] foundation::Result<foundation::Bytes> compress(const PixelBuffer& pixels, int quality,
-                                                              const foundation::Bytes& exifSegment,
-                                                              const foundation::Bytes& xmpSegment,
-                                                              const foundation::Bytes& iccProfile,
-                                                              const RowRange& rows = {}) {
+// live across the jump back from libjpeg's errors. Clang has no such attribute, and rewrites the
+// arguments only of a file's own functions: kept from inlining is enough there.)
+#ifdef __clang__
+[[gnu::noinline]]
+#else
+[[gnu::noipa]]
+#endif
+foundation::Result<foundation::Bytes> compress(const PixelBuffer& pixels, int quality,
+                                               const foundation::Bytes& exifSegment,
+                                               const foundation::Bytes& xmpSegment,
+                                               const foundation::Bytes& iccProfile,
+                                               const RowRange& rows = {}) {
     const RowRange range = rows.end > rows.first ? rows : RowRange{0, pixels.height(), rows.restartEveryRow};
     const bool direct = pixels.format() == PixelFormat::bgra8;
     std::vector<std::uint8_t> rgb(direct ? 0 : static_cast<std::size_t>(pixels.width()) * 3);

@@ -166,9 +166,9 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
     animatingScroll_ = true;
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(sharedView());
     // Eased steps on the clock, so that the content scrolls through the frames in between.
-    const int steps = 18;
+    constexpr int steps = 18;
     for (int i = 1; i <= steps; ++i) {
-        dispatch::Queue::main()->after(i * scroll_view::kFrame, [weak, generation, from, offset, i, steps] {
+        dispatch::Queue::main()->after(i * scroll_view::kFrame, [weak, generation, from, offset, i] {
             const auto self = weak.lock();
             if (!self || self->generation_ != generation) return;
             const double t = static_cast<double>(i) / steps;

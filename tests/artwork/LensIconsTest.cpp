@@ -55,7 +55,7 @@ std::vector<Named> everyRoutine() {
     };
     for (const auto& [name, routine] : flagged)
         for (bool highlighted : {true, false})
-            out.push_back({name, [routine = routine, highlighted](const Rect& f) { routine(f, highlighted); }});
+            out.push_back({name, [draw = routine, highlighted](const Rect& f) { draw(f, highlighted); }});
     return out;
 }
 

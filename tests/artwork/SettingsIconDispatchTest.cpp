@@ -75,7 +75,7 @@ TEST(SettingsIconDispatch, EachKindDrawsItsRoutineWithItsViewsLineWidth) {
     const Rect frame{0, 0, 32, 32};
     for (const auto& [type, routine] : table) {
         SCOPED_TRACE(settings_icon_view_icon_type::name(type));
-        const auto drawn = record([&, type = type] { drawSettingsIcon(type, frame); });
+        const auto drawn = record([&, icon = type] { drawSettingsIcon(icon, frame); });
         ASSERT_FALSE(drawn->operations().empty());
         expectSameDrawing(*drawn, *record(routine, frame));
     }

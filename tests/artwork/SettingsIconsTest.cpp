@@ -67,7 +67,7 @@ TEST(SettingsIcons, ViewDrawsTheRoutineOfItsKind) {
     };
     for (const auto& [type, routine] : table) {
         SCOPED_TRACE(settings_icon_view_icon_type::name(type));
-        const auto drawn = record([&, type = type] { drawSettingsIcon(type, kFrame); });
+        const auto drawn = record([&, icon = type] { drawSettingsIcon(icon, kFrame); });
         ASSERT_FALSE(drawn->operations().empty());
         expectSameDrawing(*drawn, *record(routine, kFrame));
     }
