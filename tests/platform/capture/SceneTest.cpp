@@ -73,7 +73,7 @@ TEST(SceneTest, RowsAskedForArePartsOfTheWholeSceneAndTheRestWaits) {
     std::atomic<int> rowsMade{0};
     const Scene made(
         w, h,
-        [w, &rowsMade](int y, float* r, float* a, float* d) {
+        [&rowsMade](int y, float* r, float* a, float* d) {
             if (r) ++rowsMade;
             makeRow(w, y, r, a, d);
         },
