@@ -178,3 +178,6 @@ void PixelBuffer::setBayerLayout(const BayerLayout& layout) { bayerLayout_ = lay
 std::shared_ptr<PixelBuffer> PixelBuffer::copy() const { return std::make_shared<PixelBuffer>(*this); }
 
 }  // namespace imaging
+
+template class std::vector<std::uint8_t, imaging::PixelBuffer::UninitialisedAllocator<std::uint8_t>>;
+template class std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>>;

@@ -113,3 +113,10 @@ private:
 };
 
 }  // namespace imaging
+
+// The storage vectors' code is compiled once, in the imaging library, which is optimised in every
+// build. Left to each file that uses it, every file would carry its own copy of their loops over
+// the elements (a call a byte when unoptimised), and the linker could keep an unoptimised one for
+// the whole program: a frame's buffer then took a quarter of a second to make and to free.
+extern template class std::vector<std::uint8_t, imaging::PixelBuffer::UninitialisedAllocator<std::uint8_t>>;
+extern template class std::vector<float, imaging::PixelBuffer::UninitialisedAllocator<float>>;
