@@ -334,8 +334,8 @@ std::optional<TileLayout> tileLayout(int width, int height) {
 }
 
 // Each tile of the picture (row by row, the last row and column padded with the picture's edge) as
-// a file of its own holding it as one coded picture with its colour box, encoded on as many
-// threads at once as the process may use cores, each with an encoder of its own.
+// a file of its own holding it as one coded picture with its colour box, encoded a few at once,
+// each with an encoder of its own on its share of the cores.
 foundation::Result<std::vector<foundation::Bytes>> encodeTiles(const PixelBuffer& bgra, int pictureQuality,
                                                               const TileLayout& layout) {
     const int columns = layout.columns;
@@ -374,7 +374,7 @@ foundation::Result<std::vector<foundation::Bytes>> encodeTiles(const PixelBuffer
                 return noteProblem(*problem);
         }
     };
-    const int threads = std::clamp(coreBudget(), 1, count);
+    const int threads = std::clamp(HeifEncoderPool::tilesAtOnce(), 1, count);
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();
@@ -460,7 +460,7 @@ foundation::Result<foundation::Bytes> HeifCodec::encode(const Item& item) const 
         storedRaw ? orientationFromRaw(*storedRaw).value_or(Orientation::up) : Orientation::up;
 
     heif_codec::Context context;
-    // A large picture is stored as a grid of tiles, encoded at once on every core: libheif
+    // A large picture is stored as a grid of tiles, encoded several at once: libheif
     // writes a small stand-in for it that carries what the picture carries (its thumbnail,
     // metadata, auxiliary pictures, colour, turn and mirror), which then becomes the grid.
     const auto layout = heif_codec::tileLayout(bgra->width(), bgra->height());

@@ -21,6 +21,12 @@ namespace heif_encoder_pool {
 
 constexpr const char* kPreset = "ultrafast";
 
+// Each tile encoder at work holds some tens of megabytes of working memory whatever its threads:
+// two at once, each on half the cores, code a 12-megapixel picture's four tiles nearly as quickly
+// as four at once on a core each (a tenth slower at most), in half the encoders' memory, which
+// takes about 100 MB off a burst's peak.
+constexpr int kTilesAtOnce = 2;
+
 class Idle {
 public:
     static Idle& shared() {
@@ -114,9 +120,12 @@ foundation::Result<heif_encoder*> makeEncoder(HeifEncoderPool::Kind kind) {
         return set.failure();
     }
     // An encoder without this setting still encodes, on threads of its own choosing. A tile's
-    // encoder has no pool: it works on the thread that calls it.
-    const std::string pools =
-        kind == HeifEncoderPool::Kind::tile ? std::string("none") : std::to_string(HeifEncoderPool::threads());
+    // encoder has its share of the cores among the tiles encoded at once (no pool when that is one
+    // core: it works on the thread that calls it).
+    const int threads = kind == HeifEncoderPool::Kind::tile
+                            ? HeifEncoderPool::threads() / HeifEncoderPool::tilesAtOnce()
+                            : HeifEncoderPool::threads();
+    const std::string pools = threads > 1 ? std::to_string(threads) : std::string("none");
     heif_encoder_set_parameter_string(encoder, "x265:pools", pools.c_str());
     return encoder;
 }
@@ -169,6 +178,8 @@ int HeifEncoderPool::encoderQuality(int pictureQuality) {
 }
 
 int HeifEncoderPool::threads() { return coreBudget(); }
+
+int HeifEncoderPool::tilesAtOnce() { return std::min(heif_encoder_pool::kTilesAtOnce, coreBudget()); }
 
 void HeifEncoderPool::releaseIdle() { heif_encoder_pool::Idle::shared().releaseIdle(); }
 

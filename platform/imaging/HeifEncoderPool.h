@@ -22,8 +22,8 @@ namespace imaging {
 
 class HeifEncoderPool {
 public:
-    // A picture's tiles are encoded each on one thread, several at once; a picture whole on the
-    // encoder's own pool of threads.
+    // A picture's tiles are encoded a few at once, each on its share of the threads; a picture
+    // whole on the encoder's own pool of threads.
     enum class Kind { picture, tile, depth };
 
     // An encoder on loan, returned to the pool when the lease ends.
@@ -56,6 +56,10 @@ public:
 
     // The encoder's thread pool: as many threads as the process may use cores.
     static int threads();
+
+    // How many of a picture's tiles are encoded at once, each by an encoder of its own on its
+    // share of the cores.
+    static int tilesAtOnce();
 
     // Releases the encoders kept idle, with their working memory (those on loan stay); the next
     // picture makes a new one. When none is on loan, the HEVC encoder's own tables go too.
