@@ -120,6 +120,41 @@ void halveRow(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t*
 #endif
 }
 
+// How a reduction of `side` pixels to `outSide` averages blocks: block x covers the source from
+// start[x] up to end(x) (at least one pixel, as the picture is never enlarged), each block
+// `fewest` or `most` pixels wide.
+struct ReductionBlocks {
+    std::vector<int> start;
+    int fewest;
+    int most;
+    int end(int x) const { return std::max(start[x] + 1, start[x + 1]); }
+};
+
+ReductionBlocks reductionBlocks(int side, int outSide) {
+    ReductionBlocks blocks{std::vector<int>(static_cast<std::size_t>(outSide) + 1), side, 1};
+    for (int x = 0; x <= outSide; ++x) blocks.start[x] = static_cast<int>(static_cast<std::int64_t>(x) * side / outSide);
+    for (int x = 0; x < outSide; ++x) {
+        blocks.fewest = std::min(blocks.fewest, blocks.end(x) - blocks.start[x]);
+        blocks.most = std::max(blocks.most, blocks.end(x) - blocks.start[x]);
+    }
+    return blocks;
+}
+
+// A block's mean as a multiply and a shift in place of a division (four of them a pixel took most
+// of a reduction's time): with m = ceil(2^40 / n), (s * m) >> 40 is s / n rounded down for every s
+// below 256 n when n is below 2^16, which a block's sum (at most 255 n, plus n / 2 to round) always
+// is. Fills `inverses` (one for each width from the fewest columns up) for blocks of `rows` rows,
+// or says false when the largest block is too large for it, and the blocks divide.
+bool blockInverses(const ReductionBlocks& columns, std::uint64_t rows, std::vector<std::uint64_t>& inverses) {
+    if (static_cast<std::uint64_t>(columns.most) * rows >= (std::uint64_t{1} << 16)) return false;
+    inverses.resize(static_cast<std::size_t>(columns.most - columns.fewest + 1));
+    for (std::size_t i = 0; i < inverses.size(); ++i) {
+        const std::uint64_t n = (columns.fewest + static_cast<std::uint64_t>(i)) * rows;
+        inverses[i] = ((std::uint64_t{1} << 40) + n - 1) / n;
+    }
+    return true;
+}
+
 }  // namespace pixel_operations
 
 std::shared_ptr<PixelBuffer> convertedToBGRA8(const PixelBuffer& buffer) {
@@ -301,16 +336,8 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
     // Every byte is written below.
     std::shared_ptr<PixelBuffer> out = PixelBuffer::makeForOverwrite(ow, oh, PixelFormat::bgra8);
     if (!out) out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
-    std::vector<int> x0(ow + 1);
-    for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
-    // The fewest and most columns an output pixel covers (two counts next to each other, as the
-    // picture is never enlarged).
-    int fewestColumns = w, mostColumns = 1;
-    for (int x = 0; x < ow; ++x) {
-        const int columns = std::max(x0[x] + 1, x0[x + 1]) - x0[x];
-        fewestColumns = std::min(fewestColumns, columns);
-        mostColumns = std::max(mostColumns, columns);
-    }
+    const auto blocks = pixel_operations::reductionBlocks(w, ow);
+    const std::vector<int>& x0 = blocks.start;
     // Each output row reads its own band of the picture: bands of rows run on the row workers
     // (a still's whole picture is read here).
     parallelRows(
@@ -320,11 +347,7 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
             // compiler vectorises; the first row sets the sums), then adds each output pixel's
             // columns: the same sums as adding every block's pixels one by one.
             std::vector<std::uint32_t> columns(static_cast<std::size_t>(w) * 4);
-            // A block's mean as a multiply and a shift in place of a division (four of them a
-            // pixel took most of a reduction's time): with m = ceil(2^40 / n), (s * m) >> 40 is
-            // s / n rounded down for every s below 256 n when n is below 2^16, which a block's
-            // sum (at most 255 n, plus n / 2 to round) always is. Larger blocks divide.
-            std::vector<std::uint64_t> inverses(static_cast<std::size_t>(mostColumns - fewestColumns + 1));
+            std::vector<std::uint64_t> inverses;
             for (int y = firstRow; y < endRow; ++y) {
                 const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
                 const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
@@ -339,16 +362,10 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
                     for (int i = 0; i < samples; ++i) column[i] += in[i];
                 }
                 const auto rows = static_cast<std::uint64_t>(yb - ya);
-                const bool multiplies = static_cast<std::uint64_t>(mostColumns) * rows < (std::uint64_t{1} << 16);
-                if (multiplies) {
-                    for (std::size_t i = 0; i < inverses.size(); ++i) {
-                        const std::uint64_t n = (fewestColumns + static_cast<std::uint64_t>(i)) * rows;
-                        inverses[i] = ((std::uint64_t{1} << 40) + n - 1) / n;
-                    }
-                }
+                const bool multiplies = pixel_operations::blockInverses(blocks, rows, inverses);
                 std::uint8_t* o = out->row(y);
                 for (int x = 0; x < ow; ++x) {
-                    const int xb = std::max(x0[x] + 1, x0[x + 1]);
+                    const int xb = blocks.end(x);
                     // A pixel's four channels summed together.
                     using Sums = std::uint32_t __attribute__((vector_size(16)));
                     Sums sum = {0, 0, 0, 0};
@@ -360,7 +377,7 @@ std::shared_ptr<PixelBuffer> scaledToFit(const std::uint8_t* pixels, std::ptrdif
                     const std::uint32_t n = static_cast<std::uint32_t>((xb - x0[x]) * (yb - ya));
                     const Sums rounded = sum + n / 2;
                     if (multiplies) {
-                        const std::uint64_t m = inverses[static_cast<std::size_t>(xb - x0[x] - fewestColumns)];
+                        const std::uint64_t m = inverses[static_cast<std::size_t>(xb - x0[x] - blocks.fewest)];
                         for (int c = 0; c < 4; ++c)
                             o[x * 4 + c] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(rounded[c]) * m) >> 40);
                     } else {
@@ -386,14 +403,10 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
     if (!out) out = std::make_shared<PixelBuffer>(ow, oh, PixelFormat::bgra8);
     // Each output pixel's columns, the blocks' edges at x * width / output width (and likewise
     // down), as for interleaved pixels.
-    std::vector<int> x0(ow + 1), x1(ow);
-    for (int x = 0; x <= ow; ++x) x0[x] = static_cast<int>(static_cast<std::int64_t>(x) * w / ow);
-    int fewestColumns = w, mostColumns = 1;
-    for (int x = 0; x < ow; ++x) {
-        x1[x] = std::max(x0[x] + 1, x0[x + 1]);
-        fewestColumns = std::min(fewestColumns, x1[x] - x0[x]);
-        mostColumns = std::max(mostColumns, x1[x] - x0[x]);
-    }
+    const auto blocks = pixel_operations::reductionBlocks(w, ow);
+    const std::vector<int>& x0 = blocks.start;
+    std::vector<int> x1(ow);
+    for (int x = 0; x < ow; ++x) x1[x] = blocks.end(x);
     parallelRows(
         oh,
         [&](int firstRow, int endRow) {
@@ -401,7 +414,7 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
             // each output pixel's columns; a block's mean is a multiply and a shift, as for
             // interleaved pixels, where the block is small enough.
             std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 3);
-            std::vector<std::uint64_t> inverses(static_cast<std::size_t>(mostColumns - fewestColumns + 1));
+            std::vector<std::uint64_t> inverses;
             for (int y = firstRow; y < endRow; ++y) {
                 const int ya = static_cast<int>(static_cast<std::int64_t>(y) * h / oh);
                 const int yb = std::max(ya + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / oh));
@@ -415,13 +428,7 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
                     }
                 }
                 const auto rows = static_cast<std::uint64_t>(yb - ya);
-                const bool multiplies = static_cast<std::uint64_t>(mostColumns) * rows < (std::uint64_t{1} << 16);
-                if (multiplies) {
-                    for (std::size_t i = 0; i < inverses.size(); ++i) {
-                        const std::uint64_t n = (fewestColumns + static_cast<std::uint64_t>(i)) * rows;
-                        inverses[i] = ((std::uint64_t{1} << 40) + n - 1) / n;
-                    }
-                }
+                const bool multiplies = pixel_operations::blockInverses(blocks, rows, inverses);
                 const std::uint32_t* red = sums.data();
                 const std::uint32_t* green = red + w;
                 const std::uint32_t* blue = green + w;
@@ -435,7 +442,7 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
                     }
                     const std::uint64_t n = static_cast<std::uint64_t>(x1[x] - x0[x]) * rows;
                     if (multiplies) {
-                        const std::uint64_t m = inverses[static_cast<std::size_t>(x1[x] - x0[x] - fewestColumns)];
+                        const std::uint64_t m = inverses[static_cast<std::size_t>(x1[x] - x0[x] - blocks.fewest)];
                         o[x * 4] = static_cast<std::uint8_t>(((b + n / 2) * m) >> 40);
                         o[x * 4 + 1] = static_cast<std::uint8_t>(((g + n / 2) * m) >> 40);
                         o[x * 4 + 2] = static_cast<std::uint8_t>(((r + n / 2) * m) >> 40);
