@@ -25,6 +25,21 @@ using namespace imaging_test;
 
 namespace {
 
+// The rounded mean of output pixel (x, y)'s block when a width x height picture is reduced to
+// outWidth x outHeight: its edges at x * width / outWidth (at least one pixel) and likewise down.
+template <typename Sample>
+unsigned roundedBlockMean(int width, int height, int outWidth, int outHeight, int x, int y, const Sample& sample) {
+    const int ya = y * height / outHeight;
+    const int yb = std::max(ya + 1, (y + 1) * height / outHeight);
+    const int xa = x * width / outWidth;
+    const int xb = std::max(xa + 1, (x + 1) * width / outWidth);
+    const unsigned n = unsigned((xb - xa) * (yb - ya));
+    unsigned sum = 0;
+    for (int sy = ya; sy < yb; ++sy)
+        for (int sx = xa; sx < xb; ++sx) sum += sample(sx, sy);
+    return (sum + n / 2) / n;
+}
+
 TEST(Float16, ConvertsBothWays) {
     struct Case {
         float value;
@@ -274,21 +289,12 @@ TEST(ScaledToFit, LargePictureIsTheBoxMeanOfEveryBlock) {
         ASSERT_EQ(small->width(), test.outWidth);
         ASSERT_EQ(small->height(), test.outHeight);
         int mismatches = 0;
-        for (int y = 0; y < test.outHeight; ++y) {
-            const int ya = y * test.height / test.outHeight;
-            const int yb = std::max(ya + 1, (y + 1) * test.height / test.outHeight);
-            for (int x = 0; x < test.outWidth; ++x) {
-                const int xa = x * test.width / test.outWidth;
-                const int xb = std::max(xa + 1, (x + 1) * test.width / test.outWidth);
-                const unsigned n = unsigned((xb - xa) * (yb - ya));
-                for (int c = 0; c < 4; ++c) {
-                    unsigned sum = 0;
-                    for (int sy = ya; sy < yb; ++sy)
-                        for (int sx = xa; sx < xb; ++sx) sum += buffer->row(sy)[sx * 4 + c];
-                    mismatches += small->row(y)[x * 4 + c] != (sum + n / 2) / n;
-                }
-            }
-        }
+        for (int y = 0; y < test.outHeight; ++y)
+            for (int x = 0; x < test.outWidth; ++x)
+                for (int c = 0; c < 4; ++c)
+                    mismatches += small->row(y)[x * 4 + c] !=
+                                  roundedBlockMean(test.width, test.height, test.outWidth, test.outHeight, x, y,
+                                                   [&](int sx, int sy) { return buffer->row(sy)[sx * 4 + c]; });
         EXPECT_EQ(mismatches, 0);
     }
 }
@@ -322,18 +328,12 @@ TEST(ScaledToFit, PlanesAreTheBoxMeanOfEveryBlockInBGRAOrder) {
         ASSERT_EQ(small->height(), test.outHeight);
         int mismatches = 0;
         for (int y = 0; y < test.outHeight; ++y) {
-            const int ya = y * test.height / test.outHeight;
-            const int yb = std::max(ya + 1, (y + 1) * test.height / test.outHeight);
             for (int x = 0; x < test.outWidth; ++x) {
-                const int xa = x * test.width / test.outWidth;
-                const int xb = std::max(xa + 1, (x + 1) * test.width / test.outWidth);
-                const unsigned n = unsigned((xb - xa) * (yb - ya));
                 for (std::size_t p = 0; p < 3; ++p) {
-                    unsigned sum = 0;
-                    for (int sy = ya; sy < yb; ++sy)
-                        for (int sx = xa; sx < xb; ++sx) sum += samples[p][std::size_t(sy) * stride + sx];
                     // Red, green, blue into BGRA.
-                    mismatches += small->row(y)[x * 4 + 2 - int(p)] != (sum + n / 2) / n;
+                    mismatches += small->row(y)[x * 4 + 2 - int(p)] !=
+                                  roundedBlockMean(test.width, test.height, test.outWidth, test.outHeight, x, y,
+                                                   [&](int sx, int sy) { return samples[p][std::size_t(sy) * stride + sx]; });
                 }
                 mismatches += small->row(y)[x * 4 + 3] != 255;
             }
