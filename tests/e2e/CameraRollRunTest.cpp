@@ -177,14 +177,15 @@ TEST_F(CameraRollRunTest, OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag
 
 // The grid's close button draws its camera in the label colour of the roll's appearance: dark on
 // the light disc, light on the dark one, so that it reads in both, and follows the system's
-// appearance when it turns dark while the roll is open.
+// appearance when it turns dark while the roll is open. The photo that opens the roll is a JPEG,
+// quicker to save than the default HEIF.
 TEST_F(CameraRollRunTest, TheCloseButtonsCameraReadsInLightAndDark) {
     const auto result = run("close",
                             "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\n"
                             "key cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"
                             "tap 50 69\nwait-until still 120\nsnapshot " + at("close-light.png") +
                                 "\nappearance dark\nwait-until still 120\nsnapshot " + at("close-dark.png") + "\nquit\n",
-                            "--appearance light --setting SettingsShootingModeNumber=1");
+                            "--appearance light --setting SettingsShootingModeNumber=1 --setting FileFormatNumberBackCamera=0");
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto luma = [](const gfx::RGBA8& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; };
     for (const std::string appearance : {"light", "dark"}) {
@@ -212,15 +213,16 @@ TEST_F(CameraRollRunTest, TheCloseButtonsCameraReadsInLightAndDark) {
 TEST_F(CameraRollRunTest, ABurstAndADepthPhotoShowInTheBurstsAndPortraitAlbums) {
     // A burst (the shutter held until two are saved), a photo in depth mode and one single shot:
     // the album list counts the burst's photos, and only them, in "Bursts", and the depth photo
-    // alone in "Portrait". (The shot in flight at the release is saved before the run ends.)
+    // alone in "Portrait". (The shot in flight at the release is saved before the run ends.) The
+    // albums go by the kind of shot, not its file: JPEG, far quicker to save than the default HEIF.
     auto result = run("burst", "wait-until camera-ready 120\npress 195 761\nwait-until library-count >= 2 300\nrelease 195 761\n"
                                "wait-until idle 120\nquit\n",
-                      "--setting SettingsShootingModeNumber=0");
+                      "--setting SettingsShootingModeNumber=0 --setting FileFormatNumberBackCamera=0");
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const int mode : {7, 1}) {
         result = run("capture" + std::to_string(mode),
                      "wait-until camera-ready 120\nbutton capture-secondary\nwait-until library-count >= 1 120\nwait-until idle 120\nquit\n",
-                     "--setting SettingsShootingModeNumber=" + std::to_string(mode));
+                     "--setting SettingsShootingModeNumber=" + std::to_string(mode) + " --setting FileFormatNumberBackCamera=0");
         ASSERT_EQ(result.status, 0) << result.errors;
     }
     const auto opened = run("albums", "wait-until camera-ready 120\nkey cmd+l\nwait-until presented CameraRollVC 120\nwait-until still 120\n"

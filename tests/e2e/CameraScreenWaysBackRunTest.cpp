@@ -141,13 +141,17 @@ protected:
 TEST_F(CameraScreenWaysBack, TheDrawerAndTheSettingsSheetOnTheNotchedPhone) { walk(kNotched, drawerAndSettings(kNotched), ""); }
 TEST_F(CameraScreenWaysBack, TheDrawerAndTheSettingsSheetOnTheClassicPhone) { walk(kClassic, drawerAndSettings(kClassic), ""); }
 
+// The photos these walks take only have to be there (or be of a size): JPEG, far quicker to save
+// than the default HEIF.
+constexpr const char* kJpeg = "--setting FileFormatNumberBackCamera=0";
+
 // The camera roll opens on the newest photo: one is taken first.
 TEST_F(CameraScreenWaysBack, PopupsAndPagesOnTheNotchedPhone) {
-    walk(kNotched, popupsAndPages(kNotched), "--photos-answer granted",
+    walk(kNotched, popupsAndPages(kNotched), std::string("--photos-answer granted ") + kJpeg,
          tap(kNotched.shutter) + "wait-until library-count >= 1 120\nwait-until idle 120\n");
 }
 TEST_F(CameraScreenWaysBack, PopupsAndPagesOnTheClassicPhone) {
-    walk(kClassic, popupsAndPages(kClassic), "--photos-answer granted",
+    walk(kClassic, popupsAndPages(kClassic), std::string("--photos-answer granted ") + kJpeg,
          tap(kClassic.shutter) + "wait-until library-count >= 1 120\nwait-until idle 120\n");
 }
 
@@ -214,7 +218,7 @@ TEST_F(CameraScreenWaysBack, TheMaximumResolutionSwitchAppliesWhenTheSheetCloses
                                tap(p.quickSettings) + "tap " + p.drawerSettings + "\nwait-until presented SettingsNC 120\n" +
                                kStill + tap("308 736") + tap(p.sheetClose) + dumpLine("after.txt") + "tap " + p.shutter +
                                "\nwait-until library-count >= 1 300\nwait-until idle 300\n";
-    run(p, script, std::string(e2e::kGuidesSeen) + " --photos-answer granted");
+    run(p, script, std::string(e2e::kGuidesSeen) + " --photos-answer granted " + kJpeg);
     if (HasFatalFailure()) return;
     const auto before = tree("before.txt"), after = tree("after.txt");
     EXPECT_NE(before.find("layer     \"Maximum Resolution Indicator\" opacity 0\n"), std::string::npos) << before;

@@ -58,6 +58,8 @@ std::vector<fs::path> filesUnder(const fs::path& folder, const std::string& exte
 
 // A photo taken by a tap on the shutter (every device has one on screen).
 constexpr const char* kCapture = "tap-shown Shutter Button\nwait-until still 120\n";
+// Where a photo only has to be there, JPEG: far quicker to save than the default HEIF.
+constexpr const char* kJpeg = "--setting FileFormatNumberBackCamera=0";
 // The camera-roll button on the notched phone.
 constexpr const char* kHoldRoll = "hold 56 760 0.8\nwait-until still 120\n";
 
@@ -98,7 +100,8 @@ TEST_F(ContextMenusRunTest, FocusMenuMarksAutofocusAndMacroMovesTheLens) {
 TEST_F(ContextMenusRunTest, ARequestWhileAMenuIsOpenClosesItAndIsCarriedOut) {
     const auto result = run("request", std::string("wait-until camera-ready 120\n") + kCapture + "wait-until library-count == 1 120\n"
                                        "hold 123 669 0.8\nwait-until shown FOCUS 120\nwait-until still 120\nopen orvela://showLastPhoto\n"
-                                       "wait-until presented CameraRollVC 120\nwait-until still 120\ndump " + at("roll.txt") + "\nquit\n");
+                                       "wait-until presented CameraRollVC 120\nwait-until still 120\ndump " + at("roll.txt") + "\nquit\n",
+                            kJpeg);
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(lineStarting(e2e::readFile(at("roll.txt")), "controllers"), "controllers app::SuperViewController > CameraRollVC");
 }
@@ -123,7 +126,7 @@ TEST_F(ContextMenusRunTest, MenusLookRightOnTheOtherDevices) {
                                     at(device + "-focus.png") + "\ndump " + at(device + "-focus.txt") + "\ntap 5 200\nwait-until still 120\nhold " + c.roll +
                                     " 0.8\nwait-until shown Share 120\nwait-until shown Photo 120\nwait-until still 120\nsnapshot " + at(device + "-roll.png") + "\ndump " + at(device + "-roll.txt") +
                                     "\nquit\n",
-                                "--device " + device + " --photos-answer granted");
+                                "--device " + device + " --photos-answer granted " + kJpeg);
         ASSERT_EQ(result.status, 0) << device << result.errors;
         e2e::keepForLooking(at(device + "-focus.png"), "context-menu-focus-" + device + ".png");
         e2e::keepForLooking(at(device + "-roll.png"), "context-menu-roll-" + device + ".png");
@@ -278,7 +281,7 @@ TEST_F(ContextMenusRunTest, WithTheEditorTheMenuHandsThePhotoOverAndThePreviewOp
                                           "wait-until library-count == 1 120\nwait-until idle 120\n" + kHoldRoll + "dump " + at("menu.txt") +
                                           "\nsnapshot " + at("menu.png") + "\ntap-shown Open in Rederezo\nwait-until still 120\ndump " +
                                           at("handed.txt") + "\n" + kHoldRoll + "dump " + at("again.txt") + "\n",
-                            "--outside-editor --setting SettingsShootingModeNumber=1");
+                            "--outside-editor --setting SettingsShootingModeNumber=1 " + std::string(kJpeg));
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("menu.png"), "context-menu-roll-editor.png");
     const auto menu = e2e::readFile(at("menu.txt"));
@@ -428,7 +431,7 @@ TEST_F(ContextMenusRunTest, VideoWhoseCopyFailsIsReportedAndTheCameraStillTakesT
                                          "tap-shown Share\nwait-until presented AlertController 120\nwait-until still 120\ndump " + at("error.txt") + "\nsnapshot " +
                                          at("error.png") + "\ntap-shown Close\nwait-until still 120\n" + kCapture + "wait-until library-count == 2 120\ndump " +
                                          at("after.txt") + "\nquit\n",
-                            "--setting SettingsShootingModeNumber=1");
+                            "--setting SettingsShootingModeNumber=1 " + std::string(kJpeg));
     ASSERT_EQ(result.status, 0) << result.errors;
     e2e::keepForLooking(at("error.png"), "context-menu-video-error.png");
     const auto error = e2e::readFile(at("error.txt"));

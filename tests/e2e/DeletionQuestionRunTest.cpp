@@ -110,11 +110,15 @@ TEST(DeletionQuestionRun, APhotoTakenWhileTheQuestionIsUpIsSavedAtTheEnd) {
 
 class DeletionQuestionScript : public e2e::OrvelaScriptTest {};
 
+// The photos here only fill the library: JPEG, far quicker to save than the default HEIF.
+constexpr const char* kJpeg = "--setting FileFormatNumberBackCamera=0";
+
 TEST_F(DeletionQuestionScript, AQuestionClosedByARequestFromOutsideIsNotAllowedAndLeavesTheLibraryFree) {
     const auto result = run("closed", questionUp(home.path / "asked.txt") +
                                           "open orvela://switchToBackCamera\nwait-until camera-ready 120\nwait-until still 120\n"
                                           "tap-shown Shutter Button\nwait-until library-count == 2 120\nwait-until idle 120\ndump " +
-                                          at("after.txt") + "\nquit\n");
+                                          at("after.txt") + "\nquit\n",
+                            kJpeg);
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(lineStarting(e2e::readFile(at("asked.txt")), "controllers").find("AlertController"), std::string::npos);
     const auto after = e2e::readFile(at("after.txt"));

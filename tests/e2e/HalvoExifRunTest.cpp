@@ -51,6 +51,8 @@ std::size_t savedFiles(const fs::path& home) {
 int takePhoto(const fs::path& folder, const fs::path& home, const std::string& location) {
     fs::create_directories(folder);
     std::string arguments = "--setting exposureScreenVisited=true --setting isoScreenVisited=true --setting focusScreenVisited=true --setting wbScreenVisited=true --headless --home " + home.string() + " --camera-access granted";
+    // JPEG: the widget shows whatever the newest photo is, and it is far quicker to save than HEIF.
+    arguments += " --setting FileFormatNumberBackCamera=0";
     if (!location.empty()) arguments += " --location " + location;
     const auto script = folder / "script.txt";
     std::ofstream(script) << "wait-until camera-ready 120\n" << (location.empty() ? "" : "wait-until located 120\n")

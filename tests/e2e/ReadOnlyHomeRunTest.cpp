@@ -29,7 +29,9 @@ TEST(ReadOnlyHomeRunTest, AReadOnlyHomeShowsItsPhotosAndRefusesACaptureBeforeThe
     const fs::path out = home.path;
     const fs::path library = out / "home";
     const std::string orvela = std::string(ORVELA_EXECUTABLE) + " --headless --virtual-clock --home " + library.string() +
-                               " " + e2e::kGuidesSeen;
+                               " " + e2e::kGuidesSeen +
+                               // The photos only fill the library: JPEG, far quicker to save than HEIF.
+                               " --setting FileFormatNumberBackCamera=0";
     const fs::path take = home.write("take.txt",
                                      "wait-until camera-ready 30\n"
                                      "key space\nwait-until idle 30\n"
