@@ -3,12 +3,14 @@
 #include "host/FormatEnd.h"
 
 #include "platform/foundation/URL.h"
+#include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/HeifBoxEditor.h"
 #include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PropertyKeys.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "platform/media/MovieFrameReader.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/FileStaging.h"
 #include "platform/photos/ResourceInspector.h"
 
@@ -117,21 +119,31 @@ Verdict checkStill(std::span<const std::uint8_t> file, const std::string& type) 
     if (width <= 0 || height <= 0) return refuse("its picture has no size");
     if (width * height > ImportCheck::kPixelBudget) return import_check::tooLarge(width, height);
     if (auto place = badPlace(*properties)) return refuse(*place);
-    // Every byte of the picture decoded at full size; a JPEG row by row, its decoder's warnings of
-    // corrupt data counted as damage.
+    // The grid's picture first: a HEIF whose stored thumbnails are all smaller than it is decoded
+    // whole to make it, by the same decoder call as a check of its own would make, and that decode
+    // is the check (a 12-megapixel picture takes about half a second of a core to decode).
     bool decoded = false;
+    std::optional<foundation::Bytes> thumbnail;
+    if (type == imaging::type::heic || type == imaging::type::heif) {
+        const auto before = imaging::DecodeCounter::largeDecodesOnThisThread();
+        thumbnail = photos::AssetThumbnail::make(*source);
+        decoded = thumbnail && imaging::DecodeCounter::largeDecodesOnThisThread() > before;
+    }
+    // Otherwise every byte of the picture decoded at full size; a JPEG row by row, its decoder's
+    // warnings of corrupt data counted as damage.
     std::string error;
-    if (type == imaging::type::jpeg) {
+    if (!decoded && type == imaging::type::jpeg) {
         const auto verified = imaging::JpegCodec::verify(bytes);
         decoded = verified.ok();
         if (!decoded) error = verified.error();
-    } else {
+    } else if (!decoded) {
         const auto image = source->image(0);
         decoded = image.ok();
         if (!decoded) error = image.error();
     }
     if (!decoded) return refuse("its picture cannot be decoded (" + error + ")");
-    return Verdict{std::nullopt, false, length};
+    if (!thumbnail) thumbnail = photos::AssetThumbnail::make(*source);
+    return Verdict{std::nullopt, false, length, std::move(thumbnail)};
 }
 
 Verdict checkMovie(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {

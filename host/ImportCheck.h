@@ -4,6 +4,8 @@
 // is read whole before anything is added, within a pixel budget checked from its header before
 // any picture is allocated, so that what the library shows afterwards is what the file holds.
 
+#include "platform/foundation/Bytes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,10 @@ public:
         // How many of the file's bytes to keep: where its format's data ends, so that bytes
         // appended after it are not stored (a file without such bytes is kept whole).
         std::uint64_t length = 0;
+        // The grid's picture of a still (see photos::AssetThumbnail), made from the kept bytes
+        // while the check has them decoded; nothing for a movie, a refused file or a picture no
+        // larger than the grid's.
+        std::optional<foundation::Bytes> thumbnail = {};
     };
 
     static Verdict check(const std::filesystem::path& file);

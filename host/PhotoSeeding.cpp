@@ -6,10 +6,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
-#include "platform/imaging/ImageSource.h"
 #include "platform/photos/AssetCollectionChangeRequest.h"
 #include "platform/photos/AssetCreationRequest.h"
-#include "platform/photos/AssetThumbnail.h"
 #include "platform/photos/Library.h"
 #include "platform/photos/ResourceCreationOptions.h"
 
@@ -68,12 +66,9 @@ std::string importIntoLibrary(const PhotoImport& import) {
             return "cannot import " + import.file.string() + ": it cannot be read";
         kept = std::move(bytes);
     }
-    // The grid's picture, made now so that the grid never decodes the imported original.
-    std::optional<foundation::Bytes> thumbnail;
-    if (!verdict.video) {
-        const auto source = kept ? imaging::ImageSource::create(*kept) : imaging::ImageSource::createWithFile(import.file);
-        if (source) thumbnail = photos::AssetThumbnail::make(**source);
-    }
+    // The grid's picture, made by the check from the bytes kept, so that the grid never decodes the
+    // imported original.
+    const auto& thumbnail = verdict.thumbnail;
     const auto outcome = library->performChangesAndWait([&] {
         const auto request = photos::AssetCreationRequest::creationRequestForAsset();
         const auto type = verdict.video ? photos::ResourceType::video : photos::ResourceType::photo;

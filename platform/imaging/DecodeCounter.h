@@ -15,6 +15,9 @@ public:
 
     // Since the process started; any thread.
     static std::uint64_t largeDecodes();
+    // Those of the calling thread alone: whether a call it made decoded a picture whole, whatever
+    // other threads decode meanwhile.
+    static std::uint64_t largeDecodesOnThisThread();
     // Called by a codec each time it has decoded a whole picture of that size at its stored size.
     static void noteFullDecode(std::int64_t width, std::int64_t height);
 };

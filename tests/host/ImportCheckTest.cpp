@@ -6,10 +6,14 @@
 #include "host/ImportCheck.h"
 
 #include "platform/foundation/URL.h"
+#include "platform/imaging/DecodeCounter.h"
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/ImageSource.h"
 #include "platform/imaging/JpegAuxiliaryImages.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/PropertyKeys.h"
+#include "platform/photos/AssetThumbnail.h"
 #include "platform/imaging/TypeIdentifier.h"
 #include "tests/support/DetailedMovie.h"
 #include "tests/support/DetailedPixels.h"
@@ -195,6 +199,54 @@ TEST_F(ImportCheckTest, AHeifWhoseCanvasIsBeyondTheBudgetIsRefusedBeforeDecoding
     // A canvas within the budget is decoded as before.
     const auto small = host::ImportCheck::check(write("small.heic", heif_test::derivedPicture("iovl", 64, 48, false, true)));
     EXPECT_FALSE(small.refusal) << *small.refusal;
+}
+
+// A still's grid picture comes with the verdict, the very bytes the library's own maker gives for
+// the file, and the picture is decoded whole once in all: a HEIF whose stored thumbnail is smaller
+// than the grid's picture (as the camera's are) is checked by the decode that makes it. What does
+// not decode is refused as before.
+TEST_F(ImportCheckTest, AStillIsDecodedWholeOnceForTheCheckAndTheGridsPicture) {
+    struct Case {
+        const char* name;
+        const char* type;
+        int storedThumbnail;  // the longer side of the thumbnail stored in the file; 0 for none
+    };
+    const Case cases[] = {
+        {"small-thumbnail.heic", imaging::type::heic, 320},
+        {"no-thumbnail.heic", imaging::type::heic, 0},
+        {"large-thumbnail.heic", imaging::type::heic, 1024},
+        {"plain.jpg", imaging::type::jpeg, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two megapixels: a picture the decode counter counts, larger than the grid's.
+        auto destination = imaging::ImageDestination::createWithData(c.type).valueOr(nullptr);
+        ASSERT_TRUE(destination);
+        foundation::ValueDictionary properties;
+        if (c.storedThumbnail > 0) properties.set(imaging::property::thumbnailMaxPixelSize, std::int64_t{c.storedThumbnail});
+        ASSERT_TRUE(destination->addImage(imaging::Image::make(test_support::detailedPixels(1632, 1224)), properties));
+        ASSERT_TRUE(destination->finalize()) << destination->error();
+        const Bytes file = destination->data();
+        const auto source = imaging::ImageSource::create(file).valueOr(nullptr);
+        ASSERT_TRUE(source);
+        const auto expected = photos::AssetThumbnail::make(*source);
+        ASSERT_TRUE(expected);
+
+        const auto before = imaging::DecodeCounter::largeDecodes();
+        const auto verdict = host::ImportCheck::check(write(c.name, file));
+        const auto decodes = imaging::DecodeCounter::largeDecodes() - before;
+        ASSERT_FALSE(verdict.refusal) << *verdict.refusal;
+        ASSERT_TRUE(verdict.thumbnail);
+        EXPECT_TRUE(*verdict.thumbnail == *expected) << "the grid's picture differs from the library's own";
+        // A JPEG is verified row by row, which the counter does not count.
+        EXPECT_EQ(decodes, c.type == imaging::type::jpeg ? 0u : 1u);
+
+        // Cut short in its picture data, the file no longer decodes: refused, with no grid picture.
+        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * 3 / 4));
+        const auto refused = host::ImportCheck::check(write(std::string("cut-") + c.name, cut));
+        ASSERT_TRUE(refused.refusal);
+        EXPECT_FALSE(refused.thumbnail);
+    }
 }
 
 }  // namespace
