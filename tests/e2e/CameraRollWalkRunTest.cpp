@@ -293,7 +293,9 @@ TEST_F(CameraRollWalkRunTest, TheDepthEditorsRowsStayBetweenItsButtons) {
                            "wait-until camera-ready 120\nopen orvela://depth\nwait-until still 120\nwait-until camera-ready 120\n"
                            "wait-until idle 120\nbutton capture-secondary\nwait-until still 120\nwait-until library-count >= 1 300\n"
                            "wait-until idle 120\nquit\n",
-                           "--setting CameraChoice=builtInDualWideCamera");
+                           // JPEG, kept for depth mode: the editor's rows are the subject, and a JPEG
+                           // depth photo is far quicker to save than the HEIF the request chooses.
+                           "--setting CameraChoice=builtInDualWideCamera --setting fileFormatShootingMode7=0");
     ASSERT_EQ(taken.status, 0) << taken.errors;
     const auto walked = run("editor", std::string(kOpenRoll) + "tap 264 738\nwait-until still 120\ndump " + at("editor.txt") +
                                           "\nsnapshot " + at("editor.png") + "\nquit\n");
