@@ -2,6 +2,10 @@
 // counts as still, and a photo taken with the hardware button is saved whether the run then
 // quits or is terminated, in JPEG and in HEIF. A question closed by a request from outside counts
 // as "Don't Allow": the photo it asked about stays, and the photos after it are saved.
+#include "platform/imaging/Image.h"
+#include "platform/imaging/ImageDestination.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/TypeIdentifier.h"
 #include "tests/e2e/support/LibraryCheck.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,9 +29,29 @@ namespace fs = std::filesystem;
 namespace deletion_question_run_tests {
 namespace {
 
-// One photo saved, the pager on it, its deletion asked for and the question up and still.
+// The photo the question is about, brought in by the launch (`--import` with this file): only the
+// photo taken while the question is up is the runs' subject, so this one need not be taken.
+fs::path photoToAskAbout(const fs::path& folder) {
+    fs::create_directories(folder);
+    auto pixels = imaging::PixelBuffer::make(600, 800, imaging::PixelFormat::bgra8);
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x) {
+            std::uint8_t* p = pixels->row(y) + 4 * x;
+            p[0] = static_cast<std::uint8_t>(x * 255 / 600), p[1] = static_cast<std::uint8_t>(y * 255 / 800), p[2] = 120, p[3] = 255;
+        }
+    const auto destination = imaging::ImageDestination::createWithData(imaging::type::jpeg).valueOr(nullptr);
+    EXPECT_TRUE(destination && destination->addImage(imaging::Image::make(pixels), {}) && destination->finalize());
+    const auto file = folder / "asked-about.jpg";
+    if (destination)
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(destination->data().data()), static_cast<std::streamsize>(destination->data().size()));
+    return file;
+}
+
+// One photo in the library (imported), the pager on it, its deletion asked for and the question
+// up and still. (The first Command-L asks for the library, which the import does not.)
 std::string questionUp(const fs::path& asked) {
-    return "wait-until camera-ready 120\ntap-shown Shutter Button\nwait-until library-count == 1 120\n"
+    return "wait-until camera-ready 120\nkey cmd+l\nwait-until idle 120\nwait-until library-count == 1 120\n"
            "key cmd+l\nwait-until presented CameraRollVC 120\nwait-until shown Photo 120\nwait-until still 120\n"
            "tap-shown Delete Photo\nwait-until presented AlertController 120\nwait-until still 60\ndump " +
            asked.string() + "\n";
@@ -62,7 +87,7 @@ Outcome pressWhileAsked(const QuestionRun& run, const fs::path& folder) {
     std::ostringstream command;
     command << "echo $$ >" << pidFile << "; exec " << ORVELA_EXECUTABLE << " --headless --home " << (folder / "home")
             << " --camera-access granted " << e2e::kGuidesSeen << " --setting FileFormatNumberBackCamera=" << run.fileFormat
-            << " --setting SettingsShootingModeNumber=1 >" << (folder / "stdout.txt") << " 2>" << (folder / "stderr.txt");
+            << " --setting SettingsShootingModeNumber=1 --import " << photoToAskAbout(folder) << " >" << (folder / "stdout.txt") << " 2>" << (folder / "stderr.txt");
     Outcome outcome;
     FILE* input = ::popen(command.str().c_str(), "w");
     if (!input) return outcome;
@@ -110,7 +135,7 @@ TEST(DeletionQuestionRun, APhotoTakenWhileTheQuestionIsUpIsSavedAtTheEnd) {
 
 class DeletionQuestionScript : public e2e::OrvelaScriptTest {};
 
-// The photos here only fill the library: JPEG, far quicker to save than the default HEIF.
+// The photo taken here only fills the library: JPEG, far quicker to save than the default HEIF.
 constexpr const char* kJpeg = "--setting FileFormatNumberBackCamera=0";
 
 TEST_F(DeletionQuestionScript, AQuestionClosedByARequestFromOutsideIsNotAllowedAndLeavesTheLibraryFree) {
@@ -118,7 +143,7 @@ TEST_F(DeletionQuestionScript, AQuestionClosedByARequestFromOutsideIsNotAllowedA
                                           "open orvela://switchToBackCamera\nwait-until camera-ready 120\nwait-until still 120\n"
                                           "tap-shown Shutter Button\nwait-until library-count == 2 120\nwait-until idle 120\ndump " +
                                           at("after.txt") + "\nquit\n",
-                            kJpeg);
+                            std::string(kJpeg) + " --import " + photoToAskAbout(home.path / "import").string());
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(lineStarting(e2e::readFile(at("asked.txt")), "controllers").find("AlertController"), std::string::npos);
     const auto after = e2e::readFile(at("after.txt"));
