@@ -16,14 +16,12 @@ set(orvela_long_cases
     "CameraScreenGuides.EachQuickGuideOnTheNotchedPhone" 45
     "CameraScreenGuides.EachQuickGuideOnTheClassicPhone" 45
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/2" 42
-    "CameraRollRunTest.ABurstAndADepthPhotoShowInTheBurstsAndPortraitAlbums" 42
     "CameraRollRunTest.OpensOnTheNewestPhotoShowsGridAndAlbumsAndClosesByDrag" 33
     "BurstMemoryRun.TwentyHeifPressesPeakWithinTheBudgetAndEndWithinTwentyMegabytesOfTheStart" 33
     "TurnedCaptureRun.EveryFileShowsTheRoomUprightAndSaysItsSizeAsShown" 33
     "Seeds/MonkeyRun.NoRequestIsDroppedAndTheLibraryMatchesItsFiles/3" 33
     "PhotoPagerRunTest.PagesBetweenPhotosAndZoomsByDoubleTapAndPinch" 27
     "CameraControlsRun.AShutterHeldInBurstModeSavesEveryPhotoItTookWhole" 25
-    "HalvoExifRunTest.TheWidgetShowsTheCamerasNewestPhoto" 24
     "DepthViewsRunTest.DepthMapAndMattesThenPhotoAndTheDepthEffectSavedAsANewPhoto" 23)
 list(LENGTH orvela_long_cases count)
 math(EXPR last "${count} - 1")
