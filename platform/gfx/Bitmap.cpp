@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,46 @@ bool encodePNG(const std::uint32_t* pixels, int width, int height, std::FILE* fi
     return true;
 }
 
+// Reads a PNG of 8-bit RGB rows (no transparency, no colour-space chunks, not interlaced: every
+// snapshot the host writes) straight into the rows of a bitmap that `allocate` makes at its size,
+// as the opaque ARGB32 words cairo's reader would give: one decode, with no surface of cairo's
+// to copy from. False for any other PNG, or when the file fails to read (the caller then reads it
+// through cairo, which gives the one message for every failure). Only trivially destructible
+// locals live here: libpng reports errors by a long jump back into this function.
+bool decodeOpaqueRGB(std::FILE* file, std::uint32_t* (*allocate)(void*, int, int), void* target, std::string& message) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onPNGError, onPNGWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const png_uint_32 colourChunks = PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_sBIT;
+    if (png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || png_get_valid(png, info, colourChunks) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    // (libpng refuses sides above a million; the bitmap, those above its largest.)
+    std::uint32_t* pixels = allocate(target, static_cast<int>(width), static_cast<int>(height));
+    if (!pixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Blue, green, red and an opaque alpha in memory: an ARGB32 word on a little-endian machine.
+    png_set_bgr(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    for (png_uint_32 y = 0; y < height; ++y)
+        png_read_row(png, reinterpret_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 cairo_status_t readFromStream(void* closure, unsigned char* data, unsigned int length) {
     auto* in = static_cast<std::ifstream*>(closure);
     in->read(reinterpret_cast<char*>(data), length);
@@ -188,6 +229,22 @@ foundation::Result<void> Bitmap::writePNG(const std::filesystem::path& path) con
 }
 
 foundation::Result<Bitmap> Bitmap::readPNG(const std::filesystem::path& path, double scale) {
+    static_assert(std::endian::native == std::endian::little, "the words are read as bytes in memory");
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        struct Target {
+            Bitmap bitmap;
+            double scale;
+        } target{{}, scale};
+        const auto allocate = [](void* into, int width, int height) -> std::uint32_t* {
+            auto& made = *static_cast<Target*>(into);
+            made.bitmap = Bitmap(width, height, made.scale);
+            return made.bitmap.isEmpty() ? nullptr : made.bitmap.data();
+        };
+        std::string message;
+        const bool read = bitmap::decodeOpaqueRGB(file, allocate, &target, message);
+        std::fclose(file);
+        if (read) return std::move(target.bitmap);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return foundation::fail("cannot open " + path.string());

@@ -25,6 +25,7 @@
 // the test output folder (e2e/matrix-*.png).
 #include "platform/gfx/Bitmap.h"
 #include "tests/e2e/support/CameraScreenTree.h"
+#include "tests/e2e/support/PictureDistance.h"
 #include "tests/e2e/support/ProcessFixtures.h"
 #include "tests/e2e/support/ViewFrame.h"
 
@@ -35,6 +36,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -525,10 +527,13 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, bo
     for (const auto* shot : {&event, &direct})
         if (const auto f = frameIn(shot->dump, "PreviewView"); f && chain.screen.empty()) previews.push_back(*f);
     std::vector<char> over(std::size_t(width) * std::size_t(height), 0);
+    // (Row by row through pointers: this file is not optimised, and a call per pixel would cost
+    // more than the marking.)
     const auto mark = [&](const ViewFrame& f, char value) {
+        const int x0 = std::max(0, int(f.x * scale)), x1 = std::min(width, int(f.right() * scale + 1));
+        if (x1 <= x0) return;
         for (int y = std::max(0, int(f.y * scale)); y < std::min(height, int(f.bottom() * scale + 1)); ++y)
-            for (int x = std::max(0, int(f.x * scale)); x < std::min(width, int(f.right() * scale + 1)); ++x)
-                over[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
+            std::memset(over.data() + std::size_t(y) * std::size_t(width) + std::size_t(x0), value, std::size_t(x1 - x0));
     };
     for (const auto& f : previews) mark(f, 1);
     // The metered readouts of the ISO and duration button are not compared at all, nor the
@@ -536,13 +541,18 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, bo
     if (!chain.screen.empty()) {
         // Only the screen's own frame, where both shots have it.
         std::vector<char> inside(over.size(), 0);
+        char* in = inside.data();
         for (const auto* shot : {&event, &direct})
-            if (const auto f = frameIn(shot->dump, chain.screen))
-                for (int y = std::max(0, int(f->y * scale)); y < std::min(height, int(f->bottom() * scale)); ++y)
-                    for (int x = std::max(0, int(f->x * scale)); x < std::min(width, int(f->right() * scale)); ++x)
-                        ++inside[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-        for (std::size_t i = 0; i < over.size(); ++i)
-            if (inside[i] < 2) over[i] = 2;
+            if (const auto f = frameIn(shot->dump, chain.screen)) {
+                const int x0 = std::max(0, int(f->x * scale)), x1 = std::min(width, int(f->right() * scale));
+                for (int y = std::max(0, int(f->y * scale)); x1 > x0 && y < std::min(height, int(f->bottom() * scale)); ++y) {
+                    char* row = in + std::size_t(y) * std::size_t(width);
+                    for (int x = x0; x < x1; ++x) ++row[x];
+                }
+            }
+        char* zone = over.data();
+        for (std::size_t i = 0, n = over.size(); i < n; ++i)
+            if (in[i] < 2) zone[i] = 2;
     }
     for (const auto* shot : {&event, &direct}) {
         if (const auto f = frameIn(shot->dump, "label \"isoDurationButton\"")) mark(*f, 2);
@@ -551,8 +561,8 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, bo
         for (const auto& part : chain.unmeasured)
             if (const auto f = frameIn(shot->dump, part)) mark(*f, 2);
     }
-    // One pass: pixels outside the preview one by one; over it the sums of squares of 6 points
-    // by their mean colour (what covers or dims the picture: a screen, the gray card's shade, a
+    // One pass (e2e::comparePixels): pixels outside the preview one by one; over it the sums of
+    // squares of 6 points by their mean colour (what covers or dims the picture: a screen, the gray card's shade, a
     // magnifier, a blur), and the marks drawn in colours of their own, counted (the level guide's
     // green, the clipping preview's red and blue, focus peaking's cyan), since noise and metering
     // move a few of their pixels only. The snapshots are opaque: their words hold red, green and
@@ -566,34 +576,12 @@ Difference compare(const Shot& event, const Shot& direct, const Chain& chain, bo
         return -1;
     };
     const int side = std::max(1, int(6 * scale));
-    const int across = (width + side - 1) / side;
-    std::vector<std::array<long, 3>> squares(std::size_t(across) * std::size_t((height + side - 1) / side), {0, 0, 0});
-    long counts[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
-    std::vector<char> differs(over.size(), 0);
-    const std::uint32_t* wa = a.data();
-    const std::uint32_t* wb = b.data();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            if (over[i] == 2) continue;
-            const std::uint32_t p = wa[i], q = wb[i];
-            const int dr = int((p >> 16) & 0xff) - int((q >> 16) & 0xff);
-            const int dg = int((p >> 8) & 0xff) - int((q >> 8) & 0xff);
-            const int db = int(p & 0xff) - int(q & 0xff);
-            if (over[i] == 0) {
-                if (std::max({std::abs(dr), std::abs(dg), std::abs(db)}) > 48) {
-                    differs[i] = 1;
-                    ++out.outside;
-                }
-                continue;
-            }
-            auto& square = squares[std::size_t(y / side) * std::size_t(across) + std::size_t(x / side)];
-            square[0] += dr;
-            square[1] += dg;
-            square[2] += db;
-            if (const int k = kind(p); k >= 0) ++counts[0][k];
-            if (const int k = kind(q); k >= 0) ++counts[1][k];
-        }
+    auto pass = e2e::comparePixels(a, b, over, 48, side, kind);
+    out.outside = pass.outside;
+    const int across = pass.across;
+    const auto& squares = pass.squares;
+    const auto& counts = pass.kinds;
+    auto& differs = pass.differs;
     const long area = long(side) * side;
     for (std::size_t n = 0; n < squares.size(); ++n) {
         const auto& square = squares[n];
