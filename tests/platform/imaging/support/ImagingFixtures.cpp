@@ -132,8 +132,15 @@ std::optional<std::string> runTool(const std::string& commandLine, int* exitCode
 }
 
 foundation::Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return foundation::Bytes(std::istreambuf_iterator<char>(in), {});
+    // Read in one piece: a character at a time through stream iterators, unoptimised, took most
+    // of a second for a decoded picture of a few megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    foundation::Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 void writeFile(const std::filesystem::path& path, const foundation::Bytes& bytes) {
