@@ -478,11 +478,13 @@ foundation::Bytes movieOf(const std::filesystem::path& folder, int width, int he
     return foundation::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A short HLG movie, which the page reads as HDR video; nothing when ffmpeg is not at hand.
+// A short HLG movie, which the page reads as HDR video; nothing when ffmpeg is not at hand. Its
+// frames are a flat grey: the page reads the movie's size, rate, length and transfer, not its
+// picture, and a moving test pattern took twice the time to encode.
 std::optional<foundation::Bytes> hdrMovie(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const auto file = folder / "hlg.mov";
-    const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=1920x1080:rate=30 -t 1 -c:v libx264 -preset ultrafast "
+    const std::string command = "ffmpeg -v error -y -f lavfi -i color=c=gray:size=1920x1080:rate=30 -t 1 -c:v libx264 -preset ultrafast "
                                 "-pix_fmt yuv420p -color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc "
                                 "-movflags +write_colr '" + file.string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return std::nullopt;

@@ -60,6 +60,7 @@ namespace camera_roll_opening_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
+using testing_support::layoutProfile;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 
@@ -77,7 +78,7 @@ protected:
 
     void start(const char* profile = "phone-notched") {
         capture::Authorization::reset();
-        harness = std::make_unique<CameraScreenHarness>(loadProfile(profile));
+        harness = std::make_unique<CameraScreenHarness>(layoutProfile(profile));
         camera = std::make_shared<MainViewController>();
         window = startCamera(camera);
         settle();

@@ -52,6 +52,7 @@ namespace control_center_popup_handling_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
+using testing_support::layoutProfile;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 using Type = ControlCenterButtonType;
@@ -592,7 +593,7 @@ namespace {
 
 TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAndTheManualScreenBack) {
     capture::Authorization::reset();
-    CameraScreenHarness harness(loadProfile("tablet"));
+    CameraScreenHarness harness(layoutProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(), camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});
@@ -618,7 +619,7 @@ TEST(CameraInfoOnATablet, ADragDownThatDismissesThePanelBringsTheControlCentreAn
 // panel first gives back the control centre and the manual screen it hid.
 TEST(CameraInfoOnATablet, LeavingForTheBackgroundClosesThePanelAndGivesTheControlCentreBack) {
     capture::Authorization::reset();
-    CameraScreenHarness harness(loadProfile("tablet"));
+    CameraScreenHarness harness(layoutProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     camera->showControlCenterPopup(camera->cameraPicker->buttonTypeArray(), camera->cameraPicker->cameraPicker()->selectedRowInComponent(0), false, 6, {0, 0});

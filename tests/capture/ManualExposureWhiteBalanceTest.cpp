@@ -60,6 +60,7 @@ namespace manual_exposure_white_balance_tests {
 namespace {
 
 using testing_support::CameraScreenHarness;
+using testing_support::layoutProfile;
 using testing_support::loadProfile;
 using Calls = std::vector<std::string>;
 
@@ -840,7 +841,7 @@ gfx::Rect windowSquare(const gfx::Path& path) {
 // width: 8 points short of it at 0.3 s, whole from 0.5 s.
 TEST(GrayCardOverlayOnATabletTest, CoversTheViewAboveThePreviewWhileTheControlCentreFades) {
     capture::Authorization::reset();
-    CameraScreenHarness harness(loadProfile("tablet"));
+    CameraScreenHarness harness(layoutProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = testing_support::startCamera(camera);
     const auto bounds = camera->view()->bounds();

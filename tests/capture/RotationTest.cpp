@@ -46,6 +46,7 @@ namespace {
 
 using testing_support::CameraScreenHarness;
 using testing_support::expectHeadingsStartAgainAfter;
+using testing_support::layoutProfile;
 using testing_support::loadProfile;
 using testing_support::startCamera;
 
@@ -196,7 +197,7 @@ TEST_F(RotationTest, AnAppearanceInLandscapeTurnsThePhonesControlsAndTheNextPhot
 }
 
 TEST_F(RotationTest, ATabletLaysTheControlCentreOutForPortraitAtAppearance) {
-    CameraScreenHarness harness(loadProfile("tablet"));
+    CameraScreenHarness harness(layoutProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     MainViewControllerPeer::stillImageOrientation(*camera) = capture::VideoOrientation::landscapeLeft;
     const auto window = startCamera(camera);
@@ -243,7 +244,7 @@ TEST_F(RotationTest, ATabletLaysTheControlCentreOutAtAnAppearanceInEachOrientati
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.orientation));
-        CameraScreenHarness harness(loadProfile("tablet"));
+        CameraScreenHarness harness(layoutProfile("tablet"));
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         camera->beginAppearanceTransition(false, false);
@@ -312,7 +313,7 @@ TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTrai
     };
     const gfx::Color red(1, 0, 0, 1);
     for (const char* device : {"phone-notched", "tablet"}) {
-        CameraScreenHarness harness(loadProfile(device));
+        CameraScreenHarness harness(layoutProfile(device));
         const bool tablet = std::string(device) == "tablet";
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
@@ -363,7 +364,7 @@ TEST_F(RotationTest, ATraitChangeReappliesTheContrastColoursOnlyWithTheFirstTrai
 // Turned to each orientation in turn, a tablet lays its control centre along the side the
 // interface puts at the bottom (its offset kept), and the next photo follows the interface.
 TEST_F(RotationTest, ATabletLaysTheControlCentreOutForEachOrientationItTurnsTo) {
-    CameraScreenHarness harness(loadProfile("tablet"));
+    CameraScreenHarness harness(layoutProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     const double O = 12;
@@ -431,7 +432,7 @@ TEST_F(RotationTest, TheLevelGuideConfirmsLevelInTheOrientationTheInterfaceTurne
         return reading ? reading->tilt : NAN;
     };
     for (const char* device : {"phone-notched", "tablet"}) {
-        CameraScreenHarness harness(loadProfile(device));
+        CameraScreenHarness harness(layoutProfile(device));
         const auto camera = std::make_shared<MainViewController>();
         const auto window = startCamera(camera);
         MainViewControllerPeer::levelNumber(*camera) = 1;
@@ -453,7 +454,7 @@ TEST_F(RotationTest, TheLevelGuideConfirmsLevelInTheOrientationTheInterfaceTurne
 // The tablet's open drawer keeps its close, settings and caption buttons beside its panel through
 // every turn: each stands where, and turned as, a drawer opened after the turn puts it.
 TEST_F(RotationTest, ATabletsOpenDrawerPlacesItsButtonsAsADrawerOpenedAfterTheTurn) {
-    CameraScreenHarness harness(loadProfile("tablet"));
+    CameraScreenHarness harness(layoutProfile("tablet"));
     const auto camera = std::make_shared<MainViewController>();
     const auto window = startCamera(camera);
     const auto& drawer = MainViewControllerPeer::quickSettingsDrawer(*camera);

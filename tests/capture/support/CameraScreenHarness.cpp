@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -17,6 +18,12 @@ std::shared_ptr<device::DeviceProfile> loadProfile(const std::string& name,
     auto profile = std::make_shared<device::DeviceProfile>(*device::DeviceProfile::load(name));
     if (tweak) tweak(*profile);
     return profile;
+}
+
+std::shared_ptr<device::DeviceProfile> layoutProfile(const std::string& name) {
+    return loadProfile(name, [](device::DeviceProfile& profile) {
+        profile.previewLongSide = std::min(profile.previewLongSide, 640);
+    });
 }
 
 CameraScreenHarness::CameraScreenHarness(std::shared_ptr<device::DeviceProfile> profile) {

@@ -21,6 +21,11 @@ namespace testing_support {
 // A named profile from resources/devices, changed by `tweak` before it becomes current.
 std::shared_ptr<device::DeviceProfile> loadProfile(const std::string& name,
                                                    const std::function<void(device::DeviceProfile&)>& tweak = {});
+// The named profile with its preview no larger than a phone's (640 pixels along its long side),
+// for cases that check where things stand and not the preview's pixels: a tablet's full-size
+// preview frames are too large to keep their finished noise, so each would be rendered anew at
+// every frame of the virtual clock for nothing.
+std::shared_ptr<device::DeviceProfile> layoutProfile(const std::string& name);
 
 class CameraScreenHarness {
 public:

@@ -17,7 +17,8 @@ namespace {
 
 // Switches the process to a German locale, whose decimal separator is a comma. When the machine
 // has no such locale installed, one is compiled from the system's locale sources into this
-// process's temporary directory. Returns false when neither is possible.
+// process's temporary directory, in the Latin-1 character set: its separators are the same, and
+// it compiles in a third of the time of the whole of Unicode. Returns false when neither is possible.
 bool useGermanProcessLocale() {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
     const auto directory = foundation::FileSystem::temporaryDirectory() / "locales";
@@ -26,11 +27,11 @@ bool useGermanProcessLocale() {
         !foundation::FileSystem::createDirectories(directory)) {
         return false;
     }
-    const std::string command = "/usr/bin/localedef -i de_DE -f UTF-8 '" +
-                                (directory / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    const std::string command = "/usr/bin/localedef -i de_DE -f ISO-8859-1 '" +
+                                (directory / "de_DE.ISO-8859-1").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     ::setenv("LOCPATH", directory.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    return std::setlocale(LC_ALL, "de_DE.ISO-8859-1") != nullptr;
 }
 
 std::string plainSnprintf(double value) {

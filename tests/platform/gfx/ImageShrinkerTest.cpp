@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace image_shrinker_tests {
@@ -24,6 +25,13 @@ double overlap(int i, double start, double per, double lo, double hi) {
     return std::max(0.0, std::min(hi, start + (i + 1) * per) - std::max(lo, start + i * per));
 }
 
+// The first and last of `count` bitmap pixels (each spanning `per` device units from `start`) that
+// may overlap [lo, hi), with a pixel to spare each side.
+std::pair<int, int> near(double lo, double hi, double start, double per, int count) {
+    return {std::max(0, static_cast<int>(std::floor((lo - start) / per)) - 1),
+            std::min(count - 1, static_cast<int>(std::ceil((hi - start) / per)) + 1)};
+}
+
 // Channel `shift` of device pixel (px, py): the mean of the bitmap over the pixel, where the part
 // outside `device` counts as clear, in doubles.
 double coveredMean(const std::vector<std::uint32_t>& pixels, int width, int height, const gfx::Rect& device, int px,
@@ -31,11 +39,15 @@ double coveredMean(const std::vector<std::uint32_t>& pixels, int width, int heig
     const double perX = device.width() / width, perY = device.height() / height;
     const double lx = std::max<double>(px, device.minX()), hx = std::min<double>(px + 1, device.maxX());
     const double ly = std::max<double>(py, device.minY()), hy = std::min<double>(py + 1, device.maxY());
+    // Only the bitmap pixels near the device pixel can overlap it (the others add nothing): walking
+    // them all for every device pixel was most of the test's time.
+    const auto [firstRow, lastRow] = near(ly, hy, device.minY(), perY, height);
+    const auto [firstColumn, lastColumn] = near(lx, hx, device.minX(), perX, width);
     double sum = 0;
-    for (int j = 0; j < height; ++j) {
+    for (int j = firstRow; j <= lastRow; ++j) {
         const double oy = overlap(j, device.minY(), perY, ly, hy);
         if (oy == 0) continue;
-        for (int i = 0; i < width; ++i) {
+        for (int i = firstColumn; i <= lastColumn; ++i) {
             const double o = overlap(i, device.minX(), perX, lx, hx) * oy;
             if (o == 0) continue;
             sum += o * ((pixels[std::size_t(j) * width + i] >> shift) & 0xffu);

@@ -459,11 +459,17 @@ TEST(HeifOutsideReaders, OpenEveryKindOfFileWithItsDepthShownAsThePicture) {
 
 // The mean absolute difference of two BGRA pictures' colour bytes.
 double meanError(const PixelBuffer& a, const PixelBuffer& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width() * 4; ++x)
-            if (x % 4 != 3) sum += std::abs(int(a.row(y)[x]) - int(b.row(y)[x]));
-    return sum / (double(a.width()) * a.height() * 3);
+    // Each row's pointers and the row's length taken once: the loop runs unoptimised over pictures
+    // of millions of pixels.
+    std::uint64_t sum = 0;
+    const int length = a.width() * 4;
+    for (int y = 0; y < a.height(); ++y) {
+        const std::uint8_t* p = a.row(y);
+        const std::uint8_t* q = b.row(y);
+        for (int x = 0; x < length; x += 4)
+            sum += std::uint64_t(std::abs(p[x] - q[x]) + std::abs(p[x + 1] - q[x + 1]) + std::abs(p[x + 2] - q[x + 2]));
+    }
+    return double(sum) / (double(a.width()) * a.height() * 3);
 }
 
 // The thumbnail states its colours as the picture does: an nclx colour box of sRGB primaries and

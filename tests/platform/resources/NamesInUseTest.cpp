@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace names_in_use_tests {
 namespace {
@@ -21,11 +22,28 @@ struct NamesInCode {
     std::set<std::string> fonts;
 };
 
+// Each match of `pattern` in `text` that starts where `anchor` occurs, its first group added to
+// `into`. The pattern is tried only at the anchors, not at every character: unoptimised, a regular
+// expression searched through the whole tree took seconds.
+void collect(const std::string& text, std::string_view anchor, const std::regex& pattern, std::set<std::string>& into) {
+    std::smatch match;
+    for (auto at = text.find(anchor); at != std::string::npos;) {
+        if (std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), match, pattern,
+                              std::regex_constants::match_continuous)) {
+            into.insert(match[1]);
+            at = text.find(anchor, at + static_cast<std::size_t>(match.length(0)));
+        } else {
+            at = text.find(anchor, at + 1);
+        }
+    }
+}
+
 // Scans the system's own sources (every top-level folder but the platform layer, the tests and
 // the build output) for colour and font names.
 NamesInCode scanSources() {
     const auto root = resources::resourceDirectory().parent_path();
     const std::set<std::string> skipped = {"build", "tests", "platform", ".deps", ".git", "out", "resources", "bench"};
+    // Each pattern starts with one of its anchors.
     const std::regex color(R"re((?:Color::named|assetColor|colorNamed|namedColor)\(\s*"([^"]+)")re");
     const std::regex font(R"re("(SofiaSans[A-Za-z]*-[A-Za-z_]+)")re");
     const std::regex fontCall(R"re(Font::named\(\s*"([^"]+)")re");
@@ -39,9 +57,10 @@ NamesInCode scanSources() {
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
-            for (std::sregex_iterator it(s.begin(), s.end(), color), end; it != end; ++it) found.colors.insert((*it)[1]);
-            for (std::sregex_iterator it(s.begin(), s.end(), font), end; it != end; ++it) found.fonts.insert((*it)[1]);
-            for (std::sregex_iterator it(s.begin(), s.end(), fontCall), end; it != end; ++it) found.fonts.insert((*it)[1]);
+            for (std::string_view anchor : {"Color::named", "assetColor", "colorNamed", "namedColor"})
+                collect(s, anchor, color, found.colors);
+            collect(s, "\"SofiaSans", font, found.fonts);
+            collect(s, "Font::named", fontCall, found.fonts);
         }
     }
     return found;

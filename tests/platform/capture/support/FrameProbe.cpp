@@ -54,10 +54,14 @@ std::filesystem::path outputFolder(const std::string& name) {
 
 std::filesystem::path writeFrame(const imaging::PixelBuffer& frame, const std::string& folder, const std::string& name) {
     gfx::Bitmap bitmap(frame.width(), frame.height());
+    // Opaque pixels written as the bitmap's words (alpha, red, green, blue from the high byte
+    // down), as setPixel would make them: a call a pixel, unoptimised, cost more than the PNG.
+    std::uint32_t* out = bitmap.data();
     for (int y = 0; y < frame.height(); ++y) {
         const std::uint8_t* row = frame.row(y);
-        for (int x = 0; x < frame.width(); ++x)
-            bitmap.setPixel(x, y, {row[x * 4 + 2], row[x * 4 + 1], row[x * 4], 255});
+        for (int x = 0; x < frame.width(); ++x, ++out)
+            *out = 0xFF000000u | (std::uint32_t{row[x * 4 + 2]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) |
+                   std::uint32_t{row[x * 4]};
     }
     const auto path = outputFolder(folder) / (name + ".png");
     if (const auto written = bitmap.writePNG(path); !written)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,15 +36,21 @@ std::array<std::uint8_t, 3> blockColor(int bx, int by) {
 
 std::shared_ptr<imaging::Image> blockPicture(int width, int height) {
     auto buffer = imaging::PixelBuffer::make(width, height, imaging::PixelFormat::bgra8);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto c = blockColor(x / 16, y / 16);
-            std::uint8_t* p = buffer->row(y) + x * 4;
-            p[0] = c[2];
-            p[1] = c[1];
-            p[2] = c[0];
-            p[3] = 255;
+    // Each block's colour looked up once per row of blocks, not per pixel: the loop runs
+    // unoptimised over pictures of millions of pixels.
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = buffer->row(y);
+        for (int bx = 0; bx * 16 < width; ++bx) {
+            const auto c = blockColor(bx, y / 16);
+            for (int x = bx * 16; x < std::min(width, bx * 16 + 16); ++x) {
+                std::uint8_t* p = row + x * 4;
+                p[0] = c[2];
+                p[1] = c[1];
+                p[2] = c[0];
+                p[3] = 255;
+            }
         }
+    }
     return imaging::Image::make(buffer);
 }
 
@@ -132,8 +139,15 @@ std::optional<std::string> runTool(const std::string& commandLine, int* exitCode
 }
 
 foundation::Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return foundation::Bytes(std::istreambuf_iterator<char>(in), {});
+    // Read in one piece: a character at a time through stream iterators, unoptimised, took most
+    // of a second for a decoded picture of a few megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    foundation::Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 void writeFile(const std::filesystem::path& path, const foundation::Bytes& bytes) {
