@@ -211,9 +211,10 @@ endfunction()
 # libraries' options), and building the executables takes a tenth less processor time. As for the
 # tests, only the system's headers go in, so that the compiler cache still shares objects between
 # checkouts, and a file must still include what it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-# builds without them. A precompiled header serves only
-# files compiled with the options it was made with: the libraries and files optimised in the debug
-# build compile without it (orvela_optimise_in_debug, orvela_optimise_sources_in_debug).
+# builds without them. A precompiled header serves only files compiled with the options it was
+# made with: the libraries optimised in the debug build (orvela_optimise_in_debug) read a second
+# one, made with their options (a tenth less time for each of their units); a file with
+# optimisation options of its own (orvela_optimise_sources_in_debug) compiles without one.
 set(ORVELA_PRECOMPILED_HEADERS
     <algorithm> <array> <atomic> <bit> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <functional> <iomanip> <limits> <map> <memory> <mutex> <numbers> <optional>
@@ -221,23 +222,32 @@ set(ORVELA_PRECOMPILED_HEADERS
     <variant> <vector>)
 
 # orvela_precompiled_headers(<target> <source>...)
-# <target> reads the shared precompiled header unless it is optimised; of <source>, the files with
-# optimisation options of their own do not.
+# <target> reads the shared precompiled header made with its options (the optimised libraries'
+# own); of <source>, the files with optimisation options of their own do not.
 function(orvela_precompiled_headers target)
   get_target_property(options ${target} COMPILE_OPTIONS)
+  set(pch orvela_precompiled_headers)
   if(options MATCHES "-O")
-    return()
+    # Only the debug build's optimisation has a header made to match.
+    list(REMOVE_ITEM options ${ORVELA_OPTIMISE_IN_DEBUG})
+    if(options MATCHES "-O")
+      return()
+    endif()
+    set(pch orvela_precompiled_headers_optimised)
   endif()
-  if(NOT TARGET orvela_precompiled_headers)
+  if(NOT TARGET ${pch})
     set(empty ${PROJECT_BINARY_DIR}/orvela_precompiled_headers.cpp)
     if(NOT EXISTS ${empty})
       file(WRITE ${empty} "")
     endif()
-    add_library(orvela_precompiled_headers OBJECT ${empty})
-    orvela_warnings(orvela_precompiled_headers)
-    target_precompile_headers(orvela_precompiled_headers PRIVATE ${ORVELA_PRECOMPILED_HEADERS})
+    add_library(${pch} OBJECT ${empty})
+    orvela_warnings(${pch})
+    if(pch STREQUAL "orvela_precompiled_headers_optimised")
+      orvela_optimise_in_debug(${pch})
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS})
   endif()
-  target_precompile_headers(${target} REUSE_FROM orvela_precompiled_headers)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
   foreach(src ${ARGN})
     get_source_file_property(options ${src} COMPILE_OPTIONS)
     if(options MATCHES "-O")
@@ -394,8 +404,11 @@ endfunction()
 # drawing and compositing) are optimised in the debug build too: unoptimised, their loops cost
 # a whole core per running application, and the end-to-end runs spend most of their time there.
 # They keep the debug information of the rest of the build.
+# (Compiled with threads, as the codec and drawing libraries' flags ask, so that all of them can
+# read one precompiled header made to match: see orvela_precompiled_headers.)
+set(ORVELA_OPTIMISE_IN_DEBUG $<$<CONFIG:Debug>:-O2> -pthread)
 function(orvela_optimise_in_debug target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O2>)
+  target_compile_options(${target} PRIVATE ${ORVELA_OPTIMISE_IN_DEBUG})
 endfunction()
 
 # orvela_optimise_sources_in_debug(<source>...)
