@@ -885,6 +885,31 @@ foundation::Result<void> HeifBoxEditor::attachAuxiliaryImage(foundation::Bytes& 
     }
 }
 
+std::optional<std::vector<std::pair<std::string, std::uint8_t>>> HeifBoxEditor::primaryTransforms(
+    std::span<const std::uint8_t> file) {
+    try {
+        const heif_box_editor::Layout layout = heif_box_editor::readLayout(file);
+        std::optional<std::vector<std::pair<std::string, std::uint8_t>>> found;
+        for (const auto& entry : layout.associations) {
+            if (entry.item != layout.primary) continue;
+            if (found) return std::nullopt;
+            found.emplace();
+            for (const auto& association : entry.properties) {
+                if (association.index == 0) continue;
+                if (association.index > layout.properties.size()) return std::nullopt;
+                const heif_box_editor::Box& property = layout.properties[association.index - 1];
+                if (heif_box_editor::transformRank(property.type) == 0) continue;
+                const std::uint8_t first =
+                    property.size > property.header ? static_cast<std::uint8_t>(heif_box_editor::readBig(file, property.body(), 1)) : 0;
+                found->emplace_back(property.type, first);
+            }
+        }
+        return found;
+    } catch (const heif_box_editor::Malformed&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(std::span<const std::uint8_t> file) {
     std::optional<heif_box_editor::PictureSize> largest;
     const auto area = [](const heif_box_editor::PictureSize& size) { return std::uint64_t{size.width} * size.height; };
