@@ -57,7 +57,8 @@ public:
 
     // The transforming properties of the primary item (clap, irot, imir), in the order its
     // associations list them, each with the first byte of its body (irot's angle, imir's axis);
-    // none when the boxes cannot be read or give the item's associations other than once.
+    // none when the boxes cannot be read, give an item's associations other than once, or give a
+    // picture the primary is derived from (a grid's tile) transforming properties of its own.
     static std::optional<std::vector<std::pair<std::string, std::uint8_t>>> primaryTransforms(
         std::span<const std::uint8_t> file);
 
