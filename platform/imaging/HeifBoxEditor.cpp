@@ -885,6 +885,56 @@ foundation::Result<void> HeifBoxEditor::attachAuxiliaryImage(foundation::Bytes& 
     }
 }
 
+std::optional<std::vector<std::pair<std::string, std::uint8_t>>> HeifBoxEditor::primaryTransforms(
+    std::span<const std::uint8_t> file) {
+    using Transforms = std::vector<std::pair<std::string, std::uint8_t>>;
+    try {
+        const heif_box_editor::Layout layout = heif_box_editor::readLayout(file);
+        // An item's transforming properties; none when its associations are listed other than once.
+        const auto transformsOf = [&](std::uint32_t item) -> std::optional<Transforms> {
+            std::optional<Transforms> found;
+            for (const auto& entry : layout.associations) {
+                if (entry.item != item) continue;
+                if (found) return std::nullopt;
+                found.emplace();
+                for (const auto& association : entry.properties) {
+                    if (association.index == 0) continue;
+                    if (association.index > layout.properties.size()) return std::nullopt;
+                    const heif_box_editor::Box& property = layout.properties[association.index - 1];
+                    if (heif_box_editor::transformRank(property.type) == 0) continue;
+                    const std::uint8_t first = property.size > property.header
+                                                   ? static_cast<std::uint8_t>(heif_box_editor::readBig(file, property.body(), 1))
+                                                   : 0;
+                    found->emplace_back(property.type, first);
+                }
+            }
+            return found;
+        };
+        // The pictures the primary is derived from (a grid's tiles) are taken as they are coded.
+        if (layout.iref) {
+            const int idSize = heif_box_editor::readBig(file, layout.iref->body(), 1) == 0 ? 2 : 4;
+            for (const heif_box_editor::Box& reference :
+                 heif_box_editor::children(file, layout.iref->body() + 4, layout.iref->end())) {
+                if (reference.type != "dimg") continue;
+                std::size_t at = reference.body();
+                if (heif_box_editor::readBig(file, at, idSize) != layout.primary) continue;
+                at += static_cast<std::size_t>(idSize);
+                const std::uint64_t count = heif_box_editor::readBig(file, at, 2);
+                at += 2;
+                for (std::uint64_t k = 0; k < count; ++k, at += static_cast<std::size_t>(idSize)) {
+                    if (at + static_cast<std::size_t>(idSize) > reference.end())
+                        throw heif_box_editor::Malformed("a reference overruns its box");
+                    const auto input = transformsOf(static_cast<std::uint32_t>(heif_box_editor::readBig(file, at, idSize)));
+                    if (!input || !input->empty()) return std::nullopt;
+                }
+            }
+        }
+        return transformsOf(layout.primary);
+    } catch (const heif_box_editor::Malformed&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<std::pair<std::uint32_t, std::uint32_t>> HeifBoxEditor::largestCanvas(std::span<const std::uint8_t> file) {
     std::optional<heif_box_editor::PictureSize> largest;
     const auto area = [](const heif_box_editor::PictureSize& size) { return std::uint64_t{size.width} * size.height; };

@@ -55,6 +55,13 @@ public:
     // properties give. None when the file has no such picture or its boxes cannot be read.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> largestCanvas(std::span<const std::uint8_t> file);
 
+    // The transforming properties of the primary item (clap, irot, imir), in the order its
+    // associations list them, each with the first byte of its body (irot's angle, imir's axis);
+    // none when the boxes cannot be read, give an item's associations other than once, or give a
+    // picture the primary is derived from (a grid's tile) transforming properties of its own.
+    static std::optional<std::vector<std::pair<std::string, std::uint8_t>>> primaryTransforms(
+        std::span<const std::uint8_t> file);
+
     // The width and height of the picture an HEVC decoder configuration (the body of an hvcC
     // box) codes, from its sequence parameter set; none when it has none or cannot be read.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> codedSize(const foundation::Bytes& configuration);

@@ -742,14 +742,50 @@ std::optional<PlanarPicture> planesOf(const heif_image* image) {
     return planar;
 }
 
+// The orientation that the transforming properties of a primary picture show it in, for the
+// lists this codec writes (a turn, a mirror, or a turn and then a mirror, as libheif reads them);
+// none for any other list, a crop among them for one.
+std::optional<Orientation> orientationOfTransforms(const std::vector<std::pair<std::string, std::uint8_t>>& transforms) {
+    using Transform = std::pair<std::string, std::uint8_t>;
+    static const std::vector<std::pair<std::vector<Transform>, Orientation>> known = {
+        {{}, Orientation::up},
+        {{{"imir", 1}}, Orientation::upMirrored},
+        {{{"irot", 2}}, Orientation::down},
+        {{{"imir", 0}}, Orientation::downMirrored},
+        {{{"irot", 3}, {"imir", 1}}, Orientation::leftMirrored},
+        {{{"irot", 3}}, Orientation::right},
+        {{{"irot", 3}, {"imir", 0}}, Orientation::rightMirrored},
+        {{{"irot", 1}}, Orientation::left},
+    };
+    for (const auto& [list, orientation] : known)
+        if (list == transforms) return orientation;
+    return std::nullopt;
+}
+
 // The picture of `picture` (the primary or one of its thumbnails) as stored: decoded as shown
 // (crop, rotation and mirroring applied), then turned back by the primary's Exif orientation,
 // which this codec writes in step with the rotation and mirroring. With a size, it is reduced to
-// fit that size before it is turned (a small picture turns quickly).
+// fit that size before it is turned (a small picture turns quickly). The primary decoded whole,
+// given its file, is taken as coded where its turn and mirror are those its orientation undoes
+// and its sides are even (so that no colour sample moves with the turn): the same pixels,
+// without libheif's turn of the whole picture on one core and the turn back.
 foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_handle* picture,
-                                                              const heif_image_handle* primary, int maxPixelSize = 0) {
+                                                              const heif_image_handle* primary, int maxPixelSize = 0,
+                                                              std::span<const std::uint8_t> primaryFile = {}) {
     std::optional<foundation::Failure<>> problem;
     std::shared_ptr<const PixelBuffer> shown;
+    foundation::ValueDictionary properties;
+    foundation::Bytes exif;
+    std::string xmp;
+    readMetadata(primary, exif, xmp);
+    MetadataCodec::decode(exif.data(), exif.size(), {}, properties);
+    const Orientation orientation = storedOrientation(properties);
+    bool asCoded = false;
+    if (picture == primary && maxPixelSize == 0 && !primaryFile.empty() && heif_image_handle_get_width(picture) % 2 == 0 &&
+        heif_image_handle_get_height(picture) % 2 == 0) {
+        const auto transforms = HeifBoxEditor::primaryTransforms(primaryFile);
+        asCoded = transforms && orientationOfTransforms(*transforms) == orientation;
+    }
     if (!heif_image_handle_has_alpha_channel(picture) && heif_image_handle_get_luma_bits_per_pixel(picture) == 8) {
         // An opaque picture comes as red, green and blue planes, the format libheif puts a grid's
         // tiles together in (each tile converted on a core of its own), and is made BGRA here on
@@ -757,7 +793,10 @@ foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_h
         // kept): interleaved RGBA would cost one more pass over the whole picture, on one core in
         // libheif.
         Picture planar;
-        if ((problem = failure(heif_decode_image(picture, &planar.image, heif_colorspace_RGB, heif_chroma_444, nullptr),
+        DecodingOptions coded;
+        if (asCoded && coded.options) coded.options->ignore_transformations = 1;
+        if ((problem = failure(heif_decode_image(picture, &planar.image, heif_colorspace_RGB, heif_chroma_444,
+                                                 asCoded ? coded.options : nullptr),
                    "damaged HEIF data")))
             return *problem;
         if (const auto planes = planesOf(planar.image)) {
@@ -791,6 +830,8 @@ foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_h
             if (!shown) return foundation::fail("damaged HEIF data");
         }
     }
+    // Only the planes above come as coded.
+    if (!shown) asCoded = false;
     if (!shown) {
         Picture decoded;
         if ((problem = failure(heif_decode_image(picture, &decoded.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr),
@@ -824,13 +865,7 @@ foundation::Result<std::shared_ptr<PixelBuffer>> decodeStored(const heif_image_h
             if (maxPixelSize > 0) shown = scaledToFit(std::move(shown), maxPixelSize);
         }
     }
-    foundation::ValueDictionary properties;
-    foundation::Bytes exif;
-    std::string xmp;
-    readMetadata(primary, exif, xmp);
-    MetadataCodec::decode(exif.data(), exif.size(), {}, properties);
-    const Orientation orientation = storedOrientation(properties);
-    if (orientation != Orientation::up) shown = orientedStored(std::move(shown), orientation);
+    if (orientation != Orientation::up && !asCoded) shown = orientedStored(std::move(shown), orientation);
     return std::const_pointer_cast<PixelBuffer>(shown);
 }
 
@@ -861,7 +896,8 @@ foundation::Result<std::shared_ptr<PixelBuffer>> HeifCodec::decode(const foundat
     heif_codec::Context context;
     heif_codec::Handle handle;
     if (auto opened = heif_codec::open(data, index, context, handle); !opened) return opened.failure();
-    return heif_codec::decodeStored(handle.handle, handle.handle);
+    const bool primary = heif_image_handle_is_primary_image(handle.handle) != 0;
+    return heif_codec::decodeStored(handle.handle, handle.handle, 0, primary ? std::span<const std::uint8_t>(data) : std::span<const std::uint8_t>());
 }
 
 // The smallest thumbnail item at least as large as asked for stands in for the picture, which

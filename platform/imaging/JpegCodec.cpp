@@ -156,7 +156,8 @@ bool decodeInto(const foundation::Bytes& data, unsigned denominator, std::shared
         jpeg_destroy_decompress(&info);
         return false;
     }
-    buffer = PixelBuffer::make(width, height, PixelFormat::bgra8);
+    // The loop below writes every row.
+    buffer = PixelBuffer::makeUninitialised(width, height, PixelFormat::bgra8);
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = buffer->row(static_cast<int>(info.output_scanline));

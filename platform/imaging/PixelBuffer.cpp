@@ -149,6 +149,11 @@ std::shared_ptr<PixelBuffer> PixelBuffer::makeForOverwrite(int width, int height
     return std::shared_ptr<PixelBuffer>(buffer, &PixelBuffer::recycle);
 }
 
+std::shared_ptr<PixelBuffer> PixelBuffer::makeUninitialised(int width, int height, PixelFormat format) {
+    if (!checkSize(width, height)) return nullptr;
+    return std::shared_ptr<PixelBuffer>(new PixelBuffer(width, height, format, Storage()));
+}
+
 void PixelBuffer::recycle(PixelBuffer* buffer) {
     pixel_buffer::StoragePool::shared().give(std::move(buffer->bytes_));
     delete buffer;

@@ -36,6 +36,10 @@ public:
     // not taken again within a couple of seconds goes (a still-sized buffer is kept for the next
     // shot of a burst only). The same limits as make().
     static std::shared_ptr<PixelBuffer> makeForOverwrite(int width, int height, PixelFormat format);
+    // A buffer the caller overwrites whole at once (a decoded or turned picture): its bytes start
+    // undefined, rather than zeroed only to be overwritten. Its storage is its own, as make()'s
+    // is. The same limits as make().
+    static std::shared_ptr<PixelBuffer> makeUninitialised(int width, int height, PixelFormat format);
 
     // Frees the still-sized storage the pool keeps for a next shot (before a picture whose
     // encoder needs the room); the frame-sized storage stays.

@@ -460,33 +460,71 @@ std::shared_ptr<PixelBuffer> scaledToFit(const PlanarPicture& picture, int maxPi
     return out;
 }
 
+namespace pixel_operations {
+
+// The pixels of `in` as the orientation shows them, into `out` (its sides swapped by a quarter
+// turn), for pixels of N bytes. A row shown is a row of the source, forwards or backwards, or a
+// column of it: those are taken a band of shown rows at a time, so that each source row gives the
+// band's pixels side by side in one read rather than one pixel per row in turn.
+template <std::size_t N>
+void orientPixels(const PixelBuffer& in, PixelBuffer& out, Orientation orientation) {
+    const int w = in.width();
+    const int h = in.height();
+    const auto copy = [](std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, N); };
+    if (!swapsSides(orientation)) {
+        const bool backwards = orientation == Orientation::upMirrored || orientation == Orientation::down;
+        const bool upsideDown = orientation == Orientation::down || orientation == Orientation::downMirrored;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* s = in.row(upsideDown ? h - 1 - y : y);
+            std::uint8_t* o = out.row(y);
+            if (!backwards) {
+                std::memcpy(o, s, std::size_t(w) * N);
+                continue;
+            }
+            for (int x = 0; x < w; ++x) copy(o + std::size_t(x) * N, s + std::size_t(w - 1 - x) * N);
+        }
+        return;
+    }
+    // Shown row y is source column y (leftMirrored, right) or w - 1 - y (rightMirrored, left); shown
+    // column x is source row x (leftMirrored, left) or h - 1 - x (right, rightMirrored).
+    const bool columnsBackwards = orientation == Orientation::rightMirrored || orientation == Orientation::left;
+    const bool rowsBackwards = orientation == Orientation::right || orientation == Orientation::rightMirrored;
+    constexpr int kBand = 16;
+    std::array<std::uint8_t*, kBand> shown{};
+    for (int y0 = 0; y0 < w; y0 += kBand) {
+        const int band = std::min(kBand, w - y0);
+        for (int k = 0; k < band; ++k) shown[std::size_t(k)] = out.row(y0 + k);
+        for (int x = 0; x < h; ++x) {
+            const std::uint8_t* s = in.row(rowsBackwards ? h - 1 - x : x);
+            if (columnsBackwards) {
+                const std::uint8_t* from = s + std::size_t(w - 1 - y0) * N;
+                for (int k = 0; k < band; ++k) copy(shown[std::size_t(k)] + std::size_t(x) * N, from - std::size_t(k) * N);
+            } else {
+                const std::uint8_t* from = s + std::size_t(y0) * N;
+                for (int k = 0; k < band; ++k) copy(shown[std::size_t(k)] + std::size_t(x) * N, from + std::size_t(k) * N);
+            }
+        }
+    }
+}
+
+}  // namespace pixel_operations
+
 std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBuffer> buffer,
                                                    Orientation orientation) {
     if (!buffer || orientation == Orientation::up) return buffer;
-    const int w = buffer->width();
-    const int h = buffer->height();
     const bool swap = swapsSides(orientation);
-    const int ow = swap ? h : w;
-    const int oh = swap ? w : h;
-    auto out = std::make_shared<PixelBuffer>(ow, oh, buffer->format());
+    const int ow = swap ? buffer->height() : buffer->width();
+    const int oh = swap ? buffer->width() : buffer->height();
+    // Every byte is written below.
+    auto out = PixelBuffer::makeUninitialised(ow, oh, buffer->format());
+    if (!out) return nullptr;
     if (auto layout = buffer->bayerLayout()) out->setBayerLayout(*layout);
-    const std::size_t bpp = bytesPerPixel(buffer->format());
-    for (int y = 0; y < oh; ++y) {
-        std::uint8_t* o = out->row(y);
-        for (int x = 0; x < ow; ++x, o += bpp) {
-            int sx = x, sy = y;
-            switch (orientation) {
-            case Orientation::up: break;
-            case Orientation::upMirrored: sx = w - 1 - x; break;
-            case Orientation::down: sx = w - 1 - x; sy = h - 1 - y; break;
-            case Orientation::downMirrored: sy = h - 1 - y; break;
-            case Orientation::leftMirrored: sx = y; sy = x; break;
-            case Orientation::right: sx = y; sy = h - 1 - x; break;
-            case Orientation::rightMirrored: sx = w - 1 - y; sy = h - 1 - x; break;
-            case Orientation::left: sx = w - 1 - y; sy = x; break;
-            }
-            std::memcpy(o, buffer->row(sy) + static_cast<std::size_t>(sx) * bpp, bpp);
-        }
+    switch (bytesPerPixel(buffer->format())) {
+    case 2: pixel_operations::orientPixels<2>(*buffer, *out, orientation); break;
+    case 4: pixel_operations::orientPixels<4>(*buffer, *out, orientation); break;
+    case 6: pixel_operations::orientPixels<6>(*buffer, *out, orientation); break;
+    case 8: pixel_operations::orientPixels<8>(*buffer, *out, orientation); break;
+    default: break;
     }
     return out;
 }

@@ -251,6 +251,9 @@ protected:
         std::error_code ignored;
         if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
         outcomes_.clear();
+        readerResults_.clear();
+        imageTags_.clear();
+        imageTagsRead_ = false;
     }
 
     // Calls `check` with each image file of every run, and the run.
@@ -274,6 +277,31 @@ protected:
         return files;
     }
 
+    // The tags the checks below read of every image file, as numbers (-n), from one exiftool call
+    // they share: each call costs exiftool's start-up and a read of every file. Each check takes a
+    // copy.
+    static std::map<fs::path, e2e::ExifTags> imageTags() {
+        if (!imageTagsRead_) {
+            imageTags_ = e2e::exiftoolTags(
+                imageFiles(), "-Software -Copyright -GPSLatitude -GPSLongitude -CustomRendered -ImageWidth -ImageHeight "
+                              "-Orientation -ImageUniqueID -NumberOfImages -LensModel -FocalLength -FocalLengthIn35mmFormat "
+                              "-FNumber -ExposureMode -OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized "
+                              "-SubSecTimeOriginal -ColorSpace -ProfileDescription -SRGBRendering");
+            imageTagsRead_ = true;
+        }
+        return imageTags_;
+    }
+
+    // What `tool` says of the file, run once per file and tool however many checks read it
+    // (heif-info decodes the whole picture: half a second of a core for each).
+    static const e2e::ProcessResult& readerResult(const std::string& tool, const fs::path& file) {
+        const auto key = std::make_pair(tool, file);
+        if (const auto found = readerResults_.find(key); found != readerResults_.end()) return found->second;
+        const auto folder = file.parent_path() / (tool + "-check");
+        fs::create_directories(folder);
+        return readerResults_[key] = e2e::runProgram(tool, file.string(), folder);
+    }
+
     // The format's own reader takes every file of that type.
     static void checkReader(const char* typeIdentifier, const std::string& tool, const std::string& rejection = "") {
         if (!hasTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -281,9 +309,7 @@ protected:
         forEachImage([&](const CaptureRun&, const SavedResource& resource) {
             if (resource.typeIdentifier != typeIdentifier) return;
             ++checked;
-            const auto folder = resource.file.parent_path() / (tool + "-check");
-            fs::create_directories(folder);
-            const auto result = e2e::runProgram(tool, resource.file.string(), folder);
+            const auto& result = readerResult(tool, resource.file);
             EXPECT_EQ(result.status, 0) << resource.file << "\n" << result.output << result.errors;
             if (!rejection.empty()) {
                 EXPECT_EQ(result.output.find(rejection), std::string::npos) << result.output;
@@ -294,10 +320,16 @@ protected:
 
     static fs::path scratch_;
     static std::vector<Outcome> outcomes_;
+    static std::map<std::pair<std::string, fs::path>, e2e::ProcessResult> readerResults_;
+    static std::map<fs::path, e2e::ExifTags> imageTags_;
+    static bool imageTagsRead_;
 };
 
 fs::path CaptureProof::scratch_;
 std::vector<Outcome> CaptureProof::outcomes_;
+std::map<std::pair<std::string, fs::path>, e2e::ProcessResult> CaptureProof::readerResults_;
+std::map<fs::path, e2e::ExifTags> CaptureProof::imageTags_;
+bool CaptureProof::imageTagsRead_ = false;
 
 TEST_F(CaptureProof, EveryRunEndsCleanly) {
     const auto all = runs();
@@ -336,7 +368,7 @@ TEST_F(CaptureProof, TheLibraryHoldsTheAssetsAndResourcesOfTheSavingTable) {
 TEST_F(CaptureProof, ExiftoolReadsTheSoftwareCopyrightGPSAndDepthMark) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     const std::string software = "Orvela " + foundation::Bundle::shortVersion();
-    auto everyImage = e2e::exiftoolTags(imageFiles(), "-Software -Copyright -GPSLatitude -GPSLongitude -CustomRendered");
+    auto everyImage = imageTags();
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         const auto& tags = everyImage[resource.file];
@@ -392,7 +424,7 @@ TEST_F(CaptureProof, LibheifsToolsOpenEveryHeifWithItsAuxiliaryPictures) {
 
         const auto folder = resource.file.parent_path() / ("libheif-" + resource.file.stem().string());
         fs::create_directories(folder);
-        const auto info = e2e::runProgram("heif-info", resource.file.string(), folder);
+        const auto& info = readerResult("heif-info", resource.file);
         EXPECT_EQ(info.status, 0) << info.output << info.errors;
         EXPECT_EQ((info.output + info.errors).find("rror"), std::string::npos) << info.output << info.errors;
         const auto converted = e2e::runProgram("heif-convert", "--with-aux " + resource.file.string() + " " +
@@ -465,10 +497,7 @@ TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
         const char* size;
     };
     const Case cases[] = {{"format 0 JPG", "4032x3024"}, {"mode 0 burst", "4032x3024"}, {"maximum resolution", "8064x6048"}};
-    std::vector<fs::path> files;
-    for (const Case& c : cases)
-        if (const auto& assets = outcomes_[runIndex(c.run)].assets; !assets.empty()) files.push_back(assets.front().front().file);
-    auto sizes = e2e::exiftoolTags(files, "-ImageWidth -ImageHeight");
+    auto sizes = imageTags();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
         const auto& assets = outcomes_[runIndex(c.run)].assets;
@@ -482,7 +511,7 @@ TEST_F(CaptureProof, DefaultBurstAndMaximumResolutionShotsHaveTheCamerasSizes) {
 // that took each picture, and the exposure mode: "auto bracket" only for the bracket.
 TEST_F(CaptureProof, EachPhotoNamesItsLensFocalLengthAndExposureMode) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
-    auto everyImage = e2e::exiftoolTags(imageFiles(), "-LensModel -FocalLength -FocalLengthIn35mmFormat -FNumber -ExposureMode");
+    auto everyImage = imageTags();
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         const auto& tags = everyImage[resource.file];
@@ -585,11 +614,11 @@ TEST_F(CaptureProof, EveryDepthFormatKeepsADepthImageTurnedWithItsPicture) {
         }
         ASSERT_EQ(resource.typeIdentifier, kJPEG);
         const auto folder = resource.file.parent_path();
-        EXPECT_EQ(tagsOf(resource.file, "-NumberOfImages")["NumberOfImages"].empty(), false);
+        auto picture = imageTags()[resource.file];
+        EXPECT_EQ(picture["NumberOfImages"].empty(), false);
         const auto depthFile = folder / ("depth-" + resource.file.filename().string());
         std::ofstream(depthFile, std::ios::binary)
             << e2e::runProgram("exiftool", "-b -MPImage2 " + resource.file.string(), folder).output;
-        auto picture = tagsOf(resource.file, "-ImageWidth -ImageHeight -Orientation");
         auto depth = tagsOf(depthFile, "-ImageWidth -ImageHeight -Orientation");
         ASSERT_FALSE(depth["ImageWidth"].empty()) << "no second picture";
         // Both stored landscape and turned a quarter by their orientation: both shown portrait.
@@ -628,7 +657,7 @@ TEST_F(CaptureProof, ExiftoolValidatesEveryFileWithoutWarnings) {
 TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     std::set<std::string> offsets;
-    auto everyImage = e2e::exiftoolTags(imageFiles(), "-OffsetTime -OffsetTimeOriginal -OffsetTimeDigitized -SubSecTimeOriginal");
+    auto everyImage = imageTags();
     forEachImage([&](const CaptureRun& run, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         auto& tags = everyImage[resource.file];
@@ -642,7 +671,7 @@ TEST_F(CaptureProof, EveryStillSaysItsZoneAndSubseconds) {
 
 TEST_F(CaptureProof, EveryFormatStatesSRGB) {
     if (!hasTool("exiftool")) GTEST_SKIP() << "exiftool is not installed";
-    auto everyImage = e2e::exiftoolTags(imageFiles(), "-ColorSpace -ProfileDescription -SRGBRendering");
+    auto everyImage = imageTags();
     forEachImage([&](const CaptureRun&, const SavedResource& resource) {
         SCOPED_TRACE(resource.file.filename().string());
         auto& tags = everyImage[resource.file];
@@ -676,7 +705,7 @@ TEST_F(CaptureProof, TheLivePhotoMovieIsShownAsItsStill) {
     const auto movie = still.parent_path() / "live.mov";
     fs::copy_file(assets.front()[1].file, movie, fs::copy_options::overwrite_existing);
     const auto folder = still.parent_path();
-    auto stillTags = tagsOf(still, "-Orientation -ImageUniqueID -ImageWidth -ImageHeight");
+    auto stillTags = imageTags()[still];
     ASSERT_EQ(stillTags["Orientation"], "6") << "the phone is held upright";
     // Exif's unique identifier: 32 hexadecimal digits, which the movie names as its pair.
     EXPECT_EQ(stillTags["ImageUniqueID"].size(), 32u);
