@@ -465,12 +465,14 @@ namespace pixel_operations {
 // The pixels of `in` as the orientation shows them, into `out` (its sides swapped by a quarter
 // turn), for pixels of N bytes. A row shown is a row of the source, forwards or backwards, or a
 // column of it: those are taken a band of shown rows at a time, so that each source row gives the
-// band's pixels side by side in one read rather than one pixel per row in turn.
-template <std::size_t N>
-void orientPixels(const PixelBuffer& in, PixelBuffer& out, Orientation orientation) {
+// band's pixels side by side in one read rather than one pixel per row in turn. Fixed = 0: pixels of
+// `size` bytes, the size known only when it runs (slower; for a size without a copy of its own).
+template <std::size_t Fixed>
+void orientPixels(const PixelBuffer& in, PixelBuffer& out, Orientation orientation, std::size_t size = Fixed) {
+    const std::size_t N = Fixed ? Fixed : size;
     const int w = in.width();
     const int h = in.height();
-    const auto copy = [](std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, N); };
+    const auto copy = [&](std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, N); };
     if (!swapsSides(orientation)) {
         const bool backwards = orientation == Orientation::upMirrored || orientation == Orientation::down;
         const bool upsideDown = orientation == Orientation::down || orientation == Orientation::downMirrored;
@@ -524,7 +526,7 @@ std::shared_ptr<const PixelBuffer> orientedUpright(std::shared_ptr<const PixelBu
     case 4: pixel_operations::orientPixels<4>(*buffer, *out, orientation); break;
     case 6: pixel_operations::orientPixels<6>(*buffer, *out, orientation); break;
     case 8: pixel_operations::orientPixels<8>(*buffer, *out, orientation); break;
-    default: break;
+    default: pixel_operations::orientPixels<0>(*buffer, *out, orientation, bytesPerPixel(buffer->format())); break;
     }
     return out;
 }
