@@ -47,13 +47,14 @@ constexpr int kBlurredLevel = 2;
 // Noise: shot noise grows with the square root of the signal, read noise is flat; both with gain.
 constexpr double kShotNoise = 0.0004;
 constexpr double kReadNoise = 0.0015;
-// A frame of a live-sized view (up to kPatternedPixels) takes one of kNoisePatterns patterns of
-// noise, never the pattern of the frame before: the noise moves from frame to frame, and while
-// the settings stay, each pattern's finished frame is kept and handed out again rather than
-// finished anew (see noisePattern). A larger frame (a still, a tablet's preview) has noise of its
-// own.
+// A frame of a live-sized view (up to kPatternedPixels: every device's preview, the tablet's
+// included) takes one of kNoisePatterns patterns of noise, never the pattern of the frame before:
+// the noise moves from frame to frame, and while the settings stay, each pattern's finished frame
+// is kept and handed out again rather than finished anew (see noisePattern). A larger frame (a
+// still) has noise of its own. On a tablet, finishing every preview frame anew cost a third of a
+// core while the camera merely ran; the kept frames take some tens of megabytes instead.
 constexpr int kNoisePatterns = 8;
-constexpr std::size_t kPatternedPixels = std::size_t{1} << 19;
+constexpr std::size_t kPatternedPixels = std::size_t{1} << 22;
 
 double degreesToRadians(double degrees) { return degrees * kPi / 180.0; }
 

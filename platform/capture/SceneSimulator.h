@@ -54,10 +54,10 @@ public:
     // A frame of a session's live stream (preview or video data): the same bytes as render(). The
     // rendering thread keeps the light of its last two sizes of frame before their noise (12 bytes
     // a pixel each), so that the next frame of the same view and focus (at any exposure and gain)
-    // only adds its own noise and finishes it. A frame of a phone's preview size takes one of eight
-    // patterns of noise, never the one of the frame before; while the settings stay, the frame
-    // finished for each pattern is kept (32 bytes a pixel in all) and handed out again, shared, as
-    // the frame of every later index that takes that pattern.
+    // only adds its own noise and finishes it. A frame of a preview's size (any device's, up to four
+    // megapixels) takes one of eight patterns of noise, never the one of the frame before; while
+    // the settings stay, the frame finished for each pattern is kept (32 bytes a pixel in all) and
+    // handed out again, shared, as the frame of every later index that takes that pattern.
     std::shared_ptr<imaging::PixelBuffer> renderLive(const FrameSettings& settings, int width, int height,
                                                      VideoOrientation orientation, bool mirrored,
                                                      std::uint64_t frameIndex) const;
