@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace capture {
@@ -54,123 +55,206 @@ struct Sample {
 constexpr double kWideView = 0.527;
 constexpr double kAcross = 0.75;
 
-// What the default scene's points share along a column and along a row: the room's coordinate
-// and the waves of the wall's texture and the cabinet's grain that depend on it alone (the sum
-// x·29 + y·3 of the wall's second wave is taken apart by its sine and cosine).
+// The colour chart's place: its left and top edges, its width and height (a black frame around).
+constexpr double kChartX = 0.08, kChartY = 0.27, kChartWidth = 0.42, kChartHeight = 0.12;
+
+// What the default scene's points share along a column: the room's x and all that depends on it
+// alone, the waves of the wall's texture (the sum x·29 + y·3 of its second wave is taken apart by
+// its sine and cosine), the chart's column, the test bars' shade and the distances across to the
+// round things. Each is worked out as a point would work it out, so that the points' values do
+// not change by a bit.
 struct RoomColumn {
     double x, sin140, sin29, cos29;
+    // (x - 0.5)·kAcross: across from the focus target's middle (the floor's planks run from it).
+    double middle;
+    // x·300, the floor's grain.
+    double grain;
+    bool window, windowBar;
+    bool chart, chartPatch;
+    int chartColumn;
+    bool target, barDark;
+    // (x - 0.2)·kAcross, across from the lamp and the ball, and its square.
+    double nearLeft, nearLeftSquared;
+    bool cabinet;
+    // The cabinet's shade before its knob and grain: darker in the gap between its doors.
+    double cabinetShade;
+    double knobSquared;
+
     explicit RoomColumn(double sceneX)
         : x((sceneX - 0.5) / (kWideView * kAcross) + 0.5),
           sin140(std::sin(x * 140.0)),
           sin29(std::sin(x * 29.0)),
-          cos29(std::cos(x * 29.0)) {}
+          cos29(std::cos(x * 29.0)) {
+        middle = (x - 0.5) * kAcross;
+        grain = x * 300.0;
+        window = x > 0.58 && x < 0.92;
+        windowBar = std::fabs(x - 0.75) < 0.007 || x < 0.59 || x > 0.91;
+        chart = x > kChartX - 0.008 && x < kChartX + kChartWidth + 0.008;
+        const double px = (x - kChartX) / kChartWidth * 6.0;
+        chartColumn = static_cast<int>(px);
+        const double fx = px - chartColumn;
+        chartPatch = chartColumn >= 0 && chartColumn < 6 && fx > 0.1 && fx < 0.9;
+        target = x > 0.37 && x < 0.63;
+        // Bars that get finer to the right.
+        const double u = (x - 0.4) / 0.2;
+        const double frequency = 40.0 + u * 260.0;
+        barDark = std::sin(u * frequency) > 0;
+        nearLeft = (x - 0.2) * kAcross;
+        nearLeftSquared = nearLeft * nearLeft;
+        cabinet = x > 0.66 && x < 0.98;
+        cabinetShade = 0.012 * (std::fabs(x - 0.82) < 0.004 ? 0.3 : 1.0);
+        const double knob = (x - 0.79) * kAcross;
+        knobSquared = knob * knob;
+    }
 };
 
+// The same along a row: the room's y, which of the room's things the row crosses (a round thing
+// only where its distance down alone leaves it in reach) and what depends on y alone.
 struct RoomRow {
     double y, sin3, cos3, sin300;
+    bool floor;
+    double floorDepth, floorStretch, floorWave;
+    bool window, windowBar;
+    double sky;
+    bool chart, chartPatch;
+    int chartRow;
+    bool target, star, bars;
+    double starDown, starDownSquared;
+    bool lamp, lampShade;
+    double lampDownSquared;
+    bool cabinet, knob;
+    double knobDownSquared, cabinetGrain;
+    bool ball;
+    double ballDown, ballDownSquared;
+
     explicit RoomRow(double sceneY)
-        : y((sceneY - 0.5) / kWideView + 0.5), sin3(std::sin(y * 3.0)), cos3(std::cos(y * 3.0)), sin300(std::sin(y * 300.0)) {}
+        : y((sceneY - 0.5) / kWideView + 0.5), sin3(std::sin(y * 3.0)), cos3(std::cos(y * 3.0)), sin300(std::sin(y * 300.0)) {
+        floor = y > 0.72;
+        const double t = (y - 0.72) / 0.28;
+        floorDepth = 4.0 / (1.0 + t * 4.7);
+        floorStretch = 1.0 + t;
+        floorWave = y * 50.0;
+        window = y > 0.04 && y < 0.28;
+        windowBar = std::fabs(y - 0.16) < 0.005 || y < 0.048 || y > 0.272;
+        sky = 3.0 + 2.0 * (0.28 - y);
+        chart = y > kChartY - 0.006 && y < kChartY + kChartHeight + 0.006;
+        const double py = (y - kChartY) / kChartHeight * 4.0;
+        chartRow = static_cast<int>(py);
+        const double fy = py - chartRow;
+        chartPatch = chartRow >= 0 && chartRow < 4 && fy > 0.1 && fy < 0.9;
+        target = y > 0.42 && y < 0.64;
+        starDown = y - 0.5;
+        starDownSquared = starDown * starDown;
+        // A point's squared distance is at least its distance down squared.
+        star = std::sqrt(starDownSquared) < 0.055;
+        bars = y > 0.575 && y < 0.625;
+        const double lampDown = y - 0.12;
+        lampDownSquared = lampDown * lampDown;
+        lamp = lampDownSquared < 0.07 * 0.07;
+        lampShade = y - 0.12 < 0.02;
+        cabinet = y > 0.48 && y < 0.86;
+        const double knobDown = y - 0.66;
+        knobDownSquared = knobDown * knobDown;
+        knob = std::sqrt(knobDownSquared) < 0.006;
+        cabinetGrain = 1.0 + 0.3 * sin300;
+        ballDown = y - 0.8;
+        ballDownSquared = ballDown * ballDown;
+        ball = ballDownSquared < 0.09 * 0.09;
+    }
 };
 
 Sample defaultScenePoint(const RoomColumn& across, const RoomRow& down, const RGB& daylight, const RGB& lamp) {
-    const double x = across.x, y = down.y;
-    auto squaredDistance = [&](double cx, double cy) {
-        const double dx = (x - cx) * kAcross, dy = y - cy;
-        return dx * dx + dy * dy;
-    };
-    auto distance = [&](double cx, double cy) { return std::sqrt(squaredDistance(cx, cy)); };
-
     Sample s{{0.42, 0.40, 0.37}, {0, 0, 0}, 4.0};
-    // The back wall: a faint vertical texture.
-    const double grain = 0.03 * across.sin140 * (across.sin29 * down.cos3 + across.cos29 * down.sin3);
-    s.albedo = {0.42 + grain, 0.40 + grain, 0.37 + grain};
+    const bool cabinet = down.cabinet && across.cabinet;
 
-    // The floor: planks that come towards the camera, so the depth runs from 4 m to 0.7 m.
-    if (y > 0.72) {
-        const double t = (y - 0.72) / 0.28;
-        s.depth = 4.0 / (1.0 + t * 4.7);
-        const double plank = std::fmod((x - 0.5) * kAcross * s.depth * 2.5 + 100.0, 1.0);
+    if (!down.floor) {
+        // The back wall: a faint vertical texture.
+        const double grain = 0.03 * across.sin140 * (across.sin29 * down.cos3 + across.cos29 * down.sin3);
+        s.albedo = {0.42 + grain, 0.40 + grain, 0.37 + grain};
+    } else if (!cabinet) {
+        // The floor: planks that come towards the camera, so the depth runs from 4 m to 0.7 m
+        // (hidden where the cabinet stands). A plank's place is the fraction of a positive number:
+        // exact whether taken by fmod or by taking its whole part away.
+        s.depth = down.floorDepth;
+        const double along = across.middle * s.depth * 2.5 + 100.0;
+        const double plank = along - static_cast<double>(static_cast<std::int64_t>(along));
         const double seam = plank < 0.04 ? 0.35 : 1.0;
-        const double wood = 0.9 + 0.1 * std::sin(x * 300.0 * (1.0 + t) + y * 50.0);
+        const double wood = 0.9 + 0.1 * std::sin(across.grain * down.floorStretch + down.floorWave);
         s.albedo = {0.36 * seam * wood, 0.22 * seam * wood, 0.12 * seam * wood};
     }
 
     // The window, top right: bright daylight with a cross bar.
-    if (x > 0.58 && x < 0.92 && y > 0.04 && y < 0.28) {
-        const bool bar = std::fabs(x - 0.75) < 0.007 || std::fabs(y - 0.16) < 0.005;
-        const bool frame = x < 0.59 || x > 0.91 || y < 0.048 || y > 0.272;
-        if (bar || frame) {
+    if (down.window && across.window) {
+        if (across.windowBar || down.windowBar) {
             s.albedo = {0.85, 0.85, 0.85};
         } else {
             s.albedo = {0, 0, 0};
-            const double sky = 3.0 + 2.0 * (0.28 - y);
-            s.emission = {daylight.r * sky, daylight.g * sky, daylight.b * sky};
+            s.emission = {daylight.r * down.sky, daylight.g * down.sky, daylight.b * down.sky};
         }
         s.depth = 4.2;
     }
 
     // The colour chart, upper left, 2 m away, in a black frame.
-    const double cx0 = 0.08, cy0 = 0.27, cw = 0.42, ch = 0.12;
-    if (x > cx0 - 0.008 && x < cx0 + cw + 0.008 && y > cy0 - 0.006 && y < cy0 + ch + 0.006) {
+    if (down.chart && across.chart) {
         s.depth = 2.0;
         s.albedo = {0.03, 0.03, 0.03};
-        const double px = (x - cx0) / cw * 6.0, py = (y - cy0) / ch * 4.0;
-        const int col = static_cast<int>(px), row = static_cast<int>(py);
-        const double fx = px - col, fy = py - row;
-        if (col >= 0 && col < 6 && row >= 0 && row < 4 && fx > 0.1 && fx < 0.9 && fy > 0.1 && fy < 0.9)
-            s.albedo = chartColours()[static_cast<std::size_t>(row * 6 + col)];
+        if (across.chartPatch && down.chartPatch)
+            s.albedo = chartColours()[static_cast<std::size_t>(down.chartRow * 6 + across.chartColumn)];
     }
 
     // The focus target in the middle, 1.2 m away: a star of 36 spokes and fine bars below it.
-    if (x > 0.37 && x < 0.63 && y > 0.42 && y < 0.64) {
+    if (down.target && across.target) {
         s.depth = 1.2;
         s.albedo = {0.8, 0.8, 0.78};
-        if (distance(0.5, 0.5) < 0.055) {
-            const bool dark = std::sin(std::atan2(y - 0.5, (x - 0.5) * kAcross) * 18.0) > 0;
+        if (down.star && std::sqrt(across.middle * across.middle + down.starDownSquared) < 0.055) {
+            const bool dark = std::sin(std::atan2(down.starDown, across.middle) * 18.0) > 0;
             s.albedo = dark ? RGB{0.04, 0.04, 0.04} : RGB{0.85, 0.85, 0.83};
-        } else if (y > 0.575 && y < 0.625) {
-            // Bars that get finer to the right.
-            const double u = (x - 0.4) / 0.2;
-            const double frequency = 40.0 + u * 260.0;
-            s.albedo = std::sin(u * frequency) > 0 ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83};
+        } else if (down.bars) {
+            s.albedo = across.barDark ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83};
         }
     }
 
     // The lamp, top left: a shade that glows and a bulb far beyond white.
-    if (squaredDistance(0.2, 0.12) < 0.07 * 0.07) {
-        const double r = distance(0.2, 0.12);
-        if (r < 0.022) {
-            s.albedo = {0, 0, 0};
-            s.emission = {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0};
-            s.depth = 3.0;
-        } else if (r < 0.07 && y - 0.12 < 0.02) {
-            const double glow = 2.5 * (1.0 - r / 0.07) + 0.6;
-            s.albedo = {0.2, 0.2, 0.2};
-            s.emission = {lamp.r * glow, lamp.g * glow, lamp.b * glow};
-            s.depth = 3.0;
+    if (down.lamp) {
+        const double squared = across.nearLeftSquared + down.lampDownSquared;
+        if (squared < 0.07 * 0.07) {
+            const double r = std::sqrt(squared);
+            if (r < 0.022) {
+                s.albedo = {0, 0, 0};
+                s.emission = {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0};
+                s.depth = 3.0;
+            } else if (r < 0.07 && down.lampShade) {
+                const double glow = 2.5 * (1.0 - r / 0.07) + 0.6;
+                s.albedo = {0.2, 0.2, 0.2};
+                s.emission = {lamp.r * glow, lamp.g * glow, lamp.b * glow};
+                s.depth = 3.0;
+            }
         }
     }
 
     // A dark cabinet, right: deep shadows with faint detail, 1.5 m away.
-    if (x > 0.66 && x < 0.98 && y > 0.48 && y < 0.86) {
+    if (cabinet) {
         s.depth = 1.5;
-        const double doorGap = std::fabs(x - 0.82) < 0.004 ? 0.3 : 1.0;
-        const double knob = distance(0.79, 0.66) < 0.006 ? 8.0 : 1.0;
-        const double value = 0.012 * doorGap * knob * (1.0 + 0.3 * down.sin300);
+        const double knob =
+            down.knob && std::sqrt(across.knobSquared + down.knobDownSquared) < 0.006 ? 8.0 : 1.0;
+        const double value = across.cabinetShade * knob * down.cabinetGrain;
         s.albedo = {value * 1.1, value, value * 0.9};
     }
 
     // A ball close to the camera, bottom left, 0.6 m away: out of focus unless focused on.
-    if (squaredDistance(0.2, 0.8) < 0.09 * 0.09) {
-        const double r = distance(0.2, 0.8);
-        if (r < 0.09) {
-            const double dx = (x - 0.2) * kAcross, dy = y - 0.8;
-            const double nz = std::sqrt(std::max(0.0, 1.0 - (r / 0.09) * (r / 0.09)));
-            const double shade = 0.35 + 0.65 * std::max(0.0, (-dx / 0.09) * 0.4 + (-dy / 0.09) * 0.5 + nz * 0.75);
-            const bool stripe = std::sin((dx + dy) * 220.0) > 0.6;
-            const RGB base = stripe ? RGB{0.8, 0.75, 0.1} : RGB{0.7, 0.08, 0.06};
-            s.albedo = {base.r * shade, base.g * shade, base.b * shade};
-            s.depth = 0.6 - 0.05 * nz;
+    if (down.ball) {
+        const double squared = across.nearLeftSquared + down.ballDownSquared;
+        if (squared < 0.09 * 0.09) {
+            const double r = std::sqrt(squared);
+            if (r < 0.09) {
+                const double dx = across.nearLeft, dy = down.ballDown;
+                const double nz = std::sqrt(std::max(0.0, 1.0 - (r / 0.09) * (r / 0.09)));
+                const double shade = 0.35 + 0.65 * std::max(0.0, (-dx / 0.09) * 0.4 + (-dy / 0.09) * 0.5 + nz * 0.75);
+                const bool stripe = std::sin((dx + dy) * 220.0) > 0.6;
+                const RGB base = stripe ? RGB{0.8, 0.75, 0.1} : RGB{0.7, 0.08, 0.06};
+                s.albedo = {base.r * shade, base.g * shade, base.b * shade};
+                s.depth = 0.6 - 0.05 * nz;
+            }
         }
     }
     return s;
@@ -350,16 +434,19 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
         const std::array<double, 3> light{room[0], room[1], room[2]};
         auto makeRow = [columns, daylight, lamp, light](int y, float* radiance, float* albedo, float* depth) {
             const scene::RoomRow row((y + 0.5) / h);
-            for (int x = 0; x < w; ++x) {
-                scene::Sample a = scene::defaultScenePoint((*columns)[std::size_t(2 * x)], row, daylight, lamp);
-                scene::Sample b = scene::defaultScenePoint((*columns)[std::size_t(2 * x + 1)], row, daylight, lamp);
+            const scene::RoomColumn* column = columns->data();
+            for (int x = 0; x < w; ++x, column += 2) {
+                const scene::Sample a = scene::defaultScenePoint(column[0], row, daylight, lamp);
+                const scene::Sample b = scene::defaultScenePoint(column[1], row, daylight, lamp);
                 const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
                                       (a.albedo.b + b.albedo.b) / 2};
-                const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
-                                      (a.emission.b + b.emission.b) / 2};
-                for (int c = 0; c < 3; ++c) {
-                    if (albedo) albedo[x * 3 + c] = static_cast<float>(al[c]);
-                    if (radiance) radiance[x * 3 + c] = static_cast<float>(al[c] * light[std::size_t(c)] + em[c]);
+                if (albedo)
+                    for (int c = 0; c < 3; ++c) albedo[x * 3 + c] = static_cast<float>(al[c]);
+                if (radiance) {
+                    const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
+                                          (a.emission.b + b.emission.b) / 2};
+                    for (int c = 0; c < 3; ++c)
+                        radiance[x * 3 + c] = static_cast<float>(al[c] * light[std::size_t(c)] + em[c]);
                 }
                 if (depth) depth[x] = static_cast<float>(std::min(a.depth, b.depth));
             }
