@@ -42,13 +42,6 @@ const std::array<RGB, 24>& chartColours() {
     return colours;
 }
 
-// One point of the default scene, in unit coordinates (x right, y down) of the whole view.
-struct Sample {
-    RGB albedo;
-    RGB emission{0, 0, 0};
-    double depth;
-};
-
 // The room is laid out in the wide camera's upright view, x across and y down in 0...1 of it
 // (the middle 53 % of the scene's height, 40 % of its width); the ultra-wide camera sees more
 // wall and floor around it. An x step is 3/4 of a y step: circles use kAcross.
@@ -163,88 +156,198 @@ struct RoomRow {
     }
 };
 
-Sample defaultScenePoint(const RoomColumn& across, const RoomRow& down, const RGB& daylight, const RGB& lamp) {
-    Sample s{{0.42, 0.40, 0.37}, {0, 0, 0}, 4.0};
-    const bool cabinet = down.cabinet && across.cabinet;
+// The columns of the default scene's samples, in order across, with the stretch of them where
+// each of the room's things may be (its columns as its points would find them, or the round
+// things' distance across alone in reach), and what the wall and the floor read from each column
+// side by side.
+struct RoomColumns {
+    struct Span {
+        int first = 0, last = 0;
+    };
+    std::vector<RoomColumn> at;
+    std::vector<double> sin140, sin29, cos29, middle, grain;
+    Span window, chart, target, lamp, cabinet, ball;
+
+    explicit RoomColumns(const std::vector<double>& sceneXs) {
+        at.reserve(sceneXs.size());
+        for (const double sceneX : sceneXs) at.emplace_back(sceneX);
+        for (const RoomColumn& column : at) {
+            sin140.push_back(column.sin140);
+            sin29.push_back(column.sin29);
+            cos29.push_back(column.cos29);
+            middle.push_back(column.middle);
+            grain.push_back(column.grain);
+        }
+        const auto span = [this](auto&& holds) {
+            Span s;
+            for (int i = 0; i < int(at.size()); ++i) {
+                if (!holds(at[std::size_t(i)])) continue;
+                if (s.last == 0) s.first = i;
+                s.last = i + 1;
+            }
+            return s;
+        };
+        window = span([](const RoomColumn& c) { return c.window; });
+        chart = span([](const RoomColumn& c) { return c.chart; });
+        target = span([](const RoomColumn& c) { return c.target; });
+        // A point's squared distance is at least its distance across squared.
+        lamp = span([](const RoomColumn& c) { return c.nearLeftSquared < 0.07 * 0.07; });
+        cabinet = span([](const RoomColumn& c) { return c.cabinet; });
+        ball = span([](const RoomColumn& c) { return c.nearLeftSquared < 0.09 * 0.09; });
+    }
+    int size() const { return int(at.size()); }
+};
+
+// One row of the default scene's samples: the surfaces' colour, the light they give off, and
+// their distance, each a plane of its own.
+struct RoomSamples {
+    std::vector<double> red, green, blue, glowRed, glowGreen, glowBlue, depth;
+    void resize(int count) {
+        for (auto* plane : {&red, &green, &blue, &glowRed, &glowGreen, &glowBlue, &depth}) plane->resize(std::size_t(count));
+    }
+    void setAlbedo(int i, const RGB& c) {
+        red[std::size_t(i)] = c.r;
+        green[std::size_t(i)] = c.g;
+        blue[std::size_t(i)] = c.b;
+    }
+    void setEmission(int i, const RGB& c) {
+        glowRed[std::size_t(i)] = c.r;
+        glowGreen[std::size_t(i)] = c.g;
+        glowBlue[std::size_t(i)] = c.b;
+    }
+};
+
+// Paints the room's row `down` into `out`, one sample per column: the wall or the floor first,
+// then each thing in front in turn over what it covers.
+void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB& daylight, const RGB& lamp,
+                     RoomSamples& out) {
+    const int n = columns.size();
+    out.resize(n);
+    double* __restrict red = out.red.data();
+    double* __restrict green = out.green.data();
+    double* __restrict blue = out.blue.data();
+    double* __restrict depth = out.depth.data();
+    std::fill(out.glowRed.begin(), out.glowRed.end(), 0.0);
+    std::fill(out.glowGreen.begin(), out.glowGreen.end(), 0.0);
+    std::fill(out.glowBlue.begin(), out.glowBlue.end(), 0.0);
+    const auto cabinetAt = [&](int i) {
+        return down.cabinet && i >= columns.cabinet.first && i < columns.cabinet.last && columns.at[std::size_t(i)].cabinet;
+    };
 
     if (!down.floor) {
-        // The back wall: a faint vertical texture.
-        const double grain = 0.03 * across.sin140 * (across.sin29 * down.cos3 + across.cos29 * down.sin3);
-        s.albedo = {0.42 + grain, 0.40 + grain, 0.37 + grain};
-    } else if (!cabinet) {
+        // The back wall, 4 m away: a faint vertical texture.
+        const double* __restrict sin140 = columns.sin140.data();
+        const double* __restrict sin29 = columns.sin29.data();
+        const double* __restrict cos29 = columns.cos29.data();
+        const double sin3 = down.sin3, cos3 = down.cos3;
+        for (int i = 0; i < n; ++i) {
+            const double grain = 0.03 * sin140[i] * (sin29[i] * cos3 + cos29[i] * sin3);
+            red[i] = 0.42 + grain;
+            green[i] = 0.40 + grain;
+            blue[i] = 0.37 + grain;
+            depth[i] = 4.0;
+        }
+    } else {
         // The floor: planks that come towards the camera, so the depth runs from 4 m to 0.7 m
         // (hidden where the cabinet stands). A plank's place is the fraction of a positive number:
         // exact whether taken by fmod or by taking its whole part away.
-        s.depth = down.floorDepth;
-        const double along = across.middle * s.depth * 2.5 + 100.0;
-        const double plank = along - static_cast<double>(static_cast<std::int64_t>(along));
-        const double seam = plank < 0.04 ? 0.35 : 1.0;
-        const double wood = 0.9 + 0.1 * std::sin(across.grain * down.floorStretch + down.floorWave);
-        s.albedo = {0.36 * seam * wood, 0.22 * seam * wood, 0.12 * seam * wood};
+        const double* __restrict middle = columns.middle.data();
+        const double* __restrict grain = columns.grain.data();
+        const double floorDepth = down.floorDepth;
+        for (int i = 0; i < n; ++i) {
+            if (cabinetAt(i)) continue;
+            const double along = middle[i] * floorDepth * 2.5 + 100.0;
+            const double plank = along - static_cast<double>(static_cast<std::int64_t>(along));
+            const double seam = plank < 0.04 ? 0.35 : 1.0;
+            const double wood = 0.9 + 0.1 * std::sin(grain[i] * down.floorStretch + down.floorWave);
+            red[i] = 0.36 * seam * wood;
+            green[i] = 0.22 * seam * wood;
+            blue[i] = 0.12 * seam * wood;
+            depth[i] = floorDepth;
+        }
     }
 
     // The window, top right: bright daylight with a cross bar.
-    if (down.window && across.window) {
-        if (across.windowBar || down.windowBar) {
-            s.albedo = {0.85, 0.85, 0.85};
-        } else {
-            s.albedo = {0, 0, 0};
-            s.emission = {daylight.r * down.sky, daylight.g * down.sky, daylight.b * down.sky};
+    if (down.window) {
+        for (int i = columns.window.first; i < columns.window.last; ++i) {
+            const RoomColumn& across = columns.at[std::size_t(i)];
+            if (!across.window) continue;
+            if (across.windowBar || down.windowBar) {
+                out.setAlbedo(i, {0.85, 0.85, 0.85});
+            } else {
+                out.setAlbedo(i, {0, 0, 0});
+                out.setEmission(i, {daylight.r * down.sky, daylight.g * down.sky, daylight.b * down.sky});
+            }
+            depth[i] = 4.2;
         }
-        s.depth = 4.2;
     }
 
     // The colour chart, upper left, 2 m away, in a black frame.
-    if (down.chart && across.chart) {
-        s.depth = 2.0;
-        s.albedo = {0.03, 0.03, 0.03};
-        if (across.chartPatch && down.chartPatch)
-            s.albedo = chartColours()[static_cast<std::size_t>(down.chartRow * 6 + across.chartColumn)];
+    if (down.chart) {
+        for (int i = columns.chart.first; i < columns.chart.last; ++i) {
+            const RoomColumn& across = columns.at[std::size_t(i)];
+            if (!across.chart) continue;
+            depth[i] = 2.0;
+            out.setAlbedo(i, {0.03, 0.03, 0.03});
+            if (across.chartPatch && down.chartPatch)
+                out.setAlbedo(i, chartColours()[static_cast<std::size_t>(down.chartRow * 6 + across.chartColumn)]);
+        }
     }
 
     // The focus target in the middle, 1.2 m away: a star of 36 spokes and fine bars below it.
-    if (down.target && across.target) {
-        s.depth = 1.2;
-        s.albedo = {0.8, 0.8, 0.78};
-        if (down.star && std::sqrt(across.middle * across.middle + down.starDownSquared) < 0.055) {
-            const bool dark = std::sin(std::atan2(down.starDown, across.middle) * 18.0) > 0;
-            s.albedo = dark ? RGB{0.04, 0.04, 0.04} : RGB{0.85, 0.85, 0.83};
-        } else if (down.bars) {
-            s.albedo = across.barDark ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83};
+    if (down.target) {
+        for (int i = columns.target.first; i < columns.target.last; ++i) {
+            const RoomColumn& across = columns.at[std::size_t(i)];
+            if (!across.target) continue;
+            depth[i] = 1.2;
+            out.setAlbedo(i, {0.8, 0.8, 0.78});
+            if (down.star && std::sqrt(across.middle * across.middle + down.starDownSquared) < 0.055) {
+                const bool dark = std::sin(std::atan2(down.starDown, across.middle) * 18.0) > 0;
+                out.setAlbedo(i, dark ? RGB{0.04, 0.04, 0.04} : RGB{0.85, 0.85, 0.83});
+            } else if (down.bars) {
+                out.setAlbedo(i, across.barDark ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83});
+            }
         }
     }
 
     // The lamp, top left: a shade that glows and a bulb far beyond white.
     if (down.lamp) {
-        const double squared = across.nearLeftSquared + down.lampDownSquared;
-        if (squared < 0.07 * 0.07) {
+        for (int i = columns.lamp.first; i < columns.lamp.last; ++i) {
+            const double squared = columns.at[std::size_t(i)].nearLeftSquared + down.lampDownSquared;
+            if (!(squared < 0.07 * 0.07)) continue;
             const double r = std::sqrt(squared);
             if (r < 0.022) {
-                s.albedo = {0, 0, 0};
-                s.emission = {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0};
-                s.depth = 3.0;
+                out.setAlbedo(i, {0, 0, 0});
+                out.setEmission(i, {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0});
+                depth[i] = 3.0;
             } else if (r < 0.07 && down.lampShade) {
                 const double glow = 2.5 * (1.0 - r / 0.07) + 0.6;
-                s.albedo = {0.2, 0.2, 0.2};
-                s.emission = {lamp.r * glow, lamp.g * glow, lamp.b * glow};
-                s.depth = 3.0;
+                out.setAlbedo(i, {0.2, 0.2, 0.2});
+                out.setEmission(i, {lamp.r * glow, lamp.g * glow, lamp.b * glow});
+                depth[i] = 3.0;
             }
         }
     }
 
     // A dark cabinet, right: deep shadows with faint detail, 1.5 m away.
-    if (cabinet) {
-        s.depth = 1.5;
-        const double knob =
-            down.knob && std::sqrt(across.knobSquared + down.knobDownSquared) < 0.006 ? 8.0 : 1.0;
-        const double value = across.cabinetShade * knob * down.cabinetGrain;
-        s.albedo = {value * 1.1, value, value * 0.9};
+    if (down.cabinet) {
+        for (int i = columns.cabinet.first; i < columns.cabinet.last; ++i) {
+            const RoomColumn& across = columns.at[std::size_t(i)];
+            if (!across.cabinet) continue;
+            depth[i] = 1.5;
+            const double knob =
+                down.knob && std::sqrt(across.knobSquared + down.knobDownSquared) < 0.006 ? 8.0 : 1.0;
+            const double value = across.cabinetShade * knob * down.cabinetGrain;
+            out.setAlbedo(i, {value * 1.1, value, value * 0.9});
+        }
     }
 
     // A ball close to the camera, bottom left, 0.6 m away: out of focus unless focused on.
     if (down.ball) {
-        const double squared = across.nearLeftSquared + down.ballDownSquared;
-        if (squared < 0.09 * 0.09) {
+        for (int i = columns.ball.first; i < columns.ball.last; ++i) {
+            const RoomColumn& across = columns.at[std::size_t(i)];
+            const double squared = across.nearLeftSquared + down.ballDownSquared;
+            if (!(squared < 0.09 * 0.09)) continue;
             const double r = std::sqrt(squared);
             if (r < 0.09) {
                 const double dx = across.nearLeft, dy = down.ballDown;
@@ -252,12 +355,11 @@ Sample defaultScenePoint(const RoomColumn& across, const RoomRow& down, const RG
                 const double shade = 0.35 + 0.65 * std::max(0.0, (-dx / 0.09) * 0.4 + (-dy / 0.09) * 0.5 + nz * 0.75);
                 const bool stripe = std::sin((dx + dy) * 220.0) > 0.6;
                 const RGB base = stripe ? RGB{0.8, 0.75, 0.1} : RGB{0.7, 0.08, 0.06};
-                s.albedo = {base.r * shade, base.g * shade, base.b * shade};
-                s.depth = 0.6 - 0.05 * nz;
+                out.setAlbedo(i, {base.r * shade, base.g * shade, base.b * shade});
+                depth[i] = 0.6 - 0.05 * nz;
             }
         }
     }
-    return s;
 }
 
 }  // namespace scene
@@ -394,16 +496,21 @@ int Scene::bandStart(int band) const {
 void Scene::addRowToCells(int y, const float* radiance, const float* albedo, const float* depth, double* sums,
                           int* counts) const {
     (void)y;
-    for (int x = 0; x < width_; ++x) {
-        const int gx = std::min(kGridWidth - 1, x * kGridWidth / width_);
+    // Column x belongs to cell x × kGridWidth / width (rounded down): cell gx holds the columns
+    // from (gx × width) / kGridWidth rounded up, added in order across.
+    int x = 0;
+    for (int gx = 0; gx < kGridWidth; ++gx) {
+        const int end = gx + 1 == kGridWidth ? width_ : int((std::int64_t(gx + 1) * width_ + kGridWidth - 1) / kGridWidth);
         double* sum = &sums[std::size_t(gx) * 5];
-        const std::size_t i = std::size_t(x);
-        sum[0] += radiance[i * 3];
-        sum[1] += radiance[i * 3 + 1];
-        sum[2] += radiance[i * 3 + 2];
-        sum[3] += 0.2126 * albedo[i * 3] + 0.7152 * albedo[i * 3 + 1] + 0.0722 * albedo[i * 3 + 2];
-        sum[4] += depth[i];
-        ++counts[gx];
+        for (; x < end; ++x) {
+            const std::size_t i = std::size_t(x);
+            sum[0] += radiance[i * 3];
+            sum[1] += radiance[i * 3 + 1];
+            sum[2] += radiance[i * 3 + 2];
+            sum[3] += 0.2126 * albedo[i * 3] + 0.7152 * albedo[i * 3 + 1] + 0.0722 * albedo[i * 3 + 2];
+            sum[4] += depth[i];
+            ++counts[gx];
+        }
     }
 }
 
@@ -425,30 +532,41 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
         white_balance::lightColour(2700, 0, lampLight);
         const scene::RGB daylight{day[0], day[1], day[2]}, lamp{lampLight[0], lampLight[1], lampLight[2]};
         // Two samples per pixel across, for smoother edges of the fine patterns.
-        auto columns = std::make_shared<std::vector<scene::RoomColumn>>();
-        columns->reserve(std::size_t(2 * w));
+        std::vector<double> sceneXs;
+        sceneXs.reserve(std::size_t(2 * w));
         for (int x = 0; x < w; ++x) {
-            columns->emplace_back((x + 0.25) / w);
-            columns->emplace_back((x + 0.75) / w);
+            sceneXs.push_back((x + 0.25) / w);
+            sceneXs.push_back((x + 0.75) / w);
         }
+        auto columns = std::make_shared<const scene::RoomColumns>(sceneXs);
         const std::array<double, 3> light{room[0], room[1], room[2]};
         auto makeRow = [columns, daylight, lamp, light](int y, float* radiance, float* albedo, float* depth) {
-            const scene::RoomRow row((y + 0.5) / h);
-            const scene::RoomColumn* column = columns->data();
-            for (int x = 0; x < w; ++x, column += 2) {
-                const scene::Sample a = scene::defaultScenePoint(column[0], row, daylight, lamp);
-                const scene::Sample b = scene::defaultScenePoint(column[1], row, daylight, lamp);
-                const double al[3] = {(a.albedo.r + b.albedo.r) / 2, (a.albedo.g + b.albedo.g) / 2,
-                                      (a.albedo.b + b.albedo.b) / 2};
-                if (albedo)
-                    for (int c = 0; c < 3; ++c) albedo[x * 3 + c] = static_cast<float>(al[c]);
-                if (radiance) {
-                    const double em[3] = {(a.emission.r + b.emission.r) / 2, (a.emission.g + b.emission.g) / 2,
-                                          (a.emission.b + b.emission.b) / 2};
-                    for (int c = 0; c < 3; ++c)
-                        radiance[x * 3 + c] = static_cast<float>(al[c] * light[std::size_t(c)] + em[c]);
+            // The samples of a row, kept by each thread from row to row.
+            thread_local scene::RoomSamples samples;
+            scene::defaultSceneRow(*columns, scene::RoomRow((y + 0.5) / h), daylight, lamp, samples);
+            const double* al[3] = {samples.red.data(), samples.green.data(), samples.blue.data()};
+            const double* em[3] = {samples.glowRed.data(), samples.glowGreen.data(), samples.glowBlue.data()};
+            // A pixel is the mean of its two samples' colours and light, at the nearer one's distance.
+            for (int c = 0; c < 3; ++c) {
+                const double* a = al[c];
+                const double* e = em[c];
+                const double l = light[std::size_t(c)];
+                if (albedo && radiance) {
+                    for (int x = 0; x < w; ++x) {
+                        const double mean = (a[2 * x] + a[2 * x + 1]) / 2;
+                        albedo[x * 3 + c] = static_cast<float>(mean);
+                        radiance[x * 3 + c] = static_cast<float>(mean * l + (e[2 * x] + e[2 * x + 1]) / 2);
+                    }
+                } else if (albedo) {
+                    for (int x = 0; x < w; ++x) albedo[x * 3 + c] = static_cast<float>((a[2 * x] + a[2 * x + 1]) / 2);
+                } else if (radiance) {
+                    for (int x = 0; x < w; ++x)
+                        radiance[x * 3 + c] = static_cast<float>((a[2 * x] + a[2 * x + 1]) / 2 * l + (e[2 * x] + e[2 * x + 1]) / 2);
                 }
-                if (depth) depth[x] = static_cast<float>(std::min(a.depth, b.depth));
+            }
+            if (depth) {
+                const double* d = samples.depth.data();
+                for (int x = 0; x < w; ++x) depth[x] = static_cast<float>(std::min(d[2 * x], d[2 * x + 1]));
             }
         };
         return std::make_shared<const Scene>(w, h, RowMaker(std::move(makeRow)), scene::kRoomTemperature, 1.0,
