@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace scene_tests {
@@ -109,5 +111,27 @@ TEST(SceneTest, RowsAskedForArePartsOfTheWholeSceneAndTheRestWaits) {
     EXPECT_TRUE(sameFloats(made.depth(), whole.depth()));
     EXPECT_EQ(std::memcmp(made.grid().data(), whole.grid().data(), whole.grid().size() * sizeof(Scene::Cell)), 0);
     EXPECT_EQ(rowsMade, h);
+}
+
+// The default scene's distances are what they have always been, to the bit, in every row: where
+// the wall, the floor and each thing in front of them stand, sample by sample. They come of
+// arithmetic alone (no sines), so their fingerprint is the same on every machine; a change to how
+// the scene's rows are made that moves a thing by a column, or a row, shows here.
+TEST(SceneTest, TheDefaultScenesDistancesAreUnchangedInEveryRow) {
+    const auto scene = Scene::makeDefault();
+    ASSERT_EQ(scene->width(), 1400);
+    ASSERT_EQ(scene->height(), 1400);
+    const Scene::Plane& depth = scene->depth();
+    ASSERT_EQ(depth.size(), std::size_t(1400 * 1400));
+    std::uint64_t fingerprint = 0xcbf29ce484222325u;
+    for (const float metres : depth) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &metres, sizeof bits);
+        fingerprint = (fingerprint ^ bits) * 0x100000001b3u;
+    }
+    EXPECT_EQ(fingerprint, 0x1fbcfb66ae3d5e2eu);
+    // The nearest and the farthest: the floor at the bottom edge, the window's daylight.
+    EXPECT_FLOAT_EQ(*std::min_element(depth.begin(), depth.end()), 0.30253771f);
+    EXPECT_FLOAT_EQ(*std::max_element(depth.begin(), depth.end()), 4.2f);
 }
 }  // namespace scene_tests
