@@ -205,16 +205,6 @@ struct RoomSamples {
     void resize(int count) {
         for (auto* plane : {&red, &green, &blue, &glowRed, &glowGreen, &glowBlue, &depth}) plane->resize(std::size_t(count));
     }
-    void setAlbedo(int i, const RGB& c) {
-        red[std::size_t(i)] = c.r;
-        green[std::size_t(i)] = c.g;
-        blue[std::size_t(i)] = c.b;
-    }
-    void setEmission(int i, const RGB& c) {
-        glowRed[std::size_t(i)] = c.r;
-        glowGreen[std::size_t(i)] = c.g;
-        glowBlue[std::size_t(i)] = c.b;
-    }
 };
 
 // Paints the room's row `down` into `out`, one sample per column: the wall or the floor first,
@@ -227,9 +217,22 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
     double* __restrict green = out.green.data();
     double* __restrict blue = out.blue.data();
     double* __restrict depth = out.depth.data();
-    std::fill(out.glowRed.begin(), out.glowRed.end(), 0.0);
-    std::fill(out.glowGreen.begin(), out.glowGreen.end(), 0.0);
-    std::fill(out.glowBlue.begin(), out.glowBlue.end(), 0.0);
+    double* __restrict glowRed = out.glowRed.data();
+    double* __restrict glowGreen = out.glowGreen.data();
+    double* __restrict glowBlue = out.glowBlue.data();
+    std::fill(glowRed, glowRed + n, 0.0);
+    std::fill(glowGreen, glowGreen + n, 0.0);
+    std::fill(glowBlue, glowBlue + n, 0.0);
+    const auto setAlbedo = [&](int i, const RGB& c) {
+        red[i] = c.r;
+        green[i] = c.g;
+        blue[i] = c.b;
+    };
+    const auto setEmission = [&](int i, const RGB& c) {
+        glowRed[i] = c.r;
+        glowGreen[i] = c.g;
+        glowBlue[i] = c.b;
+    };
     const auto cabinetAt = [&](int i) {
         return down.cabinet && i >= columns.cabinet.first && i < columns.cabinet.last && columns.at[std::size_t(i)].cabinet;
     };
@@ -273,10 +276,10 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
             const RoomColumn& across = columns.at[std::size_t(i)];
             if (!across.window) continue;
             if (across.windowBar || down.windowBar) {
-                out.setAlbedo(i, {0.85, 0.85, 0.85});
+                setAlbedo(i, {0.85, 0.85, 0.85});
             } else {
-                out.setAlbedo(i, {0, 0, 0});
-                out.setEmission(i, {daylight.r * down.sky, daylight.g * down.sky, daylight.b * down.sky});
+                setAlbedo(i, {0, 0, 0});
+                setEmission(i, {daylight.r * down.sky, daylight.g * down.sky, daylight.b * down.sky});
             }
             depth[i] = 4.2;
         }
@@ -288,9 +291,9 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
             const RoomColumn& across = columns.at[std::size_t(i)];
             if (!across.chart) continue;
             depth[i] = 2.0;
-            out.setAlbedo(i, {0.03, 0.03, 0.03});
+            setAlbedo(i, {0.03, 0.03, 0.03});
             if (across.chartPatch && down.chartPatch)
-                out.setAlbedo(i, chartColours()[static_cast<std::size_t>(down.chartRow * 6 + across.chartColumn)]);
+                setAlbedo(i, chartColours()[static_cast<std::size_t>(down.chartRow * 6 + across.chartColumn)]);
         }
     }
 
@@ -300,12 +303,12 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
             const RoomColumn& across = columns.at[std::size_t(i)];
             if (!across.target) continue;
             depth[i] = 1.2;
-            out.setAlbedo(i, {0.8, 0.8, 0.78});
+            setAlbedo(i, {0.8, 0.8, 0.78});
             if (down.star && std::sqrt(across.middle * across.middle + down.starDownSquared) < 0.055) {
                 const bool dark = std::sin(std::atan2(down.starDown, across.middle) * 18.0) > 0;
-                out.setAlbedo(i, dark ? RGB{0.04, 0.04, 0.04} : RGB{0.85, 0.85, 0.83});
+                setAlbedo(i, dark ? RGB{0.04, 0.04, 0.04} : RGB{0.85, 0.85, 0.83});
             } else if (down.bars) {
-                out.setAlbedo(i, across.barDark ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83});
+                setAlbedo(i, across.barDark ? RGB{0.05, 0.05, 0.05} : RGB{0.85, 0.85, 0.83});
             }
         }
     }
@@ -317,13 +320,13 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
             if (!(squared < 0.07 * 0.07)) continue;
             const double r = std::sqrt(squared);
             if (r < 0.022) {
-                out.setAlbedo(i, {0, 0, 0});
-                out.setEmission(i, {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0});
+                setAlbedo(i, {0, 0, 0});
+                setEmission(i, {lamp.r * 40.0, lamp.g * 40.0, lamp.b * 40.0});
                 depth[i] = 3.0;
             } else if (r < 0.07 && down.lampShade) {
                 const double glow = 2.5 * (1.0 - r / 0.07) + 0.6;
-                out.setAlbedo(i, {0.2, 0.2, 0.2});
-                out.setEmission(i, {lamp.r * glow, lamp.g * glow, lamp.b * glow});
+                setAlbedo(i, {0.2, 0.2, 0.2});
+                setEmission(i, {lamp.r * glow, lamp.g * glow, lamp.b * glow});
                 depth[i] = 3.0;
             }
         }
@@ -338,7 +341,7 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
             const double knob =
                 down.knob && std::sqrt(across.knobSquared + down.knobDownSquared) < 0.006 ? 8.0 : 1.0;
             const double value = across.cabinetShade * knob * down.cabinetGrain;
-            out.setAlbedo(i, {value * 1.1, value, value * 0.9});
+            setAlbedo(i, {value * 1.1, value, value * 0.9});
         }
     }
 
@@ -355,7 +358,7 @@ void defaultSceneRow(const RoomColumns& columns, const RoomRow& down, const RGB&
                 const double shade = 0.35 + 0.65 * std::max(0.0, (-dx / 0.09) * 0.4 + (-dy / 0.09) * 0.5 + nz * 0.75);
                 const bool stripe = std::sin((dx + dy) * 220.0) > 0.6;
                 const RGB base = stripe ? RGB{0.8, 0.75, 0.1} : RGB{0.7, 0.08, 0.06};
-                out.setAlbedo(i, {base.r * shade, base.g * shade, base.b * shade});
+                setAlbedo(i, {base.r * shade, base.g * shade, base.b * shade});
                 depth[i] = 0.6 - 0.05 * nz;
             }
         }
