@@ -547,24 +547,23 @@ std::shared_ptr<const Scene> Scene::makeDefault() {
             // The samples of a row, kept by each thread from row to row.
             thread_local scene::RoomSamples samples;
             scene::defaultSceneRow(*columns, scene::RoomRow((y + 0.5) / h), daylight, lamp, samples);
-            const double* al[3] = {samples.red.data(), samples.green.data(), samples.blue.data()};
-            const double* em[3] = {samples.glowRed.data(), samples.glowGreen.data(), samples.glowBlue.data()};
+            const double* red = samples.red.data();
+            const double* green = samples.green.data();
+            const double* blue = samples.blue.data();
+            const double* glowRed = samples.glowRed.data();
+            const double* glowGreen = samples.glowGreen.data();
+            const double* glowBlue = samples.glowBlue.data();
             // A pixel is the mean of its two samples' colours and light, at the nearer one's distance.
-            for (int c = 0; c < 3; ++c) {
-                const double* a = al[c];
-                const double* e = em[c];
-                const double l = light[std::size_t(c)];
-                if (albedo && radiance) {
-                    for (int x = 0; x < w; ++x) {
-                        const double mean = (a[2 * x] + a[2 * x + 1]) / 2;
-                        albedo[x * 3 + c] = static_cast<float>(mean);
-                        radiance[x * 3 + c] = static_cast<float>(mean * l + (e[2 * x] + e[2 * x + 1]) / 2);
-                    }
-                } else if (albedo) {
-                    for (int x = 0; x < w; ++x) albedo[x * 3 + c] = static_cast<float>((a[2 * x] + a[2 * x + 1]) / 2);
-                } else if (radiance) {
-                    for (int x = 0; x < w; ++x)
-                        radiance[x * 3 + c] = static_cast<float>((a[2 * x] + a[2 * x + 1]) / 2 * l + (e[2 * x] + e[2 * x + 1]) / 2);
+            for (int x = 0; x < w; ++x) {
+                const int a = 2 * x, b = 2 * x + 1;
+                const double al[3] = {(red[a] + red[b]) / 2, (green[a] + green[b]) / 2, (blue[a] + blue[b]) / 2};
+                if (albedo)
+                    for (int c = 0; c < 3; ++c) albedo[x * 3 + c] = static_cast<float>(al[c]);
+                if (radiance) {
+                    const double em[3] = {(glowRed[a] + glowRed[b]) / 2, (glowGreen[a] + glowGreen[b]) / 2,
+                                          (glowBlue[a] + glowBlue[b]) / 2};
+                    for (int c = 0; c < 3; ++c)
+                        radiance[x * 3 + c] = static_cast<float>(al[c] * light[std::size_t(c)] + em[c]);
                 }
             }
             if (depth) {
