@@ -81,13 +81,12 @@ constexpr int kUnavailable = AVERROR(ENOSYS);
 // from any thread.
 #define MEDIA_FORWARD(library, failure, result, name, parameters, arguments)                                   \
     extern "C" __attribute__((visibility("hidden"))) result name parameters {                                  \
+        using media::ffmpeg_libraries::kUnavailable;                                                           \
         static const auto real =                                                                               \
             media::ffmpeg_libraries::find(media::ffmpeg_libraries::library(), #name, &::name);                 \
         if (!real) return failure;                                                                             \
         return real arguments;                                                                                 \
     }
-
-using media::ffmpeg_libraries::kUnavailable;
 
 // libavformat
 MEDIA_FORWARD(avformat, kUnavailable, int, av_find_best_stream,
