@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -64,9 +63,9 @@ constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '
 constexpr std::uint8_t kColourRGB = 2, kColourRGBA = 6;
 constexpr std::uint8_t kFilterPaeth = 4;
 // The deflate level of a written PNG: a snapshot is a proof to look at, not an archive. The
-// fastest level writes a screen in a third of the time zlib's run-length strategy took, for a file
-// about as large (its flat interface areas smaller, a camera picture's gradients up to a tenth
-// larger).
+// fastest level writes a screen over the camera's picture in half the time zlib's run-length
+// strategy took and a plain interface screen in about the same, for files about as large (an
+// interface's a third smaller, a picture's smooth gradients up to a fifth larger).
 constexpr int kCompressionLevel = 1;
 // The largest chunk a PNG holds.
 constexpr std::size_t kMaxChunk = 0x7fffffffu;
@@ -286,7 +285,7 @@ bool decodePlain(const std::filesystem::path& path, std::uint32_t* (*allocate)(v
         const std::size_t length = bigEndian(chunk);
         if (length > kMaxChunk || fileSize - at - 12 < length) return false;
         for (int i = 4; i < 8; ++i)
-            if (!std::isalpha(chunk[i])) return false;
+            if (const std::uint8_t letter = chunk[i] & 0xdf; letter < 'A' || letter > 'Z') return false;
         if (libdeflate_crc32(0, chunk + 4, length + 4) != bigEndian(chunk + 8 + length)) return false;
         const bool critical = (chunk[4] & 0x20) == 0;
         if (std::memcmp(chunk + 4, "IDAT", 4) == 0) {
