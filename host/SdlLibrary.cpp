@@ -9,51 +9,15 @@
 // itself would: a null object, an error code (and SDL_GetError says why), nothing done.
 #include <SDL.h>
 
-#include "platform/foundation/Log.h"
-
-#include <dlfcn.h>
-
-#include <string>
+#include "platform/foundation/SharedLibrary.h"
 
 namespace sdl_library {
 
 static_assert(SDL_MAJOR_VERSION == 2, "the library's name below is SDL 2's");
 
-// Why the library or a function of it cannot be reached; empty until then.
-std::string& problem() {
-    static std::string text;
-    return text;
-}
-
-// The library's handle, or null (and the reason logged) when it cannot be opened.
-void* library() {
-    static void* const handle = [] {
-        void* opened = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (!opened) {
-            const char* reason = dlerror();
-            problem() = reason ? reason : "libSDL2-2.0.so.0 cannot be opened";
-            foundation::logOnce("host.sdl", "Windows unavailable: " + problem());
-        }
-        return opened;
-    }();
-    return handle;
-}
-
-// The function `name` of the library, or null (and the reason logged). `self` is the forwarder,
-// which a lookup must never return.
-template <typename Function>
-Function find(const char* name, Function self) {
-    void* const handle = library();
-    if (!handle) return nullptr;
-    void* address = dlsym(handle, name);
-    if (!address) {
-        const char* reason = dlerror();
-        foundation::logOnce(std::string("host.sdl.") + name,
-                            std::string("Windows unavailable: ") + (reason ? reason : name));
-        return nullptr;
-    }
-    const auto function = reinterpret_cast<Function>(address);
-    return function == self ? nullptr : function;
+const foundation::SharedLibrary& library() {
+    static const foundation::SharedLibrary sdl("libSDL2-2.0.so.0", "Windows unavailable");
+    return sdl;
 }
 
 }  // namespace sdl_library
@@ -61,11 +25,11 @@ Function find(const char* name, Function self) {
 // Defines `name` with the header's `result` and `parameters`, passing on `arguments`; returns
 // `failure` when the function cannot be reached. A function-local static looks it up once, safely
 // from any thread.
-#define HOST_SDL_FORWARD(failure, result, name, parameters, arguments)                      \
-    extern "C" result SDLCALL name parameters {                                        \
-        static const auto real = sdl_library::find(#name, &::name);                    \
-        if (!real) return failure;                                                     \
-        return real arguments;                                                         \
+#define HOST_SDL_FORWARD(failure, result, name, parameters, arguments)            \
+    extern "C" result SDLCALL name parameters {                                       \
+        static const auto real = sdl_library::library().find(#name, &::name);        \
+        if (!real) return failure;                                                    \
+        return real arguments;                                                        \
     }
 
 HOST_SDL_FORWARD(nullptr, SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
@@ -75,7 +39,7 @@ HOST_SDL_FORWARD(nullptr, SDL_Window*, SDL_CreateWindow, (const char* title, int
             (title, x, y, w, h, flags))
 HOST_SDL_FORWARD(void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))
 HOST_SDL_FORWARD(void(), void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
-HOST_SDL_FORWARD(sdl_library::problem().c_str(), const char*, SDL_GetError, (void), ())
+HOST_SDL_FORWARD(sdl_library::library().problem().c_str(), const char*, SDL_GetError, (void), ())
 HOST_SDL_FORWARD(void(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
 HOST_SDL_FORWARD(nullptr, SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))
 HOST_SDL_FORWARD(-1, int, SDL_InitSubSystem, (Uint32 flags), (flags))

@@ -12,43 +12,14 @@
 #include <H5Epublic.h>
 #include <netcdf.h>
 
-#include "platform/foundation/Log.h"
-
-#include <dlfcn.h>
-
-#include <string>
+#include "platform/foundation/SharedLibrary.h"
 
 namespace maps::netcdf_library {
 
-// The library's handle, or null (and the reason logged) when it cannot be opened.
-void* library() {
-    static void* const handle = [] {
-        void* opened = dlopen(ORVELA_NETCDF_SONAME, RTLD_LAZY | RTLD_LOCAL);
-        if (!opened) {
-            const char* reason = dlerror();
-            foundation::logOnce("maps.library", std::string("Map data unavailable: ") +
-                                                    (reason ? reason : ORVELA_NETCDF_SONAME));
-        }
-        return opened;
-    }();
-    return handle;
-}
-
-// The function `name` of the library (or of one it depends on), or null (and the reason logged).
-// `self` is the forwarder, which a lookup must never return.
-template <typename Function>
-Function find(const char* name, Function self) {
-    void* const handle = library();
-    if (!handle) return nullptr;
-    void* address = dlsym(handle, name);
-    if (!address) {
-        const char* reason = dlerror();
-        foundation::logOnce(std::string("maps.function.") + name,
-                            std::string("Map data unavailable: ") + (reason ? reason : name));
-        return nullptr;
-    }
-    const auto function = reinterpret_cast<Function>(address);
-    return function == self ? nullptr : function;
+// The library, whose HDF5 beneath it lends the one HDF5 function.
+const foundation::SharedLibrary& library() {
+    static const foundation::SharedLibrary netcdf(ORVELA_NETCDF_SONAME, "Map data unavailable");
+    return netcdf;
 }
 
 }  // namespace maps::netcdf_library
@@ -56,11 +27,11 @@ Function find(const char* name, Function self) {
 // Defines `name` with the header's `result` and `parameters`, passing on `arguments`; returns
 // `failure` when the function cannot be reached. A function-local static looks it up once, safely
 // from any thread.
-#define MAPS_FORWARD(failure, result, name, parameters, arguments)                    \
-    extern "C" __attribute__((visibility("hidden"))) result name parameters {         \
-        static const auto real = maps::netcdf_library::find(#name, &::name);          \
-        if (!real) return failure;                                                    \
-        return real arguments;                                                        \
+#define MAPS_FORWARD(failure, result, name, parameters, arguments)                       \
+    extern "C" __attribute__((visibility("hidden"))) result name parameters {            \
+        static const auto real = maps::netcdf_library::library().find(#name, &::name);   \
+        if (!real) return failure;                                                       \
+        return real arguments;                                                           \
     }
 
 MAPS_FORWARD(NC_EPLUGIN, int, nc_open, (const char* path, int mode, int* ncidp), (path, mode, ncidp))

@@ -24,46 +24,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/foundation/Log.h"
-
-#include <dlfcn.h>
+#include "platform/foundation/SharedLibrary.h"
 
 #include <cerrno>
-#include <string>
 
 namespace media::ffmpeg_libraries {
 
-// The library's handle, or null (and the reason logged) when it cannot be opened.
-void* open(const char* soname) {
-    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        foundation::logOnce(std::string("media.library.") + soname,
-                            std::string("Movies unavailable: ") + (reason ? reason : soname));
-    }
-    return handle;
-}
-
-// The function `name` of the library, or null (and the reason logged). `self` is the forwarder,
-// which a lookup must never return.
-template <typename Function>
-Function find(void* library, const char* name, Function self) {
-    if (!library) return nullptr;
-    void* address = dlsym(library, name);
-    if (!address) {
-        const char* reason = dlerror();
-        foundation::logOnce(std::string("media.function.") + name,
-                            std::string("Movies unavailable: ") + (reason ? reason : name));
-        return nullptr;
-    }
-    const auto function = reinterpret_cast<Function>(address);
-    return function == self ? nullptr : function;
-}
-
-#define MEDIA_LIBRARY(function, name, major)                    \
-    void* function() {                                          \
-        static void* const handle = open(name AV_STRINGIFY(major)); \
-        return handle;                                          \
+#define MEDIA_LIBRARY(function, name, major)                                                           \
+    const foundation::SharedLibrary& function() {                                                      \
+        static const foundation::SharedLibrary library(name AV_STRINGIFY(major), "Movies unavailable"); \
+        return library;                                                                                \
     }
 MEDIA_LIBRARY(avformat, "libavformat.so.", LIBAVFORMAT_VERSION_MAJOR)
 MEDIA_LIBRARY(avcodec, "libavcodec.so.", LIBAVCODEC_VERSION_MAJOR)
@@ -82,8 +52,7 @@ constexpr int kUnavailable = AVERROR(ENOSYS);
 #define MEDIA_FORWARD(library, failure, result, name, parameters, arguments)                                   \
     extern "C" __attribute__((visibility("hidden"))) result name parameters {                                  \
         using media::ffmpeg_libraries::kUnavailable;                                                           \
-        static const auto real =                                                                               \
-            media::ffmpeg_libraries::find(media::ffmpeg_libraries::library(), #name, &::name);                 \
+        static const auto real = media::ffmpeg_libraries::library().find(#name, &::name);                     \
         if (!real) return failure;                                                                             \
         return real arguments;                                                                                 \
     }
