@@ -22,10 +22,10 @@ foundation::LogSink& previousSink() {
 
 }  // namespace log_capture
 
-void LogCapture::begin() {
+void LogCapture::begin(foundation::LogLevel collected) {
     log_capture::captured().clear();
-    log_capture::previousSink() = foundation::setLogSink([](foundation::LogLevel level, const std::string& text) {
-        if (level == foundation::LogLevel::Debug) {
+    log_capture::previousSink() = foundation::setLogSink([collected](foundation::LogLevel level, const std::string& text) {
+        if (level == collected) {
             log_capture::captured() += text + "\n";
         } else if (log_capture::previousSink()) {
             log_capture::previousSink()(level, text);

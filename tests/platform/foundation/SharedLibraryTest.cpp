@@ -1,11 +1,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedLibrary.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,25 +14,24 @@ namespace shared_library_tests {
 
 namespace {
 
+// Each case collects the warnings it logs.
 class SharedLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         foundation::resetLogOnceKeys();
-        previous_ = foundation::setLogSink([this](foundation::LogLevel, const std::string& text) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(text);
-        });
+        testsupport::LogCapture::begin(foundation::LogLevel::Warning);
     }
-    void TearDown() override { foundation::setLogSink(previous_); }
-
-    std::vector<std::string> lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
+    void TearDown() override {
+        if (!ended_) testsupport::LogCapture::end();
+    }
+    // The lines logged so far; the collecting ends.
+    std::string logged() {
+        ended_ = true;
+        return testsupport::LogCapture::end();
     }
 
-    foundation::LogSink previous_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
+private:
+    bool ended_ = false;
 };
 
 using Cosine = double (*)(double);
@@ -47,8 +46,7 @@ TEST_F(SharedLibraryTest, AMissingLibraryFailsEveryCallAndIsReportedOnce) {
     for (void* handle : handles) EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(library.find("cos", Cosine{}), nullptr);
     EXPECT_NE(library.problem().find("liborvela-not-installed.so.7"), std::string::npos) << library.problem();
-    ASSERT_EQ(lines().size(), 1u);
-    EXPECT_EQ(lines()[0], "Movies unavailable: " + library.problem());
+    EXPECT_EQ(logged(), "Movies unavailable: " + library.problem() + "\n");
 }
 
 TEST_F(SharedLibraryTest, AFunctionIsFoundInTheLibraryAndAMissingOneOrTheForwarderItselfIsNot) {
@@ -61,9 +59,10 @@ TEST_F(SharedLibraryTest, AFunctionIsFoundInTheLibraryAndAMissingOneOrTheForward
 
     EXPECT_EQ(library.find("orvela_no_such_function", Cosine{}), nullptr);
     EXPECT_EQ(library.find("orvela_no_such_function", Cosine{}), nullptr);
-    ASSERT_EQ(lines().size(), 1u);
-    EXPECT_EQ(lines()[0].rfind("Maths unavailable: ", 0), 0u) << lines()[0];
-    EXPECT_NE(lines()[0].find("orvela_no_such_function"), std::string::npos) << lines()[0];
+    const std::string lines = logged();
+    EXPECT_EQ(lines.rfind("Maths unavailable: ", 0), 0u) << lines;
+    EXPECT_NE(lines.find("orvela_no_such_function"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find('\n'), lines.size() - 1) << "one line: " << lines;
 
     // A lookup that would hand a forwarder back to itself finds nothing.
     const auto same = reinterpret_cast<Cosine>(dlsym(library.handle(), "cos"));
