@@ -8,6 +8,7 @@
 // the value's type and the default are the key's: a bool key takes no integer and gives no
 // number, and no reader writes a fallback of its own. A key whose absence means something of its
 // own has an optional type and reads as nothing while absent. Code never spells a key's text.
+// The list of every key, for what walks them all, is common/SettingsKeyTable.h.
 
 #include "platform/defaults/UserDefaults.h"
 #include "platform/device/CameraProfile.h"
@@ -19,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 
 enum class SettingsValueType { boolean, integer, number, string, unused };
@@ -146,15 +146,6 @@ struct SettingsKey {
     constexpr bool operator==(const SettingsKey& other) const { return key == other.key; }
 };
 
-// One key of the table whatever its type, with its default as text ("" for none), for the
-// lists that walk every key.
-struct SettingsKeyEntry {
-    std::string_view key;
-    SettingsValueType type;
-    std::string defaultValue;
-    std::string_view whenAbsent;
-};
-
 namespace settings_key {
 
 // ---- Capture and camera choice ----
@@ -255,54 +246,11 @@ inline constexpr SettingsKey<std::optional<double>> lastKnownLongitude{"lastKnow
 inline constexpr SettingsKey<std::optional<std::string>> sunriseTime{"sunriseTime", std::nullopt, "relevance 0"};
 inline constexpr SettingsKey<std::optional<std::string>> sunsetTime{"sunsetTime", std::nullopt, "relevance 0"};
 
-// Every key above, each with its own type.
-inline constexpr std::tuple allKeys{
-
-    cameraChoice, depthModeCameraChoice, shootingModeNumber, frontShootingModeNumber, fileFormatBackCamera,
-    fileFormatFrontCamera, fileFormatUltraWideCamera, fileFormatShootingMode0, fileFormatShootingMode1,
-    fileFormatShootingMode2, fileFormatShootingMode3, fileFormatShootingMode4,
-    fileFormatShootingMode5, fileFormatShootingMode6, fileFormatShootingMode7, fileFormatShootingMode8,
-    maxResolutionEnabled, photoQualityPriority, flashMode, copyright, shotCount, deviceID, nativeZoomFactor,
-    hapticFeedback, maxScreenBrightness, tapToFocus, focusTracking, standardPresets, maxImageProcessing, rawJPEG,
-    showDepthPreview, portraitEffectsMatte, screenBrightnessInitial, isHEIFAvailable, isRAWAvailable, isPEMDevice,
-    isDualCameraDevice, settingIsDualCameraDevice, isProRAWAvailable, ultraResolutionCapable,
-    secondTelephotoAvailable, histogramVisible, histogramVisibleWB, highlightShadowAlertVisible,
-    focusPeakingViewVisible, focusLockedModeNumber, whiteBalancePresetNumber, isISOAuto, isDurationAuto,
-    focusLockedMode, gridNumber, levelNumber, geoLocationOn, quickSettingsVisited, focusScreenVisited,
-    exposureScreenVisited, isoScreenVisited, wbScreenVisited, defaultScreenVisited, jpegHiWarning, heifHiWarning,
-    rawPlusWarning, rawOnlyWarning, dualCameraWarningTimeStamp, tipShownMagnifier, tipShownHistogram,
-    tipShown2SecTimer, firstAppLaunchTimeStamp, externalRequestForLaunch, externalRequestWhenActive,
-    isLivePhotoAvailable, isDepthAvailable, lastKnownLatitude, lastKnownLongitude, sunriseTime, sunsetTime,
-};
-
 // The format slots by slot number.
 inline constexpr std::array fileFormatShootingModeSlots{
     fileFormatShootingMode0, fileFormatShootingMode1, fileFormatShootingMode2, fileFormatShootingMode3,
     fileFormatShootingMode4, fileFormatShootingMode5, fileFormatShootingMode6, fileFormatShootingMode7,
     fileFormatShootingMode8,
 };
-
-template <class V>
-std::string defaultText(const SettingsKey<V>& key) {
-    using Default = typename SettingsKey<V>::Traits::Default;
-    if constexpr (std::is_same_v<Default, bool>) return key.defaultValue ? "true" : "false";
-    else if constexpr (std::is_integral_v<Default> || std::is_floating_point_v<Default>) return std::to_string(key.defaultValue);
-    else if constexpr (std::is_same_v<Default, std::string_view>) return std::string(key.defaultValue);
-    else return "";
-}
-
-// Every key as an entry, in the table's order.
-inline const auto all = std::apply(
-    [](const auto&... key) {
-        return std::array{SettingsKeyEntry{key.key, std::decay_t<decltype(key)>::Traits::type, defaultText(key), key.whenAbsent}...};
-    },
-    allKeys);
-
-// The entry of a key string, or null for a string that is no key of the store.
-inline const SettingsKeyEntry* find(std::string_view key) {
-    for (const auto& each : all)
-        if (each.key == key) return &each;
-    return nullptr;
-}
 
 }  // namespace settings_key

@@ -2,6 +2,7 @@
 // their constants there. A key written out as a string anywhere else could drift from the table
 // without any compiler noticing, so the sources are scanned for it.
 #include "common/SettingsKey.h"
+#include "common/SettingsKeyTable.h"
 #include "platform/defaults/UserDefaults.h"
 #include "widget/ExtensionDefaults.h"
 
