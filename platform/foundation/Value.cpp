@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace foundation {
 
@@ -109,6 +111,33 @@ const Value& sharedNull() {
 }
 
 }  // namespace value
+
+Value::Value() noexcept = default;
+Value::Value(std::nullptr_t) {}
+Value::Value(bool value) : storage_(value) {}
+Value::Value(Integral value)
+    : storage_(value.isBeyondRange ? Storage(value.beyondRange) : Storage(value.integer)) {}
+Value::Value(double value) : storage_(value) {}
+Value::Value(float value) : storage_(static_cast<double>(value)) {}
+Value::Value(const char* value) : storage_(std::string(value ? value : "")) {}
+Value::Value(std::string_view value) : storage_(std::string(value)) {}
+Value::Value(std::string value) : storage_(std::move(value)) {}
+Value::Value(foundation::Bytes value) : storage_(std::move(value)) {}
+Value::Value(foundation::Date value) : storage_(value) {}
+Value::Value(ValueArray value) : storage_(std::move(value)) {}
+Value::Value(ValueDictionary value) : storage_(std::move(value)) {}
+Value::Value(const Value& other) = default;
+// Moves throw nothing, as the compiler's own moves of the storage did.
+Value::Value(Value&& other) noexcept : storage_(std::move(other.storage_)) {
+    static_assert(std::is_nothrow_move_constructible_v<Storage>);
+}
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept {
+    static_assert(std::is_nothrow_move_assignable_v<Storage>);
+    storage_ = std::move(other.storage_);
+    return *this;
+}
+Value::~Value() = default;
 
 const char* Value::typeName(Type type) {
     switch (type) {

@@ -27,25 +27,32 @@ public:
     // Data is the bytes type (the enumerator cannot share the name of the Bytes alias).
     enum class Type { Null, Bool, Int, Double, String, Data, Date, Array, Dictionary };
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(bool value) : storage_(value) {}
+    // The constructors, copies and destructor are compiled once, in Value.cpp, rather than the
+    // variant's copying, moving and destroying in every file that includes this header.
+    Value() noexcept;
+    Value(std::nullptr_t);
+    Value(bool value);
     // Any integer type but bool and the character types; an unsigned value beyond the int64
     // range is kept as a double.
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
                  !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
                  !std::same_as<T, char32_t>)
-    Value(T value) : storage_(fromIntegral(value)) {}
-    Value(double value) : storage_(value) {}
-    Value(float value) : storage_(static_cast<double>(value)) {}
-    Value(const char* value) : storage_(std::string(value ? value : "")) {}
-    Value(std::string_view value) : storage_(std::string(value)) {}
-    Value(std::string value) : storage_(std::move(value)) {}
-    Value(foundation::Bytes value) : storage_(std::move(value)) {}
-    Value(foundation::Date value) : storage_(value) {}
-    Value(ValueArray value) : storage_(std::move(value)) {}
-    Value(ValueDictionary value) : storage_(std::move(value)) {}
+    Value(T value) : Value(fromIntegral(value)) {}
+    Value(double value);
+    Value(float value);
+    Value(const char* value);
+    Value(std::string_view value);
+    Value(std::string value);
+    Value(foundation::Bytes value);
+    Value(foundation::Date value);
+    Value(ValueArray value);
+    Value(ValueDictionary value);
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
 
     Type type() const { return static_cast<Type>(storage_.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -86,13 +93,20 @@ private:
     using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string,
                                  foundation::Bytes, foundation::Date, ValueArray, ValueDictionary>;
 
+    // An integer as it is stored: as an int64, or as a double when beyond the int64 range.
+    struct Integral {
+        std::int64_t integer;
+        double beyondRange;
+        bool isBeyondRange;
+    };
     template <std::integral T>
-    static Storage fromIntegral(T value) {
+    static Integral fromIntegral(T value) {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
-            if (value > static_cast<std::uint64_t>(INT64_MAX)) return static_cast<double>(value);
+            if (value > static_cast<std::uint64_t>(INT64_MAX)) return {0, static_cast<double>(value), true};
         }
-        return static_cast<std::int64_t>(value);
+        return {static_cast<std::int64_t>(value), 0.0, false};
     }
+    explicit Value(Integral value);
 
     Storage storage_;
 };
