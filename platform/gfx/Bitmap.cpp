@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,35 +88,22 @@ inline std::uint8_t paethPredictor(int a, int b, int c) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Writes all of `bytes` to `fd`; the error's text on failure.
-std::optional<std::string> writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return std::strerror(errno);
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> writeChunk(int fd, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+// Appends a chunk of `type` holding `size` bytes of `data` to the file's bytes.
+void appendChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
     std::uint8_t head[8], tail[4];
     putBigEndian(head, static_cast<std::uint32_t>(size));
     std::memcpy(head + 4, type, 4);
     std::uint32_t crc = libdeflate_crc32(0, head + 4, 4);
     if (size > 0) crc = libdeflate_crc32(crc, data, size);  // (a null buffer restarts the sum)
     putBigEndian(tail, crc);
-    if (auto failed = writeAll(fd, head, sizeof head)) return failed;
-    if (auto failed = writeAll(fd, data, size)) return failed;
-    return writeAll(fd, tail, sizeof tail);
+    file.insert(file.end(), head, head + sizeof head);
+    if (size > 0) file.insert(file.end(), data, data + size);
+    file.insert(file.end(), tail, tail + sizeof tail);
 }
 
-// Encodes premultiplied ARGB32 pixels as an 8-bit RGB PNG (when every pixel is opaque) or RGBA
-// PNG into `fd`: every row Paeth-filtered, the whole image one zlib stream in one IDAT chunk.
-std::optional<std::string> encodePNG(const std::uint32_t* pixels, int width, int height, int fd) {
+// Encodes premultiplied ARGB32 pixels as the bytes of an 8-bit RGB PNG (when every pixel is
+// opaque) or RGBA PNG: every row Paeth-filtered, the whole image one zlib stream in one IDAT chunk.
+foundation::Result<std::vector<std::uint8_t>> encodePNG(const std::uint32_t* pixels, int width, int height) {
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     const bool opaque = isOpaque(pixels, w * h);
     const std::size_t bpp = opaque ? 3 : 4, rowBytes = w * bpp;
@@ -161,12 +148,12 @@ std::optional<std::string> encodePNG(const std::uint32_t* pixels, int width, int
 
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
         libdeflate_alloc_compressor(kCompressionLevel), libdeflate_free_compressor);
-    if (!compressor) return std::string("cannot start a PNG");
+    if (!compressor) return foundation::fail("cannot start a PNG");
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
     auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
     const std::size_t size =
         libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, compressed.get(), bound);
-    if (size == 0) return std::string("cannot compress the PNG's pixels");
+    if (size == 0) return foundation::fail("cannot compress the PNG's pixels");
     filtered.reset();
 
     std::uint8_t header[13];
@@ -175,12 +162,14 @@ std::optional<std::string> encodePNG(const std::uint32_t* pixels, int width, int
     header[8] = 8;                                   // bits per component
     header[9] = opaque ? kColourRGB : kColourRGBA;
     header[10] = header[11] = header[12] = 0;        // deflate, adaptive filters, not interlaced
-    if (auto failed = writeAll(fd, kSignature, sizeof kSignature)) return failed;
-    if (auto failed = writeChunk(fd, "IHDR", header, sizeof header)) return failed;
+    std::vector<std::uint8_t> file(kSignature, kSignature + sizeof kSignature);
+    file.reserve(sizeof kSignature + 12 + sizeof header + size + 12 * (size / kMaxChunk + 1) + 12);
+    appendChunk(file, "IHDR", header, sizeof header);
     // One IDAT, unless the stream is longer than a chunk holds.
     for (std::size_t at = 0; at < size; at += kMaxChunk)
-        if (auto failed = writeChunk(fd, "IDAT", compressed.get() + at, std::min(kMaxChunk, size - at))) return failed;
-    return writeChunk(fd, "IEND", nullptr, 0);
+        appendChunk(file, "IDAT", compressed.get() + at, std::min(kMaxChunk, size - at));
+    appendChunk(file, "IEND", nullptr, 0);
+    return file;
 }
 
 // Undoes the filter of one row of `rowBytes` bytes in place, given the row above (null for the
@@ -464,10 +453,9 @@ foundation::Result<void> Bitmap::writePNG(const std::filesystem::path& path) con
     }
     // A new file beside the target, renamed over it once whole: a reader finds the old picture or
     // the new one, and what is not a regular file there (a folder, a device, a link) is refused.
-    return foundation::FileSystem::writeAtomically(path, [this](int fd) -> foundation::Result<void> {
-        if (auto failed = bitmap::encodePNG(data(), width_, height_, fd)) return foundation::fail(*failed);
-        return {};
-    });
+    auto file = bitmap::encodePNG(data(), width_, height_);
+    if (!file) return file.failure();
+    return foundation::FileSystem::writeAtomically(path, std::span<const std::uint8_t>(*file));
 }
 
 foundation::Result<Bitmap> Bitmap::readPNG(const std::filesystem::path& path, double scale) {
