@@ -12,7 +12,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 #include "platform/imaging/DecodeCounter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -82,7 +82,7 @@ void BM_BareLibheifDecode(benchmark::State& state) {
     state.SetLabel("HEIF");
     for (auto _ : bench::counted(state)) {
         heif_context* context = heif_context_alloc();
-        heif_context_set_max_decoding_threads(context, imaging::coreBudget());
+        heif_context_set_max_decoding_threads(context, foundation::coreBudget());
         heif_image_handle* handle = nullptr;
         heif_image* picture = nullptr;
         if (heif_context_read_from_memory_without_copy(context, file->data(), file->size(), nullptr).code != heif_error_Ok ||

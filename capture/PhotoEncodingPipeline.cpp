@@ -4,7 +4,7 @@
 #include "platform/dispatch/NoDestructor.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/ProcessHeap.h"
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 #include "platform/imaging/HeifEncoderPool.h"
 #include "platform/imaging/PixelBuffer.h"
 
@@ -14,7 +14,7 @@
 PhotoEncodingPipeline& PhotoEncodingPipeline::shared() {
     // Never destroyed: an encoder may still finish a photo while the process exits.
     static dispatch::NoDestructor<PhotoEncodingPipeline> pipeline(
-        kBudgetBytes, std::min(kMaxEncoders, imaging::coreBudget()));
+        kBudgetBytes, std::min(kMaxEncoders, foundation::coreBudget()));
     return pipeline.get();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dispatch/ThreadPool.h"
 
 #include "platform/dispatch/NoDestructor.h"
+#include "platform/foundation/CoreBudget.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +13,7 @@ namespace thread_pool {
 thread_local bool tIsPoolThread = false;
 
 unsigned defaultThreadCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const auto cores = static_cast<unsigned>(foundation::coreBudget());
     return std::clamp(cores, 2U, 8U);
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/NumericConversion.h"
 #include "platform/imaging/CodecOptions.h"
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 #include "platform/imaging/Float16.h"
 #include "platform/imaging/HeifBoxEditor.h"
 #include "platform/imaging/HeifEncoderPool.h"
@@ -81,7 +81,7 @@ foundation::Result<void> open(std::span<const std::uint8_t> data, std::size_t in
     std::optional<foundation::Failure<>> problem;
     heif_context_set_maximum_image_size_limit(context.context, PixelBuffer::kMaxSide);
     // A picture stored in tiles (as phones store theirs) decodes its tiles on every core.
-    heif_context_set_max_decoding_threads(context.context, coreBudget());
+    heif_context_set_max_decoding_threads(context.context, foundation::coreBudget());
     // A grid or overlay picture is built on its declared canvas before its crop: a canvas no
     // buffer may have would cost the decoder its whole size in time and memory for a picture
     // that can only be refused afterwards, or cropped from it down to a few pixels.

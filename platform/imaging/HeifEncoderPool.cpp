@@ -1,6 +1,6 @@
 #include "platform/imaging/HeifEncoderPool.h"
 
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 
 #include <libheif/heif.h>
 #include <x265.h>
@@ -177,9 +177,9 @@ int HeifEncoderPool::encoderQuality(int pictureQuality) {
     return std::max(1, static_cast<int>(std::lround(q * 60.0 / 90.0)));
 }
 
-int HeifEncoderPool::threads() { return coreBudget(); }
+int HeifEncoderPool::threads() { return foundation::coreBudget(); }
 
-int HeifEncoderPool::tilesAtOnce() { return std::min(heif_encoder_pool::kTilesAtOnce, coreBudget()); }
+int HeifEncoderPool::tilesAtOnce() { return std::min(heif_encoder_pool::kTilesAtOnce, foundation::coreBudget()); }
 
 void HeifEncoderPool::releaseIdle() { heif_encoder_pool::Idle::shared().releaseIdle(); }
 

@@ -1,6 +1,6 @@
 #include "platform/imaging/RowParallel.h"
 
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,7 +54,7 @@ private:
     Workers() {
         // The camera's frame work shares the machine with the interface: four at most, and no more
         // than the cores the process may run on.
-        const unsigned helpers = static_cast<unsigned>(std::min(coreBudget(), 4)) - 1;
+        const unsigned helpers = static_cast<unsigned>(std::min(foundation::coreBudget(), 4)) - 1;
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { loop(); });
         for (auto& thread : threads_) thread.detach();
     }

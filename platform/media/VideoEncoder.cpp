@@ -1,5 +1,6 @@
 #include "platform/media/VideoEncoder.h"
 
+#include "platform/foundation/CoreBudget.h"
 #include "platform/media/FfmpegSupport.h"
 
 extern "C" {
@@ -113,11 +114,18 @@ foundation::Result<std::unique_ptr<VideoEncoder>> VideoEncoder::make(const Optio
 
     AVDictionary* settings = nullptr;
     switch (options.codec) {
-        case Codec::hevc:
+        case Codec::hevc: {
             av_dict_set(&settings, "preset", "superfast", 0);
             av_dict_set(&settings, "forced-idr", "1", 0);
-            av_dict_set(&settings, "x265-params", "log-level=error", 0);
+            // The HEVC encoder would count every core of the machine for its threads; it gets the
+            // cores this process may use (none of its own when that is one: it encodes on this
+            // thread).
+            const int cores = foundation::coreBudget();
+            const std::string params =
+                "log-level=error:pools=" + (cores > 1 ? std::to_string(cores) : std::string("none"));
+            av_dict_set(&settings, "x265-params", params.c_str(), 0);
             break;
+        }
         case Codec::h264:
             av_dict_set(&settings, "preset", "veryfast", 0);
             av_dict_set(&settings, "forced-idr", "1", 0);

@@ -1,7 +1,7 @@
 #include "platform/photos/KeptPictureMaker.h"
 
 #include "platform/dispatch/NoDestructor.h"
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/Library.h"
 
@@ -25,7 +25,7 @@ constexpr int kLowerPriority = 10;
 
 KeptPictureMaker& KeptPictureMaker::shared() {
     // Never destroyed: a maker may still finish a picture while the process exits.
-    static dispatch::NoDestructor<KeptPictureMaker> maker(std::max(1, imaging::coreBudget() - 1));
+    static dispatch::NoDestructor<KeptPictureMaker> maker(std::max(1, foundation::coreBudget() - 1));
     return maker.get();
 }
 

@@ -52,9 +52,9 @@
 
 #include "tests/support/AnimationFacts.h"
 #include "tests/support/GreyJpeg.h"
-#include "tests/support/RunMainUntil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PhotoLibraryTest.h"
+#include "tests/support/RunMainUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -589,36 +589,19 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     const auto lastCell = view->cellForItem({0, 4});
     const auto configured = view->cellConfigurationCount();
 
-    struct Recorder : LibraryChangeObserver {
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::optional<LibraryChange> change;
-        void photoLibraryDidChange(const LibraryChange& c) override {
-            std::lock_guard lock(mutex);
-            change = c;
-            changed.notify_all();
-        }
-        LibraryChange wait() {
-            std::unique_lock lock(mutex);
-            EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return change.has_value(); }));
-            auto c = *change;
-            change.reset();
-            return c;
-        }
+    // The grid hears of each change on a queue of the library's and applies it on the main queue,
+    // which turns here until it has: however few threads the library's notices have (a two-core
+    // machine gives them two), none of them waits on a main queue that does not turn.
+    const auto showsPhotos = [&](int count) {
+        return test_support::runMainUntil([&] { return grid->photoCount() == count; });
     };
-    const auto recorder = std::make_shared<Recorder>();
-    library->registerChangeObserver(recorder);
 
     // A deletion elsewhere: one batch update; the other cells stay, the last one moves up.
     ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[1]}); }));
-    auto details = recorder->wait().changeDetails(*grid->assetsFetchResults());
-    ASSERT_TRUE(details);
-    EXPECT_TRUE(details->hasIncrementalChanges());
-    grid->applyLibraryChanges(*details);
+    ASSERT_TRUE(showsPhotos(4));
     EXPECT_EQ(view->numberOfItems(0), 4);
     EXPECT_EQ(view->cellForItem({0, 3}), lastCell);
     EXPECT_EQ(view->cellConfigurationCount(), configured) << "no cell was made again";
-    EXPECT_EQ(grid->photoCount(), 4);
 
     // A change while no cell shows replaces the fetch and reloads the grid, so the counts agree.
     view->setHidden(true);
@@ -627,12 +610,9 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     view->layoutIfNeeded();
     ASSERT_TRUE(view->visibleCells().empty());
     ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[0]}); }));
-    details = recorder->wait().changeDetails(*grid->assetsFetchResults());
-    ASSERT_TRUE(details);
-    grid->applyLibraryChanges(*details);
+    ASSERT_TRUE(showsPhotos(3));
     EXPECT_EQ(grid->assetsFetchResults()->count(), 3u);
     EXPECT_EQ(view->numberOfItems(0), 3);
-    library->unregisterChangeObserver(recorder);
 }
 
 TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfApplying) {

@@ -1,11 +1,11 @@
-#include "platform/imaging/CoreBudget.h"
+#include "platform/foundation/CoreBudget.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <thread>
 
-namespace imaging {
+namespace foundation {
 
 int coreBudget() {
     static const int budget = [] {
@@ -17,4 +17,4 @@ int coreBudget() {
     return budget;
 }
 
-}  // namespace imaging
+}  // namespace foundation
