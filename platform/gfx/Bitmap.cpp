@@ -61,7 +61,12 @@ constexpr int kMaxSide = 32767;
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint8_t kColourRGB = 2, kColourRGBA = 6;
-constexpr std::uint8_t kFilterPaeth = 4;
+// Every written row takes the Up filter (its difference from the row above). Paeth's files are
+// 3 to 4 % smaller, but its predictor is a few comparisons a byte, on writing and on reading back:
+// over snapshots of the camera and of plain screens, Up's files read back in half the time, and
+// the runs that take and read the most snapshots (the phones' screen walks) spent a tenth less
+// processor time.
+constexpr std::uint8_t kFilterUp = 2;
 // The deflate level of a written PNG: a snapshot is a proof to look at, not an archive. The
 // fastest level writes a screen over the camera's picture in half the time zlib's run-length
 // strategy took and a plain interface screen in about the same, for files about as large (an
@@ -102,7 +107,7 @@ void appendChunk(std::vector<std::uint8_t>& file, const char (&type)[5], const s
 }
 
 // Encodes premultiplied ARGB32 pixels as the bytes of an 8-bit RGB PNG (when every pixel is
-// opaque) or RGBA PNG: every row Paeth-filtered, the whole image one zlib stream in one IDAT chunk.
+// opaque) or RGBA PNG: every row Up-filtered, the whole image one zlib stream in one IDAT chunk.
 foundation::Result<std::vector<std::uint8_t>> encodePNG(const std::uint32_t* pixels, int width, int height) {
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     const bool opaque = isOpaque(pixels, w * h);
@@ -117,7 +122,7 @@ foundation::Result<std::vector<std::uint8_t>> encodePNG(const std::uint32_t* pix
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint32_t* source = pixels + y * w;
         std::uint8_t* out = filtered.get() + y * (rowBytes + 1);
-        out[0] = kFilterPaeth;
+        out[0] = kFilterUp;
         // A row the same as the one above (a screen's plain areas) predicts itself: all zeros.
         if (y > 0 && std::memcmp(source, source - w, w * sizeof *source) == 0) {
             std::memset(out + 1, 0, rowBytes);
@@ -140,9 +145,7 @@ foundation::Result<std::vector<std::uint8_t>> encodePNG(const std::uint32_t* pix
             }
         }
         ++out;
-        for (std::size_t i = 0; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(current[i] - above[i]);
-        for (std::size_t i = bpp; i < rowBytes; ++i)
-            out[i] = static_cast<std::uint8_t>(current[i] - paethPredictor(current[i - bpp], above[i], above[i - bpp]));
+        for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(current[i] - above[i]);
         std::swap(current, above);
     }
 
