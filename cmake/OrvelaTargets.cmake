@@ -46,8 +46,8 @@ option(ORVELA_UNITY_BUILD "Compile each library's sources a few files to a trans
 set(ORVELA_UNITY_SIZE 32 CACHE STRING "Source files to a translation unit in the unity build")
 # The test programs' files are mostly the test framework's macros over a few of the application's
 # headers, which each unit parses again: at thirty-two to a unit their compiles took a fifth less
-# time than at sixteen (the application's libraries none less, so they stay at sixteen), and the
-# longest unit still takes well under a minute.
+# time than at sixteen, and the longest unit still takes well under a minute. At sixty-four, one
+# program has a unit fewer, and the build took no less time.
 set(ORVELA_TEST_UNITY_SIZE 32 CACHE STRING "Test files to a translation unit in the unity build")
 
 # GCC collects its own garbage whenever its heap has grown by a third since the last collection,

@@ -595,10 +595,30 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     const auto showsPhotos = [&](int count) {
         return test_support::runMainUntil([&] { return grid->photoCount() == count; });
     };
+    // The change as an observer beside the grid hears of it.
+    struct Recorder : LibraryChangeObserver {
+        std::mutex mutex;
+        std::optional<LibraryChange> change;
+        void photoLibraryDidChange(const LibraryChange& c) override {
+            std::lock_guard lock(mutex);
+            change = c;
+        }
+        std::optional<LibraryChange> heard() {
+            std::lock_guard lock(mutex);
+            return change;
+        }
+    };
+    const auto recorder = std::make_shared<Recorder>();
+    library->registerChangeObserver(recorder);
 
     // A deletion elsewhere: one batch update; the other cells stay, the last one moves up.
+    const auto before = *grid->assetsFetchResults();
     ASSERT_TRUE(library->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({assets[1]}); }));
     ASSERT_TRUE(showsPhotos(4));
+    ASSERT_TRUE(test_support::runMainUntil([&] { return recorder->heard().has_value(); }));
+    const auto details = recorder->heard()->changeDetails(before);
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->hasIncrementalChanges());
     EXPECT_EQ(view->numberOfItems(0), 4);
     EXPECT_EQ(view->cellForItem({0, 3}), lastCell);
     EXPECT_EQ(view->cellConfigurationCount(), configured) << "no cell was made again";
@@ -613,6 +633,7 @@ TEST_F(PhotoGridTest, LibraryChangesUpdateTheGridInPlace) {
     ASSERT_TRUE(showsPhotos(3));
     EXPECT_EQ(grid->assetsFetchResults()->count(), 3u);
     EXPECT_EQ(view->numberOfItems(0), 3);
+    library->unregisterChangeObserver(recorder);
 }
 
 TEST_F(PhotoGridTest, ChangeDetailsAgainstAnOlderFetchReloadTheGridInsteadOfApplying) {
