@@ -64,7 +64,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
