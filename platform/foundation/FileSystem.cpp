@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -71,8 +72,18 @@ void removeTemporaryDirectory() {
     fs::remove_all(t.path, ignored);
 }
 
-constexpr const char* kTemporaryPrefix = "orvela-";
+constexpr std::string_view kTemporaryPrefix = "orvela-";
 constexpr const char* kOwnerFile = ".owner";
+
+// Whether a name is one makeOwnedDirectory gives: the prefix and the six letters or digits that
+// mkdtemp puts in place of its six X. The shared temporary folder holds many entries of others
+// (and of this system's tests, whose folders share the prefix); the names alone rule them out,
+// so a launch does not look into each of them.
+bool isOwnedDirectoryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kTemporaryPrefix.size()), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
 
 // Closes the flushed temporary file `fd` and renames it over `path`, then flushes the directory;
 // on failure the temporary file goes and `path` is as it was.
@@ -315,7 +326,7 @@ int FileSystem::removeStaleTemporaryDirectories(const Path& base) {
     for (fs::directory_iterator it(base, status), end; !status && it != end; it.increment(status)) {
         const fs::path folder = it->path();
         std::error_code ignored;
-        if (!folder.filename().string().starts_with(file_system::kTemporaryPrefix) || folder == ours ||
+        if (!file_system::isOwnedDirectoryName(folder.filename().native()) || folder == ours ||
             !fs::is_directory(fs::symlink_status(folder, ignored))) {
             continue;
         }

@@ -184,23 +184,29 @@ TEST(FileSystemTemporaryTest, StaleTemporaryDirectoriesAreRemoved) {
             EXPECT_TRUE(FileSystem::writeAtomically(base / name / ".owner", std::string_view()));
         }
     };
-    make("orvela-live", true);
-    make("orvela-dead", true);
-    make("orvela-new", false);
-    make("orvela-old", false);
+    make("orvela-live01", true);
+    make("orvela-dead01", true);
+    make("orvela-new001", false);
+    make("orvela-old001", false);
     make("another-dead", true);
-    fs::last_write_time(base / "orvela-old", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    // Named otherwise than the directories this code makes, though with its prefix.
+    make("orvela-e2e-41-Run-1", true);
+    make("orvela-old0012", false);
+    make("orvela-old.01", false);
+    for (const char* name : {"orvela-old001", "orvela-old0012", "orvela-old.01"})
+        fs::last_write_time(base / name, fs::file_time_type::clock::now() - std::chrono::hours(48));
     // A running process holds the lock on its directory's owner file.
-    const int held = ::open((base / "orvela-live" / ".owner").c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open((base / "orvela-live01" / ".owner").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
     EXPECT_EQ(FileSystem::removeStaleTemporaryDirectories(base), 2);
-    EXPECT_TRUE(fs::exists(base / "orvela-live" / "IMG.tif"));
-    EXPECT_FALSE(fs::exists(base / "orvela-dead"));
-    EXPECT_TRUE(fs::exists(base / "orvela-new"));
-    EXPECT_FALSE(fs::exists(base / "orvela-old"));
-    EXPECT_TRUE(fs::exists(base / "another-dead"));
+    EXPECT_TRUE(fs::exists(base / "orvela-live01" / "IMG.tif"));
+    EXPECT_FALSE(fs::exists(base / "orvela-dead01"));
+    EXPECT_TRUE(fs::exists(base / "orvela-new001"));
+    EXPECT_FALSE(fs::exists(base / "orvela-old001"));
+    for (const char* name : {"another-dead", "orvela-e2e-41-Run-1", "orvela-old0012", "orvela-old.01"})
+        EXPECT_TRUE(fs::exists(base / name / "IMG.tif")) << name;
     ::close(held);
     EXPECT_EQ(FileSystem::removeStaleTemporaryDirectories(base), 1) << "its process has ended";
     // This process's own directory holds its lock.
