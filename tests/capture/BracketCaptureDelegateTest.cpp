@@ -92,6 +92,9 @@ protected:
         library = photos::Library::shared();
     }
     void TearDown() override {
+        // A library opened after this test (by work it left queued, or by the next test before it
+        // sets a folder of its own) goes to the process's temporary folder, not back into this one.
+        device::DeviceStorage::setDataFolder({});
         photos::Library::resetShared();
         std::error_code ignored;
         fs::remove_all(root, ignored);

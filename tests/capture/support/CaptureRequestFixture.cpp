@@ -89,6 +89,9 @@ CaptureRig::~CaptureRig() {
     MainViewControllerPeer::sessionQueue(*controller_)->wait();
     window_.reset();
     controller_.reset();
+    // A library opened after this rig (by work left queued, or by the next test before it sets a
+    // folder of its own) goes to the process's temporary folder, not back into this one.
+    device::DeviceStorage::setDataFolder({});
     photos::Library::resetShared();
     capture::SceneSimulator::shared().setScene(nullptr);
     capture::Device::resetAll();

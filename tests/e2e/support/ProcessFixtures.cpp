@@ -20,9 +20,12 @@ namespace e2e {
 TempHome::TempHome() {
     // Numbered, as a test may have several at once (runs side by side).
     static std::atomic<int> made{0};
+    // A parameterised test's name holds a slash ("Run/tablet"), which must not make the folder a
+    // subfolder of one that removing this one would leave behind.
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() /
-           ("orvela-e2e-" + std::to_string(::getpid()) + "-" + info->name() + "-" + std::to_string(++made));
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '.');
+    path = fs::temp_directory_path() / ("orvela-e2e-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(++made));
     fs::remove_all(path);
     fs::create_directories(path);
 }
