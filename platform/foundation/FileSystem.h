@@ -87,8 +87,9 @@ public:
 
     // Removes from `base` the temporary directories of processes that no longer run (only those
     // named as makeOwnedDirectory names them are looked at): each holds a lock on its ".owner" file
-    // for as long as its process lives, so one whose lock is free is stale. One without that file (still being made, or made before there was one) is left alone
-    // unless nothing in it has changed for a day. Returns how many were removed.
+    // for as long as its process lives, so one whose lock is free is stale. One without that file
+    // (still being made, or made before there was one) is left alone unless nothing in it has
+    // changed for a day. Returns how many were removed.
     static int removeStaleTemporaryDirectories(const Path& base);
 };
 
