@@ -127,7 +127,9 @@ TEST_F(ExposureScreensRunTest, BiasRulerDragLongPressCrownAndPinch) {
 // The strip's ISO read-out follows the camera in use: a camera whose ISO holds still after the
 // switch sends no report of a change, and must not be left showing the former camera's value.
 TEST_F(ExposureScreensRunTest, AfterACameraSwitchTheStripReadsTheNewCamerasIso) {
-    const std::string settle = "wait-until camera-ready 120\nwait-until still 120\n";
+    // The read-outs are compared with the camera once its automatic exposure has come to rest: a
+    // dump taken while it still moves may catch a value whose report is on its way to the screen.
+    const std::string settle = "wait-until settled 120\nwait-until still 120\n";
     const auto result = run("switch", settle + "open orvela://selfieCamera\n" + settle + "open orvela://selectNextBackCamera\n" + settle +
                                           "dump " + at("ultra-wide.txt") + "\nopen orvela://selectNextBackCamera\n" + settle + "dump " +
                                           at("wide.txt") + "\n");
@@ -144,7 +146,8 @@ TEST_F(ExposureScreensRunTest, AfterACameraSwitchTheStripReadsTheNewCamerasIso) 
 // On the ISO and duration screen, a ruler the camera moves (automatic exposure on a new camera)
 // carries its value label with it.
 TEST_F(ExposureScreensRunTest, AfterACameraSwitchTheIsoScreenReadsTheNewCamerasDuration) {
-    const std::string settle = "wait-until camera-ready 120\nwait-until still 120\n";
+    // As above: compared once the automatic exposure is at rest.
+    const std::string settle = "wait-until settled 120\nwait-until still 120\n";
     const auto result = run("telephoto", settle + "key cmd+i\nwait-until shown ISO Ruler 120\n" + settle + "dump " + at("wide.txt") +
                                              "\nopen orvela://switchToTelephotoCamera\n" + settle + "dump " + at("telephoto.txt") + "\n");
     ASSERT_EQ(result.status, 0) << result.errors;
