@@ -45,6 +45,7 @@
 #include "platform/ui/DynamicAnimator.h"
 #include "platform/ui/PropertyAnimator.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ScreenStep.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/BackgroundTask.h"
@@ -513,6 +514,10 @@ std::optional<std::string> screenMovement(const ui::Application& application) {
             if (auto moving = movingController(*root)) return moving;
     }
     if (ui::ViewAnimation::delayedCompletions() > 0) return std::string("a view animation's delay has yet to pass");
+    // A rotation's end is a timer of its own, begun once its changes were made: on a slow machine
+    // its views' animations, begun while it made them, can end a few frames before it.
+    if (const int transitions = ui::TransitionCoordinator::performingCount(); transitions > 0)
+        return std::to_string(transitions) + (transitions == 1 ? " transition has" : " transitions have") + " yet to end";
     if (const int steps = ui::ScreenStep::pendingCount(); steps > 0)
         return std::to_string(steps) + (steps == 1 ? " screen step is" : " screen steps are") + " yet to come";
     if (const int running = ui::DynamicAnimator::runningCount(); running > 0)

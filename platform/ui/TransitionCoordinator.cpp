@@ -5,8 +5,17 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ui {
+
+namespace transition_coordinator {
+namespace {
+std::atomic<int> performing{0};
+}  // namespace
+}  // namespace transition_coordinator
+
+int TransitionCoordinator::performingCount() { return transition_coordinator::performing.load(); }
 
 TransitionCoordinator::TransitionCoordinator(double duration, bool animated, std::shared_ptr<View> containerView)
     : duration_(animated ? std::max(0.0, duration) : 0.0),
@@ -80,9 +89,11 @@ void TransitionCoordinator::perform(std::function<void()> changes, std::function
     } else {
         View::performWithoutAnimation(body);
     }
+    ++transition_coordinator::performing;
     auto finish = [self, completion = std::move(completion)] {
         self->complete(false);
         if (completion) completion();
+        --transition_coordinator::performing;
     };
     if (animated_ && duration_ > 0) {
         dispatch::Queue::main()->after(duration_, std::move(finish));

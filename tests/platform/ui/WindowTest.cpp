@@ -266,6 +266,34 @@ TEST_F(WindowTest, ASizeTransitionReachesEveryChild) {
     EXPECT_EQ(child->turns.front(), root->turns.front());
 }
 
+// An animated turn is in flight until its completion has run, not only until its views'
+// animations end: scripts that wait for a still screen count it, and a turn made without animation
+// ends on the next turn of the main queue.
+TEST_F(WindowTest, ATurnCountsAsInFlightUntilItsCompletionHasRun) {
+    Log log;
+    auto window = Window::make();
+    auto root = std::make_shared<Controller>(log);
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    const int before = TransitionCoordinator::performingCount();
+    bool completed = false;
+    ASSERT_TRUE(Application::shared()->setInterfaceOrientation(InterfaceOrientation::landscapeLeft, true));
+    ASSERT_EQ(root->turns.size(), 1u);
+    EXPECT_EQ(TransitionCoordinator::performingCount(), before + 1);
+    Clock::advance(0.1);
+    EXPECT_EQ(TransitionCoordinator::performingCount(), before + 1);
+    Clock::advance(1);
+    EXPECT_EQ(TransitionCoordinator::performingCount(), before);
+
+    auto coordinator = TransitionCoordinator::make(0.3, false);
+    coordinator->animate({}, [&](TransitionCoordinator&) { completed = true; });
+    coordinator->perform({});
+    EXPECT_EQ(TransitionCoordinator::performingCount(), before + 1);
+    Clock::advance(0);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(TransitionCoordinator::performingCount(), before);
+}
+
 TEST_F(WindowTest, StyleChangesReachTheViews) {
     struct StyleView : View {
         std::vector<UserInterfaceStyle> seen;
