@@ -242,20 +242,46 @@ function(orvela_library name)
 endfunction()
 
 # Nearly every unit of the application's libraries parses the same standard headers (<filesystem>
-# alone brings in the locale and stream headers), a sixth of a unit's compile: the libraries read
-# them precompiled once instead, by orvela_precompiled_headers (a target of its own, made with the
-# libraries' options), and building the executables takes a tenth less processor time. As for the
-# tests, only the system's headers go in, so that the compiler cache still shares objects between
-# checkouts, and a file must still include what it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-# builds without them. A precompiled header serves only files compiled with the options it was
-# made with: the libraries optimised in the debug build (orvela_optimise_in_debug) read a second
-# one, made with their options (a tenth less time for each of their units); a file with
-# optimisation options of its own (orvela_optimise_sources_in_debug) compiles without one.
+# alone brings in the locale and stream headers), a sixth of a unit's compile, and most parse the
+# same few dozen of the platform's headers (results, values, geometry, drawing, queues, views and
+# their controllers): the libraries read them precompiled once instead, by
+# orvela_precompiled_headers (a target of its own, made with the libraries' options). The standard
+# headers took a tenth off the processor time of building the executables; the platform's took a
+# further fourteenth off a cold build of what the tests run (612 against 661 job-seconds on two
+# cores, 737 against 789 with the two builds' cores swapped). A change to one of those platform
+# headers compiles every unit again, as it did most of them before. The set is kept to headers
+# most units read: two dozen more, read by a fifth to a quarter of the units, gained nothing (656
+# job-seconds), what they saved in the units that read them lost again in loading the larger
+# header in every unit. A file must still include what it uses:
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. A precompiled header serves only files
+# compiled with the options it was made with: the libraries optimised in the debug build
+# (orvela_optimise_in_debug) read a second one of the standard headers alone, made with their
+# options (a tenth less time for each of their units); a file with optimisation options of its own
+# (orvela_optimise_sources_in_debug) compiles without one.
 set(ORVELA_PRECOMPILED_HEADERS
     <algorithm> <array> <atomic> <bit> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <functional> <iomanip> <limits> <map> <memory> <mutex> <numbers> <optional>
     <sstream> <stdexcept> <string> <string_view> <system_error> <tuple> <unordered_map> <utility>
     <variant> <vector>)
+
+# The platform's headers that most of the debug build's units read, with what they include; the
+# libraries' and the tests' precompiled headers hold them.
+set(ORVELA_PLATFORM_PRECOMPILED_HEADERS
+    <platform/foundation/Result.h> <platform/foundation/Date.h> <platform/foundation/Bytes.h>
+    <platform/foundation/Value.h> <platform/foundation/ValueDictionary.h>
+    <platform/foundation/ObserverToken.h> <platform/foundation/ObserverList.h>
+    <platform/foundation/Log.h> <platform/foundation/URL.h>
+    <platform/gfx/Geometry.h> <platform/gfx/Color.h> <platform/gfx/Bitmap.h>
+    <platform/gfx/AffineTransform.h> <platform/gfx/Path.h> <platform/gfx/Context.h>
+    <platform/gfx/Gradient.h> <platform/gfx/Font.h> <platform/gfx/AttributedString.h>
+    <platform/dispatch/Queue.h> <platform/dispatch/Clock.h>
+    <platform/device/SystemVersion.h> <platform/device/CameraFormat.h>
+    <platform/device/CameraProfile.h> <platform/device/DeviceProfile.h>
+    <platform/layers/Layer.h>
+    <platform/ui/View.h> <platform/ui/ViewController.h> <platform/ui/Window.h>
+    <platform/ui/Screen.h> <platform/ui/Application.h> <platform/ui/LayoutConstraint.h>
+    <platform/ui/TraitCollection.h>
+    <platform/imaging/PixelBuffer.h>)
 
 # orvela_precompiled_headers(<target> <source>...)
 # <target> reads the shared precompiled header made with its options (the optimised libraries'
@@ -281,7 +307,12 @@ function(orvela_precompiled_headers target)
     if(pch STREQUAL "orvela_precompiled_headers_optimised")
       orvela_optimise_in_debug(${pch})
     endif()
-    target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS})
+    target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR})
+    if(pch STREQUAL "orvela_precompiled_headers_optimised")
+      target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS})
+    else()
+      target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS} ${ORVELA_PLATFORM_PRECOMPILED_HEADERS})
+    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
   foreach(src ${ARGN})
@@ -403,13 +434,11 @@ macro(orvela_test_program target)
   orvela_test_precompiled_headers(${target})
 endmacro()
 
-# Every test file parses the test framework and much the same standard headers, and many test
-# programs are of a unit or two: orvela_test_main compiles these headers once, with the test
-# programs' options, and every test program and fixture library reads the result instead. Only
-# the system's headers go in: the precompiled header reads the same in every checkout, and with the
-# compiler cache's sloppiness for precompiled headers (set where the cache is found) the objects
-# are still shared between checkouts. A file must still include what
-# it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them.
+# Every test file parses the test framework, much the same standard headers and the platform's
+# common ones, and many test programs are of a unit or two: orvela_test_main compiles these
+# headers once, with the test programs' options, and every test program and fixture library reads
+# the result instead. A file must still include what it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+# builds without them.
 set(ORVELA_TEST_PRECOMPILED_HEADERS
     <gtest/gtest.h> <gmock/gmock.h>
     <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstdio> <cstdlib>
@@ -421,7 +450,7 @@ function(orvela_test_precompiled_headers target)
     # Made with the options of the programs that read it (-Wpedantic, say, changes what is defined).
     orvela_warnings(${target})
     orvela_test_debug_info(${target})
-    target_precompile_headers(${target} PRIVATE ${ORVELA_TEST_PRECOMPILED_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${ORVELA_TEST_PRECOMPILED_HEADERS} ${ORVELA_PLATFORM_PRECOMPILED_HEADERS})
   else()
     target_precompile_headers(${target} REUSE_FROM orvela_test_main)
   endif()
