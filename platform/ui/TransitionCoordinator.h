@@ -73,8 +73,8 @@ public:
     void complete(bool cancelled = false);
 
     // How many transitions perform() has begun whose completion (its blocks and the driver's)
-    // has yet to run, in the whole process: a rotation's ends when its timer fires, which can
-    // be a moment after its views' animations have ended.
+    // has yet to run, in the whole process: a rotation's completion runs when its timer fires,
+    // which can be a moment after its views' animations have ended.
     static int performingCount();
 
 private:
