@@ -247,14 +247,15 @@ endfunction()
 # their controllers): the libraries read them precompiled once instead, by
 # orvela_precompiled_headers (a target of its own, made with the libraries' options). The standard
 # headers took a tenth off the processor time of building the executables; the platform's took a
-# further fourteenth off a cold build of what the tests run (612 against 661 job-seconds on two
-# cores, 737 against 789 with the two builds' cores swapped). A change to one of those platform
-# headers compiles every unit again, as it did most of them before. The set is kept to headers
-# most units read: two dozen more, read by a fifth to a quarter of the units, gained nothing (656
-# job-seconds), what they saved in the units that read them lost again in loading the larger
-# header in every unit. A file must still include what it uses:
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. A precompiled header serves only files
-# compiled with the options it was made with: the libraries optimised in the debug build
+# further fourteenth to twentieth off a cold build of what the tests run on two cores (612 against
+# 661 job-seconds, 737 against 789 with the two builds' cores swapped, 925 against 972 processor
+# seconds within whole runs of the continuous integration side by side). A change to one of those
+# platform headers compiles every unit again, as it did most of them before. The set is kept to
+# headers most units read: two dozen more, read by a fifth to a quarter of the units, gained
+# nothing (656 job-seconds), what they saved in the units that read them lost again in loading the
+# larger header in every unit. A file must still include what it uses:
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. A precompiled header serves only
+# files compiled with the options it was made with: the libraries optimised in the debug build
 # (orvela_optimise_in_debug) read a second one of the standard headers alone, made with their
 # options (a tenth less time for each of their units); a file with optimisation options of its own
 # (orvela_optimise_sources_in_debug) compiles without one.
@@ -311,7 +312,8 @@ function(orvela_precompiled_headers target)
     if(pch STREQUAL "orvela_precompiled_headers_optimised")
       target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS})
     else()
-      target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS} ${ORVELA_PLATFORM_PRECOMPILED_HEADERS})
+      target_precompile_headers(${pch} PRIVATE ${ORVELA_PRECOMPILED_HEADERS}
+                                ${ORVELA_PLATFORM_PRECOMPILED_HEADERS})
     endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
@@ -450,7 +452,8 @@ function(orvela_test_precompiled_headers target)
     # Made with the options of the programs that read it (-Wpedantic, say, changes what is defined).
     orvela_warnings(${target})
     orvela_test_debug_info(${target})
-    target_precompile_headers(${target} PRIVATE ${ORVELA_TEST_PRECOMPILED_HEADERS} ${ORVELA_PLATFORM_PRECOMPILED_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${ORVELA_TEST_PRECOMPILED_HEADERS}
+                              ${ORVELA_PLATFORM_PRECOMPILED_HEADERS})
   else()
     target_precompile_headers(${target} REUSE_FROM orvela_test_main)
   endif()
