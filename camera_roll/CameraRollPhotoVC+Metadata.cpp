@@ -25,6 +25,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace camera_roll_photo_vc_metadata {
 
@@ -66,15 +68,17 @@ void CameraRollPhotoVC::getExifData(const std::optional<gfx::Bitmap>& shown) {
         const auto manager = std::make_shared<photos::ImageManager>(photos::Library::shared());
         const auto file = manager->imageDataFileURL(asset_);
         if (!file) return;
-        // Read off the main queue; the fields are written on it.
-        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, shown, asset = asset_, manager, path = file->path()] {
+        // Read off the main queue; the fields are written on it. The picture shown is copied once,
+        // into what the task holds: the task itself may be copied on its way to the queue.
+        const auto picture = std::make_shared<const std::optional<gfx::Bitmap>>(shown);
+        dispatch::Queue::global(dispatch::QualityOfService::userInitiated)->async([self, picture, asset = asset_, manager, path = file->path()] {
             // The header read in place: the pixels were decoded once already, for the page.
             std::string type;
             auto properties = imaging::ImageSource::propertiesOfFile(path, 0, &type);
             if (!properties) return;
             // The picture for the histogram card: the one at hand (the grid's, the page's), not
             // the original decoded once more.
-            auto image = HistogramPicture::atHand(asset, shown);
+            auto image = HistogramPicture::atHand(asset, *picture);
             bool depth = false, matte = false;
             // Only a JPEG or a HEIF can keep depth data or mattes, and only the whole file says
             // whether it does.

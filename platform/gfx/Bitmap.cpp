@@ -430,9 +430,39 @@ Bitmap Bitmap::sharing(std::shared_ptr<const void> owner, const std::uint32_t* p
     return bitmap;
 }
 
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_), height_(other.height_), scale_(other.scale_), opaque_(other.opaque_), shared_(other.shared_) {
+    if (!shared_) assignPixels(other.pixels_.data(), other.pixels_.size());
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this == &other) return *this;
+    width_ = other.width_;
+    height_ = other.height_;
+    scale_ = other.scale_;
+    opaque_ = other.opaque_;
+    shared_ = other.shared_;
+    if (shared_) {
+        std::vector<std::uint32_t>().swap(pixels_);
+    } else {
+        assignPixels(other.pixels_.data(), other.pixels_.size());
+    }
+    return *this;
+}
+
+void Bitmap::assignPixels(const std::uint32_t* from, std::size_t count) {
+    if (pixels_.capacity() < count) {
+        // Fresh storage, not grown from the old: the old pixels are not copied along.
+        std::vector<std::uint32_t>().swap(pixels_);
+        pixels_.reserve(count);
+        foundation::adviseLargePages(pixels_.data(), count * sizeof(std::uint32_t));
+    }
+    pixels_.assign(from, from + count);
+}
+
 void Bitmap::ownPixels() {
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    pixels_.assign(shared_.get(), shared_.get() + count);
+    assignPixels(shared_.get(), count);
     shared_.reset();
 }
 

@@ -27,6 +27,14 @@ public:
 
     Bitmap() = default;
     Bitmap(int pixelWidth, int pixelHeight, double scale = 1.0);  // transparent black
+    // A copy of a bitmap's own pixels is made in storage of large pages, as a new bitmap's is: a
+    // photo's tens of megabytes fault in a few dozen pages rather than thousands. Shared pixels
+    // stay shared.
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
+    ~Bitmap() = default;
     // A bitmap read in place from pixels that another object owns (rows of pixelWidth words one
     // after another, as a camera frame's BGRA bytes are), kept alive by `owner` for as long as a
     // copy of the bitmap shares them: a frame is shown without copying it. The pixels are copied
@@ -73,6 +81,8 @@ public:
 private:
     // Copies shared pixels into the bitmap's own, before a write.
     void ownPixels();
+    // Makes the bitmap's own pixels a copy of `count` pixels at `from`, in storage of large pages.
+    void assignPixels(const std::uint32_t* from, std::size_t count);
 
     int width_ = 0, height_ = 0;
     double scale_ = 1.0;

@@ -191,6 +191,44 @@ TEST(Bitmap, ASharedBitmapReadsItsOwnersPixelsInPlaceAndCopiesThemBeforeAWrite) 
     EXPECT_TRUE(Bitmap::sharing(std::make_shared<int>(0), pixels, 0, 2).isEmpty());
 }
 
+// A copy of a bitmap's own pixels is a picture of its own, whatever the sizes on either side of an
+// assignment; a copy of shared pixels shares them still. A photo-sized bitmap is copied whole.
+TEST(Bitmap, ACopyOfItsOwnPixelsIsIndependentAndOfSharedPixelsStillShares) {
+    Bitmap photo(2048, 1536, 2.0);
+    photo.setPixel(2047, 1535, {1, 2, 3, 255});
+    const Bitmap copied = photo;
+    photo.setPixel(2047, 1535, {9, 9, 9, 255});
+    EXPECT_EQ(copied.pixelWidth(), 2048);
+    EXPECT_EQ(copied.pixelHeight(), 1536);
+    EXPECT_EQ(copied.scale(), 2.0);
+    EXPECT_EQ(copied.pixel(2047, 1535), (RGBA8{1, 2, 3, 255})) << "the last pixel copied, untouched by the original's write";
+    EXPECT_EQ(copied.pixel(0, 0), RGBA8{});
+
+    Bitmap small(2, 1);
+    small.setPixel(1, 0, {4, 5, 6, 255});
+    Bitmap assigned(4, 4);
+    assigned = small;  // into room enough
+    EXPECT_EQ(assigned.pixelWidth(), 2);
+    EXPECT_EQ(assigned.pixel(1, 0), (RGBA8{4, 5, 6, 255}));
+    assigned = copied;  // into too little room
+    EXPECT_EQ(assigned.pixel(2047, 1535), (RGBA8{1, 2, 3, 255}));
+    const Bitmap& self = assigned;
+    assigned = self;
+    EXPECT_EQ(assigned.pixel(2047, 1535), (RGBA8{1, 2, 3, 255})) << "assigned to itself, unchanged";
+
+    auto owner = std::make_shared<std::vector<std::uint32_t>>(2, 0xFF0000FFu);
+    const Bitmap shared = Bitmap::sharing(owner, owner->data(), 2, 1, 1.0, Bitmap::Opacity::opaque);
+    assigned = shared;
+    EXPECT_TRUE(assigned.sharesPixels());
+    EXPECT_TRUE(assigned.isOpaque());
+    EXPECT_EQ(static_cast<const Bitmap&>(assigned).data(), owner->data()) << "shared pixels stay in place";
+    Bitmap sharedCopy(shared);
+    EXPECT_EQ(static_cast<const Bitmap&>(sharedCopy).data(), owner->data());
+    sharedCopy.setPixel(0, 0, {255, 255, 255, 255});
+    EXPECT_EQ((*owner)[0], 0xFF0000FFu) << "a write to the copy copies the pixels first";
+    EXPECT_EQ(sharedCopy.pixel(1, 0), (RGBA8{0, 0, 255, 255}));
+}
+
 TEST(Bitmap, PngRoundTrip) {
     const Bitmap drawn = renderImage({16, 8}, 2, false, [] {
         Color(1, 0, 0).setFill();
