@@ -37,6 +37,9 @@ namespace layer {
 
 // From this many takeovers in a row an animation is part of a stream that has no end.
 constexpr int kStreamTakeovers = 3;
+// An animation added no later than this after the last of its key ended follows straight on from
+// it, as a takeover would: a frame, less than the eye sees as a stop.
+constexpr double kStreamGap = 1.0 / 60;
 
 }  // namespace layer
 
@@ -814,6 +817,11 @@ void Layer::add(const std::shared_ptr<Animation>& animation, std::string_view ke
         if (!existing->ended) takeovers = existing->takeovers + 1;
         stopEntry(static_cast<std::size_t>(existing - animations_.begin()), false, true);
     }
+    if (takeovers == 0 && lastEnded_ && lastEnded_->key == entryKey && now - lastEnded_->endedAt <= layer::kStreamGap) {
+        // The one before ran its course as this one came (a readout's tick due when its last
+        // curve arrives): the stream goes on, as if this one had taken the key over.
+        takeovers = lastEnded_->takeovers + 1;
+    }
 
     const double begin = copy->beginTime;
     addAnimationEntry(std::move(copy), std::move(entryKey), begin);
@@ -888,6 +896,7 @@ void Layer::entryEnded(std::uint64_t id) {
     const auto animation = it->animation;
     const auto groups = std::move(it->groups);
     it->groups.clear();
+    lastEnded_ = EndedStream{it->key, dispatch::Clock::now(), it->takeovers};
     if (animation->isRemovedOnCompletion) animations_.erase(it);
     else it->ended = true;
     noteShownChange();

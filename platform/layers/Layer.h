@@ -238,9 +238,10 @@ public:
     // (a finite duration and repeat count, a positive speed), begun or still to begin, and not
     // yet ended. One that repeats without end or is held still (speed 0) never counts: nothing
     // that waits for the screen to come to rest could wait for it; nor does one that took its key
-    // over from a running one after two such takeovers before it (a stream of animations re-aimed
-    // at live values, like a histogram's curve at each tick). With `shorterThan`, only
-    // animations whose active period lasts less than that many seconds of the clock count.
+    // over from a running one, or came within a frame of its end, after two such takeovers before
+    // it (a stream of animations re-aimed at live values, like a histogram's curve at each tick).
+    // With `shorterThan`, only animations whose active period lasts less than that many seconds of
+    // the clock count.
     bool hasFiniteAnimationRunning(double shorterThan = std::numeric_limits<double>::infinity()) const;
     // The first layer of the tree (this layer, its mask and every layer below them, depth first)
     // with such an animation; null when none is running anywhere in it.
@@ -391,6 +392,14 @@ private:
     bool needsLayout_ = false;
     std::uint64_t createdInTurn_ = 0;
     std::vector<AnimationEntry> animations_;
+    // The last animation of a key to have run its course: when it ended, and how many takeovers
+    // led to it. One of the same key added within a frame of that end follows straight on from it.
+    struct EndedStream {
+        std::string key;
+        double endedAt = 0;
+        int takeovers = 0;
+    };
+    std::optional<EndedStream> lastEnded_;
     std::shared_ptr<Pending> pending_;  // scheduled callbacks hold it weakly
     std::vector<std::pair<foundation::ObserverToken, Observer>> observers_;
     std::vector<std::pair<std::string, AnimationValue>> pendingOld_;  // for implicit actions

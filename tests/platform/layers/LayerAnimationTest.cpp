@@ -669,4 +669,21 @@ TEST_F(LayerAnimation, AnimationsReAimedBeforeTheyEndBecomeAStreamThatDoesNotCou
     Clock::advance(1);
 }
 
+// A readout whose ticks fall due just as its last animation ends (the tick's period its animation's
+// length, on a clock that runs the end first) is as much a stream: each one follows straight on
+// from the one before. One a little more than a frame after the end counts again.
+TEST_F(LayerAnimation, AnimationsFollowingStraightOnFromTheLastOneEndedAreAStreamToo) {
+    for (int tick = 0; tick < 6; ++tick) {
+        SCOPED_TRACE(tick);
+        layer->add(basic("position.x", 0.0, 10.0 * tick, "tick", 0.5), "position.x");
+        EXPECT_EQ(layer->hasFiniteAnimationRunning(), tick < 3);
+        Clock::advance(0.5);
+        EXPECT_FALSE(layer->hasAnimations()) << "the tick's animation ran its course";
+    }
+    Clock::advance(0.02);
+    layer->add(basic("position.x", 0.0, 10.0, "after a pause", 0.5), "position.x");
+    EXPECT_TRUE(layer->hasFiniteAnimationRunning());
+    Clock::advance(1);
+}
+
 }  // namespace layer_animation_tests
