@@ -10,6 +10,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumericConversion.h"
@@ -1649,7 +1650,8 @@ foundation::Result<void, PhotoSettingsErrorKind> PhotoOutput::capturePhoto(
     const double processingTotal = capture->planDeliveries(settings);
     capture->resolveSettings(settings, *camera, *format, processingTotal);
     capture->prepareLivePhoto(settings, session());
-    capture->describe(settings, *camera, now);
+    // The photo's date is a calendar date: the clock's reading kept within the years a date can say.
+    capture->describe(settings, *camera, foundation::Date::now().timeIntervalSince1970());
     capture->start();
     return {};
 }

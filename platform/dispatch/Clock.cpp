@@ -34,8 +34,11 @@ class Clock::State {
 public:
     State() : wallBase_(clock::wallSeconds()), steadyBase_(std::chrono::steady_clock::now()) { linkDates(); }
 
-    // Dates read the same clock as the queues and timers.
-    static void linkDates() { foundation::Date::setClockSource([] { return Clock::now(); }); }
+    // Dates read the same clock as the queues and timers, within the span a date can say: the
+    // clock itself runs on past it, as its timers must.
+    static void linkDates() {
+        foundation::Date::setClockSource([] { return foundation::Date::bounded(Clock::now()); });
+    }
 
     double realNow() const {
         const auto elapsed = std::chrono::steady_clock::now() - steadyBase_;

@@ -1,6 +1,5 @@
 #include "platform/foundation/Date.h"
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <time.h>
@@ -24,7 +23,7 @@ std::shared_ptr<const Date::ClockSource>& clockSource() {
 }  // namespace date
 
 double Date::boundedSeconds(long long seconds, long nanoseconds) {
-    const double whole = std::clamp(static_cast<double>(seconds), kEarliestSeconds, kLatestSeconds);
+    const double whole = bounded(static_cast<double>(seconds));
     if (whole != static_cast<double>(seconds)) return whole;
     return whole + static_cast<double>(nanoseconds) / 1e9;
 }

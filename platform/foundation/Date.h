@@ -28,6 +28,11 @@ public:
     static double systemSeconds();
     // A reading of whole seconds and nanoseconds, bounded as above.
     static double boundedSeconds(long long seconds, long nanoseconds);
+    // Seconds since 1970 bounded as above: a clock that ran on from a bounded start (the queues'
+    // clock adds the time elapsed since it read the system clock) reads as its end too.
+    static constexpr double bounded(double seconds) {
+        return seconds < kEarliestSeconds ? kEarliestSeconds : seconds > kLatestSeconds ? kLatestSeconds : seconds;
+    }
 
     // Installs the clock that now() reads (a virtual clock in tests); an empty function restores
     // the system clock. Thread-safe; the source is called without any lock held, so it may take

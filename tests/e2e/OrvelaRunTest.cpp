@@ -199,18 +199,17 @@ TEST(OrvelaRun, AStillScreenInAWindowDrawsNothing) {
     keepForLooking(shot, "window-still-screen.png");
 }
 
-// SIGTERM ends a run as `quit` does even while the script waits for a condition that will not come:
-// the wait is given up at once, not at its deadline, and counts as no failure.
 // A device whose clock stands in the year 10001 (faked for the process) saves its photo dated
-// the last day a four-digit year can say, not a date wrapped into another century.
+// the last second a four-digit year can say in any zone, not a date wrapped into another century,
+// nor one its clock ran on to after the launch (the virtual clock moves five seconds on first).
 TEST(OrvelaRun, AClockFarAheadDatesThePhotoAtTheLastDateItCanWrite) {
     if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime is not installed";
     if (std::system("command -v exiftool >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
     const e2e::TempHome home;
-    const auto script = home.write("s.txt", "wait-until camera-ready 120\nbutton volume-up\nwait-until library-count >= 1 120\n"
+    const auto script = home.write("s.txt", "wait-until camera-ready 120\nwait 5\nbutton volume-up\nwait-until library-count >= 1 120\n"
                                             "wait-until idle 120\nquit\n");
     const auto run = e2e::runProgram("faketime", "-f +2912500d " + std::string(ORVELA_EXECUTABLE) +
-                                                     " --headless --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 "
+                                                     " --headless --virtual-clock --camera-access granted --photos-answer granted --setting FileFormatNumberBackCamera=0 "
                                                      "--home " + home.path.string() + " --script " + script.string(),
                                      home.path, "TZ=UTC");
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -220,9 +219,11 @@ TEST(OrvelaRun, AClockFarAheadDatesThePhotoAtTheLastDateItCanWrite) {
     ASSERT_FALSE(photo.empty());
     const auto tags = e2e::runProgram("exiftool", "-s -s -s -DateTimeOriginal '" + photo.string() + "'", home.path);
     std::printf("year 10001 clock: DateTimeOriginal %s", tags.output.c_str());
-    EXPECT_EQ(tags.output.substr(0, 10), "9999:12:30") << tags.output;
+    EXPECT_EQ(tags.output.substr(0, 19), "9999:12:30 23:59:59") << tags.output;
 }
 
+// SIGTERM ends a run as `quit` does even while the script waits for a condition that will not come:
+// the wait is given up at once, not at its deadline, and counts as no failure.
 TEST(OrvelaRun, SigtermEndsAWaitUntilAtOnce) {
     e2e::TempHome home;
     const auto started = home.path / "started.txt";

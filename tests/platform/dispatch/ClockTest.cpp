@@ -191,6 +191,23 @@ TEST(ClockTest, DatesReadTheClock) {
     EXPECT_EQ(foundation::Date::now().timeIntervalSince1970(), 1000.0);
 }
 
+// A clock that runs on past the last date a four-digit year can say (a device clock set to the
+// year 10000 is read as that last second, and the clock adds the time since) keeps running for its
+// timers, while the dates read off it stay at that last second.
+TEST(ClockTest, DatesReadOffAClockRunPastTheLastDateStayAtIt) {
+    const double last = foundation::Date::kLatestSeconds;
+    Clock::useVirtualTime(last - 0.5);
+    bool fired = false;
+    Queue::main()->after(2.0, [&fired] { fired = true; });
+    EXPECT_EQ(foundation::Date::now().timeIntervalSince1970(), last - 0.5);
+    Clock::advance(3.0);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(Clock::now(), last + 2.5);
+    EXPECT_EQ(foundation::Date::now().timeIntervalSince1970(), last);
+    Clock::useVirtualTime(foundation::Date::kEarliestSeconds - 10.0);
+    EXPECT_EQ(foundation::Date::now().timeIntervalSince1970(), foundation::Date::kEarliestSeconds);
+}
+
 TEST(ClockTest, UseVirtualTimeDropsScheduledWorkAndInvalidatesTimers) {
     bool ran = false;
     auto timer = Timer::scheduledTimer(1.0, true, [&ran](Timer&) { ran = true; });
