@@ -460,6 +460,13 @@ bool isSessionQueue(const std::string& label) {
     return false;
 }
 
+// The controller's queues that the camera's frames pass through: each frame's work there (the
+// clipping or peaking picture drawn over the preview, the histogram's frame, the depth mask) is
+// done before the virtual clock moves on, as a device does it within the frame. Left behind, they
+// drop the frames that come while they work, and what they show falls behind the camera by as
+// much as the machine is slow: on a loaded machine, a picture from before the metering settled.
+bool isFrameQueue(const std::string& label) { return label == "bufferFrame queue" || label == "depth data queue"; }
+
 // The global queues, by quality of service.
 constexpr dispatch::QualityOfService kGlobalQueues[] = {
     dispatch::QualityOfService::background, dispatch::QualityOfService::utility,
@@ -1194,7 +1201,7 @@ void Host::letWorkersCatchUp() {
 
 bool Host::workersBusy() {
     for (const auto& label : dispatch::SerialQueue::busyLabels())
-        if (isSessionQueue(label)) return true;
+        if (isSessionQueue(label) || isFrameQueue(label)) return true;
     for (const auto qos : kGlobalQueues) {
         const auto global = std::dynamic_pointer_cast<dispatch::ConcurrentQueue>(dispatch::Queue::global(qos));
         if (global && global->isBusy()) return true;

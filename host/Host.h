@@ -126,7 +126,8 @@ private:
     void settleSnapshots();
     void finishBackgroundWork();
     // On the virtual clock, before a frame: waits (in real time, at most kWorkerCatchUp) until
-    // the session's queues and the global queues have finished what they hold.
+    // the session's queues, the queues the camera's frames pass through and the global queues have
+    // finished what they hold.
     void letWorkersCatchUp();
     static bool workersBusy();
     static constexpr double kWorkerCatchUp = 0.25 * foundation::kBuildSlowdown;

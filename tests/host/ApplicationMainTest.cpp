@@ -27,9 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,6 +86,12 @@ struct Journal {
     // The watch session's delivery of a message held until the main queue lets it go this many
     // seconds after the launch.
     double watchBusyFor = 0;
+    // A frame's work on the queue the camera's frames pass through, posted this many seconds after
+    // the launch and taking frameWorkTakes of real time; the clock's readings as it began and ended.
+    double frameWorkAfter = 0;
+    std::chrono::milliseconds frameWorkTakes{0};
+    std::shared_ptr<dispatch::Queue> frameQueue;
+    std::atomic<double> frameWorkBegan{-1}, frameWorkEnded{-1};
     std::shared_ptr<Gate> watchGate;
     std::shared_ptr<watch::SessionDelegate> watchDelegate;
 };
@@ -192,6 +201,17 @@ public:
             dispatch::Queue::main()->after(journal->globalBusyFor, [journal, gate] {
                 journal->events.push_back("global let go");
                 gate->letGo();
+            });
+        }
+        if (journal->frameWorkAfter > 0) {
+            journal->frameQueue = dispatch::Queue::serial("bufferFrame queue");
+            dispatch::Queue::main()->after(journal->frameWorkAfter, [journal] {
+                journal->frameQueue->async([journal] {
+                    journal->frameWorkBegan = dispatch::Clock::now();
+                    // Work that takes real time, as drawing a frame's picture does.
+                    std::this_thread::sleep_for(journal->frameWorkTakes);
+                    journal->frameWorkEnded = dispatch::Clock::now();
+                });
             });
         }
         if (journal->watchBusyFor > 0) {
@@ -523,6 +543,17 @@ TEST_F(ApplicationMainTest, WaitUntilRunsTheLoopUntilTheConditionHoldsOrTheDeadl
         << errors_;
     EXPECT_NE(errors_.find("line 6: wait-until library-count >= 1 0.25: not met within 0.25 s"), std::string::npos)
         << errors_;
+}
+
+// A frame's work (the clipping picture drawn over the preview) is done within its frame: the
+// clock stands still while it runs, however slow the machine, so that what it draws keeps up with
+// the camera instead of lagging it by as much as the machine is slow.
+TEST_F(ApplicationMainTest, TheClockWaitsForAFramesWork) {
+    journal_->frameWorkAfter = 0.1;
+    journal_->frameWorkTakes = std::chrono::milliseconds(40);
+    ASSERT_EQ(run(withScript("wait 1\n")), 0) << errors_;
+    EXPECT_NE(journal_->frameWorkBegan.load(), -1) << "the frame's work never ran";
+    EXPECT_EQ(journal_->frameWorkEnded.load(), journal_->frameWorkBegan.load());
 }
 
 TEST_F(ApplicationMainTest, IdleWaitsForTheGlobalQueuesAndLocatedForAFixDelivered) {
