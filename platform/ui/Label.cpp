@@ -255,10 +255,14 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
 void Label::layoutSubviews() {
     View::layoutSubviews();
     // Text of several lines wraps at the width the label was given: its natural height follows.
+    // Only a width that wraps the text otherwise changes it: a layout whose solution moves the
+    // width by a rounding error (46 one pass, 45.99999999999997 the next) would otherwise mark
+    // its container again at every pass, without end.
     const double width = bounds().width();
     if (numberOfLines_ != 1 && width != lastLayoutWidth_) {
+        const bool wrapsOtherwise = lastLayoutWidth_ < 0 || measure(width) != measure(lastLayoutWidth_);
         lastLayoutWidth_ = width;
-        invalidateIntrinsicContentSize();
+        if (wrapsOtherwise) invalidateIntrinsicContentSize();
     }
 }
 

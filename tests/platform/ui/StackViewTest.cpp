@@ -5,6 +5,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -279,6 +280,45 @@ TEST(StackView, InAWindowAViewThatGrowsGrowsTheStack) {
     EXPECT_EQ(inner->frame(), gfx::Rect(0, 0, 66, 62));
     EXPECT_EQ(below->frame(), gfx::Rect(0, 62, 66, 10));
     EXPECT_EQ(outer->frame(), gfx::Rect(10, 100, 66, 72));
+}
+
+// A label of several lines tells its stack of a new natural size when a new width wraps its text
+// otherwise, and not for a width that a layout's rounding moved (46 one pass, 45.99999999999997
+// the next): the stack would lay out again, move it back, and so on without end.
+TEST(StackView, ALabelOfSeveralLinesMarksItsStackOnlyForAWidthThatWrapsItOtherwise) {
+    ui::Application::resetShared();
+    auto window = ui::Window::make();
+    window->makeKeyAndVisible();
+    auto label = ui::Label::make();
+    label->setNumberOfLines(0);
+    label->setText("Several words in one line");
+    auto stack = StackView::make({label});
+    stack->setAxis(ui::LayoutConstraintAxis::vertical);
+    stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+    window->addSubview(stack);
+    LayoutConstraint::activate({stack->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 10),
+                                stack->topAnchor().constraintEqualTo(window->topAnchor(), 100)});
+    dispatch::Clock::advance(0);
+    const gfx::Size laidOut = label->bounds().size;
+    ASSERT_GT(laidOut.width, 0);
+    ASSERT_FALSE(stack->needsLayout());
+
+    const struct {
+        const char* what;
+        double width;
+        bool marksTheStack;
+    } cases[] = {
+        {"a rounding error narrower", laidOut.width - 3e-14, false},
+        {"back to the width it had", laidOut.width, false},
+        {"a third as wide: the words wrap", laidOut.width / 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dispatch::Clock::advance(0);
+        label->setBounds({0, 0, c.width, laidOut.height});
+        label->layoutSubviews();
+        EXPECT_EQ(stack->needsLayout(), c.marksTheStack);
+    }
 }
 
 }  // namespace
