@@ -228,20 +228,27 @@ TEST(StackView, AStackWithoutASizeTakesItsContentsSize) {
     EXPECT_EQ(stack->arrangedSubviews()[0]->frame(), gfx::Rect(0, 5, 40, 20));
 }
 
-// In a window the layout passes do it all: hiding a view shrinks a stack that takes its size from
-// its contents, on the next turn of the main queue.
-TEST(StackView, InAWindowHidingAViewShrinksTheStack) {
+// A window shown with the stack in it, placed 10 points from its leading edge and 100 from its
+// top, its size its own.
+std::shared_ptr<ui::Window> windowHolding(const std::shared_ptr<StackView>& stack) {
     ui::Application::resetShared();
     auto window = ui::Window::make();
     window->makeKeyAndVisible();
-    auto a = std::make_shared<SizedView>(gfx::Size{40, 20});
-    auto b = std::make_shared<SizedView>(gfx::Size{60, 30});
-    auto stack = StackView::make({a, b});
     stack->setTranslatesAutoresizingMaskIntoConstraints(false);
-    stack->setSpacing(5);
     window->addSubview(stack);
     LayoutConstraint::activate({stack->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 10),
                                 stack->topAnchor().constraintEqualTo(window->topAnchor(), 100)});
+    return window;
+}
+
+// In a window the layout passes do it all: hiding a view shrinks a stack that takes its size from
+// its contents, on the next turn of the main queue.
+TEST(StackView, InAWindowHidingAViewShrinksTheStack) {
+    auto a = std::make_shared<SizedView>(gfx::Size{40, 20});
+    auto b = std::make_shared<SizedView>(gfx::Size{60, 30});
+    auto stack = StackView::make({a, b});
+    stack->setSpacing(5);
+    const auto window = windowHolding(stack);
     dispatch::Clock::advance(0);
     EXPECT_EQ(stack->frame(), gfx::Rect(10, 100, 105, 30));
     b->setHidden(true);
@@ -254,9 +261,6 @@ TEST(StackView, InAWindowHidingAViewShrinksTheStack) {
 // size from its contents, and its neighbours move along, as a view added would; a stack in a stack
 // passes the change on.
 TEST(StackView, InAWindowAViewThatGrowsGrowsTheStack) {
-    ui::Application::resetShared();
-    auto window = ui::Window::make();
-    window->makeKeyAndVisible();
     auto a = std::make_shared<SizedView>(gfx::Size{40, 20});
     auto b = std::make_shared<SizedView>(gfx::Size{60, 30});
     auto inner = StackView::make({a, b});
@@ -265,10 +269,7 @@ TEST(StackView, InAWindowAViewThatGrowsGrowsTheStack) {
     auto below = std::make_shared<SizedView>(gfx::Size{50, 10});
     auto outer = StackView::make({inner, below});
     outer->setAxis(ui::LayoutConstraintAxis::vertical);
-    outer->setTranslatesAutoresizingMaskIntoConstraints(false);
-    window->addSubview(outer);
-    LayoutConstraint::activate({outer->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 10),
-                                outer->topAnchor().constraintEqualTo(window->topAnchor(), 100)});
+    const auto window = windowHolding(outer);
     dispatch::Clock::advance(0);
     EXPECT_EQ(outer->frame(), gfx::Rect(10, 100, 60, 64));
     EXPECT_EQ(inner->frame(), gfx::Rect(0, 0, 60, 54));
@@ -286,18 +287,12 @@ TEST(StackView, InAWindowAViewThatGrowsGrowsTheStack) {
 // otherwise, and not for a width that a layout's rounding moved (46 one pass, 45.99999999999997
 // the next): the stack would lay out again, move it back, and so on without end.
 TEST(StackView, ALabelOfSeveralLinesMarksItsStackOnlyForAWidthThatWrapsItOtherwise) {
-    ui::Application::resetShared();
-    auto window = ui::Window::make();
-    window->makeKeyAndVisible();
     auto label = ui::Label::make();
     label->setNumberOfLines(0);
     label->setText("Several words in one line");
     auto stack = StackView::make({label});
     stack->setAxis(ui::LayoutConstraintAxis::vertical);
-    stack->setTranslatesAutoresizingMaskIntoConstraints(false);
-    window->addSubview(stack);
-    LayoutConstraint::activate({stack->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 10),
-                                stack->topAnchor().constraintEqualTo(window->topAnchor(), 100)});
+    const auto window = windowHolding(stack);
     dispatch::Clock::advance(0);
     const gfx::Size laidOut = label->bounds().size;
     ASSERT_GT(laidOut.width, 0);
